@@ -1,0 +1,53 @@
+# zx_library(<name> [DEPS <targets>...] [PKGS <pkg-config modules>...] [LIBS <libs>...])
+#
+# Declares the library of the calling folder: every *.cpp of the folder except
+# *_test.cpp goes into zx_<name>; every *_test.cpp goes into one test program,
+# zx_<name>_tests, whose cases CTest discovers. Sources are globbed so that a
+# new file needs no CMake change.
+set(ZX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(zx_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PKGS;LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+
+  set(target zx_${name})
+  set(pkg_targets)
+  foreach(pkg IN LISTS ARG_PKGS)
+    string(MAKE_C_IDENTIFIER "zxpkg_${pkg}" pkg_id)
+    if(NOT TARGET PkgConfig::${pkg_id})
+      pkg_check_modules(${pkg_id} REQUIRED IMPORTED_TARGET GLOBAL ${pkg})
+    endif()
+    list(APPEND pkg_targets PkgConfig::${pkg_id})
+  endforeach()
+
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${pkg_targets} ${ARG_LIBS} Threads::Threads)
+    target_compile_options(${target} PRIVATE ${ZX_WARNINGS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${pkg_targets} ${ARG_LIBS} Threads::Threads)
+  endif()
+  if(ZX_BUILD_TESTS AND tests)
+    add_executable(${target}_tests ${tests})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_options(${target}_tests PRIVATE ${ZX_WARNINGS})
+    target_compile_definitions(${target}_tests PRIVATE
+      ZX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
+      ZX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300)
+  endif()
+endfunction()
+
+# zx_benchmark(<name> <source> [DEPS ...]): one Google Benchmark program.
+function(zx_benchmark name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${source})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_options(bench_${name} PRIVATE ${ZX_WARNINGS})
+endfunction()
