@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zx {
+
+// Detached worker threads, for work that runs on a thread of its own (each
+// reload of a screen, for one). Results go back through RunLoop::main().post().
+class Thread {
+public:
+    // Starts fn on a new detached thread with the given name (the system
+    // keeps at most 15 bytes of it). A failure raised by fn is logged and
+    // stops only that thread.
+    static void detach(const std::string& name, std::function<void()> fn);
+    static void setCurrentName(const std::string& name);
+    static std::string currentName();
+    // Real sleep of the calling thread (never on the main thread's loop).
+    static void sleep(double seconds);
+};
+
+} // namespace zx

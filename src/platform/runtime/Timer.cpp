@@ -1,0 +1,90 @@
+#include "Timer.h"
+
+#include "RunLoop.h"
+
+#include <Clock.h>
+
+#include <algorithm>
+
+namespace zx {
+
+namespace {
+
+    // A zero or negative interval would make a repeating timer fire in a tight
+    // loop; like a display refresh, it gets a small positive floor instead.
+    constexpr double kMinimumInterval = 0.0001;
+
+} // namespace
+
+std::shared_ptr<Timer> Timer::scheduledWithCallback(
+    double interval, bool repeats, Callback callback, std::any userInfo, RunLoop* loop)
+{
+    RunLoop& target = loop ? *loop : RunLoop::main();
+    auto timer
+        = std::make_shared<Timer>(Passkey {}, target, interval, repeats, std::move(callback), std::move(userInfo));
+    target.addTimer(timer, Clock::timeNow() + std::max(interval, 0.0));
+    return timer;
+}
+
+Timer::Timer(Passkey, RunLoop& loop, double interval, bool repeats, Callback callback, std::any userInfo)
+    : m_loop(loop)
+    , m_interval(repeats ? std::max(interval, kMinimumInterval) : std::max(interval, 0.0))
+    , m_repeats(repeats)
+    , m_userInfo(std::move(userInfo))
+    , m_callback(std::move(callback))
+{ }
+
+void Timer::invalidate()
+{
+    if (!m_valid.exchange(false))
+        return;
+    m_loop.removeTimer(*this);
+    releaseCallback();
+}
+
+double Timer::fireDate() const
+{
+    std::lock_guard lock(m_loop.m_mutex);
+    return m_fireDate;
+}
+
+void Timer::setFireDate(double date)
+{
+    if (!isValid())
+        return;
+    m_loop.moveTimer(*this, date);
+}
+
+void Timer::fire()
+{
+    if (!isValid())
+        return;
+    auto keepAlive = shared_from_this();
+    invokeCallback();
+    if (!m_repeats)
+        invalidate();
+}
+
+void Timer::invokeCallback()
+{
+    Callback callback;
+    {
+        std::lock_guard lock(m_callbackMutex);
+        callback = m_callback;
+    }
+    // A copy runs, so that the callback may invalidate its own timer (which
+    // releases the stored one) while it is still running.
+    if (callback && isValid())
+        callback(*this);
+}
+
+void Timer::releaseCallback()
+{
+    Callback released;
+    {
+        std::lock_guard lock(m_callbackMutex);
+        released.swap(m_callback);
+    }
+}
+
+} // namespace zx
