@@ -1,0 +1,243 @@
+#include "FileUtil.h"
+
+#include "Crypto.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+    std::string parentFolder(const std::string& path)
+    {
+        auto slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return ".";
+        if (slash == 0)
+            return "/";
+        return path.substr(0, slash);
+    }
+
+    bool writeAll(int fd, std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            ssize_t written = ::write(fd, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
+    // The rename is durable only once the folder's entry is on disk too.
+    void syncFolder(const std::string& folder)
+    {
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ::fsync(fd);
+        ::close(fd);
+    }
+
+    double toSeconds(const struct timespec& time)
+    {
+        return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+    }
+
+} // namespace
+
+bool FileUtil::writeAtomically(const std::string& path, std::string_view bytes)
+{
+    if (path.empty() || path.back() == '/')
+        return false;
+    std::string folder = parentFolder(path);
+    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::string temp = join(folder, "." + name + ".XXXXXX");
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+std::optional<std::string> FileUtil::readFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool FileUtil::exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool FileUtil::isDirectory(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileUtil::remove(const std::string& path)
+{
+    std::error_code error;
+    return fs::remove(path, error) && !error;
+}
+
+bool FileUtil::removeTree(const std::string& path)
+{
+    std::error_code error;
+    auto count = fs::remove_all(path, error);
+    return !error && count > 0;
+}
+
+bool FileUtil::createDirectories(const std::string& path)
+{
+    std::error_code error;
+    fs::create_directories(path, error);
+    return !error && isDirectory(path);
+}
+
+std::optional<double> FileUtil::modificationTime(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return toSeconds(info.st_mtim);
+}
+
+bool FileUtil::setModificationTime(const std::string& path, double secondsSince1970)
+{
+    double whole = std::floor(secondsSince1970);
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(whole);
+    times[1].tv_nsec = std::clamp(static_cast<long>((secondsSince1970 - whole) * 1e9), 0L, 999'999'999L);
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+std::optional<std::uint64_t> FileUtil::size(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::vector<FileUtil::Entry> FileUtil::listRecursive(const std::string& folder)
+{
+    std::vector<Entry> entries;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::string path = join(folder, it->path().lexically_relative(folder).string());
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        Entry entry;
+        entry.path = std::move(path);
+        entry.isDirectory = S_ISDIR(info.st_mode);
+        entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(info.st_size);
+        entry.modificationTime = toSeconds(info.st_mtim);
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    return entries;
+}
+
+std::vector<std::string> FileUtil::listFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string FileUtil::join(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+namespace {
+
+    bool isUnsafeByte(unsigned char c)
+    {
+        return c == '/' || c < 0x20 || c == 0x7f;
+    }
+
+    // Cuts at most `limit` bytes without splitting a UTF-8 sequence.
+    std::string_view cutUtf8(std::string_view text, std::size_t limit)
+    {
+        if (text.size() <= limit)
+            return text;
+        std::size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        return text.substr(0, end);
+    }
+
+} // namespace
+
+std::string safeFileName(std::string_view text)
+{
+    std::string name;
+    name.reserve(text.size());
+    for (char c : text)
+        name += isUnsafeByte(static_cast<unsigned char>(c)) ? '_' : c;
+    if (!name.empty() && name.front() == '.')
+        name.front() = '_';
+    if (name.empty())
+        name = "_";
+    if (name.size() > maxSafeFileNameLength) {
+        // md5Hex stops at a NUL byte; hashing the Base64 form lets the whole text count.
+        std::string digest = "-" + md5Hex(base64Encode(text)).substr(0, 16);
+        name = std::string(cutUtf8(name, maxSafeFileNameLength - digest.size())) + digest;
+    }
+    return name;
+}
+
+} // namespace zx

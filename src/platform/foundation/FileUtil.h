@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zx {
+
+// Plain file operations on UTF-8 paths. None of them throws; failures are answered
+// as false, nullopt or an empty list.
+class FileUtil {
+public:
+    struct Entry {
+        std::string path; // full path: the listed folder joined with the relative name
+        std::uint64_t size { 0 };
+        double modificationTime { 0 }; // seconds since 1970
+        bool isDirectory { false };
+    };
+
+    // Writes bytes to a temporary file in the same folder, flushes it to disk and
+    // renames it over path, so that a reader (or a crash) sees either the old or
+    // the new complete file, never a part of one. The folder must exist.
+    static bool writeAtomically(const std::string& path, std::string_view bytes);
+    static std::optional<std::string> readFile(const std::string& path);
+
+    static bool exists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    // Removes a file or an empty folder.
+    static bool remove(const std::string& path);
+    // Removes a file or a folder with everything in it.
+    static bool removeTree(const std::string& path);
+    static bool createDirectories(const std::string& path);
+
+    static std::optional<double> modificationTime(const std::string& path);
+    static bool setModificationTime(const std::string& path, double secondsSince1970);
+    static std::optional<std::uint64_t> size(const std::string& path);
+
+    // Every file and folder below folder (not folder itself), sorted by path.
+    // Symbolic links are listed but not followed.
+    static std::vector<Entry> listRecursive(const std::string& folder);
+    // The names (not paths) of the entries directly in folder, sorted.
+    static std::vector<std::string> listFolder(const std::string& folder);
+
+    // folder + "/" + name, without doubling a trailing slash.
+    static std::string join(std::string_view folder, std::string_view name);
+};
+
+// Turns outside text (a location code, a session id) into exactly one safe file-name
+// component: no '/', NUL or control characters, never "." or "..", no leading '.'
+// (hidden or relative names), never empty, at most maxSafeFileNameLength bytes.
+// Ordinary codes come back unchanged. A text too long is cut and given a digest of
+// the whole text, so that two long texts with one prefix stay apart.
+std::string safeFileName(std::string_view text);
+inline constexpr std::size_t maxSafeFileNameLength = 200;
+
+} // namespace zx

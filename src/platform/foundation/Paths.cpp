@@ -1,0 +1,108 @@
+#include "Paths.h"
+
+#include "FileUtil.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace zx {
+
+namespace {
+
+    std::mutex programMutex;
+    std::string currentProgram = Paths::application;
+
+    std::string environment(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    }
+
+    std::string homeFolder()
+    {
+        std::string home = environment("HOME");
+        if (!home.empty())
+            return home;
+        if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+            return entry->pw_dir;
+        return "/tmp";
+    }
+
+    // XDG folders must be absolute; a relative value is ignored, as the XDG rules say.
+    std::string xdgFolder(const char* variable, const char* fallbackBelowHome)
+    {
+        std::string folder = environment(variable);
+        if (!folder.empty() && folder.front() == '/')
+            return folder;
+        return FileUtil::join(homeFolder(), fallbackBelowHome);
+    }
+
+    std::string zephyrixHome()
+    {
+        return environment("ZEPHYRIX_HOME");
+    }
+
+    std::string ensured(std::string folder)
+    {
+        FileUtil::createDirectories(folder);
+        return folder;
+    }
+
+} // namespace
+
+std::string Paths::programName()
+{
+    std::lock_guard lock(programMutex);
+    return currentProgram;
+}
+
+void Paths::setProgram(const std::string& name)
+{
+    std::lock_guard lock(programMutex);
+    currentProgram = safeFileName(name);
+}
+
+std::string Paths::dataRoot()
+{
+    std::string home = zephyrixHome();
+    if (!home.empty())
+        return FileUtil::join(home, "data");
+    return FileUtil::join(xdgFolder("XDG_DATA_HOME", ".local/share"), "zephyrixclock");
+}
+
+std::string Paths::cacheRoot()
+{
+    std::string home = zephyrixHome();
+    if (!home.empty())
+        return FileUtil::join(home, "cache");
+    return FileUtil::join(xdgFolder("XDG_CACHE_HOME", ".cache"), "zephyrixclock");
+}
+
+std::string Paths::documents()
+{
+    return ensured(FileUtil::join(FileUtil::join(dataRoot(), programName()), "Documents"));
+}
+
+std::string Paths::caches()
+{
+    return ensured(FileUtil::join(cacheRoot(), programName()));
+}
+
+std::string Paths::preferences()
+{
+    return ensured(FileUtil::join(FileUtil::join(dataRoot(), programName()), "Preferences"));
+}
+
+std::string Paths::appGroupContainer(const std::string& groupName)
+{
+    return ensured(FileUtil::join(FileUtil::join(dataRoot(), "AppGroups"), safeFileName(groupName)));
+}
+
+std::string Paths::temporary()
+{
+    return ensured(FileUtil::join(caches(), "tmp"));
+}
+
+} // namespace zx

@@ -1,0 +1,216 @@
+#include "PropertyList.h"
+
+#include "FileUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <plist/plist.h>
+
+namespace zx {
+
+namespace {
+
+    // libplist counts dates from 2001-01-01 00:00:00 UTC.
+    constexpr double referenceDateOffset = 978'307'200.0;
+
+    struct NodeDeleter {
+        void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+    };
+    using NodePtr = std::unique_ptr<void, NodeDeleter>;
+
+    plist_t toNode(const PlistValue& value);
+
+    plist_t toDate(double secondsSince1970)
+    {
+        double sinceReference = secondsSince1970 - referenceDateOffset;
+        double whole = std::floor(sinceReference);
+        auto micro = static_cast<std::int32_t>(std::lround((sinceReference - whole) * 1e6));
+        if (micro >= 1'000'000) {
+            whole += 1;
+            micro -= 1'000'000;
+        }
+        double limit = std::numeric_limits<std::int32_t>::max();
+        whole = std::clamp(whole, -limit, limit);
+        return plist_new_date(static_cast<std::int32_t>(whole), micro);
+    }
+
+    plist_t toNode(const PlistValue& value)
+    {
+        switch (value.type()) {
+        case PlistValue::Type::String:
+            return plist_new_string(value.asString().c_str());
+        case PlistValue::Type::Integer:
+            return plist_new_uint(static_cast<std::uint64_t>(value.asInteger()));
+        case PlistValue::Type::Real:
+            return plist_new_real(value.asReal());
+        case PlistValue::Type::Boolean:
+            return plist_new_bool(value.asBoolean() ? 1 : 0);
+        case PlistValue::Type::Date:
+            return toDate(value.asDate());
+        case PlistValue::Type::Data: {
+            const auto& data = value.asData();
+            return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());
+        }
+        case PlistValue::Type::Array: {
+            plist_t array = plist_new_array();
+            for (const auto& item : value.asArray())
+                plist_array_append_item(array, toNode(item));
+            return array;
+        }
+        case PlistValue::Type::Dictionary: {
+            plist_t dict = plist_new_dict();
+            for (const auto& [key, item] : value.asDictionary())
+                plist_dict_set_item(dict, key.c_str(), toNode(item));
+            return dict;
+        }
+        }
+        return plist_new_string("");
+    }
+
+    std::string takeString(char* text)
+    {
+        std::string result = text ? text : "";
+        std::free(text);
+        return result;
+    }
+
+    bool fromNode(plist_t node, PlistValue& out);
+
+    bool fromArray(plist_t node, PlistValue& out)
+    {
+        PlistArray& array = out.mutableArray();
+        std::uint32_t count = plist_array_get_size(node);
+        array.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (!fromNode(plist_array_get_item(node, i), array[i]))
+                return false;
+        }
+        return true;
+    }
+
+    bool fromDict(plist_t node, PlistValue& out)
+    {
+        PlistDict& dict = out.mutableDictionary();
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        if (!iter)
+            return true;
+        bool ok = true;
+        while (ok) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iter, &key, &item);
+            std::string name = takeString(key);
+            if (!item)
+                break;
+            ok = fromNode(item, dict[name]);
+        }
+        std::free(iter);
+        return ok;
+    }
+
+    bool fromNode(plist_t node, PlistValue& out)
+    {
+        if (!node)
+            return false;
+        switch (plist_get_node_type(node)) {
+        case PLIST_STRING: {
+            char* text = nullptr;
+            plist_get_string_val(node, &text);
+            out = takeString(text);
+            return true;
+        }
+        case PLIST_UINT: {
+            std::uint64_t number = 0;
+            plist_get_uint_val(node, &number);
+            out = static_cast<std::int64_t>(number);
+            return true;
+        }
+        case PLIST_REAL: {
+            double number = 0;
+            plist_get_real_val(node, &number);
+            out = number;
+            return true;
+        }
+        case PLIST_BOOLEAN: {
+            std::uint8_t flag = 0;
+            plist_get_bool_val(node, &flag);
+            out = flag != 0;
+            return true;
+        }
+        case PLIST_DATE: {
+            std::int32_t seconds = 0, micro = 0;
+            plist_get_date_val(node, &seconds, &micro);
+            out = PlistDate { referenceDateOffset + seconds + micro / 1e6 };
+            return true;
+        }
+        case PLIST_DATA: {
+            char* bytes = nullptr;
+            std::uint64_t length = 0;
+            plist_get_data_val(node, &bytes, &length);
+            auto* begin = reinterpret_cast<std::uint8_t*>(bytes);
+            out = PlistData(begin, begin + length);
+            std::free(bytes);
+            return true;
+        }
+        case PLIST_ARRAY:
+            return fromArray(node, out);
+        case PLIST_DICT:
+            return fromDict(node, out);
+        case PLIST_UID: {
+            // Keyed-archive object references; kept as their number.
+            std::uint64_t number = 0;
+            plist_get_uid_val(node, &number);
+            out = static_cast<std::int64_t>(number);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+} // namespace
+
+std::optional<PlistValue> PropertyList::readFile(const std::string& path)
+{
+    auto bytes = FileUtil::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return fromXml(*bytes);
+}
+
+bool PropertyList::writeFile(const std::string& path, const PlistValue& value)
+{
+    return FileUtil::writeAtomically(path, toXml(value));
+}
+
+std::string PropertyList::toXml(const PlistValue& value)
+{
+    NodePtr node(toNode(value));
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(static_cast<plist_t>(node.get()), &xml, &length);
+    if (!xml)
+        return {};
+    std::string text(xml, length);
+    plist_to_xml_free(xml);
+    return text;
+}
+
+std::optional<PlistValue> PropertyList::fromXml(std::string_view text)
+{
+    if (text.empty() || text.size() > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
+    NodePtr node(root);
+    PlistValue value;
+    if (!fromNode(root, value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace zx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "PlistValue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+// Reading and writing property-list documents (libplist).
+class PropertyList {
+public:
+    // Reads an XML or binary property list; nullopt when the file is missing or is
+    // not a property list.
+    static std::optional<PlistValue> readFile(const std::string& path);
+    // Writes value as an XML property list, atomically (see FileUtil::writeAtomically).
+    // XML dates keep whole seconds, as the format defines them.
+    static bool writeFile(const std::string& path, const PlistValue& value);
+
+    static std::string toXml(const PlistValue& value);
+    // Parses an XML (or binary) property-list document.
+    static std::optional<PlistValue> fromXml(std::string_view text);
+};
+
+} // namespace zx

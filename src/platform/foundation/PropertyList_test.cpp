@@ -1,0 +1,177 @@
+#include "FileUtil.h"
+#include "PropertyList.h"
+
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zx {
+namespace {
+
+    class PropertyListTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "zx-plist-XXXXXX").string();
+            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+            m_folder = pattern;
+        }
+        void TearDown() override { FileUtil::removeTree(m_folder); }
+
+        std::string m_folder;
+    };
+
+    PlistValue sampleDocument()
+    {
+        PlistDict inner { { "name", "Brest <port> & \"harbour\" é" }, { "empty", "" }, { "count", 3 } };
+        PlistArray list { 1, "two", 3.5, true, PlistValue(PlistDict { { "deep", false } }), PlistArray {} };
+        return PlistDict {
+            { "text", "USNY0996" },
+            { "zero", 0 },
+            { "negative", -5 },
+            { "largest", std::int64_t(LLONG_MAX) },
+            { "smallest", std::int64_t(LLONG_MIN) },
+            { "real", 3.25 },
+            { "tiny", -1.5e-7 },
+            { "yes", true },
+            { "no", false },
+            { "when", PlistValue::date(1'589'496'780) },
+            { "bytes", PlistData { 0x00, 0xC0, 0xFF, 0x10 } },
+            { "list", list },
+            { "inner", inner },
+        };
+    }
+
+    TEST_F(PropertyListTest, RoundTripsEveryKindOfValueThroughXmlAndFiles)
+    {
+        PlistValue document = sampleDocument();
+        std::string xml = PropertyList::toXml(document);
+        EXPECT_NE(xml.find("<plist version=\"1.0\">"), std::string::npos);
+        EXPECT_EQ(PropertyList::fromXml(xml), document);
+
+        std::string path = FileUtil::join(m_folder, "doc.plist");
+        ASSERT_TRUE(PropertyList::writeFile(path, document));
+        auto read = PropertyList::readFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, document);
+        EXPECT_EQ(read->find("inner")->find("name")->asString(), "Brest <port> & \"harbour\" é");
+        EXPECT_EQ(read->find("smallest")->asInteger(), LLONG_MIN);
+        EXPECT_DOUBLE_EQ(read->find("when")->asDate(), 1'589'496'780);
+        // Nothing but the document is left in the folder.
+        EXPECT_EQ(FileUtil::listFolder(m_folder), std::vector<std::string> { "doc.plist" });
+    }
+
+    TEST_F(PropertyListTest, ReadsDocumentsWrittenElsewhereInXmlAndBinary)
+    {
+        const char* xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>tempunits</key>
+	<string>1</string>
+	<key>ls</key>
+	<array><string>a</string><integer>-42</integer></array>
+	<key>ratio</key>
+	<real>0.5</real>
+	<key>on</key>
+	<true/>
+</dict>
+</plist>
+)";
+        auto value = PropertyList::fromXml(xml);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(*value,
+            PlistValue(PlistDict {
+                { "tempunits", "1" }, { "ls", PlistArray { "a", -42 } }, { "ratio", 0.5 }, { "on", true } }));
+
+        plist_t root = nullptr;
+        plist_from_xml(xml, static_cast<uint32_t>(strlen(xml)), &root);
+        char* binary = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root, &binary, &length);
+        plist_free(root);
+        std::string path = FileUtil::join(m_folder, "binary.plist");
+        ASSERT_TRUE(FileUtil::writeAtomically(path, std::string_view(binary, length)));
+        plist_to_bin_free(binary);
+        EXPECT_EQ(PropertyList::readFile(path), value);
+    }
+
+    TEST_F(PropertyListTest, RefusesWhatIsNotAPropertyList)
+    {
+        for (const char* text : { "", "not a plist", "<plist version=\"1.0\"><dict><key>a</key>", "bplist00" })
+            EXPECT_FALSE(PropertyList::fromXml(text)) << text;
+        EXPECT_FALSE(PropertyList::readFile(FileUtil::join(m_folder, "missing.plist")));
+    }
+
+    // A writer killed at any moment leaves the old or the new document, never a torn one;
+    // a reader running beside it never sees a partial file either.
+    TEST_F(PropertyListTest, AKilledWriterNeverLeavesATornFile)
+    {
+        PlistDict first, second;
+        for (int i = 0; i < 2000; ++i) {
+            std::string key = "key" + std::to_string(i);
+            first[key] = std::string(40, 'a');
+            second[key] = std::string(40, 'b');
+        }
+        const std::string firstXml = PropertyList::toXml(first);
+        const std::string secondXml = PropertyList::toXml(second);
+        std::string path = FileUtil::join(m_folder, "big.plist");
+        ASSERT_TRUE(PropertyList::writeFile(path, first));
+
+        for (int round = 0; round < 12; ++round) {
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int i = 0;; ++i)
+                    PropertyList::writeFile(path, i % 2 ? PlistValue(first) : PlistValue(second));
+            }
+            bool whole = true;
+            for (int read = 0; read < 3 + round; ++read) {
+                auto bytes = FileUtil::readFile(path);
+                whole = whole && bytes && (*bytes == firstXml || *bytes == secondXml);
+            }
+            ::usleep(static_cast<useconds_t>(500 * round));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            EXPECT_TRUE(whole) << "a reader saw a partial file in round " << round;
+            auto bytes = FileUtil::readFile(path);
+            ASSERT_TRUE(bytes);
+            ASSERT_TRUE(*bytes == firstXml || *bytes == secondXml) << "torn file after kill " << round;
+        }
+        auto document = PropertyList::readFile(path);
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(*document == PlistValue(first) || *document == PlistValue(second));
+    }
+
+    TEST(PlistValueTest, TypedAccessorsAnswerSafelyForEveryType)
+    {
+        PlistValue text("USNY0996"), number(42), real(2.5), flag(true), list(PlistArray { 1, 2 });
+        EXPECT_TRUE(text.isString());
+        EXPECT_EQ(text.asString(), "USNY0996");
+        EXPECT_EQ(text.asInteger(), 0);
+        EXPECT_TRUE(text.asArray().empty());
+        EXPECT_TRUE(number.isInteger());
+        EXPECT_EQ(number.asReal(), 42.0);
+        EXPECT_EQ(number.asString(), "");
+        EXPECT_EQ(real.asInteger(), 2);
+        EXPECT_EQ(flag.asInteger(), 1);
+        EXPECT_TRUE(list.isArray());
+        EXPECT_EQ(list.asArray().size(), 2u);
+        EXPECT_EQ(list.find("x"), nullptr);
+        EXPECT_NE(PlistValue(1), PlistValue(1.0));
+        EXPECT_NE(PlistValue(true), PlistValue(1));
+        EXPECT_NE(PlistValue::date(5), PlistValue(5.0));
+
+        PlistValue value;
+        EXPECT_TRUE(value.isString());
+        value.mutableDictionary()["a"] = "b";
+        EXPECT_EQ(value.find("a")->asString(), "b");
+    }
+
+} // namespace
+} // namespace zx

@@ -1,0 +1,170 @@
+#include "FileUtil.h"
+#include "Paths.h"
+#include "PropertyList.h"
+#include "UserDefaults.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zx {
+namespace {
+
+    const char* const groupName = "group.com.tessaly.ZephyrixClock";
+
+    // Every test gets its own ZEPHYRIX_HOME, so the stores it opens are its own.
+    class UserDefaultsTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "zx-defaults-XXXXXX").string();
+            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+            m_home = pattern;
+            ::setenv("ZEPHYRIX_HOME", m_home.c_str(), 1);
+        }
+        void TearDown() override
+        {
+            ::unsetenv("ZEPHYRIX_HOME");
+            FileUtil::removeTree(m_home);
+        }
+
+        std::string m_home;
+    };
+
+    TEST_F(UserDefaultsTest, KeepsTypedValuesAndWritesThemOnSynchronize)
+    {
+        auto defaults = UserDefaults::suite(groupName);
+        EXPECT_EQ(defaults, UserDefaults::suite(groupName));
+        EXPECT_EQ(defaults->path().rfind(m_home, 0), 0u);
+        EXPECT_FALSE(defaults->object("widget_latitude"));
+        EXPECT_EQ(defaults->string("missing"), "");
+
+        defaults->setReal("widget_latitude", 49.25);
+        defaults->setString("tempunits", "1");
+        defaults->setInteger("localNotificationIndex", 7);
+        defaults->setBoolean("on", true);
+        EXPECT_EQ(defaults->real("widget_latitude"), 49.25);
+        EXPECT_EQ(defaults->integer("tempunits"), 1);
+        EXPECT_EQ(defaults->string("localNotificationIndex"), "7");
+        EXPECT_TRUE(defaults->boolean("on"));
+        EXPECT_FALSE(FileUtil::exists(defaults->path()));
+
+        ASSERT_TRUE(defaults->synchronize());
+        auto stored = PropertyList::readFile(defaults->path());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->asDictionary(), defaults->dictionaryRepresentation());
+        EXPECT_EQ(stored->find("widget_latitude")->asReal(), 49.25);
+
+        defaults->removeObject("on");
+        EXPECT_FALSE(defaults->object("on"));
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_FALSE(PropertyList::readFile(defaults->path())->find("on"));
+    }
+
+    // Two stores on one file stand for two programs: each sees the other's writes, and
+    // neither undoes the other's keys or removals.
+    TEST_F(UserDefaultsTest, MergesChangesOfTwoWritersKeyByKey)
+    {
+        std::string path = UserDefaults::suite(groupName)->path();
+        UserDefaults app(path), widget(path);
+        EXPECT_FALSE(widget.object("a"));
+
+        app.setString("a", "from app");
+        ASSERT_TRUE(app.synchronize());
+        widget.setString("b", "from widget");
+        ASSERT_TRUE(widget.synchronize());
+        EXPECT_EQ(widget.string("a"), "from app");
+        EXPECT_EQ(app.string("b"), "from widget");
+
+        app.removeObject("a");
+        widget.setString("c", "later");
+        ASSERT_TRUE(app.synchronize());
+        ASSERT_TRUE(widget.synchronize());
+        EXPECT_EQ(
+            PropertyList::readFile(path)->asDictionary(), (PlistDict { { "b", "from widget" }, { "c", "later" } }));
+        EXPECT_FALSE(widget.object("a"));
+
+        // A pending change stays on top of what another writer stores meanwhile.
+        widget.setString("b", "pending");
+        app.setString("b", "stored");
+        ASSERT_TRUE(app.synchronize());
+        EXPECT_EQ(widget.string("b"), "pending");
+        ASSERT_TRUE(widget.synchronize());
+        EXPECT_EQ(app.string("b"), "pending");
+    }
+
+    TEST_F(UserDefaultsTest, ConcurrentProcessesLoseNoKey)
+    {
+        auto defaults = UserDefaults::suite(groupName);
+        defaults->setString("before", "kept");
+        ASSERT_TRUE(defaults->synchronize());
+
+        constexpr int writers = 3;
+        constexpr int keysEach = 40;
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < writers; ++writer) {
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                UserDefaults mine(defaults->path());
+                bool ok = true;
+                for (int i = 0; i < keysEach; ++i) {
+                    mine.setInteger("w" + std::to_string(writer) + "-" + std::to_string(i), i);
+                    ok = mine.synchronize() && ok;
+                }
+                ::_exit(ok ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+
+        UserDefaults fresh(defaults->path());
+        auto all = fresh.dictionaryRepresentation();
+        EXPECT_EQ(all.size(), std::size_t(writers * keysEach + 1));
+        for (int writer = 0; writer < writers; ++writer)
+            for (int i = 0; i < keysEach; ++i)
+                EXPECT_EQ(fresh.integer("w" + std::to_string(writer) + "-" + std::to_string(i)), i);
+        EXPECT_EQ(defaults->string("before"), "kept");
+        EXPECT_EQ(defaults->dictionaryRepresentation().size(), all.size());
+    }
+
+    TEST_F(UserDefaultsTest, StandardStoreBelongsToTheProgramAndSuitesAreShared)
+    {
+        auto appStandard = UserDefaults::standard();
+        auto appSuite = UserDefaults::suite(groupName);
+        Paths::setProgram(Paths::clockWidget);
+        auto widgetStandard = UserDefaults::standard();
+        auto widgetSuite = UserDefaults::suite(groupName);
+        Paths::setProgram(Paths::application);
+        EXPECT_NE(appStandard->path(), widgetStandard->path());
+        EXPECT_EQ(appSuite->path(), widgetSuite->path());
+    }
+
+    TEST_F(UserDefaultsTest, TextValuesReadAsNumbersAndFlags)
+    {
+        auto defaults = UserDefaults::standard();
+        const std::tuple<const char*, std::int64_t, double, bool> cases[] = {
+            { "42", 42, 42.0, true },
+            { "-3.75abc", -3, -3.75, true },
+            { "YES", 0, 0.0, true },
+            { "true", 0, 0.0, true },
+            { "0", 0, 0.0, false },
+            { "no", 0, 0.0, false },
+            { "", 0, 0.0, false },
+        };
+        for (auto [text, integer, real, flag] : cases) {
+            defaults->setString("k", text);
+            EXPECT_EQ(defaults->integer("k"), integer) << text;
+            EXPECT_EQ(defaults->real("k"), real) << text;
+            EXPECT_EQ(defaults->boolean("k"), flag) << text;
+        }
+    }
+
+} // namespace
+} // namespace zx
