@@ -134,6 +134,21 @@ bool FileUtil::createDirectories(const std::string& path)
     return !error && isDirectory(path);
 }
 
+bool FileUtil::move(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EXDEV || isDirectory(from))
+        return false;
+    return copy(from, to) && remove(from);
+}
+
+bool FileUtil::copy(const std::string& from, const std::string& to)
+{
+    auto bytes = readFile(from);
+    return bytes && writeAtomically(to, *bytes);
+}
+
 std::optional<double> FileUtil::modificationTime(const std::string& path)
 {
     struct stat info;

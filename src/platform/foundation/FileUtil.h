@@ -32,6 +32,11 @@ public:
     // Removes a file or a folder with everything in it.
     static bool removeTree(const std::string& path);
     static bool createDirectories(const std::string& path);
+    // Moves a file or folder, replacing a file at to; across file systems it copies
+    // and then removes the original.
+    static bool move(const std::string& from, const std::string& to);
+    // Copies a file's bytes, replacing to atomically.
+    static bool copy(const std::string& from, const std::string& to);
 
     static std::optional<double> modificationTime(const std::string& path);
     static bool setModificationTime(const std::string& path, double secondsSince1970);

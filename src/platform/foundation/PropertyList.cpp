@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <memory>
 #include <plist/plist.h>
 
@@ -15,6 +16,26 @@ namespace {
 
     // libplist counts dates from 2001-01-01 00:00:00 UTC.
     constexpr double referenceDateOffset = 978'307'200.0;
+
+    // libplist reads numbers with strtod, which follows the thread's locale: under a
+    // locale with a decimal comma "2.5" would read as 2. Documents always use a point.
+    class ScopedCLocale {
+    public:
+        ScopedCLocale()
+            : m_previous(::uselocale(cLocale()))
+        { }
+        ~ScopedCLocale() { ::uselocale(m_previous); }
+        ScopedCLocale(const ScopedCLocale&) = delete;
+        ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+    private:
+        static locale_t cLocale()
+        {
+            static locale_t locale = ::newlocale(LC_ALL_MASK, "C", locale_t {});
+            return locale;
+        }
+        locale_t m_previous;
+    };
 
     struct NodeDeleter {
         void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
@@ -189,6 +210,7 @@ bool PropertyList::writeFile(const std::string& path, const PlistValue& value)
 
 std::string PropertyList::toXml(const PlistValue& value)
 {
+    ScopedCLocale cLocale;
     NodePtr node(toNode(value));
     char* xml = nullptr;
     std::uint32_t length = 0;
@@ -204,6 +226,7 @@ std::optional<PlistValue> PropertyList::fromXml(std::string_view text)
 {
     if (text.empty() || text.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
+    ScopedCLocale cLocale;
     plist_t root = nullptr;
     plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
     NodePtr node(root);

@@ -3,9 +3,11 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <plist/plist.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +101,29 @@ namespace {
         ASSERT_TRUE(FileUtil::writeAtomically(path, std::string_view(binary, length)));
         plist_to_bin_free(binary);
         EXPECT_EQ(PropertyList::readFile(path), value);
+    }
+
+    // Reals are written and read with a point even where the locale writes a comma.
+    TEST_F(PropertyListTest, RealsIgnoreACommaLocale)
+    {
+        std::string command = "localedef -i de_DE -f UTF-8 " + m_folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            GTEST_SKIP() << "cannot build a German locale here";
+        ::setenv("LOCPATH", m_folder.c_str(), 1);
+        locale_t german = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t {});
+        ::unsetenv("LOCPATH");
+        ASSERT_NE(german, locale_t {});
+        locale_t previous = ::uselocale(german);
+
+        PlistValue document(PlistDict { { "ratio", -2.5 }, { "small", 0.125 } });
+        auto read = PropertyList::fromXml(PropertyList::toXml(document));
+        auto literal = PropertyList::fromXml("<plist version=\"1.0\"><real>49.25</real></plist>");
+
+        ::uselocale(previous);
+        ::freelocale(german);
+        EXPECT_EQ(read, document);
+        ASSERT_TRUE(literal);
+        EXPECT_EQ(literal->asReal(), 49.25);
     }
 
     TEST_F(PropertyListTest, RefusesWhatIsNotAPropertyList)
