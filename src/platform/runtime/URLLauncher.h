@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zx {
+
+// Hands URLs to other programs without a shell: the program and the URL are
+// separate argv entries, and only well-formed URLs are handed over at all.
+class URLLauncher {
+public:
+    // Starts a program with the given argv; answers whether it started.
+    using Function = std::function<bool(const std::vector<std::string>& argv)>;
+
+    // The lower-cased scheme of an absolute URL, or nullopt when the text is
+    // not one: empty, too long, containing spaces or control characters, or
+    // not starting with a letter followed by letters, digits, '+', '-' or '.'
+    // and a ':'.
+    static std::optional<std::string> schemeOf(const std::string& url);
+    // http and https need "//" and a host after the scheme.
+    static bool hasHost(const std::string& url);
+
+    // Starts argv[0] (looked up on PATH) with posix_spawnp and reaps it on a
+    // worker thread.
+    static bool spawn(const std::vector<std::string>& argv);
+    static bool isProgramOnPath(const std::string& program);
+};
+
+} // namespace zx
