@@ -171,6 +171,18 @@ void Application::dispatchMoveToForeground()
         dispatchDidBecomeActive();
 }
 
+int Application::run(std::shared_ptr<ApplicationDelegate> delegate, LaunchOptions options)
+{
+    if (!RunLoop::isMainThread())
+        return 1;
+    setDelegate(std::move(delegate));
+    dispatchDidFinishLaunching(std::move(options));
+    dispatchDidBecomeActive();
+    RunLoop::main().run();
+    dispatchWillTerminate();
+    return 0;
+}
+
 bool Application::dispatchOpenURL(const std::string& url, const std::string& sourceApplication)
 {
     if (!RunLoop::isMainThread()) {

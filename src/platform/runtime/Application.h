@@ -54,6 +54,10 @@ public:
     // become active. Steps already taken are skipped.
     void dispatchMoveToBackground();
     void dispatchMoveToForeground();
+    // The whole life of a program without a host window: launches with the
+    // options, becomes active, runs the main loop until RunLoop::main().stop(),
+    // then tells the delegate it terminates. Main thread only.
+    int run(std::shared_ptr<ApplicationDelegate> delegate, LaunchOptions options = {});
     // A URL the program was started or called with, for the delegate.
     bool dispatchOpenURL(const std::string& url, const std::string& sourceApplication = {});
 

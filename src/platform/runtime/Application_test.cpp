@@ -106,6 +106,20 @@ TEST_F(ApplicationTest, LifeCycleEventsMoveTheStateInOrder)
     EXPECT_EQ(app().applicationState(), ApplicationState::Active);
 }
 
+TEST_F(ApplicationTest, RunLaunchesRunsTheLoopAndTerminates)
+{
+    class StoppingDelegate : public RecordingDelegate {
+        void applicationDidBecomeActive(Application& app) override
+        {
+            record("active", app);
+            RunLoop::main().post([] { RunLoop::main().stop(); });
+        }
+    };
+    auto delegate = std::make_shared<StoppingDelegate>();
+    EXPECT_EQ(app().run(delegate), 0);
+    EXPECT_EQ(delegate->events, (std::vector<std::string> { "launch", "active", "terminate" }));
+}
+
 TEST_F(ApplicationTest, BackgroundTaskExpiryCallsTheHandlerOnTheMainLoop)
 {
     app().setBackgroundTaskTimeLimit(30.0);

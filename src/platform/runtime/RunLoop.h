@@ -70,8 +70,8 @@ public:
     // One turn: runs what is due, waiting up to maxWaitSeconds (real time)
     // for something to become due when nothing is. Answers whether anything ran.
     bool runOnce(double maxWaitSeconds = 0);
-    // Pumps until done() answers true (then true) or the real-time limit
-    // passes (then false).
+    // Pumps until done() answers true (then true), or the real-time limit
+    // passes or stop() is called (then whatever done() answers).
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
     // Under a ManualClock the same as advanceAndRun; with the system clock it
     // pumps the loop for that many real seconds.
