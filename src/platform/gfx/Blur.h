@@ -1,0 +1,15 @@
+#pragma once
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace zx {
+
+// Approximates a gaussian blur of standard deviation sigma (pixels) by three
+// box passes, in place, on an A8 or ARGB32 image surface. Pixels outside the
+// surface count as transparent.
+void blurImageSurface(cairo_surface_t* surface, double sigma);
+
+// The box widths of the three passes for a given sigma.
+int boxBlurRadiusForSigma(double sigma);
+
+}

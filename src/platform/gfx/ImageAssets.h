@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Image.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace zx {
+
+// The application's named images under <root>/images/. A name resolves to the
+// file for the screen's scale ("name@2x.png", "name@3x.png", then the others),
+// preferring "~ipad" variants ("name@2x~ipad.png") on a pad, in PNG, GIF or
+// JPEG, and finally to "name.svg" rendered at the screen's scale. The root is
+// "assets" next to the executable when there is one, else the source tree's.
+class ImageAssets {
+public:
+    struct Resolved {
+        std::string path;
+        double scale { 1 };
+    };
+
+    static ImageAssets& shared();
+
+    void setRoot(const std::string& root);
+    std::string root() const;
+    void setScreenScale(double scale);
+    double screenScale() const;
+    void setPad(bool pad);
+    bool isPad() const;
+
+    // Cached per name; nullptr when no file matches or the name is unsafe.
+    ImagePtr image(const std::string& name);
+    std::optional<Resolved> resolve(const std::string& name) const;
+    void clearCache();
+
+private:
+    ImageAssets();
+
+    mutable std::mutex m_mutex;
+    std::string m_root;
+    double m_screenScale { 1 };
+    bool m_pad { false };
+    std::map<std::string, ImagePtr> m_cache;
+};
+
+}
