@@ -1,0 +1,118 @@
+#include "Locale.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+
+using zx::Locale;
+
+namespace {
+
+// Sets locale variables for one test and restores them afterwards.
+class Environment {
+public:
+    explicit Environment(std::map<std::string, const char*> values)
+    {
+        for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LANG" }) {
+            if (const char* old = std::getenv(name))
+                m_saved[name] = old;
+            auto value = values.find(name);
+            if (value != values.end() && value->second)
+                setenv(name, value->second, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~Environment()
+    {
+        for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LANG" }) {
+            auto saved = m_saved.find(name);
+            if (saved != m_saved.end())
+                setenv(name, saved->second.c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+
+private:
+    std::map<std::string, std::string> m_saved;
+};
+
+} // namespace
+
+TEST(Locale, IdentifierAndLanguagesFromTheEnvironment)
+{
+    struct Case {
+        std::map<std::string, const char*> env;
+        const char* identifier;
+        std::vector<std::string> languages;
+    };
+    const Case cases[] = {
+        { {}, "en_US", { "en-US" } },
+        { { { "LANG", "C.UTF-8" }, { "LANGUAGE", "de:fr" } }, "en_US", { "en-US" } },
+        { { { "LANG", "de_DE.UTF-8" } }, "de_DE", { "de-DE" } },
+        { { { "LANG", "de_DE.UTF-8" }, { "LANGUAGE", "fr_CA:de" } }, "de_DE", { "fr-CA", "de", "de-DE" } },
+        { { { "LANG", "en_GB.UTF-8" }, { "LC_ALL", "pt_BR.UTF-8@x" } }, "pt_BR", { "pt-BR" } },
+        { { { "LANG", "en_US.UTF-8" }, { "LC_TIME", "en_GB.UTF-8" }, { "LC_MESSAGES", "ru_RU" } }, "en_GB",
+            { "ru-RU" } },
+    };
+    for (const Case& c : cases) {
+        Environment environment(c.env);
+        EXPECT_EQ(Locale::current().identifier(), c.identifier);
+        EXPECT_EQ(Locale::preferredLanguages(), c.languages);
+    }
+}
+
+TEST(Locale, OverrideForTests)
+{
+    {
+        zx::ScopedLocale scoped("de_AT", { "de-AT", "en" });
+        EXPECT_EQ(Locale::current().identifier(), "de_AT");
+        EXPECT_EQ(Locale::current().countryCode(), "AT");
+        EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string> { "de-AT", "en" }));
+    }
+    zx::ScopedLocale scoped("fr_FR");
+    EXPECT_EQ(Locale::preferredLanguages(), (std::vector<std::string> { "fr-FR" }));
+}
+
+TEST(Locale, PartsUnitsAndClock)
+{
+    struct Case {
+        const char* identifier;
+        const char* language;
+        const char* country;
+        bool metric;
+        bool twentyFourHour;
+        const char* shortDate;
+    };
+    const Case cases[] = {
+        { "en_US", "en", "US", false, false, "M/d/yy" },
+        { "en_US_POSIX", "en", "US", false, false, "M/d/yy" },
+        { "en_GB", "en", "GB", true, true, "dd/MM/y" },
+        { "en_LR", "en", "LR", false, true, "dd/MM/y" },
+        { "my_MM", "my", "MM", false, true, "dd/MM/y" },
+        { "de-DE", "de", "DE", true, true, "dd.MM.yy" },
+        { "zh_Hans_CN", "zh", "CN", true, true, "y/MM/dd" },
+        { "en_IN", "en", "IN", true, false, "dd/MM/y" },
+        { "fr", "fr", "", true, true, "dd/MM/y" },
+    };
+    for (const Case& c : cases) {
+        Locale locale(c.identifier);
+        EXPECT_EQ(locale.languageCode(), c.language) << c.identifier;
+        EXPECT_EQ(locale.countryCode(), c.country) << c.identifier;
+        EXPECT_EQ(locale.usesMetricSystem(), c.metric) << c.identifier;
+        EXPECT_EQ(locale.uses24HourClock(), c.twentyFourHour) << c.identifier;
+        EXPECT_EQ(locale.shortDatePattern(), c.shortDate) << c.identifier;
+    }
+    EXPECT_EQ(Locale("zh_Hant_TW").scriptCode(), "Hant");
+}
+
+TEST(Locale, EnglishDisplayNames)
+{
+    EXPECT_EQ(Locale::englishDisplayName("de"), "German");
+    EXPECT_EQ(Locale::englishDisplayName("pt-BR"), "Portuguese (Brazil)");
+    EXPECT_EQ(Locale::englishDisplayName("zh_Hans"), "Chinese (Simplified)");
+    EXPECT_EQ(Locale::englishDisplayName("nb"), "Norwegian Bokmål");
+    EXPECT_EQ(Locale::englishDisplayName("xx"), std::nullopt);
+    EXPECT_EQ(Locale::englishDisplayName(""), std::nullopt);
+}
