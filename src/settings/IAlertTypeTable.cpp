@@ -1,0 +1,40 @@
+#include "IAlertTypeTable.h"
+
+#include <mutex>
+
+namespace {
+
+class EmptyAlertTypeTable final : public IAlertTypeTable {
+public:
+    int getCountByType(int) const override { return 0; }
+    int getIDByType(int, int) const override { return -1; }
+    int getTypeByID(int) const override { return -1; }
+};
+
+std::mutex& registryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<IAlertTypeTable>& registered()
+{
+    static std::shared_ptr<IAlertTypeTable> table;
+    return table;
+}
+
+} // namespace
+
+std::shared_ptr<IAlertTypeTable> IAlertTypeTable::shared()
+{
+    std::lock_guard guard(registryLock());
+    if (!registered())
+        registered() = std::make_shared<EmptyAlertTypeTable>();
+    return registered();
+}
+
+void IAlertTypeTable::registerShared(std::shared_ptr<IAlertTypeTable> table)
+{
+    std::lock_guard guard(registryLock());
+    registered() = std::move(table);
+}

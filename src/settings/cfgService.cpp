@@ -1,0 +1,680 @@
+#include "cfgService.h"
+
+#include "PrefsFile.h"
+#include "cfgText.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/debugLog.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/WatchSession.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr const char* kPrefsFileName = "zxclockprefs.plist";
+constexpr const char* kGroupName = "group.com.tessaly.ZephyrixClock";
+constexpr const char* kLocationsKey = "ls";
+// The proxy password stays in the program's own settings file: it is never copied
+// into the app-group defaults or the watch payload.
+constexpr const char* kProxyPasswordKey = "proxypass";
+constexpr const char* kEmptyList = "<sl></sl>";
+
+std::atomic<int> s_widgetType { 0 };
+
+std::mutex& classLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void()>& spotlightHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+cfgService::cfgService()
+    : cfgService(Environment {})
+{
+}
+
+cfgService::cfgService(Environment environment)
+    : m_environment(std::move(environment))
+    , m_translator(m_environment.translator)
+{
+    initPrefs();
+}
+
+cfgService::~cfgService() = default;
+
+// ---- Creation ------------------------------------------------------------------------
+
+std::shared_ptr<cfgService> cfgService::sharedCfgService()
+{
+    static std::shared_ptr<cfgService> store;
+    std::lock_guard guard(classLock());
+    if (!store)
+        store = std::make_shared<cfgService>();
+    return store;
+}
+
+std::string cfgService::sharedGroupName() { return kGroupName; }
+
+std::shared_ptr<zx::UserDefaults> cfgService::sharedGroup()
+{
+    static std::shared_ptr<zx::UserDefaults> group;
+    std::lock_guard guard(classLock());
+    if (!group)
+        group = zx::UserDefaults::suite(sharedGroupName());
+    return group;
+}
+
+void cfgService::setSpotlightHook(std::function<void()> hook)
+{
+    std::lock_guard guard(classLock());
+    spotlightHook() = std::move(hook);
+}
+
+int cfgService::getWidgetType() { return s_widgetType.load(); }
+
+bool cfgService::isWidgetType(int mask) { return (getWidgetType() & mask) != 0; }
+
+void cfgService::setWidgetType(int widgetType) { s_widgetType.store(widgetType); }
+
+std::shared_ptr<ITextTranslator> cfgService::m_pLang() const
+{
+    return m_translator ? m_translator : ITextTranslator::shared();
+}
+
+std::shared_ptr<zx::UserDefaults> cfgService::group()
+{
+    if (m_environment.noGroup)
+        return nullptr;
+    return m_environment.group ? m_environment.group : sharedGroup();
+}
+
+std::shared_ptr<zx::WatchSession> cfgService::watchSession()
+{
+    return m_environment.watchSession ? m_environment.watchSession : zx::WatchSession::defaultSession();
+}
+
+// ---- Load and save -------------------------------------------------------------------
+
+void cfgService::initPrefs()
+{
+    m_prefsFilePath = m_environment.prefsFilePath.empty()
+        ? zx::FileUtil::join(zx::Paths::documents(), kPrefsFileName)
+        : m_environment.prefsFilePath;
+}
+
+void cfgService::loadPrefs() { loadPrefsEx(false); }
+
+void cfgService::loadPrefsEx(bool fromGroup)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    if (m_pCfgAreaLoaded)
+        return;
+    if (m_prefsFilePath.empty())
+        initPrefs();
+    std::optional<zx::PlistValue> keptPassword;
+    if (m_mapPrefs) {
+        if (auto it = m_mapPrefs->find(kProxyPasswordKey); it != m_mapPrefs->end())
+            keptPassword = it->second;
+    }
+    m_mapPrefs.reset();
+    m_locations = sLocations();
+    if (fromGroup) {
+        auto defaults = group();
+        m_mapPrefs = defaults ? defaults->dictionaryRepresentation() : zx::PlistDict {};
+        // The group never carries the password; keep the one this program had.
+        if (keptPassword && !m_mapPrefs->contains(kProxyPasswordKey))
+            (*m_mapPrefs)[kProxyPasswordKey] = *keptPassword;
+        m_locations.setAsXMLString(rawText(kLocationsKey));
+    } else if (zx::FileUtil::exists(m_prefsFilePath)) {
+        auto root = zx::PropertyList::readFile(m_prefsFilePath);
+        if (root && root->isDictionary()) {
+            m_mapPrefs = root->asDictionary();
+            m_locations.setAsXMLString(rawText(kLocationsKey));
+        } else {
+            debugLog("settings file cannot be read: %@", m_prefsFilePath.c_str());
+        }
+    } else {
+        m_mapPrefs = zx::PlistDict {};
+        (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
+    }
+    m_pCfgAreaLoaded = true;
+}
+
+void cfgService::setNeedsReload()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_pCfgAreaLoaded = false;
+}
+
+bool cfgService::needsReload() const
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return !m_pCfgAreaLoaded;
+}
+
+void cfgService::savePrefs() { savePrefsEx(true); }
+
+void cfgService::savePrefsEx(bool shared)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    if (!m_mapPrefs)
+        loadPrefs();
+    if (m_mapPrefs) {
+        (*m_mapPrefs)[kLocationsKey] = m_locations.getAsXMLString();
+        writePrefsFile();
+        if (shared) {
+            copyToGroup();
+            if (getWidgetType() == 0 && watchReady())
+                updateWCSessionUserInfo();
+        }
+    }
+    if (m_locations.m_blDirty()) {
+        m_locations.setM_blDirty(false);
+        std::function<void()> hook;
+        if (getWidgetType() == 0) {
+            std::lock_guard classGuard(classLock());
+            hook = spotlightHook();
+        }
+        if (hook)
+            hook();
+    }
+}
+
+void cfgService::writePrefsFile()
+{
+    std::string xml = zx::PropertyList::toXml(zx::PlistValue(*m_mapPrefs));
+    if (!PrefsFile::writePrivately(m_prefsFilePath, xml))
+        debugLog("settings file not written: %@", m_prefsFilePath.c_str());
+}
+
+void cfgService::copyToGroup()
+{
+    auto defaults = group();
+    if (!defaults)
+        return;
+    for (const auto& [key, value] : *m_mapPrefs) {
+        if (key != kProxyPasswordKey)
+            defaults->setObject(key, value);
+    }
+    // An older copy may still hold a password; the group must not keep it.
+    if (defaults->object(kProxyPasswordKey))
+        defaults->removeObject(kProxyPasswordKey);
+    defaults->synchronize();
+}
+
+cfgService::Text cfgService::getPrefsAsString()
+{
+    {
+        std::lock_guard guard(m_pCfgAreaLock);
+        if (!m_mapPrefs)
+            loadPrefs();
+    }
+    return zx::FileUtil::readFile(m_prefsFilePath);
+}
+
+cfgService::Text cfgService::loadLocationsPrefsSharedFast()
+{
+    auto defaults = group();
+    if (!defaults)
+        return std::nullopt;
+    auto value = defaults->object(kLocationsKey);
+    if (!value || !value->isString())
+        return std::nullopt;
+    return value->asString();
+}
+
+// ---- Raw access ----------------------------------------------------------------------
+
+std::unique_lock<std::recursive_mutex> cfgService::lockLoaded()
+{
+    std::unique_lock lock(m_pCfgAreaLock);
+    if (!m_mapPrefs)
+        loadPrefs();
+    return lock;
+}
+
+// The stored value of key as text: a string as it stands, a number as the text it
+// would have been written as. Values of other kinds read as missing.
+cfgService::Text cfgService::rawText(const std::string& key)
+{
+    if (!m_mapPrefs)
+        return std::nullopt;
+    auto it = m_mapPrefs->find(key);
+    if (it == m_mapPrefs->end())
+        return std::nullopt;
+    const zx::PlistValue& value = it->second;
+    switch (value.type()) {
+    case zx::PlistValue::Type::String:
+        return value.asString();
+    case zx::PlistValue::Type::Integer:
+        return cfgText::fromInt(value.asInteger());
+    case zx::PlistValue::Type::Real:
+        return cfgText::fromReal(value.asReal());
+    case zx::PlistValue::Type::Boolean:
+        return std::string(value.asBoolean() ? "1" : "0");
+    default:
+        return std::nullopt;
+    }
+}
+
+void cfgService::storeValue(const std::string& key, zx::PlistValue value)
+{
+    if (!m_mapPrefs)
+        return;
+    m_mapPrefs->erase(key);
+    (*m_mapPrefs)[key] = std::move(value);
+}
+
+void cfgService::setText(const std::string& key, const Text& value)
+{
+    if (!m_mapPrefs)
+        return;
+    m_mapPrefs->erase(key);
+    if (value)
+        (*m_mapPrefs)[key] = *value;
+}
+
+cfgService::Text cfgService::textForKey(const std::string& key)
+{
+    auto lock = lockLoaded();
+    return rawText(key);
+}
+
+void cfgService::setTextForKey(const std::string& key, const Text& value)
+{
+    auto lock = lockLoaded();
+    setText(key, value);
+}
+
+std::int32_t cfgService::intForKey(const std::string& key, std::int32_t fallback)
+{
+    auto lock = lockLoaded();
+    Text text = rawText(key);
+    return text ? cfgText::intValue(*text) : fallback;
+}
+
+void cfgService::setIntForKey(const std::string& key, std::int64_t value)
+{
+    auto lock = lockLoaded();
+    storeValue(key, cfgText::fromInt(value));
+}
+
+double cfgService::realForKey(const std::string& key, double fallback)
+{
+    auto lock = lockLoaded();
+    Text text = rawText(key);
+    return text ? cfgText::doubleValue(*text) : fallback;
+}
+
+void cfgService::setRealForKey(const std::string& key, double value)
+{
+    auto lock = lockLoaded();
+    storeValue(key, cfgText::fromReal(value));
+}
+
+bool cfgService::hasValueForKey(const std::string& key)
+{
+    auto lock = lockLoaded();
+    return m_mapPrefs && m_mapPrefs->contains(key);
+}
+
+void cfgService::removeValueForKey(const std::string& key)
+{
+    auto lock = lockLoaded();
+    if (m_mapPrefs)
+        m_mapPrefs->erase(key);
+}
+
+std::optional<zx::PlistDict> cfgService::dictionarySnapshot()
+{
+    auto lock = lockLoaded();
+    return m_mapPrefs;
+}
+
+void cfgService::withLock(const std::function<void()>& fn)
+{
+    auto lock = lockLoaded();
+    fn();
+}
+
+std::optional<int> cfgService::tokenCode(const std::string& key, std::span<const TokenEntry> table)
+{
+    Text text;
+    {
+        auto lock = lockLoaded();
+        text = rawText(key);
+    }
+    if (!text)
+        return std::nullopt;
+    for (const TokenEntry& entry : table) {
+        if (*text == entry.text)
+            return entry.code;
+    }
+    return std::nullopt;
+}
+
+int cfgService::tokenValue(const std::string& key, std::span<const TokenEntry> table, int fallback)
+{
+    return tokenCode(key, table).value_or(fallback);
+}
+
+void cfgService::setToken(const std::string& key, int code, std::span<const TokenEntry> table, OutOfTable rule)
+{
+    auto lock = lockLoaded();
+    for (const TokenEntry& entry : table) {
+        if (entry.code == code) {
+            storeValue(key, std::string(entry.text));
+            return;
+        }
+    }
+    if (rule == OutOfTable::Removes && m_mapPrefs)
+        m_mapPrefs->erase(key);
+}
+
+// ---- Saved locations -----------------------------------------------------------------
+
+int cfgService::count()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.count();
+}
+
+int cfgService::countUSLocations()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.countUSLocations();
+}
+
+int cfgService::countUSLocationsAndFollowBy()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.countUSLocationsAndFollowBy();
+}
+
+int cfgService::getLocationIndex(const Text& codeOrGUID)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getLocationIndex(codeOrGUID);
+}
+
+int cfgService::getPositionForLocation(const Text& codeOrGUID)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getPositionForLocation(codeOrGUID);
+}
+
+cfgService::Location cfgService::getLocation(int index)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getLocation(index);
+}
+
+cfgService::Location cfgService::getUSLocation(int n)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getUSLocation(n);
+}
+
+cfgService::Location cfgService::getUSLocationAndFollowBy(int n)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getUSLocationAndFollowBy(n);
+}
+
+void cfgService::deleteLocation(int index)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.deleteLocation(index);
+}
+
+void cfgService::addLocation(Location location)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.addLocation(std::move(location));
+}
+
+void cfgService::reorderLocations(int from, int to)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.reorderLocations(from, to);
+}
+
+bool cfgService::renameLocation(int index, const Text& name)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.renameLocation(index, name);
+}
+
+void cfgService::replaceCodeForLocation(int index, const std::string& code)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.replaceCodeForLocation(index, code);
+}
+
+bool cfgService::getBadgeForLocation(int index)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getBadgeForLocation(index);
+}
+
+void cfgService::setBadgeForLocation(int index, bool badge)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.setBadgeForLocation(index, badge);
+}
+
+bool cfgService::getPushAlertForLocation(int index)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getPushAlertForLocation(index);
+}
+
+bool cfgService::getWidgetForLocation(int index)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getWidgetForLocation(index);
+}
+
+void cfgService::setPushAlertForLocation(int index, bool alert)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.setPushAlertForLocation(index, alert);
+}
+
+void cfgService::setPushAlertForLocationEx(int index, int slot, bool alert)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.setPushAlertForLocationEx(index, slot, alert);
+}
+
+void cfgService::setWidgetForLocation(int index, bool widget)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.setWidgetForLocation(index, widget);
+}
+
+void cfgService::setWatchForLocation(int index, bool watch)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.setWatchForLocation(index, watch);
+}
+
+void cfgService::setPressureAlertForLocation(int index, bool alert)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.setPressureAlertForLocation(index, alert);
+}
+
+cfgService::Text cfgService::getRadarRegionForLocation(int index)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getRadarRegionForLocation(index);
+}
+
+void cfgService::setRadarRegionForLocation(int index, const Text& region)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.setRadarRegionForLocation(index, region);
+}
+
+namespace {
+
+cfgService::Text codeOf(const cfgService::Location& location)
+{
+    return location ? location->m_pCode() : std::nullopt;
+}
+
+bool hasBadge(const sLocation& location) { return location.m_blBadge(); }
+bool hasWidget(const sLocation& location) { return location.m_blWidget(); }
+bool hasWatch(const sLocation& location) { return location.m_blWatch(); }
+bool hasPressureAlert(const sLocation& location) { return location.m_blPressureAlert(); }
+
+} // namespace
+
+cfgService::Text cfgService::getLocationWithBadge() { return codeOf(getLocationObjectWithBadge()); }
+cfgService::Text cfgService::getLocationWithWidget() { return codeOf(getLocationObjectWithWidget()); }
+cfgService::Text cfgService::getLocationWithWatch() { return codeOf(getLocationObjectWithWatch()); }
+cfgService::Text cfgService::getLocationWithPressureAlert() { return codeOf(getLocationObjectWithPressureAlert()); }
+
+cfgService::Location cfgService::getLocationObjectWithBadge()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.findFirst(hasBadge);
+}
+
+cfgService::Location cfgService::getLocationObjectWithWidget()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.findFirst(hasWidget);
+}
+
+cfgService::Location cfgService::getLocationObjectWithWatch()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.findFirst(hasWatch);
+}
+
+cfgService::Location cfgService::getLocationObjectWithPressureAlert()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.findFirst(hasPressureAlert);
+}
+
+int cfgService::getLocationIndexWithWidget()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.findFirstIndex(hasWidget);
+}
+
+int cfgService::getLocationIndexWithWatch()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.findFirstIndex(hasWatch);
+}
+
+int cfgService::getLocationIndexWithPressureAlert()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.findFirstIndex(hasPressureAlert);
+}
+
+cfgService::Text cfgService::getLocationWithPushAlertEx(int slot) { return codeOf(getLocationObjectWithPushAlertEx(slot)); }
+
+cfgService::Location cfgService::getLocationObjectWithPushAlertEx(int slot)
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getLocationWithPushAlertEx(slot);
+}
+
+cfgService::Text cfgService::getLocationWithPushAlert() { return getLocationWithPushAlertEx(0); }
+
+cfgService::Location cfgService::getLocationObjectWithPushAlert() { return getLocationObjectWithPushAlertEx(0); }
+
+cfgService::Text cfgService::getLocationName(const Text& listText, const Text& substring, bool* pblFollow)
+{
+    if (!listText || !substring)
+        return std::nullopt;
+    std::string_view list = *listText;
+    size_t at = list.find(*substring);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    size_t end = list.find("/>", at + substring->size());
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    size_t begin = list.rfind("<l", end);
+    if (begin == std::string_view::npos)
+        return std::nullopt;
+    std::string_view record = list.substr(begin, end - begin);
+    if (pblFollow) {
+        size_t code = record.find("code=\"");
+        *pblFollow = code != std::string_view::npos && cfgText::startsWith(record.substr(code + 6), "Current");
+    }
+    size_t name = record.find("name=\"");
+    if (name == std::string_view::npos)
+        return std::nullopt;
+    size_t valueStart = name + 6;
+    size_t valueEnd = record.find('"', valueStart);
+    if (valueEnd == std::string_view::npos)
+        return std::nullopt;
+    return std::string(record.substr(valueStart, valueEnd - valueStart));
+}
+
+void cfgService::invalidateCurrentLocation()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    m_locations.invalidateCurrentLocation();
+}
+
+int cfgService::getCurrentLocationIndex()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.getCurrentLocationIndex();
+}
+
+bool cfgService::hasFollowByLocations()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    return m_locations.hasFollowByLocations();
+}
+
+// ---- Location codes --------------------------------------------------------------------
+
+bool cfgService::isFollowByLocation(const Text& codeOrGUID)
+{
+    if (!codeOrGUID)
+        return false;
+    Text code = codeOrGUID;
+    if (codeOrGUID->size() >= 30) {
+        auto store = sharedCfgService();
+        if (auto location = store->getLocation(store->getLocationIndex(codeOrGUID)))
+            code = location->m_pCode();
+    }
+    return code && cfgText::contains(*code, "Current location");
+}
+
+bool cfgService::isUS(const Text& code)
+{
+    if (!code)
+        return false;
+    if (cfgText::startsWith(*code, "US"))
+        return true;
+    std::int64_t value = cfgText::longLongValue(*code);
+    return (value >= 1 && value <= 100000) || (value >= 104046255 && value < 105881577);
+}
+
+bool cfgService::isUS(const Text& code, const cfgService* cfg) { return cfg && isUS(code); }
+
+bool cfgService::isEU(const Text& code) { return code.has_value(); }
+
+bool cfgService::isEU(const Text& code, const cfgService* cfg) { return cfg && isEU(code); }

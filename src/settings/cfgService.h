@@ -1,0 +1,481 @@
+#pragma once
+
+#include "ITextTranslator.h"
+#include "cfgText.h"
+#include "sLocations.h"
+
+#include "platform/foundation/PlistValue.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zx {
+class UserDefaults;
+class WatchSession;
+}
+
+// The one settings store of a program: every user setting as a text value in one
+// dictionary, and the ordered list of saved locations. Loaded once from the
+// property-list file Documents/"zxclockprefs.plist"; saved on request to that file,
+// to the app-group defaults shared with the widgets, and to the paired watch.
+//
+// Every accessor takes the store's re-entrant lock and loads the settings on first
+// use. Setters change the dictionary only: nothing reaches the file, the app group
+// or the watch until a caller saves. Integers are stored as "%d" text, reals as
+// "%f" text, enumerations as short tokens compared exactly; a missing or
+// unrecognised value gives the getter's default.
+//
+// The application and the three widget programs carry the same store; the
+// build kind (setWidgetType) decides the few differences.
+class cfgService : public std::enable_shared_from_this<cfgService> {
+public:
+    using Text = std::optional<std::string>;
+    using Location = std::shared_ptr<sLocation>;
+    using MainThreadDispatcher = std::function<void(std::function<void()>)>;
+
+    // Where the store keeps its values and whom it tells. Anything left empty is
+    // taken from the platform: the Documents folder, the app-group suite, the
+    // default watch session, the main run loop and the registered translator.
+    struct Environment {
+        std::string prefsFilePath;
+        std::shared_ptr<zx::UserDefaults> group;
+        bool noGroup { false };
+        std::shared_ptr<zx::WatchSession> watchSession;
+        MainThreadDispatcher mainThread;
+        std::shared_ptr<ITextTranslator> translator;
+    };
+
+    cfgService();
+    explicit cfgService(Environment environment);
+    ~cfgService();
+    cfgService(const cfgService&) = delete;
+    cfgService& operator=(const cfgService&) = delete;
+
+    // ---- The store (creation, load and save) -------------------------------------
+
+    static std::shared_ptr<cfgService> sharedCfgService();
+    static std::string sharedGroupName();
+    // The app-group defaults, created once; nullptr when they cannot be made (the
+    // next call tries again).
+    static std::shared_ptr<zx::UserDefaults> sharedGroup();
+
+    void initPrefs();
+    const std::string& prefsFilePath() const { return m_prefsFilePath; }
+    void loadPrefs();
+    void loadPrefsEx(bool fromGroup);
+    void setNeedsReload();
+    bool needsReload() const;
+    void savePrefs();
+    void savePrefsEx(bool shared);
+    Text getPrefsAsString();
+    Text loadLocationsPrefsSharedFast();
+
+    // Called by a save that finds the location list changed (application only),
+    // with the store's lock held: the hook must not wait for another thread that
+    // uses the store.
+    static void setSpotlightHook(std::function<void()> hook);
+
+    // The build kind: 0 in the application, 1 the clock widget, 2 the day widget,
+    // 4 the now widget. Programs set it once at start.
+    static int getWidgetType();
+    static bool isWidgetType(int mask);
+    static void setWidgetType(int widgetType);
+
+    // The translator the store consults for locale-dependent defaults.
+    std::shared_ptr<ITextTranslator> m_pLang() const;
+
+    // ---- Raw access for accessors defined elsewhere (each takes the lock) --------
+
+    Text textForKey(const std::string& key);
+    void setTextForKey(const std::string& key, const Text& value);
+    std::int32_t intForKey(const std::string& key, std::int32_t fallback);
+    void setIntForKey(const std::string& key, std::int64_t value);
+    double realForKey(const std::string& key, double fallback);
+    void setRealForKey(const std::string& key, double value);
+    bool hasValueForKey(const std::string& key);
+    void removeValueForKey(const std::string& key);
+    // A copy of the whole dictionary (nullopt while there is none).
+    std::optional<zx::PlistDict> dictionarySnapshot();
+    // Runs fn with the store's lock held and the settings loaded.
+    void withLock(const std::function<void()>& fn);
+
+    // ---- Units and display ---------------------------------------------------------
+
+    int getTempUnits();
+    void setTempUnits(int units);
+    int getSizeUnits();
+    void setSizeUnits(int units);
+    int getWindUnits();
+    void setWindUnits(int units);
+    int getPressUnits();
+    void setPressUnits(int units);
+    int getPressureLocation();
+    void setPressureLocation(int level);
+    int getIconsetRaw(const std::string& key);
+    void setIconsetRaw(int iconset, const std::string& key);
+    int getIconset();
+    void setIconset(int iconset);
+    int getIconsetWidget();
+    void setIconsetWidget(int iconset);
+    int getUpdate();
+    void setUpdate(int update);
+    int getGUIMode();
+    void setGUIMode(int mode);
+    int getDetail();
+    void setDetail(int detail);
+    int getTrend();
+    void setTrend(int trend);
+    int getDescription();
+    void setDescription(int description);
+    int getHumidityOption();
+    void setHumidityOption(int option);
+    int getSelectionOption();
+    void setSelectionOption(int option);
+    int getCityPosition();
+    void setCityPosition(int position);
+    int getStatusBarStyle();
+    void setStatusBarStyle(int style);
+    int getHoursInTimeline();
+    void setHoursInTimeline(int hours);
+    Text getLanguage();
+    void setLanguage(const Text& language);
+    std::string getLanguageText();
+    Text getProxyUsername();
+    void setProxyUsername(const Text& user);
+    Text getProxyPassword();
+    void setProxyPassword(const Text& password);
+    std::string Update2String(int update);
+    static int update2Seconds(int update);
+    static std::string iconset2Str(int iconset, ITextTranslator* pLang);
+
+    // ---- Clock and earthquakes -----------------------------------------------------
+
+    int getClockModeRaw(const std::string& key);
+    void setClockModeRaw(int mode, const std::string& key);
+    int getClockMode();
+    void setClockMode(int mode);
+    int get2ClockMode();
+    void set2ClockMode(int mode);
+    int getClockModeWidget();
+    void setClockModeWidget(int mode);
+    int get2ClockModeWidget();
+    void set2ClockModeWidget(int mode);
+    int getClockPreventSleep();
+    void setClockPreventSleep(int prevent);
+    int getClockTimeFormat();
+    void setClockTimeFormat(int format);
+    int getClockTimeFormatExact();
+    int getEQSortMode();
+    void setEQSortMode(int mode);
+    double getMagnitude();
+    void setMagnitude(double magnitude);
+    double getMagnitudeMap();
+    void setMagnitudeMap(double magnitude);
+    double getDistance();
+    void setDistance(double distance);
+    int getEQMap();
+    void setEQMap(int map);
+    bool getEQEnabled();
+    void setEQEnabled(bool enabled);
+    int getFeedDisableOptions();
+    static std::string clockMode2Str(int mode, ITextTranslator* pLang);
+
+    // What the locale's short time style looks like now; the automatic time format
+    // is decided from it. Replaceable for tests.
+    struct TimeStyleFacts {
+        std::string formattedNow;
+        std::string amSymbol;
+        std::string pmSymbol;
+    };
+    static void setTimeStyleProbe(std::function<TimeStyleFacts()> probe);
+
+    // ---- Radar, satellite and weather map ------------------------------------------
+
+    static void setConnectionType(int reachabilityStatus);
+    static int getConnectionType();
+    static std::string quality2String(int quality);
+    static double fps2Delay(int fps);
+    static std::string fps2String(int fps);
+
+    int getRadarQuality(int kind);
+    void setRadarQuality(int quality, int kind);
+    int getGoesQuality(int kind);
+    void setGoesQuality(int quality, int kind);
+    int getRadarMinutes();
+    void setRadarMinutes(int minutes);
+    int getRadarHours();
+    void setRadarHours(int hours);
+    int getRadarInterframe();
+    void setRadarInterframe(int minutes);
+    int getRadarFPS();
+    void setRadarFPS(int fps);
+    int getGoesMinutes();
+    void setGoesMinutes(int minutes);
+    int getGoesHours();
+    void setGoesHours(int hours);
+    int getGoesInterframe();
+    void setGoesInterframe(int minutes);
+    int getGoesFPS();
+    void setGoesFPS(int fps);
+    int getMapFPS();
+    void setMapFPS(int fps);
+    int getRadarTransparency();
+    void setRadarTransparency(int percent);
+    int getGoesTransparency();
+    void setGoesTransparency(int percent);
+    int getAlertTransparency();
+    void setAlertTransparency(int percent);
+    int getRadarPrediction();
+    void setRadarPrediction(int minutes);
+    int getRadarMap();
+    void setRadarMap(int map);
+    int getMapFrameOptions();
+    void setMapFrameOptions(int options);
+    int getRadarTimeOptions();
+    void setRadarTimeOptions(int options);
+    int getMapDetailLevel();
+    void setMapDetailLevel(int level);
+    int getWaveDetailLevel();
+    void setWaveDetailLevel(int level);
+    int getTideDetailLevel();
+    void setTideDetailLevel(int level);
+    int getAirDetailLevel();
+    void setAirDetailLevel(int level);
+    int getWXForecastMode();
+    void setWXForecastMode(int mode);
+    int getAlertMapOptions();
+    void setAlertMapOptions(int options);
+    int getAlertAppFeaturs();
+    void setAlertAppFeatures(int features);
+    bool isAlertAppFeatursPresent();
+    bool checkAlertAppFeatures(int mask);
+    int getWeatherMapMode();
+    void setWeatherMapMode(int mode);
+    int getMapLabels();
+    void setMapLabels(int labels);
+
+    // ---- Push notifications --------------------------------------------------------
+
+    Text getPushToken();
+    void setPushToken(const Text& token);
+    int getPushValueType();
+    void setPushValueType(int type);
+    int getPushNegative();
+    void setPushNegative(int value);
+    int getPushNegativeAlert();
+    void setPushNegativeAlert(int value);
+    int getPushNegativeAlertSound();
+    void setPushNegativeAlertSound(int value);
+    int getPushNegativeFormat2();
+    void setPushNegativeFormat2(int value);
+    int getPushEveryChange();
+    void setPushEveryChange(int value);
+    int getPushEveryChangeSound();
+    void setPushEveryChangeSound(int value);
+    int getPushEveryChangeSoundType();
+    void setPushEveryChangeSoundType(int value);
+    int getPushAlertSound();
+    void setPushAlertSound(int value);
+    int getPushAlertSoundType();
+    void setPushAlertSoundType(int value);
+    int getPressureNotificationType();
+    void setPressureNotificationType(int value);
+    int getPressureAlertSoundType();
+    void setPressureAlertSoundType(int value);
+    static int pushFormat2(int temperature);
+
+    // ---- Alert-type exclusion lists (kind 0 map, 1 push) ---------------------------
+
+    Text getExcludedAlerts(int kind);
+    Text getMapAlerts();
+    void setExcludedAlerts(int kind, const Text& value);
+    void setMapAlerts(const Text& value);
+    static std::vector<int> strVectorToArrayRetained(const Text& text);
+    bool isAlertExcluded(int kind, int alertID);
+    bool isAlertExcluded(int alertID);
+    int getAlertTypePartiallyExcluded(int kind, int groupEntry);
+    int getAlertTypePartiallyExcluded(int groupEntry);
+    void updateExcludedAlerts(int kind, int alertID, bool blAdd);
+    void updateExcludedMapAlerts(int alertID, bool blAdd);
+    static std::string alertType2String(int group);
+
+    // ---- View, map, widget, tide and alert options ---------------------------------
+
+    int getGoesColor();
+    void setGoesColor(int color);
+    int getCCGraphOptions();
+    void setCCGraphOptions(int options);
+    int getRadarSettingsSelection();
+    void setRadarSettingsSelection(int selection);
+    int getSearchLocationType();
+    void setSearchLocationType(int type);
+    int getSSTFilter();
+    void setSSTFilter(int filter);
+    bool getIsRightPanelCollapsed();
+    void setIsRightPanelCollapsed(bool collapsed);
+    bool prefersStatusBarHidden();
+    void setPrefersStatusBarHidden(bool hidden);
+    int getWXMapTimeMode();
+    void setWXMapTimeMode(int mode);
+    int getWXMapDataMode();
+    void setWXMapDataMode(int mode);
+    int getWXMapHourlyAmount();
+    void setWXMapHourlyAmount(int amount);
+    int getWXMapHourlyStep();
+    void setWXMapHourlyStep(int step);
+    int getWXMapDaysAmount();
+    void setWXMapDaysAmount(int amount);
+    int getWXMapDaysStep();
+    void setWXMapDaysStep(int step);
+    int getWidgetClockScale();
+    void setWidgetClockScale(int scale);
+    int getAlertSelectionMode();
+    void setAlertSelectionMode(int mode);
+    int getAnimationMode();
+    void setAnimationMode(int mode);
+    int getAdCounter();
+    void setAdCounter(int counter);
+    int getTideGUIMode();
+    void setTideGUIMode(int mode);
+    int getTideDisableOptions();
+    void setTideDisableOptions(int options);
+    int getAlertDeliveryTime();
+    void setAlertDeliveryTime(int minutes);
+    int getPressureAlertHours();
+    void setPressureAlertHours(int hours);
+    int getWatchKitPage();
+    void setWatchKitPage(int page);
+    bool weatherMapModeActiveaAndRequiresAnimation();
+    static bool prefersRightPanel();
+
+    // The device facts the status-bar rule needs; replaceable until (and after) the
+    // device helpers provide them.
+    struct StatusBarFacts {
+        bool notchedPhone { false }; // X, XMax or XR class
+        bool pad { false };
+        int statusBarOrientation { 1 }; // 3 and 4 are landscape
+    };
+    static void setStatusBarFactsProbe(std::function<StatusBarFacts()> probe);
+
+    // ---- Text, wind-direction, sound and version helpers ---------------------------
+
+    static float getDirectionForWindText(const Text& text);
+    static Text getTextForWindDirection(float degrees);
+    static Text capitalizedString(const Text& text);
+    static Text processBuoyFullName(const Text& text);
+    static int getSoundCount();
+    static Text getSoundByIndex(int sound);
+    static std::string getAppVersion();
+    static std::string getAppBuild();
+    static std::string getAppVersionBuild();
+    static bool isCoordinateValid(double latitude, double longitude);
+    static std::string getFacebookAppID();
+    // The program's information list ("CFBundleShortVersionString",
+    // "CFBundleVersion", "FacebookAppID") and resource folder.
+    static void setBundleInfo(std::map<std::string, std::string> info);
+    static void setBundleResourceDirectory(const std::string& folder);
+
+    // ---- Location codes used by the list ---------------------------------------------
+
+    static bool isFollowByLocation(const Text& codeOrGUID);
+    static bool isUS(const Text& code);
+    static bool isUS(const Text& code, const cfgService* cfg);
+    static bool isEU(const Text& code);
+    static bool isEU(const Text& code, const cfgService* cfg);
+
+    // ---- Saved locations (under the lock; these never load the settings) -----------
+
+    int count();
+    int countUSLocations();
+    int countUSLocationsAndFollowBy();
+    int getLocationIndex(const Text& codeOrGUID);
+    int getPositionForLocation(const Text& codeOrGUID);
+    Location getLocation(int index);
+    Location getUSLocation(int n);
+    Location getUSLocationAndFollowBy(int n);
+    void deleteLocation(int index);
+    void addLocation(Location location);
+    void reorderLocations(int from, int to);
+    bool renameLocation(int index, const Text& name);
+    void replaceCodeForLocation(int index, const std::string& code);
+    bool getBadgeForLocation(int index);
+    void setBadgeForLocation(int index, bool badge);
+    bool getPushAlertForLocation(int index);
+    bool getWidgetForLocation(int index);
+    void setPushAlertForLocation(int index, bool alert);
+    void setPushAlertForLocationEx(int index, int slot, bool alert);
+    void setWidgetForLocation(int index, bool widget);
+    void setWatchForLocation(int index, bool watch);
+    void setPressureAlertForLocation(int index, bool alert);
+    Text getRadarRegionForLocation(int index);
+    void setRadarRegionForLocation(int index, const Text& region);
+
+    Text getLocationWithBadge();
+    Text getLocationWithWidget();
+    Text getLocationWithWatch();
+    Text getLocationWithPressureAlert();
+    Location getLocationObjectWithBadge();
+    Location getLocationObjectWithWidget();
+    Location getLocationObjectWithWatch();
+    Location getLocationObjectWithPressureAlert();
+    int getLocationIndexWithWidget();
+    int getLocationIndexWithWatch();
+    int getLocationIndexWithPressureAlert();
+    Text getLocationWithPushAlertEx(int slot);
+    Location getLocationObjectWithPushAlertEx(int slot);
+    Text getLocationWithPushAlert();
+    Location getLocationObjectWithPushAlert();
+    static Text getLocationName(const Text& listText, const Text& substring, bool* pblFollow);
+
+    void invalidateCurrentLocation();
+    int getCurrentLocationIndex();
+    bool hasFollowByLocations();
+
+    // ---- Watch transfer ----------------------------------------------------------------
+
+    // Prepares one transfer of the whole settings to the watch; the save calls it.
+    void updateWCSessionUserInfo();
+    std::optional<zx::PlistDict> m_mapPrefsWatchOS() const;
+
+private:
+    using TokenEntry = cfgText::Token;
+    enum class OutOfTable { Removes, Unchanged };
+
+    std::unique_lock<std::recursive_mutex> lockLoaded();
+    std::shared_ptr<zx::UserDefaults> group();
+    std::shared_ptr<zx::WatchSession> watchSession();
+    bool watchReady();
+
+    Text rawText(const std::string& key);
+    std::optional<int> tokenCode(const std::string& key, std::span<const TokenEntry> table);
+    int tokenValue(const std::string& key, std::span<const TokenEntry> table, int fallback);
+    void setToken(const std::string& key, int code, std::span<const TokenEntry> table, OutOfTable rule);
+    void setText(const std::string& key, const Text& value);
+    void storeValue(const std::string& key, zx::PlistValue value);
+
+    void writePrefsFile();
+    void copyToGroup();
+    void sendToWatch(zx::PlistDict settings, bool changed);
+    bool settingsChangedSinceTransfer(const zx::PlistDict& current) const;
+
+    std::vector<int> excludedList(int kind);
+    void storeExcludedList(int kind, const std::vector<int>& list);
+
+    Environment m_environment;
+    std::string m_prefsFilePath;
+    std::shared_ptr<ITextTranslator> m_translator;
+    mutable std::recursive_mutex m_pCfgAreaLock;
+    bool m_pCfgAreaLoaded { false };
+    std::optional<zx::PlistDict> m_mapPrefs;
+    sLocations m_locations;
+
+    mutable std::mutex m_watchCopyLock;
+    std::optional<zx::PlistDict> m_watchCopy;
+};

@@ -1,0 +1,153 @@
+#include "cfgService.h"
+
+#include "IAlertTypeTable.h"
+#include "cfgText.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr int kMapList = 0;
+constexpr int kPushList = 1;
+constexpr int kGroupEntryBase = 1000;
+
+const char* listKey(int kind)
+{
+    if (kind == kMapList)
+        return "excludemapalerts";
+    if (kind == kPushList)
+        return "excludepushalerts";
+    return nullptr;
+}
+
+// ASCII punctuation as the scanner of the stored lists skips it ("$+<=>^`|~" are
+// symbols, not punctuation, and stay in a token).
+bool isPunctuation(char c)
+{
+    return std::string_view("!\"#%&'()*,-./:;?@[\\]_{}").find(c) != std::string_view::npos;
+}
+
+std::vector<int> groupMembers(const IAlertTypeTable& table, int group)
+{
+    std::vector<int> members;
+    int count = table.getCountByType(group);
+    for (int i = 0; i < count; ++i)
+        members.push_back(table.getIDByType(group, i));
+    return members;
+}
+
+bool listed(const std::vector<int>& list, int entry) { return std::find(list.begin(), list.end(), entry) != list.end(); }
+
+void removeAll(std::vector<int>& list, int entry) { std::erase(list, entry); }
+
+} // namespace
+
+cfgService::Text cfgService::getExcludedAlerts(int kind)
+{
+    if (kind == kMapList)
+        return getMapAlerts();
+    if (kind == kPushList)
+        return textForKey(listKey(kPushList));
+    return std::nullopt;
+}
+
+cfgService::Text cfgService::getMapAlerts() { return textForKey(listKey(kMapList)); }
+
+void cfgService::setExcludedAlerts(int kind, const Text& value)
+{
+    if (const char* key = listKey(kind))
+        setTextForKey(key, value);
+}
+
+void cfgService::setMapAlerts(const Text& value) { setExcludedAlerts(kMapList, value); }
+
+std::vector<int> cfgService::strVectorToArrayRetained(const Text& text)
+{
+    std::vector<int> numbers;
+    if (!text)
+        return numbers;
+    std::string_view rest = *text;
+    while (true) {
+        while (!rest.empty() && isPunctuation(rest.front()))
+            rest.remove_prefix(1);
+        if (rest.empty())
+            break;
+        size_t end = 0;
+        while (end < rest.size() && !isPunctuation(rest[end]))
+            ++end;
+        numbers.push_back(cfgText::intValue(rest.substr(0, end)));
+        rest.remove_prefix(end);
+    }
+    return numbers;
+}
+
+std::vector<int> cfgService::excludedList(int kind) { return strVectorToArrayRetained(getExcludedAlerts(kind)); }
+
+void cfgService::storeExcludedList(int kind, const std::vector<int>& list)
+{
+    if (list.empty()) {
+        setExcludedAlerts(kind, std::nullopt);
+        return;
+    }
+    std::string text;
+    for (int entry : list)
+        text += cfgText::fromInt(entry) + ",";
+    setExcludedAlerts(kind, text);
+}
+
+bool cfgService::isAlertExcluded(int kind, int alertID) { return listed(excludedList(kind), alertID); }
+
+bool cfgService::isAlertExcluded(int alertID) { return isAlertExcluded(kMapList, alertID); }
+
+int cfgService::getAlertTypePartiallyExcluded(int kind, int groupEntry)
+{
+    if (getWidgetType() != 0)
+        return 2;
+    std::vector<int> list = excludedList(kind);
+    if (listed(list, groupEntry))
+        return 2;
+    std::vector<int> members = groupMembers(*IAlertTypeTable::shared(), groupEntry - kGroupEntryBase);
+    if (members.empty())
+        return 0;
+    auto count = std::count_if(members.begin(), members.end(), [&](int id) { return listed(list, id); });
+    if (count == static_cast<long>(members.size()))
+        return 2;
+    return count > 0 ? 1 : 0;
+}
+
+int cfgService::getAlertTypePartiallyExcluded(int groupEntry) { return getAlertTypePartiallyExcluded(kMapList, groupEntry); }
+
+void cfgService::updateExcludedAlerts(int kind, int alertID, bool blAdd)
+{
+    if (getWidgetType() != 0)
+        return;
+    auto table = IAlertTypeTable::shared();
+    // One read-modify-write under the lock, so two updates cannot lose each other.
+    auto lock = lockLoaded();
+    std::vector<int> list = excludedList(kind);
+    if (blAdd) {
+        if (!listed(list, alertID))
+            list.push_back(alertID);
+    } else {
+        removeAll(list, alertID);
+    }
+    if (alertID >= kGroupEntryBase) {
+        for (int member : groupMembers(*table, alertID - kGroupEntryBase))
+            removeAll(list, member);
+    } else if (blAdd) {
+        removeAll(list, kGroupEntryBase + table->getTypeByID(alertID));
+    }
+    storeExcludedList(kind, list);
+}
+
+void cfgService::updateExcludedMapAlerts(int alertID, bool blAdd) { updateExcludedAlerts(kMapList, alertID, blAdd); }
+
+std::string cfgService::alertType2String(int group)
+{
+    static constexpr const char* names[] = { "T-storms & tornadoes", "Hurricane & tropical", "Flood", "Winter", "Snow",
+        "Ice", "Freezing", "Fog", "Fire", "Wind", "Coastal", "Marine", "Earthquakes", "Other", "Custom..." };
+    if (group < 0 || group > 14)
+        return {};
+    return names[group];
+}

@@ -1,0 +1,214 @@
+#include "cfgService.h"
+
+#include "cfgText.h"
+
+#include "platform/base/Clock.h"
+
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <langinfo.h>
+#include <locale.h>
+#include <mutex>
+
+namespace {
+
+using cfgText::Token;
+
+constexpr Token kClockModes[] = { { -1, "unk" }, { 0, "temp" }, { 1, "wc" }, { 2, "ppcp" }, { 3, "uv" },
+    { 4, "wind" }, { 5, "geo" }, { 6, "ppcpamount" }, { 7, "hum" }, { 8, "dewp" } };
+constexpr Token kTimeFormat[] = { { 0, "ectauto" }, { 1, "ect12" }, { 2, "ect24" } };
+constexpr Token kEQSortMode[] = { { 0, "time" }, { 1, "mag" }, { 2, "dst" }, { 3, "name" } };
+
+constexpr double kDefaultMagnitude = 2.1;
+constexpr double kDefaultDistance = 15000.0;
+constexpr int kFeedWithoutQuakes = 1;
+constexpr int kFeedWithoutTides = 128;
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool containsIgnoringCase(const std::string& text, const std::string& part)
+{
+    return !part.empty() && lowercase(text).find(lowercase(part)) != std::string::npos;
+}
+
+// The short time style of the locale that was current when it was first needed,
+// as the C library knows it. Made once; afterwards only read.
+class LocaleTimeStyle {
+public:
+    LocaleTimeStyle()
+    {
+        const char* name = nullptr;
+        for (const char* variable : { "LC_ALL", "LC_TIME", "LANG" }) {
+            name = std::getenv(variable);
+            if (name && *name)
+                break;
+        }
+        m_locale = newlocale(LC_TIME_MASK, name ? name : "", static_cast<locale_t>(0));
+        if (!m_locale)
+            m_locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    }
+
+    cfgService::TimeStyleFacts factsNow() const
+    {
+        cfgService::TimeStyleFacts facts;
+        if (!m_locale)
+            return facts;
+        facts.amSymbol = nl_langinfo_l(AM_STR, m_locale);
+        facts.pmSymbol = nl_langinfo_l(PM_STR, m_locale);
+        std::time_t now = static_cast<std::time_t>(zx::Clock::timeNow());
+        std::tm parts {};
+        localtime_r(&now, &parts);
+        char buffer[128] {};
+        size_t length = strftime_l(buffer, sizeof buffer, nl_langinfo_l(T_FMT, m_locale), &parts, m_locale);
+        facts.formattedNow.assign(buffer, length);
+        return facts;
+    }
+
+private:
+    locale_t m_locale { static_cast<locale_t>(0) };
+};
+
+std::mutex& probeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<cfgService::TimeStyleFacts()>& timeStyleProbe()
+{
+    static std::function<cfgService::TimeStyleFacts()> probe;
+    return probe;
+}
+
+cfgService::TimeStyleFacts currentTimeStyleFacts()
+{
+    std::function<cfgService::TimeStyleFacts()> probe;
+    {
+        std::lock_guard guard(probeLock());
+        probe = timeStyleProbe();
+    }
+    if (probe)
+        return probe();
+    static const LocaleTimeStyle style;
+    return style.factsNow();
+}
+
+} // namespace
+
+int cfgService::getClockModeRaw(const std::string& key) { return tokenValue(key, kClockModes, 0); }
+
+void cfgService::setClockModeRaw(int mode, const std::string& key)
+{
+    setToken(key, mode, kClockModes, OutOfTable::Unchanged);
+}
+
+int cfgService::getClockMode() { return getClockModeRaw("clockmode"); }
+void cfgService::setClockMode(int mode) { setClockModeRaw(mode, "clockmode"); }
+int cfgService::get2ClockMode() { return getClockModeRaw("clockmode2"); }
+void cfgService::set2ClockMode(int mode) { setClockModeRaw(mode, "clockmode2"); }
+int cfgService::getClockModeWidget() { return getClockModeRaw("clockmodeWidget"); }
+void cfgService::setClockModeWidget(int mode) { setClockModeRaw(mode, "clockmodeWidget"); }
+int cfgService::get2ClockModeWidget() { return getClockModeRaw("clockmode2Widget"); }
+void cfgService::set2ClockModeWidget(int mode) { setClockModeRaw(mode, "clockmode2Widget"); }
+
+int cfgService::getClockPreventSleep() { return intForKey("clocksleep", 0); }
+
+void cfgService::setClockPreventSleep(int prevent) { setIntForKey("clocksleep", prevent); }
+
+int cfgService::getClockTimeFormat() { return tokenValue("clocktime", kTimeFormat, 0); }
+
+void cfgService::setClockTimeFormat(int format)
+{
+    setToken("clocktime", format, kTimeFormat, OutOfTable::Unchanged);
+}
+
+int cfgService::getClockTimeFormatExact()
+{
+    int stored = getClockTimeFormat();
+    if (stored == 1 || stored == 2)
+        return stored;
+    TimeStyleFacts facts = currentTimeStyleFacts();
+    if (containsIgnoringCase(facts.formattedNow, "AM") || containsIgnoringCase(facts.formattedNow, "PM"))
+        return 1;
+    if (facts.amSymbol.empty() || facts.pmSymbol.empty())
+        return 2;
+    if (containsIgnoringCase(facts.formattedNow, facts.amSymbol)
+        || containsIgnoringCase(facts.formattedNow, facts.pmSymbol))
+        return 1;
+    return 2;
+}
+
+void cfgService::setTimeStyleProbe(std::function<TimeStyleFacts()> probe)
+{
+    std::lock_guard guard(probeLock());
+    timeStyleProbe() = std::move(probe);
+}
+
+int cfgService::getEQSortMode() { return tokenValue("eqsortmode", kEQSortMode, 0); }
+
+void cfgService::setEQSortMode(int mode) { setToken("eqsortmode", mode, kEQSortMode, OutOfTable::Unchanged); }
+
+double cfgService::getMagnitude()
+{
+    auto lock = lockLoaded();
+    Text text = rawText("magfilter");
+    return text ? cfgText::intValue(*text) / 10.0 : kDefaultMagnitude;
+}
+
+void cfgService::setMagnitude(double magnitude) { setIntForKey("magfilter", static_cast<std::int32_t>(magnitude * 10)); }
+
+double cfgService::getMagnitudeMap()
+{
+    auto lock = lockLoaded();
+    Text text = rawText("magfiltermap");
+    return text ? cfgText::intValue(*text) / 10.0 : getMagnitude();
+}
+
+void cfgService::setMagnitudeMap(double magnitude)
+{
+    setIntForKey("magfiltermap", static_cast<std::int32_t>(magnitude * 10));
+}
+
+double cfgService::getDistance()
+{
+    auto lock = lockLoaded();
+    Text text = rawText("dstfilter");
+    return text ? cfgText::intValue(*text) : kDefaultDistance;
+}
+
+void cfgService::setDistance(double distance) { setIntForKey("dstfilter", static_cast<std::int32_t>(distance)); }
+
+int cfgService::getEQMap() { return intForKey("eqmap", 0); }
+
+void cfgService::setEQMap(int map) { setIntForKey("eqmap", map); }
+
+bool cfgService::getEQEnabled() { return intForKey("eqenabled", 1) != 0; }
+
+void cfgService::setEQEnabled(bool enabled) { setIntForKey("eqenabled", enabled ? 1 : 0); }
+
+int cfgService::getFeedDisableOptions()
+{
+    int options = 0;
+    if (!getEQEnabled())
+        options |= kFeedWithoutQuakes;
+    if (getTideDisableOptions() != 0)
+        options |= kFeedWithoutTides;
+    return options;
+}
+
+std::string cfgService::clockMode2Str(int mode, ITextTranslator* pLang)
+{
+    static constexpr const char* names[] = { "Temperature", "Feels like", "Chance precipitation", "UV", "Wind",
+        "Geomagnetic", "Precipitation amounts", "Humidity", "Dew point" };
+    if (mode < 0 || mode > 8)
+        return "Default";
+    std::string name = names[mode];
+    return pLang ? pLang->translateFrom(name) : name;
+}

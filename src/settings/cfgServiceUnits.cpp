@@ -1,0 +1,239 @@
+#include "cfgService.h"
+
+#include "cfgText.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using cfgText::Token;
+
+constexpr Token kTemperature[] = { { 1, "C" }, { 2, "F" } };
+constexpr Token kSize[] = { { 0, "auto" }, { 1, "metric" }, { 2, "imper" } };
+constexpr Token kWind[] = { { 1, "Mile" }, { 2, "Km" }, { 3, "Meter" }, { 4, "Knot" }, { 5, "Beaufort" } };
+constexpr Token kPress[] = { { 1, "inHG" }, { 2, "mmHG" }, { 3, "mBar" }, { 4, "HPA" }, { 5, "KPA" }, { 6, "PSI" },
+    { 7, "ATM" }, { 8, "AT" }, { 9, "TORR" } };
+constexpr Token kPressureLevel[] = { { 1, "SEA" }, { 2, "LOC" } };
+constexpr Token kIconset[] = { { 1, "std" }, { 2, "sym" }, { 3, "photo" } };
+// "15m" has always meant every 10 minutes; the token is kept for stored settings.
+constexpr Token kUpdate[] = { { 0, "start" }, { 1, "Manually" }, { 2, "15m" }, { 3, "30m" }, { 4, "1h" }, { 5, "4h" },
+    { 6, "8h" }, { 7, "12h" }, { 8, "24h" }, { 9, "3m" } };
+constexpr Token kGUIModeWritten[] = { { 0, "clocks" }, { 1, "days" }, { 2, "eqmap" }, { 3, "radar" }, { 7, "buoy" } };
+// Modes 4 to 6 are only ever read: older settings may hold them.
+constexpr Token kGUIModeRead[] = { { 0, "clocks" }, { 1, "days" }, { 2, "eqmap" }, { 3, "radar" }, { 7, "buoy" },
+    { 4, "365" }, { 5, "hail" }, { 6, "tide" } };
+constexpr Token kDetail[] = { { 0, "bigicon" }, { 1, "detail" }, { 2, "alert" } };
+constexpr Token kTrend[] = { { 0, "pressure" }, { 1, "temp" } };
+constexpr Token kDescription[] = { { 0, "fullus" }, { 1, "short" } };
+constexpr Token kHumidity[] = { { 0, "hum" }, { 1, "dew" } };
+constexpr Token kSelection[] = { { 0, "cc" }, { 1, "tod" } };
+
+constexpr int kNowWidget = 4;
+
+struct LanguageName {
+    std::string_view code;
+    const char* name;
+};
+
+// English display names of the interface languages a user can choose.
+constexpr LanguageName kLanguageNames[] = { { "ar", "Arabic" }, { "bg", "Bulgarian" }, { "ca", "Catalan" },
+    { "cs", "Czech" }, { "da", "Danish" }, { "de", "German" }, { "el", "Greek" }, { "en", "English" },
+    { "es", "Spanish" }, { "et", "Estonian" }, { "fi", "Finnish" }, { "fr", "French" }, { "he", "Hebrew" },
+    { "hi", "Hindi" }, { "hr", "Croatian" }, { "hu", "Hungarian" }, { "id", "Indonesian" }, { "it", "Italian" },
+    { "ja", "Japanese" }, { "ko", "Korean" }, { "lt", "Lithuanian" }, { "lv", "Latvian" }, { "ms", "Malay" },
+    { "nb", "Norwegian Bokmål" }, { "nl", "Dutch" }, { "no", "Norwegian" }, { "pl", "Polish" },
+    { "pt", "Portuguese" }, { "ro", "Romanian" }, { "ru", "Russian" }, { "sk", "Slovak" }, { "sl", "Slovenian" },
+    { "sr", "Serbian" }, { "sv", "Swedish" }, { "th", "Thai" }, { "tr", "Turkish" }, { "uk", "Ukrainian" },
+    { "vi", "Vietnamese" }, { "zh", "Chinese" } };
+
+std::string currentLocaleIdentifier()
+{
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return value;
+    }
+    return {};
+}
+
+// The name of a language code ("ru", "pt_BR", "zh-Hans") as an English-speaking
+// locale shows it; the code itself when the language is not known here.
+std::string languageDisplayName(const std::string& code)
+{
+    std::string_view language = code;
+    language = language.substr(0, language.find_first_of("_-"));
+    for (const LanguageName& entry : kLanguageNames) {
+        if (entry.code == language)
+            return entry.name;
+    }
+    return code;
+}
+
+} // namespace
+
+int cfgService::getTempUnits()
+{
+    if (auto code = tokenCode("temperature", kTemperature))
+        return *code;
+    return m_pLang()->isMetric() ? 1 : 2;
+}
+
+void cfgService::setTempUnits(int units) { setToken("temperature", units, kTemperature, OutOfTable::Removes); }
+
+int cfgService::getSizeUnits() { return tokenValue("size", kSize, 0); }
+
+void cfgService::setSizeUnits(int units) { setToken("size", units, kSize, OutOfTable::Removes); }
+
+int cfgService::getWindUnits()
+{
+    if (auto code = tokenCode("wind", kWind))
+        return *code;
+    auto lang = m_pLang();
+    if (lang->GetLanguage() == ITextTranslator::kLanguageRussian)
+        return 3;
+    return lang->isMetric() ? 2 : 1;
+}
+
+void cfgService::setWindUnits(int units) { setToken("wind", units, kWind, OutOfTable::Removes); }
+
+int cfgService::getPressUnits()
+{
+    if (auto code = tokenCode("press", kPress))
+        return *code;
+    auto lang = m_pLang();
+    if (lang->GetLanguage() == ITextTranslator::kLanguageRussian)
+        return 2;
+    return lang->isMetric() ? 3 : 1;
+}
+
+void cfgService::setPressUnits(int units) { setToken("press", units, kPress, OutOfTable::Removes); }
+
+int cfgService::getPressureLocation() { return tokenValue("PressLevel", kPressureLevel, 1); }
+
+void cfgService::setPressureLocation(int level) { setToken("PressLevel", level, kPressureLevel, OutOfTable::Removes); }
+
+int cfgService::getIconsetRaw(const std::string& key) { return tokenValue(key, kIconset, 3); }
+
+void cfgService::setIconsetRaw(int iconset, const std::string& key)
+{
+    setToken(key, iconset, kIconset, OutOfTable::Unchanged);
+}
+
+int cfgService::getIconset() { return getIconsetRaw("iconset"); }
+
+void cfgService::setIconset(int iconset) { setIconsetRaw(iconset, "iconset"); }
+
+int cfgService::getIconsetWidget() { return getIconsetRaw("iconsetWidget"); }
+
+void cfgService::setIconsetWidget(int iconset) { setIconsetRaw(iconset, "iconsetWidget"); }
+
+int cfgService::getUpdate() { return tokenValue("update", kUpdate, 2); }
+
+void cfgService::setUpdate(int update) { setToken("update", update, kUpdate, OutOfTable::Removes); }
+
+int cfgService::getGUIMode() { return tokenValue("guimode", kGUIModeRead, 1); }
+
+void cfgService::setGUIMode(int mode) { setToken("guimode", mode, kGUIModeWritten, OutOfTable::Unchanged); }
+
+int cfgService::getDetail()
+{
+    if (isWidgetType(kNowWidget))
+        return 1;
+    return tokenValue("startdetail", kDetail, 1);
+}
+
+void cfgService::setDetail(int detail) { setToken("startdetail", detail, kDetail, OutOfTable::Removes); }
+
+int cfgService::getTrend() { return tokenValue("starttrend", kTrend, 1); }
+
+void cfgService::setTrend(int trend) { setToken("starttrend", trend, kTrend, OutOfTable::Removes); }
+
+int cfgService::getDescription()
+{
+    if (auto code = tokenCode("startdesc", kDescription))
+        return *code;
+    auto lang = m_pLang();
+    return lang->GetLanguage() == lang->GetLCIDDefault() ? 0 : 1;
+}
+
+void cfgService::setDescription(int description)
+{
+    setToken("startdesc", description, kDescription, OutOfTable::Removes);
+}
+
+int cfgService::getHumidityOption() { return tokenValue("cchumidity", kHumidity, 0); }
+
+void cfgService::setHumidityOption(int option) { setToken("cchumidity", option, kHumidity, OutOfTable::Unchanged); }
+
+int cfgService::getSelectionOption()
+{
+    if (getWidgetType() != 0)
+        return 0;
+    return tokenValue("selday", kSelection, 0);
+}
+
+void cfgService::setSelectionOption(int option) { setToken("selday", option, kSelection, OutOfTable::Unchanged); }
+
+// Read by the main thread and the reload threads alike, so it takes the lock too.
+int cfgService::getCityPosition() { return intForKey("citypos", 0); }
+
+void cfgService::setCityPosition(int position) { setIntForKey("citypos", position); }
+
+int cfgService::getStatusBarStyle() { return intForKey("statusbar", 0); }
+
+void cfgService::setStatusBarStyle(int style) { setIntForKey("statusbar", style); }
+
+int cfgService::getHoursInTimeline() { return intForKey("hrstimeline", 0) != 0 ? 1 : 0; }
+
+void cfgService::setHoursInTimeline(int hours) { setIntForKey("hrstimeline", hours); }
+
+cfgService::Text cfgService::getLanguage() { return textForKey("lang"); }
+
+void cfgService::setLanguage(const Text& language)
+{
+    m_pLang()->resetCache();
+    setTextForKey("lang", language);
+}
+
+std::string cfgService::getLanguageText()
+{
+    Text language = getLanguage();
+    if (!language)
+        return "(Auto)";
+    if (currentLocaleIdentifier().empty())
+        return {};
+    return languageDisplayName(*language);
+}
+
+cfgService::Text cfgService::getProxyUsername() { return textForKey("proxyuser"); }
+
+void cfgService::setProxyUsername(const Text& user) { setTextForKey("proxyuser", user); }
+
+cfgService::Text cfgService::getProxyPassword() { return textForKey("proxypass"); }
+
+void cfgService::setProxyPassword(const Text& password) { setTextForKey("proxypass", password); }
+
+std::string cfgService::Update2String(int update)
+{
+    static constexpr const char* texts[] = { "Every start", "Manual", "every 10 minutes", "every 30 minutes",
+        "every 1 hour", "every 4 hours", "every 8 hours", "every 12 hours", "every 24 hours", "every 3 minutes" };
+    std::string text = update >= 0 && update <= 9 ? texts[update] : "Unknown";
+    auto lang = m_pLang();
+    return lang ? lang->translateFrom(text) : text;
+}
+
+int cfgService::update2Seconds(int update)
+{
+    static constexpr int seconds[] = { 0, 59999940, 600, 1800, 3600, 14400, 28800, 43200, 86400, 180 };
+    return update >= 0 && update <= 9 ? seconds[update] : 0;
+}
+
+std::string cfgService::iconset2Str(int iconset, ITextTranslator* pLang)
+{
+    static constexpr const char* names[] = { "Standard", "Symbols", "Photo" };
+    if (iconset < 1 || iconset > 3)
+        return "Default";
+    std::string name = names[iconset - 1];
+    return pLang ? pLang->translateFrom(name) : name;
+}

@@ -1,0 +1,90 @@
+#include "cfgService.h"
+
+#include "cfgText.h"
+
+#include "platform/base/Clock.h"
+#include "platform/services/WatchSession.h"
+
+namespace {
+
+constexpr const char* kProxyPasswordKey = "proxypass";
+
+zx::PlistDict withoutSecrets(zx::PlistDict settings)
+{
+    settings.erase(kProxyPasswordKey);
+    return settings;
+}
+
+} // namespace
+
+bool cfgService::watchReady()
+{
+    auto session = watchSession();
+    return session && session->isSupported() && session->isPaired() && session->isWatchAppInstalled();
+}
+
+std::optional<zx::PlistDict> cfgService::m_mapPrefsWatchOS() const
+{
+    std::lock_guard guard(m_watchCopyLock);
+    return m_watchCopy;
+}
+
+// A change counts only where a key sent last time now holds another value: new
+// keys and removed keys do not make the watch's complication worth refreshing.
+bool cfgService::settingsChangedSinceTransfer(const zx::PlistDict& current) const
+{
+    std::lock_guard guard(m_watchCopyLock);
+    if (!m_watchCopy)
+        return true;
+    if (*m_watchCopy == current)
+        return false;
+    for (const auto& [key, previous] : *m_watchCopy) {
+        auto it = current.find(key);
+        if (it != current.end() && it->second != previous)
+            return true;
+    }
+    return false;
+}
+
+void cfgService::updateWCSessionUserInfo()
+{
+    std::lock_guard guard(m_pCfgAreaLock);
+    if (!m_mapPrefs)
+        return;
+    zx::PlistDict settings = withoutSecrets(*m_mapPrefs);
+    bool changed = settingsChangedSinceTransfer(settings);
+    std::shared_ptr<cfgService> self = weak_from_this().lock();
+    if (!m_environment.mainThread || !self) {
+        sendToWatch(std::move(settings), changed);
+        return;
+    }
+    m_environment.mainThread([self, settings = std::move(settings), changed]() mutable {
+        self->sendToWatch(std::move(settings), changed);
+    });
+}
+
+void cfgService::sendToWatch(zx::PlistDict settings, bool changed)
+{
+    auto session = watchSession();
+    if (!session)
+        return;
+    bool complicationOpen = session->isComplicationEnabled() && session->remainingComplicationUserInfoTransfers() >= 1;
+    for (const auto& transfer : session->outstandingUserInfoTransfers())
+        transfer->cancel();
+    zx::PlistDict payload;
+    payload["timestamp"] = cfgText::fromReal(zx::Clock::timeNow());
+    payload["ls"] = std::move(settings);
+    if (complicationOpen && changed)
+        session->transferCurrentComplicationUserInfo(std::move(payload));
+    else
+        session->transferUserInfo(std::move(payload));
+
+    std::optional<zx::PlistDict> current;
+    {
+        std::lock_guard guard(m_pCfgAreaLock);
+        if (m_mapPrefs)
+            current = withoutSecrets(*m_mapPrefs);
+    }
+    std::lock_guard guard(m_watchCopyLock);
+    m_watchCopy = std::move(current);
+}
