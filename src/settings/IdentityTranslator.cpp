@@ -24,4 +24,7 @@ bool IdentityTranslator::isMetric()
     return identifier.empty() || identifier.find("US") == std::string::npos;
 }
 
-bool IdentityTranslator::isIndianLocale() { return currentLocaleIdentifier().find("en_IN") != std::string::npos; }
+bool IdentityTranslator::isIndianLocale()
+{
+    return currentLocaleIdentifier().find("en_IN") != std::string::npos;
+}

@@ -41,8 +41,7 @@ std::function<void()>& spotlightHook()
 
 cfgService::cfgService()
     : cfgService(Environment {})
-{
-}
+{ }
 
 cfgService::cfgService(Environment environment)
     : m_environment(std::move(environment))
@@ -64,7 +63,10 @@ std::shared_ptr<cfgService> cfgService::sharedCfgService()
     return store;
 }
 
-std::string cfgService::sharedGroupName() { return kGroupName; }
+std::string cfgService::sharedGroupName()
+{
+    return kGroupName;
+}
 
 std::shared_ptr<zx::UserDefaults> cfgService::sharedGroup()
 {
@@ -81,11 +83,20 @@ void cfgService::setSpotlightHook(std::function<void()> hook)
     spotlightHook() = std::move(hook);
 }
 
-int cfgService::getWidgetType() { return s_widgetType.load(); }
+int cfgService::getWidgetType()
+{
+    return s_widgetType.load();
+}
 
-bool cfgService::isWidgetType(int mask) { return (getWidgetType() & mask) != 0; }
+bool cfgService::isWidgetType(int mask)
+{
+    return (getWidgetType() & mask) != 0;
+}
 
-void cfgService::setWidgetType(int widgetType) { s_widgetType.store(widgetType); }
+void cfgService::setWidgetType(int widgetType)
+{
+    s_widgetType.store(widgetType);
+}
 
 std::shared_ptr<ITextTranslator> cfgService::m_pLang() const
 {
@@ -108,12 +119,14 @@ std::shared_ptr<zx::WatchSession> cfgService::watchSession()
 
 void cfgService::initPrefs()
 {
-    m_prefsFilePath = m_environment.prefsFilePath.empty()
-        ? zx::FileUtil::join(zx::Paths::documents(), kPrefsFileName)
-        : m_environment.prefsFilePath;
+    m_prefsFilePath = m_environment.prefsFilePath.empty() ? zx::FileUtil::join(zx::Paths::documents(), kPrefsFileName)
+                                                          : m_environment.prefsFilePath;
 }
 
-void cfgService::loadPrefs() { loadPrefsEx(false); }
+void cfgService::loadPrefs()
+{
+    loadPrefsEx(false);
+}
 
 void cfgService::loadPrefsEx(bool fromGroup)
 {
@@ -163,7 +176,10 @@ bool cfgService::needsReload() const
     return !m_pCfgAreaLoaded;
 }
 
-void cfgService::savePrefs() { savePrefsEx(true); }
+void cfgService::savePrefs()
+{
+    savePrefsEx(true);
+}
 
 void cfgService::savePrefsEx(bool shared)
 {
@@ -535,17 +551,41 @@ cfgService::Text codeOf(const cfgService::Location& location)
     return location ? location->m_pCode() : std::nullopt;
 }
 
-bool hasBadge(const sLocation& location) { return location.m_blBadge(); }
-bool hasWidget(const sLocation& location) { return location.m_blWidget(); }
-bool hasWatch(const sLocation& location) { return location.m_blWatch(); }
-bool hasPressureAlert(const sLocation& location) { return location.m_blPressureAlert(); }
+bool hasBadge(const sLocation& location)
+{
+    return location.m_blBadge();
+}
+bool hasWidget(const sLocation& location)
+{
+    return location.m_blWidget();
+}
+bool hasWatch(const sLocation& location)
+{
+    return location.m_blWatch();
+}
+bool hasPressureAlert(const sLocation& location)
+{
+    return location.m_blPressureAlert();
+}
 
 } // namespace
 
-cfgService::Text cfgService::getLocationWithBadge() { return codeOf(getLocationObjectWithBadge()); }
-cfgService::Text cfgService::getLocationWithWidget() { return codeOf(getLocationObjectWithWidget()); }
-cfgService::Text cfgService::getLocationWithWatch() { return codeOf(getLocationObjectWithWatch()); }
-cfgService::Text cfgService::getLocationWithPressureAlert() { return codeOf(getLocationObjectWithPressureAlert()); }
+cfgService::Text cfgService::getLocationWithBadge()
+{
+    return codeOf(getLocationObjectWithBadge());
+}
+cfgService::Text cfgService::getLocationWithWidget()
+{
+    return codeOf(getLocationObjectWithWidget());
+}
+cfgService::Text cfgService::getLocationWithWatch()
+{
+    return codeOf(getLocationObjectWithWatch());
+}
+cfgService::Text cfgService::getLocationWithPressureAlert()
+{
+    return codeOf(getLocationObjectWithPressureAlert());
+}
 
 cfgService::Location cfgService::getLocationObjectWithBadge()
 {
@@ -589,7 +629,10 @@ int cfgService::getLocationIndexWithPressureAlert()
     return m_locations.findFirstIndex(hasPressureAlert);
 }
 
-cfgService::Text cfgService::getLocationWithPushAlertEx(int slot) { return codeOf(getLocationObjectWithPushAlertEx(slot)); }
+cfgService::Text cfgService::getLocationWithPushAlertEx(int slot)
+{
+    return codeOf(getLocationObjectWithPushAlertEx(slot));
+}
 
 cfgService::Location cfgService::getLocationObjectWithPushAlertEx(int slot)
 {
@@ -597,9 +640,15 @@ cfgService::Location cfgService::getLocationObjectWithPushAlertEx(int slot)
     return m_locations.getLocationWithPushAlertEx(slot);
 }
 
-cfgService::Text cfgService::getLocationWithPushAlert() { return getLocationWithPushAlertEx(0); }
+cfgService::Text cfgService::getLocationWithPushAlert()
+{
+    return getLocationWithPushAlertEx(0);
+}
 
-cfgService::Location cfgService::getLocationObjectWithPushAlert() { return getLocationObjectWithPushAlertEx(0); }
+cfgService::Location cfgService::getLocationObjectWithPushAlert()
+{
+    return getLocationObjectWithPushAlertEx(0);
+}
 
 cfgService::Text cfgService::getLocationName(const Text& listText, const Text& substring, bool* pblFollow)
 {
@@ -673,8 +722,17 @@ bool cfgService::isUS(const Text& code)
     return (value >= 1 && value <= 100000) || (value >= 104046255 && value < 105881577);
 }
 
-bool cfgService::isUS(const Text& code, const cfgService* cfg) { return cfg && isUS(code); }
+bool cfgService::isUS(const Text& code, const cfgService* cfg)
+{
+    return cfg && isUS(code);
+}
 
-bool cfgService::isEU(const Text& code) { return code.has_value(); }
+bool cfgService::isEU(const Text& code)
+{
+    return code.has_value();
+}
 
-bool cfgService::isEU(const Text& code, const cfgService* cfg) { return cfg && isEU(code); }
+bool cfgService::isEU(const Text& code, const cfgService* cfg)
+{
+    return cfg && isEU(code);
+}

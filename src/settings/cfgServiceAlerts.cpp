@@ -37,9 +37,15 @@ std::vector<int> groupMembers(const IAlertTypeTable& table, int group)
     return members;
 }
 
-bool listed(const std::vector<int>& list, int entry) { return std::find(list.begin(), list.end(), entry) != list.end(); }
+bool listed(const std::vector<int>& list, int entry)
+{
+    return std::find(list.begin(), list.end(), entry) != list.end();
+}
 
-void removeAll(std::vector<int>& list, int entry) { std::erase(list, entry); }
+void removeAll(std::vector<int>& list, int entry)
+{
+    std::erase(list, entry);
+}
 
 } // namespace
 
@@ -52,7 +58,10 @@ cfgService::Text cfgService::getExcludedAlerts(int kind)
     return std::nullopt;
 }
 
-cfgService::Text cfgService::getMapAlerts() { return textForKey(listKey(kMapList)); }
+cfgService::Text cfgService::getMapAlerts()
+{
+    return textForKey(listKey(kMapList));
+}
 
 void cfgService::setExcludedAlerts(int kind, const Text& value)
 {
@@ -60,7 +69,10 @@ void cfgService::setExcludedAlerts(int kind, const Text& value)
         setTextForKey(key, value);
 }
 
-void cfgService::setMapAlerts(const Text& value) { setExcludedAlerts(kMapList, value); }
+void cfgService::setMapAlerts(const Text& value)
+{
+    setExcludedAlerts(kMapList, value);
+}
 
 std::vector<int> cfgService::strVectorToArrayRetained(const Text& text)
 {
@@ -82,7 +94,10 @@ std::vector<int> cfgService::strVectorToArrayRetained(const Text& text)
     return numbers;
 }
 
-std::vector<int> cfgService::excludedList(int kind) { return strVectorToArrayRetained(getExcludedAlerts(kind)); }
+std::vector<int> cfgService::excludedList(int kind)
+{
+    return strVectorToArrayRetained(getExcludedAlerts(kind));
+}
 
 void cfgService::storeExcludedList(int kind, const std::vector<int>& list)
 {
@@ -96,9 +111,15 @@ void cfgService::storeExcludedList(int kind, const std::vector<int>& list)
     setExcludedAlerts(kind, text);
 }
 
-bool cfgService::isAlertExcluded(int kind, int alertID) { return listed(excludedList(kind), alertID); }
+bool cfgService::isAlertExcluded(int kind, int alertID)
+{
+    return listed(excludedList(kind), alertID);
+}
 
-bool cfgService::isAlertExcluded(int alertID) { return isAlertExcluded(kMapList, alertID); }
+bool cfgService::isAlertExcluded(int alertID)
+{
+    return isAlertExcluded(kMapList, alertID);
+}
 
 int cfgService::getAlertTypePartiallyExcluded(int kind, int groupEntry)
 {
@@ -116,7 +137,10 @@ int cfgService::getAlertTypePartiallyExcluded(int kind, int groupEntry)
     return count > 0 ? 1 : 0;
 }
 
-int cfgService::getAlertTypePartiallyExcluded(int groupEntry) { return getAlertTypePartiallyExcluded(kMapList, groupEntry); }
+int cfgService::getAlertTypePartiallyExcluded(int groupEntry)
+{
+    return getAlertTypePartiallyExcluded(kMapList, groupEntry);
+}
 
 void cfgService::updateExcludedAlerts(int kind, int alertID, bool blAdd)
 {
@@ -141,7 +165,10 @@ void cfgService::updateExcludedAlerts(int kind, int alertID, bool blAdd)
     storeExcludedList(kind, list);
 }
 
-void cfgService::updateExcludedMapAlerts(int alertID, bool blAdd) { updateExcludedAlerts(kMapList, alertID, blAdd); }
+void cfgService::updateExcludedMapAlerts(int alertID, bool blAdd)
+{
+    updateExcludedAlerts(kMapList, alertID, blAdd);
+}
 
 std::string cfgService::alertType2String(int group)
 {

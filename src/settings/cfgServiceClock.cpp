@@ -17,8 +17,8 @@ namespace {
 
 using cfgText::Token;
 
-constexpr Token kClockModes[] = { { -1, "unk" }, { 0, "temp" }, { 1, "wc" }, { 2, "ppcp" }, { 3, "uv" },
-    { 4, "wind" }, { 5, "geo" }, { 6, "ppcpamount" }, { 7, "hum" }, { 8, "dewp" } };
+constexpr Token kClockModes[] = { { -1, "unk" }, { 0, "temp" }, { 1, "wc" }, { 2, "ppcp" }, { 3, "uv" }, { 4, "wind" },
+    { 5, "geo" }, { 6, "ppcpamount" }, { 7, "hum" }, { 8, "dewp" } };
 constexpr Token kTimeFormat[] = { { 0, "ectauto" }, { 1, "ect12" }, { 2, "ect24" } };
 constexpr Token kEQSortMode[] = { { 0, "time" }, { 1, "mag" }, { 2, "dst" }, { 3, "name" } };
 
@@ -102,27 +102,63 @@ cfgService::TimeStyleFacts currentTimeStyleFacts()
 
 } // namespace
 
-int cfgService::getClockModeRaw(const std::string& key) { return tokenValue(key, kClockModes, 0); }
+int cfgService::getClockModeRaw(const std::string& key)
+{
+    return tokenValue(key, kClockModes, 0);
+}
 
 void cfgService::setClockModeRaw(int mode, const std::string& key)
 {
     setToken(key, mode, kClockModes, OutOfTable::Unchanged);
 }
 
-int cfgService::getClockMode() { return getClockModeRaw("clockmode"); }
-void cfgService::setClockMode(int mode) { setClockModeRaw(mode, "clockmode"); }
-int cfgService::get2ClockMode() { return getClockModeRaw("clockmode2"); }
-void cfgService::set2ClockMode(int mode) { setClockModeRaw(mode, "clockmode2"); }
-int cfgService::getClockModeWidget() { return getClockModeRaw("clockmodeWidget"); }
-void cfgService::setClockModeWidget(int mode) { setClockModeRaw(mode, "clockmodeWidget"); }
-int cfgService::get2ClockModeWidget() { return getClockModeRaw("clockmode2Widget"); }
-void cfgService::set2ClockModeWidget(int mode) { setClockModeRaw(mode, "clockmode2Widget"); }
+int cfgService::getClockMode()
+{
+    return getClockModeRaw("clockmode");
+}
+void cfgService::setClockMode(int mode)
+{
+    setClockModeRaw(mode, "clockmode");
+}
+int cfgService::get2ClockMode()
+{
+    return getClockModeRaw("clockmode2");
+}
+void cfgService::set2ClockMode(int mode)
+{
+    setClockModeRaw(mode, "clockmode2");
+}
+int cfgService::getClockModeWidget()
+{
+    return getClockModeRaw("clockmodeWidget");
+}
+void cfgService::setClockModeWidget(int mode)
+{
+    setClockModeRaw(mode, "clockmodeWidget");
+}
+int cfgService::get2ClockModeWidget()
+{
+    return getClockModeRaw("clockmode2Widget");
+}
+void cfgService::set2ClockModeWidget(int mode)
+{
+    setClockModeRaw(mode, "clockmode2Widget");
+}
 
-int cfgService::getClockPreventSleep() { return intForKey("clocksleep", 0); }
+int cfgService::getClockPreventSleep()
+{
+    return intForKey("clocksleep", 0);
+}
 
-void cfgService::setClockPreventSleep(int prevent) { setIntForKey("clocksleep", prevent); }
+void cfgService::setClockPreventSleep(int prevent)
+{
+    setIntForKey("clocksleep", prevent);
+}
 
-int cfgService::getClockTimeFormat() { return tokenValue("clocktime", kTimeFormat, 0); }
+int cfgService::getClockTimeFormat()
+{
+    return tokenValue("clocktime", kTimeFormat, 0);
+}
 
 void cfgService::setClockTimeFormat(int format)
 {
@@ -151,9 +187,15 @@ void cfgService::setTimeStyleProbe(std::function<TimeStyleFacts()> probe)
     timeStyleProbe() = std::move(probe);
 }
 
-int cfgService::getEQSortMode() { return tokenValue("eqsortmode", kEQSortMode, 0); }
+int cfgService::getEQSortMode()
+{
+    return tokenValue("eqsortmode", kEQSortMode, 0);
+}
 
-void cfgService::setEQSortMode(int mode) { setToken("eqsortmode", mode, kEQSortMode, OutOfTable::Unchanged); }
+void cfgService::setEQSortMode(int mode)
+{
+    setToken("eqsortmode", mode, kEQSortMode, OutOfTable::Unchanged);
+}
 
 double cfgService::getMagnitude()
 {
@@ -162,7 +204,10 @@ double cfgService::getMagnitude()
     return text ? cfgText::intValue(*text) / 10.0 : kDefaultMagnitude;
 }
 
-void cfgService::setMagnitude(double magnitude) { setIntForKey("magfilter", static_cast<std::int32_t>(magnitude * 10)); }
+void cfgService::setMagnitude(double magnitude)
+{
+    setIntForKey("magfilter", static_cast<std::int32_t>(magnitude * 10));
+}
 
 double cfgService::getMagnitudeMap()
 {
@@ -183,15 +228,30 @@ double cfgService::getDistance()
     return text ? cfgText::intValue(*text) : kDefaultDistance;
 }
 
-void cfgService::setDistance(double distance) { setIntForKey("dstfilter", static_cast<std::int32_t>(distance)); }
+void cfgService::setDistance(double distance)
+{
+    setIntForKey("dstfilter", static_cast<std::int32_t>(distance));
+}
 
-int cfgService::getEQMap() { return intForKey("eqmap", 0); }
+int cfgService::getEQMap()
+{
+    return intForKey("eqmap", 0);
+}
 
-void cfgService::setEQMap(int map) { setIntForKey("eqmap", map); }
+void cfgService::setEQMap(int map)
+{
+    setIntForKey("eqmap", map);
+}
 
-bool cfgService::getEQEnabled() { return intForKey("eqenabled", 1) != 0; }
+bool cfgService::getEQEnabled()
+{
+    return intForKey("eqenabled", 1) != 0;
+}
 
-void cfgService::setEQEnabled(bool enabled) { setIntForKey("eqenabled", enabled ? 1 : 0); }
+void cfgService::setEQEnabled(bool enabled)
+{
+    setIntForKey("eqenabled", enabled ? 1 : 0);
+}
 
 int cfgService::getFeedDisableOptions()
 {

@@ -174,7 +174,10 @@ cfgService::Text cfgService::processBuoyFullName(const Text& text)
     return text->substr(at + marker.size());
 }
 
-int cfgService::getSoundCount() { return kSoundCount; }
+int cfgService::getSoundCount()
+{
+    return kSoundCount;
+}
 
 cfgService::Text cfgService::getSoundByIndex(int sound)
 {
@@ -185,15 +188,22 @@ cfgService::Text cfgService::getSoundByIndex(int sound)
         std::lock_guard guard(bundleLock());
         folder = resourceDirectory();
     }
-    std::string path = zx::FileUtil::join(zx::FileUtil::join(folder, "sounds"), "attention" + std::to_string(sound) + ".wav");
+    std::string path
+        = zx::FileUtil::join(zx::FileUtil::join(folder, "sounds"), "attention" + std::to_string(sound) + ".wav");
     if (!zx::FileUtil::exists(path))
         return std::nullopt;
     return "file://" + path;
 }
 
-std::string cfgService::getAppVersion() { return bundleValue("CFBundleShortVersionString").value_or(std::string()); }
+std::string cfgService::getAppVersion()
+{
+    return bundleValue("CFBundleShortVersionString").value_or(std::string());
+}
 
-std::string cfgService::getAppBuild() { return bundleValue("CFBundleVersion").value_or(std::string()); }
+std::string cfgService::getAppBuild()
+{
+    return bundleValue("CFBundleVersion").value_or(std::string());
+}
 
 std::string cfgService::getAppVersionBuild()
 {
@@ -211,7 +221,10 @@ bool cfgService::isCoordinateValid(double latitude, double longitude)
     return !(latitude == 90.0 && longitude == 180.0);
 }
 
-std::string cfgService::getFacebookAppID() { return bundleValue("FacebookAppID").value_or(kFacebookAppID); }
+std::string cfgService::getFacebookAppID()
+{
+    return bundleValue("FacebookAppID").value_or(kFacebookAppID);
+}
 
 void cfgService::setBundleInfo(std::map<std::string, std::string> info)
 {

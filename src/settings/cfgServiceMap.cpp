@@ -35,7 +35,10 @@ void cfgService::setConnectionType(int reachabilityStatus)
     s_connectionType.store(3 - reachabilityStatus);
 }
 
-int cfgService::getConnectionType() { return s_connectionType.load(); }
+int cfgService::getConnectionType()
+{
+    return s_connectionType.load();
+}
 
 std::string cfgService::quality2String(int quality)
 {
@@ -106,13 +109,34 @@ int cfgService::getRadarMinutes()
     return text ? cfgText::intValue(*text) : getRadarHours() * 60;
 }
 
-void cfgService::setRadarMinutes(int minutes) { setIntForKey("radmins", minutes); }
-int cfgService::getRadarHours() { return intForKey("radhours", 1); }
-void cfgService::setRadarHours(int hours) { setIntForKey("radhours", hours); }
-int cfgService::getRadarInterframe() { return intForKey("radinterex", 5); }
-void cfgService::setRadarInterframe(int minutes) { setIntForKey("radinterex", minutes); }
-int cfgService::getRadarFPS() { return intForKey("radfps", 5); }
-void cfgService::setRadarFPS(int fps) { setIntForKey("radfps", fps); }
+void cfgService::setRadarMinutes(int minutes)
+{
+    setIntForKey("radmins", minutes);
+}
+int cfgService::getRadarHours()
+{
+    return intForKey("radhours", 1);
+}
+void cfgService::setRadarHours(int hours)
+{
+    setIntForKey("radhours", hours);
+}
+int cfgService::getRadarInterframe()
+{
+    return intForKey("radinterex", 5);
+}
+void cfgService::setRadarInterframe(int minutes)
+{
+    setIntForKey("radinterex", minutes);
+}
+int cfgService::getRadarFPS()
+{
+    return intForKey("radfps", 5);
+}
+void cfgService::setRadarFPS(int fps)
+{
+    setIntForKey("radfps", fps);
+}
 
 int cfgService::getGoesMinutes()
 {
@@ -121,55 +145,181 @@ int cfgService::getGoesMinutes()
     return text ? cfgText::intValue(*text) : getGoesHours() * 60;
 }
 
-void cfgService::setGoesMinutes(int minutes) { setIntForKey("goesmins", minutes); }
-int cfgService::getGoesHours() { return intForKey("goeshours", 3); }
-void cfgService::setGoesHours(int hours) { setIntForKey("goeshours", hours); }
-int cfgService::getGoesInterframe() { return intForKey("goesinter", 30); }
-void cfgService::setGoesInterframe(int minutes) { setIntForKey("goesinter", minutes); }
-int cfgService::getGoesFPS() { return intForKey("goesfps", 2); }
-void cfgService::setGoesFPS(int fps) { setIntForKey("goesfps", fps); }
-int cfgService::getMapFPS() { return intForKey("wxmapfps", 2); }
-void cfgService::setMapFPS(int fps) { setIntForKey("wxmapfps", fps); }
-int cfgService::getRadarTransparency() { return intForKey("radtran", 10); }
-void cfgService::setRadarTransparency(int percent) { setIntForKey("radtran", percent); }
-int cfgService::getGoesTransparency() { return intForKey("goestran", 10); }
-void cfgService::setGoesTransparency(int percent) { setIntForKey("goestran", percent); }
-int cfgService::getAlertTransparency() { return intForKey("altran", 60); }
-void cfgService::setAlertTransparency(int percent) { setIntForKey("altran", percent); }
-int cfgService::getRadarPrediction() { return intForKey("radpred", 60); }
-void cfgService::setRadarPrediction(int minutes) { setIntForKey("radpred", minutes); }
-int cfgService::getRadarMap() { return intForKey("radmap", 0); }
-void cfgService::setRadarMap(int map) { setIntForKey("radmap", map); }
-int cfgService::getMapFrameOptions() { return intForKey("mapfro", 0); }
-void cfgService::setMapFrameOptions(int options) { setIntForKey("mapfro", options); }
-int cfgService::getRadarTimeOptions() { return intForKey("radto", 0); }
-void cfgService::setRadarTimeOptions(int options) { setIntForKey("radto", options); }
-int cfgService::getMapDetailLevel() { return intForKey("mapdetail", 50); }
-void cfgService::setMapDetailLevel(int level) { setIntForKey("mapdetail", level); }
-int cfgService::getWaveDetailLevel() { return intForKey("wavedetail", 50); }
-void cfgService::setWaveDetailLevel(int level) { setIntForKey("wavedetail", level); }
-int cfgService::getTideDetailLevel() { return intForKey("tidedetail", 50); }
-void cfgService::setTideDetailLevel(int level) { setIntForKey("tidedetail", level); }
-int cfgService::getAirDetailLevel() { return intForKey("airdetail", 50); }
-void cfgService::setAirDetailLevel(int level) { setIntForKey("airdetail", level); }
-int cfgService::getWXForecastMode() { return intForKey("wxfcastmode", 2); }
-void cfgService::setWXForecastMode(int mode) { setIntForKey("wxfcastmode", mode); }
-int cfgService::getAlertMapOptions() { return intForKey("alertmapguioptions", 0); }
-void cfgService::setAlertMapOptions(int options) { setIntForKey("alertmapguioptions", options); }
-int cfgService::getAlertAppFeaturs() { return intForKey("alertappfeatures", 0); }
-void cfgService::setAlertAppFeatures(int features) { setIntForKey("alertappfeatures", features); }
+void cfgService::setGoesMinutes(int minutes)
+{
+    setIntForKey("goesmins", minutes);
+}
+int cfgService::getGoesHours()
+{
+    return intForKey("goeshours", 3);
+}
+void cfgService::setGoesHours(int hours)
+{
+    setIntForKey("goeshours", hours);
+}
+int cfgService::getGoesInterframe()
+{
+    return intForKey("goesinter", 30);
+}
+void cfgService::setGoesInterframe(int minutes)
+{
+    setIntForKey("goesinter", minutes);
+}
+int cfgService::getGoesFPS()
+{
+    return intForKey("goesfps", 2);
+}
+void cfgService::setGoesFPS(int fps)
+{
+    setIntForKey("goesfps", fps);
+}
+int cfgService::getMapFPS()
+{
+    return intForKey("wxmapfps", 2);
+}
+void cfgService::setMapFPS(int fps)
+{
+    setIntForKey("wxmapfps", fps);
+}
+int cfgService::getRadarTransparency()
+{
+    return intForKey("radtran", 10);
+}
+void cfgService::setRadarTransparency(int percent)
+{
+    setIntForKey("radtran", percent);
+}
+int cfgService::getGoesTransparency()
+{
+    return intForKey("goestran", 10);
+}
+void cfgService::setGoesTransparency(int percent)
+{
+    setIntForKey("goestran", percent);
+}
+int cfgService::getAlertTransparency()
+{
+    return intForKey("altran", 60);
+}
+void cfgService::setAlertTransparency(int percent)
+{
+    setIntForKey("altran", percent);
+}
+int cfgService::getRadarPrediction()
+{
+    return intForKey("radpred", 60);
+}
+void cfgService::setRadarPrediction(int minutes)
+{
+    setIntForKey("radpred", minutes);
+}
+int cfgService::getRadarMap()
+{
+    return intForKey("radmap", 0);
+}
+void cfgService::setRadarMap(int map)
+{
+    setIntForKey("radmap", map);
+}
+int cfgService::getMapFrameOptions()
+{
+    return intForKey("mapfro", 0);
+}
+void cfgService::setMapFrameOptions(int options)
+{
+    setIntForKey("mapfro", options);
+}
+int cfgService::getRadarTimeOptions()
+{
+    return intForKey("radto", 0);
+}
+void cfgService::setRadarTimeOptions(int options)
+{
+    setIntForKey("radto", options);
+}
+int cfgService::getMapDetailLevel()
+{
+    return intForKey("mapdetail", 50);
+}
+void cfgService::setMapDetailLevel(int level)
+{
+    setIntForKey("mapdetail", level);
+}
+int cfgService::getWaveDetailLevel()
+{
+    return intForKey("wavedetail", 50);
+}
+void cfgService::setWaveDetailLevel(int level)
+{
+    setIntForKey("wavedetail", level);
+}
+int cfgService::getTideDetailLevel()
+{
+    return intForKey("tidedetail", 50);
+}
+void cfgService::setTideDetailLevel(int level)
+{
+    setIntForKey("tidedetail", level);
+}
+int cfgService::getAirDetailLevel()
+{
+    return intForKey("airdetail", 50);
+}
+void cfgService::setAirDetailLevel(int level)
+{
+    setIntForKey("airdetail", level);
+}
+int cfgService::getWXForecastMode()
+{
+    return intForKey("wxfcastmode", 2);
+}
+void cfgService::setWXForecastMode(int mode)
+{
+    setIntForKey("wxfcastmode", mode);
+}
+int cfgService::getAlertMapOptions()
+{
+    return intForKey("alertmapguioptions", 0);
+}
+void cfgService::setAlertMapOptions(int options)
+{
+    setIntForKey("alertmapguioptions", options);
+}
+int cfgService::getAlertAppFeaturs()
+{
+    return intForKey("alertappfeatures", 0);
+}
+void cfgService::setAlertAppFeatures(int features)
+{
+    setIntForKey("alertappfeatures", features);
+}
 
-bool cfgService::isAlertAppFeatursPresent() { return hasValueForKey("alertappfeatures"); }
+bool cfgService::isAlertAppFeatursPresent()
+{
+    return hasValueForKey("alertappfeatures");
+}
 
-bool cfgService::checkAlertAppFeatures(int mask) { return (getAlertAppFeaturs() & mask) != 0; }
+bool cfgService::checkAlertAppFeatures(int mask)
+{
+    return (getAlertAppFeaturs() & mask) != 0;
+}
 
-int cfgService::getWeatherMapMode() { return tokenValue("weathermapmode", kWeatherMapMode, 0); }
+int cfgService::getWeatherMapMode()
+{
+    return tokenValue("weathermapmode", kWeatherMapMode, 0);
+}
 
 void cfgService::setWeatherMapMode(int mode)
 {
     setToken("weathermapmode", mode, kWeatherMapMode, OutOfTable::Unchanged);
 }
 
-int cfgService::getMapLabels() { return tokenValue("maplabels", kMapLabels, 0); }
+int cfgService::getMapLabels()
+{
+    return tokenValue("maplabels", kMapLabels, 0);
+}
 
-void cfgService::setMapLabels(int labels) { setToken("maplabels", labels, kMapLabels, OutOfTable::Unchanged); }
+void cfgService::setMapLabels(int labels)
+{
+    setToken("maplabels", labels, kMapLabels, OutOfTable::Unchanged);
+}

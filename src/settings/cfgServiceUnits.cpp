@@ -37,15 +37,15 @@ struct LanguageName {
 };
 
 // English display names of the interface languages a user can choose.
-constexpr LanguageName kLanguageNames[] = { { "ar", "Arabic" }, { "bg", "Bulgarian" }, { "ca", "Catalan" },
-    { "cs", "Czech" }, { "da", "Danish" }, { "de", "German" }, { "el", "Greek" }, { "en", "English" },
-    { "es", "Spanish" }, { "et", "Estonian" }, { "fi", "Finnish" }, { "fr", "French" }, { "he", "Hebrew" },
-    { "hi", "Hindi" }, { "hr", "Croatian" }, { "hu", "Hungarian" }, { "id", "Indonesian" }, { "it", "Italian" },
-    { "ja", "Japanese" }, { "ko", "Korean" }, { "lt", "Lithuanian" }, { "lv", "Latvian" }, { "ms", "Malay" },
-    { "nb", "Norwegian Bokmål" }, { "nl", "Dutch" }, { "no", "Norwegian" }, { "pl", "Polish" },
-    { "pt", "Portuguese" }, { "ro", "Romanian" }, { "ru", "Russian" }, { "sk", "Slovak" }, { "sl", "Slovenian" },
-    { "sr", "Serbian" }, { "sv", "Swedish" }, { "th", "Thai" }, { "tr", "Turkish" }, { "uk", "Ukrainian" },
-    { "vi", "Vietnamese" }, { "zh", "Chinese" } };
+constexpr LanguageName kLanguageNames[]
+    = { { "ar", "Arabic" }, { "bg", "Bulgarian" }, { "ca", "Catalan" }, { "cs", "Czech" }, { "da", "Danish" },
+          { "de", "German" }, { "el", "Greek" }, { "en", "English" }, { "es", "Spanish" }, { "et", "Estonian" },
+          { "fi", "Finnish" }, { "fr", "French" }, { "he", "Hebrew" }, { "hi", "Hindi" }, { "hr", "Croatian" },
+          { "hu", "Hungarian" }, { "id", "Indonesian" }, { "it", "Italian" }, { "ja", "Japanese" }, { "ko", "Korean" },
+          { "lt", "Lithuanian" }, { "lv", "Latvian" }, { "ms", "Malay" }, { "nb", "Norwegian Bokmål" },
+          { "nl", "Dutch" }, { "no", "Norwegian" }, { "pl", "Polish" }, { "pt", "Portuguese" }, { "ro", "Romanian" },
+          { "ru", "Russian" }, { "sk", "Slovak" }, { "sl", "Slovenian" }, { "sr", "Serbian" }, { "sv", "Swedish" },
+          { "th", "Thai" }, { "tr", "Turkish" }, { "uk", "Ukrainian" }, { "vi", "Vietnamese" }, { "zh", "Chinese" } };
 
 std::string currentLocaleIdentifier()
 {
@@ -79,11 +79,20 @@ int cfgService::getTempUnits()
     return m_pLang()->isMetric() ? 1 : 2;
 }
 
-void cfgService::setTempUnits(int units) { setToken("temperature", units, kTemperature, OutOfTable::Removes); }
+void cfgService::setTempUnits(int units)
+{
+    setToken("temperature", units, kTemperature, OutOfTable::Removes);
+}
 
-int cfgService::getSizeUnits() { return tokenValue("size", kSize, 0); }
+int cfgService::getSizeUnits()
+{
+    return tokenValue("size", kSize, 0);
+}
 
-void cfgService::setSizeUnits(int units) { setToken("size", units, kSize, OutOfTable::Removes); }
+void cfgService::setSizeUnits(int units)
+{
+    setToken("size", units, kSize, OutOfTable::Removes);
+}
 
 int cfgService::getWindUnits()
 {
@@ -95,7 +104,10 @@ int cfgService::getWindUnits()
     return lang->isMetric() ? 2 : 1;
 }
 
-void cfgService::setWindUnits(int units) { setToken("wind", units, kWind, OutOfTable::Removes); }
+void cfgService::setWindUnits(int units)
+{
+    setToken("wind", units, kWind, OutOfTable::Removes);
+}
 
 int cfgService::getPressUnits()
 {
@@ -107,34 +119,70 @@ int cfgService::getPressUnits()
     return lang->isMetric() ? 3 : 1;
 }
 
-void cfgService::setPressUnits(int units) { setToken("press", units, kPress, OutOfTable::Removes); }
+void cfgService::setPressUnits(int units)
+{
+    setToken("press", units, kPress, OutOfTable::Removes);
+}
 
-int cfgService::getPressureLocation() { return tokenValue("PressLevel", kPressureLevel, 1); }
+int cfgService::getPressureLocation()
+{
+    return tokenValue("PressLevel", kPressureLevel, 1);
+}
 
-void cfgService::setPressureLocation(int level) { setToken("PressLevel", level, kPressureLevel, OutOfTable::Removes); }
+void cfgService::setPressureLocation(int level)
+{
+    setToken("PressLevel", level, kPressureLevel, OutOfTable::Removes);
+}
 
-int cfgService::getIconsetRaw(const std::string& key) { return tokenValue(key, kIconset, 3); }
+int cfgService::getIconsetRaw(const std::string& key)
+{
+    return tokenValue(key, kIconset, 3);
+}
 
 void cfgService::setIconsetRaw(int iconset, const std::string& key)
 {
     setToken(key, iconset, kIconset, OutOfTable::Unchanged);
 }
 
-int cfgService::getIconset() { return getIconsetRaw("iconset"); }
+int cfgService::getIconset()
+{
+    return getIconsetRaw("iconset");
+}
 
-void cfgService::setIconset(int iconset) { setIconsetRaw(iconset, "iconset"); }
+void cfgService::setIconset(int iconset)
+{
+    setIconsetRaw(iconset, "iconset");
+}
 
-int cfgService::getIconsetWidget() { return getIconsetRaw("iconsetWidget"); }
+int cfgService::getIconsetWidget()
+{
+    return getIconsetRaw("iconsetWidget");
+}
 
-void cfgService::setIconsetWidget(int iconset) { setIconsetRaw(iconset, "iconsetWidget"); }
+void cfgService::setIconsetWidget(int iconset)
+{
+    setIconsetRaw(iconset, "iconsetWidget");
+}
 
-int cfgService::getUpdate() { return tokenValue("update", kUpdate, 2); }
+int cfgService::getUpdate()
+{
+    return tokenValue("update", kUpdate, 2);
+}
 
-void cfgService::setUpdate(int update) { setToken("update", update, kUpdate, OutOfTable::Removes); }
+void cfgService::setUpdate(int update)
+{
+    setToken("update", update, kUpdate, OutOfTable::Removes);
+}
 
-int cfgService::getGUIMode() { return tokenValue("guimode", kGUIModeRead, 1); }
+int cfgService::getGUIMode()
+{
+    return tokenValue("guimode", kGUIModeRead, 1);
+}
 
-void cfgService::setGUIMode(int mode) { setToken("guimode", mode, kGUIModeWritten, OutOfTable::Unchanged); }
+void cfgService::setGUIMode(int mode)
+{
+    setToken("guimode", mode, kGUIModeWritten, OutOfTable::Unchanged);
+}
 
 int cfgService::getDetail()
 {
@@ -143,11 +191,20 @@ int cfgService::getDetail()
     return tokenValue("startdetail", kDetail, 1);
 }
 
-void cfgService::setDetail(int detail) { setToken("startdetail", detail, kDetail, OutOfTable::Removes); }
+void cfgService::setDetail(int detail)
+{
+    setToken("startdetail", detail, kDetail, OutOfTable::Removes);
+}
 
-int cfgService::getTrend() { return tokenValue("starttrend", kTrend, 1); }
+int cfgService::getTrend()
+{
+    return tokenValue("starttrend", kTrend, 1);
+}
 
-void cfgService::setTrend(int trend) { setToken("starttrend", trend, kTrend, OutOfTable::Removes); }
+void cfgService::setTrend(int trend)
+{
+    setToken("starttrend", trend, kTrend, OutOfTable::Removes);
+}
 
 int cfgService::getDescription()
 {
@@ -162,9 +219,15 @@ void cfgService::setDescription(int description)
     setToken("startdesc", description, kDescription, OutOfTable::Removes);
 }
 
-int cfgService::getHumidityOption() { return tokenValue("cchumidity", kHumidity, 0); }
+int cfgService::getHumidityOption()
+{
+    return tokenValue("cchumidity", kHumidity, 0);
+}
 
-void cfgService::setHumidityOption(int option) { setToken("cchumidity", option, kHumidity, OutOfTable::Unchanged); }
+void cfgService::setHumidityOption(int option)
+{
+    setToken("cchumidity", option, kHumidity, OutOfTable::Unchanged);
+}
 
 int cfgService::getSelectionOption()
 {
@@ -173,22 +236,46 @@ int cfgService::getSelectionOption()
     return tokenValue("selday", kSelection, 0);
 }
 
-void cfgService::setSelectionOption(int option) { setToken("selday", option, kSelection, OutOfTable::Unchanged); }
+void cfgService::setSelectionOption(int option)
+{
+    setToken("selday", option, kSelection, OutOfTable::Unchanged);
+}
 
 // Read by the main thread and the reload threads alike, so it takes the lock too.
-int cfgService::getCityPosition() { return intForKey("citypos", 0); }
+int cfgService::getCityPosition()
+{
+    return intForKey("citypos", 0);
+}
 
-void cfgService::setCityPosition(int position) { setIntForKey("citypos", position); }
+void cfgService::setCityPosition(int position)
+{
+    setIntForKey("citypos", position);
+}
 
-int cfgService::getStatusBarStyle() { return intForKey("statusbar", 0); }
+int cfgService::getStatusBarStyle()
+{
+    return intForKey("statusbar", 0);
+}
 
-void cfgService::setStatusBarStyle(int style) { setIntForKey("statusbar", style); }
+void cfgService::setStatusBarStyle(int style)
+{
+    setIntForKey("statusbar", style);
+}
 
-int cfgService::getHoursInTimeline() { return intForKey("hrstimeline", 0) != 0 ? 1 : 0; }
+int cfgService::getHoursInTimeline()
+{
+    return intForKey("hrstimeline", 0) != 0 ? 1 : 0;
+}
 
-void cfgService::setHoursInTimeline(int hours) { setIntForKey("hrstimeline", hours); }
+void cfgService::setHoursInTimeline(int hours)
+{
+    setIntForKey("hrstimeline", hours);
+}
 
-cfgService::Text cfgService::getLanguage() { return textForKey("lang"); }
+cfgService::Text cfgService::getLanguage()
+{
+    return textForKey("lang");
+}
 
 void cfgService::setLanguage(const Text& language)
 {
@@ -206,13 +293,25 @@ std::string cfgService::getLanguageText()
     return languageDisplayName(*language);
 }
 
-cfgService::Text cfgService::getProxyUsername() { return textForKey("proxyuser"); }
+cfgService::Text cfgService::getProxyUsername()
+{
+    return textForKey("proxyuser");
+}
 
-void cfgService::setProxyUsername(const Text& user) { setTextForKey("proxyuser", user); }
+void cfgService::setProxyUsername(const Text& user)
+{
+    setTextForKey("proxyuser", user);
+}
 
-cfgService::Text cfgService::getProxyPassword() { return textForKey("proxypass"); }
+cfgService::Text cfgService::getProxyPassword()
+{
+    return textForKey("proxypass");
+}
 
-void cfgService::setProxyPassword(const Text& password) { setTextForKey("proxypass", password); }
+void cfgService::setProxyPassword(const Text& password)
+{
+    setTextForKey("proxypass", password);
+}
 
 std::string cfgService::Update2String(int update)
 {

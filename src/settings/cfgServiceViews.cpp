@@ -31,21 +31,57 @@ cfgService::StatusBarFacts currentStatusBarFacts()
 
 } // namespace
 
-int cfgService::getGoesColor() { return intForKey("goescolor", 0); }
-void cfgService::setGoesColor(int color) { setIntForKey("goescolor", color); }
-int cfgService::getCCGraphOptions() { return intForKey("ccgraphopt", 2); }
-void cfgService::setCCGraphOptions(int options) { setIntForKey("ccgraphopt", options); }
-int cfgService::getRadarSettingsSelection() { return intForKey("radsettingssel", 0); }
-void cfgService::setRadarSettingsSelection(int selection) { setIntForKey("radsettingssel", selection); }
+int cfgService::getGoesColor()
+{
+    return intForKey("goescolor", 0);
+}
+void cfgService::setGoesColor(int color)
+{
+    setIntForKey("goescolor", color);
+}
+int cfgService::getCCGraphOptions()
+{
+    return intForKey("ccgraphopt", 2);
+}
+void cfgService::setCCGraphOptions(int options)
+{
+    setIntForKey("ccgraphopt", options);
+}
+int cfgService::getRadarSettingsSelection()
+{
+    return intForKey("radsettingssel", 0);
+}
+void cfgService::setRadarSettingsSelection(int selection)
+{
+    setIntForKey("radsettingssel", selection);
+}
 
 // The search screen stores its choice, but the application always searches places.
-int cfgService::getSearchLocationType() { return 0; }
-void cfgService::setSearchLocationType(int type) { setIntForKey("searchtype", type); }
+int cfgService::getSearchLocationType()
+{
+    return 0;
+}
+void cfgService::setSearchLocationType(int type)
+{
+    setIntForKey("searchtype", type);
+}
 
-int cfgService::getSSTFilter() { return intForKey("sstfilter", 7); }
-void cfgService::setSSTFilter(int filter) { setIntForKey("sstfilter", filter); }
-bool cfgService::getIsRightPanelCollapsed() { return intForKey("rpcollapsed", 1) != 0; }
-void cfgService::setIsRightPanelCollapsed(bool collapsed) { setIntForKey("rpcollapsed", collapsed ? 1 : 0); }
+int cfgService::getSSTFilter()
+{
+    return intForKey("sstfilter", 7);
+}
+void cfgService::setSSTFilter(int filter)
+{
+    setIntForKey("sstfilter", filter);
+}
+bool cfgService::getIsRightPanelCollapsed()
+{
+    return intForKey("rpcollapsed", 1) != 0;
+}
+void cfgService::setIsRightPanelCollapsed(bool collapsed)
+{
+    setIntForKey("rpcollapsed", collapsed ? 1 : 0);
+}
 
 bool cfgService::prefersStatusBarHidden()
 {
@@ -59,7 +95,10 @@ bool cfgService::prefersStatusBarHidden()
     return intForKey("fullscreen", 0) > 0;
 }
 
-void cfgService::setPrefersStatusBarHidden(bool hidden) { setIntForKey("fullscreen", hidden ? 1 : 0); }
+void cfgService::setPrefersStatusBarHidden(bool hidden)
+{
+    setIntForKey("fullscreen", hidden ? 1 : 0);
+}
 
 void cfgService::setStatusBarFactsProbe(std::function<StatusBarFacts()> probe)
 {
@@ -67,22 +106,70 @@ void cfgService::setStatusBarFactsProbe(std::function<StatusBarFacts()> probe)
     statusBarProbe() = std::move(probe);
 }
 
-int cfgService::getWXMapTimeMode() { return intForKey("wxmaptimemode", 3); }
-void cfgService::setWXMapTimeMode(int mode) { setIntForKey("wxmaptimemode", mode); }
-int cfgService::getWXMapDataMode() { return intForKey("wxmapdatamode", 0); }
-void cfgService::setWXMapDataMode(int mode) { setIntForKey("wxmapdatamode", mode); }
-int cfgService::getWXMapHourlyAmount() { return intForKey("wxmaphourlyamount", 24); }
-void cfgService::setWXMapHourlyAmount(int amount) { setIntForKey("wxmaphourlyamount", amount); }
-int cfgService::getWXMapHourlyStep() { return intForKey("wxmaphourlystep", 1); }
-void cfgService::setWXMapHourlyStep(int step) { setIntForKey("wxmaphourlystep", step); }
-int cfgService::getWXMapDaysAmount() { return intForKey("wxmapdaysamount", 10); }
-void cfgService::setWXMapDaysAmount(int amount) { setIntForKey("wxmapdaysamount", amount); }
-int cfgService::getWXMapDaysStep() { return intForKey("wxmapdaysstep", 1); }
-void cfgService::setWXMapDaysStep(int step) { setIntForKey("wxmapdaysstep", step); }
-int cfgService::getWidgetClockScale() { return intForKey("wclockscale", 0); }
-void cfgService::setWidgetClockScale(int scale) { setIntForKey("wclockscale", scale); }
-int cfgService::getAlertSelectionMode() { return intForKey("easm", 0); }
-void cfgService::setAlertSelectionMode(int mode) { setIntForKey("easm", mode); }
+int cfgService::getWXMapTimeMode()
+{
+    return intForKey("wxmaptimemode", 3);
+}
+void cfgService::setWXMapTimeMode(int mode)
+{
+    setIntForKey("wxmaptimemode", mode);
+}
+int cfgService::getWXMapDataMode()
+{
+    return intForKey("wxmapdatamode", 0);
+}
+void cfgService::setWXMapDataMode(int mode)
+{
+    setIntForKey("wxmapdatamode", mode);
+}
+int cfgService::getWXMapHourlyAmount()
+{
+    return intForKey("wxmaphourlyamount", 24);
+}
+void cfgService::setWXMapHourlyAmount(int amount)
+{
+    setIntForKey("wxmaphourlyamount", amount);
+}
+int cfgService::getWXMapHourlyStep()
+{
+    return intForKey("wxmaphourlystep", 1);
+}
+void cfgService::setWXMapHourlyStep(int step)
+{
+    setIntForKey("wxmaphourlystep", step);
+}
+int cfgService::getWXMapDaysAmount()
+{
+    return intForKey("wxmapdaysamount", 10);
+}
+void cfgService::setWXMapDaysAmount(int amount)
+{
+    setIntForKey("wxmapdaysamount", amount);
+}
+int cfgService::getWXMapDaysStep()
+{
+    return intForKey("wxmapdaysstep", 1);
+}
+void cfgService::setWXMapDaysStep(int step)
+{
+    setIntForKey("wxmapdaysstep", step);
+}
+int cfgService::getWidgetClockScale()
+{
+    return intForKey("wclockscale", 0);
+}
+void cfgService::setWidgetClockScale(int scale)
+{
+    setIntForKey("wclockscale", scale);
+}
+int cfgService::getAlertSelectionMode()
+{
+    return intForKey("easm", 0);
+}
+void cfgService::setAlertSelectionMode(int mode)
+{
+    setIntForKey("easm", mode);
+}
 
 int cfgService::getAnimationMode()
 {
@@ -91,19 +178,58 @@ int cfgService::getAnimationMode()
     return intForKey("eanmoMode", 1);
 }
 
-void cfgService::setAnimationMode(int mode) { setIntForKey("eanmoMode", mode); }
-int cfgService::getAdCounter() { return intForKey("adcnt", 0); }
-void cfgService::setAdCounter(int counter) { setIntForKey("adcnt", counter); }
-int cfgService::getTideGUIMode() { return intForKey("etdg", 0); }
-void cfgService::setTideGUIMode(int mode) { setIntForKey("etdg", mode); }
-int cfgService::getTideDisableOptions() { return intForKey("etdo", 0); }
-void cfgService::setTideDisableOptions(int options) { setIntForKey("etdo", options); }
-int cfgService::getAlertDeliveryTime() { return intForKey("atime", 0); }
-void cfgService::setAlertDeliveryTime(int minutes) { setIntForKey("atime", minutes); }
-int cfgService::getPressureAlertHours() { return intForKey("pahours", 3); }
-void cfgService::setPressureAlertHours(int hours) { setIntForKey("pahours", hours); }
-int cfgService::getWatchKitPage() { return intForKey("ewkp", 1); }
-void cfgService::setWatchKitPage(int page) { setIntForKey("ewkp", page); }
+void cfgService::setAnimationMode(int mode)
+{
+    setIntForKey("eanmoMode", mode);
+}
+int cfgService::getAdCounter()
+{
+    return intForKey("adcnt", 0);
+}
+void cfgService::setAdCounter(int counter)
+{
+    setIntForKey("adcnt", counter);
+}
+int cfgService::getTideGUIMode()
+{
+    return intForKey("etdg", 0);
+}
+void cfgService::setTideGUIMode(int mode)
+{
+    setIntForKey("etdg", mode);
+}
+int cfgService::getTideDisableOptions()
+{
+    return intForKey("etdo", 0);
+}
+void cfgService::setTideDisableOptions(int options)
+{
+    setIntForKey("etdo", options);
+}
+int cfgService::getAlertDeliveryTime()
+{
+    return intForKey("atime", 0);
+}
+void cfgService::setAlertDeliveryTime(int minutes)
+{
+    setIntForKey("atime", minutes);
+}
+int cfgService::getPressureAlertHours()
+{
+    return intForKey("pahours", 3);
+}
+void cfgService::setPressureAlertHours(int hours)
+{
+    setIntForKey("pahours", hours);
+}
+int cfgService::getWatchKitPage()
+{
+    return intForKey("ewkp", 1);
+}
+void cfgService::setWatchKitPage(int page)
+{
+    setIntForKey("ewkp", page);
+}
 
 bool cfgService::weatherMapModeActiveaAndRequiresAnimation()
 {
@@ -113,4 +239,7 @@ bool cfgService::weatherMapModeActiveaAndRequiresAnimation()
     return mode == 1 || mode == 2;
 }
 
-bool cfgService::prefersRightPanel() { return true; }
+bool cfgService::prefersRightPanel()
+{
+    return true;
+}

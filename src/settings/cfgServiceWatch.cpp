@@ -3,6 +3,7 @@
 #include "cfgText.h"
 
 #include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/services/WatchSession.h"
 
 namespace {
@@ -54,13 +55,18 @@ void cfgService::updateWCSessionUserInfo()
     zx::PlistDict settings = withoutSecrets(*m_mapPrefs);
     bool changed = settingsChangedSinceTransfer(settings);
     std::shared_ptr<cfgService> self = weak_from_this().lock();
-    if (!m_environment.mainThread || !self) {
+    if (!self) {
         sendToWatch(std::move(settings), changed);
         return;
     }
-    m_environment.mainThread([self, settings = std::move(settings), changed]() mutable {
+    // The send runs later on the main thread, in the order of the saves.
+    auto send = [self, settings = std::move(settings), changed]() mutable {
         self->sendToWatch(std::move(settings), changed);
-    });
+    };
+    if (m_environment.mainThread)
+        m_environment.mainThread(std::move(send));
+    else
+        zx::RunLoop::main().post(std::move(send));
 }
 
 void cfgService::sendToWatch(zx::PlistDict settings, bool changed)

@@ -9,7 +9,10 @@
 namespace cfgText {
 namespace {
 
-    bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+    bool isBlank(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    }
 
     std::string_view skipBlanks(std::string_view text)
     {
@@ -80,7 +83,10 @@ double doubleValue(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string fromInt(std::int64_t value) { return std::to_string(value); }
+std::string fromInt(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
 std::string fromReal(double value)
 {
@@ -95,9 +101,15 @@ std::string fromReal(double value)
     return std::string(buffer.data(), end);
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string newUUID()
 {

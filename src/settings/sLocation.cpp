@@ -83,7 +83,8 @@ std::shared_ptr<sLocation> sLocation::initFromxml(std::string_view record)
     size_t start = 0;
     while (start <= record.size()) {
         size_t next = record.find(kAttributePrefix, start);
-        std::string_view piece = record.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
+        std::string_view piece
+            = record.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
         for (std::string_view tag : kTags) {
             if (!cfgText::contains(piece, tag))
                 continue;
@@ -221,9 +222,15 @@ std::string sLocation::decodeRecordText(const std::string& written)
     return value;
 }
 
-std::string sLocation::createUniqueCode() { return cfgText::newUUID(); }
+std::string sLocation::createUniqueCode()
+{
+    return cfgText::newUUID();
+}
 
-std::string sLocation::createUniqueCodeString() { return cfgText::newUUID(); }
+std::string sLocation::createUniqueCodeString()
+{
+    return cfgText::newUUID();
+}
 
 bool sLocation::isStringGUID(const Text& text)
 {
@@ -235,10 +242,22 @@ bool sLocation::isStringGUID(const Text& text)
     return end != head.c_str() && *end == '\0';
 }
 
-bool sLocation::isUS() const { return cfgService::isUS(m_pCode()); }
+bool sLocation::isUS() const
+{
+    return cfgService::isUS(m_pCode());
+}
 
-bool sLocation::isEU() const { return cfgService::isEU(m_pCode()); }
+bool sLocation::isEU() const
+{
+    return cfgService::isEU(m_pCode());
+}
 
-bool sLocation::isUS(const cfgService* cfg) const { return cfgService::isUS(m_pCode(), cfg); }
+bool sLocation::isUS(const cfgService* cfg) const
+{
+    return cfgService::isUS(m_pCode(), cfg);
+}
 
-bool sLocation::isEU(const cfgService* cfg) const { return cfgService::isEU(m_pCode(), cfg); }
+bool sLocation::isEU(const cfgService* cfg) const
+{
+    return cfgService::isEU(m_pCode(), cfg);
+}

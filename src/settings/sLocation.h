@@ -112,14 +112,12 @@ private:
         std::int32_t m_lPushAlertPosition { -1 };
     };
 
-    template<typename T>
-    T get(const T& field) const
+    template<typename T> T get(const T& field) const
     {
         std::lock_guard guard(m_lock);
         return field;
     }
-    template<typename T>
-    void set(T& field, T value)
+    template<typename T> void set(T& field, T value)
     {
         std::lock_guard guard(m_lock);
         field = std::move(value);

@@ -32,7 +32,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 // The follow-me test on a stored code. The list tests its own codes directly rather
 // than through the store's class operation, which may look identifiers up in the
 // shared store and so take another store's lock.
-bool isFollowByCode(const sLocation::Text& code) { return code && cfgText::contains(*code, "Current location"); }
+bool isFollowByCode(const sLocation::Text& code)
+{
+    return code && cfgText::contains(*code, "Current location");
+}
 
 } // namespace
 
@@ -64,7 +67,10 @@ std::string sLocations::getAsXMLString() const
     return text;
 }
 
-sLocations::Location sLocations::getLocation(int index) const { return inRange(index) ? m_arrLocations[index] : nullptr; }
+sLocations::Location sLocations::getLocation(int index) const
+{
+    return inRange(index) ? m_arrLocations[index] : nullptr;
+}
 
 int sLocations::getLocationIndex(const Text& codeOrGUID) const
 {
@@ -128,8 +134,8 @@ bool isUSOrFollowBy(const sLocation& location)
 
 int sLocations::countUSLocationsAndFollowBy() const
 {
-    return static_cast<int>(std::count_if(
-        m_arrLocations.begin(), m_arrLocations.end(), [](const Location& location) { return isUSOrFollowBy(*location); }));
+    return static_cast<int>(std::count_if(m_arrLocations.begin(), m_arrLocations.end(),
+        [](const Location& location) { return isUSOrFollowBy(*location); }));
 }
 
 sLocations::Location sLocations::getUSLocationAndFollowBy(int n) const
@@ -191,9 +197,15 @@ bool sLocations::renameLocation(int index, const Text& name)
     return true;
 }
 
-bool sLocations::getBadgeForLocation(int index) const { return inRange(index) && m_arrLocations[index]->m_blBadge(); }
+bool sLocations::getBadgeForLocation(int index) const
+{
+    return inRange(index) && m_arrLocations[index]->m_blBadge();
+}
 
-bool sLocations::getWidgetForLocation(int index) const { return inRange(index) && m_arrLocations[index]->m_blWidget(); }
+bool sLocations::getWidgetForLocation(int index) const
+{
+    return inRange(index) && m_arrLocations[index]->m_blWidget();
+}
 
 bool sLocations::getPushAlertForLocation(int index) const
 {
@@ -214,7 +226,10 @@ void sLocations::setExclusive(int index, bool value, void (sLocation::*setter)(b
     ((*m_arrLocations[index]).*setter)(value);
 }
 
-void sLocations::setBadgeForLocation(int index, bool badge) { setExclusive(index, badge, &sLocation::setM_blBadge); }
+void sLocations::setBadgeForLocation(int index, bool badge)
+{
+    setExclusive(index, badge, &sLocation::setM_blBadge);
+}
 
 void sLocations::setPushAlertForLocation(int index, bool alert)
 {
@@ -226,7 +241,10 @@ void sLocations::setWidgetForLocation(int index, bool widget)
     setExclusive(index, widget, &sLocation::setM_blWidget);
 }
 
-void sLocations::setWatchForLocation(int index, bool watch) { setExclusive(index, watch, &sLocation::setM_blWatch); }
+void sLocations::setWatchForLocation(int index, bool watch)
+{
+    setExclusive(index, watch, &sLocation::setM_blWatch);
+}
 
 void sLocations::setPressureAlertForLocation(int index, bool alert)
 {
@@ -289,7 +307,10 @@ int sLocations::getCurrentLocationIndex() const
     return findFirstIndex([](const sLocation& location) { return isFollowByCode(location.m_pCode()); });
 }
 
-bool sLocations::hasFollowByLocations() const { return getCurrentLocationIndex() >= 0; }
+bool sLocations::hasFollowByLocations() const
+{
+    return getCurrentLocationIndex() >= 0;
+}
 
 sLocations::Location sLocations::findFirst(const std::function<bool(const sLocation&)>& test) const
 {

@@ -5,8 +5,7 @@ namespace zx {
 WatchTransfer::WatchTransfer(PlistDict userInfo, bool complication)
     : m_userInfo(std::move(userInfo))
     , m_complication(complication)
-{
-}
+{ }
 
 bool WatchTransfer::isTransferring() const
 {
@@ -29,17 +28,17 @@ void WatchTransfer::cancel()
 
 namespace {
 
-std::mutex& defaultLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+    std::mutex& defaultLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
 
-std::shared_ptr<WatchSession>& defaultInstance()
-{
-    static std::shared_ptr<WatchSession> session;
-    return session;
-}
+    std::shared_ptr<WatchSession>& defaultInstance()
+    {
+        static std::shared_ptr<WatchSession> session;
+        return session;
+    }
 
 } // namespace
 
