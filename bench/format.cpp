@@ -1,0 +1,61 @@
+#include "Format.h"
+#include "DateFormatter.h"
+#include "Numbers.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void textAndInteger(benchmark::State& state)
+{
+    std::string name = "Berlin";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zx::format("%@ (%d)", name, 42));
+}
+BENCHMARK(textAndInteger);
+
+void realsAsSettingsStoreThem(benchmark::State& state)
+{
+    double value = 52.520008;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zx::format("GEOLOC:%f;%f", value, -value));
+}
+BENCHMARK(realsAsSettingsStoreThem);
+
+void translatedTemplate(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            zx::formatTranslated("vor %d Minuten in %@ aktualisiert", "updated %d minutes ago in %@", 5, "Paris"));
+}
+BENCHMARK(translatedTemplate);
+
+void leadingNumbers(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zx::intValue(" -17 km"));
+        benchmark::DoNotOptimize(zx::doubleValue("1013.25 hPa"));
+    }
+}
+BENCHMARK(leadingNumbers);
+
+void isoTimeReadAndWritten(benchmark::State& state)
+{
+    zx::DateFormatter iso("yyyy-MM-dd'T'HH:mm:ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    for (auto _ : state) {
+        auto date = iso.dateFromString("2020-05-14T22:53:07");
+        benchmark::DoNotOptimize(iso.stringFromDate(*date));
+    }
+}
+BENCHMARK(isoTimeReadAndWritten);
+
+void feedTimeInARuleZone(benchmark::State& state)
+{
+    auto zone = zx::TimeZone::fromPosixRule("CET-1CEST,M3.5.0,M10.5.0/3");
+    zx::DateFormatter feed("M/d/yy h:mm a", *zone, zx::Locale("en_US_POSIX"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(feed.dateFromString("5/14/20 10:53 PM"));
+}
+BENCHMARK(feedTimeInARuleZone);
+
+} // namespace
