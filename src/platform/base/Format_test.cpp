@@ -1,9 +1,13 @@
 #include "Format.h"
+#include "Numbers.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 using zx::format;
 using zx::formatTranslated;
@@ -41,22 +45,46 @@ TEST(Format, MismatchedArgumentsAreConvertedNotUndefined)
     EXPECT_EQ(format("%99999999d", 1).size(), 512u);
 }
 
+namespace {
+
+// Installs a locale whose decimal separator is a comma for LC_NUMERIC: an
+// installed one, else one compiled into a temporary folder when the system
+// has the locale sources. False when neither works.
+bool installCommaLocale(const std::string& folder)
+{
+    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" }) {
+        if (std::setlocale(LC_NUMERIC, name))
+            return true;
+    }
+    if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE"))
+        return false;
+    std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    setenv("LOCPATH", folder.c_str(), 1);
+    bool installed = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return installed;
+}
+
+} // namespace
+
 TEST(Format, RealsKeepAPointUnderACommaLocale)
 {
-    const char* names[] = { "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8" };
+    std::string folder = std::filesystem::temp_directory_path() / ("zx-locale-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
     std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char* installed = nullptr;
-    for (const char* name : names) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            installed = name;
-            break;
-        }
-    }
-    if (!installed)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    std::string texts = format("%f %.2f %@", 1.5, 2.25, 0.5);
+    bool installed = installCommaLocale(folder);
+    std::string decimalPoint = std::localeconv()->decimal_point;
+    std::string texts = format("%f %.2f %@ %e", 1.5, 2.25, 0.5, 1e3);
+    double read = zx::doubleValue("1.25");
     std::setlocale(LC_NUMERIC, previous.c_str());
-    EXPECT_EQ(texts, "1.500000 2.25 0.5");
+    std::filesystem::remove_all(folder);
+    if (!installed)
+        GTEST_SKIP() << "no locale with a decimal comma is available";
+    ASSERT_EQ(decimalPoint, ",");
+    EXPECT_EQ(texts, "1.500000 2.25 0.5 1.000000e+03");
+    EXPECT_EQ(read, 1.25);
 }
 
 TEST(Format, WorksOnManyThreadsAtOnce)
