@@ -13,7 +13,7 @@ namespace {
 
     // One running-sum box pass of half-width r over `count` samples spaced `step`
     // apart, for `channels` interleaved byte channels.
-    void boxPass(uint8_t* data, int count, int step, int channels, int r, std::vector<uint32_t>& line)
+    void boxPass(uint8_t* data, int count, int step, int channels, int r, bool extend, std::vector<uint32_t>& line)
     {
         if (r <= 0 || count <= 0)
             return;
@@ -22,20 +22,23 @@ namespace {
         for (int i = 0; i < count; ++i)
             for (int c = 0; c < channels; ++c)
                 line[static_cast<size_t>(i * channels + c)] = data[static_cast<std::ptrdiff_t>(i) * step + c];
+        auto sample = [&](int i, int c) -> uint32_t {
+            if (i < 0 || i >= count) {
+                if (!extend)
+                    return 0;
+                i = i < 0 ? 0 : count - 1;
+            }
+            return line[static_cast<size_t>(i * channels + c)];
+        };
         for (int c = 0; c < channels; ++c) {
             uint32_t sum = 0;
             for (int i = -r; i <= r; ++i)
-                if (i >= 0 && i < count)
-                    sum += line[static_cast<size_t>(i * channels + c)];
+                sum += sample(i, c);
             for (int i = 0; i < count; ++i) {
                 data[static_cast<std::ptrdiff_t>(i) * step + c]
                     = static_cast<uint8_t>((sum + static_cast<uint32_t>(window / 2)) / static_cast<uint32_t>(window));
-                int leaving = i - r;
-                int entering = i + r + 1;
-                if (leaving >= 0 && leaving < count)
-                    sum -= line[static_cast<size_t>(leaving * channels + c)];
-                if (entering < count)
-                    sum += line[static_cast<size_t>(entering * channels + c)];
+                sum -= sample(i - r, c);
+                sum += sample(i + r + 1, c);
             }
         }
     }
@@ -51,7 +54,7 @@ int boxBlurRadiusForSigma(double sigma)
     return std::max(0, d / 2);
 }
 
-void blurImageSurface(cairo_surface_t* surface, double sigma)
+void blurImageSurface(cairo_surface_t* surface, double sigma, bool extendEdges)
 {
     int r = boxBlurRadiusForSigma(sigma);
     if (r <= 0 || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
@@ -69,9 +72,9 @@ void blurImageSurface(cairo_surface_t* surface, double sigma)
     std::vector<uint32_t> line;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y)
-            boxPass(data + static_cast<std::ptrdiff_t>(y) * stride, w, channels, channels, r, line);
+            boxPass(data + static_cast<std::ptrdiff_t>(y) * stride, w, channels, channels, r, extendEdges, line);
         for (int x = 0; x < w; ++x)
-            boxPass(data + static_cast<std::ptrdiff_t>(x) * channels, h, stride, channels, r, line);
+            boxPass(data + static_cast<std::ptrdiff_t>(x) * channels, h, stride, channels, r, extendEdges, line);
     }
     cairo_surface_mark_dirty(surface);
 }

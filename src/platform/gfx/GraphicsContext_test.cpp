@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace zx;
 
@@ -156,4 +157,26 @@ TEST(GraphicsContext, PatternsAndTiles)
     EXPECT_GT(image->pixel(9, 9).a, 0.9);
     EXPECT_LT(image->pixel(11, 11).a, 0.1);
     EXPECT_GT(image->pixel(13, 1).a, 0.9);
+}
+
+TEST(GraphicsContext, ShadowsFollowImagesAndLayersButNotTheTransform)
+{
+    ImagePtr square = Image::filled(Size(10, 10), 1, Color::red());
+    // The context is turned a half turn: a shadow offset is still downwards on the page.
+    ImagePtr image = Image::render(Size(80, 40), 1, [&](GraphicsContext& ctx) {
+        ctx.setShadow(Point(0, 8), 0, Color::black());
+        ctx.save();
+        ctx.translate(20, 20);
+        ctx.rotate(std::numbers::pi);
+        ctx.drawImage(*square, Rect(-5, -5, 10, 10));
+        ctx.restore();
+        ctx.beginTransparencyLayer();
+        ctx.fillRect(Rect(50, 10, 10, 10), Color::blue());
+        ctx.endTransparencyLayer();
+    });
+    EXPECT_TRUE(near(image->pixel(20, 20), Color::red()));
+    EXPECT_TRUE(near(image->pixel(20, 27), Color::black())) << "image shadow below: " << describe(image->pixel(20, 27));
+    EXPECT_LT(image->pixel(20, 12).a, 0.05) << "nothing above";
+    EXPECT_TRUE(near(image->pixel(55, 15), Color::blue()));
+    EXPECT_TRUE(near(image->pixel(55, 25), Color::black())) << "the layer casts one shadow";
 }

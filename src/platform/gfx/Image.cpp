@@ -463,7 +463,7 @@ ImagePtr Image::blurred(double radius, std::optional<Color> tint, double saturat
     cairo_destroy(cr);
     if (radius > 0) {
         // The radius is read as a gaussian's standard deviation in points, as the blur presets mean it.
-        blurImageSurface(effect, radius * m_scale);
+        blurImageSurface(effect, radius * m_scale, true);
     }
     saturate(effect, saturationFactor);
 

@@ -151,15 +151,15 @@ std::optional<ImageAssets::Resolved> ImageAssets::resolve(const std::string& nam
 
 ImagePtr ImageAssets::image(const std::string& name)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = m_cache.find(name);
-        if (it != m_cache.end())
-            return it->second;
-    }
     std::optional<Resolved> found = resolve(name);
     if (!found)
         return nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_cache.find(found->path);
+        if (it != m_cache.end())
+            return it->second;
+    }
     ImagePtr image;
     if (found->path.ends_with(".svg"))
         image = Image::loadSVG(found->path, {}, found->scale);
@@ -167,7 +167,7 @@ ImagePtr ImageAssets::image(const std::string& name)
         image = Image::load(found->path, found->scale);
     if (image) {
         std::lock_guard lock(m_mutex);
-        m_cache[name] = image;
+        m_cache[found->path] = image;
     }
     return image;
 }

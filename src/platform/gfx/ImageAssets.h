@@ -30,7 +30,7 @@ public:
     void setPad(bool pad);
     bool isPad() const;
 
-    // Cached per name; nullptr when no file matches or the name is unsafe.
+    // Cached per file; nullptr when no file matches or the name is unsafe.
     ImagePtr image(const std::string& name);
     std::optional<Resolved> resolve(const std::string& name) const;
     void clearCache();

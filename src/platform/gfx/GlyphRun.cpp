@@ -1,0 +1,92 @@
+#include "GlyphRun.h"
+
+#include "GraphicsContext.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+namespace zx {
+
+namespace {
+
+    void showGlyphs(cairo_t* cr, PangoFont* font, const std::vector<GlyphRun::Glyph>& glyphs, size_t first,
+        size_t count, Point offset)
+    {
+        PangoGlyphString* string = pango_glyph_string_new();
+        pango_glyph_string_set_size(string, static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const GlyphRun::Glyph& g = glyphs[first + i];
+            PangoGlyphInfo& info = string->glyphs[i];
+            info.glyph = g.id;
+            info.geometry.width = 0;
+            info.geometry.x_offset = static_cast<int>((g.position.x + offset.x) * PANGO_SCALE);
+            info.geometry.y_offset = static_cast<int>((g.position.y + offset.y) * PANGO_SCALE);
+            info.attr.is_cluster_start = 1;
+            string->log_clusters[i] = g.cluster;
+        }
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_glyph_string(cr, font, string);
+        pango_glyph_string_free(string);
+    }
+
+}
+
+GlyphRun::GlyphRun(PangoFont* font, std::vector<Glyph> glyphs, bool rightToLeft)
+    : m_font(font ? static_cast<PangoFont*>(g_object_ref(font)) : nullptr,
+        [](PangoFont* f) {
+            if (f)
+                g_object_unref(f);
+        })
+    , m_glyphs(std::move(glyphs))
+    , m_rightToLeft(rightToLeft)
+{ }
+
+double GlyphRun::width() const
+{
+    double w = 0;
+    for (const Glyph& g : m_glyphs)
+        w += g.advance;
+    return w;
+}
+
+void GlyphRun::drawGlyph(GraphicsContext& ctx, size_t index, Point position, const Color& color) const
+{
+    if (index >= m_glyphs.size() || !m_font)
+        return;
+    AffineTransform textMatrix = ctx.textMatrix();
+    Glyph single = m_glyphs[index];
+    single.position = Point();
+    std::vector<Glyph> one { single };
+    ctx.perform(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, textMatrix.a, textMatrix.b, textMatrix.c, textMatrix.d, textMatrix.tx, textMatrix.ty);
+            cairo_transform(cr, &m);
+            cairo_translate(cr, position.x, position.y);
+            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * ctx.alpha());
+            showGlyphs(cr, m_font.get(), one, 0, 1, Point());
+            cairo_restore(cr);
+        },
+        true);
+}
+
+void GlyphRun::draw(GraphicsContext& ctx, Point origin, const Color& color) const
+{
+    if (m_glyphs.empty() || !m_font)
+        return;
+    AffineTransform textMatrix = ctx.textMatrix();
+    ctx.perform(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, textMatrix.a, textMatrix.b, textMatrix.c, textMatrix.d, textMatrix.tx, textMatrix.ty);
+            cairo_transform(cr, &m);
+            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * ctx.alpha());
+            showGlyphs(cr, m_font.get(), m_glyphs, 0, m_glyphs.size(), origin);
+            cairo_restore(cr);
+        },
+        true);
+}
+
+}

@@ -1,0 +1,217 @@
+#include "GraphicsContext.h"
+#include "ImageAssets.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace zx;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool near(const Color& a, const Color& b, double tolerance = 0.03)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
+        && std::abs(a.a - b.a) <= tolerance;
+}
+
+// A 3x2 GIF of two frames written by hand: all red for 0.1 s, then a blue row over a green row for 0.2 s.
+// Each pixel code follows a clear code, so the LZW code width stays at 3 bits.
+const unsigned char kTwoFrameGif[] = { 0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0x81, 0x00, 0x00,
+    0xff, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0xff, 0x00, 0xff, 0xff, 0xff, 0x21, 0xff, 0x0b, 0x4e, 0x45, 0x54, 0x53,
+    0x43, 0x41, 0x50, 0x45, 0x32, 0x2e, 0x30, 0x03, 0x01, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x0a, 0x00, 0x00,
+    0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x02, 0x05, 0x04, 0x41, 0x10, 0x04, 0x51, 0x00,
+    0x21, 0xf9, 0x04, 0x00, 0x14, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x02,
+    0x05, 0x0c, 0xc3, 0x50, 0x14, 0x55, 0x00, 0x3b };
+
+std::string_view gifBytes()
+{
+    return { reinterpret_cast<const char*>(kTwoFrameGif), sizeof kTwoFrameGif };
+}
+
+// A folder removed when the test ends.
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        path = fs::temp_directory_path()
+            / ("zx-gfx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+}
+
+TEST(Image, GifFramesDecodeWithTheirDurations)
+{
+    auto frames = Image::framesFromData(gifBytes());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].image->pixelWidth(), 3);
+    EXPECT_EQ(frames[0].image->pixelHeight(), 2);
+    EXPECT_NEAR(frames[0].duration, 0.1, 0.001);
+    EXPECT_NEAR(frames[1].duration, 0.2, 0.001);
+    EXPECT_TRUE(near(frames[0].image->pixel(2, 1), Color::red()));
+    EXPECT_TRUE(near(frames[1].image->pixel(0, 0), Color::blue()));
+    EXPECT_TRUE(near(frames[1].image->pixel(2, 1), Color::green()));
+    ImagePtr first = Image::fromData(gifBytes());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(near(first->pixel(0, 0), Color::red())) << "a still image of a GIF is its first frame";
+    EXPECT_TRUE(Image::framesFromData("GIF89a not really").empty());
+    EXPECT_FALSE(Image::fromData("\x89PNG\r\n\x1a\n broken"));
+}
+
+TEST(Image, PngRoundTripKeepsPixelsAndScale)
+{
+    ImagePtr original = Image::render(Size(4, 3), 2, [](GraphicsContext& ctx) {
+        ctx.fillRect(Rect(0, 0, 2, 3), Color(1, 0, 0, 0.5));
+        ctx.fillRect(Rect(2, 0, 2, 3), Color::fromHex(0x336699));
+    });
+    std::string png = original->pngData();
+    ASSERT_GT(png.size(), 8u);
+    ImagePtr decoded = Image::fromPNGData(png, 2);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), Size(4, 3));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_TRUE(near(decoded->pixel(x, y), original->pixel(x, y), 0.01)) << x << "," << y;
+
+    TempDir dir;
+    std::string path = (dir.path / "out.png").string();
+    ASSERT_TRUE(original->writePNG(path));
+    ImagePtr loaded = Image::load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->pixelWidth(), 8);
+    EXPECT_FALSE(Image::load((dir.path / "missing.png").string()));
+}
+
+TEST(Image, NineSliceKeepsCornersUnscaled)
+{
+    // A 30x30 source: 10 pt red corners, green edges, blue centre.
+    ImagePtr source = Image::render(Size(30, 30), 1, [](GraphicsContext& ctx) {
+        ctx.fillRect(Rect(0, 0, 30, 30), Color::green());
+        ctx.fillRect(Rect(10, 10, 10, 10), Color::blue());
+        for (Point p : { Point(0, 0), Point(20, 0), Point(0, 20), Point(20, 20) })
+            ctx.fillRect(Rect(p, Size(10, 10)), Color::red());
+    });
+    ImagePtr card = source->resizable(EdgeInsets::uniform(10));
+    ASSERT_TRUE(card->isResizable());
+    ImagePtr drawn
+        = Image::render(Size(120, 60), 1, [&](GraphicsContext& ctx) { ctx.drawImage(*card, Rect(0, 0, 120, 60)); });
+    // Corners stay 10x10 red: red up to x = 9 and from x = 110, green just inside.
+    EXPECT_TRUE(near(drawn->pixel(9, 9), Color::red()));
+    EXPECT_TRUE(near(drawn->pixel(12, 5), Color::green())) << "the top edge starts right after the corner";
+    EXPECT_TRUE(near(drawn->pixel(110, 50), Color::red()));
+    EXPECT_TRUE(near(drawn->pixel(108, 50), Color::green()));
+    EXPECT_TRUE(near(drawn->pixel(60, 30), Color::blue())) << "the centre stretches";
+    EXPECT_TRUE(near(drawn->pixel(60, 5), Color::green()));
+
+    // Without caps the same image stretches its corners.
+    ImagePtr stretched
+        = Image::render(Size(120, 60), 1, [&](GraphicsContext& ctx) { ctx.drawImage(*source, Rect(0, 0, 120, 60)); });
+    EXPECT_TRUE(near(stretched->pixel(30, 5), Color::red()));
+}
+
+TEST(Image, TintRotateScaleCropAndBlur)
+{
+    ImagePtr bar
+        = Image::render(Size(20, 4), 1, [](GraphicsContext& ctx) { ctx.fillRect(Rect(0, 0, 20, 4), Color::black()); });
+    ImagePtr tinted = bar->tinted(Color::red());
+    EXPECT_TRUE(near(tinted->pixel(5, 2), Color::red()));
+
+    ImagePtr turned = bar->rotated(std::numbers::pi / 2);
+    EXPECT_EQ(turned->pixelWidth(), 4);
+    EXPECT_EQ(turned->pixelHeight(), 20);
+
+    ImagePtr half = bar->scaledTo(Size(10, 2));
+    EXPECT_EQ(half->pixelWidth(), 10);
+    EXPECT_TRUE(near(half->pixel(5, 1), Color::black()));
+
+    ImagePtr piece = bar->cropped(Rect(2, 1, 5, 2));
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->pixelWidth(), 5);
+    EXPECT_FALSE(bar->cropped(Rect(40, 40, 2, 2)));
+
+    // A sharp black/white edge softens; the tint lies over everything; saturation 0 greys colours.
+    ImagePtr edge = Image::render(Size(40, 10), 1, [](GraphicsContext& ctx) {
+        ctx.fillRect(Rect(0, 0, 20, 10), Color::black());
+        ctx.fillRect(Rect(20, 0, 20, 10), Color::white());
+    });
+    ImagePtr soft = edge->blurred(3);
+    EXPECT_GT(soft->pixel(19, 5).r, 0.2);
+    EXPECT_LT(soft->pixel(20, 5).r, 0.8);
+    EXPECT_TRUE(near(soft->pixel(2, 5), Color::black(), 0.05));
+    ImagePtr dark = edge->blurred(2, Color::white(0.11, 0.73), 1.8);
+    EXPECT_NEAR(dark->pixel(35, 5).r, 0.27 + 0.73 * 0.11, 0.03);
+    ImagePtr red = Image::filled(Size(4, 4), 1, Color::red());
+    ImagePtr grey = red->blurred(0, std::nullopt, 0);
+    Color g = grey->pixel(1, 1);
+    EXPECT_NEAR(g.r, g.g, 0.01);
+    EXPECT_NEAR(g.g, g.b, 0.01);
+    EXPECT_TRUE(near(red->lightEffect()->pixel(2, 2), Color(1, 0.3, 0.3, 1), 0.06));
+}
+
+TEST(Image, SvgRendersAtTheAskedSize)
+{
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">
+        <rect x="0" y="0" width="5" height="10" fill="#ff0000"/></svg>)";
+    ImagePtr natural = Image::fromSVGData(svg);
+    ASSERT_TRUE(natural);
+    EXPECT_EQ(natural->size(), Size(10, 10));
+    ImagePtr big = Image::fromSVGData(svg, Size(40, 40), 2);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->pixelWidth(), 80);
+    EXPECT_TRUE(near(big->pixel(10, 40), Color::red()));
+    EXPECT_LT(big->pixel(70, 40).a, 0.01);
+    EXPECT_FALSE(Image::fromSVGData("<svg broken"));
+}
+
+TEST(ImageAssets, PicksScaleAndPadVariants)
+{
+    TempDir dir;
+    fs::create_directories(dir.path / "images");
+    auto write = [&](const std::string& name, Size pixels) {
+        ImagePtr img = Image::filled(pixels, 1, Color::red());
+        ASSERT_TRUE(img->writePNG((dir.path / "images" / name).string()));
+    };
+    write("sun.png", Size(10, 10));
+    write("sun@2x.png", Size(20, 20));
+    write("sun@2x~ipad.png", Size(30, 30));
+    write("moon@3x.png", Size(30, 30));
+    std::ofstream(dir.path / "images" / "drop.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"><rect width="8" height="6" fill="blue"/></svg>)";
+
+    ImageAssets& assets = ImageAssets::shared();
+    std::string oldRoot = assets.root();
+    assets.setRoot(dir.path.string());
+    assets.setScreenScale(2);
+    assets.setPad(false);
+    ImagePtr sun = Image::named("sun");
+    ASSERT_TRUE(sun);
+    EXPECT_EQ(sun->pixelWidth(), 20);
+    EXPECT_EQ(sun->size(), Size(10, 10));
+    EXPECT_EQ(Image::named("sun.png"), sun) << "the extension may be given, and images are cached";
+    ImagePtr moon = Image::named("moon");
+    ASSERT_TRUE(moon) << "a larger variant serves when the screen's is missing";
+    EXPECT_EQ(moon->size(), Size(10, 10));
+    ImagePtr drop = Image::named("drop");
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(drop->pixelWidth(), 16) << "SVG art renders at the screen's scale";
+
+    assets.setPad(true);
+    EXPECT_EQ(Image::named("sun")->pixelWidth(), 30);
+    assets.setScreenScale(1);
+    EXPECT_EQ(Image::named("sun")->pixelWidth(), 10) << "no 1x pad variant: the plain 1x file";
+
+    EXPECT_FALSE(Image::named("missing"));
+    EXPECT_FALSE(Image::named("../images/sun")) << "names stay inside the images folder";
+    EXPECT_FALSE(Image::named("/etc/passwd"));
+
+    assets.setRoot(oldRoot);
+    assets.setPad(false);
+}

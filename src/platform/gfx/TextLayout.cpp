@@ -1,0 +1,416 @@
+#include "TextLayout.h"
+
+#include "GraphicsContext.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <pango/pangocairo.h>
+
+namespace zx {
+
+namespace {
+
+    constexpr double kScale = PANGO_SCALE;
+
+    int toPango(double points)
+    {
+        return static_cast<int>(std::lround(points * kScale));
+    }
+
+    bool truncates(LineBreakMode mode)
+    {
+        return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateTail
+            || mode == LineBreakMode::TruncateMiddle;
+    }
+
+    void insertRange(PangoAttrList* list, PangoAttribute* attr, size_t start, size_t length)
+    {
+        attr->start_index = static_cast<guint>(start);
+        attr->end_index = static_cast<guint>(start + length);
+        pango_attr_list_insert(list, attr);
+    }
+
+    guint16 channel16(double v)
+    {
+        return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535));
+    }
+
+}
+
+TextLayout::TextLayout(const std::string& text, const Font& font)
+    : m_layout(pango_layout_new(Font::pangoContext()))
+    , m_text(text)
+    , m_font(font)
+{
+    pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
+    applyAttributes(nullptr);
+    applyParagraph();
+}
+
+TextLayout::TextLayout(const AttributedString& text, const Font& defaultFont)
+    : m_layout(pango_layout_new(Font::pangoContext()))
+    , m_text(text.text())
+    , m_font(defaultFont)
+    , m_hasColors(text.hasColors())
+    , m_attributed(std::make_unique<AttributedString>(text))
+{
+    pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
+    applyAttributes(m_attributed.get());
+    applyParagraph();
+}
+
+TextLayout::~TextLayout()
+{
+    g_object_unref(m_layout);
+}
+
+void TextLayout::applyAttributes(const AttributedString* attributed)
+{
+    PangoFontDescription* d = m_font.newPangoDescription();
+    pango_layout_set_font_description(m_layout, d);
+    pango_font_description_free(d);
+    if (!attributed) {
+        pango_layout_set_attributes(m_layout, nullptr);
+        return;
+    }
+    PangoAttrList* list = pango_attr_list_new();
+    for (const AttributedString::Range& r : attributed->ranges()) {
+        const AttributedString::Attributes& a = r.attributes;
+        if (a.font) {
+            PangoFontDescription* fd = a.font->newPangoDescription();
+            insertRange(list, pango_attr_font_desc_new(fd), r.start, r.length);
+            pango_font_description_free(fd);
+        }
+        if (a.color) {
+            insertRange(list,
+                pango_attr_foreground_new(channel16(a.color->r), channel16(a.color->g), channel16(a.color->b)), r.start,
+                r.length);
+            insertRange(
+                list, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel16(a.color->a))), r.start, r.length);
+        }
+        if (a.backgroundColor) {
+            const Color& c = *a.backgroundColor;
+            insertRange(
+                list, pango_attr_background_new(channel16(c.r), channel16(c.g), channel16(c.b)), r.start, r.length);
+            insertRange(list, pango_attr_background_alpha_new(std::max<guint16>(1, channel16(c.a))), r.start, r.length);
+        }
+        if (a.kern)
+            insertRange(list, pango_attr_letter_spacing_new(toPango(*a.kern)), r.start, r.length);
+        if (a.underline)
+            insertRange(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), r.start, r.length);
+    }
+    pango_layout_set_attributes(m_layout, list);
+    pango_attr_list_unref(list);
+}
+
+void TextLayout::applyParagraph()
+{
+    bool oneLine = (truncates(m_mode) || m_mode == LineBreakMode::Clip) && m_height <= 0 && m_maxLines == 0;
+    bool clipOneLine = m_mode == LineBreakMode::Clip && (oneLine || m_maxLines == 1);
+    // A clipped single line must not wrap, so it is laid out unbounded and aligned by hand when drawn.
+    pango_layout_set_width(m_layout, m_width > 0 && !clipOneLine ? toPango(m_width) : -1);
+    pango_layout_set_wrap(m_layout, m_mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
+    if (m_mode == LineBreakMode::TruncateHead)
+        ellipsize = PANGO_ELLIPSIZE_START;
+    else if (m_mode == LineBreakMode::TruncateMiddle)
+        ellipsize = PANGO_ELLIPSIZE_MIDDLE;
+    else if (m_mode == LineBreakMode::TruncateTail)
+        ellipsize = PANGO_ELLIPSIZE_END;
+    pango_layout_set_ellipsize(m_layout, ellipsize);
+    if (m_height > 0)
+        pango_layout_set_height(m_layout, toPango(m_height));
+    else if (m_maxLines > 0)
+        pango_layout_set_height(m_layout, -m_maxLines);
+    else
+        pango_layout_set_height(m_layout, -1);
+
+    bool rtl = isRightToLeft();
+    PangoAlignment align = PANGO_ALIGN_LEFT;
+    // Pango mirrors the alignment of right-to-left paragraphs; Left and Right here mean the screen's sides.
+    switch (m_alignment) {
+    case TextAlignment::Left:
+        align = rtl ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+        break;
+    case TextAlignment::Right:
+        align = rtl ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
+        break;
+    case TextAlignment::Center:
+        align = PANGO_ALIGN_CENTER;
+        break;
+    case TextAlignment::Justified:
+    case TextAlignment::Natural:
+        align = PANGO_ALIGN_LEFT;
+        break;
+    }
+    pango_layout_set_alignment(m_layout, align);
+    pango_layout_set_justify(m_layout, m_alignment == TextAlignment::Justified);
+}
+
+void TextLayout::setWidth(double width)
+{
+    m_width = width;
+    applyParagraph();
+}
+
+void TextLayout::setHeight(double height)
+{
+    m_height = height;
+    applyParagraph();
+}
+
+void TextLayout::setMaxLines(int lines)
+{
+    m_maxLines = std::max(0, lines);
+    applyParagraph();
+}
+
+void TextLayout::setAlignment(TextAlignment alignment)
+{
+    m_alignment = alignment;
+    applyParagraph();
+}
+
+void TextLayout::setLineBreakMode(LineBreakMode mode)
+{
+    m_mode = mode;
+    applyParagraph();
+}
+
+void TextLayout::setLineSpacing(double spacing)
+{
+    pango_layout_set_spacing(m_layout, toPango(spacing));
+}
+
+void TextLayout::setFont(const Font& font)
+{
+    m_font = font;
+    applyAttributes(m_attributed.get());
+}
+
+namespace {
+
+    // Lines beyond the allowed count are laid out by pango but neither measured nor drawn.
+    int visibleLines(PangoLayout* layout, int maxLines)
+    {
+        int count = pango_layout_get_line_count(layout);
+        return maxLines > 0 ? std::min(count, maxLines) : count;
+    }
+
+    double visibleHeight(PangoLayout* layout, int maxLines)
+    {
+        int count = pango_layout_get_line_count(layout);
+        int shown = visibleLines(layout, maxLines);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        if (shown >= count)
+            return logical.height / kScale;
+        PangoLayoutIter* it = pango_layout_get_iter(layout);
+        for (int i = 0; i + 1 < shown; ++i)
+            pango_layout_iter_next_line(it);
+        int y0 = 0, y1 = 0;
+        pango_layout_iter_get_line_yrange(it, &y0, &y1);
+        pango_layout_iter_free(it);
+        return (y1 - logical.y) / kScale;
+    }
+
+}
+
+Size TextLayout::size() const
+{
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
+    return Size(logical.width / kScale, visibleHeight(m_layout, m_maxLines));
+}
+
+Rect TextLayout::inkBounds() const
+{
+    PangoRectangle ink;
+    pango_layout_get_extents(m_layout, &ink, nullptr);
+    return Rect(ink.x / kScale, ink.y / kScale, ink.width / kScale, ink.height / kScale);
+}
+
+double TextLayout::baseline() const
+{
+    return pango_layout_get_baseline(m_layout) / kScale;
+}
+
+int TextLayout::lineCount() const
+{
+    return visibleLines(m_layout, m_maxLines);
+}
+
+bool TextLayout::isTruncated() const
+{
+    return pango_layout_is_ellipsized(m_layout)
+        || visibleLines(m_layout, m_maxLines) < pango_layout_get_line_count(m_layout);
+}
+
+bool TextLayout::isRightToLeft() const
+{
+    PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout, 0);
+    return line && line->resolved_dir == PANGO_DIRECTION_RTL;
+}
+
+int TextLayout::unknownGlyphCount() const
+{
+    return pango_layout_get_unknown_glyphs_count(m_layout);
+}
+
+namespace {
+
+    // Where a clipped single line starts, since pango cannot align a line it was not given a width for.
+    double manualOffset(PangoLayout* layout, double width, TextAlignment alignment, bool rtl)
+    {
+        if (width <= 0 || pango_layout_get_width(layout) >= 0)
+            return 0;
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        double slack = width - logical.width / kScale;
+        switch (alignment) {
+        case TextAlignment::Center:
+            return slack / 2;
+        case TextAlignment::Right:
+            return slack;
+        case TextAlignment::Natural:
+        case TextAlignment::Justified:
+            return rtl ? slack : 0;
+        default:
+            return 0;
+        }
+    }
+
+}
+
+void TextLayout::draw(GraphicsContext& ctx, Point topLeft, const Color& color) const
+{
+    double dx = manualOffset(m_layout, m_width, m_alignment, isRightToLeft());
+    double clipHeight = m_maxLines > 0 && lineCount() < pango_layout_get_line_count(m_layout) ? size().height : -1;
+    double alpha = m_hasColors ? 1 : ctx.alpha();
+    ctx.perform(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            if (clipHeight >= 0) {
+                cairo_rectangle(cr, topLeft.x - 1e5, topLeft.y, 2e5, clipHeight);
+                cairo_clip(cr);
+            }
+            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
+            cairo_move_to(cr, topLeft.x + dx, topLeft.y);
+            pango_cairo_show_layout(cr, m_layout);
+            cairo_restore(cr);
+        },
+        !m_hasColors);
+}
+
+void TextLayout::drawOutlined(
+    GraphicsContext& ctx, Point topLeft, const Color& fill, const Color& stroke, double strokeWidth) const
+{
+    double dx = manualOffset(m_layout, m_width, m_alignment, isRightToLeft());
+    double alpha = ctx.alpha();
+    ctx.perform(
+        [&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_move_to(cr, topLeft.x + dx, topLeft.y);
+            pango_cairo_layout_path(cr, m_layout);
+            cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a * alpha);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgba(cr, stroke.r, stroke.g, stroke.b, stroke.a * alpha);
+            cairo_set_line_width(cr, strokeWidth);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        },
+        true);
+}
+
+std::vector<GlyphRun> TextLayout::glyphRuns() const
+{
+    std::vector<GlyphRun> runs;
+    double dx = manualOffset(m_layout, m_width, m_alignment, isRightToLeft());
+    PangoLayoutIter* it = pango_layout_get_iter(m_layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run)
+            continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(it, nullptr, &logical);
+        double x = logical.x / kScale + dx;
+        double y = pango_layout_iter_get_baseline(it) / kScale;
+        std::vector<GlyphRun::Glyph> glyphs;
+        int advance = 0;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+            GlyphRun::Glyph g;
+            g.id = info.glyph;
+            g.advance = info.geometry.width / kScale;
+            g.position = Point(x + (advance + info.geometry.x_offset) / kScale, y + info.geometry.y_offset / kScale);
+            g.cluster = run->item->offset + run->glyphs->log_clusters[i];
+            advance += info.geometry.width;
+            glyphs.push_back(g);
+        }
+        runs.emplace_back(run->item->analysis.font, std::move(glyphs), run->item->analysis.level % 2 == 1);
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    return runs;
+}
+
+Size TextLayout::measure(const std::string& text, const Font& font)
+{
+    return TextLayout(text, font).size();
+}
+
+Size TextLayout::measure(const std::string& text, const Font& font, double width, LineBreakMode mode, int maxLines)
+{
+    TextLayout layout(text, font);
+    layout.setLineBreakMode(mode);
+    layout.setMaxLines(maxLines);
+    layout.setWidth(width);
+    return layout.size();
+}
+
+double TextLayout::fittingFontSize(const std::string& text, const Font& font, double width, double minimumSize)
+{
+    double size = font.pointSize();
+    if (width <= 0)
+        return size;
+    TextLayout layout(text, font);
+    while (size > minimumSize) {
+        if (layout.size().width <= width + 1e-6)
+            return size;
+        size = std::max(minimumSize, size - 0.5);
+        layout.setFont(font.withSize(size));
+    }
+    return std::max(size, minimumSize);
+}
+
+Size TextLayout::drawInRect(GraphicsContext& ctx, const std::string& text, const Rect& rect, const Font& font,
+    const Color& color, TextAlignment alignment, LineBreakMode mode, int maxLines, double minimumFontSize)
+{
+    Font used = font;
+    if (minimumFontSize > 0 && minimumFontSize < font.pointSize())
+        used = font.withSize(fittingFontSize(text, font, rect.width(), minimumFontSize));
+    TextLayout layout(text, used);
+    layout.setLineBreakMode(mode);
+    layout.setMaxLines(maxLines);
+    layout.setAlignment(alignment);
+    layout.setWidth(rect.width());
+    if (maxLines == 0 && rect.height() > 0 && mode != LineBreakMode::WordWrap && mode != LineBreakMode::CharWrap) {
+        // Truncate at the last line that fits the rectangle.
+        int fitting = std::max(1, static_cast<int>(std::floor(rect.height() / used.lineHeight() + 1e-6)));
+        layout.setMaxLines(fitting);
+    }
+    layout.draw(ctx, rect.topLeft(), color);
+    return Size(std::min(layout.size().width, rect.width()), layout.size().height);
+}
+
+Size TextLayout::drawAtPoint(
+    GraphicsContext& ctx, const std::string& text, Point point, const Font& font, const Color& color)
+{
+    TextLayout layout(text, font);
+    layout.draw(ctx, point, color);
+    return layout.size();
+}
+
+}
