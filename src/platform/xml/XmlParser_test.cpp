@@ -1,0 +1,211 @@
+#include "XmlParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace zx;
+
+namespace {
+
+// Records every event as one line so that a test can compare the whole
+// sequence at once.
+class Recorder final : public XmlParserDelegate {
+public:
+    std::vector<std::string> events;
+    std::vector<std::string> chunks;
+    std::vector<int> errorLines;
+
+    void parserDidStartDocument(XmlParser&) override { events.push_back("start-document"); }
+    void parserDidEndDocument(XmlParser&) override { events.push_back("end-document"); }
+    void parser(XmlParser&, const std::string& name, const std::string&, const std::string&,
+        const XmlAttributes& attributes) override
+    {
+        std::string line = "<" + name;
+        for (auto& [key, value] : attributes)
+            line += " " + key + "=" + value;
+        events.push_back(line + ">");
+    }
+    void parser(XmlParser&, const std::string& name, const std::string&, const std::string&) override
+    {
+        events.push_back("</" + name + ">");
+    }
+    void parser(XmlParser&, const std::string& characters) override
+    {
+        chunks.push_back(characters);
+        events.push_back("text:" + characters);
+    }
+    void parser(XmlParser&, const XmlError& error) override
+    {
+        errorLines.push_back(error.line);
+        events.push_back("error");
+    }
+};
+
+struct ParseOutcome {
+    bool ok;
+    Recorder recorder;
+    std::optional<XmlError> error;
+};
+
+ParseOutcome parse(const std::string& xml, std::size_t cap = XmlParser::defaultMaximumSize)
+{
+    ParseOutcome outcome {};
+    XmlParser parser(xml);
+    parser.setMaximumSize(cap);
+    parser.setDelegate(&outcome.recorder);
+    outcome.ok = parser.parse();
+    outcome.error = parser.parserError();
+    return outcome;
+}
+
+} // namespace
+
+TEST(XmlParser, IndentedDocumentGivesOneWhitespaceChunkPerGap)
+{
+    auto outcome = parse("<a>\n  <b>x</b>\n  <c/>\n</a>");
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.recorder.chunks, (std::vector<std::string> { "\n  ", "x", "\n  ", "\n" }));
+}
+
+TEST(XmlParser, TextRunWithEntitiesAndLineBreaksArrivesAsOneChunk)
+{
+    // The tokenizer splits this run at every entity, line break and CDATA
+    // boundary; the delegate must still see a single chunk.
+    auto outcome = parse("<a>R&amp;D &lt;1&gt;\r\nline two <![CDATA[<raw>]]> &#65;</a>");
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.recorder.chunks, (std::vector<std::string> { "R&D <1>\nline two <raw> A" }));
+}
+
+TEST(XmlParser, LargeBase64RunIsOneChunk)
+{
+    std::string base64;
+    for (int i = 0; i < 200000; ++i)
+        base64 += "QUJD";
+    auto outcome = parse("<tide><data>" + base64 + "</data></tide>");
+    ASSERT_TRUE(outcome.ok);
+    ASSERT_EQ(outcome.recorder.chunks.size(), 1u);
+    EXPECT_EQ(outcome.recorder.chunks[0], base64);
+}
+
+TEST(XmlParser, ReportsElementsAttributesAndNestedTextInOrder)
+{
+    auto outcome = parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<weather ver=\"2\"><cc><t>Sunny</t><geo lat=\"1.5\" lon=\"-2\"/></cc><!-- note -->"
+                         "<LN>Z\xC3\xBCrich</LN></weather>");
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.recorder.events,
+        (std::vector<std::string> { "start-document", "<weather ver=2>", "<cc>", "<t>", "text:Sunny", "</t>",
+            "<geo lat=1.5 lon=-2>", "</geo>", "</cc>", "<LN>", "text:Z\xC3\xBCrich", "</LN>", "</weather>",
+            "end-document" }));
+}
+
+TEST(XmlParser, CommentSeparatesTextRuns)
+{
+    auto outcome = parse("<a>one<!-- x -->two</a>");
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.recorder.chunks, (std::vector<std::string> { "one", "two" }));
+}
+
+TEST(XmlParser, RefusesDeclarationsAndExternalEntities)
+{
+    const std::vector<std::string> documents {
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n<!ENTITY ext SYSTEM \"file:///etc/passwd\">\n]>\n<a>&ext;</a>",
+        "<!DOCTYPE a SYSTEM \"http://127.0.0.1:1/a.dtd\"><a/>",
+        "<!DOCTYPE a [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;\">]><a>&lol2;</a>",
+    };
+    for (auto& xml : documents) {
+        auto outcome = parse(xml);
+        EXPECT_FALSE(outcome.ok) << xml;
+        ASSERT_TRUE(outcome.error) << xml;
+        EXPECT_EQ(outcome.error->code, XmlError::ForbiddenDeclaration) << xml;
+        EXPECT_EQ(outcome.recorder.errorLines.size(), 1u);
+        // Nothing of the document after the declaration reaches the delegate.
+        EXPECT_EQ(outcome.recorder.events.back(), "error");
+        EXPECT_EQ(outcome.recorder.events.size(), 2u) << xml;
+    }
+}
+
+TEST(XmlParser, UndeclaredEntityIsMalformed)
+{
+    auto outcome = parse("<a>&nbsp;</a>");
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, XmlError::Malformed);
+}
+
+TEST(XmlParser, MalformedDocumentFailsWithItsLine)
+{
+    struct Case {
+        std::string xml;
+        int line;
+    };
+    const std::vector<Case> cases {
+        { "<a>\n<b>\n</a>", 3 },
+        { "<a>\n\n\n<b x=1/></a>", 4 },
+        { "", 1 },
+        { "<a></a>\n<b/>", 2 },
+        { "<a>\n<b></b>", 2 },
+    };
+    for (auto& c : cases) {
+        auto outcome = parse(c.xml);
+        EXPECT_FALSE(outcome.ok) << c.xml;
+        ASSERT_TRUE(outcome.error) << c.xml;
+        EXPECT_EQ(outcome.error->code, XmlError::Malformed) << c.xml;
+        EXPECT_EQ(outcome.error->line, c.line) << c.xml;
+        EXPECT_FALSE(outcome.error->description.empty());
+        EXPECT_EQ(outcome.recorder.errorLines, (std::vector<int> { c.line })) << c.xml;
+        EXPECT_NE(outcome.recorder.events.back(), "end-document");
+    }
+}
+
+TEST(XmlParser, DocumentAboveTheCapIsRefusedUnread)
+{
+    auto outcome = parse("<a>0123456789</a>", 10);
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, XmlError::TooLarge);
+    EXPECT_EQ(outcome.recorder.events, (std::vector<std::string> { "error" }));
+    EXPECT_TRUE(parse("<a>0123456789</a>", 17).ok);
+}
+
+TEST(XmlParser, DelegateCanAbort)
+{
+    class Stopper final : public XmlParserDelegate {
+    public:
+        int elements = 0;
+        void parser(XmlParser& parser, const std::string&, const std::string&, const std::string&,
+            const XmlAttributes&) override
+        {
+            if (++elements == 2)
+                parser.abortParsing();
+        }
+    } stopper;
+    XmlParser parser("<a><b/><c/><d/></a>");
+    parser.setDelegate(&stopper);
+    EXPECT_FALSE(parser.parse());
+    EXPECT_EQ(stopper.elements, 2);
+    ASSERT_TRUE(parser.parserError());
+    EXPECT_EQ(parser.parserError()->code, XmlError::Aborted);
+}
+
+TEST(XmlParser, ParsesAFileAndAMissingFileFails)
+{
+    std::string path = ::testing::TempDir() + "zx-xml-file.xml";
+    {
+        std::ofstream out(path);
+        out << "<a>\n<b>file</b>\n</a>\n";
+    }
+    Recorder recorder;
+    auto parser = XmlParser::fromFile(path);
+    parser->setDelegate(&recorder);
+    EXPECT_TRUE(parser->parse());
+    EXPECT_EQ(recorder.chunks, (std::vector<std::string> { "\n", "file", "\n" }));
+    std::remove(path.c_str());
+
+    auto missing = XmlParser::fromFile("/nonexistent/zx.xml");
+    EXPECT_FALSE(missing->parse());
+}
