@@ -1,0 +1,285 @@
+#include "CurlTransfer.h"
+
+#include "debugLog.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <curl/curl.h>
+
+namespace zx {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How often a running exchange looks at its cancel flag and idle timer.
+constexpr int pollMilliseconds = 50;
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+int errorCodeFor(CURLcode code)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return NetError::UnsupportedURL;
+    case CURLE_URL_MALFORMAT:
+        return NetError::BadURL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return NetError::CannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+        return NetError::CannotConnectToHost;
+    case CURLE_OPERATION_TIMEDOUT:
+        return NetError::TimedOut;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return NetError::NetworkConnectionLost;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return NetError::TooManyRedirects;
+    case CURLE_BAD_CONTENT_ENCODING:
+        return NetError::CannotDecodeContentData;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return NetError::SecureConnectionFailed;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return NetError::Cancelled;
+    default:
+        return NetError::Unknown;
+    }
+}
+
+// The proxy from the environment can never reach this machine's loopback
+// names (the sample service lives there), so they always go direct.
+std::string noProxyList()
+{
+    std::string list;
+    for (const char* name : { "no_proxy", "NO_PROXY" }) {
+        if (const char* value = std::getenv(name); value && *value) {
+            list = value;
+            break;
+        }
+    }
+    if (list == "*")
+        return list;
+    if (!list.empty())
+        list += ",";
+    return list + "localhost,127.0.0.1,::1";
+}
+
+std::string trim(std::string_view text)
+{
+    auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos)
+        return {};
+    auto end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+} // namespace
+
+// The state of one run, reachable from libcurl's C callbacks.
+struct CurlTransfer::Run {
+    CURL* easy { nullptr };
+    const Events* events { nullptr };
+    HttpResult result;
+    HttpResponse head;
+    bool headDelivered { false };
+    SteadyClock::time_point lastActivity { SteadyClock::now() };
+
+    void deliverHead()
+    {
+        if (headDelivered)
+            return;
+        headDelivered = true;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        head.statusCode = static_cast<int>(status);
+        char* url = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+        head.url = url ? url : "";
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        head.expectedContentLength = length;
+        result.response = head;
+        if (events && events->response)
+            events->response(head);
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user)
+    {
+        auto& run = *static_cast<Run*>(user);
+        run.lastActivity = SteadyClock::now();
+        std::string_view line(data, size * count);
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new response head: an earlier one was an interim or a redirect.
+            run.head.headers = {};
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+            run.head.headers.append(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+        }
+        return size * count;
+    }
+
+    static size_t onData(char* data, size_t size, size_t count, void* user)
+    {
+        auto& run = *static_cast<Run*>(user);
+        run.lastActivity = SteadyClock::now();
+        run.deliverHead();
+        std::string_view piece(data, size * count);
+        if (run.events && run.events->data)
+            run.events->data(piece);
+        else
+            run.result.body.append(piece);
+        return size * count;
+    }
+
+    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
+    {
+        if (type == CURLINFO_HEADER_OUT)
+            static_cast<Run*>(user)->result.sentHead.assign(data, size);
+        return 0;
+    }
+};
+
+CurlTransfer::CurlTransfer(HttpRequest request)
+    : m_request(std::move(request))
+{
+    initialiseCurlOnce();
+}
+
+CurlTransfer::~CurlTransfer() = default;
+
+void CurlTransfer::cancel()
+{
+    m_cancelled = true;
+    std::lock_guard lock(m_wakeLock);
+    if (m_multi)
+        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+HttpResult CurlTransfer::run(const Events& events)
+{
+    Run run;
+    run.events = &events;
+    CURL* easy = curl_easy_init();
+    run.easy = easy;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    const auto& r = m_request;
+    auto timeoutMs = static_cast<long>(r.timeoutInterval > 0 ? r.timeoutInterval * 1000.0 : 60000.0);
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    std::string noProxy = noProxyList();
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+    if (r.proxyCredentials.usable()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxyCredentials.user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxyCredentials.password.c_str());
+    }
+
+    // Content decoding is libcurl's: it offers the coding and decodes the body.
+    std::string acceptEncoding = r.headers.value("Accept-Encoding").value_or("");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, acceptEncoding.c_str());
+    curl_slist* headerList = nullptr;
+    for (auto& [name, value] : r.headers.fields()) {
+        if (HttpHeaders::sameName(name, "Accept-Encoding"))
+            continue;
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headerList = curl_slist_append(headerList, line.c_str());
+    }
+    headerList = curl_slist_append(headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+
+    if (r.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (r.method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    }
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Run::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Run::onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Run::onDebug);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &run);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+
+    CURLM* multi = curl_multi_init();
+    curl_multi_add_handle(multi, easy);
+    {
+        std::lock_guard lock(m_wakeLock);
+        m_multi = multi;
+    }
+
+    std::optional<int> stoppedWith;
+    auto idleLimit = std::chrono::milliseconds(timeoutMs);
+    int running = 1;
+    while (true) {
+        if (m_cancelled) {
+            stoppedWith = NetError::Cancelled;
+            break;
+        }
+        if (curl_multi_perform(multi, &running) != CURLM_OK || !running)
+            break;
+        if (SteadyClock::now() - run.lastActivity > idleLimit) {
+            stoppedWith = NetError::TimedOut;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
+    }
+
+    CURLcode code = CURLE_OK;
+    if (!stoppedWith) {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE)
+                code = message->data.result;
+        }
+    }
+    {
+        std::lock_guard lock(m_wakeLock);
+        m_multi = nullptr;
+    }
+
+    if (stoppedWith) {
+        run.result.error = NetError::transport(*stoppedWith);
+    } else if (code != CURLE_OK) {
+        run.result.error
+            = NetError::transport(errorCodeFor(code), errorText[0] ? errorText : curl_easy_strerror(code));
+    } else {
+        run.deliverHead();
+    }
+    if (run.result.error && !run.headDelivered) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status > 0)
+            run.deliverHead();
+    }
+    if (run.result.error)
+        debugLog("net: %s failed: %s", r.url.c_str(), run.result.error->detail.c_str());
+
+    curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headerList);
+    return std::move(run.result);
+}
+
+} // namespace zx

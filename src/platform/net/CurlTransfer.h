@@ -1,0 +1,49 @@
+#pragma once
+
+#include "HttpRequest.h"
+#include "HttpResult.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string_view>
+
+namespace zx {
+
+// One HTTP exchange on libcurl, run on the calling thread. Every request kind
+// of the net layer (synchronous, asynchronous, download, queued) is built on
+// it, so headers, content decoding, proxies, loopback names, time-outs and
+// error reporting behave the same everywhere.
+class CurlTransfer {
+public:
+    struct Events {
+        // The response head, once, before the first piece of the body.
+        std::function<void(const HttpResponse&)> response;
+        // A piece of the decoded body. When set, the body is not collected.
+        std::function<void(std::string_view)> data;
+    };
+
+    explicit CurlTransfer(HttpRequest request);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // Runs the exchange to its end (or its cancellation or time-out).
+    HttpResult run(const Events& events = {});
+    // Safe from any thread; the running exchange ends promptly with
+    // NetError::Cancelled.
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+
+    const HttpRequest& request() const { return m_request; }
+
+private:
+    struct Run;
+
+    HttpRequest m_request;
+    std::atomic<bool> m_cancelled { false };
+    std::mutex m_wakeLock;
+    void* m_multi { nullptr };
+};
+
+} // namespace zx

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SamplePlaces.h"
+
+#include <string>
+
+namespace zx {
+
+// Which parts of the forecast feed a request asked for (its query flags).
+struct SampleFeedParts {
+    bool currentConditions { true };
+    bool daily { true };
+    bool hourly { true };
+    bool alerts { true };
+    bool earthquakes { true };
+    bool archive { true };
+    int days { 10 };
+    int hours { 72 };
+};
+
+// Writes the forecast feed of a place for a moment: the header (names,
+// codes, position, offsets, issue date), the current conditions, forecast
+// days with their day and night parts, forecast hours starting with the
+// current hour, the pressure and temperature archives of the last 24 hours
+// and the earthquakes near the place. Values come from SampleWeatherModel,
+// so the feed is plausible and stable within the hour.
+class SampleForecastFeed {
+public:
+    static std::string generate(const SamplePlace& place, double utcNow, const SampleFeedParts& parts = {});
+};
+
+} // namespace zx

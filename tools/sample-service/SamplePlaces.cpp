@@ -1,0 +1,127 @@
+#include "SamplePlaces.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace zx {
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+} // namespace
+
+const std::vector<SamplePlace>& SamplePlaces::known()
+{
+    static const std::vector<SamplePlace> places {
+        { "USNY0996", "100005128581", "New York", "NY", "U.S.", 40.71, -74.01, -300 },
+        { "USNY0001", "100005107505", "Albany", "NY", "U.S.", 42.65, -73.76, -300 },
+        { "USCA0638", "100005368361", "Los Angeles", "CA", "U.S.", 34.05, -118.24, -480 },
+        { "USIL0225", "100004887398", "Chicago", "IL", "U.S.", 41.88, -87.63, -360 },
+        { "USFL0316", "100004164138", "Miami", "FL", "U.S.", 25.77, -80.19, -300 },
+        { "UKXX0085", "100002643743", "London", "", "United Kingdom", 51.51, -0.13, 0 },
+        { "FRXX0076", "100002988507", "Paris", "", "France", 48.85, 2.35, 60 },
+        { "GMXX0007", "100002950159", "Berlin", "", "Germany", 52.52, 13.41, 60 },
+        { "SZXX0033", "100002657896", "Zurich", "", "Switzerland", 47.37, 8.54, 60 },
+        { "FIXX0002", "100000658225", "Helsinki", "", "Finland", 60.17, 24.94, 120 },
+        { "RSXX0063", "100000524901", "Moscow", "", "Russia", 55.75, 37.62, 180 },
+        { "RSXX1452", "100002022890", "Yuzhno-Sakhalinsk", "", "Russia", 46.96, 142.74, 660 },
+        { "INXX0096", "100001273294", "New Delhi", "", "India", 28.61, 77.21, 330 },
+        { "JAXX0085", "100001850147", "Tokyo", "", "Japan", 35.69, 139.69, 540 },
+        { "ASXX0112", "100002147714", "Sydney", "NSW", "Australia", -33.87, 151.21, 600 },
+        { "BRXX0232", "100003448439", "Sao Paulo", "", "Brazil", -23.55, -46.63, -180 },
+        { "SFXX0023", "100003369520", "Cape Town", "", "South Africa", -33.92, 18.42, 120 },
+        { "EGXX0004", "100000360630", "Cairo", "", "Egypt", 30.04, 31.24, 120 },
+    };
+    return places;
+}
+
+unsigned SamplePlaces::hash(const std::string& text)
+{
+    unsigned h = 2166136261u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+double SamplePlaces::distanceKm(double lat1, double lon1, double lat2, double lon2)
+{
+    constexpr double radians = M_PI / 180.0;
+    double dLat = (lat2 - lat1) * radians;
+    double dLon = (lon2 - lon1) * radians;
+    double a = std::sin(dLat / 2) * std::sin(dLat / 2)
+        + std::cos(lat1 * radians) * std::cos(lat2 * radians) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 6371.0 * 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+}
+
+SamplePlace SamplePlaces::forCode(const std::string& code)
+{
+    for (auto& place : known()) {
+        if (place.code == code || place.codeForeca == code)
+            return place;
+    }
+    unsigned h = hash(code);
+    SamplePlace place;
+    place.code = code;
+    place.codeForeca = "1000" + std::to_string(10000000 + h % 89999999);
+    place.name = "Sample Town " + code;
+    place.country = "Sampleland";
+    place.latitude = -55.0 + (h % 11000) / 100.0;
+    place.longitude = -180.0 + ((h / 11000) % 36000) / 100.0;
+    place.gmtMinutes = static_cast<int>(std::lround(place.longitude / 15.0)) * 60;
+    return place;
+}
+
+SamplePlace SamplePlaces::forPosition(double latitude, double longitude)
+{
+    auto near = nearest(latitude, longitude, 1);
+    if (!near.empty() && distanceKm(latitude, longitude, near[0].latitude, near[0].longitude) < 30.0)
+        return near[0];
+    char code[32];
+    std::snprintf(code, sizeof code, "ZXGP%04u", static_cast<unsigned>(std::fabs(latitude * 37 + longitude * 11)) % 10000);
+    SamplePlace place;
+    place.code = code;
+    place.codeForeca = "1009" + std::string(code + 4) + "0000";
+    char name[64];
+    std::snprintf(name, sizeof name, "Place %.2f, %.2f", latitude, longitude);
+    place.name = name;
+    place.country = "Sampleland";
+    place.latitude = latitude;
+    place.longitude = longitude;
+    place.gmtMinutes = static_cast<int>(std::lround(longitude / 15.0)) * 60;
+    return place;
+}
+
+std::vector<SamplePlace> SamplePlaces::search(const std::string& text)
+{
+    std::string needle = lowered(text);
+    std::vector<SamplePlace> found;
+    for (auto& place : known()) {
+        if (needle.empty() || lowered(place.name).find(needle) != std::string::npos
+            || lowered(place.code).find(needle) != std::string::npos)
+            found.push_back(place);
+    }
+    return found;
+}
+
+std::vector<SamplePlace> SamplePlaces::nearest(double latitude, double longitude, std::size_t count)
+{
+    std::vector<SamplePlace> places = known();
+    std::sort(places.begin(), places.end(), [&](const SamplePlace& a, const SamplePlace& b) {
+        return distanceKm(latitude, longitude, a.latitude, a.longitude)
+            < distanceKm(latitude, longitude, b.latitude, b.longitude);
+    });
+    if (places.size() > count)
+        places.resize(count);
+    return places;
+}
+
+} // namespace zx

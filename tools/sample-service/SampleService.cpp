@@ -1,0 +1,375 @@
+#include "SampleService.h"
+
+#include "SampleAnswers.h"
+
+#include "SampleHttpServer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <zlib.h>
+
+namespace zx {
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string gzipped(const std::string& data)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, data.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+double systemNow()
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::string SampleRequest::header(const std::string& name) const
+{
+    for (auto& [key, value] : headers) {
+        if (lowered(key) == lowered(name))
+            return value;
+    }
+    return {};
+}
+
+bool SampleRequest::hasHeader(const std::string& name) const
+{
+    return std::any_of(headers.begin(), headers.end(), [&](auto& h) { return lowered(h.first) == lowered(name); });
+}
+
+std::string SampleRequest::parameter(const std::string& key) const
+{
+    auto parameters = SampleAnswers::parseQuery(query);
+    auto it = parameters.find(key);
+    return it == parameters.end() ? std::string() : it->second;
+}
+
+struct SampleService::State {
+    struct Fixture {
+        std::string path;
+        std::string host;
+        int status;
+        std::string contentType;
+        std::string body;
+    };
+
+    mutable std::mutex lock;
+    mutable std::condition_variable changed;
+    std::unique_ptr<SampleHttpServer> server;
+    int port { 0 };
+    bool stopping { false };
+    std::vector<std::pair<std::string, SampleBehaviour>> behaviours;
+    std::vector<Fixture> fixtures;
+    std::vector<SampleRequest> requests;
+    double noAnswerLimit { 120 };
+    std::optional<double> fixedTime;
+    unsigned pendingSessions { 0 };
+
+    SampleBehaviour behaviourFor(const std::string& host) const
+    {
+        std::lock_guard guard(lock);
+        const std::pair<std::string, SampleBehaviour>* best = nullptr;
+        for (auto& entry : behaviours) {
+            if (SampleHosts::hostMatches(host, entry.first) && (!best || entry.first.size() >= best->first.size()))
+                best = &entry;
+        }
+        return best ? best->second : SampleBehaviour {};
+    }
+
+    std::optional<SampleAnswer> fixtureFor(const std::string& host, const std::string& path) const
+    {
+        std::lock_guard guard(lock);
+        for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
+            if (lowered(it->path) == lowered(path) && SampleHosts::hostMatches(host, it->host))
+                return SampleAnswer { it->status, it->contentType, it->body };
+        }
+        return std::nullopt;
+    }
+
+    SampleRequest record(const SampleHttpExchange& request)
+    {
+        SampleRequest entry;
+        entry.method = request.method;
+        std::string host = request.header("Host");
+        if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(']') == std::string::npos)
+            host.resize(colon);
+        entry.host = lowered(host);
+        entry.target = request.target;
+        auto question = request.target.find('?');
+        entry.path = request.target.substr(0, question);
+        entry.query = question == std::string::npos ? std::string() : request.target.substr(question + 1);
+        entry.headers = request.headers;
+        entry.body = request.body;
+        {
+            std::lock_guard guard(lock);
+            requests.push_back(entry);
+        }
+        changed.notify_all();
+        return entry;
+    }
+
+    bool stillRunning() const
+    {
+        std::lock_guard guard(lock);
+        return !stopping;
+    }
+
+    double noAnswerSeconds() const
+    {
+        std::lock_guard guard(lock);
+        return noAnswerLimit;
+    }
+
+    SampleAnswer normalAnswer(const SampleRequest& entry) const
+    {
+        if (auto fixture = fixtureFor(entry.host, entry.path))
+            return *fixture;
+        SampleQuery query { entry.path, SampleAnswers::parseQuery(entry.query) };
+        double now;
+        {
+            std::lock_guard guard(lock);
+            now = fixedTime.value_or(systemNow());
+        }
+        return SampleAnswers::answer(query, now);
+    }
+
+    void handle(SampleHttpExchange& exchange)
+    {
+        SampleRequest entry = record(exchange);
+        SampleBehaviour behaviour = behaviourFor(entry.host);
+        switch (behaviour.failure) {
+        case SampleFailure::Refuse:
+            exchange.dropConnection();
+            return;
+        case SampleFailure::NoAnswer:
+            exchange.holdWithoutAnswer(noAnswerSeconds(), [this] { return stillRunning(); });
+            return;
+        case SampleFailure::Status:
+            exchange.respond(behaviour.status, "text/plain", "Sample failure " + std::to_string(behaviour.status) + "\n");
+            return;
+        case SampleFailure::DataPending: {
+            unsigned session;
+            {
+                std::lock_guard guard(lock);
+                session = ++pendingSessions;
+            }
+            char started[32];
+            std::snprintf(started, sizeof started, "%.0f", systemNow());
+            exchange.respond(200, "text/xml; charset=utf-8",
+                SampleAnswers::dataPendingBody("zx-sample-" + std::to_string(session), started));
+            return;
+        }
+        default:
+            break;
+        }
+        SampleAnswer answer = normalAnswer(entry);
+        switch (behaviour.failure) {
+        case SampleFailure::Malformed:
+            exchange.respond(answer.status, answer.contentType, answer.body.substr(0, answer.body.size() / 2) + "<<&broken");
+            return;
+        case SampleFailure::Truncated:
+            exchange.respondTruncated(answer.status, answer.contentType, answer.body, answer.body.size() / 2);
+            return;
+        case SampleFailure::Gzip:
+            exchange.respond(answer.status, answer.contentType, gzipped(answer.body), { { "Content-Encoding", "gzip" } });
+            return;
+        default:
+            exchange.respond(answer.status, answer.contentType, answer.body);
+        }
+    }
+};
+
+SampleService::SampleService()
+    : m_state(std::make_shared<State>())
+{
+}
+
+SampleService::~SampleService()
+{
+    stop();
+}
+
+bool SampleService::start(int port)
+{
+    stop();
+    auto& state = *m_state;
+    state.server = std::make_unique<SampleHttpServer>([state = m_state.get()](SampleHttpExchange& exchange) { state->handle(exchange); });
+    {
+        std::lock_guard guard(state.lock);
+        state.stopping = false;
+    }
+    int bound = state.server->start(port);
+    if (bound <= 0) {
+        state.server.reset();
+        return false;
+    }
+    std::lock_guard guard(state.lock);
+    state.port = bound;
+    return true;
+}
+
+void SampleService::stop()
+{
+    auto& state = *m_state;
+    if (!state.server)
+        return;
+    {
+        std::lock_guard guard(state.lock);
+        state.stopping = true;
+    }
+    state.changed.notify_all();
+    state.server->stop();
+    state.server.reset();
+    std::lock_guard guard(state.lock);
+    state.port = 0;
+}
+
+bool SampleService::isRunning() const
+{
+    return m_state->server && m_state->server->isRunning();
+}
+
+int SampleService::port() const
+{
+    std::lock_guard guard(m_state->lock);
+    return m_state->port;
+}
+
+std::string SampleService::hostAndPort(const std::string& host) const
+{
+    return host + ":" + std::to_string(port());
+}
+
+std::string SampleService::url(const std::string& host, const std::string& pathAndQuery) const
+{
+    return "http://" + hostAndPort(host) + pathAndQuery;
+}
+
+void SampleService::setBehaviour(const std::string& hostOrDomain, SampleBehaviour behaviour)
+{
+    std::lock_guard guard(m_state->lock);
+    auto& behaviours = m_state->behaviours;
+    std::erase_if(behaviours, [&](auto& entry) { return lowered(entry.first) == lowered(hostOrDomain); });
+    if (behaviour.failure != SampleFailure::None)
+        behaviours.emplace_back(hostOrDomain, behaviour);
+}
+
+void SampleService::fail(const std::string& hostOrDomain, SampleFailure failure, int status)
+{
+    setBehaviour(hostOrDomain, SampleBehaviour { failure, status });
+}
+
+void SampleService::clearBehaviours()
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->behaviours.clear();
+}
+
+void SampleService::setNoAnswerLimit(double seconds)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->noAnswerLimit = seconds;
+}
+
+std::string SampleService::testdataDirectory()
+{
+    if (const char* directory = std::getenv("ZEPHYRIX_TESTDATA"); directory && *directory)
+        return directory;
+    return ZX_TESTDATA_DIR;
+}
+
+void SampleService::serveFixture(const std::string& path, const std::string& fixtureFile, const std::string& hostOrDomain)
+{
+    std::string file = fixtureFile.rfind('/', 0) == 0 ? fixtureFile : testdataDirectory() + "/" + fixtureFile;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        serveText(path, "Missing fixture " + fixtureFile + "\n", hostOrDomain, 500, "text/plain");
+        return;
+    }
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    std::string type = file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0
+        ? "text/xml; charset=utf-8"
+        : "application/octet-stream";
+    serveText(path, contents.str(), hostOrDomain, 200, type);
+}
+
+void SampleService::serveText(const std::string& path, const std::string& body, const std::string& hostOrDomain,
+    int status, const std::string& contentType)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->fixtures.push_back(State::Fixture { path, hostOrDomain, status, contentType, body });
+}
+
+void SampleService::clearFixtures()
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->fixtures.clear();
+}
+
+void SampleService::setFixedTime(double utcSeconds)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->fixedTime = utcSeconds;
+}
+
+std::vector<SampleRequest> SampleService::requests() const
+{
+    std::lock_guard guard(m_state->lock);
+    return m_state->requests;
+}
+
+std::vector<SampleRequest> SampleService::requestsTo(const std::string& hostOrDomain) const
+{
+    std::vector<SampleRequest> matching;
+    for (auto& request : requests()) {
+        if (SampleHosts::hostMatches(request.host, hostOrDomain))
+            matching.push_back(request);
+    }
+    return matching;
+}
+
+std::size_t SampleService::requestCount() const
+{
+    std::lock_guard guard(m_state->lock);
+    return m_state->requests.size();
+}
+
+void SampleService::clearRequests()
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->requests.clear();
+}
+
+bool SampleService::waitForRequests(std::size_t count, double timeoutSeconds) const
+{
+    std::unique_lock guard(m_state->lock);
+    return m_state->changed.wait_for(guard, std::chrono::duration<double>(timeoutSeconds),
+        [&] { return m_state->requests.size() >= count; });
+}
+
+} // namespace zx

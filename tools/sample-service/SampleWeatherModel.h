@@ -1,0 +1,64 @@
+#pragma once
+
+#include "SamplePlaces.h"
+
+#include <string>
+
+namespace zx {
+
+// The weather of one hour at a place.
+struct SampleWeather {
+    double temperatureC { 0 };
+    double dewPointC { 0 };
+    double feltC { 0 };
+    int humidity { 0 };
+    int cloudCover { 0 };
+    int precipitationChance { 0 };
+    double precipitationMm { 0 };
+    double snowMm { 0 };
+    double windKmh { 0 };
+    int windDegrees { 0 };
+    std::string windText; // compass point, or "CALM"
+    int pressureSeaLevel { 0 };
+    int pressureStation { 0 };
+    int uvIndex { 0 };
+    bool daylight { true };
+    int icon { 44 };
+    std::string phrase;
+};
+
+// Sun and moon of one local day at a place.
+struct SampleSunMoon {
+    double sunriseHour { 6 }; // local hours after midnight
+    double sunsetHour { 18 };
+    int dayLengthSeconds { 0 };
+    int moonAgeDays { 0 };
+    int moonPhaseIndex { 0 }; // 0 new .. 7 waning crescent
+    std::string moonPhaseName;
+    double moonriseHour { 0 };
+    double moonsetHour { 12 };
+};
+
+// A made-up but plausible and stable weather for any place and time: the
+// season and latitude set the temperature, the hour of the day its daily
+// swing, and smooth noise seeded by the place gives clouds, rain, wind and
+// pressure. Asking twice for the same hour answers the same weather, so a
+// forecast does not jump between two downloads.
+class SampleWeatherModel {
+public:
+    explicit SampleWeatherModel(SamplePlace place);
+
+    const SamplePlace& place() const { return m_place; }
+    SampleWeather at(double utcSeconds) const;
+    // `localDay`: days since 1970 in the place's own time.
+    SampleSunMoon sunMoon(long localDay) const;
+
+    static std::string compassText(int degrees);
+
+private:
+    double noise(const std::string& channel, double hours, double knotHours) const;
+
+    SamplePlace m_place;
+};
+
+} // namespace zx

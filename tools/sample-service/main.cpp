@@ -1,0 +1,99 @@
+// zx-sample-service: the local sample weather service as a program.
+//
+//   zx-sample-service [--port N] [--port-file FILE] [--fail HOST_OR_DOMAIN=MODE]...
+//
+// Listens on 127.0.0.1 (port 0 picks a free port), writes the port to FILE
+// once it listens, prints where it listens and runs until SIGINT or SIGTERM.
+// MODE is refuse, noanswer, truncated, malformed, gzip, pending or an HTTP
+// status number.
+
+#include "SampleService.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int) { stopRequested = 1; }
+
+bool applyFailure(zx::SampleService& service, const std::string& spec)
+{
+    auto equals = spec.find('=');
+    if (equals == std::string::npos)
+        return false;
+    std::string host = spec.substr(0, equals);
+    std::string mode = spec.substr(equals + 1);
+    using zx::SampleFailure;
+    if (mode == "refuse")
+        service.fail(host, SampleFailure::Refuse);
+    else if (mode == "noanswer")
+        service.fail(host, SampleFailure::NoAnswer);
+    else if (mode == "truncated")
+        service.fail(host, SampleFailure::Truncated);
+    else if (mode == "malformed")
+        service.fail(host, SampleFailure::Malformed);
+    else if (mode == "gzip")
+        service.fail(host, SampleFailure::Gzip);
+    else if (mode == "pending")
+        service.fail(host, SampleFailure::DataPending);
+    else if (int status = std::atoi(mode.c_str()); status >= 100 && status < 600)
+        service.fail(host, SampleFailure::Status, status);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int port = 0;
+    std::string portFile;
+    zx::SampleService service;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            port = std::atoi(argv[++i]);
+        } else if (arg == "--port-file" && hasValue) {
+            portFile = argv[++i];
+        } else if (arg == "--fail" && hasValue) {
+            if (!applyFailure(service, argv[++i])) {
+                std::fprintf(stderr, "zx-sample-service: cannot read --fail %s\n", argv[i]);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr,
+                "usage: zx-sample-service [--port N] [--port-file FILE] [--fail HOST_OR_DOMAIN=MODE]...\n");
+            return 2;
+        }
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!service.start(port)) {
+        std::fprintf(stderr, "zx-sample-service: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    if (!portFile.empty()) {
+        // Written whole and then renamed, so a reader never sees half a number.
+        std::string temporary = portFile + ".tmp";
+        std::ofstream(temporary) << service.port() << "\n";
+        std::rename(temporary.c_str(), portFile.c_str());
+    }
+    std::printf("zx-sample-service: listening on http://127.0.0.1:%d (e.g. http://%s)\n", service.port(),
+        service.hostAndPort(zx::SampleHosts::serviceHost(zx::SampleHosts::forecast, 1)).c_str());
+    std::fflush(stdout);
+    while (!stopRequested)
+        pause();
+    service.stop();
+    return 0;
+}
