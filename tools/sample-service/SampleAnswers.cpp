@@ -12,73 +12,73 @@ namespace zx {
 
 namespace {
 
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+    std::string lowered(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
 
-std::string percentDecoded(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
-            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else if (text[i] == '+') {
-            out += ' ';
-        } else {
-            out += text[i];
+    std::string percentDecoded(const std::string& text)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+                && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+                out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+                i += 2;
+            } else if (text[i] == '+') {
+                out += ' ';
+            } else {
+                out += text[i];
+            }
         }
+        return out;
     }
-    return out;
-}
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
+    std::string escaped(const std::string& text)
+    {
+        std::string out;
+        for (char c : text) {
+            if (c == '&')
+                out += "&amp;";
+            else if (c == '<')
+                out += "&lt;";
+            else if (c == '"')
+                out += "&quot;";
+            else
+                out += c;
+        }
+        return out;
     }
-    return out;
-}
 
-std::string placeAttributes(const SamplePlace& place, double distance)
-{
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers, " d=\"%.1f\" lat=\"%.4f\" lon=\"%.4f\" Lat=\"%.4f\" Lon=\"%.4f\"", distance,
-        place.latitude, place.longitude, place.latitude, place.longitude);
-    return "name=\"" + escaped(place.name) + "\" N=\"" + escaped(place.name) + "\" state=\"" + escaped(place.state)
-        + "\" S=\"" + escaped(place.state) + "\" country=\"" + escaped(place.country) + "\" C=\""
-        + escaped(place.country) + "\" code=\"" + place.code + "\" W=\"" + place.code + "\" codeForeca=\""
-        + place.codeForeca + "\" F=\"" + place.codeForeca + "\"" + numbers;
-}
+    std::string placeAttributes(const SamplePlace& place, double distance)
+    {
+        char numbers[160];
+        std::snprintf(numbers, sizeof numbers, " d=\"%.1f\" lat=\"%.4f\" lon=\"%.4f\" Lat=\"%.4f\" Lon=\"%.4f\"",
+            distance, place.latitude, place.longitude, place.latitude, place.longitude);
+        return "name=\"" + escaped(place.name) + "\" N=\"" + escaped(place.name) + "\" state=\"" + escaped(place.state)
+            + "\" S=\"" + escaped(place.state) + "\" country=\"" + escaped(place.country) + "\" C=\""
+            + escaped(place.country) + "\" code=\"" + place.code + "\" W=\"" + place.code + "\" codeForeca=\""
+            + place.codeForeca + "\" F=\"" + place.codeForeca + "\"" + numbers;
+    }
 
-SampleAnswer xml(const std::string& body)
-{
-    return SampleAnswer { 200, "text/xml; charset=utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body };
-}
+    SampleAnswer xml(const std::string& body)
+    {
+        return SampleAnswer { 200, "text/xml; charset=utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body };
+    }
 
-// The location of a forwarded forecast request: the path piece after
-// "/weather/local/" up to the query of the forwarded URL.
-std::string forwardedLocation(const std::string& url)
-{
-    static const std::string marker = "/weather/local/";
-    auto start = url.find(marker);
-    if (start == std::string::npos)
-        return {};
-    start += marker.size();
-    auto end = url.find('?', start);
-    return percentDecoded(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
-}
+    // The location of a forwarded forecast request: the path piece after
+    // "/weather/local/" up to the query of the forwarded URL.
+    std::string forwardedLocation(const std::string& url)
+    {
+        static const std::string marker = "/weather/local/";
+        auto start = url.find(marker);
+        if (start == std::string::npos)
+            return {};
+        start += marker.size();
+        auto end = url.find('?', start);
+        return percentDecoded(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
 
 } // namespace
 
@@ -191,8 +191,9 @@ SampleAnswer SampleAnswers::stationSearch(const SampleQuery& query)
     for (auto& place : SamplePlaces::search(query.parameter("filter"))) {
         char position[96];
         std::snprintf(position, sizeof position, " lat=\"%.4f\" lon=\"%.4f\"", place.latitude, place.longitude);
-        body += "<SST station=\"" + std::to_string(40000 + SamplePlaces::hash(place.code) % 9999) + "\" FullName=\"Station "
-            + escaped(place.name) + " Buoy\" cnt=\"" + escaped(place.country) + "\"" + position + "/>\n";
+        body += "<SST station=\"" + std::to_string(40000 + SamplePlaces::hash(place.code) % 9999)
+            + "\" FullName=\"Station " + escaped(place.name) + " Buoy\" cnt=\"" + escaped(place.country) + "\""
+            + position + "/>\n";
     }
     return xml(body + "</ls>\n");
 }
@@ -202,8 +203,8 @@ SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
     if (query.parameters.count("filter") || query.parameters.count("geofilter")) {
         std::vector<SamplePlace> places = query.parameters.count("filter")
             ? SamplePlaces::search(query.parameter("filter"))
-            : SamplePlaces::nearest(std::atof(query.parameter("lat").c_str()),
-                std::atof(query.parameter("lon").c_str()), 3);
+            : SamplePlaces::nearest(
+                std::atof(query.parameter("lat").c_str()), std::atof(query.parameter("lon").c_str()), 3);
         std::string body = "<ls>\n";
         for (auto& place : places) {
             char position[96];

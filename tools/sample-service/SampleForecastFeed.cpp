@@ -11,271 +11,287 @@ namespace zx {
 
 namespace {
 
-struct Civil {
-    int year, month, day, hour, minute, second;
-};
+    struct Civil {
+        int year, month, day, hour, minute, second;
+    };
 
-Civil civilAt(double seconds)
-{
-    auto t = static_cast<time_t>(std::floor(seconds));
-    std::tm tm {};
-    gmtime_r(&t, &tm);
-    return { tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec };
-}
-
-int hour12(int hour) { return hour % 12 == 0 ? 12 : hour % 12; }
-const char* amPm(int hour) { return hour < 12 ? "AM" : "PM"; }
-
-std::string format(const char* pattern, auto... args)
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string element(const char* name, const std::string& text)
-{
-    return std::string("<") + name + ">" + escaped(text) + "</" + name + ">";
-}
-
-std::string number(double value) { return format("%.1f", value); }
-std::string integer(double value) { return std::to_string(static_cast<long>(std::lround(value))); }
-double fahrenheit(double celsius) { return celsius * 9.0 / 5.0 + 32.0; }
-
-// "hh:mm a" texts of the sun and moon times.
-std::string clockText(double localHours)
-{
-    double wrapped = std::fmod(localHours + 48.0, 24.0);
-    int minutes = static_cast<int>(std::lround(wrapped * 60)) % (24 * 60);
-    int hour = minutes / 60;
-    return format("%02d:%02d %s", hour12(hour), minutes % 60, amPm(hour));
-}
-
-class Writer {
-public:
-    Writer(const SamplePlace& place, double now, const SampleFeedParts& parts)
-        : m_model(place)
-        , m_place(place)
-        , m_now(now)
-        , m_parts(parts)
-        , m_localNow(now + place.gmtMinutes * 60.0)
+    Civil civilAt(double seconds)
     {
+        auto t = static_cast<time_t>(std::floor(seconds));
+        std::tm tm {};
+        gmtime_r(&t, &tm);
+        return { tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec };
     }
 
-    std::string document()
+    int hour12(int hour)
     {
-        m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather ver=\"2.0\">\n";
-        header();
-        if (m_parts.currentConditions)
-            currentConditions();
-        if (m_parts.daily)
-            days();
-        if (m_parts.hourly)
-            hours();
-        if (m_parts.archive)
-            archives();
-        if (m_parts.earthquakes)
-            earthquakes();
-        m_out += "</weather>\n";
-        return std::move(m_out);
+        return hour % 12 == 0 ? 12 : hour % 12;
+    }
+    const char* amPm(int hour)
+    {
+        return hour < 12 ? "AM" : "PM";
     }
 
-private:
-    void line(const std::string& text) { m_out += text + "\n"; }
-
-    void header()
+    std::string format(const char* pattern, auto... args)
     {
-        const auto& p = m_place;
-        line("<loc id=\"" + escaped(p.code) + "\">");
-        line(element("LN", p.name));
-        line(element("LN_w", p.name));
-        line(element("LN_sw", p.state));
-        line(element("LN_f", p.name));
-        line(element("LN_sf", p.state.empty() ? p.country : p.state));
-        line(element("LOC", p.code));
-        line(element("LN_wc", p.code));
-        line(element("LN_fc", p.codeForeca));
-        line(element("LN_isAlert", "1"));
-        line(element("LN_isAlerStorm", "0"));
-        line(element("LN_isGoes", "1"));
-        line(element("LN_isRadar", "1"));
-        line(format("<geo lat=\"%.4f\" lon=\"%.4f\"/>", p.latitude, p.longitude));
-        line(element("GMT", std::to_string(p.gmtMinutes / 60)));
-        line(element("GMTMin", std::to_string(p.gmtMinutes)));
-        line("</loc>");
-        Civil local = civilAt(m_localNow);
-        line(element("lsup",
-            format("%d/%d/%d %d:%02d %s Local Time", local.month, local.day, local.year, hour12(local.hour),
-                local.minute, amPm(local.hour))));
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, pattern, args...);
+        return buffer;
     }
 
-    void currentConditions()
+    std::string escaped(std::string_view text)
     {
-        // Observed at the last full 20 minutes, written in GMT.
-        double observed = std::floor(m_now / 1200.0) * 1200.0;
-        SampleWeather w = m_model.at(observed);
-        Civil gmt = civilAt(observed);
-        line("<cc>");
-        line(element("lsup",
-            format("%d/%d/%d %d:%02d:%02d %s GMT", gmt.month, gmt.day, gmt.year, hour12(gmt.hour), gmt.minute,
-                gmt.second, amPm(gmt.hour))));
-        line(element("t", w.phrase));
-        line(element("icon", std::to_string(w.icon)));
-        line(element("tmp", number(w.temperatureC)));
-        line(element("tmpF", number(fahrenheit(w.temperatureC))));
-        line(element("dewp", number(w.dewPointC)));
-        line(element("hmid", std::to_string(w.humidity)));
-        line(element("clc", std::to_string(w.cloudCover)));
-        line(element("ppcp", std::to_string(w.precipitationChance)));
-        line(element("r", std::to_string(w.pressureStation)));
-        line(element("rs", std::to_string(w.pressureSeaLevel)));
-        line(element("ui", std::to_string(w.uvIndex)));
-        line(element("WINDCHILL", number(w.feltC)));
-        line(element("WINDCHILLF", number(fahrenheit(w.feltC))));
-        line(element("HEATINDEX", number(w.feltC)));
-        line(element("HEATINDEXF", number(fahrenheit(w.feltC))));
-        line("<wind>" + element("s", integer(w.windKmh)) + element("d", std::to_string(w.windDegrees))
-            + element("t", w.windText) + "</wind>");
-        line(element("IsDay", w.daylight ? "day" : "night"));
-        line("</cc>");
-    }
-
-    void days()
-    {
-        auto today = static_cast<long>(std::floor(m_localNow / 86400.0));
-        line("<dayf>");
-        SampleSunMoon previous = m_model.sunMoon(today - 1);
-        for (int d = 0; d < m_parts.days; ++d) {
-            long localDay = today + d;
-            SampleSunMoon sun = m_model.sunMoon(localDay);
-            double dayStartUtc = static_cast<double>(localDay) * 86400.0 - m_place.gmtMinutes * 60.0;
-            double high = -1000, low = 1000, rain = 0, snow = 0;
-            int chance = 0, humidity = 0, uv = 0;
-            for (int h = 0; h < 24; ++h) {
-                SampleWeather w = m_model.at(dayStartUtc + h * 3600.0);
-                high = std::max(high, w.temperatureC);
-                low = std::min(low, w.temperatureC);
-                rain += w.precipitationMm;
-                snow += w.snowMm;
-                chance = std::max(chance, w.precipitationChance);
-                humidity += w.humidity;
-                uv = std::max(uv, w.uvIndex);
+        std::string out;
+        for (char c : text) {
+            switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
             }
-            SampleWeather noon = m_model.at(dayStartUtc + 14 * 3600.0);
-            SampleWeather night = m_model.at(dayStartUtc + 22 * 3600.0);
-            if (rain > 0 && noon.precipitationMm == 0) {
-                noon.icon = 39;
-                noon.phrase = "Scattered Showers";
+        }
+        return out;
+    }
+
+    std::string element(const char* name, const std::string& text)
+    {
+        return std::string("<") + name + ">" + escaped(text) + "</" + name + ">";
+    }
+
+    std::string number(double value)
+    {
+        return format("%.1f", value);
+    }
+    std::string integer(double value)
+    {
+        return std::to_string(static_cast<long>(std::lround(value)));
+    }
+    double fahrenheit(double celsius)
+    {
+        return celsius * 9.0 / 5.0 + 32.0;
+    }
+
+    // "hh:mm a" texts of the sun and moon times.
+    std::string clockText(double localHours)
+    {
+        double wrapped = std::fmod(localHours + 48.0, 24.0);
+        int minutes = static_cast<int>(std::lround(wrapped * 60)) % (24 * 60);
+        int hour = minutes / 60;
+        return format("%02d:%02d %s", hour12(hour), minutes % 60, amPm(hour));
+    }
+
+    class Writer {
+    public:
+        Writer(const SamplePlace& place, double now, const SampleFeedParts& parts)
+            : m_model(place)
+            , m_place(place)
+            , m_now(now)
+            , m_parts(parts)
+            , m_localNow(now + place.gmtMinutes * 60.0)
+        { }
+
+        std::string document()
+        {
+            m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather ver=\"2.0\">\n";
+            header();
+            if (m_parts.currentConditions)
+                currentConditions();
+            if (m_parts.daily)
+                days();
+            if (m_parts.hourly)
+                hours();
+            if (m_parts.archive)
+                archives();
+            if (m_parts.earthquakes)
+                earthquakes();
+            m_out += "</weather>\n";
+            return std::move(m_out);
+        }
+
+    private:
+        void line(const std::string& text) { m_out += text + "\n"; }
+
+        void header()
+        {
+            const auto& p = m_place;
+            line("<loc id=\"" + escaped(p.code) + "\">");
+            line(element("LN", p.name));
+            line(element("LN_w", p.name));
+            line(element("LN_sw", p.state));
+            line(element("LN_f", p.name));
+            line(element("LN_sf", p.state.empty() ? p.country : p.state));
+            line(element("LOC", p.code));
+            line(element("LN_wc", p.code));
+            line(element("LN_fc", p.codeForeca));
+            line(element("LN_isAlert", "1"));
+            line(element("LN_isAlerStorm", "0"));
+            line(element("LN_isGoes", "1"));
+            line(element("LN_isRadar", "1"));
+            line(format("<geo lat=\"%.4f\" lon=\"%.4f\"/>", p.latitude, p.longitude));
+            line(element("GMT", std::to_string(p.gmtMinutes / 60)));
+            line(element("GMTMin", std::to_string(p.gmtMinutes)));
+            line("</loc>");
+            Civil local = civilAt(m_localNow);
+            line(element("lsup",
+                format("%d/%d/%d %d:%02d %s Local Time", local.month, local.day, local.year, hour12(local.hour),
+                    local.minute, amPm(local.hour))));
+        }
+
+        void currentConditions()
+        {
+            // Observed at the last full 20 minutes, written in GMT.
+            double observed = std::floor(m_now / 1200.0) * 1200.0;
+            SampleWeather w = m_model.at(observed);
+            Civil gmt = civilAt(observed);
+            line("<cc>");
+            line(element("lsup",
+                format("%d/%d/%d %d:%02d:%02d %s GMT", gmt.month, gmt.day, gmt.year, hour12(gmt.hour), gmt.minute,
+                    gmt.second, amPm(gmt.hour))));
+            line(element("t", w.phrase));
+            line(element("icon", std::to_string(w.icon)));
+            line(element("tmp", number(w.temperatureC)));
+            line(element("tmpF", number(fahrenheit(w.temperatureC))));
+            line(element("dewp", number(w.dewPointC)));
+            line(element("hmid", std::to_string(w.humidity)));
+            line(element("clc", std::to_string(w.cloudCover)));
+            line(element("ppcp", std::to_string(w.precipitationChance)));
+            line(element("r", std::to_string(w.pressureStation)));
+            line(element("rs", std::to_string(w.pressureSeaLevel)));
+            line(element("ui", std::to_string(w.uvIndex)));
+            line(element("WINDCHILL", number(w.feltC)));
+            line(element("WINDCHILLF", number(fahrenheit(w.feltC))));
+            line(element("HEATINDEX", number(w.feltC)));
+            line(element("HEATINDEXF", number(fahrenheit(w.feltC))));
+            line("<wind>" + element("s", integer(w.windKmh)) + element("d", std::to_string(w.windDegrees))
+                + element("t", w.windText) + "</wind>");
+            line(element("IsDay", w.daylight ? "day" : "night"));
+            line("</cc>");
+        }
+
+        void days()
+        {
+            auto today = static_cast<long>(std::floor(m_localNow / 86400.0));
+            line("<dayf>");
+            SampleSunMoon previous = m_model.sunMoon(today - 1);
+            for (int d = 0; d < m_parts.days; ++d) {
+                long localDay = today + d;
+                SampleSunMoon sun = m_model.sunMoon(localDay);
+                double dayStartUtc = static_cast<double>(localDay) * 86400.0 - m_place.gmtMinutes * 60.0;
+                double high = -1000, low = 1000, rain = 0, snow = 0;
+                int chance = 0, humidity = 0, uv = 0;
+                for (int h = 0; h < 24; ++h) {
+                    SampleWeather w = m_model.at(dayStartUtc + h * 3600.0);
+                    high = std::max(high, w.temperatureC);
+                    low = std::min(low, w.temperatureC);
+                    rain += w.precipitationMm;
+                    snow += w.snowMm;
+                    chance = std::max(chance, w.precipitationChance);
+                    humidity += w.humidity;
+                    uv = std::max(uv, w.uvIndex);
+                }
+                SampleWeather noon = m_model.at(dayStartUtc + 14 * 3600.0);
+                SampleWeather night = m_model.at(dayStartUtc + 22 * 3600.0);
+                if (rain > 0 && noon.precipitationMm == 0) {
+                    noon.icon = 39;
+                    noon.phrase = "Scattered Showers";
+                }
+                line(format("<day d=\"%d\">", d));
+                line(element("hi", number(high)) + element("low", number(low))
+                    + element("hiF", number(fahrenheit(high))) + element("lowF", number(fahrenheit(low))));
+                line(element("sunr", clockText(sun.sunriseHour)) + element("suns", clockText(sun.sunsetHour)));
+                line(element("moonr", clockText(sun.moonriseHour)) + element("moons", clockText(sun.moonsetHour)));
+                line(element("moonp", std::to_string(sun.moonPhaseIndex))
+                    + element("moond", std::to_string(sun.moonAgeDays)) + element("moonpt", sun.moonPhaseName));
+                line(element("sunLen", std::to_string(sun.dayLengthSeconds))
+                    + element("sunDiff", std::to_string(sun.dayLengthSeconds - previous.dayLengthSeconds)));
+                line("<part p=\"d\">" + element("icon", std::to_string(noon.icon)) + element("t", noon.phrase)
+                    + element("short", noon.phrase) + element("ppcp", std::to_string(chance))
+                    + element("hmid", std::to_string(humidity / 24)) + element("pr", number(rain))
+                    + element("prS", number(snow)) + element("ui", std::to_string(uv)) + "<wind>"
+                    + element("s", integer(noon.windKmh)) + element("d", std::to_string(noon.windDegrees))
+                    + element("t", noon.windText) + "</wind></part>");
+                line("<part p=\"n\">" + element("icon", std::to_string(night.icon)) + element("t", night.phrase)
+                    + "</part>");
+                line("</day>");
+                previous = sun;
             }
-            line(format("<day d=\"%d\">", d));
-            line(element("hi", number(high)) + element("low", number(low)) + element("hiF", number(fahrenheit(high)))
-                + element("lowF", number(fahrenheit(low))));
-            line(element("sunr", clockText(sun.sunriseHour)) + element("suns", clockText(sun.sunsetHour)));
-            line(element("moonr", clockText(sun.moonriseHour)) + element("moons", clockText(sun.moonsetHour)));
-            line(element("moonp", std::to_string(sun.moonPhaseIndex)) + element("moond", std::to_string(sun.moonAgeDays))
-                + element("moonpt", sun.moonPhaseName));
-            line(element("sunLen", std::to_string(sun.dayLengthSeconds))
-                + element("sunDiff", std::to_string(sun.dayLengthSeconds - previous.dayLengthSeconds)));
-            line("<part p=\"d\">" + element("icon", std::to_string(noon.icon)) + element("t", noon.phrase)
-                + element("short", noon.phrase) + element("ppcp", std::to_string(chance))
-                + element("hmid", std::to_string(humidity / 24)) + element("pr", number(rain))
-                + element("prS", number(snow)) + element("ui", std::to_string(uv)) + "<wind>"
-                + element("s", integer(noon.windKmh)) + element("d", std::to_string(noon.windDegrees))
-                + element("t", noon.windText) + "</wind></part>");
-            line("<part p=\"n\">" + element("icon", std::to_string(night.icon)) + element("t", night.phrase)
-                + "</part>");
-            line("</day>");
-            previous = sun;
+            line("</dayf>");
         }
-        line("</dayf>");
-    }
 
-    void hours()
-    {
-        double firstHour = std::floor(m_localNow / 3600.0) * 3600.0;
-        line("<hbhf>");
-        for (int h = 0; h < m_parts.hours; ++h) {
-            double local = firstHour + h * 3600.0;
-            SampleWeather w = m_model.at(local - m_place.gmtMinutes * 60.0);
-            Civil c = civilAt(local);
-            line(format("<hday dt=\"%d/%d/%02d %d:00 %s\">", c.month, c.day, c.year % 100, hour12(c.hour), amPm(c.hour))
-                + element("tmp", number(w.temperatureC)) + element("tmpF", number(fahrenheit(w.temperatureC)))
-                + element("icon", std::to_string(w.icon)) + element("t", w.phrase)
-                + element("ws", integer(w.windKmh)) + element("wd", w.windText)
-                + element("dp", number(w.dewPointC)) + element("h", std::to_string(w.humidity))
-                + element("ppcp", std::to_string(w.precipitationChance)) + element("pr", number(w.precipitationMm))
-                + element("prS", number(w.snowMm)) + element("wch", number(w.feltC))
-                + element("wchF", number(fahrenheit(w.feltC))) + element("hti", number(w.feltC))
-                + element("htiF", number(fahrenheit(w.feltC))) + element("r", std::to_string(w.pressureStation))
-                + element("rs", std::to_string(w.pressureSeaLevel)) + element("clc", std::to_string(w.cloudCover))
-                + element("ui", std::to_string(w.uvIndex)) + "</hday>");
+        void hours()
+        {
+            double firstHour = std::floor(m_localNow / 3600.0) * 3600.0;
+            line("<hbhf>");
+            for (int h = 0; h < m_parts.hours; ++h) {
+                double local = firstHour + h * 3600.0;
+                SampleWeather w = m_model.at(local - m_place.gmtMinutes * 60.0);
+                Civil c = civilAt(local);
+                line(format("<hday dt=\"%d/%d/%02d %d:00 %s\">", c.month, c.day, c.year % 100, hour12(c.hour),
+                         amPm(c.hour))
+                    + element("tmp", number(w.temperatureC)) + element("tmpF", number(fahrenheit(w.temperatureC)))
+                    + element("icon", std::to_string(w.icon)) + element("t", w.phrase)
+                    + element("ws", integer(w.windKmh)) + element("wd", w.windText) + element("dp", number(w.dewPointC))
+                    + element("h", std::to_string(w.humidity)) + element("ppcp", std::to_string(w.precipitationChance))
+                    + element("pr", number(w.precipitationMm)) + element("prS", number(w.snowMm))
+                    + element("wch", number(w.feltC)) + element("wchF", number(fahrenheit(w.feltC)))
+                    + element("hti", number(w.feltC)) + element("htiF", number(fahrenheit(w.feltC)))
+                    + element("r", std::to_string(w.pressureStation))
+                    + element("rs", std::to_string(w.pressureSeaLevel)) + element("clc", std::to_string(w.cloudCover))
+                    + element("ui", std::to_string(w.uvIndex)) + "</hday>");
+            }
+            line("</hbhf>");
         }
-        line("</hbhf>");
-    }
 
-    // The last 24 hours, keyed by how many hours ago.
-    void archives()
-    {
-        std::string pressure = "<pa>", temperature = "<ta>";
-        for (int ago = 0; ago < 24; ++ago) {
-            SampleWeather w = m_model.at(m_now - ago * 3600.0);
-            pressure += format("<p%d v=\"%d\"/>", ago, w.pressureSeaLevel);
-            temperature += format("<t%d v=\"%ld\"/>", ago, std::lround(w.temperatureC));
+        // The last 24 hours, keyed by how many hours ago.
+        void archives()
+        {
+            std::string pressure = "<pa>", temperature = "<ta>";
+            for (int ago = 0; ago < 24; ++ago) {
+                SampleWeather w = m_model.at(std::floor(m_now / 3600.0) * 3600.0 - ago * 3600.0);
+                pressure += format("<p%d v=\"%d\"/>", ago, w.pressureSeaLevel);
+                temperature += format("<t%d v=\"%ld\"/>", ago, std::lround(w.temperatureC));
+            }
+            line(pressure + "</pa>");
+            line(temperature + "</ta>");
         }
-        line(pressure + "</pa>");
-        line(temperature + "</ta>");
-    }
 
-    void earthquakes()
-    {
-        line("<EQ>");
-        auto day = static_cast<long>(m_now / 86400.0);
-        for (int i = 0; i < 3; ++i) {
-            unsigned h = SamplePlaces::hash(m_place.code + "/quake/" + std::to_string(day) + "/" + std::to_string(i));
-            double lat = m_place.latitude + (static_cast<int>(h % 400) - 200) / 100.0;
-            double lon = m_place.longitude + (static_cast<int>((h / 400) % 400) - 200) / 100.0;
-            double when = m_now - (h % 86400) - 600;
-            Civil c = civilAt(when);
-            line(format("<q dst=\"%.1f\" lat=\"%.3f\" lon=\"%.3f\" m=\"%.1f\" d=\"%.1f\" r=\"%s\" "
-                        "dt=\"%04d-%02d-%02dT%02d:%02d:%02d\"/>",
-                SamplePlaces::distanceKm(m_place.latitude, m_place.longitude, lat, lon), lat, lon,
-                2.0 + (h % 50) / 10.0, 5.0 + (h % 300) / 10.0, escaped("Near " + m_place.name).c_str(), c.year,
-                c.month, c.day, c.hour, c.minute, c.second));
+        void earthquakes()
+        {
+            line("<EQ>");
+            auto day = static_cast<long>(m_now / 86400.0);
+            for (int i = 0; i < 3; ++i) {
+                unsigned h
+                    = SamplePlaces::hash(m_place.code + "/quake/" + std::to_string(day) + "/" + std::to_string(i));
+                double lat = m_place.latitude + (static_cast<int>(h % 400) - 200) / 100.0;
+                double lon = m_place.longitude + (static_cast<int>((h / 400) % 400) - 200) / 100.0;
+                double when = std::floor(m_now / 3600.0) * 3600.0 - (h % 86400) - 600;
+                Civil c = civilAt(when);
+                line(format("<q dst=\"%.1f\" lat=\"%.3f\" lon=\"%.3f\" m=\"%.1f\" d=\"%.1f\" r=\"%s\" "
+                            "dt=\"%04d-%02d-%02dT%02d:%02d:%02d\"/>",
+                    SamplePlaces::distanceKm(m_place.latitude, m_place.longitude, lat, lon), lat, lon,
+                    2.0 + (h % 50) / 10.0, 5.0 + (h % 300) / 10.0, escaped("Near " + m_place.name).c_str(), c.year,
+                    c.month, c.day, c.hour, c.minute, c.second));
+            }
+            line("</EQ>");
         }
-        line("</EQ>");
-    }
 
-    SampleWeatherModel m_model;
-    const SamplePlace& m_place;
-    double m_now;
-    SampleFeedParts m_parts;
-    double m_localNow;
-    std::string m_out;
-};
+        SampleWeatherModel m_model;
+        const SamplePlace& m_place;
+        double m_now;
+        SampleFeedParts m_parts;
+        double m_localNow;
+        std::string m_out;
+    };
 
 } // namespace
 

@@ -16,83 +16,83 @@ namespace zx {
 
 namespace {
 
-constexpr std::size_t maximumHeadSize = 256 * 1024;
-constexpr std::size_t maximumBodySize = 16 * 1024 * 1024;
-constexpr int readTimeoutMilliseconds = 10000;
+    constexpr std::size_t maximumHeadSize = 256 * 1024;
+    constexpr std::size_t maximumBodySize = 16 * 1024 * 1024;
+    constexpr int readTimeoutMilliseconds = 10000;
 
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    auto begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return {};
-    auto end = text.find_last_not_of(" \t\r");
-    return text.substr(begin, end - begin + 1);
-}
-
-const char* reasonPhrase(int status)
-{
-    switch (status) {
-    case 200:
-        return "OK";
-    case 204:
-        return "No Content";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 304:
-        return "Not Modified";
-    case 400:
-        return "Bad Request";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
+    std::string lowered(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
     }
-}
 
-// Reads until `until` is in the buffer, the peer closes or the time is up.
-bool readUntil(int fd, std::string& buffer, const std::function<bool()>& complete, std::size_t limit)
-{
-    char chunk[16384];
-    while (!complete()) {
-        if (buffer.size() > limit)
-            return false;
-        pollfd entry { fd, POLLIN, 0 };
-        if (poll(&entry, 1, readTimeoutMilliseconds) <= 0)
-            return false;
-        ssize_t count = recv(fd, chunk, sizeof chunk, 0);
-        if (count <= 0)
-            return false;
-        buffer.append(chunk, static_cast<std::size_t>(count));
+    std::string trimmed(const std::string& text)
+    {
+        auto begin = text.find_first_not_of(" \t");
+        if (begin == std::string::npos)
+            return {};
+        auto end = text.find_last_not_of(" \t\r");
+        return text.substr(begin, end - begin + 1);
     }
-    return true;
-}
 
-bool peerGone(int fd)
-{
-    pollfd entry { fd, POLLIN | POLLRDHUP, 0 };
-    if (poll(&entry, 1, 0) <= 0)
-        return false;
-    if (entry.revents & (POLLRDHUP | POLLHUP | POLLERR))
+    const char* reasonPhrase(int status)
+    {
+        switch (status) {
+        case 200:
+            return "OK";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 304:
+            return "Not Modified";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
+        }
+    }
+
+    // Reads until `until` is in the buffer, the peer closes or the time is up.
+    bool readUntil(int fd, std::string& buffer, const std::function<bool()>& complete, std::size_t limit)
+    {
+        char chunk[16384];
+        while (!complete()) {
+            if (buffer.size() > limit)
+                return false;
+            pollfd entry { fd, POLLIN, 0 };
+            if (poll(&entry, 1, readTimeoutMilliseconds) <= 0)
+                return false;
+            ssize_t count = recv(fd, chunk, sizeof chunk, 0);
+            if (count <= 0)
+                return false;
+            buffer.append(chunk, static_cast<std::size_t>(count));
+        }
         return true;
-    char byte;
-    return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
-}
+    }
+
+    bool peerGone(int fd)
+    {
+        pollfd entry { fd, POLLIN | POLLRDHUP, 0 };
+        if (poll(&entry, 1, 0) <= 0)
+            return false;
+        if (entry.revents & (POLLRDHUP | POLLHUP | POLLERR))
+            return true;
+        char byte;
+        return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
 
 } // namespace
 
@@ -181,8 +181,7 @@ void SampleHttpExchange::holdWithoutAnswer(double limitSeconds, const std::funct
 
 SampleHttpServer::SampleHttpServer(Handler handler)
     : m_handler(std::move(handler))
-{
-}
+{ }
 
 SampleHttpServer::~SampleHttpServer()
 {
@@ -308,12 +307,14 @@ void SampleHttpServer::serve(int fd)
         }
     }
     if (ok) {
-        std::size_t length = static_cast<std::size_t>(std::strtoull(exchange.header("Content-Length").c_str(), nullptr, 10));
+        std::size_t length
+            = static_cast<std::size_t>(std::strtoull(exchange.header("Content-Length").c_str(), nullptr, 10));
         exchange.body = buffer.substr(headEnd + 4);
         if (length > maximumBodySize)
             ok = false;
         else
-            ok = readUntil(fd, exchange.body, [&] { return exchange.body.size() >= length; }, maximumBodySize);
+            ok = readUntil(
+                fd, exchange.body, [&] { return exchange.body.size() >= length; }, maximumBodySize);
         if (ok)
             exchange.body.resize(length);
     }
@@ -328,8 +329,7 @@ void SampleHttpServer::serve(int fd)
     shutdown(fd, SHUT_WR);
     pollfd entry { fd, POLLIN, 0 };
     char sink[4096];
-    while (!m_stopping && poll(&entry, 1, 200) > 0 && recv(fd, sink, sizeof sink, 0) > 0) {
-    }
+    while (!m_stopping && poll(&entry, 1, 200) > 0 && recv(fd, sink, sizeof sink, 0) > 0) { }
     ::close(fd);
 }
 

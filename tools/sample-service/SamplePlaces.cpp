@@ -9,11 +9,11 @@ namespace zx {
 
 namespace {
 
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+    std::string lowered(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
 
 } // namespace
 
@@ -86,7 +86,8 @@ SamplePlace SamplePlaces::forPosition(double latitude, double longitude)
     if (!near.empty() && distanceKm(latitude, longitude, near[0].latitude, near[0].longitude) < 30.0)
         return near[0];
     char code[32];
-    std::snprintf(code, sizeof code, "ZXGP%04u", static_cast<unsigned>(std::fabs(latitude * 37 + longitude * 11)) % 10000);
+    std::snprintf(
+        code, sizeof code, "ZXGP%04u", static_cast<unsigned>(std::fabs(latitude * 37 + longitude * 11)) % 10000);
     SamplePlace place;
     place.code = code;
     place.codeForeca = "1009" + std::string(code + 4) + "0000";

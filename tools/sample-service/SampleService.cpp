@@ -18,32 +18,32 @@ namespace zx {
 
 namespace {
 
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+    std::string lowered(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
 
-std::string gzipped(const std::string& data)
-{
-    z_stream stream {};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, data.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+    std::string gzipped(const std::string& data)
+    {
+        z_stream stream {};
+        deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&stream, data.size()) + 32, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        stream.avail_in = static_cast<uInt>(data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, Z_FINISH);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        return out;
+    }
 
-double systemNow()
-{
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
+    double systemNow()
+    {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    }
 
 } // namespace
 
@@ -169,7 +169,8 @@ struct SampleService::State {
             exchange.holdWithoutAnswer(noAnswerSeconds(), [this] { return stillRunning(); });
             return;
         case SampleFailure::Status:
-            exchange.respond(behaviour.status, "text/plain", "Sample failure " + std::to_string(behaviour.status) + "\n");
+            exchange.respond(
+                behaviour.status, "text/plain", "Sample failure " + std::to_string(behaviour.status) + "\n");
             return;
         case SampleFailure::DataPending: {
             unsigned session;
@@ -189,13 +190,15 @@ struct SampleService::State {
         SampleAnswer answer = normalAnswer(entry);
         switch (behaviour.failure) {
         case SampleFailure::Malformed:
-            exchange.respond(answer.status, answer.contentType, answer.body.substr(0, answer.body.size() / 2) + "<<&broken");
+            exchange.respond(
+                answer.status, answer.contentType, answer.body.substr(0, answer.body.size() / 2) + "<<&broken");
             return;
         case SampleFailure::Truncated:
             exchange.respondTruncated(answer.status, answer.contentType, answer.body, answer.body.size() / 2);
             return;
         case SampleFailure::Gzip:
-            exchange.respond(answer.status, answer.contentType, gzipped(answer.body), { { "Content-Encoding", "gzip" } });
+            exchange.respond(
+                answer.status, answer.contentType, gzipped(answer.body), { { "Content-Encoding", "gzip" } });
             return;
         default:
             exchange.respond(answer.status, answer.contentType, answer.body);
@@ -205,8 +208,7 @@ struct SampleService::State {
 
 SampleService::SampleService()
     : m_state(std::make_shared<State>())
-{
-}
+{ }
 
 SampleService::~SampleService()
 {
@@ -217,7 +219,8 @@ bool SampleService::start(int port)
 {
     stop();
     auto& state = *m_state;
-    state.server = std::make_unique<SampleHttpServer>([state = m_state.get()](SampleHttpExchange& exchange) { state->handle(exchange); });
+    state.server = std::make_unique<SampleHttpServer>(
+        [state = m_state.get()](SampleHttpExchange& exchange) { state->handle(exchange); });
     {
         std::lock_guard guard(state.lock);
         state.stopping = false;
@@ -274,8 +277,7 @@ void SampleService::setBehaviour(const std::string& hostOrDomain, SampleBehaviou
     std::lock_guard guard(m_state->lock);
     auto& behaviours = m_state->behaviours;
     std::erase_if(behaviours, [&](auto& entry) { return lowered(entry.first) == lowered(hostOrDomain); });
-    if (behaviour.failure != SampleFailure::None)
-        behaviours.emplace_back(hostOrDomain, behaviour);
+    behaviours.emplace_back(hostOrDomain, behaviour);
 }
 
 void SampleService::fail(const std::string& hostOrDomain, SampleFailure failure, int status)
@@ -302,7 +304,8 @@ std::string SampleService::testdataDirectory()
     return ZX_TESTDATA_DIR;
 }
 
-void SampleService::serveFixture(const std::string& path, const std::string& fixtureFile, const std::string& hostOrDomain)
+void SampleService::serveFixture(
+    const std::string& path, const std::string& fixtureFile, const std::string& hostOrDomain)
 {
     std::string file = fixtureFile.rfind('/', 0) == 0 ? fixtureFile : testdataDirectory() + "/" + fixtureFile;
     std::ifstream in(file, std::ios::binary);
@@ -312,9 +315,8 @@ void SampleService::serveFixture(const std::string& path, const std::string& fix
     }
     std::ostringstream contents;
     contents << in.rdbuf();
-    std::string type = file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0
-        ? "text/xml; charset=utf-8"
-        : "application/octet-stream";
+    std::string type = file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0 ? "text/xml; charset=utf-8"
+                                                                                        : "application/octet-stream";
     serveText(path, contents.str(), hostOrDomain, 200, type);
 }
 
@@ -368,8 +370,8 @@ void SampleService::clearRequests()
 bool SampleService::waitForRequests(std::size_t count, double timeoutSeconds) const
 {
     std::unique_lock guard(m_state->lock);
-    return m_state->changed.wait_for(guard, std::chrono::duration<double>(timeoutSeconds),
-        [&] { return m_state->requests.size() >= count; });
+    return m_state->changed.wait_for(
+        guard, std::chrono::duration<double>(timeoutSeconds), [&] { return m_state->requests.size() >= count; });
 }
 
 } // namespace zx

@@ -72,7 +72,8 @@ public:
     std::string url(const std::string& host, const std::string& pathAndQuery = "/") const;
 
     // Failures: the most specific key wins ("forecast.svc1.localhost" over
-    // "svc1.localhost"); the empty key applies to every host.
+    // "svc1.localhost", so a host can be exempted from its domain's failure
+    // with SampleFailure::None); the empty key applies to every host.
     void setBehaviour(const std::string& hostOrDomain, SampleBehaviour behaviour);
     void fail(const std::string& hostOrDomain, SampleFailure failure, int status = 500);
     void clearBehaviours();

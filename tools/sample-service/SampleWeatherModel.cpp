@@ -7,41 +7,40 @@ namespace zx {
 
 namespace {
 
-constexpr double radians = M_PI / 180.0;
-constexpr double synodicMonthDays = 29.530588853;
-// A new moon: 2000-01-06 18:14 GMT.
-constexpr double referenceNewMoon = 947182440.0;
+    constexpr double radians = M_PI / 180.0;
+    constexpr double synodicMonthDays = 29.530588853;
+    // A new moon: 2000-01-06 18:14 GMT.
+    constexpr double referenceNewMoon = 947182440.0;
 
-double smoothStep(double a, double b, double t)
-{
-    double s = (1 - std::cos(t * M_PI)) / 2;
-    return a + (b - a) * s;
-}
+    double smoothStep(double a, double b, double t)
+    {
+        double s = (1 - std::cos(t * M_PI)) / 2;
+        return a + (b - a) * s;
+    }
 
-struct IconChoice {
-    int day;
-    int night;
-    const char* dayPhrase;
-    const char* nightPhrase;
-};
+    struct IconChoice {
+        int day;
+        int night;
+        const char* dayPhrase;
+        const char* nightPhrase;
+    };
 
-IconChoice skyIcon(int cloudCover)
-{
-    if (cloudCover < 20)
-        return { 32, 31, "Sunny", "Clear" };
-    if (cloudCover < 50)
-        return { 30, 29, "Partly Cloudy", "Partly Cloudy" };
-    if (cloudCover < 80)
-        return { 28, 27, "Mostly Cloudy", "Mostly Cloudy" };
-    return { 26, 26, "Cloudy", "Cloudy" };
-}
+    IconChoice skyIcon(int cloudCover)
+    {
+        if (cloudCover < 20)
+            return { 32, 31, "Sunny", "Clear" };
+        if (cloudCover < 50)
+            return { 30, 29, "Partly Cloudy", "Partly Cloudy" };
+        if (cloudCover < 80)
+            return { 28, 27, "Mostly Cloudy", "Mostly Cloudy" };
+        return { 26, 26, "Cloudy", "Cloudy" };
+    }
 
 } // namespace
 
 SampleWeatherModel::SampleWeatherModel(SamplePlace place)
     : m_place(std::move(place))
-{
-}
+{ }
 
 double SampleWeatherModel::noise(const std::string& channel, double hours, double knotHours) const
 {
@@ -56,8 +55,8 @@ double SampleWeatherModel::noise(const std::string& channel, double hours, doubl
 
 std::string SampleWeatherModel::compassText(int degrees)
 {
-    static const char* points[] = { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W",
-        "WNW", "NW", "NNW" };
+    static const char* points[]
+        = { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW" };
     int index = static_cast<int>(std::lround(((degrees % 360) + 360) % 360 / 22.5)) % 16;
     return points[index];
 }
@@ -141,7 +140,8 @@ SampleWeather SampleWeatherModel::at(double utcSeconds) const
     if (w.daylight) {
         double elevation = std::sin(M_PI * (localHour - sun.sunriseHour) / (sun.sunsetHour - sun.sunriseHour));
         double strength = (1.0 - absLat / 90.0) * (0.6 + 0.4 * season);
-        w.uvIndex = std::clamp(static_cast<int>(std::lround(11 * elevation * strength * (1 - w.cloudCover / 150.0))), 0, 11);
+        w.uvIndex
+            = std::clamp(static_cast<int>(std::lround(11 * elevation * strength * (1 - w.cloudCover / 150.0))), 0, 11);
     }
 
     IconChoice sky = skyIcon(w.cloudCover);

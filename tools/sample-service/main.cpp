@@ -21,7 +21,10 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int)
+{
+    stopRequested = 1;
+}
 
 bool applyFailure(zx::SampleService& service, const std::string& spec)
 {
@@ -70,8 +73,8 @@ int main(int argc, char** argv)
                 return 2;
             }
         } else {
-            std::fprintf(stderr,
-                "usage: zx-sample-service [--port N] [--port-file FILE] [--fail HOST_OR_DOMAIN=MODE]...\n");
+            std::fprintf(
+                stderr, "usage: zx-sample-service [--port N] [--port-file FILE] [--fail HOST_OR_DOMAIN=MODE]...\n");
             return 2;
         }
     }

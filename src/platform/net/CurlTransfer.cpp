@@ -10,81 +10,81 @@ namespace zx {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+    using SteadyClock = std::chrono::steady_clock;
 
-// How often a running exchange looks at its cancel flag and idle timer.
-constexpr int pollMilliseconds = 50;
+    // How often a running exchange looks at its cancel flag and idle timer.
+    constexpr int pollMilliseconds = 50;
 
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-int errorCodeFor(CURLcode code)
-{
-    switch (code) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return NetError::UnsupportedURL;
-    case CURLE_URL_MALFORMAT:
-        return NetError::BadURL;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return NetError::CannotFindHost;
-    case CURLE_COULDNT_CONNECT:
-        return NetError::CannotConnectToHost;
-    case CURLE_OPERATION_TIMEDOUT:
-        return NetError::TimedOut;
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-        return NetError::NetworkConnectionLost;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return NetError::TooManyRedirects;
-    case CURLE_BAD_CONTENT_ENCODING:
-        return NetError::CannotDecodeContentData;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-        return NetError::SecureConnectionFailed;
-    case CURLE_ABORTED_BY_CALLBACK:
-        return NetError::Cancelled;
-    default:
-        return NetError::Unknown;
+    void initialiseCurlOnce()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     }
-}
 
-// The proxy from the environment can never reach this machine's loopback
-// names (the sample service lives there), so they always go direct.
-std::string noProxyList()
-{
-    std::string list;
-    for (const char* name : { "no_proxy", "NO_PROXY" }) {
-        if (const char* value = std::getenv(name); value && *value) {
-            list = value;
-            break;
+    int errorCodeFor(CURLcode code)
+    {
+        switch (code) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return NetError::UnsupportedURL;
+        case CURLE_URL_MALFORMAT:
+            return NetError::BadURL;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return NetError::CannotFindHost;
+        case CURLE_COULDNT_CONNECT:
+            return NetError::CannotConnectToHost;
+        case CURLE_OPERATION_TIMEDOUT:
+            return NetError::TimedOut;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return NetError::NetworkConnectionLost;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return NetError::TooManyRedirects;
+        case CURLE_BAD_CONTENT_ENCODING:
+            return NetError::CannotDecodeContentData;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+            return NetError::SecureConnectionFailed;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return NetError::Cancelled;
+        default:
+            return NetError::Unknown;
         }
     }
-    if (list == "*")
-        return list;
-    if (!list.empty())
-        list += ",";
-    return list + "localhost,127.0.0.1,::1";
-}
 
-std::string trim(std::string_view text)
-{
-    auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos)
-        return {};
-    auto end = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(begin, end - begin + 1));
-}
+    // The proxy from the environment can never reach this machine's loopback
+    // names (the sample service lives there), so they always go direct.
+    std::string noProxyList()
+    {
+        std::string list;
+        for (const char* name : { "no_proxy", "NO_PROXY" }) {
+            if (const char* value = std::getenv(name); value && *value) {
+                list = value;
+                break;
+            }
+        }
+        if (list == "*")
+            return list;
+        if (!list.empty())
+            list += ",";
+        return list + "localhost,127.0.0.1,::1";
+    }
+
+    std::string trim(std::string_view text)
+    {
+        auto begin = text.find_first_not_of(" \t\r\n");
+        if (begin == std::string_view::npos)
+            return {};
+        auto end = text.find_last_not_of(" \t\r\n");
+        return std::string(text.substr(begin, end - begin + 1));
+    }
 
 } // namespace
 
@@ -261,8 +261,7 @@ HttpResult CurlTransfer::run(const Events& events)
     if (stoppedWith) {
         run.result.error = NetError::transport(*stoppedWith);
     } else if (code != CURLE_OK) {
-        run.result.error
-            = NetError::transport(errorCodeFor(code), errorText[0] ? errorText : curl_easy_strerror(code));
+        run.result.error = NetError::transport(errorCodeFor(code), errorText[0] ? errorText : curl_easy_strerror(code));
     } else {
         run.deliverHead();
     }

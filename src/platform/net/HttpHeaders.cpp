@@ -7,11 +7,12 @@ namespace zx {
 
 namespace {
 
-std::string withoutLineBreaks(std::string text)
-{
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
-    return text;
-}
+    std::string withoutLineBreaks(std::string text)
+    {
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+        return text;
+    }
 
 } // namespace
 

@@ -1,0 +1,257 @@
+#include "HttpClient.h"
+
+#include "CurlTransfer.h"
+#include "SampleService.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace zx;
+
+namespace {
+
+const std::string feedBody = "<?xml version=\"1.0\"?>\n<weather><cc><t>Sunny</t></cc></weather>\n";
+
+// A loopback port on which nothing listens.
+int closedPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Sets an environment variable for the lifetime of the guard.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.start());
+        service.serveText("/feed.xml", feedBody);
+    }
+
+    HttpRequest requestTo(const std::string& host, const std::string& target = "/feed.xml", double timeout = 5)
+    {
+        HttpRequest request;
+        request.url = service.url(host, target);
+        request.timeoutInterval = timeout;
+        return request;
+    }
+
+    SampleService service;
+};
+
+} // namespace
+
+TEST(HttpHeaders, LaterValueReplacesEarlierAndNoValueRemoves)
+{
+    HttpHeaders headers;
+    headers.set("UA-Z", "1");
+    headers.set("UA-B", "old");
+    headers.set("UA-V", "2.0");
+    headers.set("ua-b", "new");
+    headers.set("UA-GUI", std::nullopt);
+    headers.set("UA-V", std::nullopt);
+    headers.set("UA-A1", "");
+    headers.set("Bad\r\nInjected", "x\r\nEvil: 1");
+    EXPECT_EQ(headers.fields(),
+        (std::vector<HttpHeaders::Field> {
+            { "UA-Z", "1" }, { "UA-B", "new" }, { "UA-A1", "" }, { "Bad  Injected", "x  Evil: 1" } }));
+    EXPECT_EQ(headers.value("ua-z"), "1");
+    EXPECT_FALSE(headers.value("UA-V"));
+}
+
+TEST_F(HttpClientTest, HeadersArriveInOrderWithTheReplacementRule)
+{
+    HttpRequest request = requestTo("forecast.svc1.localhost");
+    request.headers.set("Accept-Encoding", "gzip");
+    request.headers.set("UA-Z", "1");
+    request.headers.set("UA-O", "10100");
+    request.headers.set("UA-B", "first");
+    request.headers.set("UA-V", "3.2(45)");
+    request.headers.set("UA-GUI", std::nullopt);
+    request.headers.set("UA-APNS-A3", "");
+    request.headers.set("UA-B", "second");
+    request.headers.set("UA-W", "WIDGET");
+    request.headers.set("UA-W", std::nullopt);
+
+    auto result = HttpClient::sendSynchronousRequest(request);
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(result.body, feedBody);
+    ASSERT_EQ(service.requestCount(), 1u);
+    auto received = service.requests()[0];
+    std::vector<std::pair<std::string, std::string>> uaHeaders;
+    for (auto& header : received.headers) {
+        if (header.first.rfind("UA-", 0) == 0)
+            uaHeaders.push_back(header);
+    }
+    EXPECT_EQ(uaHeaders,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "UA-Z", "1" }, { "UA-O", "10100" }, { "UA-B", "second" }, { "UA-V", "3.2(45)" }, { "UA-APNS-A3", "" } }));
+    EXPECT_EQ(received.header("Accept-Encoding"), "gzip");
+    EXPECT_FALSE(received.hasHeader("UA-GUI"));
+    EXPECT_FALSE(received.hasHeader("UA-W"));
+    EXPECT_NE(result.sentHead.find("UA-B: second\r\n"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, GzipBodyArrivesDecoded)
+{
+    service.fail("svc2.localhost", SampleFailure::Gzip);
+    for (std::optional<std::string> offered : { std::optional<std::string>("gzip"), std::optional<std::string>() }) {
+        HttpRequest request = requestTo("forecast.svc2.localhost");
+        request.headers.set("Accept-Encoding", offered);
+        auto result = HttpClient::sendSynchronousRequest(request);
+        ASSERT_TRUE(result.succeeded()) << result.error->detail;
+        EXPECT_EQ(result.response->headers.value("Content-Encoding"), "gzip");
+        EXPECT_EQ(result.body, feedBody);
+    }
+}
+
+TEST_F(HttpClientTest, StatusRefusalResetAndTimeOutAreReportedDistinctly)
+{
+    service.fail("missing.svc1.localhost", SampleFailure::Status, 404);
+    service.fail("reset.svc1.localhost", SampleFailure::Refuse);
+    service.fail("silent.svc1.localhost", SampleFailure::NoAnswer);
+
+    auto notFound = HttpClient::sendSynchronousRequest(requestTo("missing.svc1.localhost"));
+    EXPECT_FALSE(notFound.error);
+    ASSERT_TRUE(notFound.response);
+    EXPECT_EQ(notFound.response->statusCode, 404);
+
+    HttpRequest refusedRequest;
+    refusedRequest.url = "http://forecast.svc1.localhost:" + std::to_string(closedPort()) + "/feed.xml";
+    auto refused = HttpClient::sendSynchronousRequest(refusedRequest);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code, NetError::CannotConnectToHost);
+    EXPECT_EQ(refused.error->domain, NetError::transportDomain);
+    EXPECT_EQ(refused.error->description, "Could not connect to the server.");
+    EXPECT_FALSE(refused.response);
+
+    auto reset = HttpClient::sendSynchronousRequest(requestTo("reset.svc1.localhost"));
+    ASSERT_TRUE(reset.error);
+    EXPECT_EQ(reset.error->code, NetError::NetworkConnectionLost);
+
+    auto started = std::chrono::steady_clock::now();
+    auto timedOut = HttpClient::sendSynchronousRequest(requestTo("silent.svc1.localhost", "/feed.xml", 1.0));
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(timedOut.error);
+    EXPECT_EQ(timedOut.error->code, NetError::TimedOut);
+    EXPECT_EQ(timedOut.error->description, "The request timed out.");
+    EXPECT_FALSE(timedOut.response);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(950));
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, UnknownHostAndBadUrlAreErrors)
+{
+    HttpRequest request;
+    request.url = "http://no-such-host.invalid/";
+    auto unknown = HttpClient::sendSynchronousRequest(request);
+    ASSERT_TRUE(unknown.error);
+    EXPECT_EQ(unknown.error->code, NetError::CannotFindHost);
+
+    request.url = "file:///etc/passwd";
+    auto file = HttpClient::sendSynchronousRequest(request);
+    ASSERT_TRUE(file.error);
+    EXPECT_EQ(file.error->code, NetError::UnsupportedURL);
+    EXPECT_TRUE(file.body.empty());
+}
+
+TEST_F(HttpClientTest, ResponseCarriesStatusHeadersAndUrl)
+{
+    auto result = HttpClient::sendSynchronousRequest(requestTo("tide.svc4.localhost", "/feed.xml?x=1"));
+    ASSERT_TRUE(result.response);
+    EXPECT_EQ(result.response->statusCode, 200);
+    EXPECT_EQ(result.response->url, service.url("tide.svc4.localhost", "/feed.xml?x=1"));
+    EXPECT_EQ(result.response->headers.value("content-type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(result.response->expectedContentLength, static_cast<long long>(feedBody.size()));
+}
+
+TEST_F(HttpClientTest, ProxyFromTheEnvironmentGetsTheCredentialsAndLoopbackGoesDirect)
+{
+    SampleService proxy;
+    ASSERT_TRUE(proxy.start());
+    ScopedEnvironment httpProxy("http_proxy", "http://127.0.0.1:" + std::to_string(proxy.port()));
+    ScopedEnvironment noProxy("no_proxy", "");
+
+    HttpRequest outside;
+    outside.url = "http://forecast.zx-outside.example/feed.xml";
+    outside.proxyCredentials = { "alice", "s3cret" };
+    outside.timeoutInterval = 5;
+    HttpClient::sendSynchronousRequest(outside);
+    ASSERT_EQ(proxy.requestCount(), 1u);
+    auto viaProxy = proxy.requests()[0];
+    EXPECT_EQ(viaProxy.target, "http://forecast.zx-outside.example/feed.xml");
+    EXPECT_EQ(viaProxy.header("Proxy-Authorization"), "Basic YWxpY2U6czNjcmV0");
+    EXPECT_FALSE(viaProxy.hasHeader("Authorization"));
+
+    HttpRequest local = requestTo("forecast.svc1.localhost");
+    local.proxyCredentials = { "alice", "s3cret" };
+    auto direct = HttpClient::sendSynchronousRequest(local);
+    EXPECT_TRUE(direct.succeeded());
+    EXPECT_EQ(proxy.requestCount(), 1u) << "loopback names never go through the proxy";
+    ASSERT_EQ(service.requestCount(), 1u);
+    EXPECT_FALSE(service.requests()[0].hasHeader("Proxy-Authorization"));
+    EXPECT_FALSE(service.requests()[0].hasHeader("Authorization"));
+}
+
+TEST_F(HttpClientTest, CancelFromAnotherThreadEndsTheExchange)
+{
+    service.fail("silent.svc3.localhost", SampleFailure::NoAnswer);
+    CurlTransfer transfer(requestTo("silent.svc3.localhost", "/feed.xml", 30));
+    std::thread canceller([&] {
+        service.waitForRequests(1, 5);
+        transfer.cancel();
+    });
+    auto started = std::chrono::steady_clock::now();
+    auto result = transfer.run();
+    canceller.join();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, NetError::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, PostSendsItsBody)
+{
+    HttpRequest request = requestTo("forecast.svc1.localhost", "/feed.xml");
+    request.method = "POST";
+    request.body = "a=1&b=2";
+    HttpClient::sendSynchronousRequest(request);
+    ASSERT_EQ(service.requestCount(), 1u);
+    EXPECT_EQ(service.requests()[0].method, "POST");
+    EXPECT_EQ(service.requests()[0].body, "a=1&b=2");
+}
