@@ -9,8 +9,8 @@ namespace zx {
 
 namespace {
 
-    void showGlyphs(cairo_t* cr, PangoFont* font, const std::vector<GlyphRun::Glyph>& glyphs, size_t first,
-        size_t count, Point offset)
+    void showGlyphs(GraphicsContext& ctx, cairo_t* cr, PangoFont* font, const std::vector<GlyphRun::Glyph>& glyphs,
+        size_t first, size_t count, Point offset, const Color& color)
     {
         PangoGlyphString* string = pango_glyph_string_new();
         pango_glyph_string_set_size(string, static_cast<int>(count));
@@ -24,8 +24,15 @@ namespace {
             info.attr.is_cluster_start = 1;
             string->log_clusters[i] = g.cluster;
         }
+        cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
-        pango_cairo_show_glyph_string(cr, font, string);
+        if (ctx.textDrawingMode() == TextDrawingMode::Fill) {
+            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * ctx.alpha());
+            pango_cairo_show_glyph_string(cr, font, string);
+        } else {
+            pango_cairo_glyph_string_path(cr, font, string);
+            ctx.paintTextPath(cr, color);
+        }
         pango_glyph_string_free(string);
     }
 
@@ -64,8 +71,7 @@ void GlyphRun::drawGlyph(GraphicsContext& ctx, size_t index, Point position, con
             cairo_matrix_init(&m, textMatrix.a, textMatrix.b, textMatrix.c, textMatrix.d, textMatrix.tx, textMatrix.ty);
             cairo_transform(cr, &m);
             cairo_translate(cr, position.x, position.y);
-            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * ctx.alpha());
-            showGlyphs(cr, m_font.get(), one, 0, 1, Point());
+            showGlyphs(ctx, cr, m_font.get(), one, 0, 1, Point(), color);
             cairo_restore(cr);
         },
         true);
@@ -82,8 +88,7 @@ void GlyphRun::draw(GraphicsContext& ctx, Point origin, const Color& color) cons
             cairo_matrix_t m;
             cairo_matrix_init(&m, textMatrix.a, textMatrix.b, textMatrix.c, textMatrix.d, textMatrix.tx, textMatrix.ty);
             cairo_transform(cr, &m);
-            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * ctx.alpha());
-            showGlyphs(cr, m_font.get(), m_glyphs, 0, m_glyphs.size(), origin);
+            showGlyphs(ctx, cr, m_font.get(), m_glyphs, 0, m_glyphs.size(), origin, color);
             cairo_restore(cr);
         },
         true);

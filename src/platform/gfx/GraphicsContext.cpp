@@ -259,36 +259,47 @@ Rect GraphicsContext::deviceClipExtents() const
 
 void GraphicsContext::perform(const std::function<void(cairo_t*)>& op, bool handlesAlpha)
 {
-    State& st = state();
-    if (!st.masks.empty() && st.masks.front()) {
-        std::shared_ptr<cairo_pattern_t> mask = st.masks.front();
-        BlendMode mode = st.blendMode;
-        cairo_push_group(m_cr);
-        st.masks.clear();
-        st.blendMode = BlendMode::Normal;
-        performUnmasked(op, handlesAlpha, false);
-        st.blendMode = mode;
-        st.masks.push_back(mask);
-        cairo_pop_group_to_source(m_cr);
-        cairo_save(m_cr);
-        cairo_identity_matrix(m_cr);
-        cairo_set_operator(m_cr, toCairo(mode));
-        cairo_mask(m_cr, mask.get());
-        cairo_restore(m_cr);
-        return;
-    }
-    performUnmasked(op, handlesAlpha, false);
+    performMasked(op, handlesAlpha, nullptr);
 }
 
-void GraphicsContext::performUnmasked(const std::function<void(cairo_t*)>& op, bool handlesAlpha, bool forceGroup)
+void GraphicsContext::perform(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect& userBounds)
+{
+    performMasked(op, handlesAlpha, &userBounds);
+}
+
+void GraphicsContext::performMasked(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect* userBounds)
+{
+    State& st = state();
+    if (st.masks.empty() || !st.masks.front()) {
+        performUnmasked(op, handlesAlpha, userBounds);
+        return;
+    }
+    std::shared_ptr<cairo_pattern_t> mask = st.masks.front();
+    BlendMode mode = st.blendMode;
+    cairo_push_group(m_cr);
+    st.masks.clear();
+    st.blendMode = BlendMode::Normal;
+    performUnmasked(op, handlesAlpha, userBounds);
+    st.blendMode = mode;
+    st.masks.push_back(mask);
+    cairo_pop_group_to_source(m_cr);
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_operator(m_cr, toCairo(mode));
+    cairo_mask(m_cr, mask.get());
+    cairo_restore(m_cr);
+}
+
+void GraphicsContext::performUnmasked(
+    const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect* userBounds)
 {
     const State& st = state();
     if (st.alpha <= 0)
         return;
     if (st.shadow.isVisible())
-        drawShadow(op);
+        drawShadow(op, handlesAlpha, userBounds);
     cairo_operator_t oper = toCairo(st.blendMode);
-    if ((st.alpha >= 1 || handlesAlpha) && !forceGroup) {
+    if (st.alpha >= 1 || handlesAlpha) {
         cairo_set_operator(m_cr, oper);
         op(m_cr);
         cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
@@ -299,23 +310,28 @@ void GraphicsContext::performUnmasked(const std::function<void(cairo_t*)>& op, b
     op(m_cr);
     cairo_pop_group_to_source(m_cr);
     cairo_set_operator(m_cr, oper);
-    cairo_paint_with_alpha(m_cr, handlesAlpha ? 1 : st.alpha);
+    cairo_paint_with_alpha(m_cr, st.alpha);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
 }
 
-void GraphicsContext::drawShadow(const std::function<void(cairo_t*)>& op)
+void GraphicsContext::drawShadow(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect* userBounds)
 {
     const State& st = state();
-    Rect clip = deviceClipExtents();
-    if (clip.isEmpty())
-        return;
     Size offset = m_base.apply(Size(st.shadow.offset.x, st.shadow.offset.y));
     double sigma = std::max(0.0, st.shadow.blur * m_baseScale / 2);
     int margin = static_cast<int>(std::ceil(3 * sigma)) + 1;
-    int width = std::min(static_cast<int>(clip.width()) + 2 * margin, kMaxOffscreen);
-    int height = std::min(static_cast<int>(clip.height()) + 2 * margin, kMaxOffscreen);
-    double originX = clip.minX() - margin;
-    double originY = clip.minY() - margin;
+    // Only where the clip and the blurred, shifted drawing meet can the shadow show.
+    Rect area = deviceClipExtents();
+    if (userBounds && !userBounds->isNull()) {
+        Rect cast = userToDevice().apply(*userBounds).offsetBy(offset.width, offset.height).insetBy(-margin, -margin);
+        area = area.intersection(cast.integral());
+    }
+    if (area.isEmpty())
+        return;
+    int width = std::min(static_cast<int>(area.width()) + 2 * margin, kMaxOffscreen);
+    int height = std::min(static_cast<int>(area.height()) + 2 * margin, kMaxOffscreen);
+    double originX = area.minX() - margin;
+    double originY = area.minY() - margin;
 
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* mcr = cairo_create(mask);
@@ -332,13 +348,40 @@ void GraphicsContext::drawShadow(const std::function<void(cairo_t*)>& op)
     const Color& c = st.shadow.color;
     cairo_save(m_cr);
     cairo_identity_matrix(m_cr);
+    cairo_rectangle(m_cr, area.minX(), area.minY(), area.width(), area.height());
+    cairo_clip(m_cr);
     cairo_set_operator(m_cr, toCairo(st.blendMode));
-    // The operation's own coverage already carries its alpha where it handles it;
-    // otherwise the whole drawing, shadow included, fades with the context alpha.
-    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a * std::min(1.0, st.alpha));
+    // An operation that applies the context alpha itself has it in the mask already.
+    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a * (handlesAlpha ? 1 : std::min(1.0, st.alpha)));
     cairo_mask_surface(m_cr, mask, originX, originY);
     cairo_restore(m_cr);
     cairo_surface_destroy(mask);
+}
+
+void GraphicsContext::paintTextPath(cairo_t* cr, const Color& color) const
+{
+    const State& st = state();
+    double alpha = st.alpha;
+    switch (st.textMode) {
+    case TextDrawingMode::Invisible:
+        cairo_new_path(cr);
+        return;
+    case TextDrawingMode::Fill:
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
+        cairo_fill(cr);
+        return;
+    case TextDrawingMode::Stroke:
+    case TextDrawingMode::FillStroke:
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
+        if (st.textMode == TextDrawingMode::FillStroke)
+            cairo_fill_preserve(cr);
+        cairo_save(cr);
+        applyStroke(cr, st.stroke);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        return;
+    }
 }
 
 void GraphicsContext::addDeviceMask(cairo_surface_t* mask, double deviceX, double deviceY)
@@ -479,7 +522,19 @@ void GraphicsContext::fillPath(const Path& path, FillRule rule)
             cairo_fill(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         },
-        handlesAlpha);
+        handlesAlpha, path.controlPointBounds());
+}
+
+namespace {
+
+    // A box sure to hold the stroke: miter joins reach out up to miterLimit half-widths.
+    Rect strokeBounds(const Path& path, const StrokeStyle& style)
+    {
+        double half = std::max(style.width, 1.0) / 2;
+        double reach = style.join == LineJoin::Miter ? half * std::max(style.miterLimit, 1.5) : half * 1.5;
+        return path.controlPointBounds().insetBy(-reach - 1, -reach - 1);
+    }
+
 }
 
 void GraphicsContext::strokePath(const Path& path)
@@ -501,7 +556,7 @@ void GraphicsContext::strokePath(const Path& path, const StrokeStyle& style)
             cairo_stroke(cr);
             cairo_restore(cr);
         },
-        true);
+        true, strokeBounds(path, style));
 }
 
 void GraphicsContext::fillRect(const Rect& rect)
@@ -688,7 +743,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
 {
     if (!image.surface() || rect.isEmpty())
         return;
-    perform([&](cairo_t* cr) { drawImageOp(cr, image, rect); });
+    perform([&](cairo_t* cr) { drawImageOp(cr, image, rect); }, false, rect.standardized());
 }
 
 void GraphicsContext::drawImage(const Image& image, Point topLeft)

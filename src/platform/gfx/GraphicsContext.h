@@ -52,6 +52,10 @@ enum class BlendMode {
 
 enum class InterpolationQuality { None, Low, Default, High };
 
+// How text and glyphs are painted: filled with the text colour, outlined with
+// it (using the stroke style's width), both, or not at all.
+enum class TextDrawingMode { Fill, Stroke, FillStroke, Invisible };
+
 // How a stroke is drawn. A width of 0 draws a hairline: one device pixel wide
 // whatever the transform.
 struct StrokeStyle {
@@ -148,6 +152,8 @@ public:
     const Shadow& shadow() const { return state().shadow; }
     void setAntialias(bool on);
     void setInterpolationQuality(InterpolationQuality q) { state().interpolation = q; }
+    void setTextDrawingMode(TextDrawingMode mode) { state().textMode = mode; }
+    TextDrawingMode textDrawingMode() const { return state().textMode; }
     // Glyph positions given to drawGlyph pass through this matrix (not saved with the state).
     void setTextMatrix(const AffineTransform& t) { m_textMatrix = t; }
     const AffineTransform& textMatrix() const { return m_textMatrix; }
@@ -198,6 +204,13 @@ public:
     // example through its source colour) pass handlesAlpha, which saves an
     // intermediate group.
     void perform(const std::function<void(cairo_t*)>& op, bool handlesAlpha = false);
+    // The same, with the user-space area the operation can touch, so that a
+    // shadow is computed over that area only instead of the whole clip.
+    void perform(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect& userBounds);
+
+    // Paints the current path as text is painted in the current text drawing
+    // mode, with the colour (its alpha times the context alpha); clears the path.
+    void paintTextPath(cairo_t* cr, const Color& color) const;
 
 private:
     struct State {
@@ -209,6 +222,7 @@ private:
         BlendMode blendMode { BlendMode::Normal };
         Shadow shadow { {}, 0, Color::clear() };
         InterpolationQuality interpolation { InterpolationQuality::Default };
+        TextDrawingMode textMode { TextDrawingMode::Fill };
         std::vector<std::shared_ptr<cairo_pattern_t>> masks; // device space
         int layerDepth { 0 };
     };
@@ -217,8 +231,9 @@ private:
     const State& state() const { return m_states.back(); }
     void applyStroke(cairo_t* cr, const StrokeStyle& style) const;
     void setFillSource(cairo_t* cr, double alpha) const;
-    void performUnmasked(const std::function<void(cairo_t*)>& op, bool handlesAlpha, bool forceGroup);
-    void drawShadow(const std::function<void(cairo_t*)>& op);
+    void performMasked(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect* userBounds);
+    void performUnmasked(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect* userBounds);
+    void drawShadow(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect* userBounds);
     void drawImageOp(cairo_t* cr, const Image& image, const Rect& rect) const;
     Rect deviceClipExtents() const;
     void addDeviceMask(cairo_surface_t* mask, double deviceX, double deviceY);

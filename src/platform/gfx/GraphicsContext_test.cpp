@@ -180,3 +180,18 @@ TEST(GraphicsContext, ShadowsFollowImagesAndLayersButNotTheTransform)
     EXPECT_TRUE(near(image->pixel(55, 15), Color::blue()));
     EXPECT_TRUE(near(image->pixel(55, 25), Color::black())) << "the layer casts one shadow";
 }
+
+TEST(GraphicsContext, ShadowFadesWithTheContextAlphaOnce)
+{
+    ImagePtr square = Image::filled(Size(10, 10), 1, Color::red());
+    ImagePtr image = Image::render(Size(60, 30), 1, [&](GraphicsContext& ctx) {
+        ctx.setAlpha(0.5);
+        ctx.setShadow(Point(0, 12), 0, Color::black());
+        ctx.fillRect(Rect(5, 2, 10, 10), Color::blue());
+        ctx.drawImage(*square, Rect(30, 2, 10, 10));
+    });
+    EXPECT_NEAR(image->pixel(10, 7).a, 0.5, 0.02);
+    EXPECT_NEAR(image->pixel(10, 19).a, 0.5, 0.02) << "shape shadow";
+    EXPECT_NEAR(image->pixel(35, 7).a, 0.5, 0.02);
+    EXPECT_NEAR(image->pixel(35, 19).a, 0.5, 0.02) << "image shadow";
+}

@@ -283,10 +283,21 @@ namespace {
 
 }
 
+Rect TextLayout::drawBounds(Point topLeft, double dx) const
+{
+    Rect logical(Point(), size());
+    Rect box = logical.unionWith(inkBounds()).offsetBy(topLeft.x + dx, topLeft.y);
+    return box.insetBy(-4, -4);
+}
+
 void TextLayout::draw(GraphicsContext& ctx, Point topLeft, const Color& color) const
 {
     double dx = manualOffset(m_layout, m_width, m_alignment, isRightToLeft());
     double clipHeight = m_maxLines > 0 && lineCount() < pango_layout_get_line_count(m_layout) ? size().height : -1;
+    TextDrawingMode mode = ctx.textDrawingMode();
+    if (mode == TextDrawingMode::Invisible)
+        return;
+    bool plainFill = mode == TextDrawingMode::Fill;
     double alpha = m_hasColors ? 1 : ctx.alpha();
     ctx.perform(
         [&](cairo_t* cr) {
@@ -295,12 +306,19 @@ void TextLayout::draw(GraphicsContext& ctx, Point topLeft, const Color& color) c
                 cairo_rectangle(cr, topLeft.x - 1e5, topLeft.y, 2e5, clipHeight);
                 cairo_clip(cr);
             }
-            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
+            cairo_new_path(cr);
             cairo_move_to(cr, topLeft.x + dx, topLeft.y);
-            pango_cairo_show_layout(cr, m_layout);
+            if (plainFill) {
+                cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
+                pango_cairo_show_layout(cr, m_layout);
+            } else {
+                pango_cairo_layout_path(cr, m_layout);
+                ctx.paintTextPath(cr, color);
+            }
             cairo_restore(cr);
         },
-        !m_hasColors);
+        !(plainFill && m_hasColors),
+        drawBounds(topLeft, dx).insetBy(-ctx.strokeStyle().width, -ctx.strokeStyle().width));
 }
 
 void TextLayout::drawOutlined(
@@ -322,7 +340,7 @@ void TextLayout::drawOutlined(
             cairo_stroke(cr);
             cairo_restore(cr);
         },
-        true);
+        true, drawBounds(topLeft, dx).insetBy(-strokeWidth, -strokeWidth));
 }
 
 std::vector<GlyphRun> TextLayout::glyphRuns() const

@@ -58,6 +58,8 @@ public:
     // Characters no installed font could show (drawn as boxes).
     int unknownGlyphCount() const;
 
+    // Fills in the context's text drawing mode (attributed colours apply when filling);
+    // the stroking modes outline the glyphs with the context's stroke width.
     void draw(GraphicsContext& ctx, Point topLeft, const Color& color) const;
     // The glyph outlines stroked around the fill; strokeWidth in points.
     void drawOutlined(
@@ -86,6 +88,7 @@ public:
 
 private:
     void applyParagraph();
+    Rect drawBounds(Point topLeft, double dx) const;
     void applyAttributes(const AttributedString* attributed);
 
     PangoLayout* m_layout { nullptr };

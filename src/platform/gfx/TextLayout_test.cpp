@@ -249,3 +249,33 @@ TEST(TextLayout, GlyphsDrawnAlongAnArcTurnWithIt)
         EXPECT_GT(quadrants[q], 20) << "quadrant " << q;
     EXPECT_LT(ring->pixel(50, 50).a, 0.1) << "the centre stays empty";
 }
+
+TEST(TextLayout, DrawingModesAndShadows)
+{
+    TextLayout bar("I", Font("Helvetica-Bold", 60));
+    auto render = [&](TextDrawingMode mode, bool shadow) {
+        return Image::render(Size(60, 90), 1, [&](GraphicsContext& ctx) {
+            ctx.setTextDrawingMode(mode);
+            ctx.setLineWidth(1);
+            if (shadow)
+                ctx.setShadow(Point(0, 10), 0, Color::red());
+            bar.draw(ctx, Point(10, 5), Color::black());
+        });
+    };
+    ImagePtr filled = render(TextDrawingMode::Fill, false);
+    Rect ink = inkBox(*filled);
+    ASSERT_FALSE(ink.isNull());
+    Point mid = ink.center();
+    EXPECT_GT(filled->pixel(static_cast<int>(mid.x), static_cast<int>(mid.y)).a, 0.9);
+
+    ImagePtr stroked = render(TextDrawingMode::Stroke, false);
+    EXPECT_LT(stroked->pixel(static_cast<int>(mid.x), static_cast<int>(mid.y)).a, 0.1) << "only the outline";
+    EXPECT_FALSE(inkBox(*stroked).isNull());
+    EXPECT_TRUE(inkBox(*render(TextDrawingMode::Invisible, false)).isNull());
+
+    // The shadow shows below the bar's foot, in the shadow colour.
+    ImagePtr shadowed = render(TextDrawingMode::Fill, true);
+    Color below = shadowed->pixel(static_cast<int>(mid.x), static_cast<int>(ink.maxY()) + 5);
+    EXPECT_GT(below.a, 0.9);
+    EXPECT_GT(below.r, 0.9);
+}
