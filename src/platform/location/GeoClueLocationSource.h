@@ -1,0 +1,36 @@
+#pragma once
+
+#include "LocationSource.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace zx {
+
+// Positions from the desktop's GeoClue service on the system D-Bus. The
+// D-Bus conversation runs on a thread of its own with its own GLib main
+// context, so it never depends on the program's run loop.
+class GeoClueLocationSource final : public LocationSource {
+public:
+    // The identifier GeoClue shows to the user and checks permissions for.
+    explicit GeoClueLocationSource(std::string desktopId = "zephyrixclock");
+    ~GeoClueLocationSource() override;
+
+    // Whether the system bus has GeoClue running or can start it.
+    static bool isOffered();
+
+    std::string name() const override { return "geoclue"; }
+    bool isAvailable() const override;
+    void start(const Request& request, Sink sink) override;
+    void stop() override;
+
+private:
+    struct Session;
+    std::string m_desktopId;
+    std::mutex m_mutex;
+    std::shared_ptr<Session> m_session;
+    std::thread m_thread;
+};
+
+} // namespace zx

@@ -1,0 +1,72 @@
+#include "Geocoder.h"
+
+#include "LocationServices.h"
+#include "ReverseGeocodingProvider.h"
+
+#include <RunLoop.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace zx {
+
+struct Geocoder::Request {
+    Completion completion;
+    // Set once the completion has been claimed (answer, cancel or drop).
+    std::atomic<bool> finished { false };
+    // Set when the geocoder goes: an answer already on its way is not told.
+    std::atomic<bool> dropped { false };
+};
+
+Geocoder::~Geocoder()
+{
+    for (auto& request : m_requests) {
+        request->dropped = true;
+        request->finished = true;
+    }
+}
+
+void Geocoder::finish(
+    const std::shared_ptr<Request>& request, std::vector<Placemark> placemarks, std::optional<LocationError> error)
+{
+    if (request->finished.exchange(true))
+        return;
+    RunLoop::main().post([request, placemarks = std::move(placemarks), error = std::move(error)] {
+        auto completion = std::move(request->completion);
+        if (completion && !request->dropped)
+            completion(placemarks, error);
+    });
+}
+
+void Geocoder::reverseGeocodeLocation(const Location& location, Completion completion)
+{
+    std::erase_if(m_requests, [](const auto& request) { return request->finished.load(); });
+    auto request = std::make_shared<Request>();
+    request->completion = std::move(completion);
+    m_requests.push_back(request);
+
+    auto provider = LocationServices::shared().reverseGeocodingProvider();
+    if (!provider) {
+        finish(request, {}, LocationError { LocationErrorCode::Network, "No reverse geocoding service is available" });
+        return;
+    }
+    provider->reverseGeocode(
+        location, [request](std::vector<Placemark> placemarks, std::optional<LocationError> error) {
+            finish(request, std::move(placemarks), std::move(error));
+        });
+}
+
+void Geocoder::cancelGeocode()
+{
+    for (auto& request : m_requests)
+        finish(request, {}, LocationError { LocationErrorCode::GeocodeCanceled, "The geocoding was cancelled" });
+    m_requests.clear();
+}
+
+bool Geocoder::isGeocoding() const
+{
+    return std::any_of(
+        m_requests.begin(), m_requests.end(), [](const auto& request) { return !request->finished.load(); });
+}
+
+} // namespace zx
