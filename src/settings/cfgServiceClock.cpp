@@ -2,15 +2,11 @@
 
 #include "cfgText.h"
 
-#include "platform/base/Clock.h"
+#include "platform/base/Date.h"
+#include "platform/base/DateFormatter.h"
 
 #include <algorithm>
 #include <cctype>
-#include <clocale>
-#include <cstdlib>
-#include <ctime>
-#include <langinfo.h>
-#include <locale.h>
 #include <mutex>
 
 namespace {
@@ -38,42 +34,17 @@ bool containsIgnoringCase(const std::string& text, const std::string& part)
     return !part.empty() && lowercase(text).find(lowercase(part)) != std::string::npos;
 }
 
-// The short time style of the locale that was current when it was first needed,
-// as the C library knows it. Made once; afterwards only read.
-class LocaleTimeStyle {
-public:
-    LocaleTimeStyle()
-    {
-        const char* name = nullptr;
-        for (const char* variable : { "LC_ALL", "LC_TIME", "LANG" }) {
-            name = std::getenv(variable);
-            if (name && *name)
-                break;
-        }
-        m_locale = newlocale(LC_TIME_MASK, name ? name : "", static_cast<locale_t>(0));
-        if (!m_locale)
-            m_locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
-    }
-
-    cfgService::TimeStyleFacts factsNow() const
-    {
-        cfgService::TimeStyleFacts facts;
-        if (!m_locale)
-            return facts;
-        facts.amSymbol = nl_langinfo_l(AM_STR, m_locale);
-        facts.pmSymbol = nl_langinfo_l(PM_STR, m_locale);
-        std::time_t now = static_cast<std::time_t>(zx::Clock::timeNow());
-        std::tm parts {};
-        localtime_r(&now, &parts);
-        char buffer[128] {};
-        size_t length = strftime_l(buffer, sizeof buffer, nl_langinfo_l(T_FMT, m_locale), &parts, m_locale);
-        facts.formattedNow.assign(buffer, length);
-        return facts;
-    }
-
-private:
-    locale_t m_locale { static_cast<locale_t>(0) };
-};
+// One formatter for the whole process, in the locale that was current when it
+// was first needed and with its short time style. Made once, then only read.
+cfgService::TimeStyleFacts localeTimeStyleFacts()
+{
+    static const zx::DateFormatter formatter = [] {
+        zx::DateFormatter shortTime;
+        shortTime.setTimeStyle(zx::DateFormatter::Style::Short);
+        return shortTime;
+    }();
+    return { formatter.stringFromDate(zx::Date::now()), formatter.amSymbol(), formatter.pmSymbol() };
+}
 
 std::mutex& probeLock()
 {
@@ -96,8 +67,7 @@ cfgService::TimeStyleFacts currentTimeStyleFacts()
     }
     if (probe)
         return probe();
-    static const LocaleTimeStyle style;
-    return style.factsNow();
+    return localeTimeStyleFacts();
 }
 
 } // namespace

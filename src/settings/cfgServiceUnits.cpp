@@ -2,8 +2,8 @@
 
 #include "cfgText.h"
 
-#include <cstdlib>
-#include <string_view>
+
+#include "platform/base/Locale.h"
 
 namespace {
 
@@ -30,45 +30,6 @@ constexpr Token kHumidity[] = { { 0, "hum" }, { 1, "dew" } };
 constexpr Token kSelection[] = { { 0, "cc" }, { 1, "tod" } };
 
 constexpr int kNowWidget = 4;
-
-struct LanguageName {
-    std::string_view code;
-    const char* name;
-};
-
-// English display names of the interface languages a user can choose.
-constexpr LanguageName kLanguageNames[]
-    = { { "ar", "Arabic" }, { "bg", "Bulgarian" }, { "ca", "Catalan" }, { "cs", "Czech" }, { "da", "Danish" },
-          { "de", "German" }, { "el", "Greek" }, { "en", "English" }, { "es", "Spanish" }, { "et", "Estonian" },
-          { "fi", "Finnish" }, { "fr", "French" }, { "he", "Hebrew" }, { "hi", "Hindi" }, { "hr", "Croatian" },
-          { "hu", "Hungarian" }, { "id", "Indonesian" }, { "it", "Italian" }, { "ja", "Japanese" }, { "ko", "Korean" },
-          { "lt", "Lithuanian" }, { "lv", "Latvian" }, { "ms", "Malay" }, { "nb", "Norwegian Bokmål" },
-          { "nl", "Dutch" }, { "no", "Norwegian" }, { "pl", "Polish" }, { "pt", "Portuguese" }, { "ro", "Romanian" },
-          { "ru", "Russian" }, { "sk", "Slovak" }, { "sl", "Slovenian" }, { "sr", "Serbian" }, { "sv", "Swedish" },
-          { "th", "Thai" }, { "tr", "Turkish" }, { "uk", "Ukrainian" }, { "vi", "Vietnamese" }, { "zh", "Chinese" } };
-
-std::string currentLocaleIdentifier()
-{
-    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return value;
-    }
-    return {};
-}
-
-// The name of a language code ("ru", "pt_BR", "zh-Hans") as an English-speaking
-// locale shows it; the code itself when the language is not known here.
-std::string languageDisplayName(const std::string& code)
-{
-    std::string_view language = code;
-    language = language.substr(0, language.find_first_of("_-"));
-    for (const LanguageName& entry : kLanguageNames) {
-        if (entry.code == language)
-            return entry.name;
-    }
-    return code;
-}
 
 } // namespace
 
@@ -288,9 +249,9 @@ std::string cfgService::getLanguageText()
     Text language = getLanguage();
     if (!language)
         return "(Auto)";
-    if (currentLocaleIdentifier().empty())
+    if (zx::Locale::current().identifier().empty())
         return {};
-    return languageDisplayName(*language);
+    return zx::Locale::englishDisplayName(*language).value_or(*language);
 }
 
 cfgService::Text cfgService::getProxyUsername()

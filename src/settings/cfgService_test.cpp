@@ -1,0 +1,214 @@
+#include "SettingsTestSupport.h"
+
+#include "platform/foundation/PropertyList.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+zx::PlistDict readPrefsFile(const std::string& path)
+{
+    auto root = zx::PropertyList::readFile(path);
+    return root && root->isDictionary() ? root->asDictionary() : zx::PlistDict {};
+}
+
+std::optional<std::string> stringIn(const zx::PlistDict& dict, const std::string& key)
+{
+    auto it = dict.find(key);
+    if (it == dict.end())
+        return std::nullopt;
+    return it->second.asString();
+}
+
+using cfgServiceStore = SettingsTest;
+
+TEST_F(cfgServiceStore, FirstRunHasDefaultsAndTheFirstSaveWritesTheEmptyList)
+{
+    auto store = makeStore();
+    EXPECT_FALSE(zx::FileUtil::exists(prefsPath()));
+    EXPECT_TRUE(store->needsReload());
+    EXPECT_EQ(store->getUpdate(), 2);
+    EXPECT_EQ(store->getIconset(), 3);
+    EXPECT_EQ(store->count(), 0);
+    EXPECT_FALSE(store->needsReload());
+    EXPECT_FALSE(zx::FileUtil::exists(prefsPath())); // loading writes nothing
+
+    store->setUpdate(4);
+    store->savePrefs();
+    zx::PlistDict saved = readPrefsFile(prefsPath());
+    EXPECT_EQ(stringIn(saved, "ls"), "<sl></sl>");
+    EXPECT_EQ(stringIn(saved, "update"), "1h");
+    EXPECT_EQ(saved.size(), 2u);
+    for (const auto& [key, value] : saved)
+        EXPECT_TRUE(value.isString()) << key;
+}
+
+TEST_F(cfgServiceStore, SettersChangeNothingOutsideUntilASave)
+{
+    auto store = makeStore();
+    store->setTempUnits(1);
+    store->savePrefs();
+    store->setTempUnits(2);
+    EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "temperature"), "C");
+    EXPECT_EQ(freshGroupReader()->string("temperature"), "C");
+    EXPECT_EQ(store->getTempUnits(), 2);
+
+    store->savePrefs();
+    EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "temperature"), "F");
+    EXPECT_EQ(freshGroupReader()->string("temperature"), "F");
+}
+
+TEST_F(cfgServiceStore, LoadsOnceUntilToldToReload)
+{
+    auto writer = makeStore();
+    writer->setClockMode(3);
+    writer->savePrefs();
+
+    auto store = makeStore();
+    EXPECT_EQ(store->getClockMode(), 3);
+    writer->setClockMode(5);
+    writer->savePrefs();
+    store->loadPrefs();
+    EXPECT_EQ(store->getClockMode(), 3); // the dictionary in memory is the truth
+    store->setNeedsReload();
+    store->loadPrefs();
+    EXPECT_EQ(store->getClockMode(), 5);
+}
+
+TEST_F(cfgServiceStore, LoadingFromTheGroupTakesEveryKeyAndASaveKeepsThem)
+{
+    m_group->setObject("widget_latitude", zx::PlistValue(48.5));
+    m_group->setString("clockmodeWidget", "uv");
+    m_group->setString("ls", "<sl><l l954uniqcode=\"10001\" l954uniqname=\"NY\" /></sl>");
+    m_group->synchronize();
+
+    auto store = makeStore();
+    store->setNeedsReload();
+    store->loadPrefsEx(true);
+    EXPECT_EQ(store->getClockModeWidget(), 3);
+    EXPECT_DOUBLE_EQ(store->realForKey("widget_latitude", 0), 48.5);
+    ASSERT_EQ(store->count(), 1);
+    EXPECT_EQ(store->getLocation(0)->m_pName(), "NY");
+
+    store->savePrefs();
+    zx::PlistDict saved = readPrefsFile(prefsPath());
+    EXPECT_TRUE(saved.contains("widget_latitude"));
+    EXPECT_EQ(stringIn(saved, "clockmodeWidget"), "uv");
+}
+
+TEST_F(cfgServiceStore, ARemovedKeyStaysInTheGroup)
+{
+    auto store = makeStore();
+    store->setPushToken(std::string("token-1"));
+    store->savePrefs();
+    store->setPushToken(std::nullopt);
+    EXPECT_EQ(store->getPushToken(), std::nullopt);
+    store->savePrefs();
+    EXPECT_FALSE(readPrefsFile(prefsPath()).contains("pushtoken"));
+    EXPECT_EQ(freshGroupReader()->string("pushtoken"), "token-1");
+}
+
+TEST_F(cfgServiceStore, AnUnreadableFileGivesDefaultsAndIsNeverOverwritten)
+{
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), "this is not a property list"));
+    auto store = makeStore();
+    EXPECT_EQ(store->getTempUnits(), 1); // metric default
+    store->setTempUnits(2);
+    EXPECT_EQ(store->getTempUnits(), 1); // no dictionary: setters change nothing
+    store->addLocation(sLocation::init("10001", "NY"));
+    store->savePrefs();
+    EXPECT_EQ(zx::FileUtil::readFile(prefsPath()), "this is not a property list");
+    EXPECT_FALSE(freshGroupReader()->object("temperature"));
+    EXPECT_FALSE(freshGroupReader()->object("ls"));
+    EXPECT_TRUE(m_watch->allTransfers().empty());
+}
+
+TEST_F(cfgServiceStore, LocationOperationsDoNotLoadAndTheListRoundTrips)
+{
+    {
+        auto writer = makeStore();
+        writer->loadPrefs();
+        writer->addLocation(sLocation::init("10001", "New \"York\""));
+        writer->addLocation(sLocation::init("Current location Intellicast", "Here"));
+        writer->savePrefs();
+    }
+    std::string savedList = *stringIn(readPrefsFile(prefsPath()), "ls");
+
+    auto store = makeStore();
+    EXPECT_EQ(store->count(), 0); // list operations never load
+    store->loadPrefs();
+    ASSERT_EQ(store->count(), 2);
+    EXPECT_EQ(store->getLocation(0)->m_pName(), "New \"York\"");
+    EXPECT_EQ(store->getCurrentLocationIndex(), 1);
+    store->savePrefs();
+    EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "ls"), savedList);
+}
+
+TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApplication)
+{
+    int rebuilds = 0;
+    cfgService::setSpotlightHook([&] { ++rebuilds; });
+    auto store = makeStore();
+    store->loadPrefs();
+    store->savePrefs();
+    EXPECT_EQ(rebuilds, 0);
+    store->addLocation(sLocation::init("10001", "NY"));
+    store->savePrefsEx(false); // also without the shared copy
+    EXPECT_EQ(rebuilds, 1);
+    store->setBadgeForLocation(0, true); // flags do not count as a change
+    store->savePrefs();
+    EXPECT_EQ(rebuilds, 1);
+
+    cfgService::setWidgetType(1);
+    store->deleteLocation(0);
+    store->savePrefs();
+    EXPECT_EQ(rebuilds, 1);
+    cfgService::setWidgetType(0);
+    store->savePrefs(); // the widget's save cleared the changed flag
+    EXPECT_EQ(rebuilds, 1);
+    cfgService::setSpotlightHook(nullptr);
+}
+
+// The proxy password is the user's secret: it stays in the program's own
+// settings file (readable by the user only) and never reaches the shared group.
+TEST_F(cfgServiceStore, TheProxyPasswordStaysInTheOwnerOnlySettingsFile)
+{
+    m_group->setString("proxypass", "old-secret");
+    m_group->synchronize();
+    auto store = makeStore();
+    store->setProxyUsername(std::string("alice"));
+    store->setProxyPassword(std::string("s3cret"));
+    store->savePrefs();
+
+    EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "proxypass"), "s3cret");
+    struct stat info {};
+    ASSERT_EQ(::stat(prefsPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    auto group = freshGroupReader();
+    EXPECT_EQ(group->string("proxyuser"), "alice");
+    EXPECT_FALSE(group->object("proxypass"));
+    std::string groupFile = *zx::FileUtil::readFile(m_groupPath);
+    EXPECT_EQ(groupFile.find("s3cret"), std::string::npos);
+
+    // A reload from the group keeps the password this program already had.
+    store->setNeedsReload();
+    store->loadPrefsEx(true);
+    EXPECT_EQ(store->getProxyPassword(), "s3cret");
+}
+
+TEST_F(cfgServiceStore, GroupTextOfTheListIsReadWithoutTouchingTheStore)
+{
+    auto store = makeStore();
+    EXPECT_EQ(store->loadLocationsPrefsSharedFast(), std::nullopt);
+    store->savePrefs();
+    EXPECT_EQ(store->loadLocationsPrefsSharedFast(), "<sl></sl>");
+    EXPECT_EQ(store->getPrefsAsString()->find("<key>ls</key>") != std::string::npos, true);
+}
+
+TEST(cfgServiceShared, TheSharedStoreAndGroupAreMadeOnce)
+{
+    EXPECT_EQ(cfgService::sharedGroupName(), "group.com.tessaly.ZephyrixClock");
+    EXPECT_EQ(cfgService::sharedCfgService(), cfgService::sharedCfgService());
+}
+
+} // namespace
