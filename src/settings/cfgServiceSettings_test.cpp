@@ -1,0 +1,681 @@
+#include "SettingsTestSupport.h"
+
+#include "IAlertTypeTable.h"
+
+#include "platform/base/Locale.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Getter = std::function<int(cfgService&)>;
+using Setter = std::function<void(cfgService&, int)>;
+
+// One integer or token setting: its key, its default, what stored texts read as,
+// and what codes its setter writes (an empty text: the key is left removed; the
+// marker "=" : the stored text is left unchanged).
+struct IntSetting {
+    const char* name;
+    const char* key;
+    Getter get;
+    Setter set;
+    int fallback;
+    std::vector<std::pair<std::string, int>> reads;
+    std::vector<std::pair<int, std::string>> writes;
+};
+
+#define GET(fn) [](cfgService& s) { return static_cast<int>(s.fn()); }
+#define SET(fn) [](cfgService& s, int v) { s.fn(v); }
+
+std::vector<IntSetting> intSettings()
+{
+    return {
+        { "size", "size", GET(getSizeUnits), SET(setSizeUnits), 0, { { "metric", 1 }, { "imper", 2 }, { "Metric", 0 } },
+            { { 2, "imper" }, { 3, "" } } },
+        { "pressure level", "PressLevel", GET(getPressureLocation), SET(setPressureLocation), 1, { { "LOC", 2 } },
+            { { 2, "LOC" }, { 0, "" } } },
+        { "iconset", "iconset", GET(getIconset), SET(setIconset), 3, { { "std", 1 }, { "sym", 2 }, { "Std", 3 } },
+            { { 1, "std" }, { 4, "=" } } },
+        { "update", "update", GET(getUpdate), SET(setUpdate), 2,
+            { { "start", 0 }, { "Manually", 1 }, { "15m", 2 }, { "3m", 9 }, { "24h", 8 }, { "10m", 2 } },
+            { { 9, "3m" }, { 2, "15m" }, { 10, "" } } },
+        { "gui mode", "guimode", GET(getGUIMode), SET(setGUIMode), 1,
+            { { "clocks", 0 }, { "radar", 3 }, { "365", 4 }, { "hail", 5 }, { "tide", 6 }, { "buoy", 7 } },
+            { { 7, "buoy" }, { 4, "=" }, { 5, "=" }, { 6, "=" } } },
+        { "detail", "startdetail", GET(getDetail), SET(setDetail), 1, { { "bigicon", 0 }, { "alert", 2 } },
+            { { 0, "bigicon" }, { 3, "" } } },
+        { "trend", "starttrend", GET(getTrend), SET(setTrend), 1, { { "pressure", 0 }, { "temp", 1 }, { "xyz", 1 } },
+            { { 0, "pressure" }, { 1, "temp" }, { 2, "" } } },
+        { "humidity", "cchumidity", GET(getHumidityOption), SET(setHumidityOption), 0, { { "dew", 1 } },
+            { { 1, "dew" }, { 2, "=" } } },
+        { "selection", "selday", GET(getSelectionOption), SET(setSelectionOption), 0, { { "tod", 1 } },
+            { { 1, "tod" }, { 2, "=" } } },
+        { "city position", "citypos", GET(getCityPosition), SET(setCityPosition), 0, { { "3", 3 }, { "x", 0 } },
+            { { 5, "5" } } },
+        { "status bar", "statusbar", GET(getStatusBarStyle), SET(setStatusBarStyle), 0, { { "1", 1 } }, { { 2, "2" } } },
+        { "hours in timeline", "hrstimeline", GET(getHoursInTimeline), SET(setHoursInTimeline), 0,
+            { { "7", 1 }, { "0", 0 } }, { { 7, "7" } } },
+        { "clock mode", "clockmode", GET(getClockMode), SET(setClockMode), 0,
+            { { "unk", -1 }, { "wc", 1 }, { "ppcpamount", 6 }, { "dewp", 8 }, { "Temp", 0 } },
+            { { -1, "unk" }, { 8, "dewp" }, { 9, "=" } } },
+        { "second clock mode", "clockmode2", GET(get2ClockMode), SET(set2ClockMode), 0, { { "uv", 3 } },
+            { { -1, "unk" } } },
+        { "widget clock mode", "clockmodeWidget", GET(getClockModeWidget), SET(setClockModeWidget), 0,
+            { { "geo", 5 } }, { { 7, "hum" } } },
+        { "second widget clock mode", "clockmode2Widget", GET(get2ClockModeWidget), SET(set2ClockModeWidget), 0,
+            { { "wind", 4 } }, { { 2, "ppcp" } } },
+        { "clock sleep", "clocksleep", GET(getClockPreventSleep), SET(setClockPreventSleep), 0, {}, { { 1, "1" } } },
+        { "time format", "clocktime", GET(getClockTimeFormat), SET(setClockTimeFormat), 0,
+            { { "ect12", 1 }, { "ect24", 2 }, { "24", 0 } }, { { 2, "ect24" }, { 3, "=" } } },
+        { "quake order", "eqsortmode", GET(getEQSortMode), SET(setEQSortMode), 0,
+            { { "mag", 1 }, { "dst", 2 }, { "name", 3 }, { "Mag", 0 } }, { { 3, "name" }, { 4, "=" } } },
+        { "quake map", "eqmap", GET(getEQMap), SET(setEQMap), 0, {}, { { 1, "1" } } },
+        { "radar hours", "radhours", GET(getRadarHours), SET(setRadarHours), 1, {}, { { 2, "2" } } },
+        { "radar interframe", "radinterex", GET(getRadarInterframe), SET(setRadarInterframe), 5, {}, {} },
+        { "radar fps", "radfps", GET(getRadarFPS), SET(setRadarFPS), 5, {}, {} },
+        { "satellite hours", "goeshours", GET(getGoesHours), SET(setGoesHours), 3, {}, {} },
+        { "satellite interframe", "goesinter", GET(getGoesInterframe), SET(setGoesInterframe), 30, {}, {} },
+        { "satellite fps", "goesfps", GET(getGoesFPS), SET(setGoesFPS), 2, {}, {} },
+        { "map fps", "wxmapfps", GET(getMapFPS), SET(setMapFPS), 2, {}, {} },
+        { "radar transparency", "radtran", GET(getRadarTransparency), SET(setRadarTransparency), 10, {}, {} },
+        { "satellite transparency", "goestran", GET(getGoesTransparency), SET(setGoesTransparency), 10, {}, {} },
+        { "alert transparency", "altran", GET(getAlertTransparency), SET(setAlertTransparency), 60, {}, {} },
+        { "radar prediction", "radpred", GET(getRadarPrediction), SET(setRadarPrediction), 60, {}, {} },
+        { "radar map", "radmap", GET(getRadarMap), SET(setRadarMap), 0, {}, { { 2, "2" } } },
+        { "frame options", "mapfro", GET(getMapFrameOptions), SET(setMapFrameOptions), 0, {}, {} },
+        { "radar time options", "radto", GET(getRadarTimeOptions), SET(setRadarTimeOptions), 0, {}, {} },
+        { "map detail", "mapdetail", GET(getMapDetailLevel), SET(setMapDetailLevel), 50, {}, {} },
+        { "wave detail", "wavedetail", GET(getWaveDetailLevel), SET(setWaveDetailLevel), 50, {}, {} },
+        { "tide detail", "tidedetail", GET(getTideDetailLevel), SET(setTideDetailLevel), 50, {}, {} },
+        { "air detail", "airdetail", GET(getAirDetailLevel), SET(setAirDetailLevel), 50, {}, {} },
+        { "forecast mode", "wxfcastmode", GET(getWXForecastMode), SET(setWXForecastMode), 2, {}, {} },
+        { "alert map options", "alertmapguioptions", GET(getAlertMapOptions), SET(setAlertMapOptions), 0, {}, {} },
+        { "map layers", "alertappfeatures", GET(getAlertAppFeaturs), SET(setAlertAppFeatures), 0, {},
+            { { 33, "33" } } },
+        { "weather map mode", "weathermapmode", GET(getWeatherMapMode), SET(setWeatherMapMode), 0, { { "wx", 1 } },
+            { { 1, "wx" }, { 2, "=" } } },
+        { "map labels", "maplabels", GET(getMapLabels), SET(setMapLabels), 0,
+            { { "timename", 1 }, { "wxonly", 2 }, { "time", 3 }, { "name", 4 }, { "pin", 5 } },
+            { { 5, "pin" }, { 0, "=" } } },
+        { "push value", "pushvalue", GET(getPushValueType), SET(setPushValueType), 1,
+            { { "feels", 2 }, { "Feels", 1 } }, { { 2, "feels" }, { 0, "temp" }, { 7, "temp" } } },
+        { "push negative", "pushneg", GET(getPushNegative), SET(setPushNegative), 0, {}, {} },
+        { "negative alert", "pushnegalert", GET(getPushNegativeAlert), SET(setPushNegativeAlert), 1, {}, {} },
+        { "negative alert sound", "pushnegalertsound", GET(getPushNegativeAlertSound),
+            SET(setPushNegativeAlertSound), 0, {}, {} },
+        { "negative format 2", "pushnegformat2", GET(getPushNegativeFormat2), SET(setPushNegativeFormat2), 0, {}, {} },
+        { "every change", "pusheverychange", GET(getPushEveryChange), SET(setPushEveryChange), 0, {}, {} },
+        { "every change sound", "pusheverychangesound", GET(getPushEveryChangeSound), SET(setPushEveryChangeSound), 0,
+            {}, {} },
+        { "every change sound type", "pusheverychangesoundtype", GET(getPushEveryChangeSoundType),
+            SET(setPushEveryChangeSoundType), 0, {}, {} },
+        { "alert sound", "pushalertsound", GET(getPushAlertSound), SET(setPushAlertSound), 0, {}, {} },
+        { "alert sound type", "pushalertsoundt", GET(getPushAlertSoundType), SET(setPushAlertSoundType), 0, {}, {} },
+        { "pressure notification", "pushpressuretype", GET(getPressureNotificationType),
+            SET(setPressureNotificationType), 3, {}, {} },
+        { "pressure sound", "pushpressuresound", GET(getPressureAlertSoundType), SET(setPressureAlertSoundType), -1,
+            {}, { { -1, "-1" } } },
+        { "satellite colour", "goescolor", GET(getGoesColor), SET(setGoesColor), 0, {}, {} },
+        { "graph options", "ccgraphopt", GET(getCCGraphOptions), SET(setCCGraphOptions), 2, {}, {} },
+        { "radar settings page", "radsettingssel", GET(getRadarSettingsSelection), SET(setRadarSettingsSelection), 0,
+            {}, {} },
+        { "sea filter", "sstfilter", GET(getSSTFilter), SET(setSSTFilter), 7, {}, {} },
+        { "right panel", "rpcollapsed", GET(getIsRightPanelCollapsed), SET(setIsRightPanelCollapsed), 1,
+            { { "0", 0 }, { "5", 1 } }, { { 0, "0" }, { 1, "1" } } },
+        { "weather map time", "wxmaptimemode", GET(getWXMapTimeMode), SET(setWXMapTimeMode), 3, {}, {} },
+        { "weather map data", "wxmapdatamode", GET(getWXMapDataMode), SET(setWXMapDataMode), 0, {}, {} },
+        { "hourly amount", "wxmaphourlyamount", GET(getWXMapHourlyAmount), SET(setWXMapHourlyAmount), 24, {}, {} },
+        { "hourly step", "wxmaphourlystep", GET(getWXMapHourlyStep), SET(setWXMapHourlyStep), 1, {}, {} },
+        { "days amount", "wxmapdaysamount", GET(getWXMapDaysAmount), SET(setWXMapDaysAmount), 10, {}, {} },
+        { "days step", "wxmapdaysstep", GET(getWXMapDaysStep), SET(setWXMapDaysStep), 1, {}, {} },
+        { "widget clock scale", "wclockscale", GET(getWidgetClockScale), SET(setWidgetClockScale), 0, {}, {} },
+        { "events tab", "easm", GET(getAlertSelectionMode), SET(setAlertSelectionMode), 0, {}, {} },
+        { "animations", "eanmoMode", GET(getAnimationMode), SET(setAnimationMode), 1, {}, {} },
+        { "ad counter", "adcnt", GET(getAdCounter), SET(setAdCounter), 0, {}, {} },
+        { "tide tab", "etdg", GET(getTideGUIMode), SET(setTideGUIMode), 0, {}, {} },
+        { "tide options", "etdo", GET(getTideDisableOptions), SET(setTideDisableOptions), 0, {}, {} },
+        { "alert delivery", "atime", GET(getAlertDeliveryTime), SET(setAlertDeliveryTime), 0, {},
+            { { -9999, "-9999" } } },
+        { "pressure hours", "pahours", GET(getPressureAlertHours), SET(setPressureAlertHours), 3, {}, {} },
+        { "watch page", "ewkp", GET(getWatchKitPage), SET(setWatchKitPage), 1, {}, {} },
+    };
+}
+
+class cfgServiceSettings : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        m_store = makeStore();
+        m_store->loadPrefs();
+    }
+    std::shared_ptr<cfgService> m_store;
+};
+
+TEST_F(cfgServiceSettings, EveryIntegerAndTokenSettingHasItsKeyDefaultAndTokens)
+{
+    for (const IntSetting& setting : intSettings()) {
+        SCOPED_TRACE(setting.name);
+        m_store->removeValueForKey(setting.key);
+        EXPECT_EQ(setting.get(*m_store), setting.fallback);
+        for (const auto& [text, code] : setting.reads) {
+            m_store->setTextForKey(setting.key, text);
+            EXPECT_EQ(setting.get(*m_store), code) << "stored " << text;
+        }
+        const std::string before = "before";
+        for (const auto& [code, text] : setting.writes) {
+            m_store->setTextForKey(setting.key, before);
+            setting.set(*m_store, code);
+            auto stored = m_store->textForKey(setting.key);
+            if (text == "=")
+                EXPECT_EQ(stored, before) << "code " << code;
+            else if (text.empty())
+                EXPECT_EQ(stored, std::nullopt) << "code " << code;
+            else
+                EXPECT_EQ(stored, text) << "code " << code;
+        }
+        // A plain number round trip for the numeric settings.
+        if (setting.reads.empty()) {
+            setting.set(*m_store, 42);
+            EXPECT_EQ(m_store->textForKey(setting.key), "42");
+            EXPECT_EQ(setting.get(*m_store), 42);
+        }
+    }
+}
+
+TEST_F(cfgServiceSettings, UnitDefaultsFollowTheLanguageAndTheLocale)
+{
+    struct Case {
+        const char* name;
+        int language;
+        bool metric;
+        int temperature, wind, pressure, description;
+    };
+    const Case cases[] = {
+        { "US English", 1033, false, 2, 1, 1, 0 },
+        { "metric English", 1033, true, 1, 2, 3, 0 },
+        { "Russian in a metric locale", 1049, true, 1, 3, 2, 1 },
+        { "Russian in the US", 1049, false, 2, 3, 2, 1 },
+        { "German", 1031, true, 1, 2, 3, 1 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_translator->language = test.language;
+        m_translator->metric = test.metric;
+        EXPECT_EQ(m_store->getTempUnits(), test.temperature);
+        EXPECT_EQ(m_store->getWindUnits(), test.wind);
+        EXPECT_EQ(m_store->getPressUnits(), test.pressure);
+        EXPECT_EQ(m_store->getDescription(), test.description);
+    }
+    // A stored token always wins; one in the wrong case does not count.
+    m_translator->language = 1049;
+    m_store->setTextForKey("wind", std::string("Knot"));
+    m_store->setTextForKey("press", std::string("TORR"));
+    m_store->setTextForKey("temperature", std::string("c"));
+    m_translator->metric = false;
+    EXPECT_EQ(m_store->getWindUnits(), 4);
+    EXPECT_EQ(m_store->getPressUnits(), 9);
+    EXPECT_EQ(m_store->getTempUnits(), 2);
+    m_store->setTempUnits(1);
+    EXPECT_EQ(m_store->textForKey("temperature"), "C");
+    m_store->setTempUnits(3);
+    EXPECT_EQ(m_store->textForKey("temperature"), std::nullopt);
+    m_store->setWindUnits(5);
+    EXPECT_EQ(m_store->textForKey("wind"), "Beaufort");
+    m_store->setPressUnits(2);
+    EXPECT_EQ(m_store->textForKey("press"), "mmHG");
+    m_store->setDescription(1);
+    EXPECT_EQ(m_store->textForKey("startdesc"), "short");
+}
+
+TEST_F(cfgServiceSettings, TheDefaultTranslatorTakesMetricFromTheLocale)
+{
+    cfgService::Environment env = environment();
+    env.translator = nullptr;
+    auto store = std::make_shared<cfgService>(env);
+    {
+        zx::ScopedLocale us("en_US");
+        EXPECT_EQ(store->getTempUnits(), 2);
+        EXPECT_EQ(store->getWindUnits(), 1);
+    }
+    {
+        zx::ScopedLocale france("fr_FR");
+        EXPECT_EQ(store->getTempUnits(), 1);
+        EXPECT_EQ(store->getPressUnits(), 3);
+    }
+}
+
+TEST_F(cfgServiceSettings, UpdateIntervals)
+{
+    const std::pair<int, int> seconds[] = { { 0, 0 }, { 1, 59999940 }, { 2, 600 }, { 3, 1800 }, { 4, 3600 },
+        { 5, 14400 }, { 6, 28800 }, { 7, 43200 }, { 8, 86400 }, { 9, 180 }, { 10, 0 }, { -1, 0 } };
+    for (auto [code, length] : seconds)
+        EXPECT_EQ(cfgService::update2Seconds(code), length) << code;
+    m_store->setTextForKey("update", std::string("15m"));
+    EXPECT_EQ(cfgService::update2Seconds(m_store->getUpdate()), 600);
+    EXPECT_EQ(m_store->Update2String(2), "every 10 minutes");
+    EXPECT_EQ(m_store->Update2String(0), "Every start");
+    EXPECT_EQ(m_store->Update2String(12), "Unknown");
+    m_translator->prefix = "t:";
+    EXPECT_EQ(m_store->Update2String(9), "t:every 3 minutes");
+}
+
+TEST_F(cfgServiceSettings, IconSetsAndClockModeNames)
+{
+    m_store->setIconsetWidget(1);
+    EXPECT_EQ(m_store->textForKey("iconsetWidget"), "std");
+    EXPECT_EQ(m_store->getIconset(), 3);
+    EXPECT_EQ(m_store->getIconsetWidget(), 1);
+    m_store->setIconsetRaw(2, "custom");
+    EXPECT_EQ(m_store->getIconsetRaw("custom"), 2);
+
+    m_translator->prefix = "t:";
+    EXPECT_EQ(cfgService::iconset2Str(1, m_translator.get()), "t:Standard");
+    EXPECT_EQ(cfgService::iconset2Str(3, nullptr), "Photo");
+    EXPECT_EQ(cfgService::iconset2Str(0, m_translator.get()), "Default");
+    EXPECT_EQ(cfgService::clockMode2Str(6, m_translator.get()), "t:Precipitation amounts");
+    EXPECT_EQ(cfgService::clockMode2Str(-1, m_translator.get()), "Default");
+    EXPECT_EQ(cfgService::clockMode2Str(9, m_translator.get()), "Default");
+}
+
+TEST_F(cfgServiceSettings, TextSettings)
+{
+    EXPECT_EQ(m_store->getLanguage(), std::nullopt);
+    EXPECT_EQ(m_store->getLanguageText(), "(Auto)");
+    m_store->setLanguage(std::string("ru"));
+    EXPECT_EQ(m_translator->resets, 1);
+    EXPECT_EQ(m_store->getLanguage(), "ru");
+    EXPECT_EQ(m_store->getLanguageText(), "Russian");
+    m_store->setLanguage(std::nullopt);
+    EXPECT_EQ(m_store->getLanguageText(), "(Auto)");
+
+    m_store->setProxyPassword(std::string(""));
+    EXPECT_EQ(m_store->getProxyPassword(), ""); // an empty text is stored as such
+    m_store->setProxyPassword(std::nullopt);
+    EXPECT_EQ(m_store->getProxyPassword(), std::nullopt);
+    m_store->setProxyUsername(std::string("bob"));
+    EXPECT_EQ(m_store->getProxyUsername(), "bob");
+}
+
+TEST_F(cfgServiceSettings, EarthquakeFilters)
+{
+    EXPECT_DOUBLE_EQ(m_store->getMagnitude(), 2.1);
+    EXPECT_DOUBLE_EQ(m_store->getMagnitudeMap(), 2.1);
+    m_store->setMagnitude(3.0);
+    EXPECT_DOUBLE_EQ(m_store->getMagnitudeMap(), 3.0);
+    m_store->setMagnitude(4.57);
+    EXPECT_EQ(m_store->textForKey("magfilter"), "45");
+    EXPECT_DOUBLE_EQ(m_store->getMagnitude(), 4.5);
+    m_store->setMagnitudeMap(5.0);
+    EXPECT_DOUBLE_EQ(m_store->getMagnitudeMap(), 5.0);
+
+    EXPECT_DOUBLE_EQ(m_store->getDistance(), 15000.0);
+    m_store->setDistance(1234.9);
+    EXPECT_EQ(m_store->textForKey("dstfilter"), "1234");
+
+    EXPECT_TRUE(m_store->getEQEnabled());
+    EXPECT_EQ(m_store->getFeedDisableOptions(), 0);
+    m_store->setEQEnabled(false);
+    EXPECT_FALSE(m_store->getEQEnabled());
+    EXPECT_EQ(m_store->getFeedDisableOptions(), 1);
+    m_store->setTideDisableOptions(1);
+    EXPECT_EQ(m_store->getFeedDisableOptions(), 129);
+    m_store->setTextForKey("eqenabled", std::string("7"));
+    EXPECT_TRUE(m_store->getEQEnabled());
+}
+
+TEST_F(cfgServiceSettings, AutomaticTimeFormatFollowsTheLocaleShortTime)
+{
+    struct Case {
+        const char* name;
+        cfgService::TimeStyleFacts facts;
+        int expected;
+    };
+    const Case cases[] = {
+        { "12-hour clock", { "3:05 PM", "AM", "PM" }, 1 },
+        { "lower-case pm", { "3:05 pm", "am", "pm" }, 1 },
+        { "24-hour clock", { "15:05", "AM", "PM" }, 2 },
+        { "own symbols", { "下午3:05", "上午", "下午" }, 1 },
+        { "no symbols", { "15:05", "", "" }, 2 },
+    };
+    for (const Case& test : cases) {
+        cfgService::setTimeStyleProbe([&] { return test.facts; });
+        EXPECT_EQ(m_store->getClockTimeFormatExact(), test.expected) << test.name;
+    }
+    m_store->setClockTimeFormat(2);
+    cfgService::setTimeStyleProbe([] { return cfgService::TimeStyleFacts { "3:05 PM", "AM", "PM" }; });
+    EXPECT_EQ(m_store->getClockTimeFormatExact(), 2);
+    cfgService::setTimeStyleProbe(nullptr);
+}
+
+TEST_F(cfgServiceSettings, RadarAndSatelliteSpansQualityAndLayers)
+{
+    EXPECT_EQ(m_store->getRadarMinutes(), 60);
+    EXPECT_EQ(m_store->getGoesMinutes(), 180);
+    m_store->setRadarHours(2);
+    EXPECT_EQ(m_store->getRadarMinutes(), 120);
+    m_store->setRadarMinutes(45);
+    EXPECT_EQ(m_store->getRadarMinutes(), 45);
+
+    m_store->setRadarQuality(50, 3);
+    EXPECT_EQ(m_store->getRadarQuality(3), 0);
+    EXPECT_FALSE(m_store->hasValueForKey("rc_qual_hd") || m_store->hasValueForKey("rw_qual_hd"));
+    m_store->setRadarQuality(50, 1);
+    m_store->setGoesQuality(75, 2);
+    EXPECT_EQ(m_store->textForKey("rc_qual_hd"), "50");
+    EXPECT_EQ(m_store->textForKey("gw_qual_hd"), "75");
+    EXPECT_EQ(m_store->getGoesQuality(2), 75);
+    EXPECT_EQ(m_store->getGoesQuality(1), 0);
+
+    EXPECT_FALSE(m_store->isAlertAppFeatursPresent());
+    m_store->setAlertAppFeatures(0);
+    EXPECT_TRUE(m_store->isAlertAppFeatursPresent());
+    for (int mask : { 1, 2, 4, 16, 32, 64, 128, 256 })
+        EXPECT_FALSE(m_store->checkAlertAppFeatures(mask));
+    m_store->setAlertAppFeatures(2);
+    m_store->setWXMapTimeMode(3);
+    EXPECT_FALSE(m_store->weatherMapModeActiveaAndRequiresAnimation());
+    m_store->setWXMapTimeMode(2);
+    EXPECT_TRUE(m_store->weatherMapModeActiveaAndRequiresAnimation());
+    m_store->setAlertAppFeatures(1);
+    EXPECT_FALSE(m_store->weatherMapModeActiveaAndRequiresAnimation());
+}
+
+TEST(cfgServiceClassOperations, ConnectionSpeedAndQualityTexts)
+{
+    EXPECT_EQ(cfgService::getConnectionType(), 0);
+    cfgService::setConnectionType(2);
+    EXPECT_EQ(cfgService::getConnectionType(), 1);
+    cfgService::setConnectionType(3);
+    EXPECT_EQ(cfgService::getConnectionType(), 1);
+    cfgService::setConnectionType(1);
+    EXPECT_EQ(cfgService::getConnectionType(), 2);
+    cfgService::setConnectionType(0);
+    EXPECT_EQ(cfgService::getConnectionType(), 3);
+
+    const std::tuple<int, double, const char*> speeds[] = { { 0, 1.0, "" }, { 1, 2.0, "0.5 FPS" },
+        { 2, 1.0, "1 FPS" }, { 3, 0.7, "1.6 FPS" }, { 5, 0.4, "2.5 FPS" }, { 8, 0.15, "6.6 FPS" },
+        { 9, 0.13, "7.7 FPS" }, { 10, 0.1, "10 FPS" }, { 25, 0.1, "10 FPS" } };
+    for (auto [code, delay, label] : speeds) {
+        EXPECT_DOUBLE_EQ(cfgService::fps2Delay(code), delay) << code;
+        EXPECT_EQ(cfgService::fps2String(code), label) << code;
+    }
+    const std::pair<int, const char*> qualities[] = { { 0, "Auto" }, { -5, "" }, { 1, "Lowest" }, { 19, "Lowest" },
+        { 20, "Low" }, { 50, "Medium" }, { 59, "Medium" }, { 60, "High" }, { 99, "High" }, { 100, "Highest" } };
+    for (auto [quality, text] : qualities)
+        EXPECT_EQ(cfgService::quality2String(quality), text) << quality;
+}
+
+TEST(cfgServiceClassOperations, NegativeBadgeNumbers)
+{
+    auto translator = std::make_shared<FakeTranslator>();
+    ITextTranslator::registerShared(translator);
+    EXPECT_EQ(cfgService::pushFormat2(5), 5);
+    EXPECT_EQ(cfgService::pushFormat2(0), 0);
+    EXPECT_EQ(cfgService::pushFormat2(-7), 7000000);
+    EXPECT_EQ(cfgService::pushFormat2(-19), 19000000);
+    EXPECT_EQ(cfgService::pushFormat2(-20), 20000);
+    EXPECT_EQ(cfgService::pushFormat2(-25), 25000);
+    translator->indian = true;
+    EXPECT_EQ(cfgService::pushFormat2(-7), 700000);
+    ITextTranslator::registerShared(nullptr);
+}
+
+TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
+{
+    m_store->setPushToken(std::string("abc"));
+    EXPECT_EQ(m_store->getPushToken(), "abc");
+    m_store->setPushToken(std::nullopt);
+    EXPECT_FALSE(m_store->hasValueForKey("pushtoken"));
+
+    m_store->setSearchLocationType(2);
+    EXPECT_EQ(m_store->textForKey("searchtype"), "2");
+    EXPECT_EQ(m_store->getSearchLocationType(), 0);
+
+    struct Case {
+        const char* name;
+        cfgService::StatusBarFacts facts;
+        const char* fullscreen;
+        int widgetType;
+        bool hidden;
+    };
+    const Case cases[] = {
+        { "pad with full screen", { false, true, 1 }, "1", 0, true },
+        { "phone in landscape", { false, false, 3 }, "0", 0, true },
+        { "phone in portrait", { false, false, 1 }, "0", 0, false },
+        { "negative setting", { false, false, 1 }, "-1", 0, false },
+        { "notched phone", { true, false, 4 }, "1", 0, false },
+        { "widget in landscape", { false, false, 3 }, "0", 1, false },
+    };
+    for (const Case& test : cases) {
+        cfgService::setStatusBarFactsProbe([&] { return test.facts; });
+        cfgService::setWidgetType(test.widgetType);
+        m_store->setTextForKey("fullscreen", std::string(test.fullscreen));
+        EXPECT_EQ(m_store->prefersStatusBarHidden(), test.hidden) << test.name;
+    }
+    cfgService::setStatusBarFactsProbe(nullptr);
+    cfgService::setWidgetType(0);
+    m_store->setPrefersStatusBarHidden(true);
+    EXPECT_EQ(m_store->textForKey("fullscreen"), "1");
+}
+
+// A small alert-type table: group 3 has members 30, 31 and 32, group 4 only 40.
+class SmallAlertTable final : public IAlertTypeTable {
+public:
+    int getCountByType(int group) const override { return group == 3 ? 3 : group == 4 ? 1 : 0; }
+    int getIDByType(int group, int index) const override { return group * 10 + index; }
+    int getTypeByID(int alertID) const override { return alertID >= 30 && alertID < 41 ? alertID / 10 : -1; }
+};
+
+class cfgServiceExclusions : public cfgServiceSettings {
+protected:
+    void SetUp() override
+    {
+        cfgServiceSettings::SetUp();
+        IAlertTypeTable::registerShared(std::make_shared<SmallAlertTable>());
+    }
+    void TearDown() override
+    {
+        IAlertTypeTable::registerShared(nullptr);
+        cfgServiceSettings::TearDown();
+    }
+};
+
+TEST_F(cfgServiceExclusions, SingleTypesAndWholeGroups)
+{
+    m_store->updateExcludedMapAlerts(5, true);
+    EXPECT_EQ(m_store->getMapAlerts(), "5,");
+    m_store->updateExcludedMapAlerts(5, false);
+    EXPECT_FALSE(m_store->hasValueForKey("excludemapalerts"));
+
+    m_store->updateExcludedMapAlerts(30, true);
+    m_store->updateExcludedMapAlerts(31, true);
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 1);
+    m_store->updateExcludedMapAlerts(32, true);
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 2);
+    m_store->updateExcludedMapAlerts(1003, true); // the group entry replaces its members
+    EXPECT_EQ(m_store->getMapAlerts(), "1003,");
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 2);
+
+    m_store->updateExcludedMapAlerts(31, true); // one member breaks the group entry up
+    EXPECT_EQ(m_store->getMapAlerts(), "31,");
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 1);
+    m_store->updateExcludedMapAlerts(40, true);
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1004), 2); // its only member
+    m_store->updateExcludedMapAlerts(1003, false);
+    EXPECT_EQ(m_store->getMapAlerts(), "40,");
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 0);
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1007), 0); // a group without members
+
+    m_store->setMapAlerts(std::string("999,7,"));
+    m_store->updateExcludedMapAlerts(77, true); // unknown to the table: its "group" 999 goes
+    EXPECT_EQ(m_store->getMapAlerts(), "7,77,");
+}
+
+TEST_F(cfgServiceExclusions, TheTwoListsAreKeptApart)
+{
+    m_store->updateExcludedAlerts(1, 30, true);
+    EXPECT_EQ(m_store->getExcludedAlerts(1), "30,");
+    EXPECT_EQ(m_store->textForKey("excludepushalerts"), "30,");
+    EXPECT_EQ(m_store->getExcludedAlerts(0), std::nullopt);
+    EXPECT_TRUE(m_store->isAlertExcluded(1, 30));
+    EXPECT_FALSE(m_store->isAlertExcluded(30));
+    EXPECT_EQ(m_store->getExcludedAlerts(2), std::nullopt);
+    m_store->setExcludedAlerts(2, std::string("1,"));
+    EXPECT_FALSE(m_store->hasValueForKey("excludemapalerts"));
+    m_store->setExcludedAlerts(1, std::nullopt);
+    EXPECT_FALSE(m_store->hasValueForKey("excludepushalerts"));
+}
+
+TEST_F(cfgServiceExclusions, WidgetBuildsHaveNoTable)
+{
+    cfgService::setWidgetType(2);
+    EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 2);
+    m_store->updateExcludedMapAlerts(30, true);
+    EXPECT_FALSE(m_store->hasValueForKey("excludemapalerts"));
+}
+
+TEST(cfgServiceClassOperations, ExclusionListTexts)
+{
+    using List = std::vector<int>;
+    EXPECT_EQ(cfgService::strVectorToArrayRetained(std::nullopt), List {});
+    EXPECT_EQ(cfgService::strVectorToArrayRetained(std::string("5,")), List { 5 });
+    EXPECT_EQ(cfgService::strVectorToArrayRetained(std::string(",,5,,1003,,")), (List { 5, 1003 }));
+    EXPECT_EQ(cfgService::strVectorToArrayRetained(std::string("12;x,7")), (List { 12, 0, 7 }));
+    EXPECT_EQ(cfgService::alertType2String(0), "T-storms & tornadoes");
+    EXPECT_EQ(cfgService::alertType2String(14), "Custom...");
+    EXPECT_EQ(cfgService::alertType2String(15), "");
+    EXPECT_EQ(cfgService::alertType2String(-1), "");
+}
+
+TEST(cfgServiceClassOperations, WindDirections)
+{
+    const char* texts[] = { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
+        "NNW" };
+    for (const char* text : texts) {
+        float degrees = cfgService::getDirectionForWindText(std::string(text));
+        EXPECT_EQ(cfgService::getTextForWindDirection(degrees), text);
+    }
+    EXPECT_EQ(cfgService::getDirectionForWindText(std::string("N")), 360.0f);
+    EXPECT_EQ(cfgService::getDirectionForWindText(std::string("nne")), -10000.0f);
+    EXPECT_EQ(cfgService::getDirectionForWindText(std::string("")), -10000.0f);
+    EXPECT_EQ(cfgService::getDirectionForWindText(std::nullopt), -10000.0f);
+    const std::pair<float, const char*> sectors[] = { { 348.75f, "N" }, { 360.0f, "N" }, { 0.0f, "N" },
+        { 11.25f, "NNE" }, { 348.74f, "NNW" }, { 33.75f, "NE" }, { 191.0f, "S" } };
+    for (auto [degrees, text] : sectors)
+        EXPECT_EQ(cfgService::getTextForWindDirection(degrees), text) << degrees;
+    EXPECT_EQ(cfgService::getTextForWindDirection(360.01f), std::nullopt);
+    EXPECT_EQ(cfgService::getTextForWindDirection(-0.01f), std::nullopt);
+    EXPECT_EQ(cfgService::getTextForWindDirection(std::nanf("")), std::nullopt);
+}
+
+TEST(cfgServiceClassOperations, TextHelpers)
+{
+    EXPECT_EQ(cfgService::capitalizedString(std::string("rain")), "Rain");
+    EXPECT_EQ(cfgService::capitalizedString(std::string("")), "");
+    EXPECT_EQ(cfgService::capitalizedString(std::nullopt), std::nullopt);
+    EXPECT_EQ(cfgService::capitalizedString(std::string("éclair")), "Éclair");
+    EXPECT_EQ(cfgService::capitalizedString(std::string("дождь")), "Дождь");
+    EXPECT_EQ(cfgService::capitalizedString(std::string("rAIN")), "RAIN");
+
+    EXPECT_EQ(cfgService::processBuoyFullName(std::string("Station 41001 - East Hatteras")), "41001 - East Hatteras");
+    EXPECT_EQ(cfgService::processBuoyFullName(std::string("NOAA Station 46042 Monterey")), "46042 Monterey");
+    EXPECT_EQ(cfgService::processBuoyFullName(std::string("Buoy 7")), "Buoy 7");
+    EXPECT_EQ(cfgService::processBuoyFullName(std::nullopt), std::nullopt);
+
+    EXPECT_EQ(cfgService::getSoundCount(), 5);
+    EXPECT_EQ(cfgService::getSoundByIndex(0), std::nullopt);
+    EXPECT_EQ(cfgService::getSoundByIndex(6), std::nullopt);
+
+    EXPECT_FALSE(cfgService::isCoordinateValid(90, 180));
+    EXPECT_FALSE(cfgService::isCoordinateValid(-90, -180));
+    EXPECT_FALSE(cfgService::isCoordinateValid(91, 0));
+    EXPECT_TRUE(cfgService::isCoordinateValid(90, 0));
+    EXPECT_TRUE(cfgService::isCoordinateValid(0, 180));
+}
+
+TEST(cfgServiceClassOperations, VersionTexts)
+{
+    cfgService::setBundleInfo({ { "CFBundleShortVersionString", "2.5" }, { "CFBundleVersion", "2.5" } });
+    EXPECT_EQ(cfgService::getAppVersionBuild(), "2.5");
+    EXPECT_EQ(cfgService::getFacebookAppID(), "764019258836147");
+    cfgService::setBundleInfo(
+        { { "CFBundleShortVersionString", "2.5" }, { "CFBundleVersion", "250" }, { "FacebookAppID", "42" } });
+    EXPECT_EQ(cfgService::getAppVersion(), "2.5");
+    EXPECT_EQ(cfgService::getAppBuild(), "250");
+    EXPECT_EQ(cfgService::getAppVersionBuild(), "2.5(250)");
+    EXPECT_EQ(cfgService::getFacebookAppID(), "42");
+}
+
+// The widget builds carry the same store; these are the accessors that answer
+// differently by build kind.
+TEST_F(cfgServiceSettings, BuildKindDifferences)
+{
+    m_store->setSelectionOption(1);
+    m_store->setDetail(2);
+    m_store->setAnimationMode(1);
+    struct Case {
+        int widgetType;
+        int selection, detail, animation;
+    };
+    const Case cases[] = { { 0, 1, 2, 1 }, { 1, 0, 2, 1 }, { 2, 0, 2, 1 }, { 4, 0, 1, 0 } };
+    for (const Case& test : cases) {
+        cfgService::setWidgetType(test.widgetType);
+        SCOPED_TRACE(test.widgetType);
+        EXPECT_EQ(m_store->getSelectionOption(), test.selection);
+        EXPECT_EQ(m_store->getDetail(), test.detail);
+        EXPECT_EQ(m_store->getAnimationMode(), test.animation);
+        EXPECT_EQ(cfgService::isWidgetType(7), test.widgetType != 0);
+        EXPECT_EQ(cfgService::isWidgetType(4), test.widgetType == 4);
+    }
+}
+
+TEST_F(cfgServiceSettings, LocationFacadeSearches)
+{
+    m_store->addLocation(sLocation::init("10001", "NY"));
+    m_store->addLocation(sLocation::init("UKXX0085", "London"));
+    m_store->addLocation(sLocation::init("Current location Intellicast", "Here"));
+    EXPECT_EQ(m_store->getLocationWithBadge(), std::nullopt);
+    EXPECT_EQ(m_store->getLocationIndexWithWidget(), -1);
+    m_store->setBadgeForLocation(1, true);
+    m_store->setWidgetForLocation(2, true);
+    m_store->setWatchForLocation(0, true);
+    m_store->setPressureAlertForLocation(1, true);
+    m_store->setPushAlertForLocationEx(2, 1, true);
+    EXPECT_EQ(m_store->getLocationWithBadge(), "UKXX0085");
+    EXPECT_EQ(m_store->getLocationObjectWithWidget(), m_store->getLocation(2));
+    EXPECT_EQ(m_store->getLocationIndexWithWidget(), 2);
+    EXPECT_EQ(m_store->getLocationWithWatch(), "10001");
+    EXPECT_EQ(m_store->getLocationIndexWithPressureAlert(), 1);
+    EXPECT_EQ(m_store->getLocationWithPushAlertEx(1), "Current location Intellicast");
+    EXPECT_EQ(m_store->getLocationWithPushAlert(), std::nullopt);
+    EXPECT_TRUE(m_store->hasFollowByLocations());
+
+    m_store->savePrefsEx(false);
+    bool follow = false;
+    auto text = m_store->textForKey("ls");
+    EXPECT_EQ(cfgService::getLocationName(text, std::string("Intellicast"), &follow), "Here");
+    EXPECT_TRUE(follow);
+    EXPECT_EQ(cfgService::getLocationName(text, std::string("UKXX0085"), &follow), "London");
+    EXPECT_FALSE(follow);
+    EXPECT_EQ(cfgService::getLocationName(text, std::string("nowhere"), &follow), std::nullopt);
+}
+
+TEST(cfgServiceClassOperations, LocationCodes)
+{
+    EXPECT_TRUE(cfgService::isUS(std::string("USNY0996")));
+    EXPECT_TRUE(cfgService::isUS(std::string("100000")));
+    EXPECT_FALSE(cfgService::isUS(std::string("100001")));
+    EXPECT_FALSE(cfgService::isUS(std::string("104046254")));
+    EXPECT_TRUE(cfgService::isUS(std::string("104046255")));
+    EXPECT_FALSE(cfgService::isUS(std::string("105881577")));
+    EXPECT_FALSE(cfgService::isUS(std::nullopt));
+    EXPECT_TRUE(cfgService::isEU(std::string("10001")));
+    EXPECT_FALSE(cfgService::isEU(std::nullopt));
+    EXPECT_TRUE(cfgService::isFollowByLocation(std::string("Current location Foreca")));
+    EXPECT_FALSE(cfgService::isFollowByLocation(std::string("10001")));
+    EXPECT_FALSE(cfgService::isFollowByLocation(std::nullopt));
+}
+
+} // namespace
