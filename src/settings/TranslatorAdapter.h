@@ -14,13 +14,11 @@
 //
 // T needs translateFrom, GetLanguage, GetLCIDDefault, isMetric, isIndianLocale
 // and resetCache (members or class operations).
-template<typename T>
-class TranslatorAdapter final : public ITextTranslator {
+template<typename T> class TranslatorAdapter final : public ITextTranslator {
 public:
     explicit TranslatorAdapter(std::shared_ptr<T> translator)
         : m_translator(std::move(translator))
-    {
-    }
+    { }
 
     std::string translateFrom(const std::string& english) override { return m_translator->translateFrom(english); }
     int GetLanguage() override { return static_cast<int>(m_translator->GetLanguage()); }

@@ -53,7 +53,8 @@ std::vector<IntSetting> intSettings()
             { { 1, "tod" }, { 2, "=" } } },
         { "city position", "citypos", GET(getCityPosition), SET(setCityPosition), 0, { { "3", 3 }, { "x", 0 } },
             { { 5, "5" } } },
-        { "status bar", "statusbar", GET(getStatusBarStyle), SET(setStatusBarStyle), 0, { { "1", 1 } }, { { 2, "2" } } },
+        { "status bar", "statusbar", GET(getStatusBarStyle), SET(setStatusBarStyle), 0, { { "1", 1 } },
+            { { 2, "2" } } },
         { "hours in timeline", "hrstimeline", GET(getHoursInTimeline), SET(setHoursInTimeline), 0,
             { { "7", 1 }, { "0", 0 } }, { { 7, "7" } } },
         { "clock mode", "clockmode", GET(getClockMode), SET(setClockMode), 0,
@@ -61,8 +62,8 @@ std::vector<IntSetting> intSettings()
             { { -1, "unk" }, { 8, "dewp" }, { 9, "=" } } },
         { "second clock mode", "clockmode2", GET(get2ClockMode), SET(set2ClockMode), 0, { { "uv", 3 } },
             { { -1, "unk" } } },
-        { "widget clock mode", "clockmodeWidget", GET(getClockModeWidget), SET(setClockModeWidget), 0,
-            { { "geo", 5 } }, { { 7, "hum" } } },
+        { "widget clock mode", "clockmodeWidget", GET(getClockModeWidget), SET(setClockModeWidget), 0, { { "geo", 5 } },
+            { { 7, "hum" } } },
         { "second widget clock mode", "clockmode2Widget", GET(get2ClockModeWidget), SET(set2ClockModeWidget), 0,
             { { "wind", 4 } }, { { 2, "ppcp" } } },
         { "clock sleep", "clocksleep", GET(getClockPreventSleep), SET(setClockPreventSleep), 0, {}, { { 1, "1" } } },
@@ -102,8 +103,8 @@ std::vector<IntSetting> intSettings()
             { { "feels", 2 }, { "Feels", 1 } }, { { 2, "feels" }, { 0, "temp" }, { 7, "temp" } } },
         { "push negative", "pushneg", GET(getPushNegative), SET(setPushNegative), 0, {}, {} },
         { "negative alert", "pushnegalert", GET(getPushNegativeAlert), SET(setPushNegativeAlert), 1, {}, {} },
-        { "negative alert sound", "pushnegalertsound", GET(getPushNegativeAlertSound),
-            SET(setPushNegativeAlertSound), 0, {}, {} },
+        { "negative alert sound", "pushnegalertsound", GET(getPushNegativeAlertSound), SET(setPushNegativeAlertSound),
+            0, {}, {} },
         { "negative format 2", "pushnegformat2", GET(getPushNegativeFormat2), SET(setPushNegativeFormat2), 0, {}, {} },
         { "every change", "pusheverychange", GET(getPushEveryChange), SET(setPushEveryChange), 0, {}, {} },
         { "every change sound", "pusheverychangesound", GET(getPushEveryChangeSound), SET(setPushEveryChangeSound), 0,
@@ -114,8 +115,8 @@ std::vector<IntSetting> intSettings()
         { "alert sound type", "pushalertsoundt", GET(getPushAlertSoundType), SET(setPushAlertSoundType), 0, {}, {} },
         { "pressure notification", "pushpressuretype", GET(getPressureNotificationType),
             SET(setPressureNotificationType), 3, {}, {} },
-        { "pressure sound", "pushpressuresound", GET(getPressureAlertSoundType), SET(setPressureAlertSoundType), -1,
-            {}, { { -1, "-1" } } },
+        { "pressure sound", "pushpressuresound", GET(getPressureAlertSoundType), SET(setPressureAlertSoundType), -1, {},
+            { { -1, "-1" } } },
         { "satellite colour", "goescolor", GET(getGoesColor), SET(setGoesColor), 0, {}, {} },
         { "graph options", "ccgraphopt", GET(getCCGraphOptions), SET(setCCGraphOptions), 2, {}, {} },
         { "radar settings page", "radsettingssel", GET(getRadarSettingsSelection), SET(setRadarSettingsSelection), 0,
@@ -394,9 +395,9 @@ TEST(cfgServiceClassOperations, ConnectionSpeedAndQualityTexts)
     cfgService::setConnectionType(0);
     EXPECT_EQ(cfgService::getConnectionType(), 3);
 
-    const std::tuple<int, double, const char*> speeds[] = { { 0, 1.0, "" }, { 1, 2.0, "0.5 FPS" },
-        { 2, 1.0, "1 FPS" }, { 3, 0.7, "1.6 FPS" }, { 5, 0.4, "2.5 FPS" }, { 8, 0.15, "6.6 FPS" },
-        { 9, 0.13, "7.7 FPS" }, { 10, 0.1, "10 FPS" }, { 25, 0.1, "10 FPS" } };
+    const std::tuple<int, double, const char*> speeds[]
+        = { { 0, 1.0, "" }, { 1, 2.0, "0.5 FPS" }, { 2, 1.0, "1 FPS" }, { 3, 0.7, "1.6 FPS" }, { 5, 0.4, "2.5 FPS" },
+              { 8, 0.15, "6.6 FPS" }, { 9, 0.13, "7.7 FPS" }, { 10, 0.1, "10 FPS" }, { 25, 0.1, "10 FPS" } };
     for (auto [code, delay, label] : speeds) {
         EXPECT_DOUBLE_EQ(cfgService::fps2Delay(code), delay) << code;
         EXPECT_EQ(cfgService::fps2String(code), label) << code;
@@ -551,8 +552,8 @@ TEST(cfgServiceClassOperations, ExclusionListTexts)
 
 TEST(cfgServiceClassOperations, WindDirections)
 {
-    const char* texts[] = { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
-        "NNW" };
+    const char* texts[]
+        = { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW" };
     for (const char* text : texts) {
         float degrees = cfgService::getDirectionForWindText(std::string(text));
         EXPECT_EQ(cfgService::getTextForWindDirection(degrees), text);

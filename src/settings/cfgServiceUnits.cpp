@@ -2,7 +2,6 @@
 
 #include "cfgText.h"
 
-
 #include "platform/base/Locale.h"
 
 namespace {

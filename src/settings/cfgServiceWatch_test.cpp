@@ -72,10 +72,11 @@ TEST_F(cfgServiceWatch, DecidesBetweenComplicationAndOrdinaryTransfers)
                 s.setUpdate(6);
             },
             false },
-        { "budget back", [](cfgService& s, zx::WatchSession& w) {
-             w.setRemainingComplicationUserInfoTransfers(1);
-             s.setUpdate(7);
-         },
+        { "budget back",
+            [](cfgService& s, zx::WatchSession& w) {
+                w.setRemainingComplicationUserInfoTransfers(1);
+                s.setUpdate(7);
+            },
             true },
         { "complication off",
             [](cfgService& s, zx::WatchSession& w) {
@@ -84,10 +85,11 @@ TEST_F(cfgServiceWatch, DecidesBetweenComplicationAndOrdinaryTransfers)
                 s.setUpdate(8);
             },
             false },
-        { "a location changed", [](cfgService& s, zx::WatchSession& w) {
-             w.setComplicationEnabled(true);
-             s.addLocation(sLocation::init("10001", "NY"));
-         },
+        { "a location changed",
+            [](cfgService& s, zx::WatchSession& w) {
+                w.setComplicationEnabled(true);
+                s.addLocation(sLocation::init("10001", "NY"));
+            },
             true },
     };
     for (const Step& step : steps) {

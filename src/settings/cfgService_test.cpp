@@ -181,7 +181,7 @@ TEST_F(cfgServiceStore, TheProxyPasswordStaysInTheOwnerOnlySettingsFile)
     store->savePrefs();
 
     EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "proxypass"), "s3cret");
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(prefsPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     auto group = freshGroupReader();
