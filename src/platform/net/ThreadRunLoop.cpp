@@ -1,0 +1,15 @@
+#include "ThreadRunLoop.h"
+
+#include "RunLoop.h"
+
+namespace zx {
+
+std::shared_ptr<RunLoop> ThreadRunLoop::current()
+{
+    if (RunLoop::isMainThread())
+        return std::shared_ptr<RunLoop>(&RunLoop::main(), [](RunLoop*) { });
+    thread_local std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>();
+    return loop;
+}
+
+} // namespace zx

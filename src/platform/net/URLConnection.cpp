@@ -1,0 +1,130 @@
+#include "URLConnection.h"
+
+#include "CurlTransfer.h"
+#include "RunLoop.h"
+#include "ThreadRunLoop.h"
+#include "Thread.h"
+
+#include <mutex>
+
+namespace zx {
+
+// What the worker thread and the posted deliveries share with the connection;
+// it outlives the connection object when the worker is still running.
+struct URLConnection::Shared {
+    URLConnection* owner { nullptr };
+    URLConnectionDelegate* delegate { nullptr };
+    std::shared_ptr<RunLoop> loop;
+    std::unique_ptr<CurlTransfer> transfer;
+    // Held while a delegate call runs, so that cancel() can wait for it.
+    std::recursive_mutex deliveryLock;
+    std::mutex stateLock;
+    bool started { false };
+    bool cancelled { false };
+    bool finished { false };
+
+    // Runs a delegate call on the loop unless the connection has been cancelled.
+    void deliver(std::shared_ptr<Shared> self, std::function<void(URLConnection&, URLConnectionDelegate&)> call,
+        bool last)
+    {
+        loop->post([self = std::move(self), call = std::move(call), last] {
+            std::lock_guard delivery(self->deliveryLock);
+            {
+                std::lock_guard state(self->stateLock);
+                if (self->cancelled || !self->owner)
+                    return;
+                if (last)
+                    self->finished = true;
+            }
+            if (self->delegate)
+                call(*self->owner, *self->delegate);
+        });
+    }
+};
+
+URLConnection::URLConnection(HttpRequest request, URLConnectionDelegate* delegate)
+    : m_request(std::move(request))
+    , m_shared(std::make_shared<Shared>())
+{
+    m_shared->owner = this;
+    m_shared->delegate = delegate;
+    m_shared->transfer = std::make_unique<CurlTransfer>(m_request);
+}
+
+URLConnection::~URLConnection()
+{
+    cancel();
+    std::lock_guard delivery(m_shared->deliveryLock);
+    std::lock_guard state(m_shared->stateLock);
+    m_shared->owner = nullptr;
+}
+
+std::unique_ptr<URLConnection> URLConnection::start(HttpRequest request, URLConnectionDelegate* delegate)
+{
+    auto connection = std::make_unique<URLConnection>(std::move(request), delegate);
+    connection->start();
+    return connection;
+}
+
+void URLConnection::start()
+{
+    auto shared = m_shared;
+    {
+        std::lock_guard state(shared->stateLock);
+        if (shared->started || shared->cancelled)
+            return;
+        shared->started = true;
+        shared->loop = ThreadRunLoop::current();
+    }
+    Thread::detach("zx-net-request", [shared] {
+        CurlTransfer::Events events;
+        events.response = [shared](const HttpResponse& response) {
+            shared->deliver(
+                shared, [response](URLConnection& c, URLConnectionDelegate& d) { d.connection(c, response); }, false);
+        };
+        events.data = [shared](std::string_view piece) {
+            shared->deliver(
+                shared, [data = std::string(piece)](URLConnection& c, URLConnectionDelegate& d) { d.connection(c, data); },
+                false);
+        };
+        HttpResult result = shared->transfer->run(events);
+        if (result.error) {
+            if (result.error->code == NetError::Cancelled)
+                return;
+            shared->deliver(
+                shared, [error = *result.error](URLConnection& c, URLConnectionDelegate& d) { d.connection(c, error); },
+                true);
+        } else {
+            shared->deliver(
+                shared, [](URLConnection& c, URLConnectionDelegate& d) { d.connectionDidFinishLoading(c); }, true);
+        }
+    });
+}
+
+void URLConnection::cancel()
+{
+    {
+        std::lock_guard state(m_shared->stateLock);
+        if (m_shared->cancelled)
+            return;
+        m_shared->cancelled = true;
+        m_shared->finished = true;
+    }
+    m_shared->transfer->cancel();
+    // Wait for a delegate call that is running right now on another thread.
+    std::lock_guard delivery(m_shared->deliveryLock);
+}
+
+bool URLConnection::isCancelled() const
+{
+    std::lock_guard state(m_shared->stateLock);
+    return m_shared->cancelled;
+}
+
+bool URLConnection::isFinished() const
+{
+    std::lock_guard state(m_shared->stateLock);
+    return m_shared->finished;
+}
+
+} // namespace zx
