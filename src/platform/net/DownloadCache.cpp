@@ -11,35 +11,34 @@ namespace zx {
 
 namespace {
 
-std::mutex& sharedLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+    std::mutex& sharedLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
 
-std::shared_ptr<DownloadCache>& sharedSlot()
-{
-    static std::shared_ptr<DownloadCache> cache;
-    return cache;
-}
+    std::shared_ptr<DownloadCache>& sharedSlot()
+    {
+        static std::shared_ptr<DownloadCache> cache;
+        return cache;
+    }
 
-// A cache name from code is a single folder name; anything else is flattened.
-std::string folderName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return std::string(1, '_');
-    std::string safe;
-    for (char c : name)
-        safe += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
-    return safe;
-}
+    // A cache name from code is a single folder name; anything else is flattened.
+    std::string folderName(const std::string& name)
+    {
+        if (name.empty() || name == "." || name == "..")
+            return std::string(1, '_');
+        std::string safe;
+        for (char c : name)
+            safe += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
+        return safe;
+    }
 
 } // namespace
 
 DownloadCache::DownloadCache(std::string folder)
     : m_folder(std::move(folder))
-{
-}
+{ }
 
 std::shared_ptr<DownloadCache> DownloadCache::named(const std::string& name)
 {

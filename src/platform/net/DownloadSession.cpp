@@ -16,18 +16,18 @@ namespace zx {
 
 namespace {
 
-std::mutex& registryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+    std::mutex& registryLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
 
-std::map<std::string, std::shared_ptr<DownloadSession>>& registry()
-{
-    // Never destroyed: download workers may still finish while the process exits.
-    static auto& sessions = *std::make_unique<std::map<std::string, std::shared_ptr<DownloadSession>>>().release();
-    return sessions;
-}
+    std::map<std::string, std::shared_ptr<DownloadSession>>& registry()
+    {
+        // Never destroyed: download workers may still finish while the process exits.
+        static auto& sessions = *std::make_unique<std::map<std::string, std::shared_ptr<DownloadSession>>>().release();
+        return sessions;
+    }
 
 } // namespace
 
@@ -47,8 +47,7 @@ DownloadSession::DownloadSession(Passkey, std::string identifier, DownloadSessio
     : m_identifier(std::move(identifier))
     , m_delegate(delegate)
     , m_delegateQueue(DispatchQueue::serial("zx.download." + m_identifier))
-{
-}
+{ }
 
 DownloadSession::~DownloadSession() = default;
 

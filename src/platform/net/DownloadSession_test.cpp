@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace zx;
 
@@ -35,8 +35,8 @@ public:
     void URLSession(DownloadSession&, DownloadTask& task, const std::string& file) override
     {
         std::lock_guard guard(lock);
-        finished.push_back({ task.taskIdentifier(), FileUtil::readFile(file).value_or("<unreadable>"), file,
-            task.statusCode() });
+        finished.push_back(
+            { task.taskIdentifier(), FileUtil::readFile(file).value_or("<unreadable>"), file, task.statusCode() });
         threads.push_back(std::this_thread::get_id());
     }
     void URLSession(DownloadSession&, DownloadTask& task, const std::optional<NetError>& error) override

@@ -9,8 +9,7 @@ DownloadTask::DownloadTask(std::uint64_t identifier, HttpRequest request)
     : m_identifier(identifier)
     , m_request(std::move(request))
     , m_transfer(std::make_unique<CurlTransfer>(m_request))
-{
-}
+{ }
 
 DownloadTask::~DownloadTask() = default;
 

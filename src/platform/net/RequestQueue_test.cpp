@@ -87,8 +87,8 @@ protected:
 TEST(DownloadCacheNames, EntriesAreNamedByTheMD5OfTheURL)
 {
     DownloadCache cache("/tmp/zx-names");
-    EXPECT_EQ(DownloadCache::keyForURL("http://radar.svc1.localhost/ridge/t_4-1-2.png"),
-        "282fc11db8e2a321baf86c492868e550");
+    EXPECT_EQ(
+        DownloadCache::keyForURL("http://radar.svc1.localhost/ridge/t_4-1-2.png"), "282fc11db8e2a321baf86c492868e550");
     EXPECT_EQ(cache.pathForURL("http://radar.svc1.localhost/ridge/t_4-1-2.png"),
         "/tmp/zx-names/282fc11db8e2a321baf86c492868e550");
 }

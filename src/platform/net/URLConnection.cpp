@@ -2,8 +2,8 @@
 
 #include "CurlTransfer.h"
 #include "RunLoop.h"
-#include "ThreadRunLoop.h"
 #include "Thread.h"
+#include "ThreadRunLoop.h"
 
 #include <mutex>
 
@@ -24,8 +24,8 @@ struct URLConnection::Shared {
     bool finished { false };
 
     // Runs a delegate call on the loop unless the connection has been cancelled.
-    void deliver(std::shared_ptr<Shared> self, std::function<void(URLConnection&, URLConnectionDelegate&)> call,
-        bool last)
+    void deliver(
+        std::shared_ptr<Shared> self, std::function<void(URLConnection&, URLConnectionDelegate&)> call, bool last)
     {
         loop->post([self = std::move(self), call = std::move(call), last] {
             std::lock_guard delivery(self->deliveryLock);
@@ -84,7 +84,8 @@ void URLConnection::start()
         };
         events.data = [shared](std::string_view piece) {
             shared->deliver(
-                shared, [data = std::string(piece)](URLConnection& c, URLConnectionDelegate& d) { d.connection(c, data); },
+                shared,
+                [data = std::string(piece)](URLConnection& c, URLConnectionDelegate& d) { d.connection(c, data); },
                 false);
         };
         HttpResult result = shared->transfer->run(events);

@@ -1,0 +1,133 @@
+#include "Reachability.h"
+
+#include "Timer.h"
+
+#include <fstream>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sstream>
+
+namespace zx {
+
+namespace {
+
+    bool hasUsableInterface()
+    {
+        ifaddrs* list = nullptr;
+        if (getifaddrs(&list) != 0)
+            return false;
+        bool usable = false;
+        for (ifaddrs* entry = list; entry && !usable; entry = entry->ifa_next) {
+            if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_RUNNING)
+                || (entry->ifa_flags & IFF_LOOPBACK))
+                continue;
+            if (entry->ifa_addr->sa_family == AF_INET) {
+                usable = true;
+            } else if (entry->ifa_addr->sa_family == AF_INET6) {
+                auto* address = reinterpret_cast<sockaddr_in6*>(entry->ifa_addr);
+                usable = !IN6_IS_ADDR_LINKLOCAL(&address->sin6_addr);
+            }
+        }
+        freeifaddrs(list);
+        return usable;
+    }
+
+    bool hasDefaultRoute()
+    {
+        std::ifstream routes("/proc/net/route");
+        std::string line;
+        std::getline(routes, line);
+        while (std::getline(routes, line)) {
+            std::istringstream fields(line);
+            std::string interface, destination;
+            fields >> interface >> destination;
+            if (destination == "00000000")
+                return true;
+        }
+        std::ifstream routes6("/proc/net/ipv6_route");
+        while (std::getline(routes6, line)) {
+            // Destination ::/0 on a device other than loopback.
+            if (line.rfind("00000000000000000000000000000000 00", 0) == 0 && line.find(" lo") == std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+} // namespace
+
+Reachability::Reachability(Probe probe)
+    : m_probe(std::move(probe))
+{ }
+
+Reachability::~Reachability()
+{
+    stopNotifier();
+}
+
+Reachability::Probe Reachability::systemProbe()
+{
+    return [] {
+        if (!hasUsableInterface())
+            return Flags { 0 };
+        return hasDefaultRoute() ? Flags { Reachable } : Flags { ConnectionRequired };
+    };
+}
+
+Reachability::Flags Reachability::currentFlags() const
+{
+    return m_probe ? m_probe() : 0;
+}
+
+Reachability::Flags Reachability::lastFlags() const
+{
+    std::lock_guard guard(m_lock);
+    return m_lastFlags;
+}
+
+void Reachability::startNotifier(ChangeCallback callback, double interval)
+{
+    stopNotifier();
+    Flags now = currentFlags();
+    {
+        std::lock_guard guard(m_lock);
+        m_callback = std::move(callback);
+        m_lastFlags = now;
+    }
+    std::weak_ptr<Reachability> weak = weak_from_this();
+    auto timer = Timer::scheduled(interval, true, [weak] {
+        if (auto self = weak.lock())
+            self->checkForChange();
+    });
+    std::lock_guard guard(m_lock);
+    m_timer = timer;
+}
+
+void Reachability::stopNotifier()
+{
+    std::shared_ptr<Timer> timer;
+    {
+        std::lock_guard guard(m_lock);
+        timer.swap(m_timer);
+        m_callback = nullptr;
+    }
+    if (timer)
+        timer->invalidate();
+}
+
+void Reachability::checkForChange()
+{
+    Flags now = currentFlags();
+    ChangeCallback callback;
+    {
+        std::lock_guard guard(m_lock);
+        if (now == m_lastFlags)
+            return;
+        m_lastFlags = now;
+        callback = m_callback;
+    }
+    if (callback)
+        callback(*this);
+}
+
+} // namespace zx
