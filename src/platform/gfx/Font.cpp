@@ -69,6 +69,20 @@ namespace {
         "TrebuchetMS",
     };
 
+    // Serif and monospaced families the program may name, with the installed faces that stand in for them.
+    struct FamilyAlias {
+        std::string_view prefix;
+        const char* families;
+    };
+    constexpr FamilyAlias kOtherAliases[] = {
+        { "Georgia", "DejaVu Serif, Noto Serif, serif" },
+        { "Times", "DejaVu Serif, Noto Serif, serif" },
+        { "Palatino", "DejaVu Serif, Noto Serif, serif" },
+        { "Baskerville", "DejaVu Serif, Noto Serif, serif" },
+        { "Courier", "DejaVu Sans Mono, monospace" },
+        { "Menlo", "DejaVu Sans Mono, monospace" },
+    };
+
     bool isSansAlias(std::string_view family)
     {
         for (std::string_view alias : kSansAliases)
@@ -123,10 +137,17 @@ Font::Font(const std::string& name, double pointSize)
             break;
         }
     }
-    if (familyPart.empty() || isSansAlias(familyPart))
+    if (familyPart.empty() || isSansAlias(familyPart)) {
         m_family = m_condensed ? kCondensedFamilies : kSansFamilies;
-    else
-        m_family = std::string(familyPart) + ", " + kSansFamilies;
+        return;
+    }
+    for (const FamilyAlias& alias : kOtherAliases) {
+        if (familyPart.starts_with(alias.prefix)) {
+            m_family = alias.families;
+            return;
+        }
+    }
+    m_family = std::string(familyPart) + ", " + kSansFamilies;
 }
 
 Font Font::systemFont(double size)

@@ -364,6 +364,21 @@ ImagePtr Image::resizable(const EdgeInsets& capInsets) const
     return std::make_shared<Image>(m_surface, m_scale, capInsets);
 }
 
+ImagePtr Image::stretchable(double leftCap, double topCap) const
+{
+    Size sz = size();
+    EdgeInsets caps;
+    if (leftCap > 0) {
+        caps.left = std::min(leftCap, sz.width);
+        caps.right = std::max(0.0, sz.width - caps.left - 1);
+    }
+    if (topCap > 0) {
+        caps.top = std::min(topCap, sz.height);
+        caps.bottom = std::max(0.0, sz.height - caps.top - 1);
+    }
+    return resizable(caps);
+}
+
 ImagePtr Image::withScale(double scale) const
 {
     return std::make_shared<Image>(m_surface, scale, m_capInsets);

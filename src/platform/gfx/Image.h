@@ -68,6 +68,9 @@ public:
     Color pixel(int x, int y) const;
 
     ImagePtr resizable(const EdgeInsets& capInsets) const;
+    // Caps of leftCap and topCap points with a one-point middle that stretches;
+    // a zero cap stretches the whole image along that axis.
+    ImagePtr stretchable(double leftCap, double topCap) const;
     ImagePtr withScale(double scale) const;
     // Resampled to a size in points at the same scale.
     ImagePtr scaledTo(Size size) const;

@@ -111,6 +111,16 @@ TEST(Image, NineSliceKeepsCornersUnscaled)
     EXPECT_TRUE(near(drawn->pixel(60, 30), Color::blue())) << "the centre stretches";
     EXPECT_TRUE(near(drawn->pixel(60, 5), Color::green()));
 
+    // Stretchable with 10 pt caps: the one-point middle column and row stretch, the rest stays.
+    ImagePtr stretch = source->stretchable(10, 10);
+    EXPECT_EQ(stretch->capInsets(), EdgeInsets(10, 10, 19, 19));
+    ImagePtr wide
+        = Image::render(Size(120, 60), 1, [&](GraphicsContext& ctx) { ctx.drawImage(*stretch, Rect(0, 0, 120, 60)); });
+    EXPECT_TRUE(near(wide->pixel(5, 5), Color::red()));
+    EXPECT_TRUE(near(wide->pixel(60, 30), Color::blue())) << "the middle pixel stretched";
+    EXPECT_TRUE(near(wide->pixel(95, 5), Color::green())) << "the right cap keeps its own pixels";
+    EXPECT_TRUE(near(wide->pixel(115, 55), Color::red()));
+
     // Without caps the same image stretches its corners.
     ImagePtr stretched
         = Image::render(Size(120, 60), 1, [&](GraphicsContext& ctx) { ctx.drawImage(*source, Rect(0, 0, 120, 60)); });

@@ -70,11 +70,20 @@ void TextLayout::applyAttributes(const AttributedString* attributed)
     PangoFontDescription* d = m_font.newPangoDescription();
     pango_layout_set_font_description(m_layout, d);
     pango_font_description_free(d);
+    PangoAttrList* list = pango_attr_list_new();
+    if (m_minLineHeight > 0 || m_maxLineHeight > 0) {
+        double height = m_font.lineHeight();
+        if (m_minLineHeight > 0)
+            height = std::max(height, m_minLineHeight);
+        if (m_maxLineHeight > 0)
+            height = std::min(height, m_maxLineHeight);
+        insertRange(list, pango_attr_line_height_new_absolute(toPango(height)), 0, m_text.size());
+    }
     if (!attributed) {
-        pango_layout_set_attributes(m_layout, nullptr);
+        pango_layout_set_attributes(m_layout, list);
+        pango_attr_list_unref(list);
         return;
     }
-    PangoAttrList* list = pango_attr_list_new();
     for (const AttributedString::Range& r : attributed->ranges()) {
         const AttributedString::Attributes& a = r.attributes;
         if (a.font) {
@@ -181,6 +190,13 @@ void TextLayout::setLineBreakMode(LineBreakMode mode)
 void TextLayout::setLineSpacing(double spacing)
 {
     pango_layout_set_spacing(m_layout, toPango(spacing));
+}
+
+void TextLayout::setLineHeightRange(double minimum, double maximum)
+{
+    m_minLineHeight = minimum;
+    m_maxLineHeight = maximum;
+    applyAttributes(m_attributed.get());
 }
 
 void TextLayout::setFont(const Font& font)

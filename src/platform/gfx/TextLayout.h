@@ -42,6 +42,8 @@ public:
     void setLineBreakMode(LineBreakMode mode);
     // Extra space between lines, in points.
     void setLineSpacing(double spacing);
+    // Every line's height kept within [minimum, maximum] points (0: no bound).
+    void setLineHeightRange(double minimum, double maximum);
     void setFont(const Font& font);
 
     const std::string& text() const { return m_text; }
@@ -99,6 +101,8 @@ private:
     int m_maxLines { 0 };
     TextAlignment m_alignment { TextAlignment::Natural };
     LineBreakMode m_mode { LineBreakMode::WordWrap };
+    double m_minLineHeight { 0 };
+    double m_maxLineHeight { 0 };
     bool m_hasColors { false };
     std::unique_ptr<AttributedString> m_attributed;
 };

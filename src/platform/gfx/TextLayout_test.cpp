@@ -55,6 +55,7 @@ TEST(Font, NamesMapToWeightsWidthsAndMetrics)
         EXPECT_EQ(f.isItalic(), c.italic) << c.name;
         EXPECT_NE(f.family().find("DejaVu Sans"), std::string::npos) << c.name;
     }
+    EXPECT_NE(Font("Georgia", 12).family().find("Serif"), std::string::npos);
     EXPECT_EQ(Font::boldSystemFont(14).weight(), Font::Bold);
     EXPECT_EQ(Font::systemFont(14).weight(), Font::Regular);
 
