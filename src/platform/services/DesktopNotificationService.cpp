@@ -1,0 +1,238 @@
+#include "DesktopNotificationService.h"
+
+#include <debugLog.h>
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <future>
+#include <sys/stat.h>
+
+namespace zx {
+
+namespace {
+
+    constexpr const char* kService = "org.freedesktop.Notifications";
+    constexpr const char* kPath = "/org/freedesktop/Notifications";
+    constexpr int kCallTimeoutMs = 5000;
+
+    // GLib would otherwise try to launch a bus of its own when none is set up.
+    bool sessionBusConfigured()
+    {
+        if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+            return true;
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime)
+            return false;
+        struct stat info { };
+        return stat((std::string(runtime) + "/bus").c_str(), &info) == 0;
+    }
+
+    bool nameIsOffered(GDBusConnection* bus, const char* name)
+    {
+        GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"),
+            G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+        gboolean has = FALSE;
+        if (owner) {
+            g_variant_get(owner, "(b)", &has);
+            g_variant_unref(owner);
+        }
+        if (has)
+            return true;
+        GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus", "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
+            1000, nullptr, nullptr);
+        if (!names)
+            return false;
+        bool offered = false;
+        GVariantIter* iter = nullptr;
+        const char* each = nullptr;
+        g_variant_get(names, "(as)", &iter);
+        while (!offered && g_variant_iter_loop(iter, "&s", &each))
+            offered = g_strcmp0(each, name) == 0;
+        g_variant_iter_free(iter);
+        g_variant_unref(names);
+        return offered;
+    }
+
+} // namespace
+
+struct DesktopNotificationService::Connection {
+    GDBusConnection* bus { nullptr };
+    GMainContext* context { nullptr };
+    GMainLoop* loop { nullptr };
+    std::thread thread;
+    std::mutex mutex;
+    Events events;
+
+    ~Connection()
+    {
+        if (loop) {
+            g_main_context_invoke(
+                context,
+                [](gpointer data) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(data));
+                    return G_SOURCE_REMOVE;
+                },
+                loop);
+        }
+        if (thread.joinable())
+            thread.join();
+        if (loop)
+            g_main_loop_unref(loop);
+        if (context)
+            g_main_context_unref(context);
+        if (bus)
+            g_object_unref(bus);
+    }
+
+    Events currentEvents()
+    {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+
+    static void onSignal(GDBusConnection*, const char*, const char*, const char*, const char* signal,
+        GVariant* parameters, gpointer data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        Events events = self->currentEvents();
+        guint32 id = 0;
+        if (g_strcmp0(signal, "ActionInvoked") == 0) {
+            const char* action = nullptr;
+            g_variant_get(parameters, "(u&s)", &id, &action);
+            if (events.actionInvoked)
+                events.actionInvoked(id, action ? action : "");
+        } else if (g_strcmp0(signal, "NotificationClosed") == 0) {
+            guint32 reason = 4;
+            g_variant_get(parameters, "(uu)", &id, &reason);
+            if (events.closed)
+                events.closed(id, reason >= 1 && reason <= 4 ? static_cast<CloseReason>(reason) : CloseReason::Other);
+        }
+    }
+
+    // Subscribes on the connection's own thread, so signals arrive there.
+    void listen()
+    {
+        std::promise<void> ready;
+        auto subscribed = ready.get_future();
+        context = g_main_context_new();
+        loop = g_main_loop_new(context, FALSE);
+        thread = std::thread([this, &ready] {
+            g_main_context_push_thread_default(context);
+            guint actions = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "ActionInvoked", kPath, nullptr,
+                G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
+            guint closed = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "NotificationClosed", kPath,
+                nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
+            ready.set_value();
+            g_main_loop_run(loop);
+            g_dbus_connection_signal_unsubscribe(bus, actions);
+            g_dbus_connection_signal_unsubscribe(bus, closed);
+            g_main_context_pop_thread_default(context);
+        });
+        subscribed.wait();
+    }
+};
+
+DesktopNotificationService::DesktopNotificationService(std::string applicationName)
+    : m_applicationName(std::move(applicationName))
+{ }
+
+DesktopNotificationService::~DesktopNotificationService() = default;
+
+bool DesktopNotificationService::connect() const
+{
+    if (m_tried)
+        return m_connection != nullptr;
+    m_tried = true;
+    if (!sessionBusConfigured())
+        return false;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        debugLog("notifications: no session bus: %s", error ? error->message : "");
+        g_clear_error(&error);
+        return false;
+    }
+    if (!nameIsOffered(bus, kService)) {
+        g_object_unref(bus);
+        return false;
+    }
+    auto connection = std::make_shared<Connection>();
+    connection->bus = bus;
+    connection->events = m_events;
+    connection->listen();
+    m_connection = std::move(connection);
+    return true;
+}
+
+bool DesktopNotificationService::isAvailable() const
+{
+    std::lock_guard lock(m_mutex);
+    return connect();
+}
+
+std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const DesktopNotification& notification)
+{
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!connect())
+            return std::nullopt;
+        connection = m_connection;
+    }
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    g_variant_builder_add(&actions, "s", "default");
+    g_variant_builder_add(&actions, "s", "Open");
+    for (const auto& [identifier, title] : notification.actions) {
+        g_variant_builder_add(&actions, "s", identifier.c_str());
+        g_variant_builder_add(&actions, "s", title.c_str());
+    }
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    if (!notification.soundFile.empty())
+        g_variant_builder_add(&hints, "{sv}", "sound-file", g_variant_new_string(notification.soundFile.c_str()));
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(connection->bus, kService, kPath, kService, "Notify",
+        g_variant_new("(susssasa{sv}i)", m_applicationName.c_str(), 0u, "", notification.title.c_str(),
+            notification.body.c_str(), &actions, &hints, -1),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        debugLog("notifications: not shown: %s", error ? error->message : "");
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    guint32 id = 0;
+    g_variant_get(reply, "(u)", &id);
+    g_variant_unref(reply);
+    return id;
+}
+
+void DesktopNotificationService::withdraw(Id id)
+{
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard lock(m_mutex);
+        connection = m_connection;
+    }
+    if (!connection)
+        return;
+    GVariant* reply = g_dbus_connection_call_sync(connection->bus, kService, kPath, kService, "CloseNotification",
+        g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+    if (reply)
+        g_variant_unref(reply);
+}
+
+void DesktopNotificationService::setEvents(Events events)
+{
+    std::lock_guard lock(m_mutex);
+    m_events = events;
+    if (m_connection) {
+        std::lock_guard eventsLock(m_connection->mutex);
+        m_connection->events = std::move(events);
+    }
+}
+
+} // namespace zx
