@@ -588,6 +588,10 @@ TEST(cfgServiceClassOperations, TextHelpers)
     EXPECT_EQ(cfgService::getSoundCount(), 5);
     EXPECT_EQ(cfgService::getSoundByIndex(0), std::nullopt);
     EXPECT_EQ(cfgService::getSoundByIndex(6), std::nullopt);
+    EXPECT_EQ(cfgService::getSoundByIndex(5), "file://" ZX_SOURCE_DIR "/assets/sounds/attention5.wav");
+    cfgService::setBundleResourceDirectory(ZX_SOURCE_DIR "/no-such-folder");
+    EXPECT_EQ(cfgService::getSoundByIndex(1), std::nullopt); // a missing resource
+    cfgService::setBundleResourceDirectory(ZX_SOURCE_DIR "/assets");
 
     EXPECT_FALSE(cfgService::isCoordinateValid(90, 180));
     EXPECT_FALSE(cfgService::isCoordinateValid(-90, -180));

@@ -205,7 +205,7 @@ TEST_F(cfgServiceStore, GroupTextOfTheListIsReadWithoutTouchingTheStore)
     EXPECT_EQ(store->getPrefsAsString()->find("<key>ls</key>") != std::string::npos, true);
 }
 
-TEST(cfgServiceShared, TheSharedStoreAndGroupAreMadeOnce)
+TEST_F(cfgServiceStore, TheSharedStoreAndGroupAreMadeOnce)
 {
     EXPECT_EQ(cfgService::sharedGroupName(), "group.com.tessaly.ZephyrixClock");
     EXPECT_EQ(cfgService::sharedCfgService(), cfgService::sharedCfgService());
