@@ -212,3 +212,48 @@ TEST_F(cfgServiceStore, TheSharedStoreAndGroupAreMadeOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A widget program keeps its own settings file and takes the application's
+// settings from the app group each time it builds its view.
+TEST_F(cfgServiceStore, AWidgetReadsItsOwnFileUntilItReloadsFromTheGroup)
+{
+    int rebuilds = 0;
+    cfgService::setSpotlightHook([&] { ++rebuilds; });
+    m_watch->setSupported(true);
+    m_watch->setPaired(true);
+    m_watch->setWatchAppInstalled(true);
+
+    auto application = makeStore();
+    application->setClockModeWidget(7);
+    application->addLocation(sLocation::init("10001", "NY"));
+    application->setWidgetForLocation(0, true);
+    application->savePrefs();
+    m_mainThread.runAll();
+    ASSERT_EQ(rebuilds, 1);
+    ASSERT_EQ(m_watch->allTransfers().size(), 1u);
+
+    cfgService::setWidgetType(1);
+    cfgService::Environment widgetEnvironment = environment();
+    widgetEnvironment.prefsFilePath = m_folder + "/widget-prefs.plist";
+    auto widget = std::make_shared<cfgService>(widgetEnvironment);
+    EXPECT_EQ(widget->getClockModeWidget(), 0); // its own (missing) file first
+    widget->setNeedsReload();
+    widget->loadPrefsEx(true);
+    EXPECT_EQ(widget->getClockModeWidget(), 7);
+    EXPECT_EQ(widget->getLocationWithWidget(), "10001");
+
+    widget->setWidgetClockScale(1);
+    widget->renameLocation(0, std::string("Home"));
+    widget->savePrefs();
+    m_mainThread.runAll();
+    EXPECT_EQ(rebuilds, 1); // no Spotlight step in a widget
+    EXPECT_EQ(m_watch->allTransfers().size(), 1u); // and no watch step
+    EXPECT_EQ(stringIn(readPrefsFile(widgetEnvironment.prefsFilePath), "wclockscale"), "1");
+    EXPECT_EQ(freshGroupReader()->string("wclockscale"), "1");
+    EXPECT_FALSE(readPrefsFile(prefsPath()).contains("wclockscale")); // the application's file is its own
+    cfgService::setSpotlightHook(nullptr);
+}
+
+} // namespace
