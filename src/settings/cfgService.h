@@ -355,8 +355,8 @@ public:
     bool weatherMapModeActiveaAndRequiresAnimation();
     static bool prefersRightPanel();
 
-    // The device facts the status-bar rule needs; replaceable until (and after) the
-    // device helpers provide them.
+    // The device facts the status-bar rule needs; taken from the platform's device
+    // profile unless a probe is installed.
     struct StatusBarFacts {
         bool notchedPhone { false }; // X, XMax or XR class
         bool pad { false };

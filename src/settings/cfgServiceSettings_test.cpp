@@ -2,6 +2,7 @@
 
 #include "IAlertTypeTable.h"
 
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
 
 #include <cmath>
@@ -457,6 +458,25 @@ TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
     }
     cfgService::setStatusBarFactsProbe(nullptr);
     cfgService::setWidgetType(0);
+
+    // Without a probe the platform's device profile answers.
+    using Device = zx::DeviceProfile;
+    m_store->setTextForKey("fullscreen", std::string("0"));
+    {
+        zx::ScopedDeviceProfile phone(
+            Device(Device::ScreenClass::Phone4_7).withOrientation(Device::Orientation::LandscapeHomeLeft));
+        EXPECT_TRUE(m_store->prefersStatusBarHidden());
+    }
+    {
+        zx::ScopedDeviceProfile pad(
+            Device(Device::ScreenClass::Pad10_5).withOrientation(Device::Orientation::LandscapeHomeRight));
+        EXPECT_FALSE(m_store->prefersStatusBarHidden());
+    }
+    m_store->setTextForKey("fullscreen", std::string("1"));
+    {
+        zx::ScopedDeviceProfile notched(Device(Device::ScreenClass::PhoneXR));
+        EXPECT_FALSE(m_store->prefersStatusBarHidden());
+    }
     m_store->setPrefersStatusBarHidden(true);
     EXPECT_EQ(m_store->textForKey("fullscreen"), "1");
 }

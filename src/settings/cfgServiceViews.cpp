@@ -1,5 +1,7 @@
 #include "cfgService.h"
 
+#include "platform/base/DeviceProfile.h"
+
 #include <mutex>
 
 namespace {
@@ -26,7 +28,13 @@ cfgService::StatusBarFacts currentStatusBarFacts()
         std::lock_guard guard(probeLock());
         probe = statusBarProbe();
     }
-    return probe ? probe() : cfgService::StatusBarFacts {};
+    if (probe)
+        return probe();
+    zx::DeviceProfile device = zx::DeviceProfile::current();
+    using Screen = zx::DeviceProfile::ScreenClass;
+    Screen screen = device.screenClass();
+    return { screen == Screen::PhoneX || screen == Screen::PhoneXSMax || screen == Screen::PhoneXR, device.isPad(),
+        static_cast<int>(device.orientation()) };
 }
 
 } // namespace
