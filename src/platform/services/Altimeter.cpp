@@ -1,0 +1,77 @@
+#include "Altimeter.h"
+
+#include <Clock.h>
+#include <RunLoop.h>
+
+#include <cmath>
+
+namespace zx {
+
+namespace {
+
+    std::mutex s_mutex;
+    std::shared_ptr<AltimeterSource> s_source;
+
+    std::shared_ptr<AltimeterSource> sensor()
+    {
+        std::lock_guard lock(s_mutex);
+        return s_source;
+    }
+
+    // Height difference for a pressure change, from the standard atmosphere.
+    double metresBetween(double basePressure, double pressure)
+    {
+        return 44330.0 * (1.0 - std::pow(pressure / basePressure, 1.0 / 5.255));
+    }
+
+} // namespace
+
+Altimeter::~Altimeter()
+{
+    stopRelativeAltitudeUpdates();
+}
+
+bool Altimeter::isRelativeAltitudeAvailable()
+{
+    auto source = sensor();
+    return source && source->isAvailable();
+}
+
+void Altimeter::setSensorSource(std::shared_ptr<AltimeterSource> source)
+{
+    std::lock_guard lock(s_mutex);
+    s_source = std::move(source);
+}
+
+void Altimeter::startRelativeAltitudeUpdates(Handler handler)
+{
+    stopRelativeAltitudeUpdates();
+    auto source = sensor();
+    if (!source || !source->isAvailable()) {
+        if (handler)
+            RunLoop::main().post([handler] { handler(std::nullopt, std::string("No altimeter is present")); });
+        return;
+    }
+    m_source = source;
+    auto base = std::make_shared<std::optional<double>>();
+    std::weak_ptr<int> alive = m_alive;
+    source->start([handler, base, alive](double pressure) {
+        RunLoop::main().post([handler, base, alive, pressure] {
+            if (alive.expired() || !handler)
+                return;
+            if (!*base)
+                *base = pressure;
+            handler(AltitudeData { metresBetween(**base, pressure), pressure, Clock::timeNow() }, std::nullopt);
+        });
+    });
+}
+
+void Altimeter::stopRelativeAltitudeUpdates()
+{
+    if (auto source = std::move(m_source))
+        source->stop();
+    // Readings already on their way belong to the stopped run.
+    m_alive = std::make_shared<int>(0);
+}
+
+} // namespace zx

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace zx {
+
+struct AltitudeData {
+    // Metres since the updates started.
+    double relativeAltitude { 0 };
+    // Kilopascals.
+    double pressure { 0 };
+    double timestamp { 0 };
+};
+
+// A barometric pressure sensor; readings may arrive on any thread.
+class AltimeterSource {
+public:
+    virtual ~AltimeterSource() = default;
+    virtual bool isAvailable() const = 0;
+    virtual void start(std::function<void(double pressureKilopascals)> reading) = 0;
+    virtual void stop() = 0;
+};
+
+// Relative altitude from a pressure sensor. A desktop normally has none:
+// unless a sensor source is configured the altimeter reports itself as not
+// present, and a start answers an error.
+class Altimeter {
+public:
+    using Handler = std::function<void(const std::optional<AltitudeData>&, const std::optional<std::string>& error)>;
+
+    Altimeter() = default;
+    ~Altimeter();
+    Altimeter(const Altimeter&) = delete;
+    Altimeter& operator=(const Altimeter&) = delete;
+
+    static bool isRelativeAltitudeAvailable();
+    static void setSensorSource(std::shared_ptr<AltimeterSource> source);
+
+    // The handler runs on the main loop for every reading.
+    void startRelativeAltitudeUpdates(Handler handler);
+    void stopRelativeAltitudeUpdates();
+    bool isRunning() const { return m_source != nullptr; }
+
+private:
+    std::shared_ptr<AltimeterSource> m_source;
+    std::shared_ptr<int> m_alive { std::make_shared<int>(0) };
+};
+
+} // namespace zx

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "StandInLog.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zx {
+
+// The second social network's sign-in and share services. There is no
+// sign-in here: signing in answers an error and the share dialog does not
+// open. The client keeps its scopes and what the dialog was given.
+class GooglePlusClient {
+public:
+    using SignInHandler = std::function<void(const std::optional<std::string>& error)>;
+
+    class ShareDialog {
+    public:
+        void setPrefillText(std::string text) { m_text = std::move(text); }
+        void setURLToShare(std::string url) { m_url = std::move(url); }
+        void attachImage(std::vector<std::uint8_t> png) { m_image = std::move(png); }
+        const std::string& prefillText() const { return m_text; }
+        const std::string& urlToShare() const { return m_url; }
+        const std::vector<std::uint8_t>& image() const { return m_image; }
+        // False: the dialog cannot open without a signed-in user.
+        bool open();
+
+    private:
+        std::string m_text;
+        std::string m_url;
+        std::vector<std::uint8_t> m_image;
+    };
+
+    static GooglePlusClient& shared();
+
+    const std::vector<std::string>& scopes() const { return m_scopes; }
+    void setScopes(std::vector<std::string> scopes);
+    void addScope(const std::string& scope);
+    void setSignInHandler(SignInHandler handler) { m_signInHandler = std::move(handler); }
+    void authenticate();
+    void signOut();
+    bool isSignedIn() const { return false; }
+    ShareDialog& nativeShareDialog() { return m_dialog; }
+    bool handleURL(const std::string& url);
+
+    const StandInLog& log() const { return m_log; }
+    void resetForTesting();
+
+private:
+    std::vector<std::string> m_scopes;
+    SignInHandler m_signInHandler;
+    ShareDialog m_dialog;
+    StandInLog m_log;
+};
+
+} // namespace zx

@@ -1,0 +1,139 @@
+#include "MailComposer.h"
+
+#include "platform/foundation/Crypto.h"
+
+#include <Application.h>
+#include <RunLoop.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace zx {
+
+namespace {
+
+    std::string joined(const std::vector<std::string>& items)
+    {
+        std::string text;
+        for (const auto& item : items)
+            text += (text.empty() ? "" : ",") + percentEncodeQuery(item);
+        return text;
+    }
+
+    std::string lowered(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
+
+} // namespace
+
+bool MailComposer::canSendMail()
+{
+    return Application::shared().canOpenURL("mailto:");
+}
+
+void MailComposer::setToRecipients(std::vector<std::string> recipients)
+{
+    m_log.record("setToRecipients " + std::to_string(recipients.size()));
+    m_to = std::move(recipients);
+}
+
+void MailComposer::setCcRecipients(std::vector<std::string> recipients)
+{
+    m_log.record("setCcRecipients " + std::to_string(recipients.size()));
+    m_cc = std::move(recipients);
+}
+
+void MailComposer::setBccRecipients(std::vector<std::string> recipients)
+{
+    m_log.record("setBccRecipients " + std::to_string(recipients.size()));
+    m_bcc = std::move(recipients);
+}
+
+void MailComposer::setSubject(std::string subject)
+{
+    m_log.record("setSubject " + subject);
+    m_subject = std::move(subject);
+}
+
+void MailComposer::setMessageBody(std::string body, bool isHTML)
+{
+    m_log.record(std::string("setMessageBody ") + (isHTML ? "html" : "text"));
+    m_body = std::move(body);
+    m_isHTML = isHTML;
+}
+
+void MailComposer::addAttachmentData(std::vector<std::uint8_t> data, std::string mimeType, std::string fileName)
+{
+    m_log.record("addAttachmentData " + mimeType + " " + fileName);
+    m_attachments.push_back({ std::move(data), std::move(mimeType), std::move(fileName) });
+}
+
+std::string MailComposer::plainTextFromHTML(const std::string& html)
+{
+    std::string text;
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] == '<') {
+            auto end = html.find('>', i);
+            if (end == std::string::npos)
+                break;
+            std::string tag = lowered(html.substr(i + 1, end - i - 1));
+            if (tag.rfind("br", 0) == 0 || tag == "p" || tag == "/p")
+                text += '\n';
+            i = end + 1;
+            continue;
+        }
+        static const std::pair<const char*, char> entities[] = { { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' },
+            { "&quot;", '"' }, { "&#39;", '\'' }, { "&nbsp;", ' ' } };
+        bool decoded = false;
+        for (const auto& [entity, character] : entities) {
+            std::string_view name(entity);
+            if (html.compare(i, name.size(), name) == 0) {
+                text += character;
+                i += name.size();
+                decoded = true;
+                break;
+            }
+        }
+        if (!decoded)
+            text += html[i++];
+    }
+    return text;
+}
+
+std::string MailComposer::mailtoURL() const
+{
+    std::string url = "mailto:" + joined(m_to);
+    std::vector<std::string> query;
+    if (!m_cc.empty())
+        query.push_back("cc=" + joined(m_cc));
+    if (!m_bcc.empty())
+        query.push_back("bcc=" + joined(m_bcc));
+    if (!m_subject.empty())
+        query.push_back("subject=" + percentEncodeQuery(m_subject));
+    std::string body = m_isHTML ? plainTextFromHTML(m_body) : m_body;
+    if (!body.empty())
+        query.push_back("body=" + percentEncodeQuery(body));
+    for (std::size_t i = 0; i < query.size(); ++i)
+        url += (i == 0 ? "?" : "&") + query[i];
+    return url;
+}
+
+bool MailComposer::present()
+{
+    std::string url = mailtoURL();
+    m_log.record("present " + url);
+    bool opened = Application::shared().openURL(url);
+    MailComposeResult result = opened ? MailComposeResult::Saved : MailComposeResult::Failed;
+    std::optional<std::string> error;
+    if (!opened)
+        error = "No mail program is available";
+    RunLoop::main().post([this, alive = std::weak_ptr<int>(m_alive), result, error] {
+        if (!alive.expired() && m_delegate)
+            m_delegate->mailComposeControllerDidFinish(*this, result, error);
+    });
+    return opened;
+}
+
+} // namespace zx

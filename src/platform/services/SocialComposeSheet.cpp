@@ -1,0 +1,44 @@
+#include "SocialComposeSheet.h"
+
+#include <RunLoop.h>
+
+namespace zx {
+
+bool SocialComposeSheet::isAvailableForServiceType(const std::string&)
+{
+    return false;
+}
+
+SocialComposeSheet::SocialComposeSheet(std::string serviceType)
+    : m_serviceType(std::move(serviceType))
+{ }
+
+bool SocialComposeSheet::setInitialText(std::string text)
+{
+    m_log.record("setInitialText " + text);
+    m_text = std::move(text);
+    return true;
+}
+
+bool SocialComposeSheet::addImage(std::vector<std::uint8_t> png)
+{
+    m_log.record("addImage " + std::to_string(png.size()));
+    m_images.push_back(std::move(png));
+    return true;
+}
+
+bool SocialComposeSheet::addURL(std::string url)
+{
+    m_log.record("addURL " + url);
+    m_urls.push_back(std::move(url));
+    return true;
+}
+
+void SocialComposeSheet::present()
+{
+    m_log.record("present");
+    if (auto completion = m_completion)
+        RunLoop::main().post([completion] { completion(Result::Cancelled); });
+}
+
+} // namespace zx

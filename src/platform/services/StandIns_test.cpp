@@ -1,0 +1,313 @@
+#include "Altimeter.h"
+#include "FacebookClient.h"
+#include "GooglePlusClient.h"
+#include "MailComposer.h"
+#include "QuickActions.h"
+#include "SearchableIndex.h"
+#include "SocialComposeSheet.h"
+#include "VkClient.h"
+#include "VoiceShortcutCenter.h"
+
+#include <Application.h>
+#include <RunLoop.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+using namespace zx;
+
+namespace {
+
+class StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RunLoop::main().reset();
+        Application::shared().resetForTesting();
+    }
+    void TearDown() override
+    {
+        Application::shared().resetForTesting();
+        RunLoop::main().reset();
+    }
+};
+
+class RecordingMailDelegate : public MailComposeDelegate {
+public:
+    void mailComposeControllerDidFinish(
+        MailComposer&, MailComposeResult result, const std::optional<std::string>& error) override
+    {
+        results.push_back(result);
+        errors.push_back(error.value_or(""));
+    }
+    std::vector<MailComposeResult> results;
+    std::vector<std::string> errors;
+};
+
+TEST_F(StandInTest, MailGoesToTheDesktopAsAMailtoLink)
+{
+    std::vector<std::vector<std::string>> launched;
+    Application::shared().setURLLauncher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    EXPECT_TRUE(MailComposer::canSendMail());
+
+    RecordingMailDelegate delegate;
+    MailComposer mail;
+    mail.setMailComposeDelegate(&delegate);
+    mail.setToRecipients({ "support@example.com" });
+    mail.setSubject("Zephyrix data");
+    mail.setMessageBody("Rain &amp; wind<br/><a href='https://example.com/app'>via Zephyrix</a>", true);
+    mail.addAttachmentData({ 0x89, 'P', 'N', 'G' }, "image/png", "Zephyrix HD for iPhone and iPad");
+    EXPECT_EQ(mail.mailtoURL(),
+        "mailto:support%40example.com?subject=Zephyrix%20data&body=Rain%20%26%20wind%0Avia%20Zephyrix");
+    EXPECT_TRUE(mail.present());
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].back(), mail.mailtoURL());
+    EXPECT_TRUE(delegate.results.empty()) << "told later";
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(delegate.results, std::vector<MailComposeResult> { MailComposeResult::Saved });
+    EXPECT_EQ(mail.attachments().size(), 1u);
+    EXPECT_EQ(mail.log().calls(),
+        (std::vector<std::string> { "setToRecipients 1", "setSubject Zephyrix data", "setMessageBody html",
+            "addAttachmentData image/png Zephyrix HD for iPhone and iPad", "present " + mail.mailtoURL() }));
+
+    // No mail program: the message fails, honestly.
+    Application::shared().setURLLauncher([](const std::vector<std::string>&) { return false; });
+    EXPECT_FALSE(mail.present());
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(delegate.results.back(), MailComposeResult::Failed);
+    EXPECT_FALSE(delegate.errors.back().empty());
+
+    // A composer that goes before its answer tells nobody.
+    auto shortLived = std::make_unique<MailComposer>();
+    shortLived->setMailComposeDelegate(&delegate);
+    shortLived->present();
+    shortLived.reset();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(delegate.results.size(), 2u);
+}
+
+TEST(MailComposerTest, PlainTextFromHTML)
+{
+    EXPECT_EQ(MailComposer::plainTextFromHTML("a<br/>b<BR>c<p>d</p>"), "a\nb\nc\nd\n");
+    EXPECT_EQ(MailComposer::plainTextFromHTML("&lt;5&gt; &quot;x&quot; &amp;&nbsp;y &copy;"), "<5> \"x\" & y &copy;");
+    EXPECT_EQ(MailComposer::plainTextFromHTML("open <b"), "open ");
+}
+
+TEST_F(StandInTest, SocialNetworksKeepWhatTheyAreGivenAndAnswerNotAvailable)
+{
+    EXPECT_FALSE(SocialComposeSheet::isAvailableForServiceType("twitter"));
+    SocialComposeSheet sheet("twitter");
+    std::optional<SocialComposeSheet::Result> sheetResult;
+    sheet.setCompletionHandler([&](SocialComposeSheet::Result result) { sheetResult = result; });
+    sheet.setInitialText("Sunny via #Zephyrix");
+    sheet.addImage({ 1, 2, 3 });
+    sheet.addURL("https://example.com/app?ct=twitter");
+    sheet.present();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(sheetResult, SocialComposeSheet::Result::Cancelled);
+    EXPECT_EQ(sheet.log().calls(),
+        (std::vector<std::string> { "setInitialText Sunny via #Zephyrix", "addImage 3",
+            "addURL https://example.com/app?ct=twitter", "present" }));
+
+    auto& facebook = FacebookClient::shared();
+    facebook.resetForTesting();
+    EXPECT_FALSE(facebook.hasAccessToken());
+    EXPECT_FALSE(facebook.hasGrantedPermission("publish_actions"));
+    std::optional<FacebookClient::LoginResult> login;
+    facebook.logInWithPublishPermissions({ "publish_actions" }, [&](const auto& result) { login = result; });
+    std::optional<FacebookClient::RequestError> requestError;
+    facebook.startGraphRequest(
+        "me/photos", { { "message", "Sunny" } }, "POST", [&](const auto& result, const auto& error) {
+            EXPECT_FALSE(result);
+            requestError = error;
+        });
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->error);
+    EXPECT_TRUE(login->grantedPermissions.empty());
+    ASSERT_TRUE(requestError);
+    EXPECT_EQ(facebook.log().calls(),
+        (std::vector<std::string> { "hasGrantedPermission publish_actions",
+            "logInWithPublishPermissions publish_actions", "startGraphRequest POST me/photos 1" }));
+
+    auto& plus = GooglePlusClient::shared();
+    plus.resetForTesting();
+    std::optional<std::string> signInError;
+    plus.setSignInHandler([&](const auto& error) { signInError = error; });
+    plus.addScope("login");
+    plus.addScope("login");
+    plus.authenticate();
+    plus.nativeShareDialog().setPrefillText("Sunny via Zephyrix");
+    EXPECT_FALSE(plus.nativeShareDialog().open());
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(signInError);
+    EXPECT_EQ(plus.scopes(), std::vector<std::string> { "login" });
+    EXPECT_EQ(plus.log().calls(), (std::vector<std::string> { "addScope login", "authenticate" }));
+
+    auto& vk = VkClient::shared();
+    vk.resetForTesting();
+    vk.initialize("1234567");
+    std::optional<VkClient::SessionState> state;
+    std::string failure;
+    vk.setAuthorizationFailedHandler([&](const std::string& error) { failure = error; });
+    vk.wakeUpSession({ "wall", "photos" }, [&](VkClient::SessionState s, const auto& error) {
+        state = s;
+        EXPECT_TRUE(error);
+    });
+    vk.authorize({ "wall", "photos" });
+    EXPECT_FALSE(vk.presentShareDialog({ "Sunny", { { 1 } } }));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(state, VkClient::SessionState::Error);
+    EXPECT_FALSE(failure.empty());
+    EXPECT_EQ(vk.log().calls(),
+        (std::vector<std::string> { "initialize 1234567", "wakeUpSession wall,photos", "authorize wall,photos",
+            "presentShareDialog Sunny 1" }));
+}
+
+TEST_F(StandInTest, SpotlightIndexKeepsItemsByIdentifierAndDomain)
+{
+    auto& index = SearchableIndex::defaultSearchableIndex();
+    index.resetForTesting();
+    EXPECT_FALSE(SearchableIndex::isIndexingAvailable());
+    auto item = [](std::string id, std::string domain, std::string title) {
+        return SearchableItem { std::move(id), std::move(domain), { kContentTypeImage, std::move(title), "", {}, {} } };
+    };
+    std::vector<std::string> completions;
+    index.indexSearchableItems({ item("A", "app", "Rome"), item("B", "app", "New York"), item("C", "other", "x") },
+        [&](const auto& error) { completions.push_back(error ? "error" : "indexed"); });
+    index.indexSearchableItems({ item("B", "app", "New York City") });
+    EXPECT_EQ(index.items().size(), 3u);
+    EXPECT_EQ(index.items()[1].attributeSet.title, "New York City");
+
+    // Remove the domain, then index again from the completion, as a rebuild does.
+    index.deleteSearchableItemsWithDomainIdentifiers({ "app" }, [&](const auto&) {
+        completions.push_back("deleted");
+        index.indexSearchableItems({ item("D", "app", "Lyon") });
+    });
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(completions, (std::vector<std::string> { "indexed", "deleted" }));
+    ASSERT_EQ(index.items().size(), 2u);
+    EXPECT_EQ(index.items()[0].uniqueIdentifier, "C");
+    EXPECT_EQ(index.items()[1].uniqueIdentifier, "D");
+    index.deleteSearchableItemsWithIdentifiers({ "C" });
+    EXPECT_EQ(index.items().size(), 1u);
+    index.deleteAllSearchableItems();
+    EXPECT_TRUE(index.items().empty());
+    EXPECT_EQ(index.log().calls().size(), 6u);
+}
+
+TEST_F(StandInTest, QuickActionsAreKeptAndPerformedOnTheMainLoop)
+{
+    auto& actions = QuickActions::shared();
+    actions.resetForTesting();
+    actions.setShortcutItems({ { "com.tessaly.ZephyrixClock.map", "Weather maps", "", "icon-3d-map", {} },
+        { "com.tessaly.ZephyrixClock.hour", "Hourly weather", "", "icon-3d-hour", {} } });
+    std::vector<std::string> performed;
+    EXPECT_FALSE(actions.performActionForType("com.tessaly.ZephyrixClock.map")) << "no handler yet";
+    actions.setActionHandler([&](const ShortcutItem& item) {
+        EXPECT_TRUE(RunLoop::isMainThread());
+        performed.push_back(item.type);
+        return true;
+    });
+    std::thread([&] { EXPECT_TRUE(actions.performActionForType("com.tessaly.ZephyrixClock.hour")); }).join();
+    EXPECT_FALSE(actions.performActionForType("com.tessaly.ZephyrixClock.day"));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(performed, std::vector<std::string> { "com.tessaly.ZephyrixClock.hour" });
+    EXPECT_EQ(actions.shortcutItems()[0].localizedTitle, "Weather maps");
+    EXPECT_EQ(
+        actions.log().calls().front(), "setShortcutItems com.tessaly.ZephyrixClock.map,com.tessaly.ZephyrixClock.hour");
+}
+
+TEST_F(StandInTest, VoiceShortcutsAreKeptWithoutAVoiceAssistant)
+{
+    auto& center = VoiceShortcutCenter::shared();
+    center.resetForTesting();
+    std::optional<SiriAuthorizationStatus> status;
+    VoiceShortcutCenter::requestSiriAuthorization([&](SiriAuthorizationStatus s) { status = s; });
+
+    UserActivity tide;
+    tide.activityType = "TideIntent";
+    tide.title = "Tide times and tide charts";
+    tide.eligibleForPrediction = true;
+    tide.suggestedInvocationPhrase = "Show me tide times";
+    tide.persistentIdentifier = "TideIntent";
+    auto added = center.addVoiceShortcut({ tide, "" }, "Tides please");
+    center.addVoiceShortcut({ std::nullopt, "NowIntent" }, "Weather now");
+    EXPECT_FALSE(added.identifier.empty());
+    EXPECT_TRUE(center.updateVoiceShortcut(added.identifier, "Show the tides"));
+    EXPECT_FALSE(center.updateVoiceShortcut("unknown", "x"));
+
+    std::vector<VoiceShortcut> listed;
+    center.getAllVoiceShortcuts([&](const auto& shortcuts, const auto& error) {
+        EXPECT_FALSE(error);
+        listed = shortcuts;
+    });
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(status, SiriAuthorizationStatus::Restricted);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].invocationPhrase, "Show the tides");
+    EXPECT_EQ(listed[0].shortcut.userActivity->activityType, "TideIntent");
+    EXPECT_EQ(listed[1].shortcut.intentClassName, "NowIntent");
+
+    EXPECT_TRUE(center.deleteVoiceShortcut(added.identifier));
+    EXPECT_FALSE(center.deleteVoiceShortcut(added.identifier));
+    EXPECT_EQ(center.voiceShortcuts().size(), 1u);
+    EXPECT_EQ(center.log().calls().front(), "requestSiriAuthorization");
+}
+
+class FakePressureSensor : public AltimeterSource {
+public:
+    bool isAvailable() const override { return true; }
+    void start(std::function<void(double)> reading) override { m_reading = std::move(reading); }
+    void stop() override { m_reading = nullptr; }
+    void emit(double kilopascals)
+    {
+        if (m_reading)
+            m_reading(kilopascals);
+    }
+
+private:
+    std::function<void(double)> m_reading;
+};
+
+TEST_F(StandInTest, AltimeterIsAbsentUnlessASensorIsConfigured)
+{
+    Altimeter::setSensorSource(nullptr);
+    EXPECT_FALSE(Altimeter::isRelativeAltitudeAvailable());
+    Altimeter altimeter;
+    std::vector<std::string> events;
+    altimeter.startRelativeAltitudeUpdates([&](const auto& data, const auto& error) {
+        events.push_back(error ? "error" : std::to_string(static_cast<int>(std::lround(data->relativeAltitude))));
+    });
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(events, std::vector<std::string> { "error" });
+    EXPECT_FALSE(altimeter.isRunning());
+
+    auto sensor = std::make_shared<FakePressureSensor>();
+    Altimeter::setSensorSource(sensor);
+    EXPECT_TRUE(Altimeter::isRelativeAltitudeAvailable());
+    altimeter.startRelativeAltitudeUpdates([&](const auto& data, const auto& error) {
+        EXPECT_FALSE(error);
+        events.push_back(std::to_string(static_cast<int>(std::lround(data->relativeAltitude))));
+    });
+    sensor->emit(101.325);
+    // About 12 Pa less per metre near sea level: 1.2 kPa is roughly 100 m up.
+    std::thread([&] { sensor->emit(100.125); }).join();
+    RunLoop::main().runUntilIdle();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1], "0");
+    EXPECT_NEAR(std::stoi(events[2]), 100, 2);
+
+    sensor->emit(99.0);
+    altimeter.stopRelativeAltitudeUpdates();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(events.size(), 3u) << "a reading on its way when stopped is dropped";
+    Altimeter::setSensorSource(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "VkClient.h"
+
+#include <RunLoop.h>
+
+namespace zx {
+
+namespace {
+
+    constexpr const char* kNotAvailable = "VK is not available on this computer";
+
+    std::string joined(const std::vector<std::string>& items)
+    {
+        std::string text;
+        for (const auto& item : items)
+            text += (text.empty() ? "" : ",") + item;
+        return text;
+    }
+
+} // namespace
+
+VkClient& VkClient::shared()
+{
+    static VkClient* client = new VkClient;
+    return *client;
+}
+
+void VkClient::initialize(const std::string& applicationId)
+{
+    m_log.record("initialize " + applicationId);
+    m_applicationId = applicationId;
+}
+
+void VkClient::wakeUpSession(const std::vector<std::string>& permissions, WakeUpHandler handler)
+{
+    m_log.record("wakeUpSession " + joined(permissions));
+    if (handler)
+        RunLoop::main().post([handler] { handler(SessionState::Error, std::string(kNotAvailable)); });
+}
+
+void VkClient::authorize(const std::vector<std::string>& permissions)
+{
+    m_log.record("authorize " + joined(permissions));
+    if (auto failed = m_authorizationFailed)
+        RunLoop::main().post([failed] { failed(kNotAvailable); });
+}
+
+void VkClient::setAuthorizationFailedHandler(std::function<void(const std::string&)> handler)
+{
+    m_authorizationFailed = std::move(handler);
+}
+
+bool VkClient::presentShareDialog(const ShareDialog& dialog)
+{
+    m_log.record("presentShareDialog " + dialog.text + " " + std::to_string(dialog.uploadImages.size()));
+    return false;
+}
+
+bool VkClient::processOpenURL(const std::string& url)
+{
+    m_log.record("processOpenURL " + url);
+    return false;
+}
+
+void VkClient::resetForTesting()
+{
+    m_applicationId.clear();
+    m_authorizationFailed = nullptr;
+    m_log.clear();
+}
+
+} // namespace zx
