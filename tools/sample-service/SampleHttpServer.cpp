@@ -65,16 +65,22 @@ namespace {
         }
     }
 
-    // Reads until `until` is in the buffer, the peer closes or the time is up.
-    bool readUntil(int fd, std::string& buffer, const std::function<bool()>& complete, std::size_t limit)
+    // Reads until `complete` holds, the peer closes, the server stops or the
+    // time is up.
+    bool readUntil(int fd, std::string& buffer, const std::function<bool()>& complete, std::size_t limit,
+        const std::atomic<bool>& stopping)
     {
         char chunk[16384];
         while (!complete()) {
             if (buffer.size() > limit)
                 return false;
+            int waited = 0;
             pollfd entry { fd, POLLIN, 0 };
-            if (poll(&entry, 1, readTimeoutMilliseconds) <= 0)
-                return false;
+            while (poll(&entry, 1, 100) == 0) {
+                waited += 100;
+                if (stopping || waited >= readTimeoutMilliseconds)
+                    return false;
+            }
             ssize_t count = recv(fd, chunk, sizeof chunk, 0);
             if (count <= 0)
                 return false;
@@ -283,7 +289,8 @@ void SampleHttpServer::serve(int fd)
     std::string buffer;
     std::size_t headEnd = std::string::npos;
     bool ok = readUntil(
-        fd, buffer, [&] { return (headEnd = buffer.find("\r\n\r\n")) != std::string::npos; }, maximumHeadSize);
+        fd, buffer, [&] { return (headEnd = buffer.find("\r\n\r\n")) != std::string::npos; }, maximumHeadSize,
+        m_stopping);
     if (ok) {
         std::string head = buffer.substr(0, headEnd);
         std::size_t lineEnd = head.find("\r\n");
@@ -314,7 +321,7 @@ void SampleHttpServer::serve(int fd)
             ok = false;
         else
             ok = readUntil(
-                fd, exchange.body, [&] { return exchange.body.size() >= length; }, maximumBodySize);
+                fd, exchange.body, [&] { return exchange.body.size() >= length; }, maximumBodySize, m_stopping);
         if (ok)
             exchange.body.resize(length);
     }

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <zlib.h>
@@ -157,8 +158,49 @@ struct SampleService::State {
         return SampleAnswers::answer(query, now);
     }
 
+    // The control host lets another process (a script, a program under
+    // test) read the recorded requests and switch failures.
+    void handleControl(SampleHttpExchange& exchange)
+    {
+        auto question = exchange.target.find('?');
+        std::string path = exchange.target.substr(0, question);
+        auto parameters = SampleAnswers::parseQuery(
+            question == std::string::npos ? std::string() : exchange.target.substr(question + 1));
+        if (path == "/requests") {
+            nlohmann::json list = nlohmann::json::array();
+            std::lock_guard guard(lock);
+            for (auto& request : requests) {
+                list.push_back({ { "method", request.method }, { "host", request.host }, { "target", request.target },
+                    { "headers", request.headers }, { "body", request.body } });
+            }
+            exchange.respond(200, "application/json", list.dump(1));
+        } else if (path == "/fail") {
+            auto behaviour = SampleService::behaviourFromText(parameters["mode"]);
+            if (!behaviour) {
+                exchange.respond(400, "text/plain", "Unknown mode\n");
+                return;
+            }
+            std::lock_guard guard(lock);
+            std::erase_if(behaviours, [&](auto& entry) { return lowered(entry.first) == lowered(parameters["host"]); });
+            behaviours.emplace_back(parameters["host"], *behaviour);
+            exchange.respond(200, "text/plain", "ok\n");
+        } else if (path == "/clear") {
+            std::lock_guard guard(lock);
+            behaviours.clear();
+            requests.clear();
+            exchange.respond(200, "text/plain", "ok\n");
+        } else {
+            exchange.respond(404, "text/plain", "Not found\n");
+        }
+    }
+
     void handle(SampleHttpExchange& exchange)
     {
+        if (lowered(exchange.header("Host")).rfind(std::string(SampleService::controlHost) + ":", 0) == 0
+            || lowered(exchange.header("Host")) == SampleService::controlHost) {
+            handleControl(exchange);
+            return;
+        }
         SampleRequest entry = record(exchange);
         SampleBehaviour behaviour = behaviourFor(entry.host);
         switch (behaviour.failure) {
@@ -295,6 +337,26 @@ void SampleService::setNoAnswerLimit(double seconds)
 {
     std::lock_guard guard(m_state->lock);
     m_state->noAnswerLimit = seconds;
+}
+
+std::optional<SampleBehaviour> SampleService::behaviourFromText(const std::string& mode)
+{
+    static const std::map<std::string, SampleFailure> modes {
+        { "none", SampleFailure::None },
+        { "refuse", SampleFailure::Refuse },
+        { "noanswer", SampleFailure::NoAnswer },
+        { "truncated", SampleFailure::Truncated },
+        { "malformed", SampleFailure::Malformed },
+        { "gzip", SampleFailure::Gzip },
+        { "pending", SampleFailure::DataPending },
+    };
+    if (auto it = modes.find(mode); it != modes.end())
+        return SampleBehaviour { it->second, 500 };
+    char* end = nullptr;
+    long status = std::strtol(mode.c_str(), &end, 10);
+    if (!mode.empty() && *end == '\0' && status >= 100 && status < 600)
+        return SampleBehaviour { SampleFailure::Status, static_cast<int>(status) };
+    return std::nullopt;
 }
 
 std::string SampleService::testdataDirectory()

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,16 @@ public:
     bool waitForRequests(std::size_t count, double timeoutSeconds) const;
 
     static std::string testdataDirectory();
+
+    // The host that controls a running service from another process:
+    //   GET /requests              the recorded requests as JSON
+    //   GET /fail?host=H&mode=M    switches a failure (M as behaviourFromText reads it)
+    //   GET /clear                 forgets failures and recorded requests
+    // Its own requests are not recorded.
+    static constexpr const char* controlHost = "control.localhost";
+    // "none", "refuse", "noanswer", "truncated", "malformed", "gzip",
+    // "pending", or an HTTP status number.
+    static std::optional<SampleBehaviour> behaviourFromText(const std::string& mode);
 
 private:
     struct State;

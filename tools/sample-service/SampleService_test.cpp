@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace zx;
 
@@ -262,4 +266,45 @@ TEST(SampleServiceStart, TakesAChosenPortAndRefusesATakenOne)
     first.stop();
     EXPECT_TRUE(second.start(port));
     EXPECT_EQ(second.port(), port);
+}
+
+TEST_F(SampleServiceTest, ControlHostSwitchesFailuresAndListsRequestsForOtherProcesses)
+{
+    EXPECT_EQ(get(SampleService::controlHost, "/fail?host=svc2.localhost&mode=503").statusCode(), 200);
+    EXPECT_EQ(get(SampleService::controlHost, "/fail?host=svc2.localhost&mode=sometimes").statusCode(), 400);
+    EXPECT_EQ(get("forecast.svc2.localhost", forecastQuery).statusCode(), 503);
+
+    auto listed = get(SampleService::controlHost, "/requests");
+    EXPECT_EQ(listed.response->headers.value("Content-Type"), "application/json");
+    EXPECT_NE(listed.body.find("\"host\": \"forecast.svc2.localhost\""), std::string::npos);
+    EXPECT_EQ(service.requestCount(), 1u) << "control requests are not recorded";
+
+    get(SampleService::controlHost, "/clear");
+    EXPECT_EQ(service.requestCount(), 0u);
+    EXPECT_EQ(get("forecast.svc2.localhost", forecastQuery).statusCode(), 200);
+}
+
+TEST_F(SampleServiceTest, StopsPromptlyWithAnIdleClientConnected)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(service.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto started = std::chrono::steady_clock::now();
+    service.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    close(fd);
+}
+
+TEST(SampleServiceModes, ReadsModeTexts)
+{
+    EXPECT_EQ(SampleService::behaviourFromText("refuse")->failure, SampleFailure::Refuse);
+    EXPECT_EQ(SampleService::behaviourFromText("pending")->failure, SampleFailure::DataPending);
+    EXPECT_EQ(SampleService::behaviourFromText("404")->status, 404);
+    EXPECT_FALSE(SampleService::behaviourFromText("404x"));
+    EXPECT_FALSE(SampleService::behaviourFromText("99"));
+    EXPECT_FALSE(SampleService::behaviourFromText(""));
 }

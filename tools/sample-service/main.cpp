@@ -5,7 +5,8 @@
 // Listens on 127.0.0.1 (port 0 picks a free port), writes the port to FILE
 // once it listens, prints where it listens and runs until SIGINT or SIGTERM.
 // MODE is refuse, noanswer, truncated, malformed, gzip, pending or an HTTP
-// status number.
+// status number. While it runs, the host control.localhost on the same port
+// reads the recorded requests and switches failures (see SampleService.h).
 
 #include "SampleService.h"
 
@@ -31,25 +32,10 @@ bool applyFailure(zx::SampleService& service, const std::string& spec)
     auto equals = spec.find('=');
     if (equals == std::string::npos)
         return false;
-    std::string host = spec.substr(0, equals);
-    std::string mode = spec.substr(equals + 1);
-    using zx::SampleFailure;
-    if (mode == "refuse")
-        service.fail(host, SampleFailure::Refuse);
-    else if (mode == "noanswer")
-        service.fail(host, SampleFailure::NoAnswer);
-    else if (mode == "truncated")
-        service.fail(host, SampleFailure::Truncated);
-    else if (mode == "malformed")
-        service.fail(host, SampleFailure::Malformed);
-    else if (mode == "gzip")
-        service.fail(host, SampleFailure::Gzip);
-    else if (mode == "pending")
-        service.fail(host, SampleFailure::DataPending);
-    else if (int status = std::atoi(mode.c_str()); status >= 100 && status < 600)
-        service.fail(host, SampleFailure::Status, status);
-    else
+    auto behaviour = zx::SampleService::behaviourFromText(spec.substr(equals + 1));
+    if (!behaviour)
         return false;
+    service.setBehaviour(spec.substr(0, equals), *behaviour);
     return true;
 }
 

@@ -11,7 +11,6 @@ QueuedRequest::QueuedRequest(std::string url, QueuedRequestDelegate* delegate)
     , m_cache(DownloadCache::sharedCache())
 {
     m_request.url = std::move(url);
-    m_transfer = std::make_unique<CurlTransfer>(m_request);
 }
 
 QueuedRequest::~QueuedRequest() = default;
@@ -42,8 +41,9 @@ void QueuedRequest::cancel()
             return;
         m_cancelled = true;
         m_reported = true;
+        if (m_transfer)
+            m_transfer->cancel();
     }
-    m_transfer->cancel();
     RunLoop::main().post([self = shared_from_this()] {
         QueuedRequestDelegate* delegate;
         {
@@ -65,8 +65,8 @@ QueuedRequest::Outcome QueuedRequest::perform()
             return outcome;
         }
     }
-    // The transfer was made with the request as it stood at creation; the
-    // caller may have changed headers, policy or time-out since.
+    // Made here, so that it carries the headers, policy and time-out the
+    // caller set before adding the request.
     {
         std::lock_guard guard(m_lock);
         if (m_cancelled)
