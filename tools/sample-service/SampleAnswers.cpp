@@ -2,6 +2,10 @@
 
 #include "SampleForecastFeed.h"
 #include "SamplePlaces.h"
+#include "SampleWeatherModel.h"
+
+#include <cmath>
+#include <ctime>
 
 #include <algorithm>
 #include <cctype>
@@ -131,7 +135,7 @@ SampleAnswer SampleAnswers::forecastService(const SampleQuery& query, double utc
     if (url.rfind("locfind", 0) == 0)
         return nearestPlaces(std::atof(query.parameter("lat").c_str()), std::atof(query.parameter("lon").c_str()));
     if (url.rfind("regionfind", 0) == 0)
-        return emptyDocument("wxmap");
+        return regionPoints(query, utcNow, RegionKind::Forecast);
     std::string location = forwardedLocation(url);
     if (location.empty())
         return SampleAnswer { 400, "text/plain", "No forecast location\n" };
@@ -214,7 +218,93 @@ SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
         }
         return xml(body + "</ls>\n");
     }
+    if (query.parameters.count("top"))
+        return regionPoints(query, 0, RegionKind::Tide);
     return emptyDocument("tide");
+}
+
+namespace {
+
+    // "M/d/yy h:mm a" of a moment in a place's own time.
+    std::string localStamp(double utcSeconds, int gmtMinutes)
+    {
+        auto t = static_cast<time_t>(std::floor(utcSeconds + gmtMinutes * 60.0));
+        std::tm tm {};
+        gmtime_r(&t, &tm);
+        char text[48];
+        std::snprintf(text, sizeof text, "%d/%d/%02d %d:%02d %s", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
+            tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
+        return text;
+    }
+
+    std::string weatherAttributes(const SampleWeather& w, double utcSeconds, int gmtMinutes)
+    {
+        char text[200];
+        std::snprintf(text, sizeof text, " dt=\"%s\" icon=\"%d\" tempC=\"%ld\" tempF=\"%ld\" wd=\"%d\" ws=\"%ld\"",
+            localStamp(utcSeconds, gmtMinutes).c_str(), w.icon, std::lround(w.temperatureC),
+            std::lround(w.temperatureC * 9 / 5 + 32), w.windDegrees, std::lround(w.windKmh / 1.609));
+        return text;
+    }
+
+} // namespace
+
+SampleAnswer SampleAnswers::regionPoints(const SampleQuery& query, double utcNow, RegionKind kind)
+{
+    double top = std::atof(query.parameter("top").c_str());
+    double left = std::atof(query.parameter("left").c_str());
+    double bottom = std::atof(query.parameter("bottom").c_str());
+    double right = std::atof(query.parameter("right").c_str());
+    int columns = std::clamp(std::atoi(query.parameter("numberX").c_str()), 1, 10);
+    int rows = std::clamp(std::atoi(query.parameter("numberY").c_str()), 1, 10);
+    bool hourly = query.parameters.count("hour") != 0;
+    bool daily = query.parameters.count("day") != 0;
+    int steps = std::clamp(std::atoi(query.parameter("number").c_str()), 0, 48);
+    int step = std::max(1, std::atoi(query.parameter("step").c_str()));
+
+    std::string body = "<wxmap>\n";
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            double latitude = top - (row + 0.5) * (top - bottom) / rows;
+            double longitude = left + (column + 0.5) * (right - left) / columns;
+            SamplePlace place = SamplePlaces::forPosition(latitude, longitude);
+            if (kind == RegionKind::Forecast) {
+                SampleWeatherModel model(place);
+                bool known = place.code.rfind("ZXGP", 0) != 0;
+                body += "<l " + placeAttributes(place, 0) + " prov=\"w\" pop=\""
+                    + std::to_string(known ? 1000000 : 1000 + SamplePlaces::hash(place.code) % 50000) + "\" gmtMin=\""
+                    + std::to_string(place.gmtMinutes) + "\""
+                    + weatherAttributes(model.at(utcNow), utcNow, place.gmtMinutes) + ">";
+                for (int i = 0; (hourly || daily) && i < steps; i += step) {
+                    double when = hourly ? std::floor(utcNow / 3600.0) * 3600.0 + i * 3600.0
+                                         : std::floor((utcNow + place.gmtMinutes * 60.0) / 86400.0) * 86400.0
+                            + (i * 86400.0) + 43200.0 - place.gmtMinutes * 60.0;
+                    body += "<s" + weatherAttributes(model.at(when), when, place.gmtMinutes) + "/>";
+                }
+                body += "</l>\n";
+            } else if (kind == RegionKind::SeaTemperature) {
+                SampleWeather w = SampleWeatherModel(place).at(utcNow);
+                char values[400];
+                std::snprintf(values, sizeof values,
+                    " station=\"%u\" FullName=\"Station %s Buoy\" lat=\"%.3f\" lon=\"%.3f\" WaterTmpC=\"%.1f\" "
+                    "WDIR=\"%d\" WSPD=\"%.1f\" GST=\"%.1f\" WVHT=\"%.1f\" DPD=\"%d\" APD=\"%.1f\" MWD=\"%d\" "
+                    "PRES=\"%d\" PTDY=\"%.1f\" ATMP=\"%.1f\" DEWP=\"%.1f\" VIS=\"%.1f\" Origin=\"%s\" src=\"1\" "
+                    "ice=\"0\"/>\n",
+                    40000 + SamplePlaces::hash(place.code) % 9999, escaped(place.name).c_str(), latitude, longitude,
+                    std::max(-1.0, w.temperatureC * 0.6 + 6), w.windDegrees, w.windKmh / 3.6, w.windKmh / 2.6,
+                    0.5 + w.windKmh / 20, 6 + static_cast<int>(w.windKmh) % 6, 4.5, (w.windDegrees + 20) % 360,
+                    w.pressureSeaLevel, (w.pressureSeaLevel - 1013) / 10.0, w.temperatureC, w.dewPointC, 9.5,
+                    localStamp(utcNow, 0).c_str());
+                body += "<l" + std::string(values);
+            } else {
+                char values[200];
+                std::snprintf(values, sizeof values, " station=\"T%s\" lat=\"%.3f\" lon=\"%.3f\"/>\n",
+                    place.code.c_str(), latitude, longitude);
+                body += "<l name=\"" + escaped(place.name) + " Harbour\" country=\"" + escaped(place.country) + "\""
+                    + values;
+            }
+        }
+    }
+    return xml(body + "</wxmap>\n");
 }
 
 SampleAnswer SampleAnswers::answer(const SampleQuery& query, double utcNow)
@@ -225,7 +315,8 @@ SampleAnswer SampleAnswers::answer(const SampleQuery& query, double utcNow)
     if (path == "/tessalylocation/getlocation.aspx")
         return placeSearch(query);
     if (path == "/tessalysst/getsst.aspx")
-        return query.parameters.count("filter") ? stationSearch(query) : emptyDocument("sst");
+        return query.parameters.count("filter") ? stationSearch(query)
+                                                : regionPoints(query, utcNow, RegionKind::SeaTemperature);
     if (path == "/tide/tideservices.aspx")
         return tideService(query, utcNow);
     if (path == "/ridge/radservices.aspx")

@@ -33,6 +33,13 @@ public:
     static SampleAnswer tideService(const SampleQuery& query, double utcNow);
     static SampleAnswer emptyDocument(const std::string& root);
 
+    // Points of a map region ("top", "left", "bottom", "right", "numberX",
+    // "numberY", and "hour" or "day" with "number" and "step" for time steps):
+    // forecast points with their coming hours or days, sea-temperature and
+    // buoy stations, or tide stations.
+    enum class RegionKind { Forecast, SeaTemperature, Tide };
+    static SampleAnswer regionPoints(const SampleQuery& query, double utcNow, RegionKind kind);
+
     // A short answer that says the forecast will be completed later.
     static std::string dataPendingBody(const std::string& sessionID, const std::string& sessionT);
     // Parses a query text ("a=1&b=2"), percent-decoding keys and values.

@@ -308,3 +308,47 @@ TEST(SampleServiceModes, ReadsModeTexts)
     EXPECT_FALSE(SampleService::behaviourFromText("99"));
     EXPECT_FALSE(SampleService::behaviourFromText(""));
 }
+
+TEST_F(SampleServiceTest, RegionMapsAnswerPointsInsideTheRegion)
+{
+    service.setFixedTime(fixedNow);
+    const std::string region
+        = "top=50.500000&left=10.000000&bottom=49.500000&right=12.000000&numberX=6&numberY=8&zoom=7";
+    struct Case {
+        std::string host;
+        std::string target;
+        std::string attribute; // one every point carries
+        std::size_t steps;
+    };
+    const std::vector<Case> cases {
+        { "forecast.svc1.localhost",
+            "/wsi/wsiservices.aspx?url=regionfind&" + region + "&hour=0&number=24&step=3&Population=2", "tempC", 8 },
+        { "forecast.svc2.localhost",
+            "/wsi/wsiservices.aspx?url=regionfind&" + region + "&day=0&number=5&step=1&Population=2", "icon", 5 },
+        { "forecast.svc3.localhost", "/wsi/wsiservices.aspx?url=regionfind&" + region + "&Population=2", "pop", 0 },
+        { "sst.svc1.localhost", "/tessalysst/getsst.aspx?url=regionfind&" + region + "&full=1&onlyNDBS=0", "WaterTmpC",
+            0 },
+        { "tide.svc1.localhost", "/tide/tideservices.aspx?" + region, "station", 0 },
+    };
+    for (auto& c : cases) {
+        auto result = get(c.host, c.target);
+        ASSERT_EQ(result.statusCode(), 200) << c.target;
+        auto document = XmlDictionaryReader::dictionaryForXMLString(result.body);
+        ASSERT_TRUE(document) << c.target;
+        const XmlList& points = child(document->at("wxmap"), "l").list();
+        ASSERT_EQ(points.size(), 48u) << c.target;
+        for (auto& point : points) {
+            double latitude = std::stod(point.textFor("lat"));
+            double longitude = std::stod(point.textFor("lon"));
+            EXPECT_TRUE(latitude <= 50.5 && latitude >= 49.5 && longitude >= 10 && longitude <= 12) << c.target;
+            EXPECT_FALSE(point.textFor(c.attribute).empty()) << c.target;
+            const XmlValue* steps = point.find("s");
+            EXPECT_EQ(steps ? (steps->isList() ? steps->list().size() : 1u) : 0u, c.steps) << c.target;
+        }
+    }
+    auto hourly = XmlDictionaryReader::dictionaryForXMLString(get("forecast.svc1.localhost",
+        "/wsi/wsiservices.aspx?url=regionfind&" + region + "&hour=0&number=24&step=3&Population=2")
+                                                                  .body);
+    const XmlValue& first = child(hourly->at("wxmap"), "l").list()[0];
+    EXPECT_EQ(child(first, "s").list()[1].textFor("dt"), "5/14/20 4:00 PM") << "three hours on, local time";
+}
