@@ -124,7 +124,6 @@ namespace {
         void header()
         {
             const auto& p = m_place;
-            line("<loc id=\"" + escaped(p.code) + "\">");
             line(element("LN", p.name));
             line(element("LN_w", p.name));
             line(element("LN_sw", p.state));
@@ -140,7 +139,6 @@ namespace {
             line(format("<geo lat=\"%.4f\" lon=\"%.4f\"/>", p.latitude, p.longitude));
             line(element("GMT", std::to_string(p.gmtMinutes / 60)));
             line(element("GMTMin", std::to_string(p.gmtMinutes)));
-            line("</loc>");
             Civil local = civilAt(m_localNow);
             line(element("lsup",
                 format("%d/%d/%d %d:%02d %s Local Time", local.month, local.day, local.year, hour12(local.hour),

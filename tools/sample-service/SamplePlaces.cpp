@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace zx {
 
@@ -64,8 +65,18 @@ double SamplePlaces::distanceKm(double lat1, double lon1, double lat2, double lo
 
 SamplePlace SamplePlaces::forCode(const std::string& code)
 {
+    // U.S. ZIP codes of the known places; a ZIP lookup answers the place's code.
+    static const std::map<std::string, std::string> zipCodes {
+        { "10001", "USNY0996" },
+        { "12201", "USNY0001" },
+        { "90001", "USCA0638" },
+        { "60601", "USIL0225" },
+        { "33101", "USFL0316" },
+    };
+    auto zip = zipCodes.find(code);
+    const std::string& wanted = zip == zipCodes.end() ? code : zip->second;
     for (auto& place : known()) {
-        if (place.code == code || place.codeForeca == code)
+        if (place.code == wanted || place.codeForeca == wanted)
             return place;
     }
     unsigned h = hash(code);

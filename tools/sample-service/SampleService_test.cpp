@@ -58,7 +58,8 @@ TEST_F(SampleServiceTest, ForecastFeedForACodeIsAWellFormedLivingForecast)
     auto document = XmlDictionaryReader::dictionaryForXMLString(result.body, &error);
     ASSERT_TRUE(document) << error.description << " line " << error.line;
     const XmlValue& weather = document->at("weather");
-    const XmlValue& location = child(weather, "loc");
+    // The header stands directly below the root, where the ZIP lookup reads it.
+    const XmlValue& location = weather;
     EXPECT_EQ(child(location, "LOC").textFor("text"), "SZXX0033");
     EXPECT_EQ(child(location, "LN").textFor("text"), "Zurich");
     EXPECT_EQ(child(location, "GMTMin").textFor("text"), "60");
@@ -115,7 +116,7 @@ TEST_F(SampleServiceTest, AnyCodeAndAnyPositionGetAForecast)
         auto document = XmlDictionaryReader::dictionaryForXMLString(result.body);
         ASSERT_TRUE(document) << location;
         const XmlValue& weather = document->at("weather");
-        EXPECT_FALSE(child(child(weather, "loc"), "LOC").textFor("text").empty()) << location;
+        EXPECT_FALSE(child(weather, "LOC").textFor("text").empty()) << location;
         EXPECT_EQ(weather.find("EQ"), nullptr) << "earthquakes were not asked for";
         EXPECT_TRUE(child(child(weather, "dayf"), "day").isList()) << location;
     }
@@ -351,4 +352,19 @@ TEST_F(SampleServiceTest, RegionMapsAnswerPointsInsideTheRegion)
                                                                   .body);
     const XmlValue& first = child(hourly->at("wxmap"), "l").list()[0];
     EXPECT_EQ(child(first, "s").list()[1].textFor("dt"), "5/14/20 4:00 PM") << "three hours on, local time";
+}
+
+TEST_F(SampleServiceTest, ZipLookupAnswersThePlaceWithItsCodes)
+{
+    auto result = get(SampleHosts::locationHost(SampleHosts::places, 1),
+        "/wsi/wsiservices.aspx?url=http://xoap.example/weather/local/10001?cc=*&dayf=10&prod=xoap&par=5974618352"
+        "&key=3f19b6e2c7d05a4b&unit=m&origin=123&EarthQuake=0&DailyFC=0&HourlyFC=0&Archive=0&Alerts=0&Maps=0"
+        "&appid=zx");
+    auto document = XmlDictionaryReader::dictionaryForXMLString(result.body);
+    ASSERT_TRUE(document);
+    const XmlValue& location = document->at("weather");
+    EXPECT_EQ(child(location, "LN").textFor("text"), "New York");
+    EXPECT_EQ(child(location, "LN_wc").textFor("text"), "USNY0996");
+    EXPECT_FALSE(child(location, "LN_fc").textFor("text").empty());
+    EXPECT_EQ(document->at("weather").find("dayf"), nullptr) << "no forecast parts were asked for";
 }
