@@ -117,8 +117,8 @@ GeoClueLocationSource::~GeoClueLocationSource()
 
 bool GeoClueLocationSource::isAvailable() const
 {
-    static const bool offered = isOffered();
-    return offered;
+    std::call_once(m_probed, [this] { m_offered = isOffered(); });
+    return m_offered;
 }
 
 void GeoClueLocationSource::start(const Request& request, Sink sink)

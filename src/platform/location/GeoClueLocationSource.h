@@ -28,6 +28,8 @@ public:
 private:
     struct Session;
     std::string m_desktopId;
+    mutable std::once_flag m_probed;
+    mutable bool m_offered { false };
     std::mutex m_mutex;
     std::shared_ptr<Session> m_session;
     std::thread m_thread;

@@ -1,0 +1,164 @@
+#pragma once
+
+// Test support: a private D-Bus daemon standing in for the session or system
+// bus, and a tiny GDBus service running on its own thread, so D-Bus clients
+// are tested over the real wire protocol.
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace zx::testing {
+
+class PrivateDBus {
+public:
+    // Starts dbus-daemon and points the given bus type's environment variable at it.
+    explicit PrivateDBus(GBusType type)
+        : m_variable(type == G_BUS_TYPE_SYSTEM ? "DBUS_SYSTEM_BUS_ADDRESS" : "DBUS_SESSION_BUS_ADDRESS")
+    {
+        GError* error = nullptr;
+        m_daemon = g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon", "--session", "--nofork",
+            "--print-address=1", nullptr);
+        if (!m_daemon) {
+            g_clear_error(&error);
+            return;
+        }
+        GDataInputStream* lines = g_data_input_stream_new(g_subprocess_get_stdout_pipe(m_daemon));
+        char* line = g_data_input_stream_read_line(lines, nullptr, nullptr, nullptr);
+        if (line)
+            m_address = line;
+        g_free(line);
+        g_object_unref(lines);
+        if (!m_address.empty())
+            setenv(m_variable.c_str(), m_address.c_str(), 1);
+    }
+    ~PrivateDBus()
+    {
+        unsetenv(m_variable.c_str());
+        if (m_daemon) {
+            g_subprocess_force_exit(m_daemon);
+            g_subprocess_wait(m_daemon, nullptr, nullptr);
+            g_object_unref(m_daemon);
+        }
+    }
+    bool isRunning() const { return !m_address.empty(); }
+    const std::string& address() const { return m_address; }
+
+private:
+    std::string m_variable;
+    GSubprocess* m_daemon { nullptr };
+    std::string m_address;
+};
+
+// A service that owns a name on a bus and answers method calls with a
+// handler, on a thread with its own main context.
+class FakeDBusService {
+public:
+    // Answers a call with a reply (nullptr: an empty one), or sets errorName
+    // to answer with that D-Bus error.
+    using MethodHandler = std::function<GVariant*(const std::string& path, const std::string& interface,
+        const std::string& method, GVariant* parameters, std::string& errorName)>;
+
+    FakeDBusService(const std::string& address, std::string name, std::string introspection,
+        std::vector<std::string> paths, MethodHandler handler)
+        : m_handler(std::move(handler))
+    {
+        std::promise<void> ready;
+        auto started = ready.get_future();
+        m_context = g_main_context_new();
+        m_loop = g_main_loop_new(m_context, FALSE);
+        m_thread = std::thread([this, address, name, introspection, paths, &ready] {
+            g_main_context_push_thread_default(m_context);
+            GError* error = nullptr;
+            m_bus = g_dbus_connection_new_for_address_sync(address.c_str(),
+                GDBusConnectionFlags(
+                    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                nullptr, nullptr, &error);
+            g_clear_error(&error);
+            GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection.c_str(), nullptr);
+            static const GDBusInterfaceVTable vtable = { &FakeDBusService::onCall, nullptr, nullptr, {} };
+            for (const auto& path : paths) {
+                for (int i = 0; node && node->interfaces[i]; ++i)
+                    g_dbus_connection_register_object(
+                        m_bus, path.c_str(), node->interfaces[i], &vtable, this, nullptr, nullptr);
+            }
+            if (node)
+                g_dbus_node_info_unref(node);
+            GVariant* reply = g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name.c_str(), 0u), nullptr,
+                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            if (reply)
+                g_variant_unref(reply);
+            ready.set_value();
+            g_main_loop_run(m_loop);
+            g_object_unref(m_bus);
+            g_main_context_pop_thread_default(m_context);
+        });
+        started.wait();
+    }
+    ~FakeDBusService()
+    {
+        g_main_context_invoke(
+            m_context,
+            [](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            m_loop);
+        m_thread.join();
+        g_main_loop_unref(m_loop);
+        g_main_context_unref(m_context);
+    }
+
+    // Emits a signal from the service's thread.
+    void emit(std::string path, std::string interface, std::string signal, GVariant* parameters)
+    {
+        g_variant_ref_sink(parameters);
+        std::promise<void> done;
+        auto emitted = done.get_future();
+        struct Job {
+            FakeDBusService* self;
+            std::string path, interface, signal;
+            GVariant* parameters;
+            std::promise<void>* done;
+        } job { this, path, interface, signal, parameters, &done };
+        g_main_context_invoke(
+            m_context,
+            [](gpointer data) -> gboolean {
+                auto* job = static_cast<Job*>(data);
+                g_dbus_connection_emit_signal(job->self->m_bus, nullptr, job->path.c_str(), job->interface.c_str(),
+                    job->signal.c_str(), job->parameters, nullptr);
+                g_dbus_connection_flush_sync(job->self->m_bus, nullptr, nullptr);
+                job->done->set_value();
+                return G_SOURCE_REMOVE;
+            },
+            &job);
+        emitted.wait();
+        g_variant_unref(parameters);
+    }
+
+private:
+    static void onCall(GDBusConnection*, const char*, const char* path, const char* interface, const char* method,
+        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data)
+    {
+        auto* self = static_cast<FakeDBusService*>(data);
+        std::string errorName;
+        GVariant* reply = self->m_handler(path, interface, method, parameters, errorName);
+        if (!errorName.empty())
+            g_dbus_method_invocation_return_dbus_error(invocation, errorName.c_str(), "refused by the test");
+        else
+            g_dbus_method_invocation_return_value(invocation, reply);
+    }
+
+    MethodHandler m_handler;
+    GMainContext* m_context { nullptr };
+    GMainLoop* m_loop { nullptr };
+    GDBusConnection* m_bus { nullptr };
+    std::thread m_thread;
+};
+
+} // namespace zx::testing
