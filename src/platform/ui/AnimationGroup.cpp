@@ -1,0 +1,23 @@
+#include "AnimationGroup.h"
+
+namespace zx {
+
+std::shared_ptr<Animation> AnimationGroup::copy() const
+{
+    auto group = std::make_shared<AnimationGroup>(*this);
+    for (auto& member : group->m_animations)
+        member = member->copy();
+    return group;
+}
+
+void AnimationGroup::apply(Layer& layer, double parentTime) const
+{
+    auto local = localTime(parentTime);
+    if (!local)
+        return;
+    double time = pacedFraction(local->time) * effectiveDuration();
+    for (const auto& member : m_animations)
+        member->apply(layer, time);
+}
+
+}

@@ -1,0 +1,891 @@
+#include "Layer.h"
+
+#include "Animation.h"
+#include "AnimationGroup.h"
+#include "AnimationScheduler.h"
+#include "LayerDelegate.h"
+#include "LayerRenderer.h"
+#include "PropertyAnimation.h"
+#include "Transition.h"
+
+#include "platform/gfx/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace zx {
+
+namespace {
+
+    uint64_t s_changeCount = 0;
+
+    // A 2-D transform as translation, rotation and scale, so that animations
+    // can change one part and keep the others.
+    struct TransformParts {
+        double tx { 0 };
+        double ty { 0 };
+        double rotation { 0 };
+        double sx { 1 };
+        double sy { 1 };
+
+        static TransformParts of(const AffineTransform& t)
+        {
+            TransformParts p;
+            p.tx = t.tx;
+            p.ty = t.ty;
+            p.sx = std::hypot(t.a, t.b);
+            p.rotation = p.sx > 0 ? std::atan2(t.b, t.a) : 0;
+            p.sy = p.sx > 0 ? (t.a * t.d - t.b * t.c) / p.sx : std::hypot(t.c, t.d);
+            return p;
+        }
+
+        AffineTransform compose() const
+        {
+            double c = std::cos(rotation);
+            double s = std::sin(rotation);
+            return { sx * c, sx * s, -sy * s, sy * c, tx, ty };
+        }
+    };
+
+    std::optional<AnimationValue> transformPart(const AffineTransform& t, const std::string& part)
+    {
+        auto p = TransformParts::of(t);
+        if (part == "rotation" || part == "rotation.z")
+            return AnimationValue(p.rotation);
+        if (part == "scale" || part == "scale.x")
+            return AnimationValue(p.sx);
+        if (part == "scale.y")
+            return AnimationValue(p.sy);
+        if (part == "translation")
+            return AnimationValue(Size(p.tx, p.ty));
+        if (part == "translation.x")
+            return AnimationValue(p.tx);
+        if (part == "translation.y")
+            return AnimationValue(p.ty);
+        return std::nullopt;
+    }
+
+    std::optional<AffineTransform> withTransformPart(const AffineTransform& t, const std::string& part,
+        const AnimationValue& v)
+    {
+        auto p = TransformParts::of(t);
+        if (part == "rotation" || part == "rotation.z")
+            p.rotation = v.toDouble();
+        else if (part == "scale")
+            p.sx = p.sy = v.toDouble();
+        else if (part == "scale.x")
+            p.sx = v.toDouble();
+        else if (part == "scale.y")
+            p.sy = v.toDouble();
+        else if (part == "translation") {
+            p.tx = v.toSize().width;
+            p.ty = v.toSize().height;
+        } else if (part == "translation.x")
+            p.tx = v.toDouble();
+        else if (part == "translation.y")
+            p.ty = v.toDouble();
+        else
+            return std::nullopt;
+        return p.compose();
+    }
+
+    bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}
+
+Layer::Layer() = default;
+
+Layer::~Layer()
+{
+    for (auto& sub : m_sublayers)
+        sub->m_superlayer = nullptr;
+}
+
+uint64_t Layer::changeCount() { return s_changeCount; }
+void Layer::noteChange() { ++s_changeCount; }
+
+void Layer::setBounds(const Rect& bounds)
+{
+    if (bounds == m_bounds)
+        return;
+    bool resized = bounds.size != m_bounds.size;
+    m_bounds = bounds;
+    if (resized) {
+        setNeedsLayout();
+        if (m_needsDisplayOnBoundsChange)
+            setNeedsDisplay();
+    }
+    markChanged();
+}
+
+void Layer::setPosition(Point position)
+{
+    m_position = position;
+    markChanged();
+}
+
+void Layer::setAnchorPoint(Point anchor)
+{
+    m_anchorPoint = anchor;
+    markChanged();
+}
+
+void Layer::setZPosition(double z)
+{
+    m_zPosition = z;
+    markChanged();
+}
+
+void Layer::setTransform(const AffineTransform& transform)
+{
+    m_transform = transform;
+    markChanged();
+}
+
+Rect Layer::frame() const
+{
+    return transformToSuperlayer().apply(Rect(m_bounds.origin, m_bounds.size));
+}
+
+void Layer::setFrame(const Rect& frame)
+{
+    Rect f = frame.standardized();
+    setBounds(Rect(m_bounds.origin, f.size));
+    setPosition(Point(f.x() + m_anchorPoint.x * f.width(), f.y() + m_anchorPoint.y * f.height()));
+}
+
+void Layer::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    markChanged();
+}
+
+void Layer::setHidden(bool hidden)
+{
+    m_hidden = hidden;
+    markChanged();
+}
+
+void Layer::setBackgroundColor(const Color& color)
+{
+    m_backgroundColor = color;
+    markChanged();
+}
+
+void Layer::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    markChanged();
+}
+
+void Layer::setBorderWidth(double width)
+{
+    m_borderWidth = width;
+    markChanged();
+}
+
+void Layer::setBorderColor(const Color& color)
+{
+    m_borderColor = color;
+    markChanged();
+}
+
+void Layer::setShadowColor(const Color& color)
+{
+    m_shadowColor = color;
+    markChanged();
+}
+
+void Layer::setShadowOpacity(double opacity)
+{
+    m_shadowOpacity = opacity;
+    markChanged();
+}
+
+void Layer::setShadowOffset(Size offset)
+{
+    m_shadowOffset = offset;
+    markChanged();
+}
+
+void Layer::setShadowRadius(double radius)
+{
+    m_shadowRadius = radius;
+    markChanged();
+}
+
+void Layer::setShadowPath(std::optional<Path> path)
+{
+    m_shadowPath = std::move(path);
+    markChanged();
+}
+
+void Layer::setMasksToBounds(bool masks)
+{
+    m_masksToBounds = masks;
+    markChanged();
+}
+
+void Layer::setMask(std::shared_ptr<Layer> mask)
+{
+    m_mask = std::move(mask);
+    markChanged();
+}
+
+void Layer::setContents(ImagePtr image)
+{
+    m_contents = std::move(image);
+    markChanged();
+}
+
+void Layer::setContentsScale(double scale)
+{
+    m_contentsScale = scale;
+    markChanged();
+}
+
+void Layer::setContentsRect(const Rect& rect)
+{
+    m_contentsRect = rect;
+    markChanged();
+}
+
+void Layer::setContentsGravity(ContentsGravity gravity)
+{
+    m_contentsGravity = gravity;
+    markChanged();
+}
+
+void Layer::setValue(const std::string& key, std::any value)
+{
+    if (value.has_value())
+        m_values[key] = std::move(value);
+    else
+        m_values.erase(key);
+}
+
+const std::any* Layer::valueForKey(const std::string& key) const
+{
+    auto it = m_values.find(key);
+    return it == m_values.end() ? nullptr : &it->second;
+}
+
+// Key paths ------------------------------------------------------------------
+
+AnimationValue Layer::valueForKeyPath(const std::string& path) const
+{
+    if (path == "bounds")
+        return m_bounds;
+    if (path == "bounds.origin")
+        return m_bounds.origin;
+    if (path == "bounds.size")
+        return m_bounds.size;
+    if (path == "bounds.size.width")
+        return m_bounds.size.width;
+    if (path == "bounds.size.height")
+        return m_bounds.size.height;
+    if (path == "bounds.origin.x")
+        return m_bounds.origin.x;
+    if (path == "bounds.origin.y")
+        return m_bounds.origin.y;
+    if (path == "position")
+        return m_position;
+    if (path == "position.x")
+        return m_position.x;
+    if (path == "position.y")
+        return m_position.y;
+    if (path == "anchorPoint")
+        return m_anchorPoint;
+    if (path == "zPosition")
+        return m_zPosition;
+    if (path == "opacity")
+        return m_opacity;
+    if (path == "hidden")
+        return m_hidden ? 1.0 : 0.0;
+    if (path == "backgroundColor")
+        return m_backgroundColor;
+    if (path == "cornerRadius")
+        return m_cornerRadius;
+    if (path == "borderWidth")
+        return m_borderWidth;
+    if (path == "borderColor")
+        return m_borderColor;
+    if (path == "shadowColor")
+        return m_shadowColor;
+    if (path == "shadowOpacity")
+        return m_shadowOpacity;
+    if (path == "shadowOffset")
+        return m_shadowOffset;
+    if (path == "shadowRadius")
+        return m_shadowRadius;
+    if (path == "shadowPath")
+        return m_shadowPath ? AnimationValue(*m_shadowPath) : AnimationValue();
+    if (path == "contents")
+        return m_contents;
+    if (path == "contentsRect")
+        return m_contentsRect;
+    if (path == "transform")
+        return m_transform;
+    if (startsWith(path, "transform.")) {
+        if (auto v = transformPart(m_transform, path.substr(10)))
+            return *v;
+    }
+    return {};
+}
+
+bool Layer::assignKeyPath(const std::string& path, const AnimationValue& v)
+{
+    if (path == "bounds")
+        m_bounds = v.toRect();
+    else if (path == "bounds.origin")
+        m_bounds.origin = v.toPoint();
+    else if (path == "bounds.size")
+        m_bounds.size = v.toSize();
+    else if (path == "bounds.size.width")
+        m_bounds.size.width = v.toDouble();
+    else if (path == "bounds.size.height")
+        m_bounds.size.height = v.toDouble();
+    else if (path == "bounds.origin.x")
+        m_bounds.origin.x = v.toDouble();
+    else if (path == "bounds.origin.y")
+        m_bounds.origin.y = v.toDouble();
+    else if (path == "position")
+        m_position = v.toPoint();
+    else if (path == "position.x")
+        m_position.x = v.toDouble();
+    else if (path == "position.y")
+        m_position.y = v.toDouble();
+    else if (path == "anchorPoint")
+        m_anchorPoint = v.toPoint();
+    else if (path == "zPosition")
+        m_zPosition = v.toDouble();
+    else if (path == "opacity")
+        m_opacity = v.toDouble();
+    else if (path == "hidden")
+        m_hidden = v.toDouble() >= 0.5;
+    else if (path == "backgroundColor")
+        m_backgroundColor = v.toColor();
+    else if (path == "cornerRadius")
+        m_cornerRadius = v.toDouble();
+    else if (path == "borderWidth")
+        m_borderWidth = v.toDouble();
+    else if (path == "borderColor")
+        m_borderColor = v.toColor();
+    else if (path == "shadowColor")
+        m_shadowColor = v.toColor();
+    else if (path == "shadowOpacity")
+        m_shadowOpacity = v.toDouble();
+    else if (path == "shadowOffset")
+        m_shadowOffset = v.toSize();
+    else if (path == "shadowRadius")
+        m_shadowRadius = v.toDouble();
+    else if (path == "shadowPath")
+        m_shadowPath = v.holds<Path>() ? std::optional<Path>(v.toPath()) : std::nullopt;
+    else if (path == "contents")
+        m_contents = v.toImage();
+    else if (path == "contentsRect")
+        m_contentsRect = v.toRect();
+    else if (path == "transform")
+        m_transform = v.toTransform();
+    else if (startsWith(path, "transform.")) {
+        auto t = withTransformPart(m_transform, path.substr(10), v);
+        if (!t)
+            return false;
+        m_transform = *t;
+    } else
+        return false;
+    return true;
+}
+
+bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& value)
+{
+    auto oldSize = m_bounds.size;
+    if (!assignKeyPath(path, value))
+        return false;
+    if (oldSize != m_bounds.size) {
+        setNeedsLayout();
+        if (m_needsDisplayOnBoundsChange)
+            setNeedsDisplay();
+    }
+    markChanged();
+    return true;
+}
+
+void Layer::setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value)
+{
+    assignKeyPath(path, value);
+}
+
+std::string Layer::storageKeyPath(const std::string& path) const
+{
+    auto dot = path.find('.');
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+// Tree -----------------------------------------------------------------------
+
+void Layer::attach(std::shared_ptr<Layer> layer)
+{
+    layer->m_superlayer = this;
+    layer->superlayerChanged();
+    markChanged();
+}
+
+void Layer::detachFromSuperlayer()
+{
+    if (!m_superlayer)
+        return;
+    auto& siblings = m_superlayer->m_sublayers;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& l) { return l.get() == this; });
+    // Keep this layer alive while it is taken out of its superlayer's list.
+    auto self = it != siblings.end() ? *it : nullptr;
+    if (it != siblings.end())
+        siblings.erase(it);
+    m_superlayer = nullptr;
+    superlayerChanged();
+    markChanged();
+}
+
+void Layer::addSublayer(std::shared_ptr<Layer> layer) { insertSublayer(std::move(layer), m_sublayers.size()); }
+
+void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
+{
+    if (!layer || layer.get() == this)
+        return;
+    if (layer->m_superlayer == this) {
+        // Only the order changes: the layer stays in the tree throughout.
+        auto it = std::find(m_sublayers.begin(), m_sublayers.end(), layer);
+        size_t old = size_t(it - m_sublayers.begin());
+        m_sublayers.erase(it);
+        if (index > old)
+            --index;
+        index = std::min(index, m_sublayers.size());
+        m_sublayers.insert(m_sublayers.begin() + long(index), layer);
+        markChanged();
+        return;
+    }
+    layer->detachFromSuperlayer();
+    index = std::min(index, m_sublayers.size());
+    m_sublayers.insert(m_sublayers.begin() + long(index), layer);
+    attach(layer);
+}
+
+void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling)
+{
+    if (!layer)
+        return;
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [sibling](const auto& l) { return l.get() == sibling; });
+    size_t index = it == m_sublayers.end() ? 0 : size_t(it - m_sublayers.begin());
+    insertSublayer(std::move(layer), index);
+}
+
+void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling)
+{
+    if (!layer)
+        return;
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [sibling](const auto& l) { return l.get() == sibling; });
+    size_t index = it == m_sublayers.end() ? m_sublayers.size() : size_t(it - m_sublayers.begin()) + 1;
+    insertSublayer(std::move(layer), index);
+}
+
+void Layer::replaceSublayer(const Layer* old, std::shared_ptr<Layer> replacement)
+{
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [old](const auto& l) { return l.get() == old; });
+    if (it == m_sublayers.end())
+        return;
+    size_t index = size_t(it - m_sublayers.begin());
+    (*it)->removeFromSuperlayer();
+    insertSublayer(std::move(replacement), index);
+}
+
+void Layer::removeFromSuperlayer() { detachFromSuperlayer(); }
+
+void Layer::setSublayers(std::vector<std::shared_ptr<Layer>> layers)
+{
+    while (!m_sublayers.empty())
+        m_sublayers.back()->removeFromSuperlayer();
+    for (auto& layer : layers)
+        addSublayer(std::move(layer));
+}
+
+bool Layer::isDescendantOf(const Layer* ancestor) const
+{
+    for (auto* l = this; l; l = l->m_superlayer)
+        if (l == ancestor)
+            return true;
+    return false;
+}
+
+Layer* Layer::rootLayer()
+{
+    Layer* l = this;
+    while (l->m_superlayer)
+        l = l->m_superlayer;
+    return l;
+}
+
+// Drawing --------------------------------------------------------------------
+
+void Layer::setNeedsDisplay()
+{
+    m_needsDisplay = true;
+    markChanged();
+}
+
+void Layer::displayIfNeeded()
+{
+    if (m_needsDisplay)
+        drawnContents(m_drawnScale > 0 ? m_drawnScale : m_contentsScale);
+}
+
+void Layer::drawInContext(GraphicsContext& context)
+{
+    m_baseDrawRan = true;
+    if (m_delegate)
+        m_delegate->drawLayer(*this, context);
+}
+
+bool Layer::hasCustomDrawing()
+{
+    if (m_drawProbe == DrawProbe::Unknown) {
+        auto probe = Image::render(Size(1, 1), 1, [this](GraphicsContext& context) {
+            m_baseDrawRan = false;
+            drawInContext(context);
+        });
+        bool draws = !m_baseDrawRan || (m_delegate && m_delegate->drawsLayerContent(*this));
+        m_drawProbe = draws ? DrawProbe::Draws : DrawProbe::DrawsNothing;
+    }
+    return m_drawProbe == DrawProbe::Draws;
+}
+
+ImagePtr Layer::drawnContents(double scale)
+{
+    Size size = m_bounds.size;
+    if (!m_needsDisplay && m_drawn && m_drawnScale == scale && m_drawnSize == size)
+        return m_drawn;
+    m_needsDisplay = false;
+    m_drawnScale = scale;
+    m_drawnSize = size;
+    if (size.isEmpty()) {
+        m_drawn = nullptr;
+        return m_drawn;
+    }
+    Rect bounds = m_bounds;
+    m_drawn = Image::render(
+        size, scale,
+        [this, bounds](GraphicsContext& context) {
+            context.translate(-bounds.x(), -bounds.y());
+            drawInContext(context);
+        },
+        false);
+    return m_drawn;
+}
+
+void Layer::renderInContext(GraphicsContext& context)
+{
+    LayerRenderer renderer(context.baseScale());
+    renderer.renderLayer(*this, context, currentMediaTime());
+}
+
+// Layout ---------------------------------------------------------------------
+
+void Layer::setNeedsLayout() { m_needsLayout = true; }
+
+void Layer::layoutIfNeeded()
+{
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        layoutSublayers();
+        markChanged();
+    }
+    // Layout may add or remove sublayers; walk a copy.
+    auto sublayers = m_sublayers;
+    for (auto& sub : sublayers)
+        sub->layoutIfNeeded();
+}
+
+void Layer::layoutSublayers()
+{
+    if (m_delegate)
+        m_delegate->layoutSublayersOfLayer(*this);
+}
+
+// Coordinates ----------------------------------------------------------------
+
+AffineTransform Layer::transformToSuperlayer() const
+{
+    Point anchor(m_bounds.origin.x + m_anchorPoint.x * m_bounds.size.width,
+        m_bounds.origin.y + m_anchorPoint.y * m_bounds.size.height);
+    return AffineTransform::makeTranslation(-anchor.x, -anchor.y)
+        .concat(m_transform)
+        .concat(AffineTransform::makeTranslation(m_position.x, m_position.y));
+}
+
+AffineTransform Layer::transformToRoot() const
+{
+    AffineTransform t = transformToSuperlayer();
+    for (auto* l = m_superlayer; l && l->m_superlayer; l = l->m_superlayer)
+        t = t.concat(l->transformToSuperlayer());
+    return t;
+}
+
+Point Layer::convertPointToLayer(Point p, const Layer* layer) const
+{
+    Point inRoot = m_superlayer ? transformToRoot().apply(p) : p;
+    if (!layer || !layer->m_superlayer)
+        return inRoot;
+    return layer->transformToRoot().invertedOrSelf().apply(inRoot);
+}
+
+Point Layer::convertPointFromLayer(Point p, const Layer* layer) const
+{
+    if (layer)
+        return layer->convertPointToLayer(p, this);
+    return m_superlayer ? transformToRoot().invertedOrSelf().apply(p) : p;
+}
+
+Rect Layer::convertRectToLayer(const Rect& r, const Layer* layer) const
+{
+    AffineTransform toRoot = m_superlayer ? transformToRoot() : AffineTransform();
+    AffineTransform fromRoot
+        = (layer && layer->m_superlayer) ? layer->transformToRoot().invertedOrSelf() : AffineTransform();
+    return toRoot.concat(fromRoot).apply(r);
+}
+
+Rect Layer::convertRectFromLayer(const Rect& r, const Layer* layer) const
+{
+    if (layer)
+        return layer->convertRectToLayer(r, this);
+    return m_superlayer ? transformToRoot().invertedOrSelf().apply(r) : r;
+}
+
+bool Layer::containsPoint(Point p) const { return m_bounds.contains(p); }
+
+Layer* Layer::hitTest(Point pointInSuperlayer)
+{
+    if (m_hidden)
+        return nullptr;
+    Point p = m_superlayer ? transformToSuperlayer().invertedOrSelf().apply(pointInSuperlayer) : pointInSuperlayer;
+    if (m_masksToBounds && !containsPoint(p))
+        return nullptr;
+    auto ordered = m_sublayers;
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
+        if (auto* hit = (*it)->hitTest(p))
+            return hit;
+    return containsPoint(p) ? this : nullptr;
+}
+
+// Timing ---------------------------------------------------------------------
+
+void Layer::setBeginTime(double t)
+{
+    m_timing.beginTime = t;
+    markChanged();
+}
+
+void Layer::setSpeed(double s)
+{
+    m_timing.speed = s;
+    markChanged();
+}
+
+void Layer::setTimeOffset(double t)
+{
+    m_timing.timeOffset = t;
+    markChanged();
+}
+
+double Layer::convertTime(double t, const Layer* fromLayer) const
+{
+    // Bring t to media time, then down the chain to this layer.
+    double media = fromLayer ? fromLayer->convertTimeToLayer(t, nullptr) : t;
+    std::vector<const Layer*> chain;
+    for (auto* l = this; l; l = l->m_superlayer)
+        chain.push_back(l);
+    double local = media;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        local = (*it)->m_timing.localTime(local);
+    return local;
+}
+
+double Layer::convertTimeToLayer(double t, const Layer* toLayer) const
+{
+    // Up the chain to media time.
+    double media = t;
+    for (auto* l = this; l; l = l->m_superlayer) {
+        const auto& timing = l->m_timing;
+        media = timing.speed != 0 ? (media - timing.timeOffset) / timing.speed + timing.beginTime : timing.beginTime;
+    }
+    return toLayer ? toLayer->convertTime(media, nullptr) : media;
+}
+
+// Animations -----------------------------------------------------------------
+
+void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std::string& key)
+{
+    if (!animation)
+        return;
+    auto copy = animation->copy();
+    if (copy->beginTime() == 0)
+        copy->setBeginTime(localTime());
+    std::string name = key.empty() ? "_unnamed" + std::to_string(++m_unnamedAnimationCount) : key;
+    removeAnimationForKey(name);
+    AnimationEntry entry { name, copy, false, false, nullptr };
+    if (dynamic_cast<Transition*>(copy.get()))
+        entry.before = LayerRenderer::snapshotForTransition(*this);
+    m_animations.push_back(std::move(entry));
+    if (auto self = weak_from_this().lock())
+        AnimationScheduler::shared().add(self);
+    markChanged();
+}
+
+void Layer::addTransition(const std::shared_ptr<Transition>& transition, const std::string& key, ImagePtr before)
+{
+    if (!transition)
+        return;
+    auto copy = transition->copy();
+    if (copy->beginTime() == 0)
+        copy->setBeginTime(localTime());
+    removeAnimationForKey(key);
+    m_animations.push_back(AnimationEntry { key, copy, false, false, std::move(before) });
+    if (auto self = weak_from_this().lock())
+        AnimationScheduler::shared().add(self);
+    markChanged();
+}
+
+void Layer::stopEntry(AnimationEntry entry, bool finished)
+{
+    markChanged();
+    // An animation taken away after its end was already reported says nothing more.
+    if (entry.stopped)
+        return;
+    if (!entry.started)
+        entry.animation->notifyDidStart();
+    entry.animation->notifyDidStop(finished);
+}
+
+void Layer::removeAnimationForKey(const std::string& key)
+{
+    auto it = std::find_if(m_animations.begin(), m_animations.end(), [&](const auto& e) { return e.key == key; });
+    if (it == m_animations.end())
+        return;
+    auto entry = std::move(*it);
+    m_animations.erase(it);
+    stopEntry(std::move(entry), false);
+}
+
+void Layer::removeAllAnimations()
+{
+    auto entries = std::move(m_animations);
+    m_animations.clear();
+    for (auto& entry : entries)
+        stopEntry(std::move(entry), false);
+}
+
+std::shared_ptr<Animation> Layer::animationForKey(const std::string& key) const
+{
+    for (const auto& e : m_animations)
+        if (e.key == key)
+            return e.animation;
+    return nullptr;
+}
+
+std::vector<std::string> Layer::animationKeys() const
+{
+    std::vector<std::string> keys;
+    for (const auto& e : m_animations)
+        keys.push_back(e.key);
+    return keys;
+}
+
+void Layer::processAnimationEvents(double mediaTime)
+{
+    double now = convertTime(mediaTime, nullptr);
+    std::vector<std::shared_ptr<Animation>> started;
+    std::vector<std::shared_ptr<Animation>> finished;
+    for (auto& e : m_animations) {
+        if (!e.started && e.animation->hasBegun(now)) {
+            e.started = true;
+            started.push_back(e.animation);
+        }
+    }
+    // Finished animations are reported once; those not removed on completion stay and keep filling.
+    for (auto it = m_animations.begin(); it != m_animations.end();) {
+        if (it->started && !it->stopped && it->animation->isOver(now)) {
+            it->stopped = true;
+            finished.push_back(it->animation);
+            if (it->animation->isRemovedOnCompletion()) {
+                it = m_animations.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    for (auto& a : started)
+        a->notifyDidStart();
+    for (auto& a : finished) {
+        markChanged();
+        a->notifyDidStop(true);
+    }
+}
+
+AnimationValue Layer::presentationValueForKeyPath(const std::string& path) const
+{
+    auto* self = const_cast<Layer*>(this);
+    auto saved = self->applyPresentation(currentMediaTime());
+    auto value = valueForKeyPath(path);
+    self->restorePresentation(saved);
+    return value;
+}
+
+Layer::SavedValues Layer::applyPresentation(double mediaTime)
+{
+    SavedValues saved;
+    if (m_animations.empty())
+        return saved;
+    double now = convertTime(mediaTime, nullptr);
+    // Save whole properties first so that restoring undoes sub-path changes too.
+    auto save = [&](const std::string& path) {
+        auto storage = storageKeyPath(path);
+        for (const auto& s : saved.values)
+            if (s.first == storage)
+                return;
+        saved.values.emplace_back(storage, valueForKeyPath(storage));
+    };
+    std::function<void(const Animation&)> saveFor = [&](const Animation& a) {
+        if (auto* p = dynamic_cast<const PropertyAnimation*>(&a))
+            save(p->keyPath());
+        else if (auto* g = dynamic_cast<const AnimationGroup*>(&a))
+            for (const auto& member : g->animations())
+                saveFor(*member);
+    };
+    for (const auto& e : m_animations)
+        saveFor(*e.animation);
+    for (const auto& e : m_animations)
+        e.animation->apply(*this, now);
+    return saved;
+}
+
+void Layer::restorePresentation(const SavedValues& saved)
+{
+    for (auto it = saved.values.rbegin(); it != saved.values.rend(); ++it)
+        assignKeyPath(it->first, it->second);
+}
+
+std::optional<Layer::ActiveTransition> Layer::activeTransition(double mediaTime) const
+{
+    double now = convertTime(mediaTime, nullptr);
+    for (auto it = m_animations.rbegin(); it != m_animations.rend(); ++it) {
+        auto* transition = dynamic_cast<const Transition*>(it->animation.get());
+        if (!transition)
+            continue;
+        if (auto progress = transition->progress(now))
+            return ActiveTransition { transition, *progress, it->before };
+    }
+    return std::nullopt;
+}
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace zx {
+
+class GraphicsContext;
+class Layer;
+
+// Draws a layer's content and lays out its sublayers on the layer's behalf; a
+// view is the delegate of its own layer.
+class LayerDelegate {
+public:
+    virtual ~LayerDelegate() = default;
+
+    virtual void drawLayer(Layer& layer, GraphicsContext& context) { }
+    virtual void layoutSublayersOfLayer(Layer& layer) { }
+    // True when the delegate draws anything at all, so that layers without
+    // drawing need no bitmap.
+    virtual bool drawsLayerContent(const Layer& layer) const { return false; }
+};
+
+}

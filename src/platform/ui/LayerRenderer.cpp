@@ -1,0 +1,331 @@
+#include "LayerRenderer.h"
+
+#include "Layer.h"
+#include "Transition.h"
+#include "TransitionCompositor.h"
+
+#include "platform/gfx/Blur.h"
+#include "platform/gfx/GraphicsContext.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+
+namespace zx {
+
+namespace {
+
+    double s_snapshotScale = 2;
+
+    void addRoundedRect(cairo_t* cr, const Rect& r, double radius)
+    {
+        radius = std::min({ radius, r.width() / 2, r.height() / 2 });
+        if (radius <= 0) {
+            cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+            return;
+        }
+        double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - radius, y0 + radius, radius, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
+        cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    }
+
+    void concat(cairo_t* cr, const AffineTransform& t)
+    {
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        cairo_transform(cr, &m);
+    }
+
+    // Where an image of the given size (points) goes in the bounds for a gravity.
+    Rect placeContents(const Rect& bounds, Size image, ContentsGravity gravity)
+    {
+        double w = image.width, h = image.height;
+        double bx = bounds.x(), by = bounds.y(), bw = bounds.width(), bh = bounds.height();
+        switch (gravity) {
+        case ContentsGravity::Resize:
+            return bounds;
+        case ContentsGravity::ResizeAspect:
+        case ContentsGravity::ResizeAspectFill: {
+            if (w <= 0 || h <= 0)
+                return bounds;
+            double fx = bw / w, fy = bh / h;
+            double f = gravity == ContentsGravity::ResizeAspect ? std::min(fx, fy) : std::max(fx, fy);
+            return Rect(bx + (bw - w * f) / 2, by + (bh - h * f) / 2, w * f, h * f);
+        }
+        case ContentsGravity::Center:
+            return Rect(bx + (bw - w) / 2, by + (bh - h) / 2, w, h);
+        case ContentsGravity::Top:
+            return Rect(bx + (bw - w) / 2, by, w, h);
+        case ContentsGravity::Bottom:
+            return Rect(bx + (bw - w) / 2, by + bh - h, w, h);
+        case ContentsGravity::Left:
+            return Rect(bx, by + (bh - h) / 2, w, h);
+        case ContentsGravity::Right:
+            return Rect(bx + bw - w, by + (bh - h) / 2, w, h);
+        case ContentsGravity::TopLeft:
+            return Rect(bx, by, w, h);
+        case ContentsGravity::TopRight:
+            return Rect(bx + bw - w, by, w, h);
+        case ContentsGravity::BottomLeft:
+            return Rect(bx, by + bh - h, w, h);
+        case ContentsGravity::BottomRight:
+            return Rect(bx + bw - w, by + bh - h, w, h);
+        }
+        return bounds;
+    }
+
+    std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
+    {
+        auto ordered = layer.sublayers();
+        std::stable_sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+        return ordered;
+    }
+
+}
+
+void LayerRenderer::setSnapshotScale(double scale) { s_snapshotScale = scale > 0 ? scale : 1; }
+double LayerRenderer::snapshotScale() { return s_snapshotScale; }
+
+void LayerRenderer::renderLayer(Layer& layer, GraphicsContext& context, double mediaTime)
+{
+    cairo_t* cr = context.cairo();
+    auto saved = layer.applyPresentation(mediaTime);
+    auto transition = layer.activeTransition(mediaTime);
+    bool visible = !layer.isHidden() && layer.opacity() > 0;
+    layer.m_presentedOpacity = visible ? layer.opacity() : 0;
+    if (!visible && !transition) {
+        layer.restorePresentation(saved);
+        return;
+    }
+    cairo_save(cr);
+    concat(cr, layer.transformToSuperlayer());
+    if (transition) {
+        renderTransition(layer, cr, mediaTime);
+    } else {
+        bool group = layer.opacity() < 1 || layer.mask();
+        if (group)
+            cairo_push_group(cr);
+        if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0)
+            drawShadow(layer, cr, mediaTime);
+        renderBody(layer, cr, mediaTime);
+        if (layer.mask())
+            applyMask(layer, cr, mediaTime);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, std::min(1.0, layer.opacity()));
+        }
+    }
+    cairo_restore(cr);
+    layer.restorePresentation(saved);
+}
+
+void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    drawBackground(layer, cr);
+    cairo_save(cr);
+    if (layer.masksToBounds()) {
+        addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+        cairo_clip(cr);
+    }
+    drawContentsImage(layer, cr);
+    if (layer.hasCustomDrawing()) {
+        if (auto drawn = layer.drawnContents(m_scale)) {
+            Rect b = layer.bounds();
+            cairo_save(cr);
+            cairo_translate(cr, b.x(), b.y());
+            cairo_scale(cr, 1 / drawn->scale(), 1 / drawn->scale());
+            cairo_set_source_surface(cr, drawn->surface(), 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+    }
+    {
+        cairo_save(cr);
+        GraphicsContext direct(cr, m_scale);
+        layer.drawDirectContent(direct, mediaTime);
+        cairo_restore(cr);
+    }
+    for (auto& sub : inDrawingOrder(layer)) {
+        GraphicsContext context(cr, m_scale);
+        renderLayer(*sub, context, mediaTime);
+    }
+    cairo_restore(cr);
+    drawBorder(layer, cr);
+}
+
+void LayerRenderer::drawBackground(Layer& layer, cairo_t* cr)
+{
+    Color c = layer.backgroundColor();
+    if (c.a <= 0)
+        return;
+    addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_fill(cr);
+}
+
+void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr)
+{
+    const auto& image = layer.contents();
+    if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0)
+        return;
+    Rect unit = layer.contentsRect();
+    double pw = image->pixelWidth(), ph = image->pixelHeight();
+    Rect source(unit.x() * pw, unit.y() * ph, unit.width() * pw, unit.height() * ph);
+    if (source.width() <= 0 || source.height() <= 0)
+        return;
+    Size pointSize(source.width() / image->scale(), source.height() / image->scale());
+    Rect dest = placeContents(layer.bounds(), pointSize, layer.contentsGravity());
+    if (image->isResizable() && layer.contentsGravity() == ContentsGravity::Resize && unit == Rect(0, 0, 1, 1)) {
+        GraphicsContext context(cr, m_scale);
+        context.drawImage(*image, dest);
+        return;
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dest.x(), dest.y());
+    cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
+    cairo_set_source_surface(cr, image->surface(), -source.x(), -source.y());
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void LayerRenderer::drawBorder(Layer& layer, cairo_t* cr)
+{
+    double width = layer.borderWidth();
+    Color c = layer.borderColor();
+    if (width <= 0 || c.a <= 0)
+        return;
+    // The border lies inside the bounds, above the sublayers.
+    Rect r = layer.bounds().insetBy(width / 2, width / 2);
+    addRoundedRect(cr, r, std::max(0.0, layer.cornerRadius() - width / 2));
+    cairo_set_line_width(cr, width);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_stroke(cr);
+}
+
+void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    Rect bounds = layer.bounds();
+    Rect area = bounds;
+    if (layer.shadowPath())
+        area = layer.shadowPath()->bounds();
+    if (area.isEmpty())
+        return;
+    double sigma = std::max(0.0, layer.shadowRadius()) * m_scale * 0.5;
+    int pad = int(std::ceil(sigma * 3)) + 1;
+    int width = int(std::ceil(area.width() * m_scale)) + 2 * pad;
+    int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
+    if (width > 8192 || height > 8192)
+        return;
+    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    {
+        cairo_t* a = cairo_create(alpha);
+        cairo_translate(a, pad, pad);
+        cairo_scale(a, m_scale, m_scale);
+        cairo_translate(a, -area.x(), -area.y());
+        if (layer.shadowPath()) {
+            layer.shadowPath()->applyTo(a);
+            cairo_set_source_rgba(a, 0, 0, 0, 1);
+            cairo_fill(a);
+        } else if (auto body = renderContentToImage(layer, mediaTime, false)) {
+            cairo_translate(a, bounds.x(), bounds.y());
+            cairo_scale(a, 1 / body->scale(), 1 / body->scale());
+            cairo_set_source_surface(a, body->surface(), 0, 0);
+            cairo_paint(a);
+        }
+        cairo_destroy(a);
+    }
+    cairo_surface_flush(alpha);
+    blurImageSurface(alpha, sigma);
+    cairo_surface_mark_dirty(alpha);
+    Color c = layer.shadowColor();
+    cairo_save(cr);
+    cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
+    cairo_scale(cr, 1 / m_scale, 1 / m_scale);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
+    cairo_mask_surface(cr, alpha, -pad, -pad);
+    cairo_restore(cr);
+    cairo_surface_destroy(alpha);
+}
+
+void LayerRenderer::applyMask(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    GraphicsContext context(cr, m_scale);
+    renderLayer(*layer.mask(), context, mediaTime);
+    cairo_pattern_t* mask = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(content);
+}
+
+ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, bool withOpacity)
+{
+    Rect bounds = layer.bounds();
+    if (bounds.isEmpty())
+        return nullptr;
+    return Image::render(bounds.size, m_scale, [&](GraphicsContext& context) {
+        cairo_t* cr = context.cairo();
+        cairo_translate(cr, -bounds.x(), -bounds.y());
+        bool group = withOpacity && layer.opacity() < 1;
+        if (group)
+            cairo_push_group(cr);
+        renderBody(layer, cr, mediaTime);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, std::max(0.0, layer.opacity()));
+        }
+    });
+}
+
+void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    auto active = layer.activeTransition(mediaTime);
+    if (!active)
+        return;
+    ImagePtr after = (!layer.isHidden() && layer.opacity() > 0) ? renderContentToImage(layer, mediaTime, true) : nullptr;
+    TransitionCompositor::composite(cr, *active->transition, active->progress, active->before, after, layer.bounds());
+}
+
+ImagePtr LayerRenderer::renderTree(Layer& root, Size size, double scale, double mediaTime)
+{
+    LayerRenderer renderer(scale);
+    return Image::render(size, scale, [&](GraphicsContext& context) { renderer.renderLayer(root, context, mediaTime); });
+}
+
+ImagePtr LayerRenderer::snapshotForTransition(Layer& layer)
+{
+    double now = currentMediaTime();
+    LayerRenderer renderer(s_snapshotScale);
+    auto saved = layer.applyPresentation(now);
+    // The old appearance is what was last on screen, whatever was set since.
+    double shown = layer.m_presentedOpacity >= 0 ? layer.m_presentedOpacity
+                                                 : (layer.isHidden() ? 0.0 : layer.opacity());
+    ImagePtr image;
+    if (shown > 0) {
+        Rect bounds = layer.bounds();
+        if (!bounds.isEmpty())
+            image = Image::render(bounds.size, s_snapshotScale, [&](GraphicsContext& context) {
+                cairo_t* cr = context.cairo();
+                cairo_translate(cr, -bounds.x(), -bounds.y());
+                cairo_push_group(cr);
+                renderer.renderBody(layer, cr, now);
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, std::min(1.0, shown));
+            });
+    }
+    layer.restorePresentation(saved);
+    return image;
+}
+
+}

@@ -1,0 +1,361 @@
+#include "AnimationGroup.h"
+#include "AnimationScheduler.h"
+#include "BasicAnimation.h"
+#include "EmitterLayer.h"
+#include "GradientLayer.h"
+#include "KeyframeAnimation.h"
+#include "Layer.h"
+#include "LayerRenderer.h"
+#include "ShapeLayer.h"
+#include "Transition.h"
+
+#include "platform/base/Clock.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace zx;
+
+namespace {
+
+std::shared_ptr<Layer> canvas(double w = 100, double h = 100)
+{
+    auto root = Layer::layer();
+    root->setFrame(Rect(0, 0, w, h));
+    root->setBackgroundColor(Color::white());
+    return root;
+}
+
+ImagePtr render(Layer& root, double scale = 1)
+{
+    return LayerRenderer::renderTree(root, root.bounds().size, scale, currentMediaTime());
+}
+
+bool isColor(const ImagePtr& image, int x, int y, const Color& c, double tolerance = 0.05)
+{
+    Color p = image->pixel(x, y);
+    return std::fabs(p.r - c.r) <= tolerance && std::fabs(p.g - c.g) <= tolerance && std::fabs(p.b - c.b) <= tolerance
+        && std::fabs(p.a - c.a) <= tolerance;
+}
+
+} // namespace
+
+TEST(LayerTiming, BezierCurvesAndNamedCurves)
+{
+    auto linear = MediaTimingFunction::functionWithName(MediaTimingFunction::Name::Linear);
+    EXPECT_DOUBLE_EQ(linear.solve(0.3), 0.3);
+    auto ease = MediaTimingFunction::functionWithName(MediaTimingFunction::Name::EaseInEaseOut);
+    EXPECT_NEAR(ease.solve(0.5), 0.5, 1e-6);
+    EXPECT_LT(ease.solve(0.2), 0.2);
+    EXPECT_GT(ease.solve(0.8), 0.8);
+    auto custom = MediaTimingFunction::functionWithControlPoints(0.1, 0.9, 0.2, 1.0);
+    EXPECT_GT(custom.solve(0.2), 0.6);
+    double cp[2];
+    custom.getControlPointAtIndex(2, cp);
+    EXPECT_DOUBLE_EQ(cp[0], 0.2);
+}
+
+TEST(LayerTiming, RepeatAutoreverseFillAndCumulative)
+{
+    ScopedManualClock clock;
+    struct Case {
+        double repeat;
+        bool autoreverse;
+        FillMode fill;
+        double at;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        { 0, false, FillMode::Removed, 0.5, 0.5 },
+        { 0, false, FillMode::Removed, 1.5, std::nullopt },
+        { 0, false, FillMode::Forwards, 1.5, 1.0 },
+        { 0, false, FillMode::Removed, -0.5, std::nullopt },
+        { 0, false, FillMode::Backwards, -0.5, 0.0 },
+        { 0, true, FillMode::Removed, 1.5, 0.5 },
+        { 0, true, FillMode::Forwards, 2.5, 0.0 },
+        { 2, false, FillMode::Removed, 1.25, 0.25 },
+        { 1.5, false, FillMode::Forwards, 3, 0.5 },
+        { Animation::repeatForever, false, FillMode::Removed, 100.75, 0.75 },
+    };
+    for (const auto& c : cases) {
+        auto layer = Layer::layer();
+        auto a = BasicAnimation::animationWithKeyPath("opacity");
+        a->setFromValue(0.0);
+        a->setToValue(1.0);
+        a->setDuration(1);
+        a->setRepeatCount(c.repeat);
+        a->setAutoreverses(c.autoreverse);
+        a->setFillMode(c.fill);
+        a->setRemovedOnCompletion(false);
+        a->setBeginTime(currentMediaTime());
+        layer->setOpacity(7);
+        layer->addAnimation(a, "fade");
+        clock.clock().set(1'700'000'000.0 + c.at);
+        double shown = layer->presentationOpacity();
+        if (c.expected)
+            EXPECT_NEAR(shown, *c.expected, 1e-9) << "at " << c.at;
+        else
+            EXPECT_EQ(shown, 7) << "at " << c.at;
+        clock.clock().set(1'700'000'000.0);
+    }
+
+    auto layer = Layer::layer();
+    auto a = BasicAnimation::animationWithKeyPath("position.x");
+    a->setByValue(10.0);
+    a->setFromValue(0.0);
+    a->setDuration(1);
+    a->setRepeatCount(3);
+    a->setCumulative(true);
+    layer->addAnimation(a);
+    clock.advance(2.5);
+    EXPECT_NEAR(layer->presentationPosition().x, 25, 1e-9);
+}
+
+TEST(LayerAnimation, RotationAtHalfDurationShowsHalfAngle)
+{
+    ScopedManualClock clock;
+    auto root = canvas();
+    auto bar = Layer::layer();
+    bar->setBounds(Rect(0, 0, 80, 10));
+    bar->setPosition(Point(50, 50));
+    bar->setBackgroundColor(Color::black());
+    root->addSublayer(bar);
+
+    auto spin = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    spin->setFromValue(0.0);
+    spin->setToValue(M_PI);
+    spin->setDuration(2);
+    bar->addAnimation(spin, "rotateAnimation");
+    clock.advance(1);
+    EXPECT_NEAR(bar->presentationTransform().rotationAngle(), M_PI / 2, 1e-9);
+    EXPECT_TRUE(bar->transform().isIdentity());
+
+    auto image = render(*root);
+    // A quarter turn stands the bar upright: ink above the centre, none to the right.
+    EXPECT_TRUE(isColor(image, 50, 20, Color::black()));
+    EXPECT_TRUE(isColor(image, 80, 50, Color::white()));
+}
+
+TEST(LayerAnimation, PauseAndResumeKeepTheTiming)
+{
+    ScopedManualClock clock;
+    auto layer = Layer::layer();
+    auto move = BasicAnimation::animationWithKeyPath("position");
+    move->setFromValue(Point(0, 0));
+    move->setToValue(Point(100, 0));
+    move->setDuration(10);
+    layer->addAnimation(move, "position");
+    clock.advance(3);
+    EXPECT_NEAR(layer->presentationPosition().x, 30, 1e-9);
+
+    // Pause: freeze the layer's time where it stands.
+    double paused = layer->convertTime(currentMediaTime(), nullptr);
+    layer->setSpeed(0);
+    layer->setTimeOffset(paused);
+    clock.advance(100);
+    EXPECT_NEAR(layer->presentationPosition().x, 30, 1e-9);
+    AnimationScheduler::shared().tick();
+    EXPECT_TRUE(layer->animationForKey("position"));
+
+    // Resume: continue from the frozen moment.
+    double offset = layer->timeOffset();
+    layer->setSpeed(1);
+    layer->setTimeOffset(0);
+    layer->setBeginTime(0);
+    layer->setBeginTime(layer->convertTime(currentMediaTime(), nullptr) - offset);
+    EXPECT_NEAR(layer->presentationPosition().x, 30, 1e-9);
+    clock.advance(2);
+    EXPECT_NEAR(layer->presentationPosition().x, 50, 1e-9);
+}
+
+TEST(LayerAnimation, DelegateHearsStartAndStopOnceAndReplacementStopsUnfinished)
+{
+    ScopedManualClock clock;
+    struct Recorder : AnimationDelegate {
+        std::vector<std::string> events;
+        void animationDidStart(Animation& a) override { events.push_back("start " + *a.valueForKeyAs<std::string>("MyType")); }
+        void animationDidStop(Animation& a, bool finished) override
+        {
+            events.push_back(std::string(finished ? "done " : "cut ") + *a.valueForKeyAs<std::string>("MyType"));
+        }
+    } recorder;
+    auto layer = Layer::layer();
+    auto make = [&](const std::string& type) {
+        auto a = BasicAnimation::animationWithKeyPath("opacity");
+        a->setToValue(0.0);
+        a->setDuration(1);
+        a->setDelegate(&recorder);
+        a->setValue("MyType", type);
+        a->setFillMode(FillMode::Forwards);
+        a->setRemovedOnCompletion(false);
+        return a;
+    };
+    layer->addAnimation(make("first"), "k");
+    AnimationScheduler::shared().tick();
+    layer->addAnimation(make("second"), "k");
+    clock.advance(2);
+    AnimationScheduler::shared().tick();
+    AnimationScheduler::shared().tick();
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "start first", "cut first", "start second", "done second" }));
+    // Not removed on completion: it still holds its end value, and removing it says nothing more.
+    EXPECT_DOUBLE_EQ(layer->presentationOpacity(), 0);
+    layer->removeAnimationForKey("k");
+    EXPECT_EQ(recorder.events.size(), 4u);
+    EXPECT_DOUBLE_EQ(layer->presentationOpacity(), 1);
+}
+
+TEST(LayerAnimation, KeyframesWithKeyTimesAndGroups)
+{
+    ScopedManualClock clock;
+    auto layer = Layer::layer();
+    auto k = KeyframeAnimation::animationWithKeyPath("position.y");
+    k->setValues({ 0.0, 100.0, 50.0 });
+    k->setKeyTimes({ 0, 0.8, 1 });
+    k->setDuration(1);
+    auto fade = BasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(1.0);
+    fade->setToValue(0.0);
+    fade->setDuration(0.5);
+    fade->setBeginTime(0.5);
+    auto group = AnimationGroup::animation();
+    group->setAnimations({ k, fade });
+    group->setDuration(1);
+    layer->addAnimation(group, "g");
+    clock.advance(0.4);
+    EXPECT_NEAR(layer->presentationValueForKeyPath("position.y").toDouble(), 50, 1e-9);
+    EXPECT_NEAR(layer->presentationOpacity(), 1, 1e-9);
+    clock.advance(0.5);
+    EXPECT_NEAR(layer->presentationValueForKeyPath("position.y").toDouble(), 75, 1e-9);
+    EXPECT_NEAR(layer->presentationOpacity(), 0.2, 1e-6);
+}
+
+TEST(ShapeLayer, StrokeEndAtHalfDrawsHalfThePath)
+{
+    auto root = canvas();
+    auto shape = ShapeLayer::layer();
+    shape->setFrame(Rect(0, 0, 100, 100));
+    Path line;
+    line.moveTo(Point(10, 50));
+    line.lineTo(Point(90, 50));
+    shape->setPath(line);
+    shape->setStrokeColor(Color::black());
+    shape->setLineWidth(6);
+    shape->setStrokeEnd(0.5);
+    root->addSublayer(shape);
+    auto image = render(*root, 2);
+    EXPECT_TRUE(isColor(image, 2 * 20, 100, Color::black()));
+    EXPECT_TRUE(isColor(image, 2 * 45, 100, Color::black()));
+    EXPECT_TRUE(isColor(image, 2 * 55, 100, Color::white()));
+    EXPECT_TRUE(isColor(image, 2 * 80, 100, Color::white()));
+
+    // Animating strokeEnd reaches the same picture half-way.
+    ScopedManualClock clock;
+    shape->setStrokeEnd(1);
+    auto draw = BasicAnimation::animationWithKeyPath("strokeEnd");
+    draw->setFromValue(0.0);
+    draw->setToValue(1.0);
+    draw->setDuration(1);
+    shape->addAnimation(draw);
+    clock.advance(0.5);
+    auto half = render(*root, 2);
+    EXPECT_TRUE(isColor(half, 2 * 45, 100, Color::black()));
+    EXPECT_TRUE(isColor(half, 2 * 55, 100, Color::white()));
+}
+
+TEST(GradientLayer, RunsFromStartToEndColour)
+{
+    auto root = canvas();
+    auto g = GradientLayer::layer();
+    g->setFrame(Rect(0, 0, 100, 100));
+    g->setColors({ Color::red(), Color::blue() });
+    root->addSublayer(g);
+    auto image = render(*root);
+    EXPECT_TRUE(isColor(image, 50, 1, Color::red(), 0.05));
+    EXPECT_TRUE(isColor(image, 50, 98, Color::blue(), 0.05));
+    Color mid = image->pixel(50, 50);
+    EXPECT_NEAR(mid.r, 0.5, 0.05);
+    EXPECT_NEAR(mid.b, 0.5, 0.05);
+}
+
+TEST(EmitterLayer, FixedStepRendersTheSameParticlesOnEveryRun)
+{
+    auto run = [](int framesBetween) {
+        ScopedManualClock clock;
+        auto root = canvas(120, 120);
+        root->setBackgroundColor(Color::black());
+        auto emitter = EmitterLayer::layer();
+        emitter->setSeed(721963909);
+        emitter->setEmitterShape(EmitterLayer::Shape::Line);
+        emitter->setEmitterPosition(Point(60, 0));
+        emitter->setEmitterSize(Size(120, 0));
+        auto cell = EmitterCell::emitterCell();
+        cell->name = "drop";
+        cell->contents = Image::filled(Size(3, 6), 1, Color::white());
+        cell->birthRate = 0;
+        cell->lifetime = 1.5;
+        cell->lifetimeRange = 0.5;
+        cell->velocity = 80;
+        cell->velocityRange = 40;
+        cell->emissionLongitude = M_PI;
+        cell->emissionRange = 0.3;
+        cell->yAcceleration = 30;
+        emitter->setEmitterCells({ cell });
+        root->addSublayer(emitter);
+        emitter->setValueForKeyPath("emitterCells.drop.birthRate", 60.0);
+        render(*root);
+        // Different frame pacing must not change what the same time shows.
+        for (int i = 0; i < framesBetween; ++i) {
+            clock.advance(1.0 / framesBetween);
+            render(*root);
+        }
+        return std::make_pair(render(*root)->pngData(), emitter->particlesAt(emitter->localTime()).size());
+    };
+    auto [first, count] = run(1);
+    auto [second, count2] = run(7);
+    EXPECT_GT(count, 30u);
+    EXPECT_EQ(count, count2);
+    EXPECT_EQ(first, second);
+}
+
+TEST(LayerTree, HitTestAndConversionFollowTransforms)
+{
+    auto root = canvas(200, 200);
+    auto box = Layer::layer();
+    box->setFrame(Rect(50, 50, 100, 20));
+    box->setTransform(AffineTransform::makeRotation(M_PI / 2));
+    root->addSublayer(box);
+    // Turned upright about its centre (100, 60): it now spans y 10..110 at x 90..110.
+    EXPECT_EQ(root->hitTest(Point(100, 20)), box.get());
+    EXPECT_EQ(root->hitTest(Point(140, 60)), root.get());
+    Point local = box->convertPointFromLayer(Point(100, 20), root.get());
+    EXPECT_NEAR(local.x, 10, 1e-9);
+    EXPECT_NEAR(local.y, 10, 1e-9);
+    box->setHidden(true);
+    EXPECT_EQ(root->hitTest(Point(100, 20)), root.get());
+}
+
+TEST(LayerTransition, PageCurlFrozenPartWayShowsBothPages)
+{
+    ScopedManualClock clock;
+    LayerRenderer::setSnapshotScale(1);
+    auto root = canvas();
+    auto page = Layer::layer();
+    page->setFrame(Rect(0, 0, 100, 100));
+    page->setBackgroundColor(Color::red());
+    root->addSublayer(page);
+    render(*root);
+    page->setOpacity(0);
+    auto curl = Transition::animation();
+    curl->setType(Transition::Type::PageCurl);
+    curl->setDuration(0.4);
+    page->addAnimation(curl, "transition");
+    clock.advance(0.18);
+    double t = page->convertTime(currentMediaTime(), nullptr);
+    page->setSpeed(0);
+    page->setTimeOffset(t);
+    clock.advance(5);
+    auto image = render(*root);
+    // The bottom right corner is lifted away, uncovering the white below; the top left still shows the page.
+    EXPECT_TRUE(isColor(image, 5, 5, Color::red()));
+    EXPECT_FALSE(isColor(image, 97, 97, Color::red()));
+}

@@ -1,0 +1,25 @@
+#include "PropertyAnimation.h"
+
+#include "Layer.h"
+
+namespace zx {
+
+void PropertyAnimation::apply(Layer& layer, double parentTime) const
+{
+    auto local = localTime(parentTime);
+    if (!local)
+        return;
+    AnimationValue base = layer.valueForKeyPath(m_keyPath);
+    AnimationValue value = valueAt(local->time, base);
+    if (m_cumulative && local->iteration > 0) {
+        auto change = cycleChange(base);
+        if (!change.isEmpty())
+            value = AnimationValue::add(value, AnimationValue::multiply(change, local->iteration));
+    }
+    if (m_additive)
+        value = AnimationValue::add(base, value);
+    if (!value.isEmpty())
+        layer.setPresentedValueForKeyPath(m_keyPath, value);
+}
+
+}

@@ -1,0 +1,252 @@
+#include "Window.h"
+
+#include "GestureRecognizer.h"
+#include "ViewController.h"
+
+#include <algorithm>
+
+namespace zx {
+
+namespace {
+
+    struct Registry {
+        std::vector<Window*> all; // in the order they were last shown
+        Window* key { nullptr };
+    };
+
+    Registry& registry()
+    {
+        static Registry r;
+        return r;
+    }
+
+    void appendUnique(std::vector<std::shared_ptr<GestureRecognizer>>& list, const std::shared_ptr<GestureRecognizer>& r)
+    {
+        if (std::find(list.begin(), list.end(), r) == list.end())
+            list.push_back(r);
+    }
+
+}
+
+Window::Window(const Rect& frame)
+    : View(frame)
+{
+    registry().all.push_back(this);
+    layer().setHidden(true);
+}
+
+Window::~Window()
+{
+    auto& r = registry();
+    std::erase(r.all, this);
+    if (r.key == this)
+        r.key = nullptr;
+}
+
+std::vector<Window*> Window::windows()
+{
+    std::vector<Window*> shown;
+    for (auto* w : registry().all)
+        if (!w->isHidden())
+            shown.push_back(w);
+    std::stable_sort(shown.begin(), shown.end(), [](Window* a, Window* b) { return a->m_level < b->m_level; });
+    return shown;
+}
+
+Window* Window::keyWindow() { return registry().key; }
+
+void Window::setWindowLevel(double level)
+{
+    m_level = level;
+    Layer::noteChange();
+}
+
+void Window::makeKeyWindow() { registry().key = this; }
+
+void Window::makeKeyAndVisible()
+{
+    makeKeyWindow();
+    setHidden(false);
+}
+
+void Window::setHidden(bool hidden)
+{
+    if (!hidden && isHidden()) {
+        // Shown last: on top of the windows of its level.
+        auto& all = registry().all;
+        std::erase(all, this);
+        all.push_back(this);
+    }
+    View::setHidden(hidden);
+    if (hidden && registry().key == this)
+        registry().key = nullptr;
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (m_rootViewController == controller)
+        return;
+    if (m_rootViewController && m_rootViewController->isViewLoaded()) {
+        m_rootViewController->viewWillDisappear(false);
+        m_rootViewController->view()->removeFromSuperview();
+        m_rootViewController->viewDidDisappear(false);
+    }
+    m_rootViewController = std::move(controller);
+    if (!m_rootViewController)
+        return;
+    auto root = m_rootViewController->viewPtr();
+    root->setFrame(bounds());
+    m_rootViewController->viewWillAppear(false);
+    addSubview(root);
+    m_rootViewController->viewDidAppear(false);
+}
+
+void Window::layoutSubviews()
+{
+    if (m_rootViewController && m_rootViewController->isViewLoaded()) {
+        m_rootViewController->viewWillLayoutSubviews();
+        m_rootViewController->view()->setFrame(bounds());
+        m_rootViewController->viewDidLayoutSubviews();
+    }
+}
+
+void Window::sendEvent(const Event& event)
+{
+    TouchSet began, moved, ended, cancelled;
+    for (const auto& touch : event.allTouches()) {
+        switch (touch->phase()) {
+        case TouchPhase::Began: {
+            touch->setWindow(this);
+            Point p = convertPointFromView(touch->windowLocation(), nullptr);
+            View* hit = hitTest(p, &event);
+            touch->setView(hit);
+            touch->setDeliveredToView(hit != nullptr);
+            std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+            for (View* v = hit; v; v = v->superview())
+                for (const auto& r : v->gestureRecognizers())
+                    if (r->isEnabled() && (!r->delegate() || r->delegate()->gestureRecognizerShouldReceiveTouch(*r, *touch)))
+                        appendUnique(recognizers, r);
+            touch->setGestureRecognizers(std::move(recognizers));
+            began.push_back(touch);
+            break;
+        }
+        case TouchPhase::Moved:
+            moved.push_back(touch);
+            break;
+        case TouchPhase::Ended:
+            ended.push_back(touch);
+            break;
+        case TouchPhase::Cancelled:
+            cancelled.push_back(touch);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        }
+    }
+    const std::pair<TouchPhase, TouchSet*> phases[] = { { TouchPhase::Began, &began }, { TouchPhase::Moved, &moved },
+        { TouchPhase::Ended, &ended }, { TouchPhase::Cancelled, &cancelled } };
+    for (const auto& [phase, touches] : phases) {
+        if (touches->empty())
+            continue;
+        deliverToRecognizers(event, phase, *touches);
+        deliverToViews(event, phase, *touches);
+    }
+    // Recognisers whose gesture is over and whose fingers are all up start afresh.
+    for (const auto* set : { &ended, &cancelled })
+        for (const auto& touch : *set)
+            for (const auto& r : touch->gestureRecognizers())
+                r->resetIfFinished();
+}
+
+void Window::deliverToRecognizers(const Event& event, TouchPhase phase, const TouchSet& touches)
+{
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+    for (const auto& touch : touches)
+        for (const auto& r : touch->gestureRecognizers())
+            appendUnique(recognizers, r);
+    for (const auto& r : recognizers) {
+        TouchSet mine;
+        for (const auto& touch : touches) {
+            const auto& list = touch->gestureRecognizers();
+            if (std::find(list.begin(), list.end(), r) != list.end())
+                mine.push_back(touch);
+        }
+        switch (phase) {
+        case TouchPhase::Began:
+            r->handleTouchesBegan(mine, event);
+            break;
+        case TouchPhase::Moved:
+            r->handleTouchesMoved(mine, event);
+            break;
+        case TouchPhase::Ended:
+            r->handleTouchesEnded(mine, event);
+            break;
+        case TouchPhase::Cancelled:
+            r->handleTouchesCancelled(mine, event);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        }
+    }
+}
+
+void Window::deliverToViews(const Event& event, TouchPhase phase, const TouchSet& touches)
+{
+    // One call per view, with that view's touches, in the order the views first appear.
+    std::vector<std::pair<View*, TouchSet>> byView;
+    for (const auto& touch : touches) {
+        if (!touch->view() || !touch->isDeliveredToView())
+            continue;
+        auto it = std::find_if(byView.begin(), byView.end(), [&](const auto& e) { return e.first == touch->view(); });
+        if (it == byView.end())
+            byView.push_back({ touch->view(), { touch } });
+        else
+            it->second.push_back(touch);
+    }
+    for (auto& [view, set] : byView) {
+        auto keep = view->shared_from_this();
+        switch (phase) {
+        case TouchPhase::Began:
+            view->touchesBegan(set, &event);
+            break;
+        case TouchPhase::Moved:
+            view->touchesMoved(set, &event);
+            break;
+        case TouchPhase::Ended:
+            view->touchesEnded(set, &event);
+            break;
+        case TouchPhase::Cancelled:
+            view->touchesCancelled(set, &event);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        }
+    }
+}
+
+void Window::gestureRecognizerDidBegin(GestureRecognizer& recognizer)
+{
+    auto touches = recognizer.currentTouches();
+    // Recognisers that may not run together with this one give way.
+    std::vector<std::shared_ptr<GestureRecognizer>> others;
+    for (const auto& touch : touches)
+        for (const auto& other : touch->gestureRecognizers())
+            if (other.get() != &recognizer)
+                appendUnique(others, other);
+    for (const auto& other : others)
+        if ((other->isActive() || other->state() == GestureRecognizerState::Possible)
+            && !recognizer.canRecognizeTogetherWith(*other))
+            other->preventedByOther();
+    if (!recognizer.cancelsTouchesInView())
+        return;
+    for (const auto& touch : touches) {
+        if (!touch->isDeliveredToView() || !touch->view())
+            continue;
+        touch->setDeliveredToView(false);
+        auto keep = touch->view()->shared_from_this();
+        Event cancel({ touch }, touch->timestamp());
+        touch->view()->touchesCancelled({ touch }, &cancel);
+    }
+}
+
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "View.h"
+
+#include <memory>
+#include <vector>
+
+namespace zx {
+
+class GestureRecognizer;
+class ViewController;
+
+// The root of a view tree on the screen. Windows stack by level (alerts above
+// the normal level); one of them is the key window. The window routes touches
+// to the views they land on and to the gesture recognisers on the way.
+class Window : public View {
+public:
+    static constexpr double levelNormal = 0;
+    static constexpr double levelStatusBar = 1000;
+    static constexpr double levelAlert = 2000;
+
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    static std::shared_ptr<Window> create(const Rect& frame) { return std::make_shared<Window>(frame); }
+    // Every window on screen, bottom to top.
+    static std::vector<Window*> windows();
+    static Window* keyWindow();
+
+    double windowLevel() const { return m_level; }
+    void setWindowLevel(double level);
+    bool isKeyWindow() const { return keyWindow() == this; }
+    void makeKeyWindow();
+    // Makes the window key and shows it above the windows of its level.
+    void makeKeyAndVisible();
+    void setHidden(bool hidden) override;
+
+    ViewController* rootViewController() const { return m_rootViewController.get(); }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    // Delivers the touches of one moment; touches whose phase is Began are routed by hit test first.
+    void sendEvent(const Event& event);
+    // A recogniser on this window's touches has just begun or recognised.
+    void gestureRecognizerDidBegin(GestureRecognizer& recognizer);
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    void deliverToRecognizers(const Event& event, TouchPhase phase, const TouchSet& touches);
+    void deliverToViews(const Event& event, TouchPhase phase, const TouchSet& touches);
+
+    double m_level { levelNormal };
+    std::shared_ptr<ViewController> m_rootViewController;
+};
+
+}
