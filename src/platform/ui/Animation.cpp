@@ -7,7 +7,10 @@
 
 namespace zx {
 
-double currentMediaTime() { return Clock::timeNow(); }
+double currentMediaTime()
+{
+    return Clock::timeNow();
+}
 
 const std::any* Animation::valueForKey(const std::string& key) const
 {
@@ -35,7 +38,10 @@ double Animation::endTime() const
     return m_beginTime + active / std::fabs(m_speed);
 }
 
-bool Animation::isOver(double parentTime) const { return parentTime >= endTime(); }
+bool Animation::isOver(double parentTime) const
+{
+    return parentTime >= endTime();
+}
 
 std::optional<Animation::LocalTime> Animation::localTime(double parentTime) const
 {

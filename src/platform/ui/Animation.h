@@ -56,8 +56,7 @@ public:
 
     void setValue(const std::string& key, std::any value) { m_values[key] = std::move(value); }
     const std::any* valueForKey(const std::string& key) const;
-    template<typename T>
-    std::optional<T> valueForKeyAs(const std::string& key) const
+    template<typename T> std::optional<T> valueForKeyAs(const std::string& key) const
     {
         auto* v = valueForKey(key);
         if (!v)

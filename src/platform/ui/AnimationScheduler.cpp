@@ -20,7 +20,10 @@ void AnimationScheduler::add(const std::shared_ptr<Layer>& layer)
     m_layers.push_back(layer);
 }
 
-void AnimationScheduler::enqueue(std::function<void()> work) { m_queued.push_back(std::move(work)); }
+void AnimationScheduler::enqueue(std::function<void()> work)
+{
+    m_queued.push_back(std::move(work));
+}
 
 bool AnimationScheduler::tick()
 {
@@ -41,6 +44,9 @@ bool AnimationScheduler::tick()
     return hasWork();
 }
 
-bool AnimationScheduler::hasWork() const { return !m_layers.empty() || !m_queued.empty(); }
+bool AnimationScheduler::hasWork() const
+{
+    return !m_layers.empty() || !m_queued.empty();
+}
 
 }

@@ -74,8 +74,7 @@ namespace {
         return !v.isEmpty() && !v.holds<ImagePtr>() && !v.holds<Path>();
     }
 
-    template<typename F>
-    AnimationValue combine(const AnimationValue& a, const AnimationValue& b, F op)
+    template<typename F> AnimationValue combine(const AnimationValue& a, const AnimationValue& b, F op)
     {
         if (a.storage().index() != b.storage().index() || !isNumeric(a))
             return {};
@@ -88,8 +87,7 @@ namespace {
         return AnimationValue(fromComponents(a.storage(), ca));
     }
 
-    template<typename T>
-    T get(const AnimationValue::Storage& v)
+    template<typename T> T get(const AnimationValue::Storage& v)
     {
         if (auto p = std::get_if<T>(&v))
             return *p;
@@ -98,16 +96,46 @@ namespace {
 
 }
 
-double AnimationValue::toDouble() const { return get<double>(m_value); }
-Point AnimationValue::toPoint() const { return get<Point>(m_value); }
-Size AnimationValue::toSize() const { return get<Size>(m_value); }
-Rect AnimationValue::toRect() const { return get<Rect>(m_value); }
-Color AnimationValue::toColor() const { return get<Color>(m_value); }
-AffineTransform AnimationValue::toTransform() const { return get<AffineTransform>(m_value); }
-std::vector<Color> AnimationValue::toColors() const { return get<std::vector<Color>>(m_value); }
-std::vector<double> AnimationValue::toNumbers() const { return get<std::vector<double>>(m_value); }
-ImagePtr AnimationValue::toImage() const { return get<ImagePtr>(m_value); }
-Path AnimationValue::toPath() const { return get<Path>(m_value); }
+double AnimationValue::toDouble() const
+{
+    return get<double>(m_value);
+}
+Point AnimationValue::toPoint() const
+{
+    return get<Point>(m_value);
+}
+Size AnimationValue::toSize() const
+{
+    return get<Size>(m_value);
+}
+Rect AnimationValue::toRect() const
+{
+    return get<Rect>(m_value);
+}
+Color AnimationValue::toColor() const
+{
+    return get<Color>(m_value);
+}
+AffineTransform AnimationValue::toTransform() const
+{
+    return get<AffineTransform>(m_value);
+}
+std::vector<Color> AnimationValue::toColors() const
+{
+    return get<std::vector<Color>>(m_value);
+}
+std::vector<double> AnimationValue::toNumbers() const
+{
+    return get<std::vector<double>>(m_value);
+}
+ImagePtr AnimationValue::toImage() const
+{
+    return get<ImagePtr>(m_value);
+}
+Path AnimationValue::toPath() const
+{
+    return get<Path>(m_value);
+}
 
 AnimationValue AnimationValue::interpolate(const AnimationValue& a, const AnimationValue& b, double t)
 {

@@ -10,8 +10,7 @@ class BasicAnimation final : public PropertyAnimation {
 public:
     explicit BasicAnimation(std::string keyPath = {})
         : PropertyAnimation(std::move(keyPath))
-    {
-    }
+    { }
     static std::shared_ptr<BasicAnimation> animationWithKeyPath(std::string keyPath)
     {
         return std::make_shared<BasicAnimation>(std::move(keyPath));

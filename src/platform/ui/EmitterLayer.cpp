@@ -23,7 +23,10 @@ namespace {
         return z ^ (z >> 31);
     }
 
-    double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+    double clamp01(double v)
+    {
+        return std::clamp(v, 0.0, 1.0);
+    }
 
 }
 
@@ -164,8 +167,8 @@ bool EmitterLayer::isTimeDependent() const
         return true;
     if (m_birthRate <= 0)
         return false;
-    return std::any_of(m_cells.begin(), m_cells.end(),
-        [](const auto& c) { return c && c->enabled && c->birthRate > 0; });
+    return std::any_of(
+        m_cells.begin(), m_cells.end(), [](const auto& c) { return c && c->enabled && c->birthRate > 0; });
 }
 
 double EmitterLayer::random()
@@ -227,7 +230,8 @@ void EmitterLayer::emit(size_t index, double age)
     p.spin = (cell.spin + cell.spinRange * randomSigned()) * m_spin;
     p.rotation = 0;
     p.color = Color(clamp01(cell.color.r + cell.redRange * randomSigned()),
-        clamp01(cell.color.g + cell.greenRange * randomSigned()), clamp01(cell.color.b + cell.blueRange * randomSigned()),
+        clamp01(cell.color.g + cell.greenRange * randomSigned()),
+        clamp01(cell.color.b + cell.blueRange * randomSigned()),
         clamp01(cell.color.a + cell.alphaRange * randomSigned()));
     p.redSpeed = cell.redSpeed;
     p.greenSpeed = cell.greenSpeed;
@@ -356,7 +360,8 @@ void EmitterLayer::drawDirectContent(GraphicsContext& context, double mediaTime)
         cairo_translate(cr, -pw / 2, -ph / 2);
         cairo_rectangle(cr, 0, 0, pw, ph);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, image->surface(), -unit.x() * image->pixelWidth(), -unit.y() * image->pixelHeight());
+        cairo_set_source_surface(
+            cr, image->surface(), -unit.x() * image->pixelWidth(), -unit.y() * image->pixelHeight());
         cairo_paint_with_alpha(cr, p.color.a);
         cairo_restore(cr);
     };

@@ -16,7 +16,10 @@ GestureRecognizer::GestureRecognizer(Action action)
         m_actions.push_back(std::move(action));
 }
 
-GestureRecognizer::~GestureRecognizer() { cancelScheduled(); }
+GestureRecognizer::~GestureRecognizer()
+{
+    cancelScheduled();
+}
 
 void GestureRecognizer::setEnabled(bool enabled)
 {
@@ -104,7 +107,8 @@ void GestureRecognizer::handleTouchesEnded(const TouchSet& touches, const Event&
     noteLocation();
     if (!isFinished() && !m_deferred)
         touchesEnded(touches, event);
-    std::erase_if(m_touches, [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
+    std::erase_if(
+        m_touches, [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
 }
 
 void GestureRecognizer::handleTouchesCancelled(const TouchSet& touches, const Event& event)
@@ -113,14 +117,16 @@ void GestureRecognizer::handleTouchesCancelled(const TouchSet& touches, const Ev
         return;
     if (!isFinished())
         touchesCancelled(touches, event);
-    std::erase_if(m_touches, [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
+    std::erase_if(
+        m_touches, [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
 }
 
 bool GestureRecognizer::canRecognizeTogetherWith(GestureRecognizer& other)
 {
     if (m_delegate && m_delegate->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(*this, other))
         return true;
-    if (other.m_delegate && other.m_delegate->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(other, *this))
+    if (other.m_delegate
+        && other.m_delegate->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(other, *this))
         return true;
     return false;
 }

@@ -14,21 +14,29 @@ class Timer;
 class View;
 
 // The numbering the callers compare against: 3 is ended (recognised).
-enum class GestureRecognizerState { Possible = 0, Began = 1, Changed = 2, Ended = 3, Cancelled = 4, Failed = 5, Recognized = 3 };
+enum class GestureRecognizerState {
+    Possible = 0,
+    Began = 1,
+    Changed = 2,
+    Ended = 3,
+    Cancelled = 4,
+    Failed = 5,
+    Recognized = 3
+};
 
 // Lets its owner veto or combine recognisers.
 class GestureRecognizerDelegate {
 public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) { return true; }
-    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer& recognizer,
-        GestureRecognizer& other)
+    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        GestureRecognizer& recognizer, GestureRecognizer& other)
     {
         return false;
     }
     virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch) { return true; }
-    virtual bool gestureRecognizerShouldRequireFailureOfGestureRecognizer(GestureRecognizer& recognizer,
-        GestureRecognizer& other)
+    virtual bool gestureRecognizerShouldRequireFailureOfGestureRecognizer(
+        GestureRecognizer& recognizer, GestureRecognizer& other)
     {
         return false;
     }
@@ -89,7 +97,10 @@ protected:
     virtual void touchesBegan(const TouchSet& touches, const Event& event) { }
     virtual void touchesMoved(const TouchSet& touches, const Event& event) { }
     virtual void touchesEnded(const TouchSet& touches, const Event& event) { }
-    virtual void touchesCancelled(const TouchSet& touches, const Event& event) { setState(GestureRecognizerState::Cancelled); }
+    virtual void touchesCancelled(const TouchSet& touches, const Event& event)
+    {
+        setState(GestureRecognizerState::Cancelled);
+    }
     virtual void reset() { }
 
     void setState(GestureRecognizerState state);

@@ -14,8 +14,7 @@ public:
 
     explicit KeyframeAnimation(std::string keyPath = {})
         : PropertyAnimation(std::move(keyPath))
-    {
-    }
+    { }
     static std::shared_ptr<KeyframeAnimation> animationWithKeyPath(std::string keyPath)
     {
         return std::make_shared<KeyframeAnimation>(std::move(keyPath));

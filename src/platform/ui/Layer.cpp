@@ -66,8 +66,8 @@ namespace {
         return std::nullopt;
     }
 
-    std::optional<AffineTransform> withTransformPart(const AffineTransform& t, const std::string& part,
-        const AnimationValue& v)
+    std::optional<AffineTransform> withTransformPart(
+        const AffineTransform& t, const std::string& part, const AnimationValue& v)
     {
         auto p = TransformParts::of(t);
         if (part == "rotation" || part == "rotation.z")
@@ -90,7 +90,10 @@ namespace {
         return p.compose();
     }
 
-    bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+    bool startsWith(const std::string& s, const char* prefix)
+    {
+        return s.rfind(prefix, 0) == 0;
+    }
 
 }
 
@@ -102,8 +105,14 @@ Layer::~Layer()
         sub->m_superlayer = nullptr;
 }
 
-uint64_t Layer::changeCount() { return s_changeCount; }
-void Layer::noteChange() { ++s_changeCount; }
+uint64_t Layer::changeCount()
+{
+    return s_changeCount;
+}
+void Layer::noteChange()
+{
+    ++s_changeCount;
+}
 
 void Layer::setBounds(const Rect& bounds)
 {
@@ -447,7 +456,10 @@ void Layer::detachFromSuperlayer()
     markChanged();
 }
 
-void Layer::addSublayer(std::shared_ptr<Layer> layer) { insertSublayer(std::move(layer), m_sublayers.size()); }
+void Layer::addSublayer(std::shared_ptr<Layer> layer)
+{
+    insertSublayer(std::move(layer), m_sublayers.size());
+}
 
 void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
 {
@@ -475,7 +487,8 @@ void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibli
 {
     if (!layer)
         return;
-    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [sibling](const auto& l) { return l.get() == sibling; });
+    auto it
+        = std::find_if(m_sublayers.begin(), m_sublayers.end(), [sibling](const auto& l) { return l.get() == sibling; });
     size_t index = it == m_sublayers.end() ? 0 : size_t(it - m_sublayers.begin());
     insertSublayer(std::move(layer), index);
 }
@@ -484,7 +497,8 @@ void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibli
 {
     if (!layer)
         return;
-    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [sibling](const auto& l) { return l.get() == sibling; });
+    auto it
+        = std::find_if(m_sublayers.begin(), m_sublayers.end(), [sibling](const auto& l) { return l.get() == sibling; });
     size_t index = it == m_sublayers.end() ? m_sublayers.size() : size_t(it - m_sublayers.begin()) + 1;
     insertSublayer(std::move(layer), index);
 }
@@ -499,7 +513,10 @@ void Layer::replaceSublayer(const Layer* old, std::shared_ptr<Layer> replacement
     insertSublayer(std::move(replacement), index);
 }
 
-void Layer::removeFromSuperlayer() { detachFromSuperlayer(); }
+void Layer::removeFromSuperlayer()
+{
+    detachFromSuperlayer();
+}
 
 void Layer::setSublayers(std::vector<std::shared_ptr<Layer>> layers)
 {
@@ -590,7 +607,10 @@ void Layer::renderInContext(GraphicsContext& context)
 
 // Layout ---------------------------------------------------------------------
 
-void Layer::setNeedsLayout() { m_needsLayout = true; }
+void Layer::setNeedsLayout()
+{
+    m_needsLayout = true;
+}
 
 void Layer::layoutIfNeeded()
 {
@@ -660,7 +680,10 @@ Rect Layer::convertRectFromLayer(const Rect& r, const Layer* layer) const
     return m_superlayer ? transformToRoot().invertedOrSelf().apply(r) : r;
 }
 
-bool Layer::containsPoint(Point p) const { return m_bounds.contains(p); }
+bool Layer::containsPoint(Point p) const
+{
+    return m_bounds.contains(p);
+}
 
 Layer* Layer::hitTest(Point pointInSuperlayer)
 {
@@ -670,8 +693,8 @@ Layer* Layer::hitTest(Point pointInSuperlayer)
     if (m_masksToBounds && !containsPoint(p))
         return nullptr;
     auto ordered = m_sublayers;
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
         if (auto* hit = (*it)->hitTest(p))
             return hit;
@@ -830,6 +853,12 @@ void Layer::processAnimationEvents(double mediaTime)
         markChanged();
         a->notifyDidStop(true);
     }
+}
+
+bool Layer::isTimeDependent() const
+{
+    // Animations that ended and only hold their last value need no new frames.
+    return std::any_of(m_animations.begin(), m_animations.end(), [](const auto& e) { return !e.stopped; });
 }
 
 AnimationValue Layer::presentationValueForKeyPath(const std::string& path) const

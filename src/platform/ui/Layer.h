@@ -128,8 +128,7 @@ public:
     // Free key-value entries kept on the layer for its users.
     void setValue(const std::string& key, std::any value);
     const std::any* valueForKey(const std::string& key) const;
-    template<typename T>
-    std::optional<T> valueForKeyAs(const std::string& key) const
+    template<typename T> std::optional<T> valueForKeyAs(const std::string& key) const
     {
         auto* v = valueForKey(key);
         if (!v)
@@ -216,7 +215,7 @@ public:
     // Sends start and stop notices and drops finished animations; run once per frame.
     void processAnimationEvents(double mediaTime);
     // Whether something on this layer moves with time (animations, particles).
-    virtual bool isTimeDependent() const { return !m_animations.empty(); }
+    virtual bool isTimeDependent() const;
 
     // Used while presenting: sets a value without marking anything changed.
     void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value);

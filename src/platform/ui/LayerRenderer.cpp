@@ -88,8 +88,14 @@ namespace {
 
 }
 
-void LayerRenderer::setSnapshotScale(double scale) { s_snapshotScale = scale > 0 ? scale : 1; }
-double LayerRenderer::snapshotScale() { return s_snapshotScale; }
+void LayerRenderer::setSnapshotScale(double scale)
+{
+    s_snapshotScale = scale > 0 ? scale : 1;
+}
+double LayerRenderer::snapshotScale()
+{
+    return s_snapshotScale;
+}
 
 void LayerRenderer::renderLayer(Layer& layer, GraphicsContext& context, double mediaTime)
 {
@@ -293,14 +299,16 @@ void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime
     auto active = layer.activeTransition(mediaTime);
     if (!active)
         return;
-    ImagePtr after = (!layer.isHidden() && layer.opacity() > 0) ? renderContentToImage(layer, mediaTime, true) : nullptr;
+    ImagePtr after
+        = (!layer.isHidden() && layer.opacity() > 0) ? renderContentToImage(layer, mediaTime, true) : nullptr;
     TransitionCompositor::composite(cr, *active->transition, active->progress, active->before, after, layer.bounds());
 }
 
 ImagePtr LayerRenderer::renderTree(Layer& root, Size size, double scale, double mediaTime)
 {
     LayerRenderer renderer(scale);
-    return Image::render(size, scale, [&](GraphicsContext& context) { renderer.renderLayer(root, context, mediaTime); });
+    return Image::render(
+        size, scale, [&](GraphicsContext& context) { renderer.renderLayer(root, context, mediaTime); });
 }
 
 ImagePtr LayerRenderer::snapshotForTransition(Layer& layer)
@@ -309,8 +317,8 @@ ImagePtr LayerRenderer::snapshotForTransition(Layer& layer)
     LayerRenderer renderer(s_snapshotScale);
     auto saved = layer.applyPresentation(now);
     // The old appearance is what was last on screen, whatever was set since.
-    double shown = layer.m_presentedOpacity >= 0 ? layer.m_presentedOpacity
-                                                 : (layer.isHidden() ? 0.0 : layer.opacity());
+    double shown
+        = layer.m_presentedOpacity >= 0 ? layer.m_presentedOpacity : (layer.isHidden() ? 0.0 : layer.opacity());
     ImagePtr image;
     if (shown > 0) {
         Rect bounds = layer.bounds();

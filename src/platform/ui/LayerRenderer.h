@@ -18,8 +18,7 @@ class LayerRenderer {
 public:
     explicit LayerRenderer(double scale)
         : m_scale(scale)
-    {
-    }
+    { }
 
     // Draws the layer (placed in its superlayer's coordinates) and everything under it.
     void renderLayer(Layer& layer, GraphicsContext& context, double mediaTime);

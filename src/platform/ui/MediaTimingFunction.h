@@ -16,8 +16,7 @@ public:
         , m_c1y(c1y)
         , m_c2x(c2x)
         , m_c2y(c2y)
-    {
-    }
+    { }
 
     static MediaTimingFunction functionWithName(Name name);
     // Accepts "linear", "easeIn", "easeOut", "easeInEaseOut" and "default"; anything else is linear.

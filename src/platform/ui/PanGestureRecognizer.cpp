@@ -4,7 +4,10 @@
 
 namespace zx {
 
-Point PanGestureRecognizer::windowCentroid() const { return locationInView(nullptr); }
+Point PanGestureRecognizer::windowCentroid() const
+{
+    return locationInView(nullptr);
+}
 
 void PanGestureRecognizer::restartFromHere()
 {

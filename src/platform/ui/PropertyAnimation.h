@@ -23,8 +23,7 @@ public:
 protected:
     explicit PropertyAnimation(std::string keyPath)
         : m_keyPath(std::move(keyPath))
-    {
-    }
+    { }
 
     // The value at the given paced fraction of one cycle, given the value the
     // property has without this animation.

@@ -23,9 +23,15 @@ Rect Screen::bounds() const
     return Rect(0, 0, s.width, s.height);
 }
 
-double Screen::scale() const { return m_profile.scale(); }
+double Screen::scale() const
+{
+    return m_profile.scale();
+}
 
-double Screen::nativeScale() const { return m_profile.nativeScale(); }
+double Screen::nativeScale() const
+{
+    return m_profile.nativeScale();
+}
 
 Rect Screen::nativeBounds() const
 {

@@ -61,8 +61,7 @@ public:
     Event(TouchSet all, double timestamp)
         : m_touches(std::move(all))
         , m_timestamp(timestamp)
-    {
-    }
+    { }
 
     const TouchSet& allTouches() const { return m_touches; }
     TouchSet touchesForView(const View* view) const;

@@ -69,8 +69,8 @@ namespace {
         cairo_close_path(cr);
     }
 
-    void drawFlip(cairo_t* cr, const ImagePtr& before, const ImagePtr& after, double p, bool horizontal,
-        const Rect& bounds)
+    void drawFlip(
+        cairo_t* cr, const ImagePtr& before, const ImagePtr& after, double p, bool horizontal, const Rect& bounds)
     {
         double squeeze = std::fabs(std::cos(p * M_PI));
         const ImagePtr& face = p < 0.5 ? before : after;
@@ -87,8 +87,8 @@ namespace {
 
 }
 
-void TransitionCompositor::composite(cairo_t* cr, const Transition& transition, double progress,
-    const ImagePtr& before, const ImagePtr& after, const Rect& bounds)
+void TransitionCompositor::composite(cairo_t* cr, const Transition& transition, double progress, const ImagePtr& before,
+    const ImagePtr& after, const Rect& bounds)
 {
     double p = std::clamp(progress, 0.0, 1.0);
     Point dir = direction(transition.subtype());
@@ -130,8 +130,8 @@ void TransitionCompositor::composite(cairo_t* cr, const Transition& transition, 
     cairo_restore(cr);
 }
 
-void TransitionCompositor::drawCurl(cairo_t* cr, const ImagePtr& page, const ImagePtr& under, double amount,
-    const Rect& bounds)
+void TransitionCompositor::drawCurl(
+    cairo_t* cr, const ImagePtr& page, const ImagePtr& under, double amount, const Rect& bounds)
 {
     paintImage(cr, under, bounds);
     if (amount >= 1)
@@ -183,8 +183,7 @@ void TransitionCompositor::drawCurl(cairo_t* cr, const ImagePtr& page, const Ima
     cairo_clip(cr);
     addPolygon(cr, lifted);
     cairo_clip(cr);
-    cairo_pattern_t* shade
-        = cairo_pattern_create_linear(fold.x, fold.y, fold.x - d.x * 24, fold.y - d.y * 24);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(fold.x, fold.y, fold.x - d.x * 24, fold.y - d.y * 24);
     cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.35);
     cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0);
     cairo_set_source(cr, shade);

@@ -53,8 +53,7 @@ namespace {
 
 View::View(const Rect& frame)
     : View(frame, nullptr)
-{
-}
+{ }
 
 View::View(const Rect& frame, std::shared_ptr<Layer> layer)
     : m_layer(layer ? std::move(layer) : Layer::layer())
@@ -62,7 +61,8 @@ View::View(const Rect& frame, std::shared_ptr<Layer> layer)
     m_layer->setDelegate(this);
     Rect f = frame.standardized();
     m_layer->setBounds(Rect(0, 0, f.width(), f.height()));
-    m_layer->setPosition(Point(f.x() + f.width() * m_layer->anchorPoint().x, f.y() + f.height() * m_layer->anchorPoint().y));
+    m_layer->setPosition(
+        Point(f.x() + f.width() * m_layer->anchorPoint().x, f.y() + f.height() * m_layer->anchorPoint().y));
 }
 
 View::~View()
@@ -85,7 +85,7 @@ void View::changeAnimatable(const std::string& keyPath, const AnimationValue& va
     }
     bool running = m_layer->animationForKey(keyPath) != nullptr;
     AnimationValue from = block->beginFromCurrentState && running ? m_layer->presentationValueForKeyPath(keyPath)
-                                                                   : m_layer->valueForKeyPath(keyPath);
+                                                                  : m_layer->valueForKeyPath(keyPath);
     m_layer->setValueForKeyPath(keyPath, value);
     block->animate(*m_layer, keyPath, from, value);
 }
@@ -120,11 +120,20 @@ void View::setCenter(Point center)
         changeAnimatable("position", center);
 }
 
-void View::setTransform(const AffineTransform& transform) { changeAnimatable("transform", transform); }
+void View::setTransform(const AffineTransform& transform)
+{
+    changeAnimatable("transform", transform);
+}
 
-void View::setAlpha(double alpha) { changeAnimatable("opacity", alpha); }
+void View::setAlpha(double alpha)
+{
+    changeAnimatable("opacity", alpha);
+}
 
-void View::setHidden(bool hidden) { m_layer->setHidden(hidden); }
+void View::setHidden(bool hidden)
+{
+    m_layer->setHidden(hidden);
+}
 
 void View::setBackgroundColor(std::optional<Color> color)
 {
@@ -166,26 +175,28 @@ void View::applyAutoresizing(Size oldSuper, Size newSuper)
         return;
     Rect f = frame();
     // Share the change among the flexible parts in proportion to their sizes.
-    auto distribute = [](double delta, double before, double size, double after, bool flexBefore, bool flexSize,
-                          bool flexAfter) {
-        double weights[3] = { flexBefore ? before : 0, flexSize ? size : 0, flexAfter ? after : 0 };
-        int flexible = int(flexBefore) + int(flexSize) + int(flexAfter);
-        double total = weights[0] + weights[1] + weights[2];
-        double shares[3] = { 0, 0, 0 };
-        if (flexible == 0)
-            return std::make_pair(0.0, 0.0);
-        for (int i = 0; i < 3; ++i) {
-            bool flex = i == 0 ? flexBefore : (i == 1 ? flexSize : flexAfter);
-            if (!flex)
-                continue;
-            shares[i] = total > 0 ? delta * weights[i] / total : delta / flexible;
-        }
-        return std::make_pair(shares[0], shares[1]);
-    };
+    auto distribute
+        = [](double delta, double before, double size, double after, bool flexBefore, bool flexSize, bool flexAfter) {
+              double weights[3] = { flexBefore ? before : 0, flexSize ? size : 0, flexAfter ? after : 0 };
+              int flexible = int(flexBefore) + int(flexSize) + int(flexAfter);
+              double total = weights[0] + weights[1] + weights[2];
+              double shares[3] = { 0, 0, 0 };
+              if (flexible == 0)
+                  return std::make_pair(0.0, 0.0);
+              for (int i = 0; i < 3; ++i) {
+                  bool flex = i == 0 ? flexBefore : (i == 1 ? flexSize : flexAfter);
+                  if (!flex)
+                      continue;
+                  shares[i] = total > 0 ? delta * weights[i] / total : delta / flexible;
+              }
+              return std::make_pair(shares[0], shares[1]);
+          };
     auto [dx, dw] = distribute(newSuper.width - oldSuper.width, f.x(), f.width(), oldSuper.width - f.maxX(),
-        mask & AutoresizingFlexibleLeftMargin, mask & AutoresizingFlexibleWidth, mask & AutoresizingFlexibleRightMargin);
+        mask & AutoresizingFlexibleLeftMargin, mask & AutoresizingFlexibleWidth,
+        mask & AutoresizingFlexibleRightMargin);
     auto [dy, dh] = distribute(newSuper.height - oldSuper.height, f.y(), f.height(), oldSuper.height - f.maxY(),
-        mask & AutoresizingFlexibleTopMargin, mask & AutoresizingFlexibleHeight, mask & AutoresizingFlexibleBottomMargin);
+        mask & AutoresizingFlexibleTopMargin, mask & AutoresizingFlexibleHeight,
+        mask & AutoresizingFlexibleBottomMargin);
     setFrame(Rect(f.x() + dx, f.y() + dy, std::max(0.0, f.width() + dw), std::max(0.0, f.height() + dh)));
 }
 
@@ -290,7 +301,10 @@ void View::insertSubviewAtIndex(std::shared_ptr<View> view, size_t index)
     setNeedsLayout();
 }
 
-void View::addSubview(std::shared_ptr<View> view) { insertSubviewAtIndex(std::move(view), m_subviews.size()); }
+void View::addSubview(std::shared_ptr<View> view)
+{
+    insertSubviewAtIndex(std::move(view), m_subviews.size());
+}
 
 void View::insertSubviewAboveSubview(std::shared_ptr<View> view, const View* sibling)
 {
@@ -332,11 +346,18 @@ void View::exchangeSubviewAtIndex(size_t a, size_t b)
 
 // Drawing and layout ---------------------------------------------------------
 
-GraphicsContext* View::currentContext() { return contextStack().empty() ? nullptr : contextStack().back(); }
+GraphicsContext* View::currentContext()
+{
+    return contextStack().empty() ? nullptr : contextStack().back();
+}
 
-void View::drawRect(const Rect&) { m_baseDrawRectRan = true; }
+void View::drawRect(const Rect&)
+{
+    m_baseDrawRectRan = true;
+}
 
-void View::layoutSubviews() { }
+void View::layoutSubviews()
+{ }
 
 void View::drawLayer(Layer&, GraphicsContext& context)
 {
@@ -348,9 +369,15 @@ void View::drawLayer(Layer&, GraphicsContext& context)
         m_drawsContent = !m_baseDrawRectRan;
 }
 
-bool View::drawsLayerContent(const Layer&) const { return m_drawsContent.value_or(true); }
+bool View::drawsLayerContent(const Layer&) const
+{
+    return m_drawsContent.value_or(true);
+}
 
-void View::layoutSublayersOfLayer(Layer&) { layoutSubviews(); }
+void View::layoutSublayersOfLayer(Layer&)
+{
+    layoutSubviews();
+}
 
 // Coordinates ----------------------------------------------------------------
 
@@ -376,7 +403,10 @@ Rect View::convertRectFromView(const Rect& r, const View* view) const
 
 // Touches --------------------------------------------------------------------
 
-bool View::pointInside(Point point, const Event*) const { return bounds().contains(point); }
+bool View::pointInside(Point point, const Event*) const
+{
+    return bounds().contains(point);
+}
 
 View* View::hitTest(Point point, const Event* event)
 {
@@ -431,7 +461,8 @@ void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
 
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
 {
-    auto it = std::find_if(m_recognizers.begin(), m_recognizers.end(), [&](const auto& r) { return r.get() == recognizer; });
+    auto it = std::find_if(
+        m_recognizers.begin(), m_recognizers.end(), [&](const auto& r) { return r.get() == recognizer; });
     if (it == m_recognizers.end())
         return;
     (*it)->setView(nullptr);
@@ -440,14 +471,14 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
 
 // Animation blocks -----------------------------------------------------------
 
-void View::animateWithDuration(double duration, const std::function<void()>& animations,
-    std::function<void(bool)> completion)
+void View::animateWithDuration(
+    double duration, const std::function<void()>& animations, std::function<void(bool)> completion)
 {
     animateWithDuration(duration, 0, ViewAnimationOptionNone, animations, std::move(completion));
 }
 
-void View::animateWithDuration(double duration, double delay, unsigned options,
-    const std::function<void()>& animations, std::function<void(bool)> completion)
+void View::animateWithDuration(double duration, double delay, unsigned options, const std::function<void()>& animations,
+    std::function<void(bool)> completion)
 {
     auto block = std::make_shared<ViewAnimationBlock>();
     block->duration = duration;
@@ -490,7 +521,10 @@ void View::beginAnimations(const std::string& animationID, void* context)
     ViewAnimationBlock::push(block);
 }
 
-void View::commitAnimations() { ViewAnimationBlock::commit(); }
+void View::commitAnimations()
+{
+    ViewAnimationBlock::commit();
+}
 
 void View::setAnimationDuration(double duration)
 {
@@ -558,9 +592,15 @@ void View::setAnimationTransition(ViewAnimationTransition transition, View* view
         b->setTransition(transition, view);
 }
 
-void View::setAnimationsEnabled(bool enabled) { ViewAnimationBlock::enabled() = enabled; }
+void View::setAnimationsEnabled(bool enabled)
+{
+    ViewAnimationBlock::enabled() = enabled;
+}
 
-bool View::areAnimationsEnabled() { return ViewAnimationBlock::enabled(); }
+bool View::areAnimationsEnabled()
+{
+    return ViewAnimationBlock::enabled();
+}
 
 void View::performWithoutAnimation(const std::function<void()>& changes)
 {

@@ -153,13 +153,13 @@ public:
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
 
     // Animation blocks: property changes made inside animate from the old value to the new.
-    static void animateWithDuration(double duration, const std::function<void()>& animations,
-        std::function<void(bool finished)> completion = {});
+    static void animateWithDuration(
+        double duration, const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
     static void animateWithDuration(double duration, double delay, unsigned options,
         const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
     // Replaces the view's appearance by what the changes make, through a transition of the options.
-    static void transitionWithView(View* view, double duration, unsigned options, const std::function<void()>& animations,
-        std::function<void(bool finished)> completion = {});
+    static void transitionWithView(View* view, double duration, unsigned options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
     // Named blocks: begin, set up, change properties, commit.
     static void beginAnimations(const std::string& animationID, void* context = nullptr);
     static void commitAnimations();

@@ -44,11 +44,20 @@ bool& ViewAnimationBlock::enabled()
     return on;
 }
 
-ViewAnimationBlock* ViewAnimationBlock::innermost() { return stack().empty() ? nullptr : stack().back().get(); }
+ViewAnimationBlock* ViewAnimationBlock::innermost()
+{
+    return stack().empty() ? nullptr : stack().back().get();
+}
 
-ViewAnimationBlock* ViewAnimationBlock::current() { return enabled() ? innermost() : nullptr; }
+ViewAnimationBlock* ViewAnimationBlock::current()
+{
+    return enabled() ? innermost() : nullptr;
+}
 
-void ViewAnimationBlock::push(std::shared_ptr<ViewAnimationBlock> block) { stack().push_back(std::move(block)); }
+void ViewAnimationBlock::push(std::shared_ptr<ViewAnimationBlock> block)
+{
+    stack().push_back(std::move(block));
+}
 
 void ViewAnimationBlock::commit()
 {
@@ -80,8 +89,8 @@ void ViewAnimationBlock::setOptions(unsigned options)
     curve = ViewAnimationCurve((options >> 16) & 0xf);
 }
 
-void ViewAnimationBlock::animate(Layer& layer, const std::string& keyPath, const AnimationValue& from,
-    const AnimationValue& to)
+void ViewAnimationBlock::animate(
+    Layer& layer, const std::string& keyPath, const AnimationValue& from, const AnimationValue& to)
 {
     // A second change of the same property in this block replaces the first quietly.
     if (auto previous = layer.animationForKey(keyPath)) {
@@ -195,7 +204,10 @@ void ViewAnimationBlock::sendWillStart()
         delegate->animationWillStart(name, context);
 }
 
-void ViewAnimationBlock::animationDidStart(Animation&) { sendWillStart(); }
+void ViewAnimationBlock::animationDidStart(Animation&)
+{
+    sendWillStart();
+}
 
 void ViewAnimationBlock::animationDidStop(Animation& animation, bool finished)
 {

@@ -10,7 +10,10 @@ ViewController::~ViewController()
         m_view->setViewController(nullptr);
 }
 
-View* ViewController::view() { return viewPtr().get(); }
+View* ViewController::view()
+{
+    return viewPtr().get();
+}
 
 const std::shared_ptr<View>& ViewController::viewPtr()
 {
@@ -32,6 +35,9 @@ void ViewController::setView(std::shared_ptr<View> view)
         m_view->setViewController(this);
 }
 
-void ViewController::loadView() { setView(View::create(Screen::mainScreen().bounds())); }
+void ViewController::loadView()
+{
+    setView(View::create(Screen::mainScreen().bounds()));
+}
 
 }

@@ -20,7 +20,8 @@ namespace {
         return r;
     }
 
-    void appendUnique(std::vector<std::shared_ptr<GestureRecognizer>>& list, const std::shared_ptr<GestureRecognizer>& r)
+    void appendUnique(
+        std::vector<std::shared_ptr<GestureRecognizer>>& list, const std::shared_ptr<GestureRecognizer>& r)
     {
         if (std::find(list.begin(), list.end(), r) == list.end())
             list.push_back(r);
@@ -53,7 +54,10 @@ std::vector<Window*> Window::windows()
     return shown;
 }
 
-Window* Window::keyWindow() { return registry().key; }
+Window* Window::keyWindow()
+{
+    return registry().key;
+}
 
 void Window::setWindowLevel(double level)
 {
@@ -61,7 +65,10 @@ void Window::setWindowLevel(double level)
     Layer::noteChange();
 }
 
-void Window::makeKeyWindow() { registry().key = this; }
+void Window::makeKeyWindow()
+{
+    registry().key = this;
+}
 
 void Window::makeKeyAndVisible()
 {
@@ -124,7 +131,8 @@ void Window::sendEvent(const Event& event)
             std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
             for (View* v = hit; v; v = v->superview())
                 for (const auto& r : v->gestureRecognizers())
-                    if (r->isEnabled() && (!r->delegate() || r->delegate()->gestureRecognizerShouldReceiveTouch(*r, *touch)))
+                    if (r->isEnabled()
+                        && (!r->delegate() || r->delegate()->gestureRecognizerShouldReceiveTouch(*r, *touch)))
                         appendUnique(recognizers, r);
             touch->setGestureRecognizers(std::move(recognizers));
             began.push_back(touch);

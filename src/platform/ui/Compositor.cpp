@@ -1,0 +1,63 @@
+#include "Compositor.h"
+
+#include "AnimationScheduler.h"
+#include "Layer.h"
+#include "LayerRenderer.h"
+#include "Screen.h"
+#include "Window.h"
+
+#include "platform/gfx/GraphicsContext.h"
+
+namespace zx {
+
+void Compositor::prepareFrame()
+{
+    for (auto* window : Window::windows())
+        window->layoutIfNeeded();
+    AnimationScheduler::shared().tick();
+    // Notices may have changed the layout again.
+    for (auto* window : Window::windows())
+        window->layoutIfNeeded();
+}
+
+void Compositor::drawWindows(GraphicsContext& context, double scale)
+{
+    LayerRenderer renderer(scale);
+    double now = currentMediaTime();
+    for (auto* window : Window::windows())
+        renderer.renderLayer(window->layer(), context, now);
+    m_drawnChangeCount = Layer::changeCount();
+    m_forced = false;
+}
+
+ImagePtr Compositor::renderScreen(double scale)
+{
+    prepareFrame();
+    Rect bounds = Screen::mainScreen().bounds();
+    return Image::render(
+        bounds.size, scale, [&](GraphicsContext& context) { drawWindows(context, scale); }, true);
+}
+
+bool Compositor::movesWithTime(const Layer& layer)
+{
+    if (layer.isHidden())
+        return false;
+    if (layer.isTimeDependent())
+        return true;
+    for (const auto& sub : layer.sublayers())
+        if (movesWithTime(*sub))
+            return true;
+    return layer.mask() && movesWithTime(*layer.mask());
+}
+
+bool Compositor::needsRedraw() const
+{
+    if (m_forced || m_drawnChangeCount != Layer::changeCount() || AnimationScheduler::shared().hasWork())
+        return true;
+    for (auto* window : Window::windows())
+        if (movesWithTime(window->layer()))
+            return true;
+    return false;
+}
+
+}

@@ -1,0 +1,83 @@
+#include "ImageView.h"
+
+#include "KeyframeAnimation.h"
+
+namespace zx {
+
+namespace {
+    const char* kSequenceKey = "zx.imageSequence";
+}
+
+ImageView::ImageView(const Rect& frame)
+    : View(frame)
+{
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(ImagePtr image)
+    : ImageView(image ? Rect(Point(), image->size()) : Rect())
+{
+    setImage(std::move(image));
+}
+
+void ImageView::setImage(ImagePtr image)
+{
+    m_image = std::move(image);
+    showCurrentImage();
+}
+
+void ImageView::setHighlightedImage(ImagePtr image)
+{
+    m_highlightedImage = std::move(image);
+    showCurrentImage();
+}
+
+void ImageView::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    showCurrentImage();
+}
+
+void ImageView::showCurrentImage()
+{
+    layer().setContents(m_highlighted && m_highlightedImage ? m_highlightedImage : m_image);
+}
+
+double ImageView::animationDuration() const
+{
+    if (m_animationDuration > 0)
+        return m_animationDuration;
+    return double(m_animationImages.size()) / 30.0;
+}
+
+void ImageView::startAnimating()
+{
+    if (m_animationImages.empty())
+        return;
+    auto sequence = KeyframeAnimation::animationWithKeyPath("contents");
+    std::vector<AnimationValue> values;
+    for (const auto& image : m_animationImages)
+        values.emplace_back(image);
+    sequence->setValues(std::move(values));
+    sequence->setCalculationMode(KeyframeAnimation::CalculationMode::Discrete);
+    sequence->setDuration(animationDuration());
+    sequence->setRepeatCount(m_animationRepeatCount > 0 ? double(m_animationRepeatCount) : Animation::repeatForever);
+    layer().addAnimation(sequence, kSequenceKey);
+}
+
+void ImageView::stopAnimating()
+{
+    layer().removeAnimationForKey(kSequenceKey);
+}
+
+bool ImageView::isAnimating() const
+{
+    return layer().animationForKey(kSequenceKey) != nullptr;
+}
+
+Size ImageView::sizeThatFits(Size) const
+{
+    return m_image ? m_image->size() : Size();
+}
+
+}
