@@ -10,12 +10,14 @@ a text is written \\t, \\n or \\\\. Only entries whose msgstr is still empty are
 filled: translations already in a catalog are kept as they stand, entries with a
 msgctxt (later repeats of a text) and fuzzy entries are left alone, and no entry
 is ever added, so a catalog keeps its order and never holds a msgid twice.
---counts prints how many texts each catalog translates.
+--counts prints how many texts each catalog translates; --check-scripts reports
+translations that do not use their language's script.
 """
 import argparse
 import os
 import re
 import sys
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CATALOGS = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "i18n"))
@@ -189,14 +191,55 @@ def counts(catalogs):
         print(f"{name[:-3]:3} {len(texts):5} pairs {len(distinct):5} distinct (case ignored) {same:4} same as English")
 
 
+# The script each catalog writes in; Latin letters are allowed everywhere for
+# unit symbols, product names and codes such as Wi-Fi, hPa or NOAA.
+SCRIPTS = {
+    "ru": "CYRILLIC", "uk": "CYRILLIC", "bg": "CYRILLIC", "sr": "CYRILLIC", "mn": "CYRILLIC",
+    "el": "GREEK", "ar": "ARABIC", "fa": "ARABIC", "he": "HEBREW", "ka": "GEORGIAN", "th": "THAI",
+    "zh": "CJK", "ja": "CJK", "ko": "HANGUL",
+}
+CJK_NAMES = ("CJK", "HIRAGANA", "KATAKANA", "IDEOGRAPHIC")
+
+
+def script_of(char):
+    name = unicodedata.name(char, "")
+    if name.startswith(CJK_NAMES):
+        return "CJK"
+    return name.split(" ")[0] if name else ""
+
+
+def check_scripts(catalogs):
+    problems = 0
+    for name in sorted(os.listdir(catalogs)):
+        if not name.endswith(".po"):
+            continue
+        code = name[:-3]
+        expected = SCRIPTS.get(code, "LATIN")
+        for entry in read_catalog(os.path.join(catalogs, name)):
+            if not entry.msgid or not entry.msgstr or entry.msgstr == entry.msgid:
+                continue
+            scripts = {script_of(c) for c in entry.msgstr if c.isalpha()}
+            foreign = scripts - {expected, "LATIN", "MODIFIER"}
+            if code == "ko":
+                foreign -= {"CJK"}
+            if foreign:
+                print(f"{code}: {entry.msgid!r} -> {entry.msgstr!r} uses {sorted(scripts)}")
+                problems += 1
+    print(f"{problems} translations outside their script")
+    return 1 if problems else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--catalogs", default=DEFAULT_CATALOGS)
     parser.add_argument("--counts", action="store_true")
+    parser.add_argument("--check-scripts", action="store_true")
     parser.add_argument("tsv", nargs="*")
     args = parser.parse_args()
     for path in args.tsv:
         merge(args.catalogs, path)
+    if args.check_scripts:
+        return check_scripts(args.catalogs)
     if args.counts or not args.tsv:
         counts(args.catalogs)
 
