@@ -1,5 +1,7 @@
 #include "CAlertList.h"
 
+#include "settings/cfgService.h"
+
 #include <array>
 
 namespace {
@@ -158,9 +160,19 @@ const CAlertList::Row* CAlertList::rows()
     return kRows.data();
 }
 
+bool CAlertList::hasTable()
+{
+    return cfgService::getWidgetType() == 0;
+}
+
+void CAlertList::registerWithSettings()
+{
+    IAlertTypeTable::registerShared(std::make_shared<CAlertList>());
+}
+
 const CAlertList::Row* CAlertList::rowInGroup(int group, int index)
 {
-    if (index < 0)
+    if (index < 0 || !hasTable())
         return nullptr;
     int seen = 0;
     for (const Row& row : kRows) {
@@ -175,6 +187,8 @@ const CAlertList::Row* CAlertList::rowInGroup(int group, int index)
 
 const CAlertList::Row* CAlertList::rowWithID(int identifier)
 {
+    if (!hasTable())
+        return nullptr;
     for (const Row& row : kRows) {
         if (row.identifier == identifier)
             return &row;
@@ -184,6 +198,8 @@ const CAlertList::Row* CAlertList::rowWithID(int identifier)
 
 int CAlertList::getCountByType(int group) const
 {
+    if (!hasTable())
+        return 0;
     int count = 0;
     for (const Row& row : kRows) {
         if (row.group == group)

@@ -1,5 +1,7 @@
 #include "CAlertList.h"
 
+#include "settings/cfgService.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -87,6 +89,29 @@ TEST(CAlertList, ColoursAreOpaqueRedFirst)
     EXPECT_EQ(list.getColorByType(0, 3), zx::Color::fromRGB8(0x17, 0x17, 0x00, 1.0));
     EXPECT_EQ(list.getColorByType(0, 0), zx::Color::fromRGB8(0x1D, 0x5D, 0xFF, 1.0));
     EXPECT_EQ(CAlertList::colorWithRGBHex(0xAA102030, 0.5), zx::Color::fromRGB8(0x10, 0x20, 0x30, 0.5));
+}
+
+TEST(CAlertList, SettingsReachTheTableOnceRegistered)
+{
+    CAlertList::registerWithSettings();
+    auto table = IAlertTypeTable::shared();
+    EXPECT_EQ(table->getCountByType(13), 31);
+    EXPECT_EQ(table->getIDByType(7, 0), 22);
+    EXPECT_EQ(table->getTypeByID(147), 1);
+}
+
+TEST(CAlertList, WidgetsCarryNoTable)
+{
+    cfgService::setWidgetType(4);
+    CAlertList list;
+    EXPECT_EQ(list.getCountByType(13), 0);
+    EXPECT_EQ(list.getNameByType(0, 0), std::nullopt);
+    EXPECT_EQ(list.getColorByType(0, 0), std::nullopt);
+    EXPECT_EQ(list.getIDByType(0, 0), -1);
+    EXPECT_EQ(list.getTitleByID(92), std::nullopt);
+    EXPECT_EQ(list.getTypeByID(92), -1);
+    cfgService::setWidgetType(0);
+    EXPECT_EQ(list.getTypeByID(92), 0);
 }
 
 } // namespace

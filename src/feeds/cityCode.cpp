@@ -1,0 +1,364 @@
+#include "cityCode.h"
+
+#include "FeedSettingsFallback.h"
+#include "cityDay.h"
+#include "roundHalfEven.h"
+
+#include "CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/TimeZone.h"
+#include "platform/base/debugLog.h"
+#include "platform/runtime/Application.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool hasText(const cityCode::Text& text)
+{
+    return text && !text->empty();
+}
+
+} // namespace
+
+cityCode::Units cityCode::Units::fromSettings()
+{
+    auto store = cfgService::sharedCfgService();
+    Units units;
+    units.temp = store->getTempUnits();
+    units.wind = store->getWindUnits();
+    units.size = store->getSizeUnits();
+    units.press = store->getPressUnits();
+    units.pressureLocation = store->getPressureLocation();
+    units.humidityOption = store->getHumidityOption();
+    return units;
+}
+
+cityCode::cityCode()
+    : cityCode(Units::fromSettings())
+{ }
+
+cityCode::cityCode(const Units& units)
+    : m_units(units)
+    , m_lang_(std::make_shared<CTessalyLanguage>())
+{ }
+
+cityCode::~cityCode()
+{
+    m_pDays_.clear();
+}
+
+void cityCode::addDay(std::shared_ptr<cityDay> day)
+{
+    if (day)
+        m_pDays_.push_back(std::move(day));
+}
+
+std::pair<cityCode::Text, cityCode::Text> cityCode::getPlaceNameAndState() const
+{
+    auto stateOrNone = [](const Text& state) { return hasText(state) ? state : Text(); };
+    if (hasText(m_sLocNameG_))
+        return { m_sLocNameG_, stateOrNone(m_sLocStateG_) };
+    int provider = feedsFallback::getProviderFromLocation(m_sLocCode_);
+    const Text& name = provider == 2 ? m_sLocNameF_ : m_sLocNameW_;
+    const Text& state = provider == 2 ? m_sLocStateF_ : m_sLocStateW_;
+    if (hasText(name))
+        return { name, stateOrNone(state) };
+    return { m_sLocName_, Text() };
+}
+
+// ---- Provider ---------------------------------------------------------------------
+
+int32_t cityCode::getCurrentProvider()
+{
+    if (int32_t provider = m_ewProvider.load())
+        return provider;
+    if (!m_sLocCode_)
+        return 0;
+    int32_t provider = feedsFallback::getProviderFromLocation(m_sLocCode_);
+    m_ewProvider.store(provider);
+    return provider;
+}
+
+cityCode::Text cityCode::getCodeForProvider(int32_t provider) const
+{
+    if (provider == 1 && hasText(m_sLocCodeWSI_))
+        return m_sLocCodeWSI_;
+    if (provider == 2 && hasText(m_sLocCodeForeca_))
+        return m_sLocCodeForeca_;
+    return std::nullopt;
+}
+
+// ---- Location time ------------------------------------------------------------------
+
+bool cityCode::isMinuteOffsetKnown() const
+{
+    return m_GMTMin_ >= -1440 && m_GMTMin_ <= 1440;
+}
+
+bool cityCode::isHourOffsetKnown() const
+{
+    return m_GMT_ >= -25 && m_GMT_ <= 25;
+}
+
+std::optional<int32_t> cityCode::locationOffsetSeconds() const
+{
+    if (isMinuteOffsetKnown())
+        return m_GMTMin_ * 60;
+    if (isHourOffsetKnown())
+        return m_GMT_ * 3600;
+    return std::nullopt;
+}
+
+std::optional<zx::Date> cityCode::dateToLocationTime(std::optional<zx::Date> date, bool toGMT0) const
+{
+    auto offset = locationOffsetSeconds();
+    if (!offset)
+        return date;
+    int deviceOffset = toGMT0 ? 0 : zx::TimeZone::local().secondsFromGMT();
+    zx::Date base = date ? *date : zx::Date::fromTimeIntervalSinceReferenceDate(0);
+    return base.addingTimeInterval(static_cast<double>(*offset) - deviceOffset);
+}
+
+zx::Date cityCode::getLocationTime() const
+{
+    return *dateToLocationTime(zx::Date::now(), false);
+}
+
+zx::Date cityCode::getLocationTimeGMT0() const
+{
+    return *dateToLocationTime(zx::Date::now(), true);
+}
+
+std::optional<zx::Date> cityCode::gmt0ToLocationTime(std::optional<zx::Date> date) const
+{
+    if (!date)
+        return std::nullopt;
+    auto offset = locationOffsetSeconds();
+    return offset ? date->addingTimeInterval(*offset) : *date;
+}
+
+// ---- Queries ------------------------------------------------------------------------
+
+bool cityCode::checkDayEx(const cityDay* item, std::optional<zx::Date> date, int32_t type, int32_t forType) const
+{
+    if (!item || item->getType() != type)
+        return false;
+    auto seconds = [](const std::optional<zx::Date>& d) { return d->timeIntervalSince1970(); };
+    switch (type) {
+    case kCurrent:
+        return item->isNowActual();
+    case kDay:
+        return date && item->m_dt() && !(seconds(date) > seconds(item->m_dt()) + 86400);
+    case kHour:
+        return date && item->m_dt() && !(seconds(date) > seconds(item->m_dt()) + 3600);
+    case kWatchWarning:
+    case kAlertDay:
+        break;
+    default:
+        return true;
+    }
+    if (forType == 1) {
+        auto now = dateToLocationTime(zx::Date::now(), true);
+        auto begin = dateToLocationTime(item->m_dtAlertBegin(), true);
+        auto end = dateToLocationTime(item->m_dtAlertEnd(), true);
+        if (!now || !begin || !end)
+            return false;
+        return seconds(begin) <= seconds(now) && seconds(now) <= seconds(end);
+    }
+    if (forType == 2) {
+        auto begin = item->m_dtAlertDateBegin();
+        auto end = item->m_dtAlertEnd();
+        if (!begin || !end || !date)
+            return false;
+        double from = seconds(begin) - zx::TimeZone::local().secondsFromGMT();
+        return from <= seconds(date) && seconds(date) <= seconds(end);
+    }
+    return false;
+}
+
+bool cityCode::checkDay(const cityDay* item, std::optional<zx::Date> date, int32_t type) const
+{
+    return checkDayEx(item, date, type, 0);
+}
+
+int32_t cityCode::getDayNumberEx(int32_t type, std::optional<zx::Date> date, int32_t forType) const
+{
+    if (!date)
+        return 0;
+    int32_t count = 0;
+    for (const auto& day : m_pDays_) {
+        if (checkDayEx(day.get(), date, type, forType))
+            ++count;
+    }
+    return count;
+}
+
+int32_t cityCode::getDayNumber(int32_t type) const
+{
+    return getDayNumberEx(type, getLocationTime(), 0);
+}
+
+std::shared_ptr<cityDay> cityCode::getDayEx(int32_t type, std::optional<zx::Date> date, int32_t forType) const
+{
+    return getDayEx2(type, date, forType, 0);
+}
+
+std::shared_ptr<cityDay> cityCode::getDayEx2(
+    int32_t type, std::optional<zx::Date> date, int32_t forType, int32_t index) const
+{
+    if (!date || index < 0)
+        return nullptr;
+    int32_t seen = 0;
+    for (const auto& day : m_pDays_) {
+        if (!checkDayEx(day.get(), date, type, forType))
+            continue;
+        if (seen == index)
+            return day;
+        ++seen;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<cityDay> cityCode::getDay(int32_t index, int32_t type) const
+{
+    if (index < 0 || static_cast<size_t>(index) > m_pDays_.size())
+        return nullptr;
+    zx::Date now = getLocationTime();
+    // No item carries the sea-surface temperature itself: the current
+    // conditions hold the station's values, and answer however old they are.
+    int32_t sought = type == kSeaTemperature ? kCurrent : type;
+    int32_t seen = 0;
+    for (const auto& day : m_pDays_) {
+        bool counts = checkDay(day.get(), now, sought) || (type == kSeaTemperature && day->getType() == kCurrent);
+        if (!counts)
+            continue;
+        if (seen == index)
+            return day;
+        ++seen;
+    }
+    return nullptr;
+}
+
+int32_t cityCode::countObjectsByType(int32_t type) const
+{
+    int32_t count = 0;
+    for (const auto& day : m_pDays_) {
+        if (day->getType() == type)
+            ++count;
+    }
+    return count;
+}
+
+std::shared_ptr<cityDay> cityCode::getObjectByType(int32_t type, int32_t index) const
+{
+    if (index < 0)
+        return nullptr;
+    int32_t seen = 0;
+    for (const auto& day : m_pDays_) {
+        if (day->getType() != type)
+            continue;
+        if (seen == index)
+            return day;
+        ++seen;
+    }
+    return nullptr;
+}
+
+// ---- Texts, formatters ----------------------------------------------------------------
+
+std::string cityCode::translate(std::string_view text) const
+{
+    if (!m_lang_)
+        return std::string(text);
+    return m_lang_->translateFrom(text);
+}
+
+void cityCode::debug() const
+{
+    for (const auto& day : m_pDays_)
+        day->debug();
+}
+
+cityCode::LocalTimeFormatters cityCode::localTimeFormatters() const
+{
+    std::lock_guard guard(m_formatterLock);
+    if (!m_enUSPOSIXLocale)
+        m_enUSPOSIXLocale = zx::Locale("en_US_POSIX");
+    if (!m_dateFormatPOSIX)
+        m_dateFormatPOSIX
+            = std::make_shared<const zx::DateFormatter>("hh:mm a", zx::TimeZone::local(), *m_enUSPOSIXLocale);
+    if (!m_dateFormat) {
+        auto display = std::make_shared<zx::DateFormatter>();
+        display->setDateStyle(zx::DateFormatter::Style::None);
+        display->setTimeStyle(zx::DateFormatter::Style::Short);
+        m_dateFormat = std::move(display);
+    }
+    return { m_dateFormatPOSIX, m_dateFormat };
+}
+
+std::shared_ptr<const zx::DateFormatter> cityCode::s_dateFormatPOSIX() const
+{
+    std::lock_guard guard(m_formatterLock);
+    return m_dateFormatPOSIX;
+}
+
+void cityCode::setS_dateFormatPOSIX(std::shared_ptr<const zx::DateFormatter> formatter)
+{
+    std::lock_guard guard(m_formatterLock);
+    m_dateFormatPOSIX = std::move(formatter);
+}
+
+std::optional<zx::Locale> cityCode::s_enUSPOSIXLocale() const
+{
+    std::lock_guard guard(m_formatterLock);
+    return m_enUSPOSIXLocale;
+}
+
+void cityCode::setS_enUSPOSIXLocale(std::optional<zx::Locale> locale)
+{
+    std::lock_guard guard(m_formatterLock);
+    m_enUSPOSIXLocale = std::move(locale);
+}
+
+std::shared_ptr<const zx::DateFormatter> cityCode::s_dateFormat() const
+{
+    std::lock_guard guard(m_formatterLock);
+    return m_dateFormat;
+}
+
+void cityCode::setS_dateFormat(std::shared_ptr<const zx::DateFormatter> formatter)
+{
+    std::lock_guard guard(m_formatterLock);
+    m_dateFormat = std::move(formatter);
+}
+
+// ---- Badge ------------------------------------------------------------------------------
+
+void cityCode::updateIconBadge()
+{
+    // The widgets have no badge of their own to set.
+    if (cfgService::getWidgetType() != 0)
+        return;
+    auto store = cfgService::sharedCfgService();
+    store->loadPrefs();
+    auto badgeCode = store->getLocationWithBadge();
+    if (!hasText(badgeCode)) {
+        zx::Application::shared().setApplicationIconBadgeNumber(0);
+        return;
+    }
+    if (!m_sLocCode_ || *m_sLocCode_ != *badgeCode)
+        return;
+    auto current = getDay(0, kCurrent);
+    if (!current)
+        return;
+    double temperature = store->getPushValueType() == 2 ? current->getFeltAirTemp() : current->getHi();
+    int value = static_cast<int>(roundHalfEven(temperature));
+    if (value < -9999)
+        value = 0;
+    if (store->getPushNegative())
+        value = store->getPushNegativeFormat2() ? cfgService::pushFormat2(value) : std::abs(value);
+    debugLog("badge for %@: %d", *m_sLocCode_, value);
+    zx::Application::shared().setApplicationIconBadgeNumber(value);
+}
