@@ -328,6 +328,9 @@ std::pair<double, std::string> cityDay::windSpeedInUnits() const
 
 std::string cityDay::getWindSpeedTextNoUnits() const
 {
+    // An unknown speed would read as force 0, calm, on the Beaufort scale.
+    if (!isKnown(m_dWindSpeed()))
+        return {};
     double speed = windSpeedInUnits().first;
     if (speed >= 0.1 && speed < 1.0)
         return zx::format("%0.1f", speed);
@@ -340,14 +343,14 @@ std::string cityDay::getWindSpeedTextNoUnits() const
 
 std::string cityDay::getWindSpeedText() const
 {
+    // An unknown speed shows nothing in every unit: knots would otherwise
+    // format the mark itself and the Beaufort scale would call it calm.
+    if (!isKnown(m_dWindSpeed()))
+        return {};
     auto [speed, label] = windSpeedInUnits();
-    if (m_eWindUnits() == 4) {
-        // Knots always show one decimal, calm included; an unknown speed shows
-        // nothing, as in every other unit.
-        if (!isKnown(m_dWindSpeed()))
-            return {};
+    // Knots always show one decimal, calm included.
+    if (m_eWindUnits() == 4)
         return zx::format("%0.1f %@", speed, label);
-    }
     if (speed >= 0.1 && speed < 1.0)
         return zx::format("%0.1f %@", speed, label);
     if (speed >= 1.0)

@@ -171,7 +171,8 @@ TEST_F(CityDayTest, WindSpeedTextsInEveryUnit)
         { 3, 10, "3 m/s", "3" }, { 4, 5, "2.7 kt", "3" }, { 5, 15, "3 ", "3" }, // a Beaufort force has no label
         { 5, 20, "4 ", "4" }, { 5, 0.9, "CALM", "CALM" }, { 1, -10000, "", "" }, { 2, -10000, "", "" },
         { 3, -10000, "", "" }, { 4, -10000, "", "" }, // unknown speed: nothing, in knots too
-        { 5, -10000, "CALM", "CALM" }, // force 0
+        { 5, -10000, "", "" }, // not force 0
+        { 5, -1, "CALM", "CALM" }, // a negative but known speed is force 0
     };
     for (const auto& c : cases) {
         auto forecast = makeForecast(withWind(c.unit));
