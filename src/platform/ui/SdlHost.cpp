@@ -1,0 +1,245 @@
+#include "SdlHost.h"
+
+#include "Screen.h"
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/DisplayLink.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdlib>
+
+namespace zx {
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost()
+{
+    if (m_displayLink)
+        m_displayLink->invalidate();
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_Quit();
+    }
+}
+
+bool SdlHost::isDisplayAvailable()
+{
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+bool SdlHost::open(const std::string& title, double windowScale)
+{
+    if (windowScale <= 0) {
+        const char* env = std::getenv("ZX_WINDOW_SCALE");
+        windowScale = env ? std::atof(env) : 1;
+        if (windowScale <= 0)
+            windowScale = 1;
+    }
+    m_windowScale = windowScale;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    Rect bounds = Screen::mainScreen().bounds();
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        int(std::lround(bounds.width() * m_windowScale)), int(std::lround(bounds.height() * m_windowScale)),
+        SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        SDL_Quit();
+        return false;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer)
+        return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return true;
+}
+
+Point SdlHost::toScreen(int x, int y) const
+{
+    return Point(x / m_windowScale, y / m_windowScale);
+}
+
+void SdlHost::startTextInput()
+{
+    SDL_StartTextInput();
+}
+
+void SdlHost::stopTextInput()
+{
+    SDL_StopTextInput();
+}
+
+int SdlHost::run()
+{
+    if (!m_window)
+        return 1;
+    m_running = true;
+    m_compositor.setNeedsRedraw();
+    m_displayLink = DisplayLink::create([this](double) { frame(); });
+    while (m_running) {
+        double wait = 1.0 / 60;
+        if (auto next = RunLoop::main().nextTimerDate())
+            wait = std::clamp(*next - Clock::timeNow(), 0.0, 1.0 / 60);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
+            handleEvent(event);
+            while (m_running && SDL_PollEvent(&event))
+                handleEvent(event);
+        }
+        RunLoop::main().runOnce(0);
+    }
+    m_displayLink->invalidate();
+    m_displayLink.reset();
+    return 0;
+}
+
+void SdlHost::frame()
+{
+    if (!m_compositor.needsRedraw())
+        return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    if (width <= 0 || height <= 0)
+        return;
+    Rect bounds = Screen::mainScreen().bounds();
+    double scale = double(width) / bounds.width();
+    if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        m_textureWidth = width;
+        m_textureHeight = height;
+    }
+    m_compositor.prepareFrame();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
+        return;
+    // Draw straight into the texture's memory.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, pitch);
+    {
+        GraphicsContext context(surface, scale);
+        cairo_t* cr = context.cairo();
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        m_compositor.drawWindows(context, scale);
+    }
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    SDL_UnlockTexture(m_texture);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+    ++m_framesDrawn;
+}
+
+void SdlHost::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        m_running = false;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            m_mouseDown = true;
+            m_touches.touchDown(0, toScreen(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_mouseDown)
+            m_touches.touchMove(0, toScreen(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+            m_mouseDown = false;
+            m_touches.touchUp(0, toScreen(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        handleWheel(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event);
+        break;
+    case SDL_TEXTINPUT:
+        if (m_textHandler)
+            m_textHandler(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        m_compositor.setNeedsRedraw();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::handleWheel(const SDL_Event& event)
+{
+    if (m_mouseDown)
+        return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    Point at = toScreen(x, y);
+    if (SDL_GetModState() & KMOD_CTRL) {
+        // One notch is one small pinch about the pointer.
+        double factor = std::pow(1.15, event.wheel.y);
+        m_touches.pinch(at, 120, 120 * factor, 3, 0.03);
+        return;
+    }
+    Point delta(event.wheel.x * -24.0, event.wheel.y * 24.0);
+    m_touches.drag(at, at + delta, 3, 0.03);
+}
+
+void SdlHost::handleKey(const SDL_Event& event)
+{
+    KeyEvent key;
+    key.key = SDL_GetKeyName(event.key.keysym.sym);
+    key.down = event.type == SDL_KEYDOWN;
+    key.shift = event.key.keysym.mod & KMOD_SHIFT;
+    key.control = event.key.keysym.mod & KMOD_CTRL;
+    key.alt = event.key.keysym.mod & KMOD_ALT;
+    if (m_keyHandler && m_keyHandler(key))
+        return;
+    if (!key.down)
+        return;
+    SDL_Keycode code = event.key.keysym.sym;
+    if (code == SDLK_ESCAPE)
+        m_running = false;
+    else if (code == SDLK_F5 || (code == SDLK_r && key.control))
+        rotate();
+}
+
+void SdlHost::rotate()
+{
+    auto& screen = Screen::mainScreen();
+    bool portrait = !screen.profile().isLandscape();
+    screen.setOrientation(
+        portrait ? DeviceProfile::Orientation::LandscapeHomeRight : DeviceProfile::Orientation::Portrait);
+    resizeToScreen();
+}
+
+void SdlHost::resizeToScreen()
+{
+    Rect bounds = Screen::mainScreen().bounds();
+    SDL_SetWindowSize(
+        m_window, int(std::lround(bounds.width() * m_windowScale)), int(std::lround(bounds.height() * m_windowScale)));
+    m_compositor.setNeedsRedraw();
+}
+
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Compositor.h"
+#include "TouchInjector.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace zx {
+
+class DisplayLink;
+
+// Shows the windows in a desktop window the size of the device's screen. The
+// mouse acts as a finger; the wheel scrolls, or pinches with Ctrl held; F5 (or
+// Ctrl+R) turns the device; Escape closes. Frames follow the display link and
+// are drawn only when something changed or moves.
+class SdlHost {
+public:
+    struct KeyEvent {
+        std::string key; // SDL's key name ("A", "Return", "Left", ...)
+        bool down { true };
+        bool shift { false };
+        bool control { false };
+        bool alt { false };
+    };
+
+    SdlHost();
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Whether a desktop display can be opened ($DISPLAY or $WAYLAND_DISPLAY set).
+    static bool isDisplayAvailable();
+
+    // Opens the window; windowScale is desktop pixels per point ($ZX_WINDOW_SCALE, else 1).
+    bool open(const std::string& title, double windowScale = 0);
+    // Runs frames and events until closed; answers the exit status.
+    int run();
+    void stop() { m_running = false; }
+
+    // Keys go here first; answering true stops the host's own handling.
+    void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { m_keyHandler = std::move(handler); }
+    void setTextInputHandler(std::function<void(const std::string&)> handler) { m_textHandler = std::move(handler); }
+    void startTextInput();
+    void stopTextInput();
+
+    Compositor& compositor() { return m_compositor; }
+    TouchInjector& touches() { return m_touches; }
+    unsigned framesDrawn() const { return m_framesDrawn; }
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
+    void frame();
+    void rotate();
+    void resizeToScreen();
+    Point toScreen(int x, int y) const;
+
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_renderer { nullptr };
+    SDL_Texture* m_texture { nullptr };
+    int m_textureWidth { 0 };
+    int m_textureHeight { 0 };
+    double m_windowScale { 1 };
+    bool m_running { false };
+    bool m_mouseDown { false };
+    unsigned m_framesDrawn { 0 };
+    Compositor m_compositor;
+    TouchInjector m_touches;
+    std::shared_ptr<DisplayLink> m_displayLink;
+    std::function<bool(const KeyEvent&)> m_keyHandler;
+    std::function<void(const std::string&)> m_textHandler;
+};
+
+}
