@@ -1,0 +1,167 @@
+#include "OfflineBaseMap.h"
+
+#include <platform/gfx/Path.h>
+
+#include <array>
+#include <cmath>
+
+namespace zx {
+
+namespace {
+
+    using Ring = std::vector<LocationCoordinate2D>;
+
+    // Coarse outlines, longitude then latitude, drawn by hand for this map.
+    const std::vector<std::vector<std::array<double, 2>>> kOutlines = {
+        // North and Central America
+        { { -168, 66 }, { -162, 70 }, { -140, 70 }, { -125, 70 }, { -95, 72 }, { -80, 73 }, { -62, 66 }, { -55, 52 },
+            { -66, 45 }, { -70, 42 }, { -76, 35 }, { -81, 31 }, { -80, 25 }, { -82, 27 }, { -88, 30 }, { -97, 28 },
+            { -97, 22 }, { -90, 21 }, { -87, 21 }, { -88, 16 }, { -83, 10 }, { -77, 8 }, { -80, 7 }, { -86, 12 },
+            { -92, 15 }, { -105, 20 }, { -110, 23 }, { -115, 30 }, { -118, 34 }, { -124, 40 }, { -124, 48 },
+            { -130, 55 }, { -140, 60 }, { -152, 58 }, { -165, 60 } },
+        // South America
+        { { -77, 8 }, { -72, 12 }, { -62, 11 }, { -52, 5 }, { -50, 0 }, { -35, -5 }, { -39, -15 }, { -41, -22 },
+            { -48, -26 }, { -53, -34 }, { -58, -38 }, { -65, -42 }, { -66, -55 }, { -72, -52 }, { -74, -45 },
+            { -73, -37 }, { -71, -30 }, { -70, -18 }, { -76, -14 }, { -81, -5 }, { -80, 0 }, { -77, 4 } },
+        // Europe and Asia
+        { { -10, 36 }, { -9, 43 }, { -2, 44 }, { -5, 48 }, { 2, 51 }, { 8, 54 }, { 10, 58 }, { 5, 62 }, { 15, 69 },
+            { 28, 71 }, { 40, 67 }, { 60, 69 }, { 70, 73 }, { 80, 73 }, { 100, 77 }, { 112, 74 }, { 130, 71 },
+            { 150, 71 }, { 170, 70 }, { 180, 68 }, { 180, 65 }, { 170, 60 }, { 162, 57 }, { 156, 51 }, { 142, 54 },
+            { 140, 48 }, { 132, 43 }, { 128, 38 }, { 126, 35 }, { 122, 40 }, { 118, 38 }, { 122, 31 }, { 120, 25 },
+            { 110, 21 }, { 106, 17 }, { 109, 12 }, { 105, 9 }, { 100, 13 }, { 98, 8 }, { 103, 1 }, { 98, 9 },
+            { 95, 16 }, { 92, 22 }, { 88, 22 }, { 80, 15 }, { 77, 8 }, { 73, 17 }, { 70, 22 }, { 66, 25 }, { 57, 25 },
+            { 56, 27 }, { 50, 30 }, { 48, 29 }, { 51, 24 }, { 56, 22 }, { 59, 22 }, { 52, 17 }, { 43, 13 }, { 39, 21 },
+            { 35, 28 }, { 34, 31 }, { 36, 36 }, { 30, 37 }, { 26, 40 }, { 23, 36 }, { 20, 40 }, { 19, 42 }, { 14, 45 },
+            { 12, 44 }, { 16, 41 }, { 16, 38 }, { 12, 38 }, { 10, 44 }, { 3, 43 }, { 0, 39 }, { -2, 37 }, { -6, 36 } },
+        // Africa
+        { { -17, 15 }, { -17, 21 }, { -13, 27 }, { -10, 30 }, { -6, 36 }, { 10, 37 }, { 11, 33 }, { 20, 31 },
+            { 32, 31 }, { 35, 28 }, { 43, 12 }, { 51, 12 }, { 45, 2 }, { 40, -3 }, { 40, -15 }, { 35, -24 },
+            { 32, -29 }, { 27, -34 }, { 20, -35 }, { 17, -29 }, { 12, -17 }, { 13, -5 }, { 9, 0 }, { 9, 4 }, { 4, 6 },
+            { -8, 4 }, { -13, 8 } },
+        // Australia
+        { { 114, -22 }, { 122, -17 }, { 130, -12 }, { 137, -12 }, { 142, -11 }, { 146, -19 }, { 153, -25 },
+            { 150, -37 }, { 145, -38 }, { 140, -38 }, { 135, -35 }, { 131, -31 }, { 124, -33 }, { 115, -34 },
+            { 114, -26 } },
+        // Greenland
+        { { -52, 60 }, { -43, 60 }, { -20, 70 }, { -18, 77 }, { -30, 83 }, { -60, 82 }, { -72, 78 }, { -57, 70 } },
+        // Great Britain
+        { { -5, 50 }, { 1, 51 }, { 0, 53 }, { -2, 56 }, { -3, 58.5 }, { -6, 58 }, { -5, 55 }, { -3, 54 }, { -5, 52 } },
+        // Japan
+        { { 130, 31 }, { 135, 34 }, { 140, 35 }, { 141, 38 }, { 142, 42 }, { 145, 44 }, { 141, 45 }, { 140, 41 },
+            { 136, 37 }, { 132, 35 } },
+        // Madagascar
+        { { 44, -25 }, { 47, -25 }, { 50, -15 }, { 49, -12 }, { 44, -17 } },
+        // New Zealand
+        { { 167, -46 }, { 174, -41 }, { 178, -38 }, { 173, -35 }, { 170, -44 } },
+        // Antarctica, down to the projection's edge
+        { { -180, -70 }, { -120, -73 }, { -60, -64 }, { 0, -70 }, { 60, -67 }, { 120, -66 }, { 180, -70 },
+            { 180, -85.06 }, { -180, -85.06 } },
+    };
+
+    const std::vector<Ring>& rings()
+    {
+        static const std::vector<Ring> all = [] {
+            std::vector<Ring> result;
+            for (const auto& outline : kOutlines) {
+                Ring ring;
+                for (const auto& [longitude, latitude] : outline)
+                    ring.push_back({ latitude, longitude });
+                result.push_back(std::move(ring));
+            }
+            return result;
+        }();
+        return all;
+    }
+
+    const Path& landPath()
+    {
+        static const Path path = [] {
+            Path land;
+            for (const auto& ring : rings()) {
+                for (std::size_t i = 0; i < ring.size(); ++i) {
+                    MapPoint p = mapPointForCoordinate(ring[i]);
+                    if (i == 0)
+                        land.moveTo({ p.x, p.y });
+                    else
+                        land.lineTo({ p.x, p.y });
+                }
+                land.close();
+            }
+            return land;
+        }();
+        return path;
+    }
+
+} // namespace
+
+const std::vector<std::vector<LocationCoordinate2D>>& OfflineBaseMap::landOutlines()
+{
+    return rings();
+}
+
+bool OfflineBaseMap::isLand(const LocationCoordinate2D& coordinate)
+{
+    for (const auto& ring : rings()) {
+        bool inside = false;
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const auto& a = ring[i];
+            const auto& b = ring[j];
+            if ((a.latitude > coordinate.latitude) != (b.latitude > coordinate.latitude)) {
+                double crossing = a.longitude
+                    + (coordinate.latitude - a.latitude) * (b.longitude - a.longitude) / (b.latitude - a.latitude);
+                if (coordinate.longitude < crossing)
+                    inside = !inside;
+            }
+        }
+        if (inside)
+            return true;
+    }
+    return false;
+}
+
+double OfflineBaseMap::graticuleSpacing(double zoomScale)
+{
+    static const double steps[] = { 30, 15, 10, 5, 2, 1, 0.5, 0.25, 0.1, 0.05, 0.02, 0.01 };
+    double pointsPerDegree = kMapWorldSize * zoomScale / 360.0;
+    double chosen = steps[0];
+    for (double step : steps) {
+        if (step * pointsPerDegree < 64)
+            break;
+        chosen = step;
+    }
+    return chosen;
+}
+
+void OfflineBaseMap::drawMapRect(const MapRect& mapRect, double zoomScale, GraphicsContext& context)
+{
+    if (mapRect.isEmpty() || zoomScale <= 0)
+        return;
+    Rect area { mapRect.minX(), mapRect.minY(), mapRect.width(), mapRect.height() };
+    context.save();
+    context.clipToRect(area);
+    context.fillRect(area, kSeaColor);
+    context.setFillColor(kLandColor);
+    context.fillPath(landPath());
+    context.setStrokeColor(kCoastColor);
+    context.setLineWidth(1.0 / zoomScale);
+    context.strokePath(landPath());
+
+    double spacing = graticuleSpacing(zoomScale);
+    context.setStrokeColor(kGraticuleColor);
+    context.setLineWidth(1.0 / zoomScale);
+    LocationCoordinate2D northWest = coordinateForMapPoint(mapRect.origin);
+    LocationCoordinate2D southEast = coordinateForMapPoint({ mapRect.maxX(), mapRect.maxY() });
+    for (double longitude = std::ceil(northWest.longitude / spacing) * spacing; longitude <= southEast.longitude;
+         longitude += spacing) {
+        double x = mapPointForCoordinate({ 0, longitude }).x;
+        context.strokeLine({ x, mapRect.minY() }, { x, mapRect.maxY() });
+    }
+    for (double latitude = std::ceil(southEast.latitude / spacing) * spacing; latitude <= northWest.latitude;
+         latitude += spacing) {
+        double y = mapPointForCoordinate({ latitude, 0 }).y;
+        context.strokeLine({ mapRect.minX(), y }, { mapRect.maxX(), y });
+    }
+    context.restore();
+}
+
+} // namespace zx

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MapGeometry.h"
+
+#include <platform/gfx/Color.h>
+#include <platform/gfx/GraphicsContext.h>
+
+#include <vector>
+
+namespace zx {
+
+// The base map drawn when no tile server is configured: sea, coarse land
+// outlines of our own and a graticule, so map screens work offline.
+class OfflineBaseMap {
+public:
+    static constexpr Color kSeaColor = Color::fromHex(0xA9CCE3);
+    static constexpr Color kLandColor = Color::fromHex(0xE8E2C9);
+    static constexpr Color kCoastColor = Color::fromHex(0x9A9478);
+    static constexpr Color kGraticuleColor = Color(1, 1, 1, 0.55);
+
+    // Draws the world within mapRect; the context's user space is map points
+    // and zoomScale is screen points per map point.
+    static void drawMapRect(const MapRect& mapRect, double zoomScale, GraphicsContext& context);
+    // Degrees between graticule lines, so that lines stay well apart on screen.
+    static double graticuleSpacing(double zoomScale);
+    // The land outlines, each a closed ring of coordinates.
+    static const std::vector<std::vector<LocationCoordinate2D>>& landOutlines();
+    static bool isLand(const LocationCoordinate2D& coordinate);
+};
+
+} // namespace zx
