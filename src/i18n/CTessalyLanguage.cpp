@@ -1,6 +1,6 @@
 #include "CTessalyLanguage.h"
 
-#include "SystemLocale.h"
+#include "Locale.h"
 #include "TranslationTable.h"
 
 #include <array>
@@ -212,13 +212,15 @@ std::string chosenLanguage()
 std::vector<std::string> preferredLanguages()
 {
     auto provider = sharedState().provider(sharedState().preferredLanguages);
-    return provider ? provider() : SystemLocale::preferredLanguages();
+    return provider ? provider() : zx::Locale::preferredLanguages();
 }
 
 std::optional<std::string> localeIdentifier()
 {
     auto provider = sharedState().provider(sharedState().localeIdentifier);
-    return provider ? provider() : SystemLocale::currentIdentifier();
+    if (provider)
+        return provider();
+    return zx::Locale::current().identifier();
 }
 
 constexpr uint64_t packRow(int32_t lcid, int32_t index)

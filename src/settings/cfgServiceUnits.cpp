@@ -239,8 +239,10 @@ cfgService::Text cfgService::getLanguage()
 
 void cfgService::setLanguage(const Text& language)
 {
-    m_pLang()->resetCache();
+    // The new choice is stored before the translator forgets its cache, so a
+    // translation running in between cannot refill the cache in the old language.
     setTextForKey("lang", language);
+    m_pLang()->resetCache();
 }
 
 std::string cfgService::getLanguageText()

@@ -1,0 +1,7 @@
+#pragma once
+
+// Connects the translator and the settings store, which know each other only
+// through small interfaces: the store translates its texts through the shared
+// translator, and the translator takes the interface language the user chose
+// from the store. Every program calls this once at start-up.
+void connectTranslatorToSettings();

@@ -1,0 +1,44 @@
+#include "TranslatorSettingsBridge.h"
+
+#include "CTessalyLanguage.h"
+#include "ITextTranslator.h"
+#include "cfgService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class TranslatorSettingsBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_home = std::filesystem::temp_directory_path() / ("zx-bridge-" + std::to_string(::getpid()));
+        ::setenv("ZEPHYRIX_HOME", m_home.c_str(), 1);
+        connectTranslatorToSettings();
+    }
+    void TearDown() override
+    {
+        cfgService::sharedCfgService()->setLanguage(std::nullopt);
+        CTessalyLanguage::setLanguageChoiceProvider({});
+        ITextTranslator::registerShared(nullptr);
+        std::filesystem::remove_all(m_home);
+    }
+
+    std::filesystem::path m_home;
+};
+
+} // namespace
+
+TEST_F(TranslatorSettingsBridgeTest, TheChosenLanguageReachesTheTranslatorAndTheStore)
+{
+    auto store = cfgService::sharedCfgService();
+    store->setLanguage(std::string("fr"));
+    EXPECT_EQ(CTessalyLanguage::sharedLanguage()->translateFrom("Now"), "Actuel");
+    EXPECT_EQ(ITextTranslator::shared()->translateFrom("Now"), "Actuel");
+
+    store->setLanguage(std::string("en"));
+    EXPECT_EQ(CTessalyLanguage::sharedLanguage()->translateFrom("Now"), "Now");
+}
