@@ -363,3 +363,126 @@ TEST(LayerTransition, PageCurlFrozenPartWayShowsBothPages)
     EXPECT_TRUE(isColor(image, 5, 5, Color::red()));
     EXPECT_FALSE(isColor(image, 97, 97, Color::red()));
 }
+
+TEST(LayerRendering, CornersBorderShadowAndMask)
+{
+    auto root = canvas(120, 120);
+    auto card = Layer::layer();
+    card->setFrame(Rect(20, 20, 80, 60));
+    card->setBackgroundColor(Color::red());
+    card->setCornerRadius(20);
+    card->setBorderWidth(4);
+    card->setBorderColor(Color::blue());
+    card->setShadowOpacity(1);
+    card->setShadowRadius(0);
+    card->setShadowOffset(Size(0, 10));
+    root->addSublayer(card);
+    auto image = render(*root, 2);
+    auto at = [&](double x, double y) { return image->pixel(int(x * 2), int(y * 2)); };
+    EXPECT_TRUE(isColor(image, 2 * 60, 2 * 50, Color::red()));
+    // The rounded corner leaves the canvas showing; the border runs along the edges.
+    EXPECT_TRUE(isColor(image, 2 * 21, 2 * 21, Color::white()));
+    EXPECT_TRUE(isColor(image, 2 * 60, 2 * 21, Color::blue()));
+    // Below the card, the shadow cast ten points down.
+    EXPECT_LT(at(60, 85).r, 0.2);
+    EXPECT_TRUE(isColor(image, 2 * 60, 2 * 95, Color::white()));
+
+    // A mask layer lets the content through only where it has ink.
+    auto masked = Layer::layer();
+    masked->setFrame(Rect(0, 0, 120, 120));
+    masked->setBackgroundColor(Color::green());
+    auto mask = Layer::layer();
+    mask->setFrame(Rect(0, 0, 60, 120));
+    mask->setBackgroundColor(Color::black());
+    masked->setMask(mask);
+    root->setSublayers({ masked });
+    image = render(*root);
+    EXPECT_TRUE(isColor(image, 30, 60, Color::green()));
+    EXPECT_TRUE(isColor(image, 90, 60, Color::white()));
+
+    // Clipping to the bounds cuts off sublayers that stick out.
+    auto clip = Layer::layer();
+    clip->setFrame(Rect(10, 10, 50, 50));
+    clip->setMasksToBounds(true);
+    auto wide = Layer::layer();
+    wide->setFrame(Rect(0, 0, 100, 20));
+    wide->setBackgroundColor(Color::black());
+    clip->addSublayer(wide);
+    root->setSublayers({ clip });
+    image = render(*root);
+    EXPECT_TRUE(isColor(image, 40, 15, Color::black()));
+    EXPECT_TRUE(isColor(image, 80, 15, Color::white()));
+}
+
+TEST(LayerTransition, PushMovesTheNewContentInFromTheSide)
+{
+    ScopedManualClock clock;
+    LayerRenderer::setSnapshotScale(1);
+    auto root = canvas();
+    auto panel = Layer::layer();
+    panel->setFrame(Rect(0, 0, 100, 100));
+    panel->setBackgroundColor(Color::red());
+    root->addSublayer(panel);
+    render(*root);
+    auto push = Transition::animation();
+    push->setType(Transition::Type::Push);
+    push->setSubtype(Transition::Subtype::FromRight);
+    push->setDuration(1);
+    // The transition starts from the look at the moment it is added; change afterwards.
+    panel->addAnimation(push, "transition");
+    panel->setBackgroundColor(Color::blue());
+    clock.advance(0.5);
+    auto image = render(*root);
+    EXPECT_TRUE(isColor(image, 25, 50, Color::red()));
+    EXPECT_TRUE(isColor(image, 75, 50, Color::blue()));
+    clock.advance(0.6);
+    AnimationScheduler::shared().tick();
+    EXPECT_TRUE(isColor(render(*root), 25, 50, Color::blue()));
+}
+
+TEST(EmitterLayer, BirthRateByKeyPathAndRemovalClearsParticles)
+{
+    ScopedManualClock clock;
+    auto root = canvas();
+    auto emitter = EmitterLayer::layer();
+    auto a = EmitterCell::emitterCell();
+    a->name = "raindrop100";
+    a->lifetime = 10;
+    auto b = EmitterCell::emitterCell();
+    b->name = "raindrop50";
+    b->lifetime = 10;
+    emitter->setEmitterCells({ a, b });
+    root->addSublayer(emitter);
+    EXPECT_TRUE(emitter->setValueForKeyPath("emitterCells.raindrop50.birthRate", 35.0));
+    EXPECT_FALSE(emitter->setValueForKeyPath("emitterCells.missing.birthRate", 35.0));
+    EXPECT_DOUBLE_EQ(emitter->valueForKeyPath("emitterCells.raindrop50.birthRate").toDouble(), 35);
+    EXPECT_DOUBLE_EQ(a->birthRate, 0);
+    render(*root);
+    clock.advance(2);
+    render(*root);
+    auto count = emitter->particlesAt(emitter->localTime()).size();
+    EXPECT_NEAR(double(count), 70, 2);
+    for (const auto& p : emitter->particlesAt(emitter->localTime()))
+        EXPECT_EQ(p.cell, 1u);
+    // Adding the same layer again keeps it running; taking it away drops its particles.
+    root->addSublayer(emitter);
+    EXPECT_EQ(emitter->particlesAt(emitter->localTime()).size(), count);
+    emitter->removeFromSuperlayer();
+    EXPECT_TRUE(emitter->particlesAt(emitter->localTime()).empty());
+}
+
+TEST(LayerTiming, NestedSpeedsAndOffsetsConvertBothWays)
+{
+    ScopedManualClock clock;
+    auto parent = Layer::layer();
+    auto child = Layer::layer();
+    parent->addSublayer(child);
+    parent->setSpeed(2);
+    parent->setBeginTime(currentMediaTime() - 1);
+    child->setTimeOffset(5);
+    double now = currentMediaTime();
+    EXPECT_NEAR(parent->convertTime(now, nullptr), 2, 1e-6);
+    EXPECT_NEAR(child->convertTime(now, nullptr), 7, 1e-6);
+    EXPECT_NEAR(child->convertTimeToLayer(7, nullptr), now, 1e-6);
+    EXPECT_NEAR(child->convertTime(2, parent.get()), 7, 1e-6);
+}

@@ -8,6 +8,9 @@ namespace zx {
 // was added to how it looks now: a cross-fade, the new content pushed or moved
 // in from a side, the old content revealed away, a flip about the vertical or
 // horizontal axis, or a page curling up (or down) over what lies beneath.
+// The old picture is taken when the transition is added, so add it first and
+// change the layer afterwards; only the layer's own opacity and hidden flag
+// are taken as they were last shown on screen.
 class Transition final : public Animation {
 public:
     enum class Type { Fade, MoveIn, Push, Reveal, Flip, PageCurl, PageUnCurl };

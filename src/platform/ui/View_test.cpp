@@ -352,3 +352,42 @@ TEST_F(ViewTree, RootViewControllerFillsTheKeyWindowAndAlertsLieAbove)
     EXPECT_TRUE(near(colorAt(Point(5, 5)), Color::blue()));
     EXPECT_TRUE(near(colorAt(Point(50, 50)), Color::green()));
 }
+
+TEST_F(ViewTree, LayoutPassRunsOnceAfterChangesAndRotationResizesWindows)
+{
+    struct Laid : View {
+        using View::View;
+        int layouts { 0 };
+        void layoutSubviews() override
+        {
+            ++layouts;
+            if (!subviews().empty())
+                subviews().front()->setFrame(Rect(0, 0, bounds().width(), 10));
+        }
+    };
+    auto controller = std::make_shared<ViewController>();
+    window->setRootViewController(controller);
+    auto laid = std::make_shared<Laid>(Rect(0, 0, 100, 100));
+    laid->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    auto bar = View::create();
+    laid->addSubview(bar);
+    controller->view()->addSubview(laid);
+    host.renderFrame();
+    EXPECT_EQ(laid->layouts, 1);
+    host.renderFrame();
+    EXPECT_EQ(laid->layouts, 1);
+    laid->setFrame(Rect(0, 0, 200, 100));
+    laid->setFrame(Rect(0, 0, 250, 100));
+    host.renderFrame();
+    EXPECT_EQ(laid->layouts, 2);
+    EXPECT_EQ(bar->frame().size.width, 250);
+
+    Rect portrait = Screen::mainScreen().bounds();
+    Screen::mainScreen().setOrientation(DeviceProfile::Orientation::LandscapeHomeRight);
+    host.renderFrame();
+    EXPECT_EQ(window->bounds().size.width, portrait.height());
+    EXPECT_EQ(controller->view()->bounds().size, window->bounds().size);
+    EXPECT_EQ(laid->bounds().size.width, 250 + portrait.height() - portrait.width());
+    Screen::mainScreen().setOrientation(DeviceProfile::Orientation::Portrait);
+    EXPECT_EQ(window->bounds(), portrait);
+}
