@@ -91,7 +91,7 @@ TEST_F(TranslatorTest, MissAnswersEnglishAndIsCached)
 
     // A row without the text answers English even where other rows translate it.
     choose("es");
-    EXPECT_EQ(m_language.translateFrom("Sunrise"), "Sunrise");
+    EXPECT_EQ(m_language.translateFrom("MULTIHEAD"), "MULTIHEAD");
     // The cache key is the exact text: two spellings are two entries.
     choose("de");
     EXPECT_EQ(m_language.translateFrom("CALM"), "windstill");
@@ -299,3 +299,51 @@ TEST_F(TranslatorTest, WidgetStringsTableReplacesTheBuiltInTable)
 }
 
 } // namespace
+
+namespace {
+
+// True when every code point of the text decodes as UTF-8 and at least one
+// letter lies in [first, last].
+bool isUtf8InScript(const std::string& text, char32_t first, char32_t last)
+{
+    bool inScript = false;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        inScript = inScript || (codePoint >= first && codePoint <= last);
+        i += length;
+    }
+    return inScript;
+}
+
+} // namespace
+
+TEST_F(TranslatorTest, OtherScriptsComeOutAsUtf8InTheirOwnScript)
+{
+    struct Case {
+        const char* code;
+        char32_t first;
+        char32_t last;
+    };
+    const Case cases[] = {
+        { "ar", 0x0600, 0x06FF }, { "he", 0x0590, 0x05FF }, { "fa", 0x0600, 0x06FF }, { "ka", 0x10A0, 0x10FF },
+        { "th", 0x0E00, 0x0E7F }, { "zh", 0x4E00, 0x9FFF }, { "ja", 0x3040, 0x9FFF }, { "ko", 0xAC00, 0xD7AF },
+    };
+    for (const Case& c : cases) {
+        choose(c.code);
+        for (const char* text : { "Sunrise", "Humidity", "Pressure" }) {
+            std::string translated = m_language.translateFrom(text);
+            EXPECT_NE(translated, text) << c.code;
+            EXPECT_TRUE(isUtf8InScript(translated, c.first, c.last)) << c.code << " " << text << " -> " << translated;
+        }
+    }
+}
