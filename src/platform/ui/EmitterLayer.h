@@ -83,6 +83,7 @@ protected:
     bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
     std::string storageKeyPath(const std::string& path) const override;
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
+    bool hasDirectContent() const override { return true; }
     void superlayerChanged() override { resetSimulation(); }
 
 private:

@@ -30,6 +30,7 @@ public:
 protected:
     bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
+    bool hasDirectContent() const override { return true; }
 
 private:
     std::vector<Color> m_colors;

@@ -258,6 +258,8 @@ protected:
     // Content drawn every frame by special layers (shapes, gradients, text,
     // particles), above the background and contents image.
     virtual void drawDirectContent(GraphicsContext& context, double mediaTime) { }
+    // Whether drawDirectContent draws anything (so plain layers skip it).
+    virtual bool hasDirectContent() const { return false; }
 
 private:
     struct AnimationEntry {

@@ -99,7 +99,11 @@ double LayerRenderer::snapshotScale()
 
 void LayerRenderer::renderLayer(Layer& layer, GraphicsContext& context, double mediaTime)
 {
-    cairo_t* cr = context.cairo();
+    renderLayer(layer, context.cairo(), mediaTime);
+}
+
+void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
+{
     auto saved = layer.applyPresentation(mediaTime);
     auto transition = layer.activeTransition(mediaTime);
     bool visible = !layer.isHidden() && layer.opacity() > 0;
@@ -150,16 +154,14 @@ void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
             cairo_restore(cr);
         }
     }
-    {
+    if (layer.hasDirectContent()) {
         cairo_save(cr);
         GraphicsContext direct(cr, m_scale);
         layer.drawDirectContent(direct, mediaTime);
         cairo_restore(cr);
     }
-    for (auto& sub : inDrawingOrder(layer)) {
-        GraphicsContext context(cr, m_scale);
-        renderLayer(*sub, context, mediaTime);
-    }
+    for (auto& sub : inDrawingOrder(layer))
+        renderLayer(*sub, cr, mediaTime);
     cairo_restore(cr);
     drawBorder(layer, cr);
 }
@@ -265,8 +267,7 @@ void LayerRenderer::applyMask(Layer& layer, cairo_t* cr, double mediaTime)
 {
     cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_push_group(cr);
-    GraphicsContext context(cr, m_scale);
-    renderLayer(*layer.mask(), context, mediaTime);
+    renderLayer(*layer.mask(), cr, mediaTime);
     cairo_pattern_t* mask = cairo_pop_group(cr);
     cairo_push_group(cr);
     cairo_set_source(cr, content);

@@ -34,6 +34,7 @@ public:
     static double snapshotScale();
 
 private:
+    void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
     void renderTransition(Layer& layer, cairo_t* cr, double mediaTime);
     void drawBackground(Layer& layer, cairo_t* cr);
