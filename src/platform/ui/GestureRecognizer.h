@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Touch.h"
+#include "Event.h"
+#include "GestureRecognizerDelegate.h"
 
 #include <functional>
 #include <memory>
@@ -22,24 +23,6 @@ enum class GestureRecognizerState {
     Cancelled = 4,
     Failed = 5,
     Recognized = 3
-};
-
-// Lets its owner veto or combine recognisers.
-class GestureRecognizerDelegate {
-public:
-    virtual ~GestureRecognizerDelegate() = default;
-    virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) { return true; }
-    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
-        GestureRecognizer& recognizer, GestureRecognizer& other)
-    {
-        return false;
-    }
-    virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch) { return true; }
-    virtual bool gestureRecognizerShouldRequireFailureOfGestureRecognizer(
-        GestureRecognizer& recognizer, GestureRecognizer& other)
-    {
-        return false;
-    }
 };
 
 // Watches the touches of its view (and the view's subviews) and turns them

@@ -1,5 +1,7 @@
 #include "TouchInjector.h"
 
+#include "Event.h"
+
 #include "Window.h"
 
 #include "platform/base/Clock.h"

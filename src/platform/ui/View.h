@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Event.h"
 #include "Layer.h"
 #include "LayerDelegate.h"
 #include "Touch.h"
+#include "ViewAnimationDelegate.h"
 #include "ViewAnimationOptions.h"
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "AnimationDelegate.h"
 #include "AnimationValue.h"
+#include "ViewAnimationDelegate.h"
 #include "ViewAnimationOptions.h"
 
 #include "platform/gfx/Image.h"

@@ -34,12 +34,4 @@ enum ViewAnimationOptions : unsigned {
     ViewAnimationOptionTransitionFlipFromBottom = 7 << 20,
 };
 
-// Told when a named animation block starts and stops, when no selector closures are given.
-class ViewAnimationDelegate {
-public:
-    virtual ~ViewAnimationDelegate() = default;
-    virtual void animationWillStart(const std::string& animationID, void* context) { }
-    virtual void animationDidStop(const std::string& animationID, bool finished, void* context) { }
-};
-
 }
