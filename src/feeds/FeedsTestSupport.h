@@ -30,7 +30,14 @@ inline void useTestHome()
         ::setenv("ZEPHYRIX_HOME", pattern.c_str(), 1);
         return pattern;
     }();
-    (void)home;
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(home, ignored);
+        });
+        return true;
+    }();
+    (void)cleanup;
 }
 
 class FeedsTest : public ::testing::Test {
