@@ -1,5 +1,7 @@
 #include "SampleAnswers.h"
 
+#include "SampleFeedSections.h"
+
 #include "SampleForecastFeed.h"
 #include "SamplePlaces.h"
 #include "SampleWeatherModel.h"
@@ -154,6 +156,11 @@ SampleAnswer SampleAnswers::forecastService(const SampleQuery& query, double utc
     parts.alerts = query.flag("Alerts");
     parts.earthquakes = query.flag("EarthQuake");
     parts.archive = query.flag("Archive");
+    parts.archive365 = query.flag("archive365");
+    parts.airQuality = query.flag("AQ");
+    // The tide and sea-temperature parts are asked for by their keys' presence.
+    parts.tide = query.parameters.count("tideDays") > 0;
+    parts.seaTemperature = query.parameters.count("sstfull") > 0;
     // A lookup that asks for no part at all wants the header only.
     parts.currentConditions = parts.daily || parts.hourly;
     return SampleAnswer { 200, "text/xml; charset=utf-8", SampleForecastFeed::generate(place, utcNow, parts) };
@@ -220,6 +227,9 @@ SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
     }
     if (query.parameters.count("top"))
         return regionPoints(query, 0, RegionKind::Tide);
+    if (query.parameters.count("loc"))
+        return xml(
+            SampleFeedSections::tideDocument(query.parameter("loc"), query.parameter("start"), query.parameter("end")));
     return emptyDocument("tide");
 }
 

@@ -1,5 +1,6 @@
 #include "SampleForecastFeed.h"
 
+#include "SampleFeedSections.h"
 #include "SampleWeatherModel.h"
 
 #include <cmath>
@@ -110,10 +111,20 @@ namespace {
                 days();
             if (m_parts.hourly)
                 hours();
+            if (m_parts.alerts)
+                m_out += SampleFeedSections::alerts(m_place, m_now);
             if (m_parts.archive)
                 archives();
             if (m_parts.earthquakes)
                 earthquakes();
+            if (m_parts.archive365)
+                m_out += SampleFeedSections::archive365(m_place, m_now);
+            if (m_parts.tide) {
+                double start = std::floor(m_localNow / 86400.0) * 86400.0 - 86400.0 - m_place.gmtMinutes * 60.0;
+                m_out += SampleFeedSections::tide(m_place, start, start + 10 * 86400.0);
+            }
+            if (m_parts.airQuality)
+                m_out += SampleFeedSections::airQuality(m_place, m_now);
             m_out += "</weather>\n";
             return std::move(m_out);
         }
@@ -173,6 +184,15 @@ namespace {
             line("<wind>" + element("s", integer(w.windKmh)) + element("d", std::to_string(w.windDegrees))
                 + element("t", w.windText) + "</wind>");
             line(element("IsDay", w.daylight ? "day" : "night"));
+            if (m_parts.seaTemperature) {
+                double sea = 8 + 8 * std::sin(std::fmod(m_now / 86400.0, 365.25) / 365.25 * 2 * M_PI - 2);
+                line(format("<SST tempC=\"%ld\" tempF=\"%ld\" station=\"%u\" name=\"Station %s Buoy\"/>",
+                    std::lround(sea), std::lround(fahrenheit(sea)), 40000 + SamplePlaces::hash(m_place.code) % 9999,
+                    escaped(m_place.name).c_str()));
+            }
+            line(element("GeoKp",
+                std::to_string(
+                    SamplePlaces::hash(m_place.code + std::to_string(static_cast<long>(m_now / 10800))) % 6)));
             line("</cc>");
         }
 

@@ -14,6 +14,10 @@ struct SampleFeedParts {
     bool alerts { true };
     bool earthquakes { true };
     bool archive { true };
+    bool archive365 { true };
+    bool tide { true };
+    bool seaTemperature { true };
+    bool airQuality { true };
     int days { 10 };
     int hours { 72 };
 };
@@ -21,8 +25,9 @@ struct SampleFeedParts {
 // Writes the forecast feed of a place for a moment: the header (names,
 // codes, position, offsets, issue date), the current conditions, forecast
 // days with their day and night parts, forecast hours starting with the
-// current hour, the pressure and temperature archives of the last 24 hours
-// and the earthquakes near the place. Values come from SampleWeatherModel,
+// current hour, the pressure and temperature archives of the last 24 hours,
+// watches and warnings, the earthquakes near the place, the 365-day archive,
+// the tide of a nearby station and the air quality (SampleFeedSections). Values come from SampleWeatherModel,
 // so the feed is plausible and stable within the hour.
 class SampleForecastFeed {
 public:

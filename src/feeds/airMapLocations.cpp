@@ -1,0 +1,106 @@
+#include "airMapLocations.h"
+
+#include "platform/base/Numbers.h"
+#include "platform/base/debugLog.h"
+
+namespace {
+
+constexpr int32_t kMissing = -10000;
+
+const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
+{
+    auto found = attributes.find(name);
+    return found == attributes.end() ? nullptr : &found->second;
+}
+
+int32_t integer(const zx::XmlAttributes& attributes, const char* name, int32_t missing)
+{
+    auto text = attribute(attributes, name);
+    return text ? zx::intValue(*text) : missing;
+}
+
+} // namespace
+
+void airMapLocations::loadFromXML(const std::string& bytes)
+{
+    m_pLocations_.clear();
+    m_pLoc.reset();
+    m_blInLS = m_blInL = false;
+    if (bytes.empty())
+        return;
+    zx::XmlParser parser(bytes);
+    parser.setDelegate(this);
+    parser.parse();
+}
+
+void airMapLocations::parserDidStartDocument(zx::XmlParser&)
+{
+    m_pLocations_.clear();
+}
+
+void airMapLocations::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
+    const zx::XmlAttributes& attributes)
+{
+    if (name == "AQIRegion") {
+        m_blInLS = true;
+    } else if (name == "AirQuality") {
+        m_blInL = true;
+        m_pLoc = std::make_shared<airMapLocation>();
+    }
+    if (m_pLoc && m_blInL)
+        readStation(attributes);
+}
+
+void airMapLocations::readStation(const zx::XmlAttributes& attributes)
+{
+    auto& station = *m_pLoc;
+    if (auto type = attribute(attributes, "type"))
+        station.setM_eaqtType(zx::intValue(*type));
+    if (auto name = attribute(attributes, "name"))
+        station.setM_strName(*name);
+    if (auto index = attribute(attributes, "AQI"))
+        station.setM_iAQI(zx::intValue(*index));
+    if (auto category = attribute(attributes, "category"))
+        station.setM_eaqcCategory(zx::intValue(*category));
+    if (auto zone = attribute(attributes, "tz"))
+        station.setM_itzOffsetMinutes(zx::intValue(*zone));
+    if (auto code = attribute(attributes, "stationCode"))
+        station.setM_strStationCode(*code);
+
+    int32_t day = integer(attributes, "day", kMissing);
+    int32_t allDay = integer(attributes, "allDay", kMissing);
+    if (allDay == 0 && day == 0)
+        station.setM_eaqtTime(0);
+    else if (allDay == 1)
+        station.setM_eaqtTime(1);
+
+    auto lat = attribute(attributes, "lat"), lon = attribute(attributes, "lon");
+    float latitude = lat ? zx::floatValue(*lat) : kMissing;
+    float longitude = lon ? zx::floatValue(*lon) : kMissing;
+    if (latitude > kMissing && longitude > kMissing)
+        station.setM_sLocaiton(zx::locationCoordinate2DMake(latitude, longitude));
+}
+
+void airMapLocations::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+{
+    if (name == "AQIRegion") {
+        m_blInLS = false;
+    } else if (name == "AirQuality") {
+        m_blInL = false;
+        if (m_pLoc)
+            m_pLocations_.push_back(std::move(m_pLoc));
+        m_pLoc.reset();
+    }
+}
+
+void airMapLocations::parser(zx::XmlParser&, const zx::XmlError&)
+{
+    debugLog("parse error AQIRegion");
+}
+
+std::shared_ptr<airMapLocation> airMapLocations::getByIndex(int32_t index) const
+{
+    if (index < 0 || index >= getCount())
+        return nullptr;
+    return m_pLocations_[static_cast<std::size_t>(index)];
+}

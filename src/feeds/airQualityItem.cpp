@@ -1,0 +1,126 @@
+#include "airQualityItem.h"
+
+#include "i18n/CTessalyLanguage.h"
+
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/debugLog.h"
+#include "platform/foundation/Crypto.h"
+
+namespace {
+
+struct Category {
+    const char* text;
+    uint32_t colour;
+    bool whiteText;
+};
+
+constexpr Category kCategories[] = {
+    { "Good", 0x00E400, false },
+    { "Moderate", 0xFFFF00, false },
+    { "Unhealthy for Sensitive Groups", 0xFF7E00, false },
+    { "Unhealthy", 0xFF0000, true },
+    { "Very Unhealthy", 0x8F3F97, true },
+    { "Hazardous", 0x7E0023, true },
+};
+
+const Category* category(int32_t number)
+{
+    if (number < 0 || number >= static_cast<int32_t>(std::size(kCategories)))
+        return nullptr;
+    return &kCategories[number];
+}
+
+const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
+{
+    auto found = attributes.find(name);
+    return found == attributes.end() ? nullptr : &found->second;
+}
+
+// Each parsing thread keeps its own readers, so parses on several threads need no lock.
+const zx::DateFormatter& timeReader()
+{
+    thread_local const zx::DateFormatter reader(
+        "yyyy-MM-dd'T'HH:mm:ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    return reader;
+}
+
+const zx::DateFormatter& dayReader()
+{
+    thread_local const zx::DateFormatter reader("yyyy-MM-dd", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    return reader;
+}
+
+void readDate(const zx::XmlAttributes& attributes, const char* name, const zx::DateFormatter& reader, double& field)
+{
+    auto text = attribute(attributes, name);
+    if (!text)
+        return;
+    if (auto date = reader.dateFromString(*text))
+        field = date->timeIntervalSince1970();
+    else
+        debugLog("Invalid AQ DATE");
+}
+
+void readText(const zx::XmlAttributes& attributes, const char* name, bool escaped, std::optional<std::string>& field)
+{
+    if (auto text = attribute(attributes, name))
+        field = escaped ? zx::percentDecode(*text) : *text;
+}
+
+} // namespace
+
+void airQualityItem::setAttributes(const zx::XmlAttributes& attributes)
+{
+    if (auto type = attribute(attributes, "type"))
+        m_eaqType_ = zx::intValue(*type);
+    if (auto value = attribute(attributes, "category"))
+        m_eaqCategory_ = zx::intValue(*value);
+    if (auto index = attribute(attributes, "AQI"))
+        m_AQI_ = zx::intValue(*index);
+    if (auto allDay = attribute(attributes, "allDay")) {
+        int32_t kind = zx::intValue(*allDay);
+        if (kind == kCurrent || kind == kAllDay)
+            m_eaqTime_ = kind;
+    }
+    readText(attributes, "name", true, m_sName_);
+    readText(attributes, "nameLoc", true, m_sNameLoc_);
+    readText(attributes, "stationName", true, m_sStationName_);
+    readText(attributes, "desc", true, m_sDesc_);
+    readText(attributes, "value", false, m_sValue_);
+    readText(attributes, "unit", false, m_sUnit_);
+    readDate(attributes, "time", timeReader(), m_dTimeFrom_);
+    readDate(attributes, "to", timeReader(), m_dTimeTo_);
+    readDate(attributes, "date", dayReader(), m_dDate_);
+}
+
+airQualityItem::Text airQualityItem::getCategoryText() const
+{
+    auto row = category(m_eaqCategory_);
+    if (!row)
+        return std::nullopt;
+    return CTessalyLanguage::sharedLanguage()->translateFrom(row->text);
+}
+
+std::optional<zx::Color> airQualityItem::getCategoryColorForCategory(int32_t number)
+{
+    auto row = category(number);
+    if (!row)
+        return std::nullopt;
+    return zx::Color::fromHex(row->colour);
+}
+
+std::optional<zx::Color> airQualityItem::getCategoryTextColorForCategory(int32_t number)
+{
+    auto row = category(number);
+    if (!row)
+        return std::nullopt;
+    return row->whiteText ? zx::Color::white() : zx::Color::black();
+}
+
+zx::Color airQualityItem::colorFromHexString(std::string_view text)
+{
+    unsigned rgb = text.size() > 1 ? zx::hexValue(text.substr(1)) : 0;
+    return zx::Color::fromRGB8(
+        static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+}

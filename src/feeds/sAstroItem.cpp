@@ -1,0 +1,8 @@
+#include "sAstroItem.h"
+
+#include "tideEventFormatters.h"
+
+std::string sAstroItem::getFormattedDate() const
+{
+    return tideEventFormatters::timeText(m_dDate_, m_timezoneoffset_);
+}
