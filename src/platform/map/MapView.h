@@ -1,0 +1,138 @@
+#pragma once
+
+#include "AnnotationView.h"
+#include "MapGeometry.h"
+#include "MapOverlay.h"
+#include "MapViewDelegate.h"
+#include "OverlayRenderer.h"
+#include "UserLocation.h"
+
+#include <platform/location/LocationManager.h>
+#include <platform/ui/View.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zx {
+
+class Timer;
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class TapGestureRecognizer;
+
+enum class MapType { Standard = 0, Satellite = 1, Hybrid = 2 };
+enum class OverlayLevel { AboveRoads = 0, AboveLabels = 1 };
+
+// A map: the offline base map, overlays drawn by their renderers tile by
+// tile, annotation views on top, scrolled and zoomed by gestures. Use it on
+// the main thread.
+class MapView : public View, private LocationManagerDelegate {
+public:
+    explicit MapView(const Rect& frame = {});
+    ~MapView() override;
+
+    MapViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(MapViewDelegate* delegate) { m_delegate = delegate; }
+
+    // Without a tile server every type shows the offline base map; the type is kept.
+    MapType mapType() const { return m_mapType; }
+    void setMapType(MapType type);
+
+    CoordinateRegion region() const;
+    void setRegion(const CoordinateRegion& region, bool animated = false);
+    CoordinateRegion regionThatFits(const CoordinateRegion& region) const;
+    LocationCoordinate2D centerCoordinate() const { return coordinateForMapPoint(m_center); }
+    void setCenterCoordinate(const LocationCoordinate2D& center, bool animated = false);
+    MapRect visibleMapRect() const;
+    void setVisibleMapRect(const MapRect& rect, bool animated = false);
+    // Screen points per map point.
+    double zoomScale() const { return m_zoomScale; }
+    double minimumZoomScale() const;
+    static constexpr double kMaximumZoomScale = 4.0;
+
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+    bool isZoomEnabled() const { return m_zoomEnabled; }
+    void setZoomEnabled(bool enabled);
+
+    // Conversions to and from a view's coordinates (nullptr: the window).
+    Point convertCoordinateToPoint(const LocationCoordinate2D& coordinate, const View* toView) const;
+    LocationCoordinate2D convertPointToCoordinate(Point point, const View* fromView) const;
+    Rect convertRegionToRect(const CoordinateRegion& region, const View* toView) const;
+    CoordinateRegion convertRectToRegion(const Rect& rect, const View* fromView) const;
+
+    // Annotations.
+    void addAnnotation(std::shared_ptr<MapAnnotation> annotation);
+    void addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations);
+    void removeAnnotation(const std::shared_ptr<MapAnnotation>& annotation);
+    void removeAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations);
+    const std::vector<std::shared_ptr<MapAnnotation>>& annotations() const { return m_annotations; }
+    std::shared_ptr<AnnotationView> viewForAnnotation(const MapAnnotation* annotation) const;
+    std::shared_ptr<AnnotationView> dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
+    void selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
+    void deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
+    std::vector<std::shared_ptr<MapAnnotation>> selectedAnnotations() const;
+
+    // Overlays, drawn level by level in the order they were added.
+    void addOverlay(std::shared_ptr<MapOverlay> overlay, OverlayLevel level = OverlayLevel::AboveLabels);
+    void insertOverlayAtIndex(std::shared_ptr<MapOverlay> overlay, std::size_t index);
+    void removeOverlay(const std::shared_ptr<MapOverlay>& overlay);
+    std::vector<std::shared_ptr<MapOverlay>> overlays() const;
+    std::shared_ptr<OverlayRenderer> rendererForOverlay(const MapOverlay* overlay) const;
+
+    // The device's position, from a location manager of the map's own.
+    bool showsUserLocation() const { return m_showsUserLocation; }
+    void setShowsUserLocation(bool shows);
+    const std::shared_ptr<UserLocation>& userLocation() const { return m_userLocation; }
+    bool isUserLocationVisible() const;
+
+protected:
+    void drawRect(const Rect& rect) override;
+    void layoutSubviews() override;
+    void setFrame(const Rect& frame) override;
+    void setBounds(const Rect& bounds) override;
+
+private:
+    struct OverlayEntry {
+        std::shared_ptr<MapOverlay> overlay;
+        OverlayLevel level { OverlayLevel::AboveLabels };
+        std::shared_ptr<OverlayRenderer> renderer;
+    };
+
+    void moveTo(MapPoint center, double zoomScale, bool animated);
+    void applyCamera(MapPoint center, double zoomScale);
+    double clampZoomScale(double zoomScale) const;
+    MapPoint clampCenter(MapPoint center, double zoomScale) const;
+    Point pointForMapPoint(const MapPoint& point) const;
+    MapPoint mapPointForPoint(const Point& point) const;
+    std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<MapAnnotation>& annotation);
+    void placeView(AnnotationView& view) const;
+    void handleTap(TapGestureRecognizer& tap);
+    void handlePan(PanGestureRecognizer& pan);
+    void handlePinch(PinchGestureRecognizer& pinch);
+    void drawTile(GraphicsContext& context, const MapRect& tile);
+    void drawWorkerTiles(GraphicsContext& context, const std::vector<MapRect>& tiles);
+    void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override;
+
+    MapViewDelegate* m_delegate { nullptr };
+    MapType m_mapType { MapType::Standard };
+    MapPoint m_center { kMapWorldSize / 2, kMapWorldSize / 2 };
+    double m_zoomScale { 0 };
+    bool m_scrollEnabled { true };
+    bool m_zoomEnabled { true };
+    std::shared_ptr<Timer> m_animation;
+    std::vector<std::shared_ptr<MapAnnotation>> m_annotations;
+    std::map<const MapAnnotation*, std::shared_ptr<AnnotationView>> m_views;
+    std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> m_reusePool;
+    std::vector<OverlayEntry> m_overlays;
+    std::shared_ptr<TapGestureRecognizer> m_tap;
+    std::shared_ptr<PanGestureRecognizer> m_pan;
+    std::shared_ptr<PinchGestureRecognizer> m_pinch;
+    bool m_showsUserLocation { false };
+    std::shared_ptr<UserLocation> m_userLocation { std::make_shared<UserLocation>() };
+    std::unique_ptr<LocationManager> m_locationManager;
+};
+
+} // namespace zx

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AnnotationView.h"
+#include "MapOverlay.h"
+#include "OverlayRenderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace zx {
+
+class MapView;
+class UserLocation;
+
+// What a map view asks and tells, on the main thread.
+class MapViewDelegate {
+public:
+    virtual ~MapViewDelegate() = default;
+    virtual void mapViewRegionWillChangeAnimated(MapView&, bool animated) { }
+    virtual void mapViewRegionDidChangeAnimated(MapView&, bool animated) { }
+    // nullptr: the map shows a default pin.
+    virtual std::shared_ptr<AnnotationView> mapViewViewForAnnotation(MapView&, const std::shared_ptr<MapAnnotation>&)
+    {
+        return nullptr;
+    }
+    virtual void mapViewDidAddAnnotationViews(MapView&, const std::vector<std::shared_ptr<AnnotationView>>&) { }
+    // nullptr: the overlay is not drawn.
+    virtual std::shared_ptr<OverlayRenderer> mapViewRendererForOverlay(MapView&, const std::shared_ptr<MapOverlay>&)
+    {
+        return nullptr;
+    }
+    virtual void mapViewDidSelectAnnotationView(MapView&, AnnotationView&) { }
+    virtual void mapViewDidDeselectAnnotationView(MapView&, AnnotationView&) { }
+    virtual void mapViewDidUpdateUserLocation(MapView&, UserLocation&) { }
+};
+
+} // namespace zx
