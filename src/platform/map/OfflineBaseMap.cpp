@@ -138,8 +138,8 @@ void OfflineBaseMap::drawMapRect(const MapRect& mapRect, double zoomScale, Graph
         return;
     Rect area { mapRect.minX(), mapRect.minY(), mapRect.width(), mapRect.height() };
     context.save();
-    context.clipToRect(area);
-    context.fillRect(area, kSeaColor);
+    // A little beyond the area, so the edge pixels the caller's clip keeps are fully covered.
+    context.fillRect(area.insetBy(-2 / zoomScale, -2 / zoomScale), kSeaColor);
     context.setFillColor(kLandColor);
     context.fillPath(landPath());
     context.setStrokeColor(kCoastColor);

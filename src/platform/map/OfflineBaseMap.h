@@ -18,8 +18,9 @@ public:
     static constexpr Color kCoastColor = Color::fromHex(0x9A9478);
     static constexpr Color kGraticuleColor = Color(1, 1, 1, 0.55);
 
-    // Draws the world within mapRect; the context's user space is map points
-    // and zoomScale is screen points per map point.
+    // Draws the world within mapRect (and may draw beyond it: the caller
+    // clips); the context's user space is map points and zoomScale is screen
+    // points per map point.
     static void drawMapRect(const MapRect& mapRect, double zoomScale, GraphicsContext& context);
     // Degrees between graticule lines, so that lines stay well apart on screen.
     static double graticuleSpacing(double zoomScale);
