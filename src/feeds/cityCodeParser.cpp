@@ -1,0 +1,737 @@
+#include "cityCodeParser.h"
+
+#include "airQuality.h"
+#include "cityDay.h"
+#include "roundArchive.h"
+#include "tideParser.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Format.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/debugLog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr double kDay = 86400;
+
+// Calendar fields beyond these are no date of a forecast; they would only
+// overflow the arithmetic.
+constexpr int kFieldLimit = 1000000;
+
+enum Context : int32_t {
+    kAnyItem,
+    kInWind,
+    kInHour,
+    kInDayOrHour,
+    kInCC,
+    kInCCOutsideWind,
+    kInCCOrHour,
+    kInDay,
+    kIconContext,
+};
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> pieces;
+    while (true) {
+        auto at = text.find(separator);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return pieces;
+        text = text.substr(at + 1);
+    }
+}
+
+bool saneFields(std::initializer_list<int> fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](int f) { return f > -kFieldLimit && f < kFieldLimit; });
+}
+
+const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
+{
+    auto found = attributes.find(name);
+    return found == attributes.end() ? nullptr : &found->second;
+}
+
+cityDay::Text text(std::string_view value)
+{
+    return std::string(value);
+}
+
+int32_t integer(std::string_view value)
+{
+    return zx::intValue(value);
+}
+
+double decimal(std::string_view value)
+{
+    return zx::doubleValue(value);
+}
+
+// Wind texts that mean calm leave the text alone and stop the wind.
+void applyWindText(cityDay& day, std::string_view value)
+{
+    std::string lower(value);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.find("cal") != std::string::npos)
+        day.setM_dWindSpeed(0.0);
+    else
+        day.setM_strWindText(text(value));
+}
+
+// The part of a bulletin behind its header: the text after the current year,
+// a comma close behind it and up to two line ends close behind that.
+std::string alertText(const std::string& bulletin)
+{
+    std::string year = zx::format("%04d", zx::Calendar::current().components(zx::Date::now()).year);
+    auto found = bulletin.find(year);
+    if (found == std::string::npos)
+        return bulletin;
+    std::size_t start = found + 4;
+    constexpr std::size_t kNear = 9;
+    auto comma = bulletin.find(',', start);
+    if (comma != std::string::npos && comma - start <= kNear)
+        start = comma + 1;
+    for (int i = 0; i < 2; ++i) {
+        auto lineEnd = bulletin.find('\n', start);
+        if (lineEnd != std::string::npos && lineEnd - start <= kNear)
+            start = lineEnd + 1;
+    }
+    return bulletin.substr(start);
+}
+
+} // namespace
+
+// One value element: where it applies, whether an empty text is ignored, and
+// what it sets.
+struct cityCodeValueRow {
+    std::string_view name;
+    int32_t context;
+    bool ignoreEmpty;
+    void (*apply)(cityDay&, std::string_view);
+};
+
+// The value elements in the order in which they are tried; the section ends
+// stand between the three groups.
+static const cityCodeValueRow kWindRows[] = {
+    { "s", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); } },
+    { "d", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_iWindDirection(integer(v)); } },
+    { "t", kInWind, false, applyWindText },
+};
+
+static const cityCodeValueRow kRowsBeforeHour[] = {
+    { "hi", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hi(decimal(v)); } },
+    { "low", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_low(decimal(v)); } },
+    { "hiF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hiF(decimal(v)); } },
+    { "lowF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_lowF(decimal(v)); } },
+    { "wch", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); } },
+    { "hti", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); } },
+    { "wchF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); } },
+    { "htiF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); } },
+    { "pr", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmount(decimal(v)); } },
+    { "prS", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmountSnow(decimal(v)); } },
+    { "h", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); } },
+    { "ws", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); } },
+    { "wd", kInHour, false, applyWindText },
+    { "dp", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); } },
+    { "t", kInCCOutsideWind, false, [](cityDay& d, std::string_view v) { d.setM_text(text(v)); } },
+    { "WINDCHILL", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); } },
+    { "HEATINDEX", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); } },
+    { "WINDCHILLF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); } },
+    { "HEATINDEXF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); } },
+    { "icon", kIconContext, false, [](cityDay& d, std::string_view v) { d.setM_icon(integer(v)); } },
+    { "i2", kIconContext, false, [](cityDay& d, std::string_view v) { d.setIcon2(integer(v)); } },
+    { "iconForeca", kIconContext, false, [](cityDay& d, std::string_view v) { d.setIconForeca(text(v)); } },
+    { "desc", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_desc(text(v)); } },
+    { "descm", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_descM(text(v)); } },
+    { "short", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_short(text(v)); } },
+};
+
+static const cityCodeValueRow kRowsBeforeCC[] = {
+    { "sunr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSunr(text(v)); } },
+    { "suns", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSuns(text(v)); } },
+    { "moonr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonr(text(v)); } },
+    { "moons", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoons(text(v)); } },
+    { "moonpt", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonp(text(v)); } },
+    { "sunLen", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iSunLen(integer(v)); } },
+    { "sunDiff", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iSunDiff(integer(v)); } },
+    { "moonp", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iMoonPhase(integer(v)); } },
+    { "moond", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iMoonDay(integer(v)); } },
+    { "tmp", kAnyItem, true,
+        [](cityDay& d, std::string_view v) {
+            d.setM_hi(decimal(v));
+            d.setM_low(decimal(v));
+        } },
+    { "tmpF", kAnyItem, true,
+        [](cityDay& d, std::string_view v) {
+            d.setM_hiF(decimal(v));
+            d.setM_lowF(decimal(v));
+        } },
+    { "dewp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); } },
+    { "tS", kAnyItem, false, [](cityDay& d, std::string_view v) { d.setM_text(text(v)); } },
+};
+
+static const cityCodeValueRow kRowsAfterSections[] = {
+    { "ppcp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iPpcp(integer(v)); } },
+    { "hmid", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); } },
+    { "clc", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iClc(integer(v)); } },
+    { "r", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressure(integer(v)); } },
+    { "rs", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressureSeaLevel(integer(v)); } },
+    { "ui", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); } },
+    { "uvidx", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); } },
+};
+
+cityCodeParser::cityCodeParser(std::shared_ptr<cityCode> forecast)
+    : m_forecast(std::move(forecast))
+{ }
+
+std::shared_ptr<cityCode> cityCodeParser::parseFeed(
+    const std::string& bytes, int32_t disableOptions, std::string* errorText, std::optional<cityCode::Units> units)
+{
+    auto forecast = units ? std::make_shared<cityCode>(*units) : std::make_shared<cityCode>();
+    forecast->setM_edoParserDisableOptions(disableOptions);
+    cityCodeParser reader(forecast);
+    zx::XmlParser parser(bytes);
+    parser.setDelegate(&reader);
+    if (parser.parse())
+        return forecast;
+    if (errorText) {
+        const auto& error = parser.parserError();
+        *errorText = error ? zx::format("The forecast feed could not be read (line %d, "
+                                        "column %d): %s",
+                         error->line, error->column, error->description)
+                           : std::string("The forecast feed could not be read");
+    }
+    return nullptr;
+}
+
+// ---- Characters
+// -------------------------------------------------------------------------------
+
+void cityCodeParser::parserDidStartDocument(zx::XmlParser&)
+{
+    m_forecast->mutableDays().clear();
+}
+
+void cityCodeParser::parser(zx::XmlParser&, const std::string& characters)
+{
+    // Outside the archive and tide sections a run with a line end is the
+    // indentation between elements.
+    if (!m_blIn365 && !m_blInTide && characters.find('\n') != std::string::npos)
+        return;
+    m_str += characters;
+}
+
+// ---- Start tags
+// -------------------------------------------------------------------------------
+
+void cityCodeParser::parser(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+    const std::string& qualifiedName, const zx::XmlAttributes& attributes)
+{
+    if (!startStructure(name, attributes))
+        startSection(parser, name);
+    if (m_pCityDay)
+        readAttributes(parser, name, namespaceURI, qualifiedName, attributes);
+}
+
+bool cityCodeParser::startStructure(const std::string& name, const zx::XmlAttributes& attributes)
+{
+    if (name == "geo"sv) {
+        if (auto lon = attribute(attributes, "lon"))
+            m_forecast->setM_dLon(decimal(*lon));
+        if (auto lat = attribute(attributes, "lat"))
+            m_forecast->setM_dLat(decimal(*lat));
+    } else if (name == "pa"sv || name == "ta"sv) {
+        newItem(name == "pa"sv ? cityCode::kPressureArchive : cityCode::kTemperatureArchive);
+        m_blInPA = true;
+    } else if (name == "GeoKp"sv) {
+        m_blInGeo = true;
+    } else if (name == "wind"sv) {
+        m_blInWind = true;
+    } else if (name == "SST"sv) {
+        m_blInSST = true;
+    } else if (name == "day"sv) {
+        newItem(cityCode::kDay);
+        m_blInDay = true;
+    } else {
+        return m_blInDay;
+    }
+    return true;
+}
+
+bool cityCodeParser::startSection(zx::XmlParser& parser, const std::string& name)
+{
+    if (name == "hday"sv) {
+        newItem(cityCode::kHour);
+        m_blInHour = true;
+        return true;
+    }
+    if (name == "cc"sv) {
+        newItem(cityCode::kCurrent);
+        m_blInCC = true;
+        return true;
+    }
+    if (m_blInCC)
+        return false;
+    if (name == "WatchesWarnings"sv) {
+        newItem(cityCode::kWatchWarning);
+        m_blInAlert = true;
+    } else if (name == "AlertDay"sv) {
+        newItem(cityCode::kAlertDay);
+        m_blInSpecialDay = true;
+    } else {
+        startSkippable(parser, name);
+    }
+    return true;
+}
+
+void cityCodeParser::startSkippable(zx::XmlParser& parser, const std::string& name)
+{
+    int32_t skip = m_forecast->m_edoParserDisableOptions();
+    if (name == "Archives"sv) {
+        m_pCityDay.reset();
+        m_blIn365 = true;
+        if (skip & kSkipArchive365)
+            return;
+        newItem(cityCode::kArchive365);
+        auto archive = std::make_shared<roundArchive>();
+        m_pCityDay->setM_pRoundArchive(archive);
+        archive->parserDidStartDocument(parser);
+    } else if (name == "AQIs"sv) {
+        m_pCityDay.reset();
+        m_blInAQ = true;
+        if (skip & kSkipAirQuality)
+            return;
+        newItem(cityCode::kAirQuality);
+        auto values = std::make_shared<airQuality>();
+        m_pCityDay->setM_pAirQuality(values);
+        values->parserDidStartDocument(parser);
+    } else if (name == "tide"sv) {
+        m_pCityDay.reset();
+        m_blInTide = true;
+        if (skip & kSkipTide)
+            return;
+        newItem(cityCode::kTide);
+        auto tide = std::make_shared<tideParser>();
+        tide->setM_blExternalDataMode(true);
+        m_pCityDay->setM_pTideParser(tide);
+        tide->parserDidStartDocument(parser);
+    } else if (name == "EQ"sv && !m_blInAlert && !m_blInSpecialDay && !m_blIn365 && !m_blInTide && !m_blInAQ) {
+        m_pCityDay.reset();
+        m_blInEQ = true;
+        if (skip & kSkipEarthquakes)
+            return;
+        newItem(cityCode::kEarthquakes);
+    }
+}
+
+void cityCodeParser::newItem(int32_t type)
+{
+    m_pCityDay = std::make_shared<cityDay>(m_forecast);
+    m_pCityDay->setType(type);
+}
+
+void cityCodeParser::readAttributes(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+    const std::string& qualifiedName, const zx::XmlAttributes& attributes)
+{
+    // Most tags carry no attributes, and nothing below reads anything else.
+    if (!attributes.empty())
+        readItemAttributes(name, attributes);
+    if (m_blIn365 || m_blInTide || m_blInAQ) {
+        if (auto section = sectionParser())
+            section->parser(parser, name, namespaceURI, qualifiedName, attributes);
+    }
+}
+
+void cityCodeParser::readItemAttributes(const std::string& name, const zx::XmlAttributes& attributes)
+{
+    if (auto part = attribute(attributes, "p"); part && m_blInDay) {
+        if (*part == "d"sv)
+            m_blInNight = false;
+        else if (*part == "n"sv)
+            m_blInNight = true;
+    }
+    if (auto day = attribute(attributes, "d")) {
+        m_pCityDay->setM_d(integer(*day));
+        if (m_blInDay)
+            readDayNumber(integer(*day));
+    }
+    if (auto date = attribute(attributes, "dt"); date && !m_blInDay)
+        readHourDate(*date);
+    if (m_blInPA && name != "pa"sv && name != "ta"sv)
+        readArchiveValue(name, attributes);
+    if (m_blInAlert || m_blInSpecialDay)
+        readAlert(attributes);
+    if (m_blInEQ)
+        m_pCityDay->loadEQItem(attributes);
+    if (m_blInSST)
+        readSeaTemperature(attributes);
+}
+
+void cityCodeParser::readDayNumber(int32_t day)
+{
+    const auto& supplied = m_forecast->m_pdtSupplied();
+    if (!supplied)
+        return;
+    auto issued = zx::Calendar::current().components(*supplied);
+    zx::Date local = zx::Calendar::current().date(issued.year, issued.month, issued.day, 1, 1, 0);
+    zx::Date gmt = zx::Calendar::gmt().date(issued.year, issued.month, issued.day, 1, 1, 0);
+    m_pCityDay->setM_dt(local.addingTimeInterval(day * kDay));
+    m_pCityDay->setM_dt0(gmt.addingTimeInterval(day * kDay));
+}
+
+void cityCodeParser::readHourDate(const std::string& text)
+{
+    if (!m_hourFormatter)
+        m_hourFormatter.emplace("M/d/yy h:mm a", zx::TimeZone::local(), zx::Locale("en_US_POSIX"));
+    if (auto date = m_hourFormatter->dateFromString(text))
+        m_pCityDay->setM_dt(*date);
+}
+
+void cityCodeParser::readArchiveValue(const std::string& name, const zx::XmlAttributes& attributes)
+{
+    if (name.size() < 2 || name.find_first_of("pt") == std::string::npos)
+        return;
+    int32_t hourKey = integer(std::string_view(name).substr(1));
+    if (auto value = attribute(attributes, "v"))
+        m_pCityDay->setArchiveValue(hourKey, integer(*value));
+}
+
+void cityCodeParser::readAlert(const zx::XmlAttributes& attributes)
+{
+    auto& item = *m_pCityDay;
+    if (auto start = attribute(attributes, "StartTime")) {
+        item.setM_dtAlertBegin(parseAlertDate(*start, 1));
+        item.setM_dtAlertDateBegin(parseAlertDate(*start, 2));
+    }
+    if (auto end = attribute(attributes, "EndTime")) {
+        item.setM_dtAlertEnd(parseAlertDate(*end, 1));
+        item.setM_dtAlertDateEnd(parseAlertDate(*end, 3));
+    }
+    if (auto type = attribute(attributes, "Type"))
+        item.setM_strAlertType(*type);
+    if (auto id = attribute(attributes, "IDAlarmH"))
+        item.setM_idAlarmH(integer(*id));
+    auto bulletin = attribute(attributes, m_blInAlert ? "Bulletin" : "BulletinEx");
+    if (bulletin && (m_blInAlert || m_blInSpecialDay))
+        item.setM_strAlertText(alertText(*bulletin));
+}
+
+void cityCodeParser::readSeaTemperature(const zx::XmlAttributes& attributes)
+{
+    if (auto celsius = attribute(attributes, "tempC"))
+        m_pCityDay->setM_watertemp(integer(*celsius));
+    if (auto fahrenheit = attribute(attributes, "tempF"))
+        m_pCityDay->setM_watertempF(integer(*fahrenheit));
+}
+
+zx::XmlParserDelegate* cityCodeParser::sectionParser() const
+{
+    if (!m_pCityDay)
+        return nullptr;
+    if (m_pCityDay->m_pRoundArchive())
+        return m_pCityDay->m_pRoundArchive().get();
+    if (m_pCityDay->m_pTideParser())
+        return m_pCityDay->m_pTideParser().get();
+    return m_pCityDay->m_pAirQuality().get();
+}
+
+std::optional<zx::Date> cityCodeParser::parseAlertDate(const std::optional<std::string>& text, int32_t mode)
+{
+    if (!text || text->empty())
+        return std::nullopt;
+    auto pieces = split(*text, ':');
+    if (pieces.size() < 6)
+        return std::nullopt;
+    int year = integer(pieces[0]), month = integer(pieces[1]), day = integer(pieces[2]);
+    int hour = integer(pieces[3]), minute = integer(pieces[4]), second = integer(pieces[5]);
+    if (!saneFields({ year, month, day, hour, minute, second }))
+        return std::nullopt;
+    year += 2000;
+    zx::Calendar gmt = zx::Calendar::gmt();
+    switch (mode) {
+    case 1:
+        return gmt.date(year, month, day, hour, minute, second);
+    case 2: {
+        auto local = zx::Calendar::current().components(gmt.date(year, month, day, hour, minute, second));
+        return gmt.date(local.year, local.month, local.day);
+    }
+    case 3:
+        return gmt.date(year, month, day, 23, 59, 59);
+    default:
+        return gmt.date(year, month, day);
+    }
+}
+
+// ---- End tags
+// ---------------------------------------------------------------------------------
+
+void cityCodeParser::parser(
+    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+{
+    if (!m_blInCC && !m_blInDay && !m_blInPA)
+        endHeader(name);
+    if (name == "lsup"sv) {
+        if (m_blInCC)
+            endObservationTime();
+        else
+            endIssueDate();
+    }
+    if (m_blInWind && m_pCityDay)
+        applyRows(kWindRows, std::size(kWindRows), name);
+    endStructure(name);
+    if (!m_pCityDay)
+        endSkippedSection(name);
+    else
+        endValue(parser, name, namespaceURI, qualifiedName);
+    m_str.clear();
+}
+
+bool cityCodeParser::endHeader(const std::string& name)
+{
+    using Setter = void (cityCode::*)(cityCode::Text);
+    static const std::pair<std::string_view, Setter> kHeader[] = {
+        { "LN", &cityCode::setM_sLocName },
+        { "LN_gn", &cityCode::setM_sLocNameG },
+        { "LN_gs", &cityCode::setM_sLocStateG },
+        { "LN_w", &cityCode::setM_sLocNameW },
+        { "LN_sw", &cityCode::setM_sLocStateW },
+        { "LN_f", &cityCode::setM_sLocNameF },
+        { "LN_sf", &cityCode::setM_sLocStateF },
+        { "LOC", &cityCode::setM_sLocCode },
+        { "LN_wc", &cityCode::setM_sLocCodeWSI },
+        { "LN_fc", &cityCode::setM_sLocCodeForeca },
+        { "LN_isAlert", &cityCode::setM_sEuroAlert },
+        { "LN_isAlerStorm", &cityCode::setM_sAlertStorm },
+        { "LN_isGoes", &cityCode::setM_sEuroGoes },
+        { "LN_isRadar", &cityCode::setM_sEuroRadar },
+    };
+    if (name.size() < 2 || name[0] != 'L')
+        return false;
+    for (auto& [element, setter] : kHeader) {
+        if (name == element) {
+            if (!m_str.empty())
+                (m_forecast.get()->*setter)(m_str);
+            return true;
+        }
+    }
+    return false;
+}
+
+void cityCodeParser::endIssueDate()
+{
+    auto pieces = split(m_str, '/');
+    if (pieces.size() < 3)
+        return;
+    int month = integer(pieces[0]), day = integer(pieces[1]), year = integer(pieces[2]);
+    if (!saneFields({ year, month, day }))
+        return;
+    m_forecast->setM_pdtSupplied(zx::Calendar::current().date(year, month, day));
+}
+
+void cityCodeParser::endObservationTime()
+{
+    if (!m_pCityDay)
+        return;
+    auto words = split(m_str, ' ');
+    if (words.size() < 2)
+        return;
+    auto date = split(words[0], '/');
+    if (words.size() < 3)
+        return;
+    auto time = split(words[1], ':');
+    if (date.size() < 3 || time.size() < 3)
+        return;
+    int month = integer(date[0]), day = integer(date[1]), year = integer(date[2]);
+    int hour = integer(time[0]), minute = integer(time[1]), second = integer(time[2]);
+    if (!saneFields({ year, month, day, hour, minute, second }))
+        return;
+    if (m_str.find("PM") != std::string::npos)
+        hour = hour == 12 ? 12 : hour + 12;
+    else if (hour == 12)
+        hour = 0;
+    m_pCityDay->setM_dt(zx::Calendar::gmt().date(year, month, day, hour, minute, second));
+}
+
+bool cityCodeParser::endStructure(const std::string& name)
+{
+    if (name == "wind"sv) {
+        m_blInWind = false;
+    } else if (name == "hday"sv) {
+        m_blInHour = false;
+    } else if (name == "SST"sv) {
+        m_blInSST = false;
+    } else if (name == "day"sv) {
+        m_blInDay = false;
+        appendItem();
+    } else if (name == "GMT"sv) {
+        m_forecast->setM_GMT(integer(m_str));
+    } else if (name == "GMTMin"sv) {
+        m_forecast->setM_GMTMin(integer(m_str));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void cityCodeParser::endSkippedSection(const std::string& name)
+{
+    if (name == "EQ"sv)
+        m_blInEQ = false;
+    else if (name == "Archives"sv)
+        m_blIn365 = false;
+    else if (name == "tide"sv)
+        m_blInTide = false;
+    else if (name == "AQIs"sv)
+        m_blInAQ = false;
+}
+
+bool cityCodeParser::endValue(
+    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+{
+    if ((m_blInDay || m_blInHour) && !m_blInWind && name == "t"sv) {
+        if (m_blInDay && m_blInNight)
+            m_pCityDay->setM_nightText(m_str);
+        else
+            m_pCityDay->setM_text(m_str);
+        return true;
+    }
+    if (applyRows(kRowsBeforeHour, std::size(kRowsBeforeHour), name))
+        return true;
+    if (name == "hday"sv) {
+        appendItem();
+        return true;
+    }
+    if (applyRows(kRowsBeforeCC, std::size(kRowsBeforeCC), name))
+        return true;
+    if (endSections(parser, name, namespaceURI, qualifiedName))
+        return true;
+    if (applyRows(kRowsAfterSections, std::size(kRowsAfterSections), name))
+        return true;
+    return endLast(name);
+}
+
+bool cityCodeParser::fits(int32_t context) const
+{
+    switch (context) {
+    case kInWind:
+        return m_blInWind;
+    case kInHour:
+        return m_blInHour;
+    case kInDayOrHour:
+        return m_blInDay || m_blInHour;
+    case kInCC:
+        return m_blInCC;
+    case kInCCOutsideWind:
+        return m_blInCC && !m_blInWind;
+    case kInCCOrHour:
+        return m_blInCC || m_blInHour;
+    case kInDay:
+        return m_blInDay;
+    default:
+        return true;
+    }
+}
+
+bool cityCodeParser::applyRows(const cityCodeValueRow* rows, std::size_t count, const std::string& name)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const cityCodeValueRow& row = rows[i];
+        if (name != row.name || !fits(row.context))
+            continue;
+        if (row.context == kIconContext) {
+            // Icons of the night part, and of any other kind of item, are swallowed.
+            int32_t type = m_pCityDay->getType();
+            bool applies = type == cityCode::kHour || (type == cityCode::kDay && !m_blInNight)
+                || (type == cityCode::kCurrent && m_blInCC);
+            if (applies)
+                row.apply(*m_pCityDay, m_str);
+            return true;
+        }
+        if (!(row.ignoreEmpty && m_str.empty()))
+            row.apply(*m_pCityDay, m_str);
+        return true;
+    }
+    return false;
+}
+
+bool cityCodeParser::endSections(
+    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+{
+    if (name == "cc"sv && !m_blInDay) {
+        appendItem();
+        m_blInCC = false;
+        return true;
+    }
+    if ((name == "WatchesWarnings"sv && m_blInAlert) || (name == "AlertDay"sv && m_blInSpecialDay)) {
+        appendItem();
+        (name == "AlertDay"sv ? m_blInSpecialDay : m_blInAlert) = false;
+        return true;
+    }
+    if ((m_blIn365 || m_blInTide || m_blInAQ) && handOver(parser, name, namespaceURI, qualifiedName))
+        return true;
+    if (name == "EQ"sv && m_blInEQ) {
+        appendItem();
+        m_blInEQ = false;
+        return true;
+    }
+    return false;
+}
+
+bool cityCodeParser::handOver(
+    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+{
+    auto section = sectionParser();
+    if (!section)
+        return false;
+    bool* flag = name == "Archives"sv && m_blIn365 ? &m_blIn365
+        : name == "tide"sv && m_blInTide           ? &m_blInTide
+        : name == "AQIs"sv && m_blInAQ             ? &m_blInAQ
+                                                   : nullptr;
+    if (flag) {
+        section->parserDidEndDocument(parser);
+        appendItem();
+        *flag = false;
+        return true;
+    }
+    section->parser(parser, m_str);
+    section->parser(parser, name, namespaceURI, qualifiedName);
+    return true;
+}
+
+bool cityCodeParser::endLast(const std::string& name)
+{
+    if ((name == "pa"sv || name == "ta"sv) && m_blInPA) {
+        appendItem();
+        m_blInPA = false;
+        return true;
+    }
+    if (name == "IsDay"sv && m_blInCC) {
+        if (m_str == "night"sv)
+            m_pCityDay->setM_eccDayPart(2);
+        else if (m_str == "day"sv)
+            m_pCityDay->setM_eccDayPart(1);
+        return true;
+    }
+    if (name == "GeoKp"sv && m_blInGeo) {
+        m_blInGeo = false;
+        if (!m_str.empty())
+            m_pCityDay->setM_iGeoIndex(integer(m_str));
+        return true;
+    }
+    return false;
+}
+
+void cityCodeParser::appendItem()
+{
+    if (!m_pCityDay)
+        return;
+    m_forecast->addDay(std::move(m_pCityDay));
+    m_pCityDay.reset();
+}

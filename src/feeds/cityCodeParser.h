@@ -1,0 +1,100 @@
+#pragma once
+
+#include "cityCode.h"
+
+#include "platform/base/Date.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/xml/XmlParser.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class cityDay;
+struct cityCodeValueRow;
+
+// Reads a forecast feed into a location forecast, one pass and no tree: a
+// flat state machine over the platform parser's events. Flags remember the
+// section being read, one current item receives the values, and each item
+// joins the forecast's list when its section closes. The "Archives", "tide"
+// and "AQIs" sections are handed to their own readers, which their items keep.
+//
+// One parser reads one document into one forecast.
+class cityCodeParser : public zx::XmlParserDelegate {
+public:
+    // Bits of the parser-disable mask: sections that are skipped.
+    enum : int32_t { kSkipEarthquakes = 1, kSkipArchive365 = 64, kSkipTide = 128, kSkipAirQuality = 512 };
+
+    explicit cityCodeParser(std::shared_ptr<cityCode> forecast);
+
+    // Parses a whole feed into a new forecast with the given disable mask.
+    // A document that is not well-formed yields no forecast and an error text.
+    static std::shared_ptr<cityCode> parseFeed(const std::string& bytes, int32_t disableOptions,
+        std::string* errorText = nullptr, std::optional<cityCode::Units> units = std::nullopt);
+
+    // An alert time "yy:MM:dd:HH:mm:ss" (GMT): mode 1 the moment, 2 midnight
+    // GMT of its day on the device's calendar, 3 its day at 23:59:59, others
+    // its day at 00:00:00; nullopt for fewer than six pieces.
+    static std::optional<zx::Date> parseAlertDate(const std::optional<std::string>& text, int32_t mode);
+
+    const std::shared_ptr<cityCode>& forecast() const { return m_forecast; }
+
+    void parserDidStartDocument(zx::XmlParser&) override;
+    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
+        const std::string& qualifiedName, const zx::XmlAttributes& attributes) override;
+    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
+        const std::string& qualifiedName) override;
+    void parser(zx::XmlParser&, const std::string& characters) override;
+
+private:
+    bool startStructure(const std::string& name, const zx::XmlAttributes& attributes);
+    bool startSection(zx::XmlParser& parser, const std::string& name);
+    void startSkippable(zx::XmlParser& parser, const std::string& name);
+    void newItem(int32_t type);
+    void readAttributes(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+        const std::string& qualifiedName, const zx::XmlAttributes& attributes);
+    void readItemAttributes(const std::string& name, const zx::XmlAttributes& attributes);
+    void readDayNumber(int32_t day);
+    void readHourDate(const std::string& text);
+    void readArchiveValue(const std::string& name, const zx::XmlAttributes& attributes);
+    void readAlert(const zx::XmlAttributes& attributes);
+    void readSeaTemperature(const zx::XmlAttributes& attributes);
+    zx::XmlParserDelegate* sectionParser() const;
+
+    bool endHeader(const std::string& name);
+    void endIssueDate();
+    void endObservationTime();
+    bool endStructure(const std::string& name);
+    void endSkippedSection(const std::string& name);
+    bool endValue(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+        const std::string& qualifiedName);
+    bool applyRows(const cityCodeValueRow* rows, std::size_t count, const std::string& name);
+    bool endSections(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+        const std::string& qualifiedName);
+    bool handOver(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+        const std::string& qualifiedName);
+    bool endLast(const std::string& name);
+    void appendItem();
+    bool fits(int32_t context) const;
+
+    std::shared_ptr<cityCode> m_forecast;
+    std::string m_str;
+    std::shared_ptr<cityDay> m_pCityDay;
+    bool m_blInCC { false };
+    bool m_blInDay { false };
+    bool m_blInNight { false };
+    bool m_blInHour { false };
+    bool m_blInAlert { false };
+    bool m_blInSpecialDay { false };
+    bool m_blInPA { false };
+    bool m_blInEQ { false };
+    bool m_blIn365 { false };
+    bool m_blInTide { false };
+    bool m_blInAQ { false };
+    bool m_blInWind { false };
+    bool m_blInSST { false };
+    bool m_blInGeo { false };
+    std::optional<zx::DateFormatter> m_hourFormatter;
+};

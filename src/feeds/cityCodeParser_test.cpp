@@ -1,0 +1,338 @@
+#include "cityCodeParser.h"
+
+#include "airQuality.h"
+#include "cityDay.h"
+#include "roundArchive.h"
+#include "tideParser.h"
+
+#include "FeedsTestSupport.h"
+#include "SampleForecastFeed.h"
+#include "SamplePlaces.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/TimeZone.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(ZX_TESTDATA_DIR) + "/feeds/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+double gmt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return zx::Calendar::gmt().date(year, month, day, hour, minute, second).timeIntervalSince1970();
+}
+
+double local(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return zx::Calendar::current().date(year, month, day, hour, minute).timeIntervalSince1970();
+}
+
+std::vector<int32_t> types(const cityCode& forecast)
+{
+    std::vector<int32_t> list;
+    for (auto& item : forecast.m_pDays())
+        list.push_back(item->getType());
+    return list;
+}
+
+// The device in New York on the last day of 2020.
+class cityCodeParserTest : public FeedsTest {
+protected:
+    std::shared_ptr<cityCode> parse(const std::string& bytes, int32_t disable = 0)
+    {
+        std::string error;
+        auto forecast = cityCodeParser::parseFeed(bytes, disable, &error, cityCode::Units {});
+        EXPECT_TRUE(forecast) << error;
+        return forecast;
+    }
+    std::shared_ptr<cityDay> item(const cityCode& forecast, int32_t type, int32_t index = 0)
+    {
+        return forecast.getObjectByType(type, index);
+    }
+
+    zx::ScopedTimeZone m_zone { *zx::TimeZone::named("America/New_York") };
+    zx::ScopedManualClock m_clock { gmt(2020, 12, 31, 12) };
+};
+
+TEST_F(cityCodeParserTest, ReadsEverySectionOfTheFullFeedInOrder)
+{
+    auto forecast = parse(fixture("forecast-full.xml"));
+    ASSERT_TRUE(forecast);
+    EXPECT_EQ(types(*forecast), (std::vector<int32_t> { 1, 2, 2, 5, 5, 5, 6, 16, 7, 8, 14, 15, 17, 19 }));
+
+    EXPECT_EQ(forecast->m_sLocName(), "New York");
+    EXPECT_EQ(forecast->m_sLocNameG(), "Manhattan");
+    EXPECT_EQ(forecast->m_sLocCodeForeca(), "102-5128581");
+    EXPECT_EQ(forecast->m_sEuroAlert(), "1");
+    EXPECT_FALSE(forecast->m_sAlertStorm()) << "an empty header element leaves the field";
+    EXPECT_EQ(forecast->m_sEuroRadar(), "0");
+    EXPECT_DOUBLE_EQ(forecast->m_dLat(), 40.7143);
+    EXPECT_DOUBLE_EQ(forecast->m_dLon(), -74.006);
+    EXPECT_EQ(forecast->m_GMT(), -5);
+    EXPECT_EQ(forecast->m_GMTMin(), -300);
+    ASSERT_TRUE(forecast->m_pdtSupplied());
+    EXPECT_EQ(forecast->m_pdtSupplied()->timeIntervalSince1970(), local(2020, 12, 30));
+}
+
+TEST_F(cityCodeParserTest, CurrentConditions)
+{
+    auto forecast = parse(fixture("forecast-full.xml"));
+    auto cc = item(*forecast, cityCode::kCurrent);
+    ASSERT_TRUE(cc);
+    ASSERT_TRUE(cc->m_dt());
+    EXPECT_EQ(cc->m_dt()->timeIntervalSince1970(), gmt(2020, 5, 14, 22, 53));
+    EXPECT_EQ(cc->getIconForeca(), 2200);
+    EXPECT_EQ(cc->getIcon2(), 1004);
+    EXPECT_EQ(cc->getHiF(), 38.3);
+    EXPECT_EQ(cc->getWindChillF(), 32.7);
+    EXPECT_EQ(cc->getHeatIndexF(), cityDay::kUnknown) << "empty HEATINDEXF leaves the value";
+    EXPECT_EQ(cc->m_iPressure(), 1008);
+    EXPECT_EQ(cc->m_iPressureSeaLevel(), 1016);
+    EXPECT_EQ(cc->m_dWindSpeed(), 0.0) << "a calm wind stops the wind";
+    EXPECT_FALSE(cc->m_strWindText()) << "and leaves its text";
+    EXPECT_EQ(cc->m_eccDayPart(), 2);
+    EXPECT_EQ(cc->m_watertempF(), 48);
+    EXPECT_EQ(cc->m_iGeoIndex(), 3);
+    EXPECT_EQ(cc->m_iUv(), 1);
+}
+
+TEST_F(cityCodeParserTest, DaysWithTheirDatesAndParts)
+{
+    auto forecast = parse(fixture("forecast-full.xml"));
+    auto today = forecast->m_pDays()[1];
+    ASSERT_TRUE(today->m_dt());
+    EXPECT_EQ(today->m_dt()->timeIntervalSince1970(), local(2020, 12, 30, 1, 1));
+    EXPECT_EQ(today->m_dt0()->timeIntervalSince1970(), gmt(2020, 12, 30, 1, 1));
+    EXPECT_EQ(today->m_strSunr(), "07:18 AM");
+    EXPECT_EQ(today->m_strMoonp(), "Full Moon");
+    EXPECT_EQ(today->getMoonPhaseIdx(), 4);
+    EXPECT_EQ(today->m_iSunLen(), 33420);
+    EXPECT_EQ(today->m_iPpcp(), 10) << "the night part's value comes last";
+    EXPECT_EQ(today->m_iHmid(), 60);
+    EXPECT_EQ(today->m_strWindText(), "WSW");
+    EXPECT_EQ(today->m_dWindSpeed(), 18);
+
+    // Day 2 of an issue date of 30 December falls on New Year's Day.
+    auto dayTwo = forecast->m_pDays()[2];
+    EXPECT_EQ(dayTwo->m_d(), 2);
+    EXPECT_EQ(dayTwo->m_dt()->timeIntervalSince1970(), local(2021, 1, 1, 1, 1));
+    EXPECT_EQ(dayTwo->m_dt0()->timeIntervalSince1970(), gmt(2021, 1, 1, 1, 1));
+}
+
+TEST_F(cityCodeParserTest, NightPartCarriesOverAndKeepsTheDaysIcon)
+{
+    auto forecast = parse(fixture("forecast-full.xml"));
+    auto today = forecast->m_pDays()[1];
+    EXPECT_EQ(today->getM_text(), "Mostly Cloudy");
+    EXPECT_EQ(today->getM_nightText(), "Partly Cloudy");
+    EXPECT_EQ(today->getIcon(), 28) << "the night part's icon is ignored";
+
+    // Day 2 begins without a part: it continues in the night part where day 0
+    // ended.
+    auto dayTwo = forecast->m_pDays()[2];
+    EXPECT_EQ(dayTwo->getM_nightText(), "Clear");
+    EXPECT_EQ(dayTwo->getM_text(), "Sunny");
+    EXPECT_EQ(dayTwo->getIcon(), 32);
+}
+
+TEST_F(cityCodeParserTest, HoursAlertsArchivesAndQuakes)
+{
+    auto forecast = parse(fixture("forecast-full.xml"));
+    auto hour = item(*forecast, cityCode::kHour);
+    ASSERT_TRUE(hour->m_dt());
+    EXPECT_EQ(hour->m_dt()->timeIntervalSince1970(), local(2020, 12, 30, 23));
+    EXPECT_EQ(hour->m_dWindSpeed(), 9);
+    EXPECT_EQ(hour->m_strWindText(), "NW");
+    EXPECT_EQ(hour->getWindChillF(), 31.1);
+    EXPECT_EQ(hour->m_iClc(), 20);
+    EXPECT_EQ(item(*forecast, cityCode::kHour, 1)->m_dWindSpeed(), 0.0) << "calm in any letter case";
+    EXPECT_EQ(item(*forecast, cityCode::kHour, 2)->m_dt(), zx::Date::now()) << "a time that does not read leaves it";
+
+    auto warning = item(*forecast, cityCode::kWatchWarning);
+    EXPECT_EQ(warning->m_dtAlertBegin()->timeIntervalSince1970(), gmt(2020, 12, 30, 22));
+    EXPECT_EQ(warning->m_dtAlertDateBegin()->timeIntervalSince1970(), gmt(2020, 12, 30)) << "New York's day";
+    EXPECT_EQ(warning->m_dtAlertEnd()->timeIntervalSince1970(), gmt(2020, 12, 31, 10));
+    EXPECT_EQ(warning->m_dtAlertDateEnd()->timeIntervalSince1970(), gmt(2020, 12, 31, 23, 59, 59));
+    EXPECT_EQ(warning->m_strAlertType(), "WS.W");
+    EXPECT_EQ(warning->m_idAlarmH(), 17);
+    EXPECT_EQ(warning->m_strAlertText(), "Heavy snow expected tonight.");
+    EXPECT_EQ(item(*forecast, cityCode::kAlertDay)->m_strAlertText(), "Heat advisory");
+
+    auto temperatures = item(*forecast, cityCode::kTemperatureArchive);
+    ASSERT_TRUE(temperatures->m_parrHours());
+    EXPECT_EQ(*temperatures->m_parrHours(), (std::vector<int32_t> { 0, 12 })) << "t12 under 12; t13 has no value";
+    EXPECT_EQ(*temperatures->m_parrValues(), (std::vector<int32_t> { 3, 15 }));
+    EXPECT_EQ(item(*forecast, cityCode::kPressureArchive)->m_parrHours()->size(), 3u);
+
+    EXPECT_EQ(item(*forecast, cityCode::kEarthquakes)->m_arrEQItems().size(), 2u);
+}
+
+TEST_F(cityCodeParserTest, SectionsGoToTheirReaders)
+{
+    auto forecast = parse(fixture("forecast-full.xml"));
+    auto archive = item(*forecast, cityCode::kArchive365)->m_pRoundArchive();
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->m_pItems().size(), 3u) << "30 December 2018 to 3 January 2019 gives three days of 2019";
+    EXPECT_EQ(archive->m_pItems()[0]->m_dHi(), 44);
+    EXPECT_EQ(archive->m_pItems()[0]->m_iIcon(), 22300);
+    EXPECT_EQ(archive->m_pItems()[0]->m_dWater(), 47);
+    EXPECT_EQ(archive->m_pItems()[1]->m_dWater(), sArchiveItem::kMissing);
+
+    auto tide = item(*forecast, cityCode::kTide)->m_pTideParser();
+    ASSERT_TRUE(tide);
+    EXPECT_TRUE(tide->m_blExternalDataMode());
+    EXPECT_EQ(tide->getTides().size(), 2u);
+    EXPECT_EQ(tide->getAstro().size(), 1u);
+    EXPECT_EQ(tide->getTimeZoneOffset(), -18000);
+    auto points = tide->decodeItem(tide->m_items().at(0), std::nullopt, std::nullopt, nullptr, nullptr, nullptr);
+    EXPECT_EQ(points, (std::vector<int32_t> { 100, 103, 102, 102, 92 }));
+
+    auto air = item(*forecast, cityCode::kAirQuality)->m_pAirQuality();
+    ASSERT_TRUE(air);
+    EXPECT_EQ(air->getCount(), 2);
+}
+
+TEST_F(cityCodeParserTest, DisableBitsSkipTheirSections)
+{
+    struct Case {
+        int32_t bits;
+        int32_t skippedType;
+    };
+    for (auto [bits, skipped] : { Case { 1, cityCode::kEarthquakes }, Case { 64, cityCode::kArchive365 },
+             Case { 128, cityCode::kTide }, Case { 512, cityCode::kAirQuality } }) {
+        auto forecast = parse(fixture("forecast-full.xml"), bits);
+        auto list = types(*forecast);
+        EXPECT_EQ(std::count(list.begin(), list.end(), skipped), 0) << bits;
+        EXPECT_EQ(list.size(), 13u) << "every other section is read, bits " << bits;
+        EXPECT_EQ(list.back(), skipped == cityCode::kAirQuality ? cityCode::kTide : cityCode::kAirQuality) << bits;
+    }
+}
+
+TEST_F(cityCodeParserTest, OffsetsOfEmptyElementsAreZero)
+{
+    auto forecast = parse("<weather><GMT>-5</GMT><GMTMin></GMTMin></weather>");
+    EXPECT_EQ(forecast->m_GMT(), -5);
+    EXPECT_EQ(forecast->m_GMTMin(), 0);
+}
+
+TEST_F(cityCodeParserTest, ObservationTimes)
+{
+    struct Case {
+        const char* lsup;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        { "5/14/2020 10:53:00 PM", gmt(2020, 5, 14, 22, 53) },
+        { "5/14/2020 12:05:00 PM", gmt(2020, 5, 14, 12, 5) },
+        { "5/14/2020 12:05:00 AM", gmt(2020, 5, 14, 0, 5) },
+        { "5/14/2020 10:53:00 AM GMT", gmt(2020, 5, 14, 10, 53) },
+        { "5/14/2020 10:53 PM", std::nullopt },
+        { "5/14/2020 10:53:00", std::nullopt },
+        { "5/14 10:53:00 PM", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        auto forecast = parse(std::string("<weather><cc><lsup>") + c.lsup + "</lsup></cc></weather>");
+        auto cc = item(*forecast, cityCode::kCurrent);
+        ASSERT_TRUE(cc) << c.lsup;
+        if (c.expected)
+            EXPECT_EQ(cc->m_dt().value_or(zx::Date()).timeIntervalSince1970(), *c.expected) << c.lsup;
+        else
+            EXPECT_EQ(cc->m_dt(), zx::Date::now()) << c.lsup << " leaves the time as the item was made";
+    }
+}
+
+TEST_F(cityCodeParserTest, BulletinIsCutBehindItsHeader)
+{
+    struct Case {
+        const char* bulletin;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Issued 2020, abc&#10;warning text", "warning text" },
+        { "No year here, abc&#10;warning", "No year here, abc\nwarning" },
+        { "2020 and a comma far away, then&#10;text", " and a comma far away, then\ntext" },
+        { "2020", "" },
+    };
+    for (const auto& c : cases) {
+        auto forecast = parse(std::string("<weather><WatchesWarnings Bulletin=\"") + c.bulletin + "\"/></weather>");
+        EXPECT_EQ(item(*forecast, cityCode::kWatchWarning)->m_strAlertText(), c.expected) << c.bulletin;
+    }
+}
+
+TEST(cityCodeParser, AlertDates)
+{
+    zx::ScopedTimeZone zone(*zx::TimeZone::named("Asia/Tokyo"));
+    struct Case {
+        const char* text;
+        int32_t mode;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        { "20:05:14:10:30:00", 1, gmt(2020, 5, 14, 10, 30) },
+        { "20:05:14:10:30:00", 3, gmt(2020, 5, 14, 23, 59, 59) },
+        { "20:05:14:10:30:00", 0, gmt(2020, 5, 14) },
+        { "20:05:14:20:30:00", 2, gmt(2020, 5, 15) }, // already 15 May in Tokyo
+        { "20:05:14", 1, std::nullopt },
+        { "", 1, std::nullopt },
+        { "99999999999:1:1:0:0:0", 1, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        auto date = cityCodeParser::parseAlertDate(std::string(c.text), c.mode);
+        if (c.expected)
+            EXPECT_EQ(date.value_or(zx::Date()).timeIntervalSince1970(), *c.expected) << c.text << " mode " << c.mode;
+        else
+            EXPECT_FALSE(date) << c.text;
+    }
+    EXPECT_FALSE(cityCodeParser::parseAlertDate(std::nullopt, 1));
+}
+
+TEST_F(cityCodeParserTest, MalformedFeedsYieldNoForecastAndAnError)
+{
+    for (const char* name :
+        { "forecast-truncated.xml", "forecast-doctype.xml", "forecast-mismatched.xml", "forecast-not-xml.txt" }) {
+        std::string error;
+        EXPECT_FALSE(cityCodeParser::parseFeed(fixture(name), 0, &error, cityCode::Units {})) << name;
+        EXPECT_NE(error, "") << name;
+    }
+}
+
+// The sample service's feed for the current moment holds every section.
+TEST_F(cityCodeParserTest, SampleServiceFeedHasEverySection)
+{
+    auto place = zx::SamplePlaces::forCode("USNY0996");
+    double now = zx::Date::now().timeIntervalSince1970();
+    auto forecast
+        = cityCodeParser::parseFeed(zx::SampleForecastFeed::generate(place, now), 0, nullptr, cityCode::Units {});
+    ASSERT_TRUE(forecast);
+    for (int32_t type : { 1, 2, 5, 6, 7, 8, 14, 15, 16, 17, 19 })
+        EXPECT_GT(forecast->countObjectsByType(type), 0) << "type " << type;
+    EXPECT_EQ(forecast->countObjectsByType(cityCode::kDay), 10);
+
+    auto archive = forecast->getObjectByType(cityCode::kArchive365, 0)->m_pRoundArchive();
+    EXPECT_GE(archive->m_pItems().size(), 365u);
+    auto tide = forecast->getObjectByType(cityCode::kTide, 0)->m_pTideParser();
+    double begin = 0, end = 0;
+    int32_t minutes = 1;
+    auto heights = tide->getData("T", std::nullopt, 9, &begin, &end, &minutes);
+    EXPECT_EQ(minutes, 10);
+    ASSERT_GT(heights.size(), 9u * 24 * 6 - 6);
+    for (int32_t h : heights) {
+        EXPECT_GT(h, -100);
+        EXPECT_LT(h, 400);
+    }
+    EXPECT_FALSE(tide->getTides().empty());
+    EXPECT_GT(forecast->getObjectByType(cityCode::kAirQuality, 0)->m_pAirQuality()->getCount(), 0);
+}
+
+} // namespace
