@@ -58,6 +58,8 @@ MapView::MapView(const Rect& frame)
     addGestureRecognizer(m_tap);
     addGestureRecognizer(m_pan);
     addGestureRecognizer(m_pinch);
+    if (auto urlTemplate = TileBaseMap::urlTemplateFromEnvironment())
+        setTileURLTemplate(*urlTemplate);
 }
 
 MapView::~MapView()
@@ -72,6 +74,21 @@ void MapView::setMapType(MapType type)
 {
     m_mapType = type;
     setNeedsDisplay();
+}
+
+void MapView::setTileURLTemplate(const std::string& urlTemplate)
+{
+    m_tiles.reset();
+    if (!urlTemplate.empty()) {
+        m_tiles = std::make_unique<TileBaseMap>(urlTemplate);
+        m_tiles->setTileArrivedHandler([this] { setNeedsDisplay(); });
+    }
+    setNeedsDisplay();
+}
+
+std::string MapView::tileURLTemplate() const
+{
+    return m_tiles ? m_tiles->urlTemplate() : std::string();
 }
 
 // Camera ---------------------------------------------------------------------
@@ -476,8 +493,12 @@ void MapView::drawTile(GraphicsContext& context, const MapRect& tile)
         [&](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
     context.save();
     clipToTile(context, tile);
-    if (!replaced)
+    if (!replaced) {
+        // The offline map shows wherever a server tile has not arrived (yet).
         OfflineBaseMap::drawMapRect(tile, m_zoomScale, context);
+        if (m_tiles)
+            m_tiles->drawMapRect(tile, m_zoomScale, context);
+    }
     for (const auto& entry : m_overlays) {
         if (!entry.renderer || entry.renderer->drawsOnWorkerThreads() || !entry.overlay->intersectsMapRect(tile)
             || !entry.renderer->canDrawMapRect(tile, m_zoomScale))

@@ -5,6 +5,7 @@
 #include "MapOverlay.h"
 #include "MapViewDelegate.h"
 #include "OverlayRenderer.h"
+#include "TileBaseMap.h"
 #include "UserLocation.h"
 
 #include <platform/location/LocationManager.h>
@@ -39,6 +40,10 @@ public:
     // Without a tile server every type shows the offline base map; the type is kept.
     MapType mapType() const { return m_mapType; }
     void setMapType(MapType type);
+    // An XYZ tile server for the base map ("{z}/{x}/{y}" in the URL); empty
+    // for the offline base map. Starts from ZEPHYRIX_TILE_URL.
+    void setTileURLTemplate(const std::string& urlTemplate);
+    std::string tileURLTemplate() const;
 
     CoordinateRegion region() const;
     void setRegion(const CoordinateRegion& region, bool animated = false);
@@ -133,6 +138,7 @@ private:
     bool m_showsUserLocation { false };
     std::shared_ptr<UserLocation> m_userLocation { std::make_shared<UserLocation>() };
     std::unique_ptr<LocationManager> m_locationManager;
+    std::unique_ptr<TileBaseMap> m_tiles;
 };
 
 } // namespace zx

@@ -1,0 +1,83 @@
+#include "MapView.h"
+#include "OfflineBaseMap.h"
+
+#include <SampleHttpServer.h>
+
+#include <platform/base/Clock.h>
+#include <platform/gfx/Image.h>
+#include <platform/runtime/RunLoop.h>
+#include <platform/ui/OffscreenHost.h>
+#include <platform/ui/Screen.h>
+#include <platform/ui/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace zx;
+
+namespace {
+
+bool near(const Color& a, const Color& b)
+{
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.08;
+}
+
+TEST(TileBaseMapTest, TilesComeFromTheServerAndTheOfflineMapFillsTheGaps)
+{
+    auto home = std::filesystem::temp_directory_path() / ("zx-tiles-" + std::to_string(getpid()));
+    setenv("ZEPHYRIX_HOME", home.c_str(), 1);
+    std::string tile = Image::filled(Size(256, 256), 1, Color(1, 0, 1))->pngData();
+    std::atomic<int> served { 0 };
+    SampleHttpServer server([&](SampleHttpExchange& exchange) {
+        ++served;
+        if (exchange.target.find("/missing/") != std::string::npos)
+            exchange.respond(404, "text/plain", "no such tile");
+        else
+            exchange.respond(200, "image/png", tile);
+    });
+    int port = server.start(0);
+    ASSERT_GT(port, 0);
+    std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+    {
+        ScopedManualClock clock;
+        auto window = Window::create(Screen::mainScreen().bounds());
+        auto map = std::make_shared<MapView>(Rect(0, 0, 320, 480));
+        window->addSubview(map);
+        window->makeKeyAndVisible();
+        OffscreenHost host;
+        map->setRegion({ { 45, 10 }, { 20, 20 } });
+        auto colorAt = [&](const LocationCoordinate2D& coordinate) {
+            auto image = host.renderFrame();
+            Point p = map->convertCoordinateToPoint(coordinate, nullptr);
+            double s = Screen::mainScreen().scale();
+            return image->pixel(int(p.x * s), int(p.y * s));
+        };
+
+        map->setTileURLTemplate(base + "/tiles/{z}/{x}/{y}.png");
+        EXPECT_EQ(map->tileURLTemplate(), base + "/tiles/{z}/{x}/{y}.png");
+        EXPECT_TRUE(near(colorAt({ 46.3, 11.3 }), OfflineBaseMap::kLandColor)) << "offline until the tiles arrive";
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return near(colorAt({ 46.3, 11.3 }), Color(1, 0, 1)); }, 10));
+        int requests = served.load();
+        EXPECT_GT(requests, 0);
+        host.renderFrame();
+        EXPECT_EQ(served.load(), requests) << "arrived tiles are not asked for again";
+
+        map->setTileURLTemplate(base + "/missing/{z}/{x}/{y}.png");
+        colorAt({ 46.3, 11.3 });
+        RunLoop::main().runUntil([&] { return served.load() >= requests * 2; }, 10);
+        RunLoop::main().runFor(0.2);
+        EXPECT_TRUE(near(colorAt({ 46.3, 11.3 }), OfflineBaseMap::kLandColor));
+        EXPECT_TRUE(near(colorAt({ 40.5, 5.3 }), OfflineBaseMap::kSeaColor));
+        RunLoop::main().reset();
+    }
+    server.stop();
+    unsetenv("ZEPHYRIX_HOME");
+    std::filesystem::remove_all(home);
+}
+
+} // namespace
