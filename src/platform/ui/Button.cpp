@@ -1,0 +1,331 @@
+#include "Button.h"
+
+#include "Screen.h"
+
+#include "platform/gfx/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zx {
+
+Button::Button(const Rect& frame, ButtonType type)
+    : Control(frame)
+    , m_type(type)
+    , m_titleLabel(Label::create())
+    , m_imageView(ImageView::create())
+{
+    m_titleLabel->setFont(Font::systemFont(type == ButtonType::Custom ? 15 : 17));
+    m_titleLabel->setTextAlignment(TextAlignment::Center);
+    m_titleLabel->setLineBreakMode(LineBreakMode::TruncateMiddle);
+    m_imageView->setContentMode(ViewContentMode::Center);
+    m_imageView->setUserInteractionEnabled(false);
+    addSubview(m_imageView);
+    addSubview(m_titleLabel);
+    if (type == ButtonType::DetailDisclosure || type == ButtonType::InfoLight || type == ButtonType::InfoDark
+        || type == ButtonType::ContactAdd) {
+        makeSystemImage();
+        if (frame.isEmpty())
+            setFrame(Rect(frame.origin, Size(22, 22)));
+    }
+    refreshContent();
+}
+
+void Button::makeSystemImage()
+{
+    bool plus = m_type == ButtonType::ContactAdd;
+    Color tint = m_type == ButtonType::InfoLight ? Color::white() : effectiveTintColor();
+    auto image = Image::render(Size(22, 22), Screen::mainScreen().scale(), [&](GraphicsContext& ctx) {
+        ctx.setStrokeColor(tint);
+        ctx.setFillColor(tint);
+        ctx.setLineWidth(1.5);
+        ctx.strokeEllipse(Rect(1.5, 1.5, 19, 19));
+        if (plus) {
+            ctx.fillRect(Rect(10.25, 6, 1.5, 10));
+            ctx.fillRect(Rect(6, 10.25, 10, 1.5));
+        } else {
+            ctx.fillEllipse(Rect(10, 5.5, 2, 2));
+            ctx.fillRect(Rect(10.25, 9, 1.5, 7.5));
+        }
+    });
+    m_images[ControlStateNormal] = image;
+}
+
+template<typename T> const T* Button::lookup(const std::map<unsigned, T>& map, unsigned state)
+{
+    if (auto it = map.find(state); it != map.end())
+        return &it->second;
+    // Highlighted-and-selected falls back to selected, then to normal.
+    if (state & ControlStateSelected)
+        if (auto it = map.find(ControlStateSelected); it != map.end())
+            return &it->second;
+    if (state & ControlStateDisabled)
+        if (auto it = map.find(ControlStateDisabled); it != map.end())
+            return &it->second;
+    if (state & ControlStateHighlighted)
+        if (auto it = map.find(ControlStateHighlighted); it != map.end())
+            return &it->second;
+    if (auto it = map.find(ControlStateNormal); it != map.end())
+        return &it->second;
+    return nullptr;
+}
+
+void Button::setTitle(std::optional<std::string> title, unsigned state)
+{
+    if (title)
+        m_titles[state] = std::move(*title);
+    else
+        m_titles.erase(state);
+    refreshContent();
+}
+
+void Button::setTitleColor(std::optional<Color> color, unsigned state)
+{
+    if (color)
+        m_titleColors[state] = *color;
+    else
+        m_titleColors.erase(state);
+    refreshContent();
+}
+
+void Button::setTitleShadowColor(std::optional<Color> color, unsigned state)
+{
+    if (color)
+        m_titleShadowColors[state] = *color;
+    else
+        m_titleShadowColors.erase(state);
+    refreshContent();
+}
+
+void Button::setAttributedTitle(std::optional<AttributedString> title, unsigned state)
+{
+    if (title)
+        m_attributedTitles[state] = std::move(*title);
+    else
+        m_attributedTitles.erase(state);
+    refreshContent();
+}
+
+void Button::setImage(ImagePtr image, unsigned state)
+{
+    if (image)
+        m_images[state] = std::move(image);
+    else
+        m_images.erase(state);
+    refreshContent();
+}
+
+void Button::setBackgroundImage(ImagePtr image, unsigned state)
+{
+    if (image)
+        m_backgroundImages[state] = std::move(image);
+    else
+        m_backgroundImages.erase(state);
+    setNeedsDisplay();
+}
+
+std::optional<std::string> Button::titleForState(unsigned state) const
+{
+    if (auto* a = lookup(m_attributedTitles, state))
+        return a->text();
+    if (auto* t = lookup(m_titles, state))
+        return *t;
+    return std::nullopt;
+}
+
+Color Button::titleColorForState(unsigned state) const
+{
+    if (auto* c = lookup(m_titleColors, state))
+        return *c;
+    if (m_type == ButtonType::Custom)
+        return Color::white();
+    Color tint = effectiveTintColor();
+    if (state & ControlStateDisabled)
+        return Color::gray().withAlpha(0.6);
+    if (state & ControlStateHighlighted)
+        return tint.withAlpha(0.3);
+    return tint;
+}
+
+ImagePtr Button::imageForState(unsigned state) const
+{
+    auto* i = lookup(m_images, state);
+    return i ? *i : nullptr;
+}
+
+ImagePtr Button::backgroundImageForState(unsigned state) const
+{
+    auto* i = lookup(m_backgroundImages, state);
+    return i ? *i : nullptr;
+}
+
+void Button::setContentEdgeInsets(const EdgeInsets& insets)
+{
+    m_contentInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setTitleEdgeInsets(const EdgeInsets& insets)
+{
+    m_titleInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setImageEdgeInsets(const EdgeInsets& insets)
+{
+    m_imageInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setShowsTouchWhenHighlighted(bool shows)
+{
+    m_showsTouchWhenHighlighted = shows;
+    setNeedsDisplay();
+}
+
+void Button::stateDidChange()
+{
+    refreshContent();
+    setNeedsDisplay();
+}
+
+void Button::setTintColor(std::optional<Color> color)
+{
+    Control::setTintColor(color);
+    if (m_type == ButtonType::DetailDisclosure || m_type == ButtonType::InfoDark || m_type == ButtonType::ContactAdd)
+        makeSystemImage();
+    refreshContent();
+}
+
+void Button::refreshContent()
+{
+    unsigned s = state();
+    if (auto* a = lookup(m_attributedTitles, s))
+        m_titleLabel->setAttributedText(*a);
+    else
+        m_titleLabel->setText(titleForState(s).value_or(""));
+    m_titleLabel->setTextColor(titleColorForState(s));
+    auto* shadow = lookup(m_titleShadowColors, s);
+    m_titleLabel->setShadowColor(shadow ? std::optional<Color>(*shadow) : std::nullopt);
+    if (shadow && m_reversesShadow && (s & ControlStateHighlighted)) {
+        Size o = m_titleLabel->shadowOffset();
+        m_titleLabel->setShadowOffset(Size(-o.width, -o.height));
+    }
+    m_imageView->setImage(imageForState(s));
+    bool ownHighlightImage = m_images.count(ControlStateHighlighted) > 0;
+    double imageAlpha = 1;
+    if ((s & ControlStateHighlighted) && m_adjustsImageWhenHighlighted && !ownHighlightImage)
+        imageAlpha = 0.5;
+    if ((s & ControlStateDisabled) && m_adjustsImageWhenDisabled && !m_images.count(ControlStateDisabled))
+        imageAlpha = 0.4;
+    m_imageView->setAlpha(imageAlpha);
+    setNeedsLayout();
+}
+
+Size Button::titleSize() const
+{
+    if (m_titleLabel->text().empty())
+        return {};
+    return m_titleLabel->sizeThatFits(Size());
+}
+
+Size Button::imageSize() const
+{
+    auto image = currentImage();
+    return image ? image->size() : Size();
+}
+
+std::pair<Rect, Rect> Button::contentLayout(const Rect& content) const
+{
+    Size title = titleSize();
+    Size image = imageSize();
+    double available = content.width() - image.width;
+    title.width = std::min(title.width, std::max(0.0, available));
+    double total = title.width + image.width;
+    double x = content.x() + (content.width() - total) / 2;
+    switch (contentHorizontalAlignment()) {
+    case ControlContentHorizontalAlignment::Left:
+        x = content.x();
+        break;
+    case ControlContentHorizontalAlignment::Right:
+        x = content.maxX() - total;
+        break;
+    case ControlContentHorizontalAlignment::Fill:
+        title.width = std::max(0.0, content.width() - image.width);
+        x = content.x();
+        break;
+    case ControlContentHorizontalAlignment::Center:
+        break;
+    }
+    auto yFor = [&](double h) {
+        switch (contentVerticalAlignment()) {
+        case ControlContentVerticalAlignment::Top:
+            return content.y();
+        case ControlContentVerticalAlignment::Bottom:
+            return content.maxY() - h;
+        default:
+            return content.y() + (content.height() - h) / 2;
+        }
+    };
+    Rect imageRect(x, yFor(image.height), image.width, image.height);
+    Rect titleRect(x + image.width, yFor(title.height), title.width, title.height);
+    return { imageRect, titleRect };
+}
+
+Rect Button::titleRectForContentRect(const Rect& contentRect) const
+{
+    return contentLayout(contentRect).second.inset(m_titleInsets);
+}
+
+Rect Button::imageRectForContentRect(const Rect& contentRect) const
+{
+    return contentLayout(contentRect).first.inset(m_imageInsets);
+}
+
+Size Button::sizeThatFits(Size) const
+{
+    Size title = titleSize();
+    Size image = imageSize();
+    Size fit(title.width + image.width + m_contentInsets.horizontal(),
+        std::max(title.height, image.height) + m_contentInsets.vertical());
+    if (auto bg = currentBackgroundImage()) {
+        fit.width = std::max(fit.width, bg->size().width);
+        fit.height = std::max(fit.height, bg->size().height);
+    }
+    return fit;
+}
+
+void Button::layoutSubviews()
+{
+    Rect content = contentRectForBounds(bounds());
+    m_titleLabel->setFrame(titleRectForContentRect(content));
+    m_imageView->setFrame(imageRectForContentRect(content));
+}
+
+void Button::drawRect(const Rect&)
+{
+    auto* ctx = currentContext();
+    if (!ctx)
+        return;
+    if (auto bg = currentBackgroundImage()) {
+        ctx->save();
+        if ((state() & ControlStateHighlighted) && m_adjustsImageWhenHighlighted
+            && !m_backgroundImages.count(ControlStateHighlighted))
+            ctx->setAlpha(0.6);
+        ctx->drawImage(*bg, backgroundRectForBounds(bounds()));
+        ctx->restore();
+    } else if (m_type == ButtonType::RoundedRect) {
+        Path path = Path::roundedRect(bounds().insetBy(0.5, 0.5), 8);
+        ctx->setFillColor(isHighlighted() ? effectiveTintColor() : Color::white());
+        ctx->fillPath(path);
+        ctx->setStrokeColor(Color::gray());
+        ctx->strokePath(path);
+    }
+    if (m_showsTouchWhenHighlighted && isHighlighted()) {
+        Point c = bounds().center();
+        ctx->setFillColor(Color::white(1, 0.5));
+        ctx->fillEllipse(Rect(c.x - 20, c.y - 20, 40, 40));
+    }
+}
+
+}

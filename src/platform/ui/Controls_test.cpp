@@ -1,0 +1,287 @@
+#include "Button.h"
+#include "Keyboard.h"
+#include "OffscreenHost.h"
+#include "Screen.h"
+#include "SegmentedControl.h"
+#include "Slider.h"
+#include "Switch.h"
+#include "TextField.h"
+#include "Window.h"
+
+#include "platform/base/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace zx;
+
+namespace {
+
+struct ControlsFixture : ::testing::Test {
+    ScopedManualClock clock;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    OffscreenHost host;
+
+    ControlsFixture()
+    {
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+    }
+    ~ControlsFixture() override
+    {
+        Keyboard::shared().dismiss();
+        RunLoop::main().reset();
+    }
+
+    Color colorAt(Point p)
+    {
+        auto image = host.renderFrame();
+        double s = Screen::mainScreen().scale();
+        return image->pixel(int(p.x * s), int(p.y * s));
+    }
+    // The centre of a view in window points.
+    Point centerOf(const View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
+};
+
+bool near(const Color& a, const Color& b)
+{
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.15;
+}
+
+} // namespace
+
+TEST_F(ControlsFixture, ButtonTracksTheFingerInAndOut)
+{
+    auto button = Button::create(ButtonType::System, Rect(40, 100, 120, 44));
+    button->setTitle("Go");
+    window->addSubview(button);
+    std::vector<unsigned> events;
+    button->addAction([&](Control&, ControlEvents e) { events.push_back(e); }, ControlEventAllEvents);
+
+    host.touchDown(0, Point(100, 122));
+    EXPECT_TRUE(button->isHighlighted());
+    host.touchMove(0, Point(100, 400)); // far outside, beyond the slop
+    EXPECT_FALSE(button->isHighlighted());
+    host.touchMove(0, Point(100, 125));
+    host.touchUp(0, Point(100, 125));
+    EXPECT_FALSE(button->isHighlighted());
+
+    auto has = [&](unsigned e) { return std::count(events.begin(), events.end(), e); };
+    EXPECT_EQ(events.front(), ControlEventTouchDown);
+    EXPECT_EQ(has(ControlEventTouchDragExit), 1);
+    EXPECT_EQ(has(ControlEventTouchDragEnter), 1);
+    EXPECT_EQ(events.back(), ControlEventTouchUpInside);
+
+    events.clear();
+    host.drag(Point(100, 122), Point(100, 500));
+    EXPECT_EQ(events.back(), ControlEventTouchUpOutside);
+
+    events.clear();
+    button->setEnabled(false);
+    host.tap(Point(100, 122));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ControlsFixture, SegmentedControlSelectsAndFiresOnTouchEnd)
+{
+    auto control
+        = SegmentedControl::create({ std::string("Standard"), std::string("Satellite"), std::string("Hybrid") });
+    control->setFrame(Rect(10, 100, 300, 30));
+    control->setSelectedSegmentIndex(0);
+    window->addSubview(control);
+    int fired = 0;
+    control->addAction([&](Control&, ControlEvents) { ++fired; }, ControlEventValueChanged);
+
+    // The middle third is the second segment.
+    host.tap(Point(160, 115));
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    EXPECT_EQ(fired, 1);
+    // The tint fills the selected segment only.
+    EXPECT_TRUE(near(colorAt(Point(116, 105)), Control::defaultTintColor()));
+    EXPECT_TRUE(near(colorAt(Point(60, 108)), Color::white()));
+
+    // Tapping the selected segment again changes nothing and sends nothing...
+    host.tap(Point(160, 115));
+    EXPECT_EQ(fired, 1);
+    // ...unless the control is asked to act on every touch end.
+    control->setSendsActionOnEveryTouchEnd(true);
+    host.tap(Point(160, 115));
+    EXPECT_EQ(fired, 2);
+
+    // A momentary control keeps no visible selection but reports the tap.
+    control->setMomentary(true);
+    host.tap(Point(260, 115));
+    EXPECT_EQ(control->selectedSegmentIndex(), 2);
+    EXPECT_EQ(fired, 3);
+    EXPECT_TRUE(near(colorAt(Point(216, 105)), Color::white()));
+
+    // A finger that slides off before lifting selects nothing.
+    control->setMomentary(false);
+    host.drag(Point(60, 115), Point(60, 300));
+    EXPECT_EQ(control->selectedSegmentIndex(), 2);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST_F(ControlsFixture, SwitchFlipsOnTapAndFollowsADraggedKnob)
+{
+    auto toggle = Switch::create(Rect(100, 100, 0, 0));
+    window->addSubview(toggle);
+    std::vector<bool> heard;
+    toggle->addAction(
+        [&](Control& c, ControlEvents) { heard.push_back(static_cast<Switch&>(c).isOn()); }, ControlEventValueChanged);
+
+    host.tap(centerOf(*toggle));
+    host.advance(0.3);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_DOUBLE_EQ(toggle->knobPosition(), 1);
+    // On shows the green track under the knob's old place.
+    EXPECT_TRUE(near(colorAt(Point(106, 115)), Color::fromHex(0x4cd964)));
+
+    // Dragging the knob back past the middle turns it off; a drag that stays on one side changes nothing.
+    host.drag(Point(140, 115), Point(100, 115));
+    host.advance(0.3);
+    EXPECT_FALSE(toggle->isOn());
+    host.drag(Point(110, 115), Point(104, 115));
+    host.advance(0.3);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(heard, (std::vector<bool> { true, false }));
+
+    // Set in code, it sends nothing.
+    toggle->setOn(true, true);
+    host.advance(0.3);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(ControlsFixture, SliderValueFollowsADrag)
+{
+    auto slider = Slider::create(Rect(20, 100, 228, 31));
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(100);
+    slider->setValue(0);
+    window->addSubview(slider);
+    std::vector<double> values;
+    slider->addAction([&](Control& c, ControlEvents) { values.push_back(static_cast<Slider&>(c).value()); },
+        ControlEventValueChanged);
+
+    // The thumb (28 points) starts at the left; the track leaves 200 points of travel.
+    host.drag(Point(34, 115), Point(134, 115));
+    EXPECT_NEAR(slider->value(), 50, 0.5);
+    EXPECT_GT(values.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+
+    // Past the end the value stops at the maximum.
+    host.drag(Point(134, 115), Point(400, 115));
+    EXPECT_DOUBLE_EQ(slider->value(), 100);
+
+    // A slider that is not continuous reports once, when the finger lifts.
+    values.clear();
+    slider->setContinuous(false);
+    host.drag(Point(234, 115), Point(134, 115));
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], 50, 0.5);
+    // The track left of the thumb is tinted, right of it grey.
+    EXPECT_TRUE(near(colorAt(Point(60, 115)), Control::defaultTintColor()));
+}
+
+namespace {
+
+struct FieldLog : TextFieldDelegate {
+    std::vector<std::string> calls;
+    bool allowDigits { true };
+    bool returns { true };
+    bool textFieldShouldBeginEditing(TextField&) override { return calls.push_back("shouldBegin"), true; }
+    void textFieldDidBeginEditing(TextField&) override { calls.push_back("didBegin"); }
+    void textFieldDidEndEditing(TextField&) override { calls.push_back("didEnd"); }
+    bool textFieldShouldChangeCharactersInRange(TextField&, size_t, size_t, const std::string& text) override
+    {
+        return allowDigits || text.find_first_of("0123456789") == std::string::npos;
+    }
+    bool textFieldShouldReturn(TextField& field) override
+    {
+        calls.push_back("shouldReturn");
+        if (returns)
+            field.resignFirstResponder();
+        return returns;
+    }
+};
+
+} // namespace
+
+TEST_F(ControlsFixture, TextFieldTakesTypedTextAndReturns)
+{
+    auto field = TextField::create(Rect(20, 100, 280, 31));
+    field->setBorderStyle(TextBorderStyle::RoundedRect);
+    field->setPlaceholder("City");
+    field->setReturnKeyType(ReturnKeyType::Search);
+    window->addSubview(field);
+    FieldLog log;
+    log.allowDigits = false;
+    field->setDelegate(&log);
+
+    std::vector<std::pair<std::string, Rect>> notices;
+    auto& center = NotificationCenter::defaultCenter();
+    auto token = center.addObserver("", nullptr, [&](const Notification& n) {
+        if (n.name.rfind("Keyboard", 0) == 0)
+            notices.emplace_back(n.name, Keyboard::frameFromNotification(n, Keyboard::frameEndKey));
+    });
+
+    // Typing before the field is first responder goes nowhere.
+    Keyboard::shared().insertText("x");
+    EXPECT_EQ(field->text(), "");
+
+    host.tap(centerOf(*field));
+    EXPECT_TRUE(field->isFirstResponder());
+    Keyboard::shared().insertText("Zür");
+    Keyboard::shared().insertText("ich");
+    Keyboard::shared().insertText("42"); // refused by the delegate
+    Keyboard::shared().deleteBackward();
+    EXPECT_EQ(field->text(), "Züric");
+    Keyboard::shared().insertText("h");
+    Keyboard::shared().pressReturn();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "Zürich");
+    EXPECT_EQ(log.calls, (std::vector<std::string> { "shouldBegin", "didBegin", "shouldReturn", "didEnd" }));
+
+    // The keyboard came up from below the screen to its bottom, and went again.
+    Rect screen = Screen::mainScreen().bounds();
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_EQ(notices[0].first, Keyboard::willShowNotification);
+    EXPECT_EQ(notices[1].first, Keyboard::didShowNotification);
+    EXPECT_EQ(notices[2].first, Keyboard::willHideNotification);
+    EXPECT_DOUBLE_EQ(notices[1].second.maxY(), screen.maxY());
+    EXPECT_GT(notices[1].second.height(), 100);
+    EXPECT_DOUBLE_EQ(notices[3].second.y(), screen.maxY());
+    center.removeObserver(token);
+
+    // A secure field shows bullets, never the text.
+    field->setSecureTextEntry(true);
+    EXPECT_EQ(field->displayedText(), "\u2022\u2022\u2022\u2022\u2022\u2022");
+}
+
+TEST_F(ControlsFixture, ReturnWithExitTargetEndsEditingAndAnotherFieldTakesOver)
+{
+    auto first = TextField::create(Rect(20, 100, 280, 31));
+    auto second = TextField::create(Rect(20, 150, 280, 31));
+    window->addSubview(first);
+    window->addSubview(second);
+    int exits = 0;
+    first->addAction([&](Control&, ControlEvents) { ++exits; }, ControlEventEditingDidEndOnExit);
+    std::vector<std::string> endings;
+    first->addAction([&](Control&, ControlEvents) { endings.push_back("first"); }, ControlEventEditingDidEnd);
+
+    host.tap(centerOf(*first));
+    host.tap(centerOf(*second));
+    EXPECT_FALSE(first->isEditing());
+    EXPECT_TRUE(second->isEditing());
+    EXPECT_EQ(endings.size(), 1u);
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+
+    host.tap(centerOf(*first));
+    Keyboard::shared().insertText("a\n");
+    Keyboard::shared().pressReturn();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(first->isEditing());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}

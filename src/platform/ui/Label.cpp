@@ -1,0 +1,191 @@
+#include "Label.h"
+
+#include "platform/gfx/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zx {
+
+Label::Label(const Rect& frame)
+    : View(frame)
+{
+    setUserInteractionEnabled(false);
+    layer().setNeedsDisplayOnBoundsChange(true);
+}
+
+void Label::setText(std::string text)
+{
+    m_text = std::move(text);
+    m_attributedText.reset();
+    setNeedsDisplay();
+}
+
+void Label::setAttributedText(std::optional<AttributedString> text)
+{
+    m_attributedText = std::move(text);
+    m_text = m_attributedText ? m_attributedText->text() : std::string();
+    setNeedsDisplay();
+}
+
+void Label::setFont(const Font& font)
+{
+    m_font = font;
+    setNeedsDisplay();
+}
+
+void Label::setTextColor(const Color& color)
+{
+    m_textColor = color;
+    setNeedsDisplay();
+}
+
+void Label::setHighlightedTextColor(std::optional<Color> color)
+{
+    m_highlightedTextColor = color;
+    setNeedsDisplay();
+}
+
+void Label::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    setNeedsDisplay();
+}
+
+void Label::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    setNeedsDisplay();
+}
+
+void Label::setTextAlignment(TextAlignment alignment)
+{
+    m_alignment = alignment;
+    setNeedsDisplay();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_numberOfLines = std::max(0, lines);
+    setNeedsDisplay();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    m_lineBreakMode = mode;
+    setNeedsDisplay();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFontSize = adjusts;
+    setNeedsDisplay();
+}
+
+void Label::setMinimumFontSize(double size)
+{
+    m_minimumFontSize = size;
+    setNeedsDisplay();
+}
+
+void Label::setMinimumScaleFactor(double factor)
+{
+    m_minimumScaleFactor = factor;
+    setNeedsDisplay();
+}
+
+void Label::setShadowColor(std::optional<Color> color)
+{
+    m_shadowColor = color;
+    setNeedsDisplay();
+}
+
+void Label::setShadowOffset(Size offset)
+{
+    m_shadowOffset = offset;
+    setNeedsDisplay();
+}
+
+double Label::smallestAllowedSize() const
+{
+    double size = m_font.pointSize();
+    if (m_minimumScaleFactor > 0)
+        return size * m_minimumScaleFactor;
+    if (m_minimumFontSize > 0)
+        return std::min(size, m_minimumFontSize);
+    return size;
+}
+
+double Label::displayedFontSize() const
+{
+    if (!m_adjustsFontSize || m_numberOfLines != 1 || m_text.empty() || m_attributedText)
+        return m_font.pointSize();
+    return TextLayout::fittingFontSize(m_text, m_font, bounds().width(), smallestAllowedSize());
+}
+
+std::unique_ptr<TextLayout> Label::makeLayout(double width, double fontSize) const
+{
+    Font font = m_font.withSize(fontSize);
+    auto layout = m_attributedText ? std::make_unique<TextLayout>(*m_attributedText, font)
+                                   : std::make_unique<TextLayout>(m_text, font);
+    layout->setWidth(width);
+    layout->setMaxLines(m_numberOfLines);
+    layout->setAlignment(m_alignment);
+    layout->setLineBreakMode(m_lineBreakMode);
+    return layout;
+}
+
+Rect Label::textRectForBounds(const Rect& rect, int numberOfLines) const
+{
+    auto layout = makeLayout(rect.width(), displayedFontSize());
+    layout->setMaxLines(numberOfLines);
+    Size size = layout->size();
+    double height = std::min(size.height, rect.height());
+    return Rect(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), height);
+}
+
+Size Label::sizeThatFits(Size size) const
+{
+    double width = size.width > 0 ? size.width : 0;
+    auto layout = makeLayout(m_numberOfLines == 1 ? 0 : width, m_font.pointSize());
+    Size fit = layout->size();
+    if (width > 0)
+        fit.width = std::min(fit.width, width);
+    return Size(std::ceil(fit.width), std::ceil(fit.height));
+}
+
+Color Label::currentColor() const
+{
+    Color c = m_highlighted && m_highlightedTextColor ? *m_highlightedTextColor : m_textColor;
+    return m_enabled ? c : c.withAlpha(c.a * 0.5);
+}
+
+void Label::drawRect(const Rect&)
+{
+    drawTextInRect(bounds());
+}
+
+void Label::drawTextInRect(const Rect& rect)
+{
+    auto* ctx = currentContext();
+    if (!ctx || m_text.empty())
+        return;
+    auto layout = makeLayout(rect.width(), displayedFontSize());
+    Size size = layout->size();
+    double height = std::min(size.height, rect.height());
+    // A single line taller than the bounds stays centred on its middle.
+    double top = rect.y() + (rect.height() - (size.height > rect.height() ? size.height : height)) / 2;
+    if (size.height > rect.height() && m_numberOfLines != 1) {
+        layout->setHeight(rect.height());
+        top = rect.y();
+    }
+    ctx->save();
+    if (m_shadowColor)
+        ctx->setShadow(Point(m_shadowOffset.width, m_shadowOffset.height), 0, *m_shadowColor);
+    layout->draw(*ctx, Point(rect.x(), top), currentColor());
+    ctx->restore();
+}
+
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "View.h"
+
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextLayout.h"
+
+namespace zx {
+
+// Read-only text: one or more lines in a font and colour, aligned, wrapped or
+// truncated, optionally shrunk to fit its width, with an optional shadow.
+// Text is centred vertically in the bounds.
+class Label : public View {
+public:
+    explicit Label(const Rect& frame = {});
+    static std::shared_ptr<Label> create(const Rect& frame = {}) { return std::make_shared<Label>(frame); }
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text);
+    // Replaces the text; the plain text follows it.
+    const std::optional<AttributedString>& attributedText() const { return m_attributedText; }
+    void setAttributedText(std::optional<AttributedString> text);
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font);
+    Color textColor() const { return m_textColor; }
+    void setTextColor(const Color& color);
+    std::optional<Color> highlightedTextColor() const { return m_highlightedTextColor; }
+    void setHighlightedTextColor(std::optional<Color> color);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    // 0: as many lines as fit.
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode);
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double size);
+    double minimumScaleFactor() const { return m_minimumScaleFactor; }
+    void setMinimumScaleFactor(double factor);
+    std::optional<Color> shadowColor() const { return m_shadowColor; }
+    void setShadowColor(std::optional<Color> color);
+    Size shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(Size offset);
+
+    // The font size the text is drawn at after shrinking to fit.
+    double displayedFontSize() const;
+    // Where the text lands within the bounds.
+    virtual Rect textRectForBounds(const Rect& bounds, int numberOfLines) const;
+    Size sizeThatFits(Size size) const override;
+
+protected:
+    void drawRect(const Rect& rect) override;
+    virtual void drawTextInRect(const Rect& rect);
+
+private:
+    std::unique_ptr<TextLayout> makeLayout(double width, double fontSize) const;
+    double smallestAllowedSize() const;
+    Color currentColor() const;
+
+    std::string m_text;
+    std::optional<AttributedString> m_attributedText;
+    Font m_font { Font::systemFont(17) };
+    Color m_textColor { Color::black() };
+    std::optional<Color> m_highlightedTextColor;
+    bool m_highlighted { false };
+    bool m_enabled { true };
+    TextAlignment m_alignment { TextAlignment::Natural };
+    int m_numberOfLines { 1 };
+    LineBreakMode m_lineBreakMode { LineBreakMode::TruncateTail };
+    bool m_adjustsFontSize { false };
+    double m_minimumFontSize { 0 };
+    double m_minimumScaleFactor { 0 };
+    std::optional<Color> m_shadowColor;
+    Size m_shadowOffset { 0, -1 };
+};
+
+}

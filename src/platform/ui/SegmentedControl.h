@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Control.h"
+#include "TextAttributes.h"
+
+#include <map>
+#include <variant>
+
+namespace zx {
+
+enum class SegmentedControlStyle { Plain = 0, Bordered = 1, Bar = 2, Bezeled = 3 };
+
+// A row of segments, each a title or an image; at most one is selected
+// (noSegment for none). Lifting the finger on a segment selects it and sends
+// value-changed when the selection changed. A momentary control shows no
+// lasting selection and sends value-changed on every tap.
+class SegmentedControl : public Control {
+public:
+    using Item = std::variant<std::string, ImagePtr>;
+    static constexpr int noSegment = -1;
+
+    explicit SegmentedControl(std::vector<Item> items = {});
+    static std::shared_ptr<SegmentedControl> create(std::vector<Item> items = {})
+    {
+        return std::make_shared<SegmentedControl>(std::move(items));
+    }
+
+    size_t numberOfSegments() const { return m_segments.size(); }
+    void insertSegmentWithTitle(const std::string& title, size_t index, bool animated = false);
+    void insertSegmentWithImage(ImagePtr image, size_t index, bool animated = false);
+    void removeSegmentAtIndex(size_t index, bool animated = false);
+    void removeAllSegments();
+    void setTitle(const std::string& title, size_t segment);
+    std::string titleForSegmentAtIndex(size_t segment) const;
+    void setImage(ImagePtr image, size_t segment);
+    ImagePtr imageForSegmentAtIndex(size_t segment) const;
+    // 0: an equal share of the width.
+    void setWidth(double width, size_t segment);
+    double widthForSegmentAtIndex(size_t segment) const;
+    void setEnabled(bool enabled, size_t segment);
+    bool isEnabledForSegmentAtIndex(size_t segment) const;
+    using Control::setEnabled;
+
+    int selectedSegmentIndex() const { return m_selected; }
+    void setSelectedSegmentIndex(int index);
+    bool isMomentary() const { return m_momentary; }
+    void setMomentary(bool momentary);
+    SegmentedControlStyle segmentedControlStyle() const { return m_style; }
+    void setSegmentedControlStyle(SegmentedControlStyle style);
+    // Sends value-changed at the end of every touch on a segment, selected before or not.
+    bool sendsActionOnEveryTouchEnd() const { return m_everyTouchEnd; }
+    void setSendsActionOnEveryTouchEnd(bool every) { m_everyTouchEnd = every; }
+    void setTitleTextAttributes(const TextAttributes& attributes, unsigned state = ControlStateNormal);
+    TextAttributes titleTextAttributesForState(unsigned state) const;
+
+    // The segment a point of the control lies in, or noSegment.
+    int segmentAtPoint(Point p) const;
+    Rect rectForSegmentAtIndex(size_t segment) const;
+    // The segment shown highlighted under the finger, or noSegment.
+    int highlightedSegmentIndex() const { return m_pressed; }
+    Size sizeThatFits(Size size) const override;
+
+protected:
+    void drawRect(const Rect& rect) override;
+    bool beginTrackingWithTouch(const Touch& touch, const Event* event) override;
+    bool continueTrackingWithTouch(const Touch& touch, const Event* event) override;
+    void endTrackingWithTouch(const Touch* touch, const Event* event) override;
+    void cancelTrackingWithEvent(const Event* event) override;
+    bool highlightsWhileTracking() const override { return false; }
+
+private:
+    struct Segment {
+        Item item;
+        double width { 0 };
+        bool enabled { true };
+    };
+    void insertSegment(Item item, size_t index);
+    void drawSegment(GraphicsContext& ctx, size_t index, bool selected);
+
+    std::vector<Segment> m_segments;
+    int m_selected { noSegment };
+    int m_pressed { noSegment };
+    bool m_pressedShown { false };
+    bool m_momentary { false };
+    bool m_everyTouchEnd { false };
+    SegmentedControlStyle m_style { SegmentedControlStyle::Plain };
+    std::map<unsigned, TextAttributes> m_titleAttributes;
+};
+
+}

@@ -1,0 +1,423 @@
+#include "TextField.h"
+
+#include "Keyboard.h"
+
+#include "platform/gfx/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zx {
+
+namespace {
+
+    // The byte length of the last UTF-8 character of text.
+    size_t lastCharacterLength(const std::string& text)
+    {
+        size_t n = 1;
+        while (n < text.size() && (static_cast<unsigned char>(text[text.size() - n]) & 0xC0) == 0x80)
+            ++n;
+        return std::min(n, text.size());
+    }
+
+    size_t characterCount(const std::string& text)
+    {
+        return size_t(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    }
+
+}
+
+TextField::TextField(const Rect& frame)
+    : Control(frame)
+{
+    layer().setNeedsDisplayOnBoundsChange(true);
+    setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
+}
+
+void TextField::setText(std::string text)
+{
+    m_text = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(std::string placeholder)
+{
+    m_placeholder = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextField::setFont(const Font& font)
+{
+    m_font = font;
+    setNeedsDisplay();
+}
+
+void TextField::setTextColor(const Color& color)
+{
+    m_textColor = color;
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholderColor(std::optional<Color> color)
+{
+    m_placeholderColor = color;
+    setNeedsDisplay();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment)
+{
+    m_alignment = alignment;
+    setNeedsDisplay();
+}
+
+void TextField::setBorderStyle(TextBorderStyle style)
+{
+    m_borderStyle = style;
+    setNeedsDisplay();
+}
+
+void TextField::setBackground(ImagePtr image)
+{
+    m_background = std::move(image);
+    setNeedsDisplay();
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode)
+{
+    m_clearButtonMode = mode;
+    setNeedsDisplay();
+}
+
+void TextField::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFontSize = adjusts;
+    setNeedsDisplay();
+}
+
+void TextField::setMinimumFontSize(double size)
+{
+    m_minimumFontSize = size;
+    setNeedsDisplay();
+}
+
+void TextField::setTextInsets(const EdgeInsets& insets)
+{
+    m_textInsets = insets;
+    setNeedsDisplay();
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    m_secure = secure;
+    setNeedsDisplay();
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view)
+{
+    if (m_leftView)
+        m_leftView->removeFromSuperview();
+    m_leftView = std::move(view);
+    if (m_leftView)
+        addSubview(m_leftView);
+    setNeedsLayout();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode)
+{
+    m_leftViewMode = mode;
+    setNeedsLayout();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view)
+{
+    if (m_rightView)
+        m_rightView->removeFromSuperview();
+    m_rightView = std::move(view);
+    if (m_rightView)
+        addSubview(m_rightView);
+    setNeedsLayout();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode)
+{
+    m_rightViewMode = mode;
+    setNeedsLayout();
+}
+
+bool TextField::showsForMode(TextFieldViewMode mode) const
+{
+    switch (mode) {
+    case TextFieldViewMode::Never:
+        return false;
+    case TextFieldViewMode::WhileEditing:
+        return m_editing;
+    case TextFieldViewMode::UnlessEditing:
+        return !m_editing;
+    case TextFieldViewMode::Always:
+        return true;
+    }
+    return false;
+}
+
+bool TextField::showsClearButton() const
+{
+    return !m_text.empty() && showsForMode(m_clearButtonMode);
+}
+
+Rect TextField::clearButtonRectForBounds(const Rect& b) const
+{
+    return Rect(b.maxX() - 24, b.midY() - 9.5, 19, 19);
+}
+
+Rect TextField::leftViewRectForBounds(const Rect& b) const
+{
+    if (!m_leftView)
+        return Rect(b.x(), b.midY(), 0, 0);
+    Size s = m_leftView->frame().size;
+    return Rect(b.x(), b.midY() - s.height / 2, s.width, s.height);
+}
+
+Rect TextField::rightViewRectForBounds(const Rect& b) const
+{
+    if (!m_rightView)
+        return Rect(b.maxX(), b.midY(), 0, 0);
+    Size s = m_rightView->frame().size;
+    return Rect(b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height);
+}
+
+Rect TextField::textRectForBounds(const Rect& b) const
+{
+    double border
+        = m_borderStyle == TextBorderStyle::None ? 0 : (m_borderStyle == TextBorderStyle::RoundedRect ? 7 : 4);
+    Rect r = b.insetBy(border, 0).inset(m_textInsets);
+    if (m_leftView && showsForMode(m_leftViewMode)) {
+        double right = leftViewRectForBounds(b).maxX();
+        r = Rect(std::max(r.x(), right), r.y(), r.maxX() - std::max(r.x(), right), r.height());
+    }
+    double rightEdge = r.maxX();
+    if (m_rightView && showsForMode(m_rightViewMode))
+        rightEdge = std::min(rightEdge, rightViewRectForBounds(b).minX());
+    else if (showsClearButton())
+        rightEdge = std::min(rightEdge, clearButtonRectForBounds(b).minX());
+    return Rect(r.x(), r.y(), std::max(0.0, rightEdge - r.x()), r.height());
+}
+
+Size TextField::sizeThatFits(Size size) const
+{
+    return Size(size.width > 0 ? size.width : 97, std::ceil(m_font.lineHeight()) + 14);
+}
+
+std::string TextField::displayedText() const
+{
+    if (!m_secure)
+        return m_text;
+    std::string bullets;
+    for (size_t i = 0; i < characterCount(m_text); ++i)
+        bullets += "\u2022";
+    return bullets;
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (m_editing)
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    if (m_delegate && !m_delegate->textFieldShouldBeginEditing(*this))
+        return false;
+    auto keep = shared_from_this();
+    m_editing = true;
+    if (m_clearsOnBeginEditing)
+        m_text.clear();
+    Keyboard::shared().becameFirstResponder(keep, this);
+    setNeedsDisplay();
+    setNeedsLayout();
+    if (m_delegate)
+        m_delegate->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(ControlEventEditingDidBegin);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (!m_editing)
+        return true;
+    if (m_delegate && !m_delegate->textFieldShouldEndEditing(*this))
+        return false;
+    auto keep = shared_from_this();
+    endEditing();
+    Keyboard::shared().resignedFirstResponder(this);
+    return true;
+}
+
+void TextField::endEditing()
+{
+    m_editing = false;
+    setNeedsDisplay();
+    setNeedsLayout();
+    if (m_delegate)
+        m_delegate->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(ControlEventEditingDidEnd);
+}
+
+void TextField::keyboardFocusLost()
+{
+    if (!m_editing)
+        return;
+    auto keep = shared_from_this();
+    endEditing();
+}
+
+void TextField::replace(size_t start, size_t length, const std::string& replacement)
+{
+    if (m_delegate && !m_delegate->textFieldShouldChangeCharactersInRange(*this, start, length, replacement))
+        return;
+    m_text.replace(start, length, replacement);
+    setNeedsDisplay();
+    setNeedsLayout();
+    sendActionsForControlEvents(ControlEventEditingChanged);
+}
+
+void TextField::insertText(const std::string& text)
+{
+    if (!m_editing || text.empty())
+        return;
+    // A newline typed into one line is the return key.
+    size_t newline = text.find_first_of("\r\n");
+    if (newline != 0)
+        replace(m_text.size(), 0, text.substr(0, newline));
+    if (newline != std::string::npos)
+        returnKeyPressed();
+}
+
+void TextField::deleteBackward()
+{
+    if (!m_editing || m_text.empty())
+        return;
+    size_t n = lastCharacterLength(m_text);
+    replace(m_text.size() - n, n, {});
+}
+
+void TextField::returnKeyPressed()
+{
+    if (!m_editing)
+        return;
+    auto keep = shared_from_this();
+    if (m_delegate && !m_delegate->textFieldShouldReturn(*this))
+        return;
+    bool exits = hasActionsForEvent(ControlEventEditingDidEndOnExit);
+    sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+    if (exits)
+        resignFirstResponder();
+}
+
+void TextField::endTrackingWithTouch(const Touch* touch, const Event*)
+{
+    if (!touch)
+        return;
+    Point p = touch->locationInView(this);
+    if (!bounds().contains(p))
+        return;
+    if (m_editing && showsClearButton() && clearButtonRectForBounds(bounds()).insetBy(-6, -6).contains(p)) {
+        if (!m_delegate || m_delegate->textFieldShouldClear(*this)) {
+            m_text.clear();
+            setNeedsDisplay();
+            sendActionsForControlEvents(ControlEventEditingChanged);
+        }
+        return;
+    }
+    becomeFirstResponder();
+}
+
+void TextField::layoutSubviews()
+{
+    Rect b = bounds();
+    if (m_leftView) {
+        m_leftView->setHidden(!showsForMode(m_leftViewMode));
+        m_leftView->setFrame(leftViewRectForBounds(b));
+    }
+    if (m_rightView) {
+        m_rightView->setHidden(!showsForMode(m_rightViewMode));
+        m_rightView->setFrame(rightViewRectForBounds(b));
+    }
+}
+
+std::unique_ptr<TextLayout> TextField::layoutFor(const std::string& text, const Rect& rect) const
+{
+    Font font = m_font;
+    if (m_adjustsFontSize && m_minimumFontSize > 0)
+        font = m_font.withSize(TextLayout::fittingFontSize(text, m_font, rect.width(), m_minimumFontSize));
+    auto layout = std::make_unique<TextLayout>(text, font);
+    layout->setWidth(rect.width());
+    layout->setMaxLines(1);
+    layout->setAlignment(m_alignment);
+    // While editing the end of the text stays in sight.
+    layout->setLineBreakMode(m_editing ? LineBreakMode::TruncateHead : LineBreakMode::TruncateTail);
+    return layout;
+}
+
+void TextField::drawTextInRect(const Rect& rect)
+{
+    auto* ctx = currentContext();
+    std::string shown = displayedText();
+    auto layout = layoutFor(shown, rect);
+    Size size = layout->size();
+    double y = rect.midY() - size.height / 2;
+    if (!shown.empty())
+        layout->draw(*ctx, Point(rect.x(), y), isEnabled() ? m_textColor : m_textColor.withAlpha(0.5));
+    if (!m_editing)
+        return;
+    double caretX = rect.x() + std::min(size.width, rect.width());
+    if (m_alignment == TextAlignment::Center)
+        caretX = rect.midX() + std::min(size.width, rect.width()) / 2;
+    else if (m_alignment == TextAlignment::Right)
+        caretX = rect.maxX();
+    ctx->setFillColor(effectiveTintColor());
+    ctx->fillRect(Rect(caretX, rect.midY() - m_font.lineHeight() / 2, 2, m_font.lineHeight()));
+}
+
+void TextField::drawPlaceholderInRect(const Rect& rect)
+{
+    auto* ctx = currentContext();
+    auto layout = layoutFor(m_placeholder, rect);
+    double y = rect.midY() - layout->size().height / 2;
+    layout->draw(*ctx, Point(rect.x(), y), m_placeholderColor.value_or(Color::white(0.7, 1)));
+}
+
+void TextField::drawRect(const Rect&)
+{
+    auto* ctx = currentContext();
+    if (!ctx)
+        return;
+    Rect b = bounds();
+    if (m_background)
+        ctx->drawImage(*m_background, borderRectForBounds(b));
+    else if (m_borderStyle == TextBorderStyle::RoundedRect) {
+        Path path = Path::roundedRect(b.insetBy(0.5, 0.5), 5);
+        ctx->setFillColor(Color::white());
+        ctx->fillPath(path);
+        ctx->setStrokeColor(Color::white(0.8, 1));
+        ctx->strokePath(path);
+    } else if (m_borderStyle == TextBorderStyle::Line || m_borderStyle == TextBorderStyle::Bezel) {
+        ctx->setStrokeColor(m_borderStyle == TextBorderStyle::Line ? Color::black() : Color::gray());
+        ctx->strokeRect(b.insetBy(0.5, 0.5), 1);
+    }
+    Rect textRect = m_editing ? editingRectForBounds(b) : textRectForBounds(b);
+    if (m_text.empty() && !m_placeholder.empty())
+        drawPlaceholderInRect(placeholderRectForBounds(b));
+    if (!m_text.empty() || m_editing)
+        drawTextInRect(textRect);
+    if (showsClearButton() && !(m_rightView && showsForMode(m_rightViewMode))) {
+        Rect c = clearButtonRectForBounds(b);
+        ctx->setFillColor(Color::white(0.7, 1));
+        ctx->fillEllipse(c);
+        ctx->setStrokeColor(Color::white());
+        ctx->setLineWidth(1.5);
+        Rect x = c.insetBy(6, 6);
+        ctx->strokeLine(x.topLeft(), x.bottomRight());
+        ctx->strokeLine(Point(x.maxX(), x.minY()), Point(x.minX(), x.maxY()));
+    }
+}
+
+}

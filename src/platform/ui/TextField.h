@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Control.h"
+#include "TextInput.h"
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextLayout.h"
+
+namespace zx {
+
+class TextField;
+
+// Lets an owner vet and follow the editing of a text field. Ranges are in bytes of the UTF-8 text.
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+    virtual void textFieldDidBeginEditing(TextField&) { }
+    virtual bool textFieldShouldEndEditing(TextField&) { return true; }
+    virtual void textFieldDidEndEditing(TextField&) { }
+    virtual bool textFieldShouldChangeCharactersInRange(
+        TextField&, size_t start, size_t length, const std::string& replacement)
+    {
+        return true;
+    }
+    virtual bool textFieldShouldClear(TextField&) { return true; }
+    virtual bool textFieldShouldReturn(TextField&) { return true; }
+};
+
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+
+// One line of editable text. A tap makes it first responder and brings up
+// the keyboard; typed text goes in at the end, each change asked of the
+// delegate first. The return key asks the delegate and sends
+// editing-did-end-on-exit; a field with targets for that event then ends editing.
+class TextField : public Control, public TextInput {
+public:
+    explicit TextField(const Rect& frame = {});
+    static std::shared_ptr<TextField> create(const Rect& frame = {}) { return std::make_shared<TextField>(frame); }
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text);
+    const std::string& placeholder() const { return m_placeholder; }
+    void setPlaceholder(std::string placeholder);
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font);
+    Color textColor() const { return m_textColor; }
+    void setTextColor(const Color& color);
+    std::optional<Color> placeholderColor() const { return m_placeholderColor; }
+    void setPlaceholderColor(std::optional<Color> color);
+    TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    TextBorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(TextBorderStyle style);
+    const ImagePtr& background() const { return m_background; }
+    void setBackground(ImagePtr image);
+    TextFieldViewMode clearButtonMode() const { return m_clearButtonMode; }
+    void setClearButtonMode(TextFieldViewMode mode);
+    bool clearsOnBeginEditing() const { return m_clearsOnBeginEditing; }
+    void setClearsOnBeginEditing(bool clears) { m_clearsOnBeginEditing = clears; }
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double size);
+    // Space kept between the bounds and the text, on top of the border's own.
+    EdgeInsets textInsets() const { return m_textInsets; }
+    void setTextInsets(const EdgeInsets& insets);
+
+    const std::shared_ptr<View>& leftView() const { return m_leftView; }
+    void setLeftView(std::shared_ptr<View> view);
+    TextFieldViewMode leftViewMode() const { return m_leftViewMode; }
+    void setLeftViewMode(TextFieldViewMode mode);
+    const std::shared_ptr<View>& rightView() const { return m_rightView; }
+    void setRightView(std::shared_ptr<View> view);
+    TextFieldViewMode rightViewMode() const { return m_rightViewMode; }
+    void setRightViewMode(TextFieldViewMode mode);
+
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+    bool isSecureTextEntry() const { return m_secure; }
+    void setSecureTextEntry(bool secure);
+    TextAutocapitalizationType autocapitalizationType() const { return m_autocapitalization; }
+    void setAutocapitalizationType(TextAutocapitalizationType type) { m_autocapitalization = type; }
+    bool autocorrects() const { return m_autocorrects; }
+    void setAutocorrects(bool autocorrects) { m_autocorrects = autocorrects; }
+    bool enablesReturnKeyAutomatically() const { return m_enablesReturnKeyAutomatically; }
+    void setEnablesReturnKeyAutomatically(bool enables) { m_enablesReturnKeyAutomatically = enables; }
+
+    TextFieldDelegate* delegate() const { return m_delegate; }
+    void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }
+
+    bool isEditing() const { return m_editing; }
+    bool isFirstResponder() const { return m_editing; }
+    bool canBecomeFirstResponder() const { return isEnabled(); }
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    // What the field shows: the text, or bullets for secure entry.
+    std::string displayedText() const;
+
+    // TextInput.
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void returnKeyPressed() override;
+    void keyboardFocusLost() override;
+
+    virtual Rect borderRectForBounds(const Rect& bounds) const { return bounds; }
+    virtual Rect textRectForBounds(const Rect& bounds) const;
+    virtual Rect placeholderRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
+    virtual Rect editingRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
+    virtual Rect clearButtonRectForBounds(const Rect& bounds) const;
+    virtual Rect leftViewRectForBounds(const Rect& bounds) const;
+    virtual Rect rightViewRectForBounds(const Rect& bounds) const;
+    Size sizeThatFits(Size size) const override;
+
+protected:
+    void drawRect(const Rect& rect) override;
+    void layoutSubviews() override;
+    void endTrackingWithTouch(const Touch* touch, const Event* event) override;
+    bool highlightsWhileTracking() const override { return false; }
+    virtual void drawTextInRect(const Rect& rect);
+    virtual void drawPlaceholderInRect(const Rect& rect);
+
+private:
+    bool showsForMode(TextFieldViewMode mode) const;
+    bool showsClearButton() const;
+    void replace(size_t start, size_t length, const std::string& replacement);
+    void endEditing();
+    std::unique_ptr<TextLayout> layoutFor(const std::string& text, const Rect& rect) const;
+
+    std::string m_text;
+    std::string m_placeholder;
+    Font m_font { Font::systemFont(17) };
+    Color m_textColor { Color::black() };
+    std::optional<Color> m_placeholderColor;
+    TextAlignment m_alignment { TextAlignment::Natural };
+    TextBorderStyle m_borderStyle { TextBorderStyle::None };
+    ImagePtr m_background;
+    TextFieldViewMode m_clearButtonMode { TextFieldViewMode::Never };
+    bool m_clearsOnBeginEditing { false };
+    bool m_adjustsFontSize { false };
+    double m_minimumFontSize { 0 };
+    EdgeInsets m_textInsets;
+    std::shared_ptr<View> m_leftView;
+    TextFieldViewMode m_leftViewMode { TextFieldViewMode::Never };
+    std::shared_ptr<View> m_rightView;
+    TextFieldViewMode m_rightViewMode { TextFieldViewMode::Never };
+    KeyboardType m_keyboardType { KeyboardType::Default };
+    ReturnKeyType m_returnKeyType { ReturnKeyType::Default };
+    bool m_secure { false };
+    TextAutocapitalizationType m_autocapitalization { TextAutocapitalizationType::Sentences };
+    bool m_autocorrects { true };
+    bool m_enablesReturnKeyAutomatically { false };
+    TextFieldDelegate* m_delegate { nullptr };
+    bool m_editing { false };
+};
+
+}
