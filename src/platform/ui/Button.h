@@ -63,12 +63,12 @@ public:
     virtual Rect titleRectForContentRect(const Rect& contentRect) const;
     virtual Rect imageRectForContentRect(const Rect& contentRect) const;
     Size sizeThatFits(Size size) const override;
+    void setTintColor(std::optional<Color> color) override;
 
 protected:
     void drawRect(const Rect& rect) override;
     void layoutSubviews() override;
     void stateDidChange() override;
-    void setTintColor(std::optional<Color> color) override;
 
 private:
     template<typename T> static const T* lookup(const std::map<unsigned, T>& map, unsigned state);

@@ -1,11 +1,19 @@
+#include "ActivityIndicatorView.h"
 #include "Button.h"
 #include "Keyboard.h"
 #include "OffscreenHost.h"
+#include "PageControl.h"
+#include "ProgressView.h"
 #include "Screen.h"
+#include "SearchBar.h"
 #include "SegmentedControl.h"
 #include "Slider.h"
+#include "Stepper.h"
 #include "Switch.h"
 #include "TextField.h"
+#include "TextView.h"
+#include "Toolbar.h"
+#include "VisualEffectView.h"
 #include "Window.h"
 
 #include "platform/base/Clock.h"
@@ -284,4 +292,158 @@ TEST_F(ControlsFixture, ReturnWithExitTargetEndsEditingAndAnotherFieldTakesOver)
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(first->isEditing());
     EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+TEST_F(ControlsFixture, StepperAndPageControlStepWithinTheirRange)
+{
+    auto stepper = Stepper::create(Rect(100, 100, 0, 0));
+    stepper->setMaximumValue(3);
+    window->addSubview(stepper);
+    int changes = 0;
+    stepper->addAction([&](Control&, ControlEvents) { ++changes; }, ControlEventValueChanged);
+    Point plus(170, 114);
+    Point minus(115, 114);
+    for (int i = 0; i < 5; ++i)
+        host.tap(plus);
+    EXPECT_DOUBLE_EQ(stepper->value(), 3);
+    EXPECT_EQ(changes, 3);
+    host.tap(minus);
+    EXPECT_DOUBLE_EQ(stepper->value(), 2);
+    // Held down, it repeats; wrapping goes round from the top to the bottom.
+    stepper->setWraps(true);
+    host.touchDown(0, plus);
+    host.advance(0.75);
+    host.touchUp(0, plus);
+    EXPECT_LT(stepper->value(), 2);
+
+    auto dots = PageControl::create(Rect(60, 200, 200, 37));
+    dots->setNumberOfPages(3);
+    window->addSubview(dots);
+    std::vector<int> pages;
+    dots->addAction([&](Control& c, ControlEvents) { pages.push_back(static_cast<PageControl&>(c).currentPage()); },
+        ControlEventValueChanged);
+    host.tap(Point(250, 218));
+    host.tap(Point(250, 218));
+    host.tap(Point(250, 218)); // already on the last page
+    host.tap(Point(70, 218));
+    EXPECT_EQ(pages, (std::vector<int> { 1, 2, 1 }));
+    dots->setHidesForSinglePage(true);
+    dots->setNumberOfPages(1);
+    EXPECT_TRUE(dots->isHidden());
+}
+
+namespace {
+
+struct SearchLog : SearchBarDelegate {
+    std::vector<std::string> calls;
+    void searchBarTextDidChange(SearchBar&, const std::string& text) override { calls.push_back("text " + text); }
+    void searchBarSearchButtonClicked(SearchBar&) override { calls.push_back("search"); }
+    void searchBarCancelButtonClicked(SearchBar&) override { calls.push_back("cancel"); }
+    void searchBarBookmarkButtonClicked(SearchBar&) override { calls.push_back("bookmark"); }
+};
+
+} // namespace
+
+TEST_F(ControlsFixture, SearchBarReportsTextSearchCancelAndBookmark)
+{
+    auto bar = SearchBar::create(Rect(0, 100, 320, 44));
+    bar->setShowsCancelButton(true);
+    bar->setShowsBookmarkButton(true);
+    bar->setPrompt("Find a place");
+    window->addSubview(bar);
+    SearchLog log;
+    bar->setDelegate(&log);
+    host.renderFrame();
+    EXPECT_DOUBLE_EQ(bar->frame().height(), 74);
+
+    host.tap(centerOf(*bar->bookmarkButton()));
+    host.tap(centerOf(*bar->searchField()));
+    EXPECT_TRUE(bar->isFirstResponder());
+    Keyboard::shared().insertText("Oslo");
+    // With text in the field the bookmark button gives way.
+    EXPECT_EQ(bar->bookmarkButton()->superview(), nullptr);
+    Keyboard::shared().pressReturn();
+    host.tap(centerOf(*bar->cancelButton()));
+    EXPECT_EQ(log.calls, (std::vector<std::string> { "bookmark", "text Oslo", "search", "cancel" }));
+}
+
+TEST_F(ControlsFixture, ToolbarSharesSpareWidthAmongFlexibleSpaces)
+{
+    auto toolbar = Toolbar::create(Rect(0, 400, 320, 44));
+    int refreshed = 0;
+    auto refresh = BarButtonItem::withSystemItem(BarButtonSystemItem::Refresh, [&](BarButtonItem&) { ++refreshed; });
+    auto done = BarButtonItem::withSystemItem(BarButtonSystemItem::Done);
+    auto flexible = BarButtonItem::withSystemItem(BarButtonSystemItem::FlexibleSpace);
+    toolbar->setItems({ refresh, flexible, done });
+    window->addSubview(toolbar);
+    host.renderFrame();
+    Rect left = toolbar->frameForItem(*refresh);
+    Rect right = toolbar->frameForItem(*done);
+    EXPECT_DOUBLE_EQ(left.x(), 8);
+    EXPECT_DOUBLE_EQ(right.maxX(), 312);
+    EXPECT_EQ(done->displayTitle(), "Done");
+    host.tap(toolbar->convertPointToView(left.center(), nullptr));
+    EXPECT_EQ(refreshed, 1);
+    refresh->setEnabled(false);
+    host.tap(toolbar->convertPointToView(left.center(), nullptr));
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(ControlsFixture, BlurViewFrostsWhatLiesBehindIt)
+{
+    // Black and white stripes behind a dark blur come out as an even dark grey.
+    for (int i = 0; i < 16; ++i) {
+        auto stripe = View::create(Rect(i * 20.0, 100, 10, 100));
+        stripe->setBackgroundColor(Color::black());
+        window->addSubview(stripe);
+    }
+    auto blur = VisualEffectView::create(BlurEffect::effectWithStyle(BlurEffectStyle::Dark));
+    blur->setFrame(Rect(0, 100, 320, 100));
+    window->addSubview(blur);
+    Color onBlack = colorAt(Point(165, 150));
+    Color onWhite = colorAt(Point(175, 150));
+    EXPECT_LT(std::fabs(onBlack.r - onWhite.r), 0.1);
+    EXPECT_LT(onWhite.r, 0.6);
+    // Outside the blur the stripes stay sharp.
+    EXPECT_TRUE(near(colorAt(Point(165, 250)), Color::white()));
+    EXPECT_TRUE(near(colorAt(Point(165, 105)), onBlack));
+}
+
+TEST_F(ControlsFixture, TextViewTakesLinesAndIndicatorsFollowWork)
+{
+    auto view = TextView::create(Rect(20, 100, 280, 60));
+    window->addSubview(view);
+    host.tap(centerOf(*view));
+    ASSERT_TRUE(view->isFirstResponder());
+    for (int i = 0; i < 10; ++i) {
+        Keyboard::shared().insertText("Line " + std::to_string(i));
+        Keyboard::shared().pressReturn();
+    }
+    EXPECT_EQ(std::count(view->text().begin(), view->text().end(), '\n'), 10);
+    EXPECT_GT(view->contentSize().height, 100);
+    // The end of the text stays in sight as lines are added.
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, view->contentSize().height - 60);
+    view->setEditable(false);
+    EXPECT_FALSE(view->isFirstResponder());
+
+    auto spinner = ActivityIndicatorView::create(ActivityIndicatorViewStyle::Gray);
+    window->addSubview(spinner);
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    int before = spinner->leadingSpoke();
+    host.advance(0.25);
+    EXPECT_FALSE(spinner->isHidden());
+    EXPECT_NE(spinner->leadingSpoke(), before);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+
+    auto bar = ProgressView::create();
+    bar->setFrame(Rect(10, 300, 300, 4));
+    window->addSubview(bar);
+    bar->setProgress(0.5, true);
+    EXPECT_DOUBLE_EQ(bar->shownProgress(), 0);
+    host.advance(0.5);
+    EXPECT_DOUBLE_EQ(bar->shownProgress(), 0.5);
+    EXPECT_TRUE(near(colorAt(Point(100, 302)), Control::defaultTintColor()));
+    EXPECT_FALSE(near(colorAt(Point(220, 302)), Control::defaultTintColor()));
 }

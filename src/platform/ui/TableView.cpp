@@ -905,6 +905,9 @@ IndexPath TableView::proposedMoveTarget(double y) const
         if (y >= m_sections[size_t(s)].y)
             section = s;
     auto& sec = m_sections[size_t(section)];
+    // The lifted row takes the slot its centre is over: rows stay above it while their
+    // middles lie above its top half.
+    y -= m_sections[size_t(m_moving->from.section)].rowHeights[size_t(m_moving->from.row)] / 2;
     int row = 0;
     for (int r = 0; r < int(sec.rowY.size()); ++r) {
         if (IndexPath(section, r) == m_moving->from)

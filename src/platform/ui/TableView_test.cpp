@@ -1,0 +1,179 @@
+#include "OffscreenHost.h"
+#include "Screen.h"
+#include "TableView.h"
+#include "Window.h"
+
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace zx;
+
+namespace {
+
+// A list of names that the user may edit, keeping a log of what the table told it.
+struct NameList : TableViewDataSource, TableViewDelegate {
+    std::vector<std::string> names;
+    std::vector<std::string> log;
+    int cellsMade { 0 };
+
+    int numberOfRowsInSection(TableView&, int) override { return int(names.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("Name");
+        if (!cell) {
+            cell = TableViewCell::create(TableViewCellStyle::Value1, "Name");
+            ++cellsMade;
+        }
+        cell->textLabel()->setText(names[size_t(ip.row)]);
+        cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    bool canMoveRowAtIndexPath(TableView&, const IndexPath&) override { return true; }
+    void commitEditingStyle(TableView& table, TableViewCellEditingStyle style, const IndexPath& ip) override
+    {
+        log.push_back("commit delete " + std::to_string(ip.row));
+        if (style != TableViewCellEditingStyle::Delete)
+            return;
+        names.erase(names.begin() + ip.row);
+        table.deleteRowsAtIndexPaths({ ip }, TableViewRowAnimation::Fade);
+    }
+    void moveRowAtIndexPath(TableView&, const IndexPath& from, const IndexPath& to) override
+    {
+        log.push_back("move " + std::to_string(from.row) + " to " + std::to_string(to.row));
+        auto name = names[size_t(from.row)];
+        names.erase(names.begin() + from.row);
+        names.insert(names.begin() + to.row, name);
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        log.push_back("select " + std::to_string(ip.row));
+    }
+    void didDeselectRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        log.push_back("deselect " + std::to_string(ip.row));
+    }
+};
+
+struct TableFixture : ::testing::Test {
+    ScopedManualClock clock;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    OffscreenHost host;
+    std::shared_ptr<TableView> table = TableView::create(Rect(0, 0, 320, 440));
+    NameList list;
+
+    TableFixture()
+    {
+        window->makeKeyAndVisible();
+        list.names = { "Oslo", "Bergen", "Tromsø", "Bodø" };
+        table->setDataSource(&list);
+        table->setDelegate(&list);
+        window->addSubview(table);
+        host.renderFrame();
+    }
+    ~TableFixture() override { RunLoop::main().reset(); }
+
+    // The texts of the cells on screen, top to bottom.
+    std::vector<std::string> shownNames()
+    {
+        auto cells = table->visibleCells();
+        std::sort(cells.begin(), cells.end(),
+            [](TableViewCell* a, TableViewCell* b) { return a->frame().y() < b->frame().y(); });
+        std::vector<std::string> names;
+        for (auto* cell : cells)
+            names.push_back(cell->textLabel()->text());
+        return names;
+    }
+    Color colorAt(Point p)
+    {
+        auto image = host.renderFrame();
+        double s = Screen::mainScreen().scale();
+        return image->pixel(int(p.x * s), int(p.y * s));
+    }
+};
+
+} // namespace
+
+TEST_F(TableFixture, TapSelectsARowAndShowsItSelected)
+{
+    EXPECT_EQ(shownNames(), list.names);
+    host.tap(Point(100, 66));
+    EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath(0, 1));
+    EXPECT_EQ(colorAt(Point(300, 50)), Color::fromHex(0xd9d9d9));
+    host.tap(Point(100, 110));
+    EXPECT_EQ(list.log, (std::vector<std::string> { "select 1", "deselect 1", "select 2" }));
+    EXPECT_EQ(table->indexPathForRowAtPoint(Point(10, 150)), IndexPath(0, 3));
+    EXPECT_FALSE(table->indexPathForRowAtPoint(Point(10, 200)));
+}
+
+TEST_F(TableFixture, EditModeDeletesAfterConfirmation)
+{
+    table->setEditing(true, true);
+    host.advance(0.5);
+    // The minus control of the second row brings up the delete button; the row stays.
+    host.tap(Point(19, 66));
+    ASSERT_EQ(table->rowShowingDeleteConfirmation(), IndexPath(0, 1));
+    auto* button = table->cellForRowAtIndexPath({ 0, 1 })->deleteConfirmationButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->currentTitle(), "Delete");
+    host.advance(0.3);
+    EXPECT_EQ(colorAt(Point(316, 50)), Color::fromHex(0xff3b30));
+    EXPECT_TRUE(list.log.empty());
+
+    // A tap elsewhere puts the button away without deleting.
+    host.tap(Point(150, 150));
+    EXPECT_FALSE(table->rowShowingDeleteConfirmation());
+    EXPECT_TRUE(list.log.empty());
+
+    host.tap(Point(19, 66));
+    host.advance(0.3);
+    host.tap(Point(300, 66));
+    host.advance(0.5);
+    EXPECT_EQ(list.log, (std::vector<std::string> { "commit delete 1" }));
+    EXPECT_EQ(shownNames(), (std::vector<std::string> { "Oslo", "Tromsø", "Bodø" }));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(TableFixture, EditModeReordersByTheGrip)
+{
+    table->setEditing(true);
+    host.renderFrame();
+    // Take the first row by its grip and drop it below the third.
+    host.drag(Point(301, 22), Point(301, 124), 10, 0.5);
+    host.advance(0.5);
+    EXPECT_EQ(list.log, (std::vector<std::string> { "move 0 to 2" }));
+    EXPECT_EQ(list.names, (std::vector<std::string> { "Bergen", "Tromsø", "Oslo", "Bodø" }));
+    EXPECT_EQ(shownNames(), list.names);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0); // the drag did not scroll the table
+
+    // Let go where it was taken, a row moves nowhere and the data source hears nothing.
+    host.drag(Point(301, 66), Point(301, 70), 4, 0.2);
+    host.advance(0.5);
+    EXPECT_EQ(list.log.size(), 1u);
+}
+
+TEST_F(TableFixture, ScrollingReusesCellsAndReloadPicksUpChanges)
+{
+    for (int i = 0; i < 100; ++i)
+        list.names.push_back("Place " + std::to_string(i));
+    table->reloadData();
+    host.renderFrame();
+    int madeAtStart = list.cellsMade;
+    for (int i = 0; i < 3; ++i) {
+        host.drag(Point(160, 400), Point(160, 60), 10, 0.1);
+        host.advance(3);
+    }
+    auto visible = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_GT(visible.front().row, 15);
+    EXPECT_LE(list.cellsMade, madeAtStart + 2);
+    EXPECT_EQ(shownNames().front(), list.names[size_t(visible.front().row)]);
+
+    table->scrollToRowAtIndexPath({ 0, 50 }, TableViewScrollPosition::Top, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 50 * 44);
+    list.names[50] = "Renamed";
+    table->reloadRowsAtIndexPaths({ { 0, 50 } }, TableViewRowAnimation::None);
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 50 })->textLabel()->text(), "Renamed");
+}
