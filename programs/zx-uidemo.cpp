@@ -13,6 +13,7 @@
 #include "platform/ui/EmitterLayer.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/TextLayer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "ControlsFormScreen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -215,7 +218,7 @@ private:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zx-uidemo [--png <file> [--time <seconds>]]\n");
+    std::fprintf(stderr, "usage: zx-uidemo [--controls] [--png <file> [--time <seconds>]]\n");
     return 2;
 }
 
@@ -225,8 +228,11 @@ int main(int argc, char** argv)
 {
     std::string png;
     double time = 1.5;
+    bool controls = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "--controls"))
+            controls = true;
+        else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
         else if (!std::strcmp(argv[i], "--time") && i + 1 < argc)
             time = std::atof(argv[++i]);
@@ -243,7 +249,8 @@ int main(int argc, char** argv)
         clock = std::make_unique<ScopedManualClock>();
 
     auto window = Window::create(Screen::mainScreen().bounds());
-    window->setRootViewController(std::make_shared<DemoController>());
+    window->setRootViewController(
+        controls ? makeControlsFormScreen() : std::shared_ptr<ViewController>(std::make_shared<DemoController>()));
     window->makeKeyAndVisible();
 
     if (headless) {
@@ -267,5 +274,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zx-uidemo: no window could be opened\n");
         return 1;
     }
+    // Typing goes to whichever text input is first responder.
+    host.setTextInputHandler([](const std::string& text) { Keyboard::shared().insertText(text); });
+    host.setKeyHandler([](const SdlHost::KeyEvent& key) {
+        if (!Keyboard::shared().firstResponder() || !key.down)
+            return false;
+        if (key.key == "Return")
+            Keyboard::shared().pressReturn();
+        else if (key.key == "Backspace")
+            Keyboard::shared().deleteBackward();
+        else if (key.key == "Escape")
+            Keyboard::shared().dismiss();
+        else
+            return false;
+        return true;
+    });
     return host.run();
 }

@@ -26,7 +26,7 @@ namespace {
                 ctx.strokeLine(Point(12.5, 12.5), Point(19, 19));
                 break;
             case BarButtonSystemItem::Refresh: {
-                Path arc = Path::arc(Point(11, 11), 7, -1.2, 4.2, false);
+                Path arc = Path::arc(Point(11, 11), 7, -1.2, 4.2, true);
                 ctx.strokePath(arc);
                 break;
             }

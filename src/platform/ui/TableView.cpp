@@ -777,6 +777,8 @@ std::optional<IndexPath> TableView::indexPathForSelectedRow() const
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position)
 {
+    if (!m_loaded && m_dataSource)
+        reloadData();
     if (!m_allowsMultipleSelection || !ip) {
         for (auto& old : m_selected)
             if (auto* cell = cellForRowAtIndexPath(old))

@@ -106,6 +106,15 @@ TEST_F(TableFixture, TapSelectsARowAndShowsItSelected)
     EXPECT_EQ(list.log, (std::vector<std::string> { "select 1", "deselect 1", "select 2" }));
     EXPECT_EQ(table->indexPathForRowAtPoint(Point(10, 150)), IndexPath(0, 3));
     EXPECT_FALSE(table->indexPathForRowAtPoint(Point(10, 200)));
+
+    // A selection made before the table first shows itself holds once it does.
+    auto fresh = TableView::create(Rect(0, 0, 320, 440));
+    fresh->setDataSource(&list);
+    fresh->selectRowAtIndexPath(IndexPath(0, 2), false, TableViewScrollPosition::None);
+    window->addSubview(fresh);
+    host.renderFrame();
+    ASSERT_NE(fresh->cellForRowAtIndexPath({ 0, 2 }), nullptr);
+    EXPECT_TRUE(fresh->cellForRowAtIndexPath({ 0, 2 })->isSelected());
 }
 
 TEST_F(TableFixture, EditModeDeletesAfterConfirmation)
