@@ -265,6 +265,9 @@ Point ScrollView::pageTarget(Point velocity) const
 void ScrollView::endDrag(Point velocity)
 {
     m_dragging = false;
+    // A refresh that starts now makes room above the content before the glide is planned.
+    if (m_refreshControl)
+        m_refreshControl->scrollViewDidEndPull(*this);
     Point offset = contentOffset();
     Point target;
     double duration = 0.3;
@@ -285,8 +288,6 @@ void ScrollView::endDrag(Point velocity)
         m_delegate->scrollViewWillEndDragging(*this, velocity / 1000, adjusted);
         target = adjusted;
     }
-    if (m_refreshControl)
-        m_refreshControl->scrollViewDidEndPull(*this);
     bool willDecelerate = std::fabs(target.x - offset.x) > 0.5 || std::fabs(target.y - offset.y) > 0.5;
     if (m_delegate)
         m_delegate->scrollViewDidEndDragging(*this, willDecelerate);

@@ -1,4 +1,5 @@
 #include "OffscreenHost.h"
+#include "RefreshControl.h"
 #include "Screen.h"
 #include "TableView.h"
 #include "Window.h"
@@ -185,4 +186,32 @@ TEST_F(TableFixture, ScrollingReusesCellsAndReloadPicksUpChanges)
     list.names[50] = "Renamed";
     table->reloadRowsAtIndexPaths({ { 0, 50 } }, TableViewRowAnimation::None);
     EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 50 })->textLabel()->text(), "Renamed");
+}
+
+TEST_F(TableFixture, PullToRefreshHoldsTheSpinnerUntilTheDataIsIn)
+{
+    auto refresh = RefreshControl::create();
+    table->setRefreshControl(refresh);
+    int pulls = 0;
+    refresh->addAction([&](Control&, ControlEvents) { ++pulls; }, ControlEventValueChanged);
+
+    // A short pull springs back without refreshing.
+    host.drag(Point(160, 100), Point(160, 160), 20, 1);
+    host.advance(1);
+    EXPECT_EQ(pulls, 0);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
+
+    // Pulled far enough, it refreshes and the content rests below the spinner.
+    host.drag(Point(160, 100), Point(160, 300), 20, 1);
+    host.advance(1);
+    EXPECT_EQ(pulls, 1);
+    EXPECT_TRUE(refresh->isRefreshing());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, -RefreshControl::height);
+    EXPECT_EQ(table->indexPathForRowAtPoint(Point(10, 10)), IndexPath(0, 0));
+
+    refresh->endRefreshing();
+    host.advance(1);
+    EXPECT_FALSE(refresh->isRefreshing());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(table->contentInset().top, 0);
 }
