@@ -472,6 +472,13 @@ void TableView::layoutHeaders()
     auto update = [&](std::map<int, std::shared_ptr<View>>& views, bool footer) {
         for (int s = 0; s < int(m_sections.size()); ++s) {
             Rect r = footer ? rectForFooterInSection(s) : rectForHeaderInSection(s);
+            if (!footer && m_style == TableViewStyle::Plain && r.height() > 0) {
+                // A plain table's header stays at the top while its section is in sight.
+                Rect section = rectForSection(s);
+                double top = contentOffset().y + contentInset().top;
+                double y = std::clamp(top, r.y(), std::max(r.y(), section.maxY() - r.height()));
+                r = Rect(r.x(), y, r.width(), r.height());
+            }
             bool show = r.height() > 0 && r.intersects(visible);
             auto it = views.find(s);
             if (!show) {

@@ -215,3 +215,45 @@ TEST_F(TableFixture, PullToRefreshHoldsTheSpinnerUntilTheDataIsIn)
     EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
     EXPECT_DOUBLE_EQ(table->contentInset().top, 0);
 }
+
+namespace {
+
+struct TwoSections : TableViewDataSource {
+    int numberOfSectionsInTableView(TableView&) override { return 2; }
+    int numberOfRowsInSection(TableView&, int) override { return 20; }
+    std::optional<std::string> titleForHeaderInSection(TableView&, int section) override
+    {
+        return section == 0 ? "Today" : "Tomorrow";
+    }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("Hour");
+        if (!cell)
+            cell = TableViewCell::create(TableViewCellStyle::Default, "Hour");
+        cell->textLabel()->setText(std::to_string(ip.row) + ":00");
+        return cell;
+    }
+};
+
+} // namespace
+
+TEST_F(TableFixture, PlainHeadersStayAtTheTopOfTheirSection)
+{
+    TwoSections hours;
+    table->setDataSource(&hours);
+    host.renderFrame();
+    // Rows 44 high under a 22-point header: section 0 spans 0 to 902.
+    EXPECT_EQ(table->rectForSection(0), Rect(0, 0, 320, 902));
+    EXPECT_EQ(table->indexPathForRowAtPoint(Point(10, 930)), IndexPath(1, 0));
+
+    table->setContentOffset(Point(0, 300));
+    host.renderFrame();
+    ASSERT_NE(table->headerViewForSection(0), nullptr);
+    EXPECT_DOUBLE_EQ(table->headerViewForSection(0)->frame().y(), 300);
+    // Near the end of its section the header is pushed up by the next one.
+    table->setContentOffset(Point(0, 890));
+    host.renderFrame();
+    EXPECT_DOUBLE_EQ(table->headerViewForSection(0)->frame().y(), 902 - 22);
+    ASSERT_NE(table->headerViewForSection(1), nullptr);
+    EXPECT_DOUBLE_EQ(table->headerViewForSection(1)->frame().y(), 902);
+}
