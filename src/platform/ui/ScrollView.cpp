@@ -207,6 +207,12 @@ void ScrollView::touchesBegan(const TouchSet& touches, const Event* event)
 void ScrollView::handlePan(PanGestureRecognizer& pan)
 {
     auto keep = shared_from_this();
+    if (pan.state() == GestureRecognizerState::Began)
+        m_dragIsForeign = !dragShouldScroll(pan.translationInView(nullptr));
+    if (m_dragIsForeign) {
+        dragDidNotScroll(pan);
+        return;
+    }
     switch (pan.state()) {
     case GestureRecognizerState::Began: {
         stopMotion(false);

@@ -96,6 +96,10 @@ protected:
     virtual bool touchShouldBeginScrolling(const Touch& touch) { return true; }
     // Told after every change of offset, before the delegate.
     virtual void contentOffsetDidChange() { }
+    // Whether a drag that has just begun (moved by translation) scrolls; when not,
+    // the rest of it goes to dragDidNotScroll.
+    virtual bool dragShouldScroll(Point translation) { return true; }
+    virtual void dragDidNotScroll(PanGestureRecognizer& pan) { }
     bool gestureRecognizerShouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch) override;
 
 private:
@@ -134,6 +138,7 @@ private:
     bool m_scrollsToTop { true };
     bool m_tracking { false };
     bool m_dragging { false };
+    bool m_dragIsForeign { false };
     std::shared_ptr<PanGestureRecognizer> m_pan;
     Point m_dragStartOffset;
     std::shared_ptr<View> m_horizontalIndicator;

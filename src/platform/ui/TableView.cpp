@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include "Label.h"
+#include "PanGestureRecognizer.h"
 #include "Touch.h"
 
 #include <algorithm>
@@ -869,6 +870,50 @@ void TableView::dismissDeleteConfirmation()
     m_confirming.reset();
 }
 
+void TableView::showDeleteConfirmation(const IndexPath& ip)
+{
+    dismissDeleteConfirmation();
+    auto* cell = cellForRowAtIndexPath(ip);
+    if (!cell)
+        return;
+    std::string title = m_tableDelegate ? m_tableDelegate->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, ip)
+                                        : std::string("Delete");
+    if (m_tableDelegate && !m_editing)
+        m_tableDelegate->willBeginEditingRowAtIndexPath(*this, ip);
+    cell->setShowingDeleteConfirmation(true, title);
+    View::animateWithDuration(0.2, [cell] { cell->layoutIfNeeded(); });
+    m_confirming = ip;
+}
+
+bool TableView::dragShouldScroll(Point translation)
+{
+    m_swiping.reset();
+    // Outside edit mode a sideways swipe on a deletable row offers its delete button.
+    if (m_editing || std::abs(translation.x) <= std::abs(translation.y) || !m_dataSource)
+        return true;
+    auto ip = indexPathForRowAtPoint(m_pressPoint);
+    if (!ip || !m_dataSource->canEditRowAtIndexPath(*this, *ip))
+        return true;
+    auto style = m_tableDelegate ? m_tableDelegate->editingStyleForRowAtIndexPath(*this, *ip)
+                                 : TableViewCellEditingStyle::Delete;
+    if (style != TableViewCellEditingStyle::Delete)
+        return true;
+    m_swiping = ip;
+    return false;
+}
+
+void TableView::dragDidNotScroll(PanGestureRecognizer& pan)
+{
+    if (!m_swiping || pan.state() != GestureRecognizerState::Ended)
+        return;
+    auto ip = *std::exchange(m_swiping, std::nullopt);
+    double dx = pan.translationInView(nullptr).x;
+    if (dx < -30)
+        showDeleteConfirmation(ip);
+    else if (dx > 30 && m_confirming == ip)
+        dismissDeleteConfirmation();
+}
+
 void TableView::deleteConfirmationTapped(TableViewCell& cell)
 {
     auto ip = indexPathForCell(&cell);
@@ -1050,12 +1095,7 @@ void TableView::touchesEnded(const TouchSet& touches, const Event*)
                 m_dataSource->commitEditingStyle(*this, TableViewCellEditingStyle::Insert, *pressed);
             return;
         }
-        std::string title = m_tableDelegate
-            ? m_tableDelegate->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, *pressed)
-            : std::string("Delete");
-        cell->setShowingDeleteConfirmation(true, title);
-        View::animateWithDuration(0.2, [cell] { cell->layoutIfNeeded(); });
-        m_confirming = pressed;
+        showDeleteConfirmation(*pressed);
         return;
     }
     bool selectable = m_editing ? m_allowsSelectionDuringEditing : m_allowsSelection;

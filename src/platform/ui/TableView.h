@@ -122,6 +122,8 @@ protected:
     void layoutSubviews() override;
     void contentOffsetDidChange() override;
     bool touchShouldBeginScrolling(const Touch& touch) override;
+    bool dragShouldScroll(Point translation) override;
+    void dragDidNotScroll(PanGestureRecognizer& pan) override;
     void touchesBegan(const TouchSet& touches, const Event* event) override;
     void touchesMoved(const TouchSet& touches, const Event* event) override;
     void touchesEnded(const TouchSet& touches, const Event* event) override;
@@ -157,6 +159,7 @@ private:
         TableViewRowAnimation animation = TableViewRowAnimation::Fade);
     std::shared_ptr<View> makeHeaderView(int section, bool footer);
     void dismissDeleteConfirmation();
+    void showDeleteConfirmation(const IndexPath& indexPath);
     void userSelect(const IndexPath& indexPath);
     void userDeselect(const IndexPath& indexPath);
     bool isValid(const IndexPath& indexPath) const;
@@ -195,6 +198,7 @@ private:
     std::shared_ptr<Touch> m_pressTouch;
     Point m_pressPoint;
     std::optional<Move> m_moving;
+    std::optional<IndexPath> m_swiping;
 };
 
 }

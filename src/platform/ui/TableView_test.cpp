@@ -257,3 +257,24 @@ TEST_F(TableFixture, PlainHeadersStayAtTheTopOfTheirSection)
     ASSERT_NE(table->headerViewForSection(1), nullptr);
     EXPECT_DOUBLE_EQ(table->headerViewForSection(1)->frame().y(), 902);
 }
+
+TEST_F(TableFixture, SwipeOffersDeleteOutsideEditMode)
+{
+    host.drag(Point(250, 66), Point(120, 68), 8, 0.15);
+    host.advance(0.3);
+    ASSERT_EQ(table->rowShowingDeleteConfirmation(), IndexPath(0, 1));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
+    host.tap(Point(300, 66));
+    host.advance(0.5);
+    EXPECT_EQ(list.log, (std::vector<std::string> { "commit delete 1" }));
+    EXPECT_EQ(shownNames(), (std::vector<std::string> { "Oslo", "Tromsø", "Bodø" }));
+
+    // An upright drag still scrolls (rubber-banding, as the rows fit) and offers nothing.
+    host.touchDown(0, Point(160, 100));
+    host.advance(0.05);
+    host.touchMove(0, Point(160, 160));
+    EXPECT_LT(table->contentOffset().y, 0);
+    host.touchUp(0, Point(160, 160));
+    host.advance(1);
+    EXPECT_FALSE(table->rowShowingDeleteConfirmation());
+}
