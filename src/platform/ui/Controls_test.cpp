@@ -447,3 +447,36 @@ TEST_F(ControlsFixture, TextViewTakesLinesAndIndicatorsFollowWork)
     EXPECT_TRUE(near(colorAt(Point(100, 302)), Control::defaultTintColor()));
     EXPECT_FALSE(near(colorAt(Point(220, 302)), Control::defaultTintColor()));
 }
+
+TEST_F(ControlsFixture, LabelShrinksToFitAndButtonShowsItsStateTitle)
+{
+    auto label = Label::create(Rect(10, 100, 120, 30));
+    label->setText("Partly cloudy with showers later");
+    label->setFont(Font::systemFont(20));
+    EXPECT_DOUBLE_EQ(label->displayedFontSize(), 20);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.5);
+    EXPECT_LT(label->displayedFontSize(), 20);
+    EXPECT_GE(label->displayedFontSize(), 10);
+    // A short text keeps its size; more lines do not shrink.
+    label->setText("Sunny");
+    EXPECT_DOUBLE_EQ(label->displayedFontSize(), 20);
+    label->setNumberOfLines(2);
+    label->setText("Partly cloudy with showers later");
+    EXPECT_DOUBLE_EQ(label->displayedFontSize(), 20);
+    EXPECT_GT(label->sizeThatFits(Size(120, 0)).height, Font::systemFont(20).lineHeight() * 1.5);
+
+    auto button = Button::create(ButtonType::Custom, Rect(40, 200, 120, 44));
+    button->setTitle("Follow");
+    button->setTitle("Following", ControlStateSelected);
+    button->setTitleColor(Color::red(), ControlStateHighlighted);
+    window->addSubview(button);
+    host.touchDown(0, Point(100, 222));
+    EXPECT_EQ(button->titleLabel()->textColor(), Color::red());
+    EXPECT_EQ(button->currentTitle(), "Follow");
+    host.touchUp(0, Point(100, 222));
+    button->setSelected(true);
+    EXPECT_EQ(button->currentTitle(), "Following");
+    EXPECT_EQ(button->titleLabel()->text(), "Following");
+    EXPECT_EQ(button->titleLabel()->textColor(), Color::white());
+}
