@@ -444,6 +444,29 @@ public:
     void updateWCSessionUserInfo();
     std::optional<zx::PlistDict> m_mapPrefsWatchOS() const;
 
+    // ==== Weather-service addresses and credentials (cfgServiceService.cpp) ====
+
+    // The four service domains in the order requests try them (1 to 4), and the
+    // spare lookup domain (5). A domain may carry a port ("svc1.localhost:8765").
+    Text getServiceDomain(int number);
+    void setServiceDomain(int number, const Text& domain);
+    // The host label of a role ("forecast", "fetch2", "radar", ...): a host is
+    // the label, a point and a domain.
+    std::string getServiceHostLabel(const std::string& role);
+    void setServiceHostLabel(const std::string& role, const Text& label);
+    // "<label>.<domain>" of a role on a domain.
+    std::string getServiceHost(const std::string& role, int domainNumber);
+    // The host of the outside forecast interface named inside forecast URLs.
+    std::string getForecastInterfaceHost();
+    void setForecastInterfaceHost(const Text& host);
+    // The partner identifier and access key of the outside forecast interface.
+    // Never written to any log.
+    std::string getServicePartnerID();
+    void setServicePartnerID(const Text& partner);
+    std::string getServiceAccessKey();
+    void setServiceAccessKey(const Text& key);
+    // ==== End of weather-service addresses ====
+
 private:
     using TokenEntry = cfgText::Token;
     enum class OutOfTable { Removes, Unchanged };

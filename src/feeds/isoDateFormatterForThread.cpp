@@ -1,0 +1,7 @@
+#include "isoDateFormatterForThread.h"
+
+zx::DateFormatter& isoDateFormatterForThread()
+{
+    thread_local zx::DateFormatter formatter("yyyy-MM-dd'T'HH:mm:ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    return formatter;
+}

@@ -1,0 +1,745 @@
+#include "weatherService.h"
+
+#include "cityCode.h"
+#include "feedInfo.h"
+#include "originCode.h"
+#include "sFeedParams.h"
+#include "sWxParams.h"
+#include "weatherServiceSettings.h"
+
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Format.h"
+#include "platform/base/Locale.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/TimeZone.h"
+#include "platform/base/debugLog.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/WatchSession.h"
+#include "platform/xml/XmlParser.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kLayerNames[] = { "sst1", "air1", "tide1", "goes1", "quakes1", "wxmap1", "ridge1", "alerts1" };
+constexpr const char* kInvalidResponse = "Error 1: Response is not valid";
+constexpr const char* kNoPosition = "Error 3: Location services unavailable";
+
+// Requests of each service mode since the process started; the first carries 1.
+std::atomic<int> s_backgroundFetchCounter { 0 };
+std::atomic<int> s_forcedPushCounter { 0 };
+std::atomic<int> s_positionUpdateCounter { 0 };
+
+bool isLayerName(const std::string& name)
+{
+    if (name.find('1') == std::string::npos)
+        return false;
+    for (const char* layer : kLayerNames) {
+        if (name.find(layer) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string documentsPath(const std::string& fileName)
+{
+    return zx::FileUtil::join(zx::Paths::documents(), zx::safeFileName(fileName));
+}
+
+std::optional<zx::PlistDict> readIndex(const std::string& path)
+{
+    auto value = zx::PropertyList::readFile(path);
+    if (!value || !value->isDictionary())
+        return std::nullopt;
+    return value->asDictionary();
+}
+
+std::optional<std::string> indexText(const std::optional<zx::PlistDict>& index, const std::string& key)
+{
+    if (!index)
+        return std::nullopt;
+    auto found = index->find(key);
+    if (found == index->end())
+        return std::nullopt;
+    if (found->second.isInteger())
+        return zx::format("%lld", static_cast<long long>(found->second.asInteger()));
+    if (found->second.isReal())
+        return zx::format("%f", found->second.asReal());
+    return found->second.asString();
+}
+
+// A location's position text for the push headers; none for a follow-me
+// location without a usable last known position.
+std::optional<std::string> pushLocationText(const std::optional<std::string>& code)
+{
+    if (!code)
+        return std::nullopt;
+    if (!cfgService::isFollowByLocation(code))
+        return code;
+    auto position = weatherServiceSettings::lastKnownPosition();
+    if (!position || position->latitude == 0.0 || position->longitude == 0.0)
+        return std::nullopt;
+    int provider = weatherServiceSettings::providerOf(code);
+    std::string prefix = provider == 1 ? "W-" : provider == 2 ? "F-" : "";
+    return zx::format("%@GEOLOC:%f;%f", prefix, position->latitude, position->longitude);
+}
+
+void addPushHeaders(zx::HttpHeaders& headers, cfgService& store)
+{
+    headers.set("UA-APNS-T", store.getPushToken());
+    headers.set("UA-APNS-L", pushLocationText(store.getLocationWithBadge()));
+    auto pressureLocation = store.getLocationWithPressureAlert();
+    headers.set("UA-APNS-PA", pushLocationText(pressureLocation));
+    headers.set("UA-APNS-A", pushLocationText(store.getLocationWithPushAlert()));
+    headers.set("UA-APNS-AF", store.getExcludedAlerts(1));
+    if (int deliveryTime = store.getAlertDeliveryTime(); deliveryTime != 0)
+        headers.set("UA-APNS-AT", zx::format("%d", deliveryTime));
+    for (int position = 1; position <= 4; ++position) {
+        auto code = store.getLocationWithPushAlertEx(position);
+        headers.set(zx::format("UA-APNS-A%d", position), code ? pushLocationText(code) : std::string());
+    }
+    std::string pressurePart = pressureLocation ? zx::format("PH:%d,%d,%d", store.getPressureAlertHours(),
+                                   store.getPressureNotificationType(), store.getPressureAlertSoundType())
+                                                : std::string();
+    headers.set("UA-APNS-O",
+        zx::format("V:%d;T:%d;P:%d;N:%d;NA:%d;NS:%d;NF:%d;EC:%d;ES:%d,%d;AS:%d,%d;%@", store.getPushValueType(),
+            store.getTempUnits(), store.getPressUnits(), store.getPushNegative(), store.getPushNegativeAlert(),
+            store.getPushNegativeAlertSound(), store.getPushNegativeFormat2(), store.getPushEveryChange(),
+            store.getPushEveryChangeSound(), store.getPushEveryChangeSoundType(), store.getPushAlertSound(),
+            store.getPushAlertSoundType(), pressurePart));
+}
+
+std::string systemDescription()
+{
+    std::string version = zx::DeviceProfile::systemVersion();
+    std::string locale = zx::Locale::current().identifier();
+    if (locale.empty())
+        return version;
+    auto languages = zx::Locale::preferredLanguages();
+    return zx::format("%@-%@-%@", version, locale, languages.empty() ? std::string("NA") : languages.front());
+}
+
+} // namespace
+
+weatherService::weatherService()
+{
+    weatherServiceSettings::checkURLCache();
+}
+
+weatherService::~weatherService() = default;
+
+void weatherService::setFeedDisableOptions(uint32_t options)
+{
+    m_edoFeedDisableOptions_ = options;
+    m_bledoOverrided = true;
+}
+
+void weatherService::setParserDisableOptions(uint32_t options)
+{
+    m_edoParserDisableOptions_ = options;
+}
+
+void weatherService::clearError()
+{
+    m_iLastError = 0;
+    m_sLastError.reset();
+}
+
+void weatherService::setError(int32_t code, Text text)
+{
+    m_iLastError = code;
+    m_sLastError = std::move(text);
+}
+
+// ---- Feed cache -------------------------------------------------------------------------
+
+std::string weatherService::dataFileName(const std::string& name) const
+{
+    if (m_ewfmMode_ == kFileModeMap && !isLayerName(name))
+        return zx::safeFileName(name + "-map");
+    return zx::safeFileName(name);
+}
+
+std::string weatherService::indexFileName(const std::string& name) const
+{
+    if (m_ewfmMode_ == kFileModeMap && !isLayerName(name))
+        return zx::safeFileName(name + "-map.idx");
+    return zx::safeFileName(name + ".idx");
+}
+
+std::string weatherService::pendingFileName(const std::string& name, const std::string& sessionID)
+{
+    return zx::safeFileName(name + "." + sessionID);
+}
+
+std::unique_ptr<feedInfo> weatherService::feedLoad(const Text& name)
+{
+    if (!name || name->empty())
+        return nullptr;
+    auto info = std::make_unique<feedInfo>();
+    info->setM_strLocation(name);
+    info->setM_data(zx::FileUtil::readFile(documentsPath(dataFileName(*name))));
+    info->setM_info(readIndex(documentsPath(indexFileName(*name))));
+    return info;
+}
+
+void weatherService::feedSaveEx(const Text& name, const std::optional<std::string>& data,
+    const Text& pstrStringParameter, uint32_t feedOptions, const std::optional<SessionInfo>& pmapSessionInfo)
+{
+    if (!name || name->empty() || !data || data->empty())
+        return;
+    std::optional<SessionInfo> session = pmapSessionInfo;
+    if (!session && sharedSessionPool::isDataPending(data))
+        session = sharedSessionPool::getSessionInfoFromData(data);
+    auto sessionValue = [&](const char* key) -> Text {
+        if (!session)
+            return std::nullopt;
+        auto found = session->find(key);
+        return found == session->end() ? std::nullopt : Text(found->second);
+    };
+
+    std::string indexPath = documentsPath(indexFileName(*name));
+    std::string dataPath = documentsPath(dataFileName(*name));
+    std::vector<std::string> toDelete;
+    auto sessionID = sessionValue("sessionID");
+    if (sessionID && !sessionValue("sessionET")) {
+        if (m_ewfmMode_ == kFileModeNormal)
+            dataPath = documentsPath(pendingFileName(*name, *sessionID));
+    } else if (sessionID) {
+        // The late answer replaces the pending one. It was stored under the
+        // session identifier its own answer named, which the index still
+        // records; the completing session's identifier may differ from it.
+        if (auto stored = indexText(readIndex(indexPath), "sessionID"))
+            toDelete.push_back(documentsPath(pendingFileName(*name, *stored)));
+        toDelete.push_back(documentsPath(pendingFileName(*name, *sessionID)));
+    }
+
+    zx::FileUtil::writeAtomically(dataPath, *data);
+
+    zx::PlistDict index;
+    index["time"] = zx::format("%f", zx::Clock::timeNow());
+    if (pstrStringParameter)
+        index["strpar"] = *pstrStringParameter;
+    if (feedOptions != 0)
+        index["feedoptions"] = static_cast<int64_t>(feedOptions);
+    index["lasterror"] = zx::format("%d", m_iLastError);
+    for (const char* key : { "sessionID", "sessionT", "sessionET" }) {
+        if (auto value = sessionValue(key))
+            index[key] = *value;
+    }
+    zx::PropertyList::writeFile(indexPath, zx::PlistValue(index));
+
+    for (const auto& path : toDelete) {
+        if (path != dataPath)
+            zx::FileUtil::remove(path);
+    }
+
+    if (cfgService::getWidgetType() == 0) {
+        auto watch = zx::WatchSession::defaultSession();
+        if (watch && watch->isSupported() && watch->isPaired() && watch->isWatchAppInstalled())
+            cfgService::sharedCfgService()->savePrefsEx(true);
+    }
+}
+
+void weatherService::feedSaveEx(
+    const Text& name, const std::optional<std::string>& data, const Text& pstrStringParameter, uint32_t feedOptions)
+{
+    feedSaveEx(name, data, pstrStringParameter, feedOptions, std::nullopt);
+}
+
+void weatherService::feedSave(const Text& name, const std::optional<std::string>& data)
+{
+    feedSaveEx(name, data, std::nullopt, 0, std::nullopt);
+}
+
+int weatherService::checkLocation(const Text& name)
+{
+    if (!name || name->empty())
+        return 0;
+    std::string code = *name;
+    if (sLocation::isStringGUID(name)) {
+        auto store = cfgService::sharedCfgService();
+        store->loadPrefs();
+        if (auto location = store->getLocation(store->getLocationIndex(name)); location && location->m_pCode())
+            code = *location->m_pCode();
+    }
+    bool both = zx::FileUtil::exists(documentsPath(dataFileName(code)))
+        && zx::FileUtil::exists(documentsPath(indexFileName(code)));
+    return both ? 1 : 2;
+}
+
+int weatherService::invalidateLocation(const Text& code)
+{
+    if (!code || code->empty())
+        return 0;
+    std::string path = documentsPath(*code + ".idx");
+    auto index = readIndex(path);
+    if (!index)
+        return 0;
+    (*index)["time"] = zx::format("%f", 0.0);
+    zx::PropertyList::writeFile(path, zx::PlistValue(*index));
+    return 1;
+}
+
+// ---- Forecast request ---------------------------------------------------------------------
+
+bool weatherService::isExpired(const feedInfo& cached, int expiretime) const
+{
+    if (!cached.m_data() || cached.m_data()->empty() || !cached.m_info())
+        return true;
+    auto time = indexText(cached.m_info(), "time");
+    if (!time || expiretime == 1)
+        return true;
+    double age = zx::Clock::timeNow() - zx::doubleValue(*time);
+    return !(age < cfgService::update2Seconds(expiretime));
+}
+
+bool weatherService::positionMoved(const feedInfo& cached, const sWxParams& params) const
+{
+    double latitude = 0;
+    double longitude = 0;
+    auto stored = indexText(cached.m_info(), "strpar").value_or("");
+    auto marker = stored.find("GEOLOC:");
+    if (marker != std::string::npos && stored.size() >= 11) {
+        auto start = marker + 7;
+        auto separator = stored.find(';', start);
+        latitude = zx::doubleValue(
+            stored.substr(start, separator == std::string::npos ? std::string::npos : separator - start));
+        if (separator != std::string::npos)
+            longitude = zx::doubleValue(stored.substr(separator + 1));
+    }
+    double distance = weatherServiceSettings::distanceKm(
+        params.m_coords().latitude, params.m_coords().longitude, latitude, longitude);
+    double limit = 5.0;
+    // Moving fast, a position update is due after six minutes' travel.
+    if ((m_ewsmMode_ & kServicePositionUpdate) && params.m_speed() > 0.5)
+        limit = params.m_speed() * 360.0 / 1000.0;
+    return distance > limit;
+}
+
+std::unique_ptr<feedInfo> weatherService::requestServiceWithOptionsEx(
+    const Text& location, sWxParams* params, int options, int expiretime, int requestOptions)
+{
+    if (!location || location->empty())
+        return nullptr;
+    bool noParse = options == kOptionStoredIndexOnly;
+    int option = options == kOptionStoredIndexOnly ? kOptionStored : options;
+    sWxParams ownParams;
+    if (!params)
+        params = &ownParams;
+
+    // R2: a saved location's identifier stands for its code.
+    Text code = location;
+    if (sLocation::isStringGUID(location)) {
+        auto store = cfgService::sharedCfgService();
+        store->loadPrefs();
+        if (auto saved = store->getLocation(store->getLocationIndex(location))) {
+            code = saved->m_pCode();
+            params->setM_pstrLocationGUID(saved->m_pGUID());
+        }
+    }
+    if (!code || code->empty())
+        return nullptr;
+
+    // R3: the follow-me location asks for the last known position.
+    if (cfgService::isFollowByLocation(code)) {
+        auto position = weatherServiceSettings::lastKnownPosition();
+        if (!position) {
+            setError(WSERR_NOLASTKNOWNLOCATION, std::string(kNoPosition));
+            return nullptr;
+        }
+        if (position->latitude == 0.0 && position->longitude == 0.0)
+            return nullptr;
+        params->setM_coords({ position->latitude, position->longitude });
+        params->setM_speed(position->speed);
+        params->setM_type(params->m_type() | sWxParams::kCoordinates);
+    }
+
+    // R4
+    bool byPosition = (params->m_type() & sWxParams::kCoordinates) != 0;
+    std::string requestLocation;
+    if (byPosition)
+        requestLocation = zx::format("GEOLOC:%f;%f", params->m_coords().latitude, params->m_coords().longitude);
+    else if (auto at = code->find("quakes1_$"); at != std::string::npos)
+        requestLocation = code->substr(at + 9);
+    else if (*code == "quakes1")
+        requestLocation = "RSXX1452";
+    else
+        requestLocation = *code;
+
+    // R5, R6
+    std::unique_ptr<feedInfo> cached;
+    bool moved = false;
+    bool incomplete = false;
+    bool stale = true;
+    if (!(option == kOptionDownload && !byPosition)) {
+        cached = feedLoad(code);
+        cached->setExpireTime(expiretime);
+        stale = isExpired(*cached, expiretime);
+        bool usable = cached->m_data() && !cached->m_data()->empty() && cached->m_info();
+        uint32_t storedOptions = static_cast<uint32_t>(cached->getFeedOptions());
+        incomplete = usable && storedOptions != 0 && storedOptions != m_edoFeedDisableOptions_;
+        if (usable && byPosition) {
+            moved = positionMoved(*cached, *params);
+            if (moved && option != kOptionStoredIgnoreMove)
+                incomplete = true;
+        }
+    }
+
+    // R7
+    bool download = incomplete || (option != kOptionStored && option != kOptionStoredIgnoreMove && stale);
+    if (!download) {
+        return processStored(std::nullopt, std::move(cached), code, requestLocation, params, option, expiretime,
+            requestOptions, 0, noParse, moved, false, byPosition, incomplete, false, std::nullopt);
+    }
+
+    // R8
+    sFeedParams feedParams;
+    feedParams.setM_pstrTideStation(weatherServiceSettings::tideStationOf(code));
+    if (params->m_type() & sWxParams::kBuoyStation) {
+        feedParams.setM_pstrBuoyStation(code);
+        requestLocation = "USNY0001";
+    } else {
+        feedParams.setM_pstrBuoyStation(weatherServiceSettings::buoyStationOf(code));
+    }
+    if (params->m_type() & sWxParams::kAirStation) {
+        feedParams.setM_pstrAirStation(code);
+        requestLocation = "USNY0001";
+    } else {
+        feedParams.setM_pstrAirStation(weatherServiceSettings::airStationOf(code));
+    }
+    int provider = (params->m_type() & sWxParams::kAirStation) ? 1
+        : weatherServiceSettings::providerOf(code) == 2        ? 2
+                                                               : 1;
+    std::string folder = provider == 2 ? "foreca" : "wsi";
+
+    uint32_t sent = 0;
+    std::optional<std::string> answer;
+    for (int domain = 1; domain <= 4 && !answer; ++domain)
+        answer = navigateURLEx(
+            forecastHost(provider, domain) + "/" + folder + "/wsiservices.aspx", requestLocation, &sent, &feedParams);
+
+    bool pending = sharedSessionPool::isDataPending(answer);
+    auto sessionInfo = pending ? sharedSessionPool::getSessionInfoFromData(answer) : std::nullopt;
+    if (pending && sessionInfo && sessionInfo->count("sessionID")) {
+        auto& pool = sharedSessionPool::sharedInstance();
+        pool.getSharedBackgroundSession();
+        Text session = sessionInfo->at("sessionID");
+        pool.setSessionInfo(session, "pstrLocation0", code);
+        pool.setSessionInfo(session, "params", params->toString());
+        auto record = [&](const char* key, long value) { pool.setSessionInfo(session, key, zx::format("%d", value)); };
+        record("options", option);
+        record("expiretime", expiretime);
+        record("requestOptions", requestOptions);
+        record("feedOptions", static_cast<long>(sent));
+        record("blNoParse", noParse);
+        record("blFeedCoordinatesChanged", moved);
+        record("blServiceRequested", 1);
+        record("blRequestByGEO", byPosition);
+        record("blFeedOptionsIncomplete", incomplete);
+    }
+    return processStored(std::move(answer), std::move(cached), code, requestLocation, params, option, expiretime,
+        requestOptions, sent, noParse, moved, true, byPosition, incomplete, pending, sessionInfo);
+}
+
+std::unique_ptr<feedInfo> weatherService::requestServiceWithOptions(
+    const Text& location, int options, int expiretime, int requestOptions)
+{
+    sWxParams params;
+    return requestServiceWithOptionsEx(location, &params, options, expiretime, requestOptions);
+}
+
+std::unique_ptr<feedInfo> weatherService::requestService(const Text& location, int options, int expiretime)
+{
+    return requestServiceWithOptions(location, options, expiretime, 0);
+}
+
+std::unique_ptr<feedInfo> weatherService::requestServiceEx(const sLocation& location, int options, int expiretime)
+{
+    sWxParams params;
+    params.setM_pstrLocationGUID(location.m_pGUID());
+    return requestServiceWithOptionsEx(location.m_pCode(), &params, options, expiretime, 0);
+}
+
+std::unique_ptr<feedInfo> weatherService::requestServiceByCoordinates(
+    const Text& location, double latitude, double longitude, int options, int expiretime)
+{
+    sWxParams params;
+    params.setM_type(sWxParams::kCoordinates);
+    params.setM_coords({ latitude, longitude });
+    return requestServiceWithOptionsEx(location, &params, options, expiretime, 0);
+}
+
+bool weatherService::parseForecast(cityCode& forecast, const std::string& data) const
+{
+    zx::XmlParser parser(data);
+    (void)forecast;
+    return parser.parse();
+}
+
+std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::string> data, std::unique_ptr<feedInfo> fi,
+    const Text& pstrLocation0, const Text& pstrLocation, sWxParams* params, int, int expiretime, int requestOptions,
+    uint32_t feedOptions, bool blNoParse, bool blFeedCoordinatesChanged, bool blServiceRequested, bool blRequestByGEO,
+    bool, bool responsePending, const std::optional<SessionInfo>& pmapSessionInfo)
+{
+    // P1
+    if (!data && !fi)
+        return nullptr;
+    // P2
+    auto result = std::make_unique<feedInfo>();
+    result->setExpireTime(expiretime);
+    auto forecast = std::make_shared<cityCode>();
+    forecast->setM_edoParserDisableOptions(static_cast<int32_t>(m_edoParserDisableOptions_));
+    result->setM_strLocation(pstrLocation0);
+    if (params)
+        result->setM_strLocationGUID(params->m_pstrLocationGUID());
+    zx::PlistDict index;
+    if (data) {
+        index["time"] = zx::format("%f", zx::Clock::timeNow());
+        index["lasterror"] = zx::format("%d", m_iLastError);
+        if (responsePending) {
+            if (auto session = sharedSessionPool::getSessionInfoFromData(data)) {
+                for (const char* key : { "sessionID", "sessionT" }) {
+                    if (session->count(key))
+                        index[key] = session->at(key);
+                }
+            }
+        }
+    } else if (fi->m_info()) {
+        index = *fi->m_info();
+    }
+    result->setM_info(index);
+    result->setM_pCityCode(forecast);
+
+    // P3
+    if (!blNoParse) {
+        const std::optional<std::string>& source = data ? data : fi->m_data();
+        if (!source || !parseForecast(*forecast, *source))
+            return nullptr;
+    }
+
+    // P4, P5
+    if (blServiceRequested && requestOptions != kRequestPushSettings) {
+        feedSaveEx(pstrLocation0, data, blRequestByGEO ? pstrLocation : std::nullopt, feedOptions, pmapSessionInfo);
+        if (!blNoParse && pstrLocation0)
+            renameFollowMeLocation(*pstrLocation0, *forecast);
+    }
+
+    // P6
+    if (!blNoParse
+        && (requestOptions == kRequestPushSettings
+            || (m_ewsmMode_ & (kServiceBackgroundFetch | kServicePositionUpdate)) != 0))
+        forecast->updateIconBadge();
+
+    // P7
+    int32_t bits = 0;
+    if (responsePending)
+        bits |= feedInfo::kAnswerPending;
+    if (blFeedCoordinatesChanged)
+        bits |= feedInfo::kCoordinatesChanged;
+    result->setM_FeedLoadResult(bits);
+    return result;
+}
+
+void weatherService::renameFollowMeLocation(const std::string& cacheName, const cityCode& forecast)
+{
+    if (!(m_ewsmMode_ & kServiceBackgroundFetch) || cfgService::getWidgetType() != 0)
+        return;
+    if (!cfgService::isFollowByLocation(cacheName) || !weatherServiceSettings::followMeNeedsName())
+        return;
+    auto nonEmpty = [](const Text& text) { return text && !text->empty() ? text : std::nullopt; };
+    Text name = nonEmpty(forecast.m_sLocNameG());
+    if (!name) {
+        int provider = weatherServiceSettings::providerOf(forecast.m_sLocCode());
+        if (provider == 1)
+            name = nonEmpty(forecast.m_sLocNameW());
+        else if (provider == 2)
+            name = nonEmpty(forecast.m_sLocNameF());
+        if (!name)
+            name = nonEmpty(forecast.m_sLocName());
+    }
+    auto store = cfgService::sharedCfgService();
+    int current = store->getCurrentLocationIndex();
+    if (current < 0 || current != store->getLocationIndex(cacheName))
+        return;
+    weatherServiceSettings::clearFollowMeNameMark();
+    if (name && store->renameLocation(current, name))
+        store->savePrefsEx(true);
+}
+
+// ---- Sending ----------------------------------------------------------------------------
+
+uint32_t weatherService::effectiveFeedDisableOptions() const
+{
+    if (m_bledoOverrided)
+        return m_edoFeedDisableOptions_;
+    return static_cast<uint32_t>(cfgService::sharedCfgService()->getFeedDisableOptions());
+}
+
+std::string weatherService::forecastHost(int provider, int domainNumber) const
+{
+    const char* role;
+    if (cfgService::getWidgetType() != 0)
+        role = provider == 2 ? "widget2" : "widget";
+    else if (m_ewsmMode_ & kServicePositionUpdate)
+        role = provider == 2 ? "geo2" : "geo";
+    else if (m_ewsmMode_ & kServiceBackgroundFetch)
+        role = provider == 2 ? "fetch2" : "fetch";
+    else
+        role = provider == 2 ? "forecast2" : "forecast";
+    return cfgService::sharedCfgService()->getServiceHost(role, domainNumber);
+}
+
+std::string weatherService::locationForURL(const std::string& location)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : location) {
+        auto byte = static_cast<unsigned char>(c);
+        bool changesQuery
+            = c == '&' || c == '=' || c == '#' || c == '?' || c == ' ' || c == '%' || byte < 0x20 || byte == 0x7F;
+        if (changesQuery) {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string weatherService::forecastURL(const std::string& target, const std::string& location, uint32_t feedOptions,
+    const sFeedParams* feedParams, const std::string& stamp)
+{
+    auto flag = [feedOptions](uint32_t bit) { return (feedOptions & bit) ? 0 : 1; };
+    std::string tide = (feedOptions & 128)
+        ? std::string()
+        : zx::format("&tideDays=10&tideMode=asg%@", feedParams ? feedParams->getTideStation() : std::string());
+    std::string seaTemperature = (feedOptions & 256)
+        ? std::string()
+        : zx::format("&sstfull=1%@", feedParams ? feedParams->getBuoyStation() : std::string());
+    std::string air = feedParams ? feedParams->getAirStation() : std::string();
+    std::string counters;
+    if (m_ewsmMode_ & kServiceBackgroundFetch)
+        counters += zx::format("&bfetch=%d", ++s_backgroundFetchCounter);
+    if (m_ewsmMode_ & kServiceForcedPush)
+        counters += zx::format("&forcepush=%d", ++s_forcedPushCounter);
+    if (m_ewsmMode_ & kServicePositionUpdate)
+        counters += zx::format("&bgeo=%d", ++s_positionUpdateCounter);
+
+    auto store = cfgService::sharedCfgService();
+    return "http://" + target + "?url=http://" + store->getForecastInterfaceHost() + "/weather/local/"
+        + locationForURL(location) + "?cc=*&dayf=10&prod=xoap&par=" + store->getServicePartnerID()
+        + "&key=" + store->getServiceAccessKey() + "&unit=m&origin=" + stamp
+        + zx::format("&EarthQuake=%d&DailyFC=%d&HourlyFC=%d&Archive=%d&Alerts=%d&Maps=%d&archive365=%d&AQ=%d", flag(1),
+            flag(4), flag(2), flag(16), flag(8), flag(32), flag(64), flag(512))
+        + tide + seaTemperature + air + counters;
+}
+
+zx::HttpRequest weatherService::buildRequest(const std::string& url, bool forecast, const Text& checkCode)
+{
+    auto store = cfgService::sharedCfgService();
+    bool widget = cfgService::getWidgetType() != 0;
+    zx::HttpRequest request;
+    request.url = url;
+    if (m_ewsmMode_ & kServiceBackgroundFetch) {
+        request.cachePolicy = zx::CachePolicy::IgnoreLocalCache;
+        request.timeoutInterval = 60.0;
+    }
+    auto& headers = request.headers;
+    headers.set("Accept-Encoding", "gzip");
+    headers.set("UA-Z", "1");
+    headers.set("UA-O", std::string(widget ? kEditionWidget : kEditionApplication));
+    if (forecast)
+        headers.set("UA-B", checkCode);
+    headers.set("UA-V", cfgService::getAppVersionBuild());
+    headers.set("UA-A", zx::DeviceProfile::vendorIdentifier());
+    if (widget)
+        headers.set("UA-W", "WIDGET");
+    headers.set("UA-CPU", machineName());
+    headers.set("UA-R", "100");
+    headers.set("UA-OS", systemDescription());
+    headers.set("UA-GUI", store->getLanguage());
+    zx::TimeZone zone = zx::TimeZone::local();
+    headers.set("UA-TZ", zx::format("%@ (%d)", zone.name(), zone.secondsFromGMT(zx::Date::now()) / 60));
+    // The user's proxy credentials are for the proxy alone: the transport offers
+    // them as proxy authorisation and never sends them to the service.
+    request.proxyCredentials.user = store->getProxyUsername().value_or("");
+    request.proxyCredentials.password = store->getProxyPassword().value_or("");
+    if (m_ewfmMode_ != kFileModeMap && !widget)
+        addPushHeaders(headers, *store);
+    return request;
+}
+
+std::optional<std::string> weatherService::navigateURLEx(
+    const std::string& target, const Text& strLocation, uint32_t* feedOptions, const sFeedParams* feedParams)
+{
+    clearError();
+    originCode stamp;
+    std::string url = target;
+    if (strLocation) {
+        uint32_t options = effectiveFeedDisableOptions();
+        if (feedOptions)
+            *feedOptions = options;
+        url = forecastURL(target, *strLocation, options, feedParams, stamp.getString());
+    }
+    zx::HttpResult result
+        = zx::HttpClient::sendSynchronousRequest(buildRequest(url, strLocation.has_value(), stamp.getCodeString()));
+    debugLog("weatherService: %@ answered %d", target, result.statusCode());
+    return acceptAnswer(std::move(result), strLocation);
+}
+
+std::optional<std::string> weatherService::acceptAnswer(zx::HttpResult result, const Text& strLocation)
+{
+    std::optional<std::string> bytes;
+    if (!result.error)
+        bytes = std::move(result.body);
+    bool pending = sharedSessionPool::isDataPending(bytes);
+    if (pending) {
+        if (auto info = sharedSessionPool::getSessionInfoFromData(bytes); info && info->count("sessionID")) {
+            auto& pool = sharedSessionPool::sharedInstance();
+            pool.setSessionInfo(info->at("sessionID"), "pstrLocation_", strLocation);
+            pool.setSessionInfo(
+                info->at("sessionID"), "sessionT", info->count("sessionT") ? Text(info->at("sessionT")) : std::nullopt);
+        }
+    }
+
+    if (!bytes || result.error || (!pending && !result.response)) {
+        // A failure must never read as success: without a transport error the
+        // missing answer is reported as invalid rather than as code 0.
+        if (result.error)
+            setError(result.error->code, result.error->description);
+        else
+            setError(kErrorInvalidResponse, std::string(kInvalidResponse));
+        return std::nullopt;
+    }
+    if (result.response) {
+        if (result.response->statusCode == 200)
+            return bytes;
+        setError(kErrorHttpStatus, zx::format("Server http error (%d)", result.response->statusCode));
+        return std::nullopt;
+    }
+    return pending ? bytes : std::nullopt;
+}
+
+std::optional<std::string> weatherService::navigateURL(
+    const std::string& target, const Text& strLocation, uint32_t* feedOptions)
+{
+    return navigateURLEx(target, strLocation, feedOptions, nullptr);
+}
+
+void weatherService::resetCountersForTesting()
+{
+    s_backgroundFetchCounter = 0;
+    s_forcedPushCounter = 0;
+    s_positionUpdateCounter = 0;
+}

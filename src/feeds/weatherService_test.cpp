@@ -1,0 +1,503 @@
+#include "WeatherServiceTestSupport.h"
+
+#include "feedInfo.h"
+#include "originCode.h"
+#include "sFeedParams.h"
+#include "sWxParams.h"
+
+#include "settings/cfgService.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/TimeZone.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/net/HttpResult.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kStart = 1'700'000'000.0; // 2023-11-14 22:13:20 GMT
+
+std::string flags(const char* values)
+{
+    return std::string("&EarthQuake=") + values[0] + "&DailyFC=" + values[1] + "&HourlyFC=" + values[2] + "&Archive="
+        + values[3] + "&Alerts=" + values[4] + "&Maps=" + values[5] + "&archive365=" + values[6] + "&AQ=" + values[7];
+}
+
+std::vector<std::string> headerNames(const zx::SampleRequest& request)
+{
+    std::vector<std::string> names;
+    for (auto& [name, value] : request.headers) {
+        if (name.rfind("UA-", 0) == 0 || name == "Authorization")
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::string indexValue(const std::string& path, const std::string& key)
+{
+    auto index = zx::PropertyList::readFile(path);
+    if (!index)
+        return "<no index>";
+    auto value = index->find(key);
+    if (!value)
+        return "<absent>";
+    return value->isInteger() ? std::to_string(value->asInteger()) : value->asString();
+}
+
+// ---- Request URL and headers -------------------------------------------------------------
+
+TEST_F(WeatherServiceTest, ForecastUrlCarriesEveryPartForBitsZeroAndOnlyTheMapForBits991)
+{
+    zx::ScopedManualClock clock(kStart);
+    zx::ScopedTimeZone zone(zx::TimeZone::gmt());
+    struct Case {
+        uint32_t bits;
+        std::string tail;
+    } cases[] = {
+        { 0, flags("11111111") + "&tideDays=10&tideMode=asg&sstfull=1" },
+        { 991, flags("00000100") },
+    };
+    for (const auto& c : cases) {
+        m_service.clearRequests();
+        weatherService service;
+        service.setFeedDisableOptions(c.bits);
+        uint32_t sent = 12345;
+        auto answer = service.navigateURLEx(m_service.hostAndPort("forecast.svc1.localhost") + "/wsi/wsiservices.aspx",
+            std::string("10001"), &sent, nullptr);
+        ASSERT_TRUE(answer) << service.getLastErrorString();
+        EXPECT_EQ(sent, c.bits);
+        auto requests = forecastRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].target,
+            "/wsi/wsiservices.aspx?url=http://xoap.localhost/weather/local/10001?cc=*&dayf=10&prod=xoap"
+            "&par=5974618352&key=3f19b6e2c7d05a4b&unit=m&origin=20231114221320"
+                + c.tail);
+    }
+}
+
+TEST_F(WeatherServiceTest, StationPartsAndCountersFollowTheFeedParametersAndServiceModes)
+{
+    sFeedParams params;
+    params.setM_pstrTideStation(std::string("T1"));
+    params.setM_pstrBuoyStation(std::string("4"));
+    params.setM_pstrAirStation(std::string("AQ7"));
+    weatherService service;
+    service.setFeedDisableOptions(0);
+    service.setM_ewsmMode(weatherService::kServiceBackgroundFetch | weatherService::kServicePositionUpdate);
+    std::string first = service.forecastURL("h/wsi/wsiservices.aspx", "10001", 0, &params, "S");
+    std::string second = service.forecastURL("h/wsi/wsiservices.aspx", "10001", 0, &params, "S");
+    EXPECT_NE(
+        first.find("&tideDays=10&tideMode=asg&tideCode=T1&sstfull=1&aqiCode=AQ7&bfetch=1&bgeo=1"), std::string::npos)
+        << first;
+    EXPECT_NE(second.find("&bfetch=2&bgeo=2"), std::string::npos) << second;
+    service.setM_ewsmMode(weatherService::kServiceForcedPush);
+    EXPECT_NE(service.forecastURL("h", "1", 0, nullptr, "S").find("&forcepush=1"), std::string::npos);
+}
+
+TEST_F(WeatherServiceTest, HeadersGoInOrderWithTheTimeZoneOffsetAndNoCredentialsToTheService)
+{
+    auto store = cfgService::sharedCfgService();
+    store->setProxyUsername(std::string("user"));
+    store->setProxyPassword(std::string("secret"));
+    struct Case {
+        int offset;
+        std::string suffix;
+    } cases[] = { { 19800, "(330)" }, { -12600, "(-210)" } };
+    for (const auto& c : cases) {
+        zx::ScopedTimeZone zone(zx::TimeZone::fixed(c.offset));
+        m_service.clearRequests();
+        weatherService service;
+        auto answer = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
+        ASSERT_TRUE(answer) << service.getLastErrorString();
+        auto requests = forecastRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        const auto& request = requests[0];
+        std::vector<std::string> names = headerNames(request);
+        std::vector<std::string> expected = { "UA-Z", "UA-O", "UA-B", "UA-V", "UA-A", "UA-CPU", "UA-R", "UA-OS",
+            "UA-TZ", "UA-APNS-A1", "UA-APNS-A2", "UA-APNS-A3", "UA-APNS-A4", "UA-APNS-O" };
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(request.header("UA-Z"), "1");
+        EXPECT_EQ(request.header("UA-O"), weatherService::kEditionApplication);
+        EXPECT_EQ(request.header("UA-CPU"), "unknown");
+        EXPECT_EQ(request.header("UA-R"), "100");
+        EXPECT_EQ(request.header("UA-B"), originCode::checkCode(request.parameter("origin")).value_or("?"));
+        std::string tz = request.header("UA-TZ");
+        EXPECT_EQ(tz.substr(tz.size() - c.suffix.size()), c.suffix) << tz;
+        EXPECT_FALSE(request.hasHeader("Authorization"));
+        EXPECT_EQ(request.header("UA-APNS-O").rfind("V:1;T:", 0), 0u) << request.header("UA-APNS-O");
+    }
+    store->setProxyUsername(std::nullopt);
+    store->setProxyPassword(std::nullopt);
+}
+
+TEST_F(WeatherServiceTest, AlertSlotHeaderIsEmptyWithoutALocationAndAbsentForAFollowMeLocationWithoutPosition)
+{
+    auto store = cfgService::sharedCfgService();
+    store->loadPrefs();
+    auto follow = sLocation::init("Current location Intellicast", "Here");
+    follow->setM_lPushAlertPosition(3);
+    auto city = sLocation::init("10001", "New York");
+    city->setM_lPushAlertPosition(2);
+    store->addLocation(follow);
+    store->addLocation(city);
+
+    weatherService service;
+    service.navigateURL(m_service.url("forecast.svc1.localhost", "/wsi/wsiservices.aspx"), std::nullopt, nullptr);
+    auto requests = forecastRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].hasHeader("UA-APNS-A1"));
+    EXPECT_EQ(requests[0].header("UA-APNS-A1"), "");
+    EXPECT_EQ(requests[0].header("UA-APNS-A2"), "10001");
+    EXPECT_FALSE(requests[0].hasHeader("UA-APNS-A3"));
+    EXPECT_FALSE(requests[0].hasHeader("UA-B")) << "only forecasts carry the check code";
+
+    store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
+    store->deleteLocation(store->getLocationIndex(follow->m_pGUID()));
+
+    // The map pages send no push settings.
+    m_service.clearRequests();
+    weatherService mapService;
+    mapService.setM_ewfmMode(weatherService::kFileModeMap);
+    mapService.navigateURL(m_service.url("forecast.svc1.localhost", "/wsi/wsiservices.aspx"), std::nullopt, nullptr);
+    ASSERT_EQ(forecastRequests().size(), 1u);
+    EXPECT_FALSE(forecastRequests()[0].hasHeader("UA-APNS-O"));
+}
+
+TEST_F(WeatherServiceTest, HostileLocationCodeNeitherAltersTheQueryNorLeavesDocuments)
+{
+    for (std::string code : { "a&key=b", "../x" }) {
+        m_service.clearRequests();
+        weatherService service;
+        auto result = service.requestService(code, weatherService::kOptionDownload, 4);
+        ASSERT_TRUE(result) << code << ": " << service.getLastErrorString();
+        auto requests = forecastRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].parameter("key"), "3f19b6e2c7d05a4b") << code;
+        EXPECT_NE(requests[0].parameter("url").find("/weather/local/" + code + "?"), std::string::npos)
+            << requests[0].parameter("url");
+    }
+    EXPECT_EQ(weatherService::locationForURL("GEOLOC:50.100000;-8.000000"), "GEOLOC:50.100000;-8.000000");
+    EXPECT_EQ(weatherService::locationForURL("a b#c?d=e%"), "a%20b%23c%3Fd%3De%25");
+    std::string parent = zx::FileUtil::join(zx::Paths::documents(), "..");
+    EXPECT_FALSE(zx::FileUtil::exists(zx::FileUtil::join(parent, "x")));
+    EXPECT_FALSE(zx::FileUtil::exists(zx::FileUtil::join(parent, "x.idx")));
+    weatherService service;
+    EXPECT_EQ(service.checkLocation(std::string("../x")), 1) << "the hostile code has its own files in Documents";
+    EXPECT_EQ(service.dataFileName("../x").find('/'), std::string::npos);
+}
+
+// ---- Answers and domain fallback -----------------------------------------------------------
+
+TEST_F(WeatherServiceTest, RefusingFirstDomainFallsBackToTheSecond)
+{
+    m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);
+    weatherService service;
+    auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(service.getLastErrorCode(), 0);
+    auto requests = forecastRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].host, "forecast.svc1.localhost");
+    EXPECT_EQ(requests[1].host, "forecast.svc2.localhost");
+    EXPECT_TRUE(inDocuments("10001"));
+}
+
+TEST_F(WeatherServiceTest, StatusOtherThan200OnAllDomainsLeavesTheFourthAttemptsError)
+{
+    m_service.fail("svc1.localhost", zx::SampleFailure::Status, 500);
+    m_service.fail("svc2.localhost", zx::SampleFailure::Refuse);
+    m_service.fail("svc3.localhost", zx::SampleFailure::Status, 503);
+    m_service.fail("svc4.localhost", zx::SampleFailure::Status, 404);
+    weatherService service;
+    auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(service.getLastErrorCode(), weatherService::kErrorHttpStatus);
+    EXPECT_EQ(service.getLastErrorString(), "Server http error (404)");
+    auto requests = forecastRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].host, "forecast.svc4.localhost");
+    EXPECT_FALSE(inDocuments("10001"));
+}
+
+TEST_F(WeatherServiceTest, AnswerWithoutTransportErrorOrResponseIsAnErrorNeverSuccess)
+{
+    weatherService service;
+    zx::HttpResult nothing;
+    EXPECT_FALSE(service.acceptAnswer(nothing, std::string("10001")));
+    EXPECT_EQ(service.getLastErrorCode(), 1001);
+    EXPECT_EQ(service.getLastErrorString(), "Error 1: Response is not valid");
+
+    zx::HttpResult refused;
+    refused.error = zx::NetError::transport(zx::NetError::CannotConnectToHost);
+    EXPECT_FALSE(service.acceptAnswer(refused, std::nullopt));
+    EXPECT_EQ(service.getLastErrorCode(), zx::NetError::CannotConnectToHost);
+
+    // The transport's own failure over real HTTP carries its code.
+    m_service.fail("", zx::SampleFailure::Refuse);
+    weatherService live;
+    EXPECT_FALSE(live.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    EXPECT_NE(live.getLastErrorCode(), 0);
+    EXPECT_FALSE(live.getLastErrorString().empty());
+}
+
+TEST_F(WeatherServiceTest, BackgroundFetchUsesTheFetchHostAndCountsItsRequests)
+{
+    for (int round = 1; round <= 2; ++round) {
+        weatherService service;
+        service.setM_ewsmMode(weatherService::kServiceBackgroundFetch);
+        ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    }
+    auto requests = forecastRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].host, "fetch.svc1.localhost");
+    EXPECT_EQ(requests[0].parameter("bfetch"), "1");
+    EXPECT_EQ(requests[1].parameter("bfetch"), "2");
+    // A second-provider location goes to that provider's folder and host.
+    weatherService service;
+    ASSERT_TRUE(service.requestService(std::string("2950159"), weatherService::kOptionDownload, 4));
+    EXPECT_EQ(forecastRequests().back().host, "forecast2.svc1.localhost");
+    EXPECT_EQ(forecastRequests().back().path, "/foreca/wsiservices.aspx");
+}
+
+// ---- Feed cache and expiry ---------------------------------------------------------------------
+
+TEST_F(WeatherServiceTest, FreshCacheMakesNoRequestAndAnExpiredOneDownloads)
+{
+    zx::ScopedManualClock clock(kStart);
+    {
+        weatherService service;
+        auto result = service.requestService(std::string("10001"), 0, 4);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->m_pCityCode());
+        EXPECT_FALSE(result->m_data()) << "a downloaded result carries no raw bytes";
+    }
+    ASSERT_EQ(forecastRequests().size(), 1u);
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "time"), "1700000000.000000");
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "lasterror"), "0");
+
+    clock.advance(3599);
+    {
+        weatherService service;
+        auto result = service.requestService(std::string("10001"), 0, 4);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->isFeedExpired());
+    }
+    EXPECT_EQ(forecastRequests().size(), 1u) << "fresh for 3599 s";
+
+    for (int expiry : { 1, 0 }) {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), 0, expiry));
+    }
+    EXPECT_EQ(forecastRequests().size(), 3u) << "expiry codes 1 and 0 are always stale";
+
+    clock.advance(3600);
+    weatherService service;
+    ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
+    EXPECT_EQ(forecastRequests().size(), 4u) << "stale from 3600 s";
+    // Option 1 keeps the stale copy.
+    clock.advance(7200);
+    ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionStored, 4));
+    EXPECT_EQ(forecastRequests().size(), 4u);
+}
+
+TEST_F(WeatherServiceTest, FeedOptionsMismatchDownloadsEvenAFreshStoredCopy)
+{
+    {
+        weatherService service;
+        service.setFeedDisableOptions(1);
+        ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    }
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "feedoptions"), "1");
+    weatherService service;
+    service.setFeedDisableOptions(0);
+    auto result = service.requestService(std::string("10001"), weatherService::kOptionStored, 4);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(forecastRequests().size(), 2u);
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "feedoptions"), "<absent>");
+}
+
+TEST_F(WeatherServiceTest, StaleCacheIsAnsweredWithTheErrorWhenTheServiceIsDown)
+{
+    zx::ScopedManualClock clock(kStart);
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
+    }
+    clock.advance(4000);
+    m_service.stop();
+    weatherService service;
+    auto result = service.requestService(std::string("10001"), 0, 4);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isFeedExpired());
+    EXPECT_NE(service.getLastErrorCode(), 0);
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "time"), "1700000000.000000") << "nothing saved";
+}
+
+TEST_F(WeatherServiceTest, PositionMovesAt5KmOrSixMinutesTravelInPositionUpdates)
+{
+    const double kmPerDegree = 6367.0 * M_PI / 180.0;
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestServiceByCoordinates(
+            std::string("GEOCACHE"), 50.0, 8.0, weatherService::kOptionDownload, 4));
+    }
+    EXPECT_EQ(indexValue(documentsFile("GEOCACHE.idx"), "strpar"), "GEOLOC:50.000000;8.000000");
+    ASSERT_EQ(forecastRequests().size(), 1u);
+
+    struct Case {
+        double km;
+        uint32_t mode;
+        double speed;
+        bool moved;
+    } cases[] = {
+        { 4.9, 0, 0, false },
+        { 5.1, 0, 0, true },
+        { 4.0, weatherService::kServicePositionUpdate, 10.0, true },
+        { 3.5, weatherService::kServicePositionUpdate, 10.0, false },
+        { 4.0, 0, 10.0, false },
+    };
+    for (const auto& c : cases) {
+        size_t before = forecastRequests().size();
+        weatherService service;
+        service.setM_ewsmMode(c.mode);
+        sWxParams params;
+        params.setM_type(sWxParams::kCoordinates);
+        params.setM_coords({ 50.0 + c.km / kmPerDegree, 8.0 });
+        params.setM_speed(c.speed);
+        auto result = service.requestServiceWithOptionsEx(
+            std::string("GEOCACHE"), &params, weatherService::kOptionStored, 4, 0);
+        ASSERT_TRUE(result) << c.km;
+        EXPECT_EQ((result->m_FeedLoadResult() & feedInfo::kCoordinatesChanged) != 0, c.moved) << c.km;
+        EXPECT_EQ(forecastRequests().size() - before, c.moved ? 1u : 0u) << c.km;
+        if (c.moved) {
+            // Put the stored position back for the next case.
+            weatherService reset;
+            ASSERT_TRUE(reset.requestServiceByCoordinates(
+                std::string("GEOCACHE"), 50.0, 8.0, weatherService::kOptionDownload, 4));
+        }
+    }
+    // Option 5 reports the move but keeps the stored copy.
+    size_t before = forecastRequests().size();
+    weatherService service;
+    auto result = service.requestServiceByCoordinates(
+        std::string("GEOCACHE"), 51.0, 8.0, weatherService::kOptionStoredIgnoreMove, 4);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->m_FeedLoadResult() & feedInfo::kCoordinatesChanged);
+    EXPECT_EQ(forecastRequests().size(), before);
+}
+
+TEST_F(WeatherServiceTest, FollowMeLocationWithoutPositionIsAnErrorTheCallersRecognise)
+{
+    weatherService service;
+    EXPECT_FALSE(service.requestService(std::string("Current location Intellicast"), 0, 4));
+    EXPECT_EQ(service.getLastErrorCode(), weatherService::WSERR_NOLASTKNOWNLOCATION);
+    EXPECT_EQ(service.getLastErrorString(), "Error 3: Location services unavailable");
+    EXPECT_TRUE(forecastRequests().empty());
+}
+
+TEST_F(WeatherServiceTest, CacheFileNamesInvalidationAndChecks)
+{
+    weatherService normal;
+    weatherService map;
+    map.setM_ewfmMode(weatherService::kFileModeMap);
+    EXPECT_EQ(map.dataFileName("ridge1"), "ridge1");
+    EXPECT_EQ(map.indexFileName("ridge1"), "ridge1.idx");
+    EXPECT_EQ(map.dataFileName("10001"), "10001-map");
+    EXPECT_EQ(map.indexFileName("10001"), "10001-map.idx");
+    EXPECT_EQ(map.dataFileName("ridge"), "ridge-map");
+    EXPECT_EQ(normal.indexFileName("10001"), "10001.idx");
+
+    EXPECT_EQ(weatherService::invalidateLocation(std::string("10001")), 0);
+    EXPECT_FALSE(inDocuments("10001.idx")) << "invalidation creates nothing";
+    EXPECT_EQ(normal.checkLocation(std::nullopt), 0);
+    normal.feedSave(std::string("10001"), std::string("<weather/>"));
+    EXPECT_EQ(normal.checkLocation(std::string("10001")), 1);
+    zx::FileUtil::remove(documentsFile("10001.idx"));
+    EXPECT_EQ(normal.checkLocation(std::string("10001")), 2);
+    normal.feedSave(std::string("10001"), std::string("<weather/>"));
+    EXPECT_EQ(weatherService::invalidateLocation(std::string("10001")), 1);
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "time"), "0.000000");
+    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001")), "<weather/>");
+
+    map.feedSave(std::string("10001"), std::string("<weather/>"));
+    EXPECT_TRUE(inDocuments("10001-map"));
+    EXPECT_TRUE(inDocuments("10001-map.idx"));
+}
+
+// ---- Pending answers ---------------------------------------------------------------------------
+
+TEST_F(WeatherServiceTest, PendingAnswerIsStoredBesideTheFeedAndCompletedByTheBackgroundSession)
+{
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    }
+    auto previous = zx::FileUtil::readFile(documentsFile("10001"));
+    ASSERT_TRUE(previous);
+
+    m_service.fail("forecast.svc1.localhost", zx::SampleFailure::DataPending);
+    {
+        weatherService service;
+        auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->m_FeedLoadResult() & feedInfo::kAnswerPending);
+        EXPECT_EQ(result->getPendingSessionID(), "zx-sample-1");
+    }
+    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001")), previous) << "the previous feed stays";
+    ASSERT_TRUE(inDocuments("10001.zx-sample-1"));
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "sessionID"), "zx-sample-1");
+    auto& pool = sharedSessionPool::sharedInstance();
+    EXPECT_EQ(pool.getSessionInfo(std::string("zx-sample-1"), "pstrLocation0"), "10001");
+    EXPECT_EQ(pool.getSessionInfo(std::string("zx-sample-1"), "pstrLocation_"), "10001");
+    EXPECT_EQ(pool.getSessionInfo(std::string("zx-sample-1"), "blServiceRequested"), "1");
+    EXPECT_EQ(pool.getSessionInfo(std::string("zx-sample-1"), "options"), "2");
+
+    // The session reports a download task for the request; its values are
+    // recorded under the task's identifier.
+    m_service.clearBehaviours();
+    auto session = pool.getSharedBackgroundSession();
+    zx::HttpRequest request;
+    request.url = m_service.url("forecast.svc1.localhost",
+        "/wsi/wsiservices.aspx?url=http://xoap.localhost/weather/local/10001?cc=*&DailyFC=1&HourlyFC=1");
+    auto task = session->downloadTaskWithRequest(request);
+    std::string taskText = sharedSessionPool::taskIdentifierText(task->taskIdentifier());
+    for (const char* key : { "pstrLocation_", "sessionT", "pstrLocation0", "params", "options", "expiretime",
+             "requestOptions", "feedOptions", "blNoParse", "blFeedCoordinatesChanged", "blServiceRequested",
+             "blRequestByGEO", "blFeedOptionsIncomplete" })
+        pool.setSessionInfo(taskText, key, pool.getSessionInfo(std::string("zx-sample-1"), key));
+    task->resume();
+    ASSERT_TRUE(session->waitUntilIdle(20));
+
+    EXPECT_TRUE(pool.getSessionInfo(taskText, "success"));
+    EXPECT_TRUE(pool.getSessionInfo(taskText, "finishedt"));
+    EXPECT_FALSE(inDocuments("10001.zx-sample-1")) << "the pending answer is removed";
+    auto stored = zx::FileUtil::readFile(documentsFile("10001"));
+    ASSERT_TRUE(stored);
+    EXPECT_NE(*stored, *previous);
+    EXPECT_FALSE(sharedSessionPool::isDataPending(stored));
+    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "sessionID"), taskText);
+    EXPECT_NE(indexValue(documentsFile("10001.idx"), "sessionET"), "<absent>");
+}
+
+TEST_F(WeatherServiceTest, CompletedTaskWithErrorStatusOnlyRecordsFailure)
+{
+    auto& pool = sharedSessionPool::sharedInstance();
+    auto session = pool.getSharedBackgroundSession();
+    m_service.fail("forecast.svc1.localhost", zx::SampleFailure::Status, 404);
+    zx::HttpRequest request;
+    request.url = m_service.url("forecast.svc1.localhost", "/wsi/wsiservices.aspx");
+    auto task = session->downloadTaskWithRequest(request);
+    std::string taskText = sharedSessionPool::taskIdentifierText(task->taskIdentifier());
+    pool.setSessionInfo(taskText, "pstrLocation_", std::string("10001"));
+    pool.setSessionInfo(taskText, "sessionT", std::string("1"));
+    pool.setSessionInfo(taskText, "pstrLocation0", std::string("10001"));
+    task->resume();
+    ASSERT_TRUE(session->waitUntilIdle(20));
+    EXPECT_TRUE(pool.getSessionInfo(taskText, "fail"));
+    EXPECT_FALSE(inDocuments("10001"));
+    EXPECT_TRUE(
+        pool.getDomainInfo(std::string("forecast.svc1.localhost/wsi/wsiservices.aspx"), std::string("wsi"), "fail"));
+}
+
+} // namespace
