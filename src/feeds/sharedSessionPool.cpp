@@ -82,6 +82,8 @@ std::pair<std::string, std::string> hostAndService(const std::string& url)
     rest = rest.substr(0, rest.find_first_of("?#"));
     auto slash = rest.find('/');
     std::string host = rest.substr(0, slash);
+    if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(']') == std::string::npos)
+        host.resize(colon);
     std::string path = slash == std::string::npos ? std::string() : rest.substr(slash);
     std::vector<std::string> components;
     for (std::size_t start = 1; start < path.size();) {
