@@ -1,6 +1,7 @@
 #include "weatherService.h"
 
 #include "cityCode.h"
+#include "cityCodeParser.h"
 #include "feedInfo.h"
 #include "originCode.h"
 #include "sFeedParams.h"
@@ -478,10 +479,11 @@ std::unique_ptr<feedInfo> weatherService::requestServiceByCoordinates(
     return requestServiceWithOptionsEx(location, &params, options, expiretime, 0);
 }
 
-bool weatherService::parseForecast(cityCode& forecast, const std::string& data) const
+bool weatherService::parseForecast(const std::shared_ptr<cityCode>& forecast, const std::string& data) const
 {
+    cityCodeParser delegate(forecast);
     zx::XmlParser parser(data);
-    (void)forecast;
+    parser.setDelegate(&delegate);
     return parser.parse();
 }
 
@@ -522,7 +524,7 @@ std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::strin
     // P3
     if (!blNoParse) {
         const std::optional<std::string>& source = data ? data : fi->m_data();
-        if (!source || !parseForecast(*forecast, *source))
+        if (!source || !parseForecast(forecast, *source))
             return nullptr;
     }
 

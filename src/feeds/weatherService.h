@@ -150,7 +150,7 @@ private:
     bool isExpired(const feedInfo& cached, int expiretime) const;
     bool positionMoved(const feedInfo& cached, const sWxParams& params) const;
     void renameFollowMeLocation(const std::string& cacheName, const class cityCode& forecast);
-    bool parseForecast(class cityCode& forecast, const std::string& data) const;
+    bool parseForecast(const std::shared_ptr<class cityCode>& forecast, const std::string& data) const;
 
     int32_t m_iLastError { 0 };
     Text m_sLastError;

@@ -175,25 +175,36 @@ TEST_F(WeatherServiceTest, AlertSlotHeaderIsEmptyWithoutALocationAndAbsentForAFo
 
 TEST_F(WeatherServiceTest, HostileLocationCodeNeitherAltersTheQueryNorLeavesDocuments)
 {
-    for (std::string code : { "a&key=b", "../x" }) {
+    for (std::string code : { "a&key=b", "../x", "x y#z?q" }) {
         m_service.clearRequests();
         weatherService service;
-        auto result = service.requestService(code, weatherService::kOptionDownload, 4);
-        ASSERT_TRUE(result) << code << ": " << service.getLastErrorString();
+        auto answer = service.navigateURLEx(
+            m_service.hostAndPort("forecast.svc1.localhost") + "/wsi/wsiservices.aspx", code, nullptr, nullptr);
+        ASSERT_TRUE(answer) << code << ": " << service.getLastErrorString();
         auto requests = forecastRequests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].parameter("key"), "3f19b6e2c7d05a4b") << code;
+        EXPECT_EQ(requests[0].parameter("dayf"), "10") << code;
         EXPECT_NE(requests[0].parameter("url").find("/weather/local/" + code + "?"), std::string::npos)
             << requests[0].parameter("url");
     }
     EXPECT_EQ(weatherService::locationForURL("GEOLOC:50.100000;-8.000000"), "GEOLOC:50.100000;-8.000000");
+    EXPECT_EQ(weatherService::locationForURL("USNY0996"), "USNY0996");
     EXPECT_EQ(weatherService::locationForURL("a b#c?d=e%"), "a%20b%23c%3Fd%3De%25");
-    std::string parent = zx::FileUtil::join(zx::Paths::documents(), "..");
-    EXPECT_FALSE(zx::FileUtil::exists(zx::FileUtil::join(parent, "x")));
-    EXPECT_FALSE(zx::FileUtil::exists(zx::FileUtil::join(parent, "x.idx")));
+
+    // The same code as a cache name and a server's session identifier as a
+    // pending file name stay inside Documents.
     weatherService service;
+    ASSERT_TRUE(service.requestService(std::string("../x"), weatherService::kOptionDownload, 4));
+    service.feedSaveEx(
+        std::string("../y"), std::string("<weather dataPending=\"1\" sessionID=\"../../z\"/>"), std::nullopt, 0);
+    std::string parent = zx::FileUtil::join(zx::Paths::documents(), "..");
+    for (const char* outside : { "x", "x.idx", "y.idx", "z", "y.", "y..", "../z" })
+        EXPECT_FALSE(zx::FileUtil::exists(zx::FileUtil::join(parent, outside))) << outside;
     EXPECT_EQ(service.checkLocation(std::string("../x")), 1) << "the hostile code has its own files in Documents";
     EXPECT_EQ(service.dataFileName("../x").find('/'), std::string::npos);
+    EXPECT_EQ(weatherService::pendingFileName("../y", "../../z").find('/'), std::string::npos);
+    EXPECT_TRUE(inDocuments(weatherService::pendingFileName("../y", "../../z")));
 }
 
 // ---- Answers and domain fallback -----------------------------------------------------------
