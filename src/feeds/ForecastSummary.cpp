@@ -34,6 +34,12 @@ std::string hourText(const cityDay& item)
     return zx::format("%02d:%02d", tm.tm_hour, tm.tm_min);
 }
 
+std::string description(const cityDay& item)
+{
+    std::string text = item.getM_text();
+    return text.empty() ? item.getShortText() : text;
+}
+
 std::string ageText(double seconds)
 {
     if (seconds < 20)
@@ -64,7 +70,7 @@ std::string ForecastSummary::describeForecast(const cityCode& forecast, int hour
     std::string text;
     int32_t units = forecast.m_eTempUnits();
     if (auto now = forecast.getDay(0, cityCode::kCurrent)) {
-        text += zx::format("  Now      %@  %@, wind %@ %@\n", temperatureText(now->getHi(), units), now->getNowText(),
+        text += zx::format("  Now      %@  %@, wind %@ %@\n", temperatureText(now->getHi(), units), description(*now),
             now->getWindSpeedText(), now->getWindDirectionText());
     } else {
         text += "  No current conditions in the feed\n";
@@ -75,7 +81,7 @@ std::string ForecastSummary::describeForecast(const cityCode& forecast, int hour
         if (!hour)
             break;
         text += zx::format("  %@    %@  %@, precipitation %d%%\n", hourText(*hour),
-            temperatureText(hour->getHi(), units), hour->getShortText(), hour->m_iPpcp());
+            temperatureText(hour->getHi(), units), description(*hour), hour->m_iPpcp());
     }
     return text;
 }
