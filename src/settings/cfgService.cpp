@@ -724,7 +724,16 @@ bool cfgService::isUS(const Text& code)
 
 bool cfgService::isUS(const Text& code, const cfgService* cfg)
 {
-    return cfg && isUS(code);
+    if (!cfg)
+        return false;
+    if (isFollowByLocation(code)) {
+        // Reading the position may load the settings, which the store does
+        // lazily behind its lock; the store itself is not changed.
+        auto position = const_cast<cfgService*>(cfg)->getLastKnownLocationRetained();
+        if (position && (isRadarCoord(position->coordinate()) & 1))
+            return true;
+    }
+    return isUS(code);
 }
 
 bool cfgService::isEU(const Text& code)

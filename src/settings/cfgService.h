@@ -4,7 +4,10 @@
 #include "cfgText.h"
 #include "sLocations.h"
 
+#include "platform/base/DeviceProfile.h"
 #include "platform/foundation/PlistValue.h"
+#include "platform/gfx/Color.h"
+#include "platform/location/Location.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,9 +20,11 @@
 #include <vector>
 
 namespace zx {
+class Image;
 class UserDefaults;
 class WatchSession;
 }
+class cfgFileManager;
 
 // The one settings store of a program: every user setting as a text value in one
 // dictionary, and the ordered list of saved locations. Loaded once from the
@@ -466,6 +471,161 @@ public:
     std::string getServiceAccessKey();
     void setServiceAccessKey(const Text& key);
     // ==== End of weather-service addresses ====
+
+    // ==== Device, screen, codes, position, themes, system services and diagnostics ====
+    // (declared together; defined in cfgServiceDevice.cpp, cfgServiceEdition.cpp,
+    // cfgServiceCodes.cpp, cfgServicePosition.cpp, cfgServiceTheme.cpp,
+    // cfgServiceSpotlight.cpp and cfgServiceDiagnostics.cpp)
+
+    // ---- Edition and build kind ------------------------------------------------------
+
+    static int getAppType();
+    static bool isAppType(int mask);
+    static int getIntentUIType();
+    static bool isIntentUIType(int mask);
+    static int getContentExtensionType();
+    static bool isContentExtensionType(int mask);
+    // This program's identifier toward the weather service and its web pages.
+    static std::string getAppID();
+    static bool isRetinaDisplay();
+
+    // ---- Device, screen and orientation ----------------------------------------------
+
+    // What the device helpers ask of the platform. Taken from zx::DeviceProfile by
+    // default; a test may supply facts no profile has (display zoom, a television,
+    // a device lying face up).
+    struct ScreenFacts {
+        std::optional<int> idiom { 0 }; // 0 phone, 1 pad, others another kind; nullopt: not reported
+        double systemVersion { 14.0 };
+        double scale { 2.0 };
+        double nativeScale { 2.0 };
+        zx::ScreenSize bounds; // points, as the screen is held
+        zx::ScreenSize nativeBounds; // pixels, portrait
+        int statusBarOrientation { 1 };
+        int deviceOrientation { 1 }; // 0 unknown, 5 face up, 6 face down
+        std::optional<std::string> modelIdentifier;
+    };
+    static ScreenFacts screenFacts();
+    static void setScreenFactsProbe(std::function<ScreenFacts()> probe);
+    // Forgets every kept device answer and the recorded orientation (tests).
+    static void resetDeviceCaches();
+
+    static bool isIPad();
+    static bool isIPadRetina();
+    static bool isIPadPro105();
+    static bool isIPadPro129();
+    static bool isiPhone3Inch();
+    static bool isiPhone4Inch();
+    static bool isIPhone4_7Inch();
+    static bool isIPhone5Inch();
+    static bool isIPhoneX();
+    static bool isIPhoneXR();
+    static bool isIPhoneXMax();
+    static bool isIPhoneXR_XMax();
+    static bool is256MBDevice();
+    static bool isSlowDevice();
+    static bool is64bit();
+    static int getWKDeviceScreen();
+    static bool deviceHasScreenWithIdiom(int idiom, double scale, double height);
+
+    static float scaleX(float length);
+    static float scaleX1_2(float length);
+    static float scaleForDevice(float length);
+    static float scaleMap(float length);
+
+    static std::shared_ptr<const zx::Image> imageNamedForPhone(const Text& name);
+    static std::shared_ptr<const zx::Image> imageNamedForDevice(const Text& name);
+
+    static void notifyOrientationChanged();
+    static void notifyOrientationChangedForced(int orientation);
+    static int getCurrentOrientation();
+    static bool isLandscape();
+    static bool isLandscapeBack();
+    static bool isPortraitBack();
+    static int supportedInterfaceOrientations();
+    static bool shouldAutorotateToInterfaceOrientation(int orientation);
+    static int getScreenOrientation();
+    static std::string orientToStr(int orientation);
+
+    static zx::Color getEQColorNew(double magnitude);
+    static zx::Color getEQColor(double magnitude);
+    static std::string getEQIcon(double magnitude);
+
+    // ---- Location codes, coverage and distance ----------------------------------------
+
+    static int getProviderFromLocation(const Text& codeOrGUID);
+    static Text getTideStationFromLocation(const Text& codeOrGUID);
+    static Text getBuoyStationFromLocation(const Text& codeOrGUID);
+    static Text getAirStationFromLocation(const Text& codeOrGUID);
+    static bool isCanadaRadar(const Text& code);
+    static bool isCanadaRadar(const Text& code, const cfgService* cfg);
+    // Bit 1: inside the U.S. radar rectangles; bit 2: inside the Japan one.
+    static int isRadarCoord(const zx::LocationCoordinate2D& coordinate);
+    static bool checkCountry(const Text& country);
+    static double gpsDistance(double lat1, double long1, double lat2, double long2);
+
+    // ---- Last known position and follow-me support ------------------------------------
+
+    static std::string nameForLocationKey(const std::string& field);
+    std::optional<zx::Location> getLastKnownLocationRetained();
+    void setLastKnownLocation(const std::optional<zx::Location>& location);
+    void setLastKnownLocationRequiresGeocoding(bool required);
+    int getLastKnownLocationRequiresGeocoding();
+    // The invalid coordinate (both +infinity) unless the location has both values.
+    zx::LocationCoordinate2D getCustomCoordinates(const Text& codeOrGUID);
+    bool resetCurrentLocationName(ITextTranslator* pLang);
+    int getGeoServicesType();
+    void setGeoServicesType(int type);
+    static bool disableAPPLEGEO(cfgService* cfg);
+    static bool checkLocationServicesEnabled(bool showAlert, ITextTranslator* pLang);
+    // Shows a one-button alert; installed by the program that has a screen. Without
+    // one nothing is shown.
+    using AlertPresenter
+        = std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
+    static void setAlertPresenter(AlertPresenter presenter);
+
+    // ---- Colour schemes, themes and night mode ----------------------------------------
+
+    static constexpr const char* kColorSchemeChangedNotification = "Color scheme has been changed";
+    // The object the scheme notification is posted with (stands for the class).
+    static const void* classObject();
+
+    int getColorScheme();
+    void setColorScheme(int scheme);
+    int getColorTheme();
+    void setColorTheme(int theme);
+    int getThemeNightMode();
+    void setThemeNightMode(int mode);
+    int getColorThemeForTime(int slot);
+    void setTimeForColorTheme(int mask, int theme);
+    int getTimeForColorTheme(int theme);
+    double getNightTimeBegin();
+    void setNightTimeBegin(double seconds);
+    double getNightTimeEnd();
+    void setNightTimeEnd(double seconds);
+    int getWidgetColorScheme();
+    void setWidgetColorScheme(int scheme);
+    static int getSchemeForTheme(int theme);
+    int getActiveThemeTime();
+    std::string getThemeImage(int theme);
+    static void applyColorSchemeForAppEx(std::int64_t delay);
+    static void applyColorSchemeForApp();
+
+    // ---- Spotlight, quick actions and follow-me set-up --------------------------------
+
+    static void setupSpotlight();
+    static void setupSpotlightEx(bool add);
+    static void setupQuickactions();
+    void setupFollowMeLocation();
+    // The search keywords made from a location's display name.
+    static std::vector<std::string> spotlightKeywords(const Text& name);
+
+    // ---- Disk-cache janitor and diagnostics -------------------------------------------
+
+    static std::shared_ptr<cfgFileManager> sharedFileManager();
+    std::string getAppDebugString();
+    static std::string getDeviceInfoString();
+    static std::string getCurrentThreadID();
 
 private:
     using TokenEntry = cfgText::Token;

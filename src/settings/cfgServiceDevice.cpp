@@ -1,0 +1,588 @@
+#include "cfgService.h"
+
+#include "UIDeviceHardware.h"
+#include "cfgText.h"
+
+#include "platform/base/Format.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageAssets.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+using Facts = cfgService::ScreenFacts;
+
+constexpr int kNowWidget = 4;
+constexpr int kIntentUIType2 = 2;
+constexpr int kIdiomPhone = 0;
+constexpr int kIdiomPad = 1;
+
+// Every device answer the helpers keep once they know it.
+enum class Answer {
+    Pad,
+    PadPro105,
+    PadPro129,
+    Phone3Inch,
+    Phone4Inch,
+    Phone4_7Inch,
+    Phone5Inch,
+    PhoneX,
+    PhoneXR,
+    PhoneXMax,
+    Memory256MB,
+    Slow,
+    ScaleXDoubles,
+    ScaleFactor,
+    RetinaScale,
+    Count
+};
+
+// The kept answers belong to one device: a change of profile (a test, or a widget
+// type set at start) starts them afresh. Threads may ask at once, hence the lock.
+class DeviceAnswers {
+public:
+    std::optional<double> get(const std::string& device, Answer answer)
+    {
+        std::lock_guard guard(m_lock);
+        if (device != m_device)
+            return std::nullopt;
+        return m_values[static_cast<size_t>(answer)];
+    }
+
+    void put(const std::string& device, Answer answer, double value)
+    {
+        std::lock_guard guard(m_lock);
+        if (device != m_device) {
+            m_device = device;
+            m_values = {};
+        }
+        m_values[static_cast<size_t>(answer)] = value;
+    }
+
+    void reset()
+    {
+        std::lock_guard guard(m_lock);
+        m_device.clear();
+        m_values = {};
+    }
+
+private:
+    std::mutex m_lock;
+    std::string m_device;
+    std::array<std::optional<double>, static_cast<size_t>(Answer::Count)> m_values {};
+};
+
+DeviceAnswers& answers()
+{
+    static DeviceAnswers kept;
+    return kept;
+}
+
+std::atomic<int> s_recordedOrientation { 0 };
+
+std::mutex& probeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<Facts()>& factsProbe()
+{
+    static std::function<Facts()> probe;
+    return probe;
+}
+
+Facts factsFromProfile()
+{
+    zx::DeviceProfile profile = zx::DeviceProfile::current();
+    Facts facts;
+    facts.idiom = static_cast<int>(profile.idiom());
+    facts.systemVersion = zx::DeviceProfile::kSystemMajorVersion;
+    facts.scale = profile.scale();
+    facts.nativeScale = profile.nativeScale();
+    facts.bounds = profile.bounds();
+    facts.nativeBounds = profile.nativeBounds();
+    facts.statusBarOrientation = static_cast<int>(profile.orientation());
+    facts.deviceOrientation = static_cast<int>(profile.orientation());
+    if (!profile.modelIdentifier().empty())
+        facts.modelIdentifier = profile.modelIdentifier();
+    return facts;
+}
+
+// Everything that tells one device from another, but not how it is held.
+std::string deviceKey(const Facts& facts)
+{
+    double shorter = std::min(facts.bounds.width, facts.bounds.height);
+    double longer = std::max(facts.bounds.width, facts.bounds.height);
+    return zx::format("%d|%g|%g|%g|%gx%g|%gx%g|%@|%d", facts.idiom.value_or(-99), facts.systemVersion, facts.scale,
+        facts.nativeScale, shorter, longer, facts.nativeBounds.width, facts.nativeBounds.height,
+        facts.modelIdentifier.value_or(""), cfgService::getWidgetType());
+}
+
+bool keptTest(Answer answer, bool (*test)(const Facts&))
+{
+    Facts facts = cfgService::screenFacts();
+    std::string device = deviceKey(facts);
+    if (auto known = answers().get(device, answer))
+        return *known != 0;
+    bool result = test(facts);
+    answers().put(device, answer, result ? 1 : 0);
+    return result;
+}
+
+// A device that cannot tell its idiom is taken for a phone.
+bool isPhoneIdiom(const Facts& facts)
+{
+    return !facts.idiom || *facts.idiom == kIdiomPhone;
+}
+
+bool isPadIdiom(const Facts& facts)
+{
+    return facts.idiom && *facts.idiom == kIdiomPad;
+}
+
+double longerSide(const zx::ScreenSize& size)
+{
+    return std::max(size.width, size.height);
+}
+
+bool isLandscapeValue(int orientation)
+{
+    return orientation == 3 || orientation == 4;
+}
+
+bool padProWithNativeSide(double pixels)
+{
+    Facts facts = cfgService::screenFacts();
+    if (!isPadIdiom(facts))
+        return false;
+    Answer answer = pixels == 2224 ? Answer::PadPro105 : Answer::PadPro129;
+    std::string device = deviceKey(facts);
+    if (auto known = answers().get(device, answer))
+        return *known != 0;
+    bool result
+        = facts.systemVersion >= 8.0 && (facts.nativeBounds.height == pixels || facts.nativeBounds.width == pixels);
+    answers().put(device, answer, result ? 1 : 0);
+    return result;
+}
+
+std::string imagesFolder()
+{
+    return zx::FileUtil::join(zx::ImageAssets::shared().root(), "images");
+}
+
+zx::ImagePtr fileImage(const std::string& path, double scale)
+{
+    if (!zx::FileUtil::exists(path))
+        return nullptr;
+    return zx::Image::load(path, scale);
+}
+
+// The widgets look their images up by file, at the screen's resolution.
+zx::ImagePtr namedLookup(const std::string& name)
+{
+    if (!cfgService::isWidgetType(7))
+        return zx::Image::named(name);
+    if (cfgService::isRetinaDisplay())
+        return fileImage(zx::format("%@/%@@2x.png", imagesFolder(), name), 2.0);
+    return fileImage(zx::format("%@/%@.png", imagesFolder(), name), 1.0);
+}
+
+zx::ImagePtr padImage(const std::string& name)
+{
+    if (cfgService::isRetinaDisplay())
+        return namedLookup(name);
+    // The pad layout is the phone layout doubled, so the phone's double-size
+    // images are shown at their pixel size.
+    std::string folder = imagesFolder();
+    std::string path
+        = cfgText::contains(name, "@2x") ? zx::format("%@/%@", folder, name) : zx::format("%@/%@@2x.png", folder, name);
+    if (auto image = fileImage(path, 1.0))
+        return image;
+    if (auto image = fileImage(zx::format("%@/%@@2x~ipad.png", folder, name), 1.0))
+        return image;
+    return namedLookup(name);
+}
+
+zx::ImagePtr largePhoneImage(const std::string& name)
+{
+    std::string folder = imagesFolder();
+    zx::ImagePtr image = cfgText::contains(name, "@2x") ? fileImage(zx::format("%@/%@", folder, name), 1.0)
+                                                        : fileImage(zx::format("%@/%@@3x.png", folder, name), 3.0);
+    if (image)
+        return image;
+    bool smallCloud = cfgText::contains(name, "cloud-rain-1") || cfgText::contains(name, "cloud-middle")
+        || cfgText::contains(name, "cloud_1a");
+    image = smallCloud ? fileImage(zx::format("%@/%@.png", folder, name), 2.0)
+                       : fileImage(zx::format("%@/%@@2x~ipad.png", folder, name), 4.0);
+    return image ? image : namedLookup(name);
+}
+
+struct ColorBand {
+    double below;
+    int red, green, blue;
+};
+
+constexpr ColorBand kEQColorsNew[] = { { 3.5, 238, 238, 238 }, { 4.2, 191, 204, 255 }, { 4.5, 153, 153, 255 },
+    { 4.8, 136, 255, 255 }, { 5.4, 125, 248, 148 }, { 6.1, 255, 255, 0 }, { 6.5, 255, 221, 0 }, { 6.9, 255, 145, 0 },
+    { 7.3, 221, 0, 0 }, { 8.2, 176, 0, 0 }, { 100.0, 255, 0, 0 } };
+
+constexpr ColorBand kEQColorsOld[] = { { 2.0, 128, 128, 128 }, { 3.0, 160, 160, 160 }, { 3.5, 176, 176, 255 },
+    { 4.0, 0, 0, 255 }, { 4.5, 0, 255, 255 }, { 5.0, 0, 255, 0 }, { 5.5, 255, 255, 0 }, { 6.0, 175, 175, 0 },
+    { 6.5, 0, 128, 255 }, { 7.0, 0, 0, 255 }, { 8.0, 0, 0, 175 } };
+
+template<size_t N> zx::Color bandColor(const ColorBand (&bands)[N], double magnitude, zx::Color beyond)
+{
+    for (const ColorBand& band : bands) {
+        if (magnitude < band.below)
+            return zx::Color::fromRGB8(band.red, band.green, band.blue);
+    }
+    return beyond;
+}
+
+struct IconBand {
+    double below;
+    const char* name;
+};
+
+constexpr IconBand kEQIcons[]
+    = { { 1.0, "mMagnitude1" }, { 2.0, "mMagnitude2" }, { 3.0, "mMagnitude3" }, { 3.5, "mMagnitude3_5" },
+          { 4.0, "mMagnitude4" }, { 4.5, "mMagnitude4_5" }, { 5.0, "mMagnitude5" }, { 5.5, "mMagnitude5_5" },
+          { 6.0, "mMagnitude6" }, { 6.5, "mMagnitude6_5" }, { 7.0, "mMagnitude7" }, { 8.0, "mMagnitude8" } };
+
+} // namespace
+
+// ---- Facts ----------------------------------------------------------------------------
+
+cfgService::ScreenFacts cfgService::screenFacts()
+{
+    std::function<Facts()> probe;
+    {
+        std::lock_guard guard(probeLock());
+        probe = factsProbe();
+    }
+    return probe ? probe() : factsFromProfile();
+}
+
+void cfgService::setScreenFactsProbe(std::function<ScreenFacts()> probe)
+{
+    {
+        std::lock_guard guard(probeLock());
+        factsProbe() = std::move(probe);
+    }
+    answers().reset();
+}
+
+void cfgService::resetDeviceCaches()
+{
+    answers().reset();
+    s_recordedOrientation.store(0);
+}
+
+// ---- Device classes -------------------------------------------------------------------
+
+bool cfgService::isRetinaDisplay()
+{
+    Facts facts = screenFacts();
+    std::string device = deviceKey(facts);
+    double scale = 0;
+    if (auto known = answers().get(device, Answer::RetinaScale)) {
+        scale = *known;
+    } else {
+        scale = (isPadIdiom(facts) && facts.systemVersion < 4.0) ? 1.0 : (facts.scale >= 2.0 ? 2.0 : 1.0);
+        answers().put(device, Answer::RetinaScale, scale);
+    }
+    return scale > 1.0;
+}
+
+bool cfgService::isIPad()
+{
+    return keptTest(Answer::Pad, [](const Facts& facts) { return isPadIdiom(facts); });
+}
+
+bool cfgService::isIPadRetina()
+{
+    return isIPad() && isRetinaDisplay();
+}
+
+bool cfgService::isIPadPro105()
+{
+    return padProWithNativeSide(2224);
+}
+
+bool cfgService::isIPadPro129()
+{
+    return padProWithNativeSide(2732);
+}
+
+bool cfgService::isiPhone3Inch()
+{
+    return keptTest(
+        Answer::Phone3Inch, [](const Facts& facts) { return isPhoneIdiom(facts) && facts.bounds.height == 480; });
+}
+
+bool cfgService::isiPhone4Inch()
+{
+    return keptTest(Answer::Phone4Inch, [](const Facts&) { return deviceHasScreenWithIdiom(kIdiomPhone, 2.0, 568); });
+}
+
+bool cfgService::isIPhone4_7Inch()
+{
+    return keptTest(Answer::Phone4_7Inch, [](const Facts& facts) {
+        if (deviceHasScreenWithIdiom(kIdiomPhone, 2.0, 667))
+            return true;
+        // A 5.5-inch phone in display-zoom mode lays out as a 4.7-inch one.
+        return facts.systemVersion >= 8.0 && facts.nativeScale > 2.0 && std::fabs(facts.nativeScale - 2.88) < 0.001;
+    });
+}
+
+bool cfgService::isIPhone5Inch()
+{
+    return keptTest(Answer::Phone5Inch, [](const Facts& facts) {
+        bool panel = facts.nativeScale == 3.0 || std::fabs(facts.nativeScale - 2.608695652173913) < 0.001;
+        return isPhoneIdiom(facts) && facts.systemVersion >= 8.0 && panel && longerSide(facts.bounds) == 736;
+    });
+}
+
+bool cfgService::isIPhoneX()
+{
+    return keptTest(Answer::PhoneX, [](const Facts& facts) {
+        return isPhoneIdiom(facts) && facts.systemVersion >= 11.0 && longerSide(facts.bounds) == 812;
+    });
+}
+
+bool cfgService::isIPhoneXR()
+{
+    return keptTest(Answer::PhoneXR, [](const Facts& facts) {
+        return isPhoneIdiom(facts) && facts.systemVersion >= 12.0 && longerSide(facts.nativeBounds) == 1792;
+    });
+}
+
+bool cfgService::isIPhoneXMax()
+{
+    return keptTest(Answer::PhoneXMax, [](const Facts& facts) {
+        return isPhoneIdiom(facts) && facts.systemVersion >= 12.0 && longerSide(facts.nativeBounds) == 2688;
+    });
+}
+
+bool cfgService::isIPhoneXR_XMax()
+{
+    return isIPhoneXR() || isIPhoneXMax();
+}
+
+bool cfgService::is256MBDevice()
+{
+    return keptTest(Answer::Memory256MB, [](const Facts&) { return UIDeviceHardware::is256MBDevice(); });
+}
+
+bool cfgService::isSlowDevice()
+{
+    return keptTest(Answer::Slow, [](const Facts&) { return UIDeviceHardware::isSlowDevice(); });
+}
+
+bool cfgService::is64bit()
+{
+    return sizeof(void*) == 8;
+}
+
+int cfgService::getWKDeviceScreen()
+{
+    return 0;
+}
+
+bool cfgService::deviceHasScreenWithIdiom(int idiom, double scale, double height)
+{
+    Facts facts = screenFacts();
+    if (!facts.idiom || *facts.idiom != idiom || facts.scale != scale)
+        return false;
+    double screenHeight = facts.bounds.height;
+    // Held sideways, the application's screen is measured along its portrait height.
+    if (getWidgetType() == 0 && facts.systemVersion >= 8.0 && isLandscapeValue(facts.statusBarOrientation))
+        screenHeight = facts.bounds.width;
+    return screenHeight == height;
+}
+
+// ---- Layout scaling -------------------------------------------------------------------
+
+float cfgService::scaleX(float length)
+{
+    Facts facts = screenFacts();
+    std::string device = deviceKey(facts);
+    if (answers().get(device, Answer::ScaleXDoubles))
+        return length * 2.0f;
+    bool doubles = isIPad() && !isWidgetType(kNowWidget) && !isIntentUIType(kIntentUIType2);
+    if (!doubles)
+        return length;
+    answers().put(device, Answer::ScaleXDoubles, 1);
+    return length * 2.0f;
+}
+
+float cfgService::scaleX1_2(float length)
+{
+    if (!isIPad())
+        return length;
+    double factor = isIPadPro105() ? 1.3 : 1.2;
+    return static_cast<float>(2.0 * static_cast<double>(length) * factor);
+}
+
+float cfgService::scaleForDevice(float length)
+{
+    Facts facts = screenFacts();
+    std::string device = deviceKey(facts);
+    if (auto known = answers().get(device, Answer::ScaleFactor))
+        return length * static_cast<float>(*known);
+    double factor = 1.0;
+    if (isIPad() || isIPhone4_7Inch() || isIPhoneXR())
+        factor = 2.0;
+    else if (isIPhone5Inch() || isIPhoneX() || isIPhoneXMax())
+        factor = 3.0;
+    if (factor > 1.0)
+        answers().put(device, Answer::ScaleFactor, factor);
+    return length * static_cast<float>(factor);
+}
+
+float cfgService::scaleMap(float length)
+{
+    return length;
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+std::shared_ptr<const zx::Image> cfgService::imageNamedForPhone(const Text& name)
+{
+    if (!name)
+        return nullptr;
+    return zx::Image::named(zx::format("%@.png", *name));
+}
+
+std::shared_ptr<const zx::Image> cfgService::imageNamedForDevice(const Text& name)
+{
+    if (!name)
+        return nullptr;
+    if (isIPad())
+        return padImage(*name);
+    if (isIPhone5Inch() || isIPhoneXMax() || isIPhoneXR())
+        return largePhoneImage(*name);
+    return namedLookup(*name);
+}
+
+// ---- Orientation ----------------------------------------------------------------------
+
+void cfgService::notifyOrientationChanged()
+{
+    int orientation = screenFacts().deviceOrientation;
+    if (orientation >= 1 && orientation <= 4)
+        s_recordedOrientation.store(orientation);
+}
+
+void cfgService::notifyOrientationChangedForced(int orientation)
+{
+    s_recordedOrientation.store(orientation);
+}
+
+int cfgService::getCurrentOrientation()
+{
+    if (int recorded = s_recordedOrientation.load(); recorded != 0)
+        return recorded;
+    Facts facts = screenFacts();
+    if (isWidgetType(7))
+        return facts.deviceOrientation;
+    if (isIPad())
+        return facts.statusBarOrientation;
+    return facts.deviceOrientation != 0 ? facts.deviceOrientation : facts.statusBarOrientation;
+}
+
+bool cfgService::isLandscape()
+{
+    return isLandscapeValue(getCurrentOrientation());
+}
+
+bool cfgService::isLandscapeBack()
+{
+    return getCurrentOrientation() == 3;
+}
+
+bool cfgService::isPortraitBack()
+{
+    return getCurrentOrientation() == 2;
+}
+
+int cfgService::supportedInterfaceOrientations()
+{
+    return 2 | 4 | 8 | 16;
+}
+
+bool cfgService::shouldAutorotateToInterfaceOrientation(int orientation)
+{
+    if (isIPad())
+        return orientation >= 1 && orientation <= 4;
+    return orientation == 1 || orientation == 2;
+}
+
+int cfgService::getScreenOrientation()
+{
+    // Where the screen's own origin lies in the fixed, portrait coordinate space.
+    Facts facts = screenFacts();
+    double width = std::min(facts.bounds.width, facts.bounds.height);
+    double height = std::max(facts.bounds.width, facts.bounds.height);
+    double x = 0;
+    double y = 0;
+    switch (facts.statusBarOrientation) {
+    case 2:
+        x = width;
+        y = height;
+        break;
+    case 3:
+        y = height;
+        break;
+    case 4:
+        x = width;
+        break;
+    default:
+        break;
+    }
+    if (x == 0 && y == 0)
+        return 1;
+    if (x != 0 && y != 0)
+        return 2;
+    return y != 0 ? 3 : 4;
+}
+
+std::string cfgService::orientToStr(int orientation)
+{
+    static constexpr const char* kNames[] = { "Unknown", "Portrait", "Portrait upside down",
+        "Landscape, home button right", "Landscape, home button left", "Face up", "Face down" };
+    if (orientation < 0 || orientation >= static_cast<int>(std::size(kNames)))
+        return zx::format("Orientation %d", orientation);
+    return kNames[orientation];
+}
+
+// ---- Earthquake tables ----------------------------------------------------------------
+
+zx::Color cfgService::getEQColorNew(double magnitude)
+{
+    return bandColor(kEQColorsNew, magnitude, zx::Color::fromRGB8(255, 255, 255));
+}
+
+zx::Color cfgService::getEQColor(double magnitude)
+{
+    return bandColor(kEQColorsOld, magnitude, zx::Color::fromRGB8(0, 0, 128));
+}
+
+std::string cfgService::getEQIcon(double magnitude)
+{
+    std::string name = "mMagnitude8_5";
+    for (const IconBand& band : kEQIcons) {
+        if (magnitude < band.below) {
+            name = band.name;
+            break;
+        }
+    }
+    return name + (isIPad() ? "@2x.png" : ".png");
+}

@@ -1,0 +1,170 @@
+#include "cfgService.h"
+
+#include "cfgText.h"
+
+#include "platform/base/Format.h"
+#include "platform/location/LocationServices.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kGeoServicesKey = "geoservices";
+constexpr double kMillionths = 1000000.0;
+
+const cfgText::Token kGeoServiceTokens[] = { { 1, "ap" }, { 2, "gn" }, { 3, "pr" } };
+
+std::mutex& presenterLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+cfgService::AlertPresenter& alertPresenter()
+{
+    static cfgService::AlertPresenter presenter;
+    return presenter;
+}
+
+// Degrees (or metres per second) in millionths, cut toward zero. The product of
+// a six-decimal value and a million may land a hair below the whole number it
+// stands for; the nudge, far below a millionth, keeps its sixth decimal.
+std::int32_t toMillionths(double value)
+{
+    double scaled = value * kMillionths;
+    scaled += scaled >= 0 ? 1e-6 : -1e-6;
+    scaled = std::trunc(scaled);
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    if (!(scaled >= low))
+        return std::numeric_limits<std::int32_t>::min();
+    if (scaled > high)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(scaled);
+}
+
+std::int64_t toMicroseconds(double seconds)
+{
+    double scaled = std::trunc(seconds * kMillionths);
+    if (!(std::fabs(scaled) < 9.2e18))
+        return 0;
+    return static_cast<std::int64_t>(scaled);
+}
+
+} // namespace
+
+std::string cfgService::nameForLocationKey(const std::string& field)
+{
+    return zx::format("last_%@", field);
+}
+
+std::optional<zx::Location> cfgService::getLastKnownLocationRetained()
+{
+    auto lock = lockLoaded();
+    Text latitude = rawText(nameForLocationKey("lat"));
+    Text longitude = rawText(nameForLocationKey("lon"));
+    if (!latitude || !longitude)
+        return std::nullopt;
+    std::int32_t lat = cfgText::intValue(*latitude);
+    std::int32_t lon = cfgText::intValue(*longitude);
+    if (lat == 0 && lon == 0)
+        return std::nullopt;
+    Text speed = rawText(nameForLocationKey("speed"));
+    Text time = rawText(nameForLocationKey("time"));
+    double metresPerSecond = speed ? cfgText::intValue(*speed) / kMillionths : 0.0;
+    double seconds = time ? static_cast<double>(cfgText::longLongValue(*time)) / kMillionths : 0.0;
+    zx::LocationCoordinate2D coordinate { lat / kMillionths, lon / kMillionths };
+    return zx::Location(coordinate, 0.0, 0.0, 0.0, 0.0, metresPerSecond, seconds);
+}
+
+void cfgService::setLastKnownLocation(const std::optional<zx::Location>& location)
+{
+    auto lock = lockLoaded();
+    if (!m_mapPrefs)
+        return;
+    for (const char* field : { "lat", "lon", "speed", "time" })
+        m_mapPrefs->erase(nameForLocationKey(field));
+    if (!location)
+        return;
+    storeValue(nameForLocationKey("lat"), cfgText::fromInt(toMillionths(location->coordinate().latitude)));
+    storeValue(nameForLocationKey("lon"), cfgText::fromInt(toMillionths(location->coordinate().longitude)));
+    storeValue(nameForLocationKey("speed"), cfgText::fromInt(toMillionths(location->speed())));
+    storeValue(nameForLocationKey("time"), cfgText::fromInt(toMicroseconds(location->timestamp())));
+}
+
+void cfgService::setLastKnownLocationRequiresGeocoding(bool required)
+{
+    setIntForKey(nameForLocationKey("geocode"), required ? 1 : 0);
+}
+
+int cfgService::getLastKnownLocationRequiresGeocoding()
+{
+    return intForKey(nameForLocationKey("geocode"), 0);
+}
+
+zx::LocationCoordinate2D cfgService::getCustomCoordinates(const Text& codeOrGUID)
+{
+    constexpr double invalid = std::numeric_limits<double>::infinity();
+    Location location;
+    {
+        std::lock_guard guard(m_pCfgAreaLock);
+        location = m_locations.getLocation(m_locations.getLocationIndex(codeOrGUID));
+    }
+    if (!location || location->m_dCustomLat() == invalid || location->m_dCustomLon() == invalid)
+        return { invalid, invalid };
+    return { location->m_dCustomLat(), location->m_dCustomLon() };
+}
+
+bool cfgService::resetCurrentLocationName(ITextTranslator* pLang)
+{
+    // The translator may ask the store for the language: ask it before locking.
+    std::string name = pLang ? pLang->translateFrom("Current location") : std::string("Current location");
+    std::lock_guard guard(m_pCfgAreaLock);
+    int index = m_locations.getCurrentLocationIndex();
+    if (index < 1)
+        return false;
+    return m_locations.renameLocation(index, name);
+}
+
+int cfgService::getGeoServicesType()
+{
+    return tokenValue(kGeoServicesKey, kGeoServiceTokens, 0);
+}
+
+void cfgService::setGeoServicesType(int type)
+{
+    setToken(kGeoServicesKey, type, kGeoServiceTokens, OutOfTable::Removes);
+}
+
+bool cfgService::disableAPPLEGEO(cfgService* cfg)
+{
+    if (!cfg)
+        return false;
+    int service = cfg->getGeoServicesType();
+    return service == 2 || service == 3;
+}
+
+bool cfgService::checkLocationServicesEnabled(bool showAlert, ITextTranslator*)
+{
+    auto& services = zx::LocationServices::shared();
+    bool enabled = services.servicesEnabled() && services.authorizationStatus() != zx::AuthorizationStatus::Denied;
+    if (enabled || !showAlert || getWidgetType() != 0)
+        return enabled;
+    AlertPresenter presenter;
+    {
+        std::lock_guard guard(presenterLock());
+        presenter = alertPresenter();
+    }
+    if (presenter)
+        presenter("Location Service Disabled",
+            "To re-enable, please go to Settings and turn on Location Service for this app.", "OK");
+    return enabled;
+}
+
+void cfgService::setAlertPresenter(AlertPresenter presenter)
+{
+    std::lock_guard guard(presenterLock());
+    alertPresenter() = std::move(presenter);
+}

@@ -1,0 +1,40 @@
+#include "observerService.h"
+
+#include "cfgService.h"
+#include "observerServiceClient.h"
+
+#include "platform/runtime/Application.h"
+#include "platform/runtime/ApplicationDelegate.h"
+
+#include <mutex>
+
+std::shared_ptr<observerService> observerService::sharedObserver()
+{
+    static std::mutex lock;
+    static std::shared_ptr<observerService> observer;
+    std::lock_guard guard(lock);
+    if (!observer)
+        observer = std::make_shared<observerService>();
+    return observer;
+}
+
+void observerService::add(const void*)
+{
+    m_observedCount.fetch_add(1);
+}
+
+void observerService::remove(const void*)
+{
+    m_observedCount.fetch_sub(1);
+}
+
+void observerService::observeValueForKeyPath(
+    const std::string& keyPath, const void* object, const zx::PlistDict& change, const std::string& context)
+{
+    // The widgets have no map screen to tell.
+    if (cfgService::getWidgetType() != 0)
+        return;
+    auto delegate = zx::Application::shared().delegate();
+    if (auto* client = dynamic_cast<observerServiceClient*>(delegate.get()))
+        client->observeValueForKeyPathEx(keyPath, object, change, context);
+}
