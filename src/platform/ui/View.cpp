@@ -2,6 +2,7 @@
 
 #include "GestureRecognizer.h"
 #include "ViewAnimationBlock.h"
+#include "ViewController.h"
 #include "Window.h"
 
 #include "platform/gfx/GraphicsContext.h"
@@ -376,7 +377,13 @@ bool View::drawsLayerContent(const Layer&) const
 
 void View::layoutSublayersOfLayer(Layer&)
 {
+    // A controller's root view tells its controller around each layout pass.
+    ViewController* controller = m_viewController;
+    if (controller)
+        controller->viewWillLayoutSubviews();
     layoutSubviews();
+    if (controller)
+        controller->viewDidLayoutSubviews();
 }
 
 // Coordinates ----------------------------------------------------------------

@@ -94,27 +94,25 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     if (m_rootViewController == controller)
         return;
     if (m_rootViewController && m_rootViewController->isViewLoaded()) {
-        m_rootViewController->viewWillDisappear(false);
+        m_rootViewController->beginAppearanceTransition(false, false);
         m_rootViewController->view()->removeFromSuperview();
-        m_rootViewController->viewDidDisappear(false);
+        m_rootViewController->endAppearanceTransition();
     }
     m_rootViewController = std::move(controller);
     if (!m_rootViewController)
         return;
     auto root = m_rootViewController->viewPtr();
     root->setFrame(bounds());
-    m_rootViewController->viewWillAppear(false);
+    m_rootViewController->beginAppearanceTransition(true, false);
     addSubview(root);
-    m_rootViewController->viewDidAppear(false);
+    m_rootViewController->endAppearanceTransition();
 }
 
 void Window::layoutSubviews()
 {
-    if (m_rootViewController && m_rootViewController->isViewLoaded()) {
-        m_rootViewController->viewWillLayoutSubviews();
+    // The root view's own layout pass tells its controller.
+    if (m_rootViewController && m_rootViewController->isViewLoaded())
         m_rootViewController->view()->setFrame(bounds());
-        m_rootViewController->viewDidLayoutSubviews();
-    }
 }
 
 void Window::sendEvent(const Event& event)

@@ -1,0 +1,242 @@
+#include "LayoutLoader.h"
+
+#include "ViewClassRegistry.h"
+#include "ViewController.h"
+
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/debugLog.h"
+#include "platform/gfx/ImageAssets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace zx {
+
+namespace {
+
+    using json = nlohmann::json;
+
+    std::mutex& folderMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    std::string& folderOverride()
+    {
+        static std::string folder;
+        return folder;
+    }
+
+    // Layout names come from code, but never let one reach outside the folder.
+    bool isSafeName(const std::string& name)
+    {
+        return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos
+            && name != "." && name != "..";
+    }
+
+    bool endsWith(const std::string& text, const std::string& suffix)
+    {
+        return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+
+    unsigned autoresizingBit(const std::string& token)
+    {
+        static const std::map<std::string, unsigned> bits {
+            { "flexibleLeftMargin", AutoresizingFlexibleLeftMargin },
+            { "flexibleWidth", AutoresizingFlexibleWidth },
+            { "flexibleRightMargin", AutoresizingFlexibleRightMargin },
+            { "flexibleTopMargin", AutoresizingFlexibleTopMargin },
+            { "flexibleHeight", AutoresizingFlexibleHeight },
+            { "flexibleBottomMargin", AutoresizingFlexibleBottomMargin },
+        };
+        auto it = bits.find(token);
+        return it == bits.end() ? 0 : it->second;
+    }
+
+    class Builder {
+    public:
+        Builder(const LayoutConnections* connections)
+            : m_connections(connections)
+        { }
+
+        std::shared_ptr<View> build(const json& node, const std::string& path)
+        {
+            if (!node.is_object()) {
+                problem(path, "is not an object");
+                return nullptr;
+            }
+            std::string className = node.value("class", "View");
+            Rect frame = readFrame(node, path);
+            auto view = ViewClassRegistry::shared().make(className, frame);
+            if (!view) {
+                problem(path, "unknown class " + className + ", built as a plain view");
+                className = "View";
+                view = View::create(frame);
+            }
+            readAutoresizing(*view, node, path);
+            if (node.contains("tag") && node["tag"].is_number_integer())
+                view->setTag(node["tag"].get<int>());
+            if (node.contains("properties") && node["properties"].is_object()) {
+                for (const auto& [key, value] : node["properties"].items()) {
+                    if (!ViewClassRegistry::shared().setProperty(className, *view, key, value))
+                        problem(path, className + " has no property " + key + " taking " + value.dump());
+                }
+            }
+            if (node.contains("subviews") && node["subviews"].is_array()) {
+                int index = 0;
+                for (const auto& child : node["subviews"]) {
+                    if (auto sub = build(child, path + "/" + std::to_string(index++)))
+                        view->addSubview(sub);
+                }
+            }
+            connect(className, view, node, path);
+            return view;
+        }
+
+        std::vector<std::string> takeProblems() { return std::move(m_problems); }
+
+    private:
+        Rect readFrame(const json& node, const std::string& path)
+        {
+            if (!node.contains("frame"))
+                return {};
+            const json& f = node["frame"];
+            if (f.is_array() && f.size() == 4
+                && std::all_of(f.begin(), f.end(), [](const json& v) { return v.is_number(); }))
+                return Rect(f[0].get<double>(), f[1].get<double>(), f[2].get<double>(), f[3].get<double>());
+            if (f.is_object())
+                return Rect(f.value("x", 0.0), f.value("y", 0.0), f.value("width", 0.0), f.value("height", 0.0));
+            problem(path, "has an unreadable frame");
+            return {};
+        }
+
+        void readAutoresizing(View& view, const json& node, const std::string& path)
+        {
+            if (!node.contains("autoresizing"))
+                return;
+            const json& a = node["autoresizing"];
+            if (a.is_number_unsigned()) {
+                view.setAutoresizingMask(a.get<unsigned>());
+                return;
+            }
+            unsigned mask = 0;
+            for (const auto& token : a.is_array() ? a : json::array()) {
+                unsigned bit = token.is_string() ? autoresizingBit(token.get<std::string>()) : 0;
+                if (!bit)
+                    problem(path, "has an unknown autoresizing flag " + token.dump());
+                mask |= bit;
+            }
+            view.setAutoresizingMask(mask);
+        }
+
+        void connect(
+            const std::string& className, const std::shared_ptr<View>& view, const json& node, const std::string& path)
+        {
+            if (node.contains("outlet") && node["outlet"].is_string()) {
+                std::string name = node["outlet"].get<std::string>();
+                if (!m_connections || !m_connections->connectOutlet(name, view)) {
+                    if (name != "view")
+                        problem(path, "outlet " + name + " is not declared for a " + className);
+                }
+            }
+            if (node.contains("action") && node["action"].is_string()) {
+                std::string name = node["action"].get<std::string>();
+                auto action = m_connections ? m_connections->actionNamed(name) : std::function<void()>();
+                if (!action)
+                    problem(path, "action " + name + " is not declared");
+                else if (!ViewClassRegistry::shared().connectAction(className, *view, std::move(action)))
+                    problem(path, className + " cannot run action " + name);
+            }
+        }
+
+        void problem(const std::string& path, const std::string& what)
+        {
+            m_problems.push_back((path.empty() ? std::string("view") : path) + ": " + what);
+            debugLog("layout: %@", m_problems.back());
+        }
+
+        const LayoutConnections* m_connections { nullptr };
+        std::vector<std::string> m_problems;
+    };
+
+}
+
+std::string LayoutLoader::layoutsFolder()
+{
+    {
+        std::lock_guard lock(folderMutex());
+        if (!folderOverride().empty())
+            return folderOverride();
+    }
+    return ImageAssets::shared().root() + "/layouts";
+}
+
+void LayoutLoader::setLayoutsFolder(std::string folder)
+{
+    std::lock_guard lock(folderMutex());
+    folderOverride() = std::move(folder);
+}
+
+std::string LayoutLoader::pathForLayout(const std::string& name)
+{
+    if (!isSafeName(name))
+        return {};
+    namespace fs = std::filesystem;
+    std::string folder = layoutsFolder();
+    auto file = [&](const std::string& n) { return folder + "/" + n + ".json"; };
+    std::error_code ec;
+    bool pad = DeviceProfile::current().isPad();
+    if (pad && !endsWith(name, "-ipad") && fs::is_regular_file(file(name + "-ipad"), ec))
+        return file(name + "-ipad");
+    if (fs::is_regular_file(file(name), ec))
+        return file(name);
+    // A screen asked for by its pad name where only one layout exists takes that one.
+    if (endsWith(name, "-ipad")) {
+        std::string base = name.substr(0, name.size() - 5);
+        if (fs::is_regular_file(file(base), ec))
+            return file(base);
+    }
+    return {};
+}
+
+LayoutLoader::Result LayoutLoader::load(const std::string& name, const LayoutConnections* connections)
+{
+    std::string path = pathForLayout(name);
+    if (path.empty())
+        return { nullptr, { "no layout file for " + name } };
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadFromText(text.str(), connections);
+}
+
+LayoutLoader::Result LayoutLoader::loadFromText(const std::string& text, const LayoutConnections* connections)
+{
+    json document = json::parse(text, nullptr, false);
+    if (document.is_discarded())
+        return { nullptr, { "the layout is not valid JSON" } };
+    const json* root = &document;
+    if (document.is_object() && document.contains("view"))
+        root = &document["view"];
+    Builder builder(connections);
+    Result result;
+    result.root = builder.build(*root, "");
+    result.problems = builder.takeProblems();
+    return result;
+}
+
+bool LayoutLoader::loadOwnerView(ViewController& owner, const std::string& name)
+{
+    Result result = load(name, &owner.layoutConnections());
+    if (!result.root)
+        return false;
+    owner.setView(result.root);
+    return true;
+}
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "View.h"
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+
+#include <functional>
+#include <optional>
+
+namespace zx {
+
+class NavigationItem;
+
+enum class BarStyle { Default = 0, Black = 1 };
+
+// The bar across the top of a navigation stack: the top screen's title (or
+// title view), its item views at either end, and a back button naming the
+// screen below. A navigation controller can be made with a subclass of it.
+class NavigationBar : public View {
+public:
+    static constexpr double kHeight = 44;
+
+    explicit NavigationBar(const Rect& frame = {});
+
+    std::optional<Color> tintColor() const { return m_tintColor; }
+    void setTintColor(std::optional<Color> color);
+    std::optional<Color> barTintColor() const { return m_barTintColor; }
+    void setBarTintColor(std::optional<Color> color);
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent);
+    BarStyle barStyle() const { return m_barStyle; }
+    void setBarStyle(BarStyle style);
+    std::optional<Color> titleTextColor() const { return m_titleColor; }
+    void setTitleTextColor(std::optional<Color> color);
+    const Font& titleFont() const { return m_titleFont; }
+    void setTitleFont(const Font& font);
+
+    // The items shown: the top screen's and the one below it (for the back button), not owned.
+    NavigationItem* topItem() const { return m_topItem; }
+    NavigationItem* backItem() const { return m_backItem; }
+    void setItems(NavigationItem* top, NavigationItem* back);
+    // The back button's text, or empty when none shows.
+    std::string backButtonTitle() const;
+    Rect backButtonRect() const;
+    // Run when the back button is tapped.
+    void setBackHandler(std::function<void()> handler) { m_onBack = std::move(handler); }
+
+    // Called when an item's content changes.
+    void itemsChanged();
+
+protected:
+    void drawRect(const Rect& rect) override;
+    void layoutSubviews() override;
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
+    void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
+
+    Color effectiveTint() const;
+    Color effectiveBarColor() const;
+    Color effectiveTitleColor() const;
+
+private:
+    void syncItemViews();
+
+    std::optional<Color> m_tintColor;
+    std::optional<Color> m_barTintColor;
+    std::optional<Color> m_titleColor;
+    Font m_titleFont { Font::boldSystemFont(17) };
+    bool m_translucent { true };
+    BarStyle m_barStyle { BarStyle::Default };
+    NavigationItem* m_topItem { nullptr };
+    NavigationItem* m_backItem { nullptr };
+    std::vector<std::shared_ptr<View>> m_itemViews;
+    std::function<void()> m_onBack;
+    bool m_backPressed { false };
+};
+
+}
