@@ -1,4 +1,5 @@
 #include "CTessalyLanguage.h"
+#include "Utf8.h"
 #include "TranslationTable.h"
 
 #include <gtest/gtest.h>
@@ -308,17 +309,10 @@ bool isUtf8InScript(const std::string& text, char32_t first, char32_t last)
 {
     bool inScript = false;
     for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
+        char32_t codePoint = 0;
+        size_t length = zx::utf8DecodeFirst(std::string_view(text).substr(i), codePoint);
+        if (length == 0)
             return false;
-        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
         inScript = inScript || (codePoint >= first && codePoint <= last);
         i += length;
     }

@@ -1,5 +1,7 @@
 #include "cfgService.h"
 
+#include "Utf8.h"
+
 #include "cfgText.h"
 
 #include "platform/foundation/FileUtil.h"
@@ -66,46 +68,6 @@ std::optional<std::string> bundleValue(const std::string& key)
     return it->second;
 }
 
-// Decodes the first UTF-8 character of text; its length in bytes, or 0 when the
-// text does not start with a valid character.
-size_t firstCharacter(std::string_view text, char32_t& character)
-{
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (text.empty())
-        return 0;
-    unsigned char lead = byte(0);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || length > text.size())
-        return 0;
-    character = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        character = (character << 6) | (byte(i) & 0x3F);
-    }
-    return length;
-}
-
-std::string encodeCharacter(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // The capitalised form of one character: "ß" becomes "Ss", other characters their
 // upper-case form through the C library's Unicode tables.
@@ -115,8 +77,8 @@ std::string capitalized(char32_t c)
         return "Ss";
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
     if (unicode)
-        return encodeCharacter(static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), unicode)));
-    return encodeCharacter(c < 0x80 ? static_cast<char32_t>(std::toupper(static_cast<int>(c))) : c);
+        return zx::utf8Encode(static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), unicode)));
+    return zx::utf8Encode(c < 0x80 ? static_cast<char32_t>(std::toupper(static_cast<int>(c))) : c);
 }
 
 } // namespace
@@ -154,7 +116,7 @@ cfgService::Text cfgService::capitalizedString(const Text& text)
     if (!text || text->empty())
         return text;
     char32_t first = 0;
-    size_t length = firstCharacter(*text, first);
+    size_t length = zx::utf8DecodeFirst(*text, first);
     if (length == 0)
         return text;
     std::string head = capitalized(first);

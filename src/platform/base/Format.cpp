@@ -1,5 +1,7 @@
 #include "Format.h"
 
+#include "Utf8.h"
+
 #include "Numbers.h"
 
 #include <algorithm>
@@ -183,28 +185,6 @@ namespace {
         return text;
     }
 
-    std::string utf8(char32_t c)
-    {
-        std::string out;
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        return out;
-    }
 
     void pad(std::string& out, std::string_view text, int width, bool left)
     {
@@ -321,7 +301,7 @@ namespace {
                 m_out += printC(cSpec(conversion, "", conversion.type), arg->asDouble());
                 break;
             case Family::Character:
-                pad(m_out, utf8(arg->asCharacter()), conversion.width, left);
+                pad(m_out, utf8Encode(arg->asCharacter()), conversion.width, left);
                 break;
             case Family::Text: {
                 std::string text = arg->asText();
@@ -538,7 +518,7 @@ std::string FormatArg::asText() const
     case Kind::Unsigned:
         return std::to_string(m_unsigned);
     case Kind::Character:
-        return utf8(asCharacter());
+        return utf8Encode(asCharacter());
     case Kind::Double: {
         if (std::isnan(m_double))
             return "nan";

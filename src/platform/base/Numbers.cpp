@@ -1,5 +1,7 @@
 #include "Numbers.h"
 
+#include "Utf8.h"
+
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -19,16 +21,6 @@ namespace {
         return c >= '0' && c <= '9';
     }
 
-    int hexDigit(char c)
-    {
-        if (isDigit(c))
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
 
     std::size_t skipSpace(std::string_view text, std::size_t i = 0)
     {
@@ -144,11 +136,11 @@ unsigned long long hexLongLongValue(std::string_view text)
 {
     std::size_t i = skipSpace(text);
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
-        && (i + 2 >= text.size() || hexDigit(text[i + 2]) >= 0))
+        && (i + 2 >= text.size() || hexDigitValue(text[i + 2]) >= 0))
         i += 2;
     unsigned long long value = 0;
     for (; i < text.size(); ++i) {
-        int digit = hexDigit(text[i]);
+        int digit = hexDigitValue(text[i]);
         if (digit < 0)
             break;
         if (value > (ULLONG_MAX >> 4))

@@ -1,5 +1,7 @@
 #include "Color.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,16 +10,6 @@ namespace zx {
 
 namespace {
 
-    int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
 
     int component(double v)
     {
@@ -40,7 +32,7 @@ std::optional<Color> Color::fromString(std::string_view text)
         return std::nullopt;
     uint32_t value = 0;
     for (char c : text) {
-        int digit = hexDigit(c);
+        int digit = hexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + static_cast<uint32_t>(digit);
