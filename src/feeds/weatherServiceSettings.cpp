@@ -1,62 +1,62 @@
 #include "weatherServiceSettings.h"
 
+#include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 
 namespace weatherServiceSettings {
 
 std::optional<Position> lastKnownPosition()
 {
-    return std::nullopt;
+    auto location = cfgService::sharedCfgService()->getLastKnownLocationRetained();
+    if (!location)
+        return std::nullopt;
+    // A negative speed means the fix did not know it.
+    return Position { location->coordinate().latitude, location->coordinate().longitude,
+        std::max(0.0, location->speed()) };
 }
 
 int providerOf(const std::optional<std::string>& code)
 {
-    if (!code)
-        return 0;
-    if (cfgService::isFollowByLocation(code))
-        return *code == "Current location Foreca" ? 2 : 1;
-    if (std::atoll(code->c_str()) != 0)
-        return code->size() == 5 ? 1 : 2;
-    return 1;
+    return cfgService::getProviderFromLocation(code);
 }
 
 double distanceKm(double lat1, double lon1, double lat2, double lon2)
 {
-    auto radians = [](double degrees) { return degrees * M_PI / 180.0; };
-    double halfLatitude = std::sin(radians(lat2 - lat1) / 2.0);
-    double halfLongitude = std::sin(radians(lon2 - lon1) / 2.0);
-    double a = std::cos(radians(lat1)) * std::cos(radians(lat2)) * halfLongitude * halfLongitude
-        + halfLatitude * halfLatitude;
-    return 2.0 * std::atan2(std::sqrt(a), std::sqrt(1.0 - a)) * 6367.0;
+    return cfgService::gpsDistance(lat1, lon1, lat2, lon2);
 }
 
-std::optional<std::string> tideStationOf(const std::optional<std::string>&)
+std::optional<std::string> tideStationOf(const std::optional<std::string>& code)
 {
-    return std::nullopt;
+    return cfgService::getTideStationFromLocation(code);
 }
 
-std::optional<std::string> buoyStationOf(const std::optional<std::string>&)
+std::optional<std::string> buoyStationOf(const std::optional<std::string>& code)
 {
-    return std::nullopt;
+    return cfgService::getBuoyStationFromLocation(code);
 }
 
-std::optional<std::string> airStationOf(const std::optional<std::string>&)
+std::optional<std::string> airStationOf(const std::optional<std::string>& code)
 {
-    return std::nullopt;
+    return cfgService::getAirStationFromLocation(code);
 }
 
 bool followMeNeedsName()
 {
-    return false;
+    auto store = cfgService::sharedCfgService();
+    return cfgService::disableAPPLEGEO(store.get()) && store->getLastKnownLocationRequiresGeocoding() != 0;
 }
 
 void clearFollowMeNameMark()
-{ }
+{
+    cfgService::sharedCfgService()->setLastKnownLocationRequiresGeocoding(false);
+}
 
 void checkURLCache()
-{ }
+{
+    if (auto manager = cfgService::sharedFileManager())
+        manager->checkURLCache();
+}
 
 } // namespace weatherServiceSettings

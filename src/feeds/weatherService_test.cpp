@@ -6,10 +6,12 @@
 #include "sWxParams.h"
 
 #include "settings/cfgService.h"
+#include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/location/Location.h"
 #include "platform/net/HttpResult.h"
 
 #include <cmath>
@@ -205,6 +207,31 @@ TEST_F(WeatherServiceTest, HostileLocationCodeNeitherAltersTheQueryNorLeavesDocu
     EXPECT_EQ(service.dataFileName("../x").find('/'), std::string::npos);
     EXPECT_EQ(weatherService::pendingFileName("../y", "../../z").find('/'), std::string::npos);
     EXPECT_TRUE(inDocuments(weatherService::pendingFileName("../y", "../../z")));
+}
+
+TEST_F(WeatherServiceTest, FollowMeLocationRequestsByPositionAndSendsItsPositionInPushHeaders)
+{
+    auto store = cfgService::sharedCfgService();
+    store->loadPrefs();
+    auto follow = sLocation::init("Current location Intellicast", "Here");
+    follow->setM_lPushAlertPosition(3);
+    store->addLocation(follow);
+    store->setLastKnownLocation(zx::Location({ 40.71, -74.01 }, 0, 0, 0, -1, 2.0, 1'700'000'000));
+
+    weatherService service;
+    auto result = service.requestService(follow->m_pGUID(), weatherService::kOptionDownload, 4);
+    ASSERT_TRUE(result) << service.getLastErrorString();
+    EXPECT_EQ(result->m_strLocation(), "Current location Intellicast");
+    EXPECT_EQ(result->m_strLocationGUID(), follow->m_pGUID());
+    auto requests = forecastRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].parameter("url").find("/weather/local/GEOLOC:40.710000;-74.010000?"), std::string::npos)
+        << requests[0].parameter("url");
+    EXPECT_EQ(requests[0].header("UA-APNS-A3"), "W-GEOLOC:40.710000;-74.010000");
+    EXPECT_EQ(indexValue(documentsFile("Current location Intellicast.idx"), "strpar"), "GEOLOC:40.710000;-74.010000");
+
+    store->deleteLocation(store->getLocationIndex(follow->m_pGUID()));
+    store->setLastKnownLocation(std::nullopt);
 }
 
 // ---- Answers and domain fallback -----------------------------------------------------------
