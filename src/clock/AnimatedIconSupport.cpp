@@ -1,0 +1,41 @@
+#include "AnimatedIconSupport.h"
+
+#include "feeds/FeedSettingsFallback.h"
+#include "settings/cfgService.h"
+
+#include "platform/ui/Screen.h"
+
+namespace animatedIconSupport {
+
+bool isIPad()
+{
+    return feedsFallback::isIPad();
+}
+
+bool isIPadRetina()
+{
+    return isIPad() && screenScale() >= 2;
+}
+
+bool isLargePhone()
+{
+    // The 5.5-inch class and the larger phones draw at three pixels a point.
+    return !isIPad() && zx::Screen::mainScreen().scale() >= 3;
+}
+
+int getColorScheme()
+{
+    return cfgService::sharedCfgService()->intForKey("colorscheme", 0) == 1 ? 1 : 0;
+}
+
+double screenScale()
+{
+    return zx::Screen::mainScreen().scale();
+}
+
+zx::ImagePtr imageNamed(const std::string& name)
+{
+    return feedsFallback::imageNamedForDevice(name);
+}
+
+} // namespace animatedIconSupport

@@ -1,0 +1,11 @@
+#include "WXCloudSlightRain.h"
+
+#include "WXCloud.h"
+#include "WXSlightRain.h"
+
+WXCloudSlightRain::WXCloudSlightRain(const zx::Rect& frame, int type, const sIconCode& iconCode)
+    : TwoPartImage(frame, iconCode)
+{
+    zx::Rect own { 0, 0, frame.size.width, frame.size.height };
+    setParts(WXSlightRain::create(own, type, iconCode), WXCloud::create(own, kRainClouds, iconCode));
+}
