@@ -34,7 +34,7 @@ SUN_DEFS = """
 
 
 def sun_frame(turn, halo, ray_len):
-    c, r = 180, 78
+    c, r = 180, 92
     parts = [f'<circle cx="{c}" cy="{c}" r="{f(halo)}" fill="url(#halo)"/>']
     for k in range(12):
         a = math.radians(k * 30 + turn)
@@ -52,9 +52,9 @@ def sun_frame(turn, halo, ray_len):
 
 
 def suns():
-    write("sun_1", 360, 360, sun_frame(0, 150, 50), SUN_DEFS)
-    write("sun_2", 360, 360, sun_frame(10, 165, 58), SUN_DEFS)
-    write("sun_3", 360, 360, sun_frame(20, 178, 64), SUN_DEFS)
+    write("sun_1", 360, 360, sun_frame(0, 160, 44), SUN_DEFS)
+    write("sun_2", 360, 360, sun_frame(10, 172, 50), SUN_DEFS)
+    write("sun_3", 360, 360, sun_frame(20, 180, 54), SUN_DEFS)
 
 
 # ---------------------------------------------------------------- moon
@@ -125,16 +125,16 @@ BOLT_DEFS = """
   <stop offset="0" stop-color="#fff6b0" stop-opacity="0.7"/>
   <stop offset="1" stop-color="#fff6b0" stop-opacity="0"/></radialGradient>
 """
-BOLT = "M52,4 L18,78 L44,78 L26,150 L84,58 L56,58 L74,4 Z"
+BOLT = "M52,74 L18,148 L44,148 L26,220 L84,128 L56,128 L74,74 Z"
 
 
 def bolts():
-    write("bolt_1", 100, 160, f'<path d="{BOLT}" fill="url(#bolt)" opacity="0.55"/>', BOLT_DEFS)
-    write("bolt_2", 100, 160, f'<path d="{BOLT}" fill="url(#bolt)" stroke="#fff" stroke-width="3" '
+    write("bolt_1", 100, 230, f'<path d="{BOLT}" fill="url(#bolt)" opacity="0.55"/>', BOLT_DEFS)
+    write("bolt_2", 100, 230, f'<path d="{BOLT}" fill="url(#bolt)" stroke="#fff" stroke-width="3" '
           'stroke-linejoin="round"/>', BOLT_DEFS)
-    write("bolt_3", 100, 160, '<ellipse cx="50" cy="80" rx="50" ry="80" fill="url(#boltglow)"/>'
+    write("bolt_3", 100, 230, '<ellipse cx="50" cy="150" rx="50" ry="80" fill="url(#boltglow)"/>'
           f'<path d="{BOLT}" fill="url(#bolt)" stroke="#fff" stroke-width="4" stroke-linejoin="round"/>'
-          '<path d="M40,84 L10,120 L30,112" fill="none" stroke="#fff2a0" stroke-width="4" '
+          '<path d="M40,154 L10,190 L30,182" fill="none" stroke="#fff2a0" stroke-width="4" '
           'stroke-linecap="round" stroke-linejoin="round"/>', BOLT_DEFS)
 
 
@@ -149,19 +149,21 @@ def cloud_shape(w, h):
             f"C{f(w * 0.98)},{f(h * 0.34)} {f(w * 1.0)},{f(b)} {f(w * 0.86)},{f(b)} Z")
 
 
-def cloud(name, w, h, top, bottom, shade):
+def cloud(name, w, h, top, bottom, shade, pad):
+    # Clear space above the cloud lowers it in the icon, so that the sun or
+    # moon above it and the start of the rain stay in sight.
     defs = (f'<linearGradient id="c" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
             f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
     d = cloud_shape(w, h)
-    body = (f'<path d="{d}" fill="{shade}" opacity="0.35" transform="translate(0,{f(h * 0.04)})"/>'
-            f'<path d="{d}" fill="url(#c)"/>')
-    write(name, w, h, body, defs)
+    body = (f'<g transform="translate(0,{pad})"><path d="{d}" fill="{shade}" opacity="0.35" '
+            f'transform="translate(0,{f(h * 0.04)})"/><path d="{d}" fill="url(#c)"/></g>')
+    write(name, w, h + pad, body, defs)
 
 
 def clouds():
-    cloud("cloud-middle", 210, 120, "#ffffff", "#d5dde8", "#6d7a8c")
-    cloud("cloud_1a", 280, 150, "#f4f7fb", "#b9c5d4", "#59667a")
-    cloud("cloud-rain-1", 280, 150, "#9aa6b6", "#56606f", "#1e242d")
+    cloud("cloud-middle", 200, 100, "#ffffff", "#d5dde8", "#6d7a8c", 70)
+    cloud("cloud_1a", 260, 120, "#f4f7fb", "#b9c5d4", "#59667a", 60)
+    cloud("cloud-rain-1", 260, 120, "#9aa6b6", "#56606f", "#1e242d", 60)
 
 
 # ---------------------------------------------------------------- particles

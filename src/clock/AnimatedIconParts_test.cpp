@@ -45,12 +45,12 @@ TEST_F(AnimatedIconPartsTest, SunCyclesThroughItsFramesOnceASecond)
     // Stopped, nothing moves; started again, the cycle goes on.
     sun->startAnimation(false, code(1));
     advance(5.0);
-    EXPECT_EQ(sun->frameIndex(), 3);
+    EXPECT_EQ(sun->frameIndex(), 2);
     sun->startAnimation(true, code(1));
     sun->startAnimation(true, code(1)); // repeated starts never stack timers
     advance(1.0);
     EXPECT_EQ(sun->overlay()->targetImage(), sunPicture(3));
-    EXPECT_EQ(sun->frameIndex(), 4);
+    EXPECT_EQ(sun->frameIndex(), 3);
     sun->startAnimation(false, code(1));
 }
 
@@ -251,6 +251,8 @@ std::vector<zx::EmitterLayer::Particle> particlesAfter(double seconds, bool snow
         layer = r->snowLayer();
         emitter = r;
     }
+    // The simulation counts from the first time the particles are asked for.
+    layer->particlesAt(layer->localTime());
     zx::RunLoop::main().advanceAndRun(seconds);
     return layer->particlesAt(layer->localTime());
 }

@@ -33,7 +33,8 @@ protected:
         container->setClipsToBounds(true);
         window->addSubview(container);
         window->makeKeyAndVisible();
-        container->setIconCode(code(0, 10));
+        int iconCode = codeOfClass(className);
+        container->setIconCode(code(iconCode < 0 ? codeOfClass("WXStatic") : iconCode, 10));
         zx::OffscreenHost host;
         host.renderFrame();
         const double step = 1.0 / 20;

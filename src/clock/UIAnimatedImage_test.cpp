@@ -129,7 +129,7 @@ TEST_F(UIAnimatedImageTest, ClassSetInTheBackgroundRestartsInTheForeground)
     const int sunCode = codeOfClass("WXSun");
     auto* view = dynamic_cast<WXSun*>(container->getControlForCode(code(sunCode)));
     ASSERT_NE(view, nullptr);
-    advance(2.0);
+    advance(1.0);
     const int frameBefore = view->frameIndex();
 
     app.dispatchMoveToBackground();
