@@ -1,6 +1,6 @@
 #include "cityCode.h"
 
-#include "FeedSettingsFallback.h"
+#include "cfgService.h"
 #include "cityDay.h"
 #include "roundHalfEven.h"
 
@@ -60,7 +60,7 @@ std::pair<cityCode::Text, cityCode::Text> cityCode::getPlaceNameAndState() const
     auto stateOrNone = [](const Text& state) { return hasText(state) ? state : Text(); };
     if (hasText(m_sLocNameG_))
         return { m_sLocNameG_, stateOrNone(m_sLocStateG_) };
-    int provider = feedsFallback::getProviderFromLocation(m_sLocCode_);
+    int provider = cfgService::getProviderFromLocation(m_sLocCode_);
     const Text& name = provider == 2 ? m_sLocNameF_ : m_sLocNameW_;
     const Text& state = provider == 2 ? m_sLocStateF_ : m_sLocStateW_;
     if (hasText(name))
@@ -76,7 +76,7 @@ int32_t cityCode::getCurrentProvider()
         return provider;
     if (!m_sLocCode_)
         return 0;
-    int32_t provider = feedsFallback::getProviderFromLocation(m_sLocCode_);
+    int32_t provider = cfgService::getProviderFromLocation(m_sLocCode_);
     m_ewProvider.store(provider);
     return provider;
 }

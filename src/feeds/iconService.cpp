@@ -1,6 +1,6 @@
 #include "iconService.h"
 
-#include "FeedSettingsFallback.h"
+#include "cfgService.h"
 
 #include "settings/cfgService.h"
 
@@ -396,7 +396,7 @@ std::optional<std::string> iconService::iconNameByCode(int code, int iconset)
     case 3:
         return zx::format("%@50", stemByCode(code));
     case 4:
-        return zx::format(feedsFallback::isIPad() ? "%@@2x.png" : "%@.png", stemByCode(code));
+        return zx::format(cfgService::isIPad() ? "%@@2x.png" : "%@.png", stemByCode(code));
     case 5:
         return stemByCode(code);
     case 6:
@@ -421,10 +421,10 @@ std::string iconService::animatedClassByCode(int code)
 zx::ImagePtr iconService::imageByCode(int code, int iconset)
 {
     if (auto name = iconNameByCode(code, iconset)) {
-        if (auto image = feedsFallback::imageNamedForDevice(*name))
+        if (auto image = cfgService::imageNamedForDevice(*name))
             return image;
     }
-    return feedsFallback::imageNamedForDevice(iconset == 1 ? "classic_na_32_1" : "symbols_na_32_1");
+    return cfgService::imageNamedForDevice(std::string(iconset == 1 ? "classic_na_32_1" : "symbols_na_32_1"));
 }
 
 std::string iconService::alertIconByName(const std::optional<std::string>& name)
@@ -468,7 +468,7 @@ std::optional<std::string> iconService::providerIcon(int provider)
 
 std::optional<std::string> iconService::providerIconByLocation(const std::optional<std::string>& codeOrGUID)
 {
-    int provider = feedsFallback::getProviderFromLocation(codeOrGUID);
+    int provider = cfgService::getProviderFromLocation(codeOrGUID);
     if (!cfgService::isFollowByLocation(codeOrGUID))
         return providerIcon(provider);
     if (provider == 1)
