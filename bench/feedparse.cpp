@@ -8,8 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -160,24 +161,32 @@ const std::string& feed()
 
 class NothingDelegate final : public zx::XmlParserDelegate { };
 
+// Processor time of this thread, so that other work on a busy machine does not enter the ratio.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double barePass()
 {
-    auto start = std::chrono::steady_clock::now();
+    double start = threadSeconds();
     NothingDelegate nothing;
     zx::XmlParser parser(feed());
     parser.setDelegate(&nothing);
     benchmark::DoNotOptimize(parser.parse());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 double fullParse()
 {
-    auto start = std::chrono::steady_clock::now();
+    double start = threadSeconds();
     auto forecast = cityCodeParser::parseFeed(feed(), 0, nullptr, cityCode::Units {});
     benchmark::DoNotOptimize(forecast);
     if (!forecast)
         std::abort();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 void bareExpatPass(benchmark::State& state)

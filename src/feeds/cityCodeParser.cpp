@@ -643,7 +643,8 @@ bool cityCodeParser::applyRows(const cityCodeValueRow* rows, std::size_t count, 
 {
     for (std::size_t i = 0; i < count; ++i) {
         const cityCodeValueRow& row = rows[i];
-        if (name != row.name || !fits(row.context))
+        // The first letter rules out most rows without a call to compare.
+        if (name[0] != row.name[0] || name != row.name || !fits(row.context))
             continue;
         if (row.context == kIconContext) {
             // Icons of the night part, and of any other kind of item, are swallowed.
