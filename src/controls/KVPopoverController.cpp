@@ -1,0 +1,223 @@
+#include "KVPopoverController.h"
+
+#include "ControlMetrics.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+using namespace zx;
+
+KVPopoverController::KVPopoverController() = default;
+
+KVPopoverController::KVPopoverController(std::shared_ptr<ViewController> content)
+{
+    setContentViewController(std::move(content));
+}
+
+KVPopoverController::~KVPopoverController()
+{
+    *m_alive = false;
+    dismissPopoverAnimated(false);
+}
+
+void KVPopoverController::setContentViewController(std::shared_ptr<ViewController> content)
+{
+    if (content != m_content)
+        m_contentSize = {};
+    m_content = std::move(content);
+}
+
+void KVPopoverController::setPassthroughViews(std::vector<View*> views)
+{
+    m_passthroughViews = std::move(views);
+    updateBackgroundPassthroughViews();
+}
+
+void KVPopoverController::updateBackgroundPassthroughViews()
+{
+    if (m_backgroundView)
+        m_backgroundView->setPassthroughViews(m_passthroughViews);
+}
+
+KVPopoverContainerViewProperties KVPopoverController::defaultContainerViewProperties()
+{
+    KVPopoverContainerViewProperties p;
+    p.leftBgMargin = p.rightBgMargin = p.topBgMargin = p.bottomBgMargin = 6;
+    p.leftBgCapSize = p.topBgCapSize = 15;
+    p.bgImageName = "popoverBgSimple.png";
+    p.leftContentMargin = p.rightContentMargin = p.topContentMargin = p.bottomContentMargin = 2;
+    p.arrowMargin = 1;
+    p.upArrowImageName = "popoverArrowUpSimple.png";
+    p.downArrowImageName = "popoverArrowDownSimple.png";
+    p.leftArrowImageName = "popoverArrowLeftSimple.png";
+    p.rightArrowImageName = "popoverArrowRightSimple.png";
+    return p;
+}
+
+KVPopoverContainerViewProperties KVPopoverController::improvedContainerViewProperties()
+{
+    bool pad = ControlMetrics::isIPad();
+    KVPopoverContainerViewProperties p;
+    float margin = pad ? 36 : 23;
+    p.leftBgMargin = p.rightBgMargin = p.topBgMargin = p.bottomBgMargin = margin;
+    p.leftBgCapSize = p.topBgCapSize = pad ? 62 : 31;
+    if (pad) {
+        p.leftContentMargin = 3;
+        p.rightContentMargin = 2;
+        p.topContentMargin = 3;
+        p.bottomContentMargin = 3;
+    } else {
+        p.leftContentMargin = -1;
+        p.rightContentMargin = -2;
+        p.topContentMargin = -1;
+        p.bottomContentMargin = -1;
+    }
+    p.arrowMargin = pad ? 8 : 4;
+    std::string suffix = pad ? "@2x.png" : ".png";
+    p.upArrowImageName = "popoverArrowUp" + suffix;
+    p.downArrowImageName = "popoverArrowDown" + suffix;
+    p.leftArrowImageName = "popoverArrowLeft" + suffix;
+    p.rightArrowImageName = "popoverArrowRight" + suffix;
+    return p;
+}
+
+KVPopoverContainerViewProperties KVPopoverController::locationListContainerViewProperties()
+{
+    KVPopoverContainerViewProperties p;
+    p.leftBgMargin = p.rightBgMargin = p.topBgMargin = p.bottomBgMargin = 13;
+    p.leftBgCapSize = p.topBgCapSize = 31;
+    p.bgImageName = "popoverBg.png";
+    p.leftContentMargin = 4;
+    p.rightContentMargin = 3;
+    p.topContentMargin = 4;
+    p.bottomContentMargin = 4;
+    p.arrowMargin = 4;
+    p.upArrowImageName = "popoverArrowUp.png";
+    p.downArrowImageName = "popoverArrowDown.png";
+    p.leftArrowImageName = "popoverArrowLeft.png";
+    p.rightArrowImageName = "popoverArrowRight.png";
+    return p;
+}
+
+View* KVPopoverController::keyView()
+{
+    Window* key = Window::keyWindow();
+    if (!key)
+        return nullptr;
+    if (!key->subviews().empty())
+        return key->subviews().front().get();
+    return key;
+}
+
+Rect KVPopoverController::displayAreaForView(View* view)
+{
+    Rect area = Screen::mainScreen().bounds();
+    Window* key = Window::keyWindow();
+    if (!view || !key)
+        return area;
+    return view->convertRectFromView(area, key);
+}
+
+void KVPopoverController::presentPopoverFromRect(const Rect& rect, View* view, unsigned permitted, bool animated)
+{
+    m_dismissAnimated = animated;
+    dismissPopoverAnimated(false);
+    if (!m_content || !view)
+        return;
+    auto contentView = m_content->viewPtr();
+    Size size = m_contentSize;
+    if (size.width == 0 && size.height == 0)
+        size = contentView->frame().size;
+    Rect display = displayAreaForView(view);
+    auto properties = m_properties.value_or(defaultContainerViewProperties());
+    auto container = std::make_shared<KVPopoverContainerView>(size, rect, display, permitted, properties);
+
+    View* host = keyView();
+    if (!host)
+        return;
+    auto background = std::make_shared<KVTouchableView>(host->bounds());
+    background->setContentMode(ViewContentMode::ScaleToFill);
+    background->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight
+        | AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin | AutoresizingFlexibleTopMargin
+        | AutoresizingFlexibleBottomMargin);
+    background->setBackgroundColor(Color::clear());
+    background->setDelegate(this);
+    host->addSubview(background);
+    m_backgroundView = background;
+
+    container->setFrame(background->convertRectFromView(container->frame(), view));
+    background->addSubview(container);
+    container->setContentView(contentView);
+    container->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
+    m_view = container;
+    updateBackgroundPassthroughViews();
+
+    if (auto* adopter = dynamic_cast<KVPopoverContentDelegate*>(m_content.get()))
+        adopter->contentOverflow(container->m_eowfOptions());
+    m_content->viewWillAppear(animated);
+
+    if (animated) {
+        container->setAlpha(0);
+        auto alive = m_alive;
+        View::animateWithDuration(
+            0.25, [container] { container->setAlpha(1.0); },
+            [this, alive, container](bool) {
+                if (!*alive || m_view != container)
+                    return;
+                container->setUserInteractionEnabled(true);
+                m_popoverVisible = true;
+                m_content->viewDidAppear(true);
+            });
+    } else {
+        m_popoverVisible = true;
+        m_content->viewDidAppear(false);
+    }
+}
+
+void KVPopoverController::dismissPopoverAnimated(bool animated, bool userInitiated)
+{
+    if (!m_view)
+        return;
+    if (m_content)
+        m_content->viewWillDisappear(animated);
+    m_popoverVisible = false;
+    if (animated) {
+        auto container = m_view;
+        container->setUserInteractionEnabled(false);
+        auto alive = m_alive;
+        View::animateWithDuration(
+            0.25, [container] { container->setAlpha(0); },
+            [this, alive, container, userInitiated](bool) {
+                if (!*alive || m_view != container)
+                    return;
+                finishDismissal(userInitiated);
+            });
+    } else {
+        finishDismissal(userInitiated);
+    }
+}
+
+void KVPopoverController::finishDismissal(bool userInitiated)
+{
+    m_popoverVisible = false;
+    if (m_content)
+        m_content->viewDidDisappear(true);
+    if (m_view) {
+        m_view->removeFromSuperview();
+        m_view.reset();
+    }
+    if (m_backgroundView) {
+        m_backgroundView->removeFromSuperview();
+        m_backgroundView.reset();
+    }
+    if (userInitiated && m_delegate)
+        m_delegate->popoverControllerDidDismissPopover(*this);
+}
+
+void KVPopoverController::viewWasTouched(KVTouchableView&)
+{
+    if (!m_popoverVisible)
+        return;
+    if (!m_delegate || m_delegate->popoverControllerShouldDismissPopover(*this))
+        dismissPopoverAnimated(m_dismissAnimated, true);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "KVPopoverContainerView.h"
+#include "KVPopoverContainerViewProperties.h"
+#include "KVPopoverDelegates.h"
+#include "KVTouchableView.h"
+
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Presents a content view controller's view in a frame with an arrow pointing
+// at an anchor rectangle, over a transparent background that closes it when
+// the user touches outside.
+class KVPopoverController : public KVTouchableViewDelegate {
+public:
+    KVPopoverController();
+    explicit KVPopoverController(std::shared_ptr<zx::ViewController> content);
+    ~KVPopoverController() override;
+    KVPopoverController(const KVPopoverController&) = delete;
+    KVPopoverController& operator=(const KVPopoverController&) = delete;
+
+    const std::shared_ptr<zx::ViewController>& contentViewController() const { return m_content; }
+    void setContentViewController(std::shared_ptr<zx::ViewController> content);
+    zx::Size popoverContentSize() const { return m_contentSize; }
+    void setPopoverContentSize(zx::Size size) { m_contentSize = size; }
+    const std::optional<KVPopoverContainerViewProperties>& containerViewProperties() const { return m_properties; }
+    void setContainerViewProperties(std::optional<KVPopoverContainerViewProperties> properties)
+    {
+        m_properties = std::move(properties);
+    }
+    KVPopoverControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(KVPopoverControllerDelegate* delegate) { m_delegate = delegate; }
+    const std::vector<zx::View*>& passthroughViews() const { return m_passthroughViews; }
+    void setPassthroughViews(std::vector<zx::View*> views);
+    bool isPopoverVisible() const { return m_popoverVisible; }
+    bool m_blDismissAnimated() const { return m_dismissAnimated; }
+
+    KVPopoverContainerView* view() const { return m_view.get(); }
+    KVTouchableView* backgroundView() const { return m_backgroundView.get(); }
+
+    void presentPopoverFromRect(const zx::Rect& rect, zx::View* view, unsigned permittedArrowDirections, bool animated);
+    void dismissPopoverAnimated(bool animated) { dismissPopoverAnimated(animated, false); }
+    void dismissPopoverAnimated(bool animated, bool userInitiated);
+
+    void viewWasTouched(KVTouchableView& view) override;
+
+    static KVPopoverContainerViewProperties defaultContainerViewProperties();
+    // The frame presets screens build their properties from.
+    static KVPopoverContainerViewProperties improvedContainerViewProperties();
+    static KVPopoverContainerViewProperties locationListContainerViewProperties();
+    static zx::View* keyView();
+    static zx::Rect displayAreaForView(zx::View* view);
+
+private:
+    void updateBackgroundPassthroughViews();
+    void finishDismissal(bool userInitiated);
+
+    std::shared_ptr<zx::ViewController> m_content;
+    std::shared_ptr<KVPopoverContainerView> m_view;
+    std::shared_ptr<KVTouchableView> m_backgroundView;
+    bool m_popoverVisible { false };
+    KVPopoverControllerDelegate* m_delegate { nullptr };
+    zx::Size m_contentSize;
+    std::optional<KVPopoverContainerViewProperties> m_properties;
+    std::vector<zx::View*> m_passthroughViews;
+    bool m_dismissAnimated { true };
+    // Lets a fade that ends after the controller is gone do nothing.
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+};
