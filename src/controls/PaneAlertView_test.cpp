@@ -160,6 +160,9 @@ TEST_F(PaneAlertViewTest, TheDialogIsDrawnOverTheApplicationWindow)
     // The dark system veil of blur style 0 shows over the white window inside the dialog only.
     EXPECT_LT(colorAt(image, f.center() + Point(0, -f.height() / 2 + 3)).r, 0.5);
     EXPECT_TRUE(colorNear(colorAt(image, Point(f.minX() - 5, f.midY())), Color::white()));
+    // The shown dialog keeps its overlay window on screen until it is dismissed.
+    dialog->dismissWithClickedButtonIndex(-1, false);
+    EXPECT_FALSE(dialog->overlayWindow());
 }
 
 struct PaneAlertViewPadTest : ControlsScreenFixture {
