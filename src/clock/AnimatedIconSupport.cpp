@@ -1,6 +1,6 @@
 #include "AnimatedIconSupport.h"
 
-#include "feeds/FeedSettingsFallback.h"
+#include "cfgService.h"
 #include "settings/cfgService.h"
 
 #include "platform/ui/Screen.h"
@@ -9,7 +9,7 @@ namespace animatedIconSupport {
 
 bool isIPad()
 {
-    return feedsFallback::isIPad();
+    return cfgService::isIPad();
 }
 
 bool isIPadRetina()
@@ -35,7 +35,7 @@ double screenScale()
 
 zx::ImagePtr imageNamed(const std::string& name)
 {
-    return feedsFallback::imageNamedForDevice(name);
+    return cfgService::imageNamedForDevice(name);
 }
 
 } // namespace animatedIconSupport
