@@ -1,5 +1,8 @@
 #include "iconService.h"
 
+#include "DeviceProfile.h"
+#include "cfgService.h"
+
 #include "settings/cfgService.h"
 
 #include "platform/gfx/ImageAssets.h"
@@ -49,9 +52,12 @@ TEST(IconService, FileNamesAcrossIconSets)
     for (const auto& c : cases)
         EXPECT_EQ(iconService::iconNameByCode(c.code, c.iconset), c.name) << c.code << " in set " << c.iconset;
 
-    zx::ImageAssets::shared().setPad(true);
-    EXPECT_EQ(iconService::iconNameByCode(32, 4), std::string("sun@2x.png"));
-    zx::ImageAssets::shared().setPad(false);
+    {
+        zx::ScopedDeviceProfile pad(*zx::DeviceProfile::named("pad-9.7"));
+        cfgService::resetDeviceCaches();
+        EXPECT_EQ(iconService::iconNameByCode(32, 4), std::string("sun@2x.png"));
+    }
+    cfgService::resetDeviceCaches();
 }
 
 TEST(IconService, AnimatedClassesAndExtendedCodes)
