@@ -1,0 +1,114 @@
+// The cost of one frame of the forecast clock at phone size and scale 2: face,
+// twelve shown sectors with icons and values, hands and the precipitation
+// ring. The same run times a bare cairo fill of the same surface, so the
+// frame's cost reads as a multiple of the cheapest possible frame.
+
+#include "clockCtrl.h"
+
+#include "cfgService.h"
+#include "cityCode.h"
+#include "cityDay.h"
+#include "feedInfo.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Format.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <chrono>
+
+using namespace zx;
+
+namespace {
+
+std::unique_ptr<feedInfo> benchFeed(Date first)
+{
+    auto forecast = std::make_shared<cityCode>(cityCode::Units {});
+    forecast->setM_sLocCode(std::string("2643743"));
+    for (int i = 0; i < 24; ++i) {
+        auto item = std::make_shared<cityDay>(forecast);
+        item->setType(cityCode::kHour);
+        item->setM_dt(first.addingTimeInterval(i * 3600.0));
+        item->setM_hi(12 + i % 7);
+        item->setM_iPpcp((i * 13) % 100);
+        item->setM_icon(i % 3 ? 30 : 11);
+        forecast->addDay(item);
+    }
+    auto info = std::make_unique<feedInfo>();
+    info->setM_pCityCode(forecast);
+    PlistDict index;
+    index["time"] = PlistValue(format("%f", first.timeIntervalSince1970()));
+    info->setM_info(index);
+    return info;
+}
+
+void BM_ClockFrame(benchmark::State& state)
+{
+    ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
+    Date start = Calendar::current().date(2026, 6, 15, 13, 40, 0);
+    ScopedManualClock clock(start.timeIntervalSince1970());
+    Screen::mainScreen().refresh();
+    cfgService::sharedCfgService()->setClockMode(2);
+    Rect bounds = Screen::mainScreen().bounds();
+    auto window = Window::create(bounds);
+    auto view = clockCtrl::create(bounds, std::string("2643743"), std::string("bench"));
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    auto feed = benchFeed(Calendar::current().date(2026, 6, 15, 13, 0, 0));
+    view->Load(feed.get());
+
+    double scale = 2;
+    int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    Compositor compositor;
+    for (int i = 0; i < 60; ++i) {
+        RunLoop::main().advanceAndRun(1.0 / 30);
+        compositor.prepareFrame();
+        GraphicsContext context(surface, scale);
+        compositor.drawWindows(context, scale);
+    }
+
+    using Seconds = std::chrono::duration<double>;
+    double frameTotal = 0, fillTotal = 0;
+    for (auto _ : state) {
+        RunLoop::main().advanceAndRun(1.0 / 60);
+        auto begin = std::chrono::steady_clock::now();
+        compositor.prepareFrame();
+        {
+            GraphicsContext context(surface, scale);
+            cairo_set_source_rgb(context.cairo(), 0, 0, 0);
+            cairo_paint(context.cairo());
+            compositor.drawWindows(context, scale);
+        }
+        cairo_surface_flush(surface);
+        auto drawn = std::chrono::steady_clock::now();
+        {
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(surface);
+        }
+        auto filled = std::chrono::steady_clock::now();
+        double frame = Seconds(drawn - begin).count();
+        frameTotal += frame;
+        fillTotal += Seconds(filled - drawn).count();
+        state.SetIterationTime(frame);
+    }
+    cairo_surface_destroy(surface);
+    double n = double(state.iterations());
+    state.counters["frame_ms"] = frameTotal / n * 1000;
+    state.counters["cairo_fill_ms"] = fillTotal / n * 1000;
+    state.counters["frame_to_fill"] = fillTotal > 0 ? frameTotal / fillTotal : 0;
+    window->setHidden(true);
+}
+BENCHMARK(BM_ClockFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}

@@ -1,0 +1,351 @@
+#include "CClock.h"
+
+#include "ClockEventsDelegate.h"
+#include "ClockSupport.h"
+#include "clockCtrl.h"
+#include "clockLabel.h"
+
+#include "CTessalyLanguage.h"
+#include "cfgService.h"
+#include "cityCode.h"
+#include "cityDay.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+double s(double n)
+{
+    return clockCtrl::scaleX(n);
+}
+
+} // namespace
+
+CClock::CClock(ClockEventsDelegate* delegate, zx::View* hostView, const zx::Rect& frame, zx::View* faceMask)
+    : m_pCfgService(cfgService::sharedCfgService())
+    , m_eventsDelegate(delegate)
+    , m_faceMask(faceMask)
+{
+    m_eclColorScheme = clockSupport::getColorScheme();
+    m_ecmClockMode = m_pCfgService->getClockMode();
+    m_etfClockTimeFormat = m_pCfgService->getClockTimeFormatExact();
+    m_eIconset_ = m_pCfgService->getIconset();
+    computeGeometry(frame);
+    for (int i = 0; i < kSectorCount; ++i) {
+        auto sector = std::make_unique<CSector>();
+        sector->initwithclockEx(this, hostView, i, false, false);
+        m_pSectors.push_back(std::move(sector));
+    }
+}
+
+CClock::~CClock() = default;
+
+void CClock::computeGeometry(const zx::Rect& frame)
+{
+    double side = std::trunc(s(320));
+    double top = std::trunc((frame.size.height - side) / 2);
+    if (clockSupport::isIPad() && clockSupport::isLandscape())
+        top += std::trunc(clockSupport::headerHeight() / 2);
+    double left = std::trunc((frame.size.width - side) / 2);
+    m_pntCenter_ = { left + std::trunc(side / 2), top + std::trunc(side / 2) };
+    m_iRadius_ = static_cast<int>(std::trunc(s(80)));
+    m_iBorder_ = static_cast<int>(std::trunc(s(98)));
+    m_iIcon_ = static_cast<int>(std::trunc(s(149)));
+    m_rctGlobalRect_ = { left, top, side, side };
+    m_rctGlobalRect2_ = frame;
+}
+
+void CClock::setRect(const zx::Rect& frame)
+{
+    computeGeometry(frame);
+    for (auto& sector : m_pSectors)
+        sector->initwithclockEx(this, nullptr, sector->m_i(), true, false);
+}
+
+void CClock::Load(const std::shared_ptr<cityCode>& forecast, bool forcedSpin)
+{
+    m_ewpProvider_ = 0;
+    m_pcityCode_ = forecast;
+    if (!forecast)
+        return;
+    m_ewpProvider_ = forecast->getCurrentProvider();
+    int noted = getSelectedIndex();
+    for (auto& sector : m_pSectors)
+        sector->clear();
+    loadHourlyItems();
+    loadCurrentConditions();
+    CSector* selected = getSelectedSector();
+    if (!m_eventsDelegate)
+        return;
+    if (selected && selected->m_i() != noted)
+        m_eventsDelegate->selectedSector(selected, true, false);
+    else if (forcedSpin)
+        m_eventsDelegate->selectedSector(selected, true, false);
+}
+
+void CClock::loadHourlyItems()
+{
+    int count = m_pcityCode_->getDayNumber(cityCode::kHour);
+    int found = 0;
+    bool secondTurn = false;
+    for (int i = 0; i < count; ++i) {
+        auto item = m_pcityCode_->getDay(i, cityCode::kHour);
+        if (!item)
+            continue;
+        if (found++ == 12)
+            secondTurn = true;
+        int index = item->getHour() % 12 + (secondTurn ? 12 : 0);
+        if (index < kSectorCount && !m_pSectors[index]->m_date())
+            m_pSectors[index]->Load(item);
+    }
+}
+
+void CClock::loadCurrentConditions()
+{
+    auto now = m_pcityCode_->getDay(0, cityCode::kCurrent);
+    if (!now || !now->isNowActual())
+        return;
+    int hour = getCurrentLocationHour();
+    if (hour >= 0 && hour < 12)
+        m_pSectors[hour]->Load(now);
+}
+
+int CClock::Paint(int)
+{
+    CSector* selected = getSelectedSector();
+    int end = 11;
+    if (selected) {
+        end = selected->m_hour() + 11;
+        if (selected->m_hour() == 0)
+            end = isHourCorrection() ? 23 : 11;
+    }
+    for (auto& sector : m_pSectors) {
+        int hour = sector->m_hour();
+        bool hidden = hour < 0 || hour > end || (end >= 12 && hour < 12 && hour < end - 11);
+        sector->setHidden(hidden);
+        if (!hidden)
+            sector->drawSectorText();
+    }
+    return 0;
+}
+
+CSector* CClock::getSectorByIndex(int index) const
+{
+    if (index < 0 || index >= kSectorCount)
+        return nullptr;
+    return m_pSectors[index].get();
+}
+
+CSector* CClock::getSectorByPoint(zx::Point point) const
+{
+    for (auto& sector : m_pSectors) {
+        if (sector->isPtInSector(point))
+            return sector.get();
+    }
+    return nullptr;
+}
+
+int CClock::getSelectedIndex() const
+{
+    for (auto& sector : m_pSectors) {
+        if (sector->checkTouchActive(false))
+            return sector->m_i();
+    }
+    return -1;
+}
+
+CSector* CClock::getSelectedSector() const
+{
+    return getSectorByIndex(getSelectedIndex());
+}
+
+std::optional<zx::Date> CClock::getLocationTime() const
+{
+    if (!m_pcityCode_)
+        return std::nullopt;
+    return m_pcityCode_->getLocationTime();
+}
+
+int CClock::getCurrentLocationHour() const
+{
+    auto time = getLocationTime();
+    if (!time)
+        return -1;
+    auto parts = zx::Calendar::current().components(*time);
+    if (parts.minute <= 30)
+        return parts.hour % 12;
+    return (parts.hour == 23 ? 0 : parts.hour + 1) % 12;
+}
+
+bool CClock::isHourCorrection() const
+{
+    auto time = getLocationTime();
+    return time && zx::Calendar::current().components(*time).minute > 30;
+}
+
+std::string CClock::getCurrentLocationTimeText() const
+{
+    auto time = getLocationTime();
+    if (!time)
+        return {};
+    zx::DateFormatter formatter;
+    formatter.setDateStyle(zx::DateFormatter::Style::None);
+    formatter.setTimeStyle(zx::DateFormatter::Style::Short);
+    std::string text = formatter.stringFromDate(*time);
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// ---- Modes and touches ------------------------------------------------------------------------
+
+int CClock::nextMode(int mode, int provider)
+{
+    switch (mode) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return provider == 2 ? 6 : 4;
+    case 6:
+        return 4;
+    case 4:
+        return 7;
+    case 7:
+        return 8;
+    case 8:
+        return 5;
+    case 5:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+void CClock::setClockMode(int mode)
+{
+    int previous = m_ecmClockMode;
+    m_ecmClockMode = mode == kNextMode ? nextMode(previous, m_ewpProvider_) : mode;
+    m_pCfgService->setClockMode(m_ecmClockMode);
+    m_pCfgService->savePrefs();
+    if (m_eventsDelegate)
+        m_eventsDelegate->clockModeChanged(m_ecmClockMode);
+    bool windChanged = (previous == 4) != (m_ecmClockMode == 4);
+    for (auto& sector : m_pSectors) {
+        sector->animateSelection(sector->m_pTempLabel().get(), "selTemp");
+        if (windChanged)
+            sector->setIcon(sector->getIcon(), true);
+        sector->drawSectorText();
+    }
+}
+
+int CClock::getClockMode()
+{
+    if (m_ecmClockMode == 6 && m_ewpProvider_ == 1) {
+        m_ecmClockMode = 0;
+        m_pCfgService->setClockMode(0);
+    }
+    return m_ecmClockMode;
+}
+
+bool CClock::touchModeEvent(zx::Point point) const
+{
+    return std::hypot(point.x - m_pntCenter_.x, point.y - m_pntCenter_.y) < m_iRadius_;
+}
+
+bool CClock::touchEvent(zx::Point point, bool isMove)
+{
+    CSector* target = getSectorByPoint(point);
+    if (!target)
+        return false;
+    if (target->checkTouchActive(false))
+        return true;
+    for (auto& sector : m_pSectors) {
+        if (sector.get() == target || !sector->checkTouchActive(false))
+            continue;
+        sector->setActive(false, false);
+        if (m_eventsDelegate)
+            m_eventsDelegate->unselectedSector(sector.get());
+    }
+    target->setActive(true, false);
+    if (m_eventsDelegate)
+        m_eventsDelegate->selectedSector(target, false, isMove);
+    return true;
+}
+
+void CClock::resetTouchEvent()
+{
+    for (auto& sector : m_pSectors) {
+        if (sector->checkTouchDefault() || !sector->checkTouchActive(false))
+            continue;
+        if (!sector->checkTouchActive(true) && m_eventsDelegate)
+            m_eventsDelegate->unselectedSector(sector.get());
+    }
+    CSector* current = getSectorByIndex(getCurrentLocationHour());
+    CSector* selected = getSelectedSector();
+    auto selectCurrent = [&] {
+        if (!current)
+            return;
+        current->setActive(true, true);
+        if (m_eventsDelegate)
+            m_eventsDelegate->selectedSector(current, true, false);
+    };
+    if (!selected) {
+        selectCurrent();
+        return;
+    }
+    if (selected->checkTouchDefault() && selected != current) {
+        selected->setActive(false, false);
+        if (m_eventsDelegate)
+            m_eventsDelegate->unselectedSector(selected);
+        selectCurrent();
+    }
+}
+
+std::map<int, int> CClock::getValues(int mode, int) const
+{
+    std::map<int, int> values;
+    for (auto& sector : m_pSectors) {
+        if (!sector->m_blHidden())
+            values[sector->m_i() % 12] = static_cast<int>(std::trunc(sector->getValue(mode)));
+    }
+    return values;
+}
+
+std::string CClock::getWeatherDescription()
+{
+    auto lang = CTessalyLanguage::sharedLanguage();
+    auto t = [&](const char* text) { return lang->translateFrom(text); };
+    std::string text = t("> Hour by Hour\n\r");
+    std::vector<CSector*> sorted;
+    for (auto& sector : m_pSectors)
+        sorted.push_back(sector.get());
+    auto timeOf = [](CSector* sector) { return sector->m_date() ? sector->m_date()->timeIntervalSince1970() : 0.0; };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](CSector* a, CSector* b) { return timeOf(a) < timeOf(b); });
+    for (size_t i = 0; i < sorted.size(); i += 2) {
+        CSector* sector = sorted[i];
+        text += zx::format("%@ %@\n\r", sector->getDateText(), sector->getTimeText());
+        text += zx::format("T(%@): %@ (%@)\n\r", t("Feels like"), sector->getTempText(), sector->getWindChillText());
+        text += zx::format("%@: %@\n\r", t("Chance precipitation"), sector->getPPCPText());
+        if (auto amount = sector->getPPCPAmountText(lang.get()); !amount.empty())
+            text += zx::format("%@: %@\n\r", t("Precipitation amounts"), amount);
+        text += zx::format("%@: %@,%@\n\r", t("Wind"), sector->getWindDirText(), sector->getWindText());
+        text += zx::format("%@: %@\n\r", t("Humidity"), sector->getHumidityText());
+        text += zx::format("%@: %@\n\r", t("Dew point"), sector->getDewPointText());
+        text += zx::format("%@: %@\n\r", t("UV"), sector->getUVText());
+        text += zx::format("%@: %@\n\r", t("Geomagnetic"), sector->getGeoText());
+        text += "\n\r";
+    }
+    if (m_ewpProvider_ == 2)
+        text += "Channel: Foreca\n\r";
+    else if (m_ewpProvider_ == 1)
+        text += "Channel: U.S. Weather provider\n\r";
+    return text;
+}

@@ -1,0 +1,603 @@
+#include "CSector.h"
+
+#include "CClock.h"
+#include "ClockSupport.h"
+#include "clockCtrl.h"
+#include "clockLabel.h"
+
+#include "CTessalyLanguage.h"
+#include "cityDay.h"
+#include "iconService.h"
+#include "roundHalfEven.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/ImageView.h"
+
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kHourDx[12] = { 0, 0, -3, -3, -3, 1, 0, 0, 3, 2, 4, 2 };
+constexpr int kHourDy[12] = { 2, 3, 0, 0, 0, -3, -2, -3, 1, 0, 0, 3 };
+constexpr int kX1[12] = { 0, -2, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0 };
+constexpr int kY1[12] = { 2, -3, -3, -1, 0, 2, 2, 3, 3, 3, 3, 3 };
+constexpr int kX2[12] = { -2, -2, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0 };
+constexpr int kY2[12] = { 2, -2, -2, -1, 0, 2, 2, 3, 3, 3, 3, 3 };
+
+double s(double n)
+{
+    return clockCtrl::scaleX(n);
+}
+bool isNone(double v)
+{
+    return v <= CSector::kNone;
+}
+bool isNone(int v)
+{
+    return v <= CSector::kNoneInt;
+}
+
+std::string lowered(std::string text)
+{
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const zx::DateFormatter& shortTimeFormatter()
+{
+    static const zx::DateFormatter formatter = [] {
+        zx::DateFormatter f;
+        f.setDateStyle(zx::DateFormatter::Style::None);
+        f.setTimeStyle(zx::DateFormatter::Style::Short);
+        return f;
+    }();
+    return formatter;
+}
+
+const zx::DateFormatter& monthFormatter()
+{
+    static const zx::DateFormatter formatter = [] {
+        zx::DateFormatter f;
+        f.setDateFormat("MMM");
+        return f;
+    }();
+    return formatter;
+}
+
+bool isLargePhone()
+{
+    return clockSupport::isIPhone5Inch() || clockSupport::isIPhoneXMax() || clockSupport::isIPhoneXR();
+}
+
+bool isMidPhone()
+{
+    return clockSupport::isIPhone4_7Inch() || clockSupport::isIPhoneX();
+}
+
+} // namespace
+
+CSector::~CSector()
+{
+    for (zx::View* view : { static_cast<zx::View*>(m_pImageView_.get()), static_cast<zx::View*>(m_pSectorLabel_.get()),
+             static_cast<zx::View*>(m_pTempLabel_.get()), static_cast<zx::View*>(m_pWindLabel_.get()) }) {
+        if (view)
+            view->removeFromSuperview();
+    }
+}
+
+zx::Point CSector::pointAt(double radius, double degrees) const
+{
+    zx::Point c = m_pClock->m_pntCenter();
+    double a = degrees * std::numbers::pi / 180;
+    return { std::trunc(c.x + radius * std::sin(a)), std::trunc(c.y - radius * std::cos(a)) };
+}
+
+void CSector::initwithclockEx(CClock* clock, zx::View* view, int index, bool updateSize, bool createViews)
+{
+    if (!updateSize) {
+        m_pClock = clock;
+        m_eclColorScheme = clock ? clock->colorScheme() : 0;
+    }
+    (void)createViews;
+    m_i_ = index;
+    int k = index % 12;
+    layoutPoints(k);
+    if (!updateSize && view)
+        this->createViews(view, k);
+    else if (m_blCreated_)
+        layoutViews(k);
+    if (!updateSize) {
+        m_blCreated_ = true;
+        clear();
+    }
+    m_blCreated_ = true;
+}
+
+void CSector::layoutPoints(int k)
+{
+    double r = m_pClock->m_iRadius(), b = m_pClock->m_iBorder(), i = m_pClock->m_iIcon();
+    double a = k * 30.0;
+    zx::Point anchor = pointAt(r + (b - r) / 2, a);
+    m_x = anchor.x + s(kHourDx[k]);
+    m_y = anchor.y + s(kHourDy[k]);
+    m_pntIconCenter_ = pointAt(b + (i - b) / 2, a);
+    m_pntTempCenter_ = pointAt(i - s(15), a + 9.5);
+    m_pntWindCenter = pointAt(i - s(35), a + 9.5);
+    m_pntSectorLo0 = pointAt(r, a - 15);
+    m_pntSectorLo1 = pointAt(r, a + 15);
+    m_pntSectorHi0 = pointAt(i, a + 15);
+    m_pntSectorHi1 = pointAt(i, a - 15);
+}
+
+zx::Rect CSector::valueLabelRect(int k) const
+{
+    double dx = s(10), dy = s(10);
+    if (isLargePhone()) {
+        dx += s(kX1[k]);
+        dy += s(kY1[k]);
+    } else if (isMidPhone()) {
+        dx += s(kX2[k]);
+        dy += s(kY2[k]);
+    }
+    return { m_pntTempCenter_.x - dx, m_pntTempCenter_.y - dy, s(23), s(23) };
+}
+
+void CSector::createViews(zx::View* host, int k)
+{
+    zx::View* mask = m_pClock->faceMaskView();
+    auto insertBelowMask = [&](std::shared_ptr<zx::View> v) {
+        if (mask && mask->superview() == host)
+            host->insertSubviewBelowSubview(std::move(v), mask);
+        else
+            host->addSubview(std::move(v));
+    };
+    auto insertAboveMask = [&](std::shared_ptr<zx::View> v) {
+        if (mask && mask->superview() == host)
+            host->insertSubviewAboveSubview(std::move(v), mask);
+        else
+            host->addSubview(std::move(v));
+    };
+
+    m_pImageView_ = zx::ImageView::create(getIconRect());
+    m_pImageView_->setContentMode(zx::ViewContentMode::ScaleAspectFit);
+    if (m_eclColorScheme == 1) {
+        m_pImageView_->layer().setShadowColor(zx::Color::black());
+        m_pImageView_->layer().setShadowOffset({ 1, 1 });
+        m_pImageView_->layer().setShadowOpacity(1);
+        m_pImageView_->layer().setShadowRadius(1);
+    }
+    insertBelowMask(m_pImageView_);
+
+    m_pSectorLabel_ = clockLabel::create({ m_x - s(10), m_y - s(10), s(20), s(20) });
+    m_pSectorLabel_->setFont(zx::Font::systemFont(9));
+    m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
+    m_pSectorLabel_->setTextColor(zx::Color::black());
+    m_pSectorLabel_->layer().setOpacity(0);
+    host->addSubview(m_pSectorLabel_);
+
+    m_pTempLabel_ = clockLabel::create(valueLabelRect(k));
+    double fontSize = isLargePhone() ? 16 : (isMidPhone() ? 14.5 : 12);
+    m_pTempLabel_->setFont(zx::Font::boldSystemFont(clockSupport::isIPad() ? 12 * 2 : fontSize));
+    m_pTempLabel_->setAdjustsFontSizeToFitWidth(true);
+    m_pTempLabel_->setTextColor(m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::white());
+    if (m_eclColorScheme == 1) {
+        m_pTempLabel_->layer().setShadowColor(zx::Color::white());
+        m_pTempLabel_->layer().setShadowOffset({ s(2), s(2) });
+        m_pTempLabel_->layer().setShadowOpacity(1);
+        m_pTempLabel_->layer().setShadowRadius(s(3));
+        m_pTempLabel_->setOutline(1, zx::Color::white());
+    } else {
+        // Dark face: a thin dark outline keeps the value readable over bright icons.
+        m_pTempLabel_->setOutline(1.2, zx::Color::fromRGB8(8, 12, 18));
+    }
+    insertAboveMask(m_pTempLabel_);
+
+    m_pWindLabel_ = clockLabel::create({});
+    m_pWindLabel_->setFont(zx::Font::systemFont(9));
+    m_pWindLabel_->setTextColor(zx::Color::white());
+    m_pWindLabel_->setHidden(true);
+    m_pWindLabel_->setOffsets(std::trunc(s(3)), std::trunc(-s(3)));
+    m_pWindLabel_->setMinimumFontSize(s(10));
+    bool firstHalf = k < 6;
+    m_pWindLabel_->setVerticalAlignment(
+        firstHalf ? clockLabel::VerticalAlignment::Bottom : clockLabel::VerticalAlignment::Top);
+    m_pWindLabel_->setTextAlignment(firstHalf ? zx::TextAlignment::Left : zx::TextAlignment::Right);
+    insertAboveMask(m_pWindLabel_);
+    layoutViews(k);
+}
+
+void CSector::layoutViews(int k)
+{
+    if (m_pImageView_)
+        m_pImageView_->setFrame(getIconRect());
+    if (m_pSectorLabel_)
+        m_pSectorLabel_->setFrame({ m_x - s(10), m_y - s(10), s(20), s(20) });
+    if (m_pTempLabel_)
+        m_pTempLabel_->setFrame(valueLabelRect(k));
+    if (m_pWindLabel_) {
+        m_pWindLabel_->setTransform(zx::AffineTransform::identity());
+        m_pWindLabel_->setFrame({ m_pntWindCenter.x - s(15), m_pntWindCenter.y - s(13), s(31), s(27) });
+        double degrees = (k % 6) * 30.0 - 75;
+        m_pWindLabel_->setTransform(zx::AffineTransform::makeRotation(degrees * std::numbers::pi / 180));
+    }
+}
+
+zx::Rect CSector::getIconRect() const
+{
+    zx::Size size { s(32), s(32) };
+    if (m_pClock && m_pClock->m_eIconset() == 3)
+        size = { s(50), s(37) };
+    if (m_pClock && m_pClock->getRawMode() == 4)
+        size = { 0.75 * s(50), 0.75 * s(37) };
+    return { m_pntIconCenter_.x - size.width / 2, m_pntIconCenter_.y - size.height / 2, size.width, size.height };
+}
+
+void CSector::clear()
+{
+    m_hour_ = -1;
+    m_icon = -1;
+    m_temp_ = m_windchill = m_heatindex = m_dewpoint = m_dPPCPAmount = kNone;
+    m_date_.reset();
+    m_eTempUnis_ = m_eWindUnits = m_eSizeUnits = 0;
+    m_iGeo = m_iHumidity_ = m_iUv_ = m_iPpcp_ = kNoneInt;
+    if (m_blHidden_)
+        return;
+    m_blHidden_ = true;
+    for (zx::View* view : { static_cast<zx::View*>(m_pImageView_.get()), static_cast<zx::View*>(m_pSectorLabel_.get()),
+             static_cast<zx::View*>(m_pTempLabel_.get()), static_cast<zx::View*>(m_pWindLabel_.get()) }) {
+        if (view) {
+            view->layer().removeAllAnimations();
+            view->layer().setOpacity(0);
+        }
+    }
+}
+
+void CSector::Load(const std::shared_ptr<cityDay>& item)
+{
+    if (!item)
+        return;
+    m_temp_ = roundHalfEven(item->getHi());
+    m_eTempUnis_ = item->m_eTempUnits();
+    m_eWindUnits = item->m_eWindUnits();
+    m_eSizeUnits = item->m_eSizeUnits();
+    m_windchill = roundHalfEven(item->getWindChill());
+    m_heatindex = roundHalfEven(item->getHeatIndex());
+    if (item->getType() != 1) {
+        m_date_ = item->m_dt();
+        m_hour_ = item->getHourOffset();
+    } else {
+        m_iGeo = item->m_iGeoIndex();
+        m_iHumidity_ = item->m_iHmid();
+        m_dewpoint = item->getDewPoint();
+    }
+    auto takeIfNone = [](int& mine, int theirs) {
+        if (isNone(mine) && !isNone(theirs))
+            mine = theirs;
+    };
+    takeIfNone(m_iUv_, item->m_iUv());
+    takeIfNone(m_iGeo, item->m_iGeoIndex());
+    takeIfNone(m_iPpcp_, item->m_iPpcp());
+    takeIfNone(m_iHumidity_, item->m_iHmid());
+    if (isNone(m_dPPCPAmount)) {
+        double snow = item->getPrecipitationAmountSnow();
+        m_dPPCPAmount = isNone(snow) ? item->getPrecipitationAmount() : snow;
+    }
+    if (isNone(m_dewpoint))
+        m_dewpoint = item->getDewPoint();
+    auto replaceIfSet = [](std::string& mine, const std::string& theirs) {
+        if (!theirs.empty())
+            mine = theirs;
+    };
+    replaceIfSet(m_strWindTextNoUnits, item->getWindSpeedTextNoUnits());
+    replaceIfSet(m_strWindText, item->getWindSpeedText());
+    if (auto geo = item->getGeoText(); geo && !geo->empty())
+        m_strGeoText = *geo;
+    replaceIfSet(m_strWindDir, item->getWindDirectionText());
+    if (auto english = item->getWindDirectionTextEnglish(); !english.empty())
+        m_strWindDirEnglish = english;
+    setIcon(item->getIcon(), true);
+    m_pText_ = item->getM_text();
+}
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+std::string CSector::temperatureText(double value) const
+{
+    if (isNone(value))
+        return {};
+    int t = static_cast<int>(std::trunc(value));
+    switch (m_eTempUnis_) {
+    case 1:
+        return zx::format("%d°C", t);
+    case 2:
+        return zx::format("%d°F", t);
+    case 0:
+        return zx::format("%d°", t);
+    default:
+        return {};
+    }
+}
+
+std::string CSector::getTempText() const
+{
+    return temperatureText(m_temp_);
+}
+std::string CSector::getWindChillText() const
+{
+    return temperatureText(getFeltAirTemp());
+}
+std::string CSector::getDewPointText() const
+{
+    return temperatureText(m_dewpoint);
+}
+
+std::string CSector::getDewPoint() const
+{
+    return isNone(m_dewpoint) ? std::string() : zx::format("%d°", static_cast<int>(std::trunc(m_dewpoint)));
+}
+
+std::string CSector::getPPCPText() const
+{
+    return isNone(m_iPpcp_) ? std::string() : zx::format("%d%%", m_iPpcp_);
+}
+std::string CSector::getHumidityText() const
+{
+    return isNone(m_iHumidity_) ? std::string() : zx::format("%d%%", m_iHumidity_);
+}
+std::string CSector::getUVText() const
+{
+    return isNone(m_iUv_) ? std::string() : zx::format("%d", m_iUv_);
+}
+std::string CSector::getGeoText() const
+{
+    return isNone(m_iGeo) ? std::string() : zx::format("%d", m_iGeo);
+}
+
+std::string CSector::getPPCPAmountText(CTessalyLanguage* translator) const
+{
+    if (isNone(m_dPPCPAmount))
+        return {};
+    bool inches = m_eSizeUnits == 2 || (m_eSizeUnits == 0 && m_eWindUnits == 1);
+    if (inches)
+        return zx::format("%0.1f\"", m_dPPCPAmount);
+    if (translator)
+        return zx::format("%0.1f %@", m_dPPCPAmount, translator->translateFrom("mm"));
+    return zx::format("%0.1f", m_dPPCPAmount);
+}
+
+double CSector::getFeltAirTemp() const
+{
+    if (!isNone(m_heatindex) && m_heatindex != m_temp_)
+        return m_heatindex;
+    if (!isNone(m_windchill) && m_windchill != m_temp_)
+        return m_windchill;
+    return m_temp_;
+}
+
+double CSector::getDewPointTemp() const
+{
+    return isNone(m_dewpoint) ? kNone : m_dewpoint;
+}
+
+double CSector::getValue(int mode) const
+{
+    switch (mode) {
+    case 2:
+        return isNone(m_iPpcp_) ? 0 : m_iPpcp_;
+    case 3:
+        return isNone(m_iUv_) ? 0 : m_iUv_;
+    case 6:
+        return isNone(m_dPPCPAmount) ? 0 : m_dPPCPAmount;
+    default:
+        return 0;
+    }
+}
+
+std::string CSector::getDateText() const
+{
+    if (!m_date_)
+        return {};
+    auto parts = zx::Calendar::current().components(*m_date_);
+    std::string month = monthFormatter().stringFromDate(*m_date_);
+    if (month.size() > 3)
+        month = month.substr(0, 3);
+    return zx::format("%d %@", parts.day, month);
+}
+
+std::string CSector::getTimeText() const
+{
+    if (!m_date_)
+        return {};
+    zx::Date shown = *m_date_;
+    if (m_blTouchDefault && m_dtTouchTime >= 1) {
+        auto calendar = zx::Calendar::current();
+        auto parts = calendar.components(shown);
+        parts.minute = calendar.components(zx::Date::now()).minute;
+        shown = calendar.date(parts);
+    }
+    return lowered(shortTimeFormatter().stringFromDate(shown));
+}
+
+std::string CSector::hourText(int timeFormat) const
+{
+    if (!m_date_)
+        return {};
+    int h = zx::Calendar::current().components(*m_date_).hour;
+    if (timeFormat != 1)
+        return zx::format("%d", h);
+    int shown = h == 0 ? 12 : (h > 12 ? h - 12 : h);
+    const char* suffix = h == 0 ? " AM" : (h == 12 ? " PM" : "");
+    return zx::format("%d%@", shown, std::string(suffix));
+}
+
+std::string CSector::valueTextForMode(int mode) const
+{
+    auto degrees
+        = [](double v) { return isNone(v) ? std::string() : zx::format("%d°", static_cast<int>(roundHalfEven(v))); };
+    switch (mode) {
+    case 0:
+        return degrees(m_temp_);
+    case 1:
+        return degrees(getFeltAirTemp());
+    case 2:
+        return getPPCPText();
+    case 3:
+        return getUVText();
+    case 4:
+        return m_strWindTextNoUnits;
+    case 5:
+        return getGeoText();
+    case 6:
+        return getPPCPAmountText(nullptr);
+    case 7:
+        return getHumidityText();
+    case 8:
+        return getDewPoint();
+    default:
+        return {};
+    }
+}
+
+int CSector::dialMode() const
+{
+    return m_pClock ? m_pClock->getRawMode() : 0;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void CSector::drawSectorText()
+{
+    if (m_date_ && m_pSectorLabel_)
+        m_pSectorLabel_->setText(hourText(m_pClock ? m_pClock->getTimeFormat() : 2));
+    int mode = dialMode();
+    if (m_pWindLabel_)
+        m_pWindLabel_->setHidden(mode != 4);
+    if (mode > 8 || !m_pTempLabel_)
+        return;
+    m_pTempLabel_->setText(valueTextForMode(mode));
+    if (mode == 4 && m_pWindLabel_)
+        m_pWindLabel_->setText(getWindDirText());
+}
+
+// The one place a sector's icon picture is chosen: the animated icons replace
+// the static picture here.
+void CSector::setIcon(int code, bool forced)
+{
+    if (!forced && code == m_icon)
+        return;
+    m_icon = code;
+    if (!m_pImageView_ || !m_pClock)
+        return;
+    if (m_pClock->getRawMode() == 4) {
+        m_pImageView_->setImage(
+            clockSupport::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)));
+        if (m_pImageView_->tag() != kWindIconTag) {
+            m_pImageView_->setFrame(getIconRect());
+            m_pImageView_->setTag(kWindIconTag);
+        }
+        return;
+    }
+    m_pImageView_->setImage(iconService::imageByCode(code, m_pClock->m_eIconset()));
+    if (m_pImageView_->tag() == kWindIconTag) {
+        m_pImageView_->setFrame(getIconRect());
+        m_pImageView_->setTag(0);
+    }
+}
+
+void CSector::setHidden(bool hidden)
+{
+    if (hidden == m_blHidden_)
+        return;
+    m_blHidden_ = hidden;
+    animateVisibility(m_pImageView_.get(), hidden, "icon");
+    animateVisibility(m_pSectorLabel_.get(), hidden, "sectorlabel");
+    animateVisibility(m_pTempLabel_.get(), hidden, "templabel");
+    animateVisibility(m_pWindLabel_.get(), hidden, "windlabel");
+}
+
+void CSector::animateVisibility(zx::View* view, bool hidden, const std::string& key)
+{
+    if (!view)
+        return;
+    static int sequence = 0;
+    int seq = ++sequence;
+    auto fade = zx::BasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(hidden ? 1.0 : 0.0);
+    fade->setToValue(hidden ? 0.0 : 1.0);
+    fade->setDuration(hidden && key == "icon" ? 0.6 : 0.3);
+    // The layer holds the end value at once, so the sector reads right even
+    // when no frame is drawn before the fade ends.
+    view->layer().removeAllAnimations();
+    view->layer().setOpacity(hidden ? 0 : 1);
+    view->layer().addAnimation(fade, zx::format(hidden ? "hideVisibility_%@_%d" : "showVisibility_%@_%d", key, seq));
+}
+
+void CSector::animateSelection(zx::View* view, const std::string& key)
+{
+    if (!view)
+        return;
+    static int sequence = 0;
+    auto pop = zx::BasicAnimation::animationWithKeyPath("transform.scale");
+    pop->setFromValue(1.0);
+    pop->setToValue(2.5);
+    pop->setDuration(0.1);
+    pop->setAutoreverses(true);
+    pop->setRepeatCount(1);
+    view->layer().addAnimation(pop, zx::format("changeSelection_%@_%d", key, ++sequence));
+}
+
+// ---- Activity and touch --------------------------------------------------------------------------
+
+void CSector::setActive(bool active, bool byDefault)
+{
+    if (!active) {
+        m_dtTouchTime = 0;
+        m_blTouchDefault = false;
+        return;
+    }
+    m_blTouchDefault = byDefault;
+    m_dtTouchTime = zx::Clock::timeNow();
+}
+
+bool CSector::checkTouchActive(bool expire)
+{
+    if (m_dtTouchTime < 1)
+        return false;
+    if (!expire)
+        return true;
+    if (zx::Clock::timeNow() - m_dtTouchTime <= 3.0)
+        return true;
+    if (m_pClock && m_pClock->m_etTouchStatus() != 0)
+        return true;
+    setActive(false, false);
+    return false;
+}
+
+bool CSector::isPtInSector(zx::Point point) const
+{
+    const zx::Point corners[4] = { m_pntSectorLo0, m_pntSectorLo1, m_pntSectorHi0, m_pntSectorHi1 };
+    return isIntersect(corners, 4, point);
+}
+
+bool CSector::isIntersect(const zx::Point* corners, int count, zx::Point p)
+{
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        const zx::Point& cur = corners[i];
+        const zx::Point& prev = corners[j];
+        bool crosses = (cur.y < p.y && p.y <= prev.y) || (prev.y < p.y && p.y <= cur.y);
+        if (!crosses)
+            continue;
+        double x = cur.x + (p.y - cur.y) / (prev.y - cur.y) * (prev.x - cur.x);
+        if (x < p.x)
+            inside = !inside;
+    }
+    return inside;
+}

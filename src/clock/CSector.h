@@ -1,0 +1,152 @@
+#pragma once
+
+#include "platform/base/Date.h"
+#include "platform/gfx/Rect.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zx {
+class ImageView;
+class View;
+}
+class CClock;
+class CTessalyLanguage;
+class cityDay;
+class clockLabel;
+
+// One hour of the forecast clock: the values of one hourly forecast item (and,
+// for the current hour, of the current conditions), its place on the face, its
+// four views (icon, hour label, value label, wind label) and its touch area.
+// A value of -10000 or less means none.
+class CSector {
+public:
+    static constexpr double kNone = -10000;
+    static constexpr int kNoneInt = -10000;
+    // Marks an icon view that carries the smaller wind-direction frame.
+    static constexpr int kWindIconTag = 9540717;
+
+    CSector() = default;
+    ~CSector();
+    CSector(const CSector&) = delete;
+    CSector& operator=(const CSector&) = delete;
+
+    // Creation (re-layout NO) and re-layout (YES) around the dial's centre; the
+    // views are made on first creation when a host view is given.
+    void initwithclockEx(CClock* clock, zx::View* view, int index, bool updateSize, bool createViews);
+
+    void clear();
+    void Load(const std::shared_ptr<cityDay>& item);
+
+    // ---- Texts and values --------------------------------------------------------------
+    std::string getTempText() const;
+    std::string getWindChillText() const;
+    std::string getDewPoint() const;
+    std::string getDewPointText() const;
+    std::string getPPCPText() const;
+    std::string getPPCPAmountText(CTessalyLanguage* translator) const;
+    std::string getUVText() const;
+    std::string getHumidityText() const;
+    std::string getGeoText() const;
+    std::string getWindText() const { return m_strWindText; }
+    std::string getWindDirText() const { return m_strWindDir; }
+    std::string getDateText() const;
+    std::string getTimeText() const;
+    double getFeltAirTemp() const;
+    double getDewPointTemp() const;
+    double getValue(int mode) const;
+    int getIcon() const { return m_icon; }
+    // The text the value label shows in a clock mode (empty for a missing value).
+    std::string valueTextForMode(int mode) const;
+    // The hour label's text in a time format (1 12-hour, 2 24-hour).
+    std::string hourText(int timeFormat) const;
+
+    // ---- Drawing -------------------------------------------------------------------------
+    void drawSectorText();
+    void setIcon(int code, bool forced);
+    zx::Rect getIconRect() const;
+    void setHidden(bool hidden);
+    void animateSelection(zx::View* view, const std::string& key);
+
+    // ---- Activity and touch ---------------------------------------------------------------
+    void setActive(bool active, bool byDefault);
+    bool checkTouchActive(bool expire);
+    bool checkTouchDefault() const { return m_blTouchDefault; }
+    void drawSector() { checkTouchActive(false); }
+    bool isPtInSector(zx::Point point) const;
+    static bool isIntersect(const zx::Point* corners, int count, zx::Point point);
+
+    // ---- Accessors --------------------------------------------------------------------------
+    int m_i() const { return m_i_; }
+    void setI(int index) { m_i_ = index; }
+    int m_hour() const { return m_hour_; }
+    void setHour(int hour) { m_hour_ = hour; }
+    const std::optional<zx::Date>& m_date() const { return m_date_; }
+    const std::string& m_pText() const { return m_pText_; }
+    int m_eTempUnis() const { return m_eTempUnis_; }
+    bool m_blHidden() const { return m_blHidden_; }
+    bool m_blCreated() const { return m_blCreated_; }
+    int m_iPpcp() const { return m_iPpcp_; }
+    int m_iUv() const { return m_iUv_; }
+    int m_iHumidity() const { return m_iHumidity_; }
+    double m_temp() const { return m_temp_; }
+    zx::Point m_pntIconCenter() const { return m_pntIconCenter_; }
+    zx::Point m_pntTempCenter() const { return m_pntTempCenter_; }
+    const std::shared_ptr<zx::ImageView>& m_pImageView() const { return m_pImageView_; }
+    const std::shared_ptr<clockLabel>& m_pSectorLabel() const { return m_pSectorLabel_; }
+    const std::shared_ptr<clockLabel>& m_pTempLabel() const { return m_pTempLabel_; }
+    const std::shared_ptr<clockLabel>& m_pWindLabel() const { return m_pWindLabel_; }
+
+private:
+    zx::Point pointAt(double radius, double degrees) const;
+    void layoutPoints(int k);
+    void createViews(zx::View* host, int k);
+    void layoutViews(int k);
+    zx::Rect valueLabelRect(int k) const;
+    void animateVisibility(zx::View* view, bool hidden, const std::string& key);
+    std::string temperatureText(double value) const;
+    int dialMode() const;
+
+    CClock* m_pClock { nullptr };
+    int m_i_ { 0 };
+    int m_hour_ { -1 };
+    std::optional<zx::Date> m_date_;
+    double m_temp_ { kNone };
+    double m_windchill { kNone };
+    double m_heatindex { kNone };
+    double m_dewpoint { kNone };
+    double m_dPPCPAmount { kNone };
+    int m_iPpcp_ { kNoneInt };
+    int m_iUv_ { kNoneInt };
+    int m_iGeo { kNoneInt };
+    int m_iHumidity_ { kNoneInt };
+    int m_icon { -1 };
+    std::string m_strWindText;
+    std::string m_strWindTextNoUnits;
+    std::string m_strWindDir;
+    std::optional<std::string> m_strWindDirEnglish;
+    std::string m_strGeoText;
+    std::string m_pText_;
+    int m_eTempUnis_ { 0 };
+    int m_eWindUnits { 0 };
+    int m_eSizeUnits { 0 };
+    double m_x { 0 };
+    double m_y { 0 };
+    zx::Point m_pntIconCenter_;
+    zx::Point m_pntTempCenter_;
+    zx::Point m_pntWindCenter;
+    zx::Point m_pntSectorLo0;
+    zx::Point m_pntSectorLo1;
+    zx::Point m_pntSectorHi0;
+    zx::Point m_pntSectorHi1;
+    std::shared_ptr<zx::ImageView> m_pImageView_;
+    std::shared_ptr<clockLabel> m_pSectorLabel_;
+    std::shared_ptr<clockLabel> m_pTempLabel_;
+    std::shared_ptr<clockLabel> m_pWindLabel_;
+    double m_dtTouchTime { 0 };
+    bool m_blTouchDefault { false };
+    bool m_blHidden_ { false };
+    bool m_blCreated_ { false };
+    int m_eclColorScheme { 0 };
+};

@@ -1,0 +1,495 @@
+#include "clockCtrl.h"
+
+#include "CircleGradientLayer.h"
+#include "ClockSupport.h"
+#include "clockLabel.h"
+#include "clockStatusNotify.h"
+
+#include "CTessalyLanguage.h"
+#include "cfgService.h"
+#include "cityCode.h"
+#include "feedInfo.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Format.h"
+#include "platform/base/debugLog.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
+#include "platform/runtime/Timer.h"
+#include "platform/ui/ImageView.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<int> s_widgetClockScale { 0 };
+
+clockCtrl::ServiceFactory& serviceFactory()
+{
+    static clockCtrl::ServiceFactory factory;
+    return factory;
+}
+
+std::mutex& serviceFactoryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+double s(double n)
+{
+    return clockCtrl::scaleX(n);
+}
+
+std::string translate(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+clockCtrl::Text nonEmpty(const std::optional<std::string>& text)
+{
+    if (text && !text->empty())
+        return text;
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---- Class operations -------------------------------------------------------------------------
+
+double clockCtrl::scaleX(double length)
+{
+    using namespace clockSupport;
+    if (isIPhone5Inch() || isIPhoneXMax() || isIPhoneXR())
+        return length * 1.29;
+    if (isIPhone4_7Inch() || isIPhoneX())
+        return length * 1.17;
+    return cfgScaleX(length);
+}
+
+int clockCtrl::getWidgetClockScale()
+{
+    return s_widgetClockScale.load();
+}
+void clockCtrl::setWidgetClockScale(int scale)
+{
+    s_widgetClockScale.store(scale);
+}
+
+void clockCtrl::setServiceFactory(ServiceFactory factory)
+{
+    std::lock_guard guard(serviceFactoryLock());
+    serviceFactory() = std::move(factory);
+}
+
+// ---- Creation and layout -------------------------------------------------------------------------
+
+clockCtrl::clockCtrl(const zx::Rect& frame, Text location, Text locationGUID)
+    : zx::View(frame)
+    , m_pstrLocation_(std::move(location))
+{
+    m_pstrLocationGUID_ = locationGUID ? locationGUID : m_pstrLocation_;
+    m_eclColorScheme = clockSupport::getColorScheme();
+    setOpaque(false);
+    initWithFrameEx(frame, false);
+}
+
+std::shared_ptr<clockCtrl> clockCtrl::create(const zx::Rect& frame, Text location, Text locationGUID)
+{
+    return std::make_shared<clockCtrl>(frame, std::move(location), std::move(locationGUID));
+}
+
+clockCtrl::~clockCtrl()
+{
+    if (m_pTimer)
+        m_pTimer->invalidate();
+    if (m_pCircularGradient)
+        m_pCircularGradient->removeFromSuperlayer();
+}
+
+zx::Rect clockCtrl::faceRect() const
+{
+    zx::Rect f = frame();
+    double side = std::trunc(s(320));
+    double x0 = std::trunc(f.size.width / 2 - std::trunc(side / 2));
+    double y0 = std::trunc(f.size.height / 2 - std::trunc(side / 2));
+    if (clockSupport::isIPad() && clockSupport::isLandscape())
+        y0 += std::trunc(clockSupport::headerHeight() / 2);
+    return { x0, y0, side, side };
+}
+
+void clockCtrl::initWithFrameEx(const zx::Rect& frame, bool updateSize)
+{
+    if (!updateSize) {
+        createChildren(frame);
+        return;
+    }
+    layoutChildren(frame);
+    for (auto* hand : { &m_pivHour, &m_pivMinute, &m_pivSecond }) {
+        if (*hand) {
+            (*hand)->layer().removeAllAnimations();
+            (*hand)->removeFromSuperview();
+            hand->reset();
+        }
+    }
+    if (m_iHourPrev != -2 && m_iMinutePrev != -2)
+        m_iHourPrev = m_iMinutePrev = -1;
+}
+
+void clockCtrl::createChildren(const zx::Rect& frame)
+{
+    auto image = [](const std::string& name) { return clockSupport::imageNamedForDevice(name); };
+    bool light = m_eclColorScheme == 1;
+    m_pimgClockFace = zx::ImageView::create(image("base4"));
+    addSubview(m_pimgClockFace);
+    m_pimgClockCenter = zx::ImageView::create(image(light ? "wcentr_clock" : "centr_clock"));
+    int theme = clockSupport::getColorTheme();
+    m_pimgClockCenter->setAlpha(theme == 4 || theme == 8 || theme == 16 ? 0.3 : 1);
+    addSubview(m_pimgClockCenter);
+    m_pimgClockSpin = zx::ImageView::create(image("base42"));
+    addSubview(m_pimgClockSpin);
+    m_pimgClockFaceMask = zx::ImageView::create(image("base41"));
+    m_pimgClockFaceMask->setAlpha(light ? 0.3 : 1);
+    insertSubviewAboveSubview(m_pimgClockFaceMask, m_pimgClockFace.get());
+    m_pimgClockFaceMaskWind = zx::ImageView::create(image("base_wind"));
+    m_pimgClockFaceMaskWind->setAlpha(light ? 0.5 : 1);
+    insertSubviewAboveSubview(m_pimgClockFaceMaskWind, m_pimgClockFace.get());
+    for (auto* v : { m_pimgClockFace.get(), m_pimgClockCenter.get(), m_pimgClockSpin.get(), m_pimgClockFaceMask.get(),
+             m_pimgClockFaceMaskWind.get() })
+        v->setUserInteractionEnabled(false);
+
+    m_pClock = std::make_unique<CClock>(this, this, frame, m_pimgClockFaceMask.get());
+    m_pimgClockFaceMaskWind->setHidden(m_pClock->getRawMode() != 4);
+
+    m_pbtnModeIcon = zx::ImageView::create(image(light ? "wclockbtnoff" : "clockbtnoff"));
+    m_pbtnModeIcon->setUserInteractionEnabled(false);
+    addSubview(m_pbtnModeIcon);
+    m_pimgModeIcon = zx::ImageView::create();
+    m_pimgModeIcon->setHidden(true);
+    m_pimgModeIcon->setUserInteractionEnabled(false);
+    addSubview(m_pimgModeIcon);
+
+    zx::Color textColor = m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::fromRGB8(211, 214, 219);
+    auto makeLabel = [&](double fontSize, bool bold = false) {
+        auto label = clockLabel::create({});
+        label->setFont(bold ? zx::Font::boldSystemFont(fontSize) : zx::Font::systemFont(fontSize));
+        label->setTextColor(textColor);
+        addSubview(label);
+        return label;
+    };
+    m_pTempText = makeLabel(clockSupport::isIPad() ? iPadFontSize(19) : iPhoneFontSize(19), true);
+    m_pSkyText = makeLabel(13);
+    m_pSkyText->setMinimumFontSize(s(10));
+    m_pSkyText->setAdjustsFontSizeToFitWidth(true);
+    m_pDateText = makeLabel(13);
+    m_pTimeText = makeLabel(15);
+
+    m_pModeImg = zx::ImageView::create(image(light ? "infoback" : "binfoback"));
+    m_pModeImg->layer().setOpacity(0);
+    addSubview(m_pModeImg);
+    m_pModeText = clockLabel::create({});
+    m_pModeText->setFont(zx::Font::systemFont(12));
+    m_pModeText->setTextColor(zx::Color::white());
+    m_pModeText->layer().setOpacity(0);
+    addSubview(m_pModeText);
+
+    scheduleTimer();
+    m_pCircularGradient = CircleGradientLayer::layer();
+    m_pCircularGradient->setM_pClock(m_pClock.get());
+    m_pCircularGradient->setContentsScale(2.0);
+    m_pCircularGradient->setup();
+    layer().addSublayer(m_pCircularGradient);
+    layoutChildren(frame);
+    checkGradientVisibility();
+}
+
+void clockCtrl::layoutChildren(const zx::Rect& frame)
+{
+    zx::Rect face = faceRect();
+    zx::Point c = m_pClock->m_pntCenter();
+    double r = m_pClock->m_iRadius();
+    for (auto* v :
+        { m_pimgClockFace.get(), m_pimgClockSpin.get(), m_pimgClockFaceMask.get(), m_pimgClockFaceMaskWind.get() }) {
+        v->setTransform(zx::AffineTransform::identity());
+        v->setFrame(face);
+    }
+    double cap = s(169);
+    m_pimgClockCenter->setFrame(
+        { face.origin.x + face.size.width / 2 - cap / 2, face.origin.y + face.size.height / 2 - cap / 2, cap, cap });
+    m_pClock->setRect(frame);
+    zx::Rect icon { c.x + std::trunc(r / 2) - s(10), c.y - s(2), s(20), s(20) };
+    m_pimgModeIcon->setFrame(icon);
+    double button = s(33);
+    m_pbtnModeIcon->setFrame({ icon.origin.x + icon.size.width / 2 - button / 2,
+        icon.origin.y + icon.size.height / 2 - button / 2, button, button });
+    zx::Rect value { c.x - r + s(40), c.y - r + s(20), 2 * r - s(80), s(20) };
+    m_pTempText->setFrame(value);
+    zx::Rect sky { value.origin.x - s(15), value.origin.y + s(20), value.size.width + s(30), s(20) };
+    m_pSkyText->setFrame(sky);
+    updateSkyTextRect(m_pSkyText->text());
+    zx::Rect date { c.x - r + s(40), c.y + r - s(40), 2 * r - s(80), s(20) };
+    m_pDateText->setFrame(date);
+    m_pTimeText->setFrame({ date.origin.x, date.origin.y - s(23), date.size.width, s(20) });
+    zx::Rect caption { 0, frame.size.height - s(30), frame.size.width, s(30) };
+    m_pModeImg->setFrame(caption);
+    m_pModeText->setFrame(caption);
+    m_pCircularGradient->setFrame(face);
+    m_pCircularGradient->setNeedsDisplay();
+}
+
+void clockCtrl::layoutSubviews()
+{
+    zx::View::layoutSubviews();
+    zx::Rect current = frame();
+    if (m_lastFrame && *m_lastFrame == current)
+        return;
+    bool first = !m_lastFrame;
+    m_lastFrame = current;
+    if (!first)
+        initWithFrameEx(current, true);
+}
+
+void clockCtrl::didMoveToSuperview()
+{
+    if (superview())
+        viewActivated();
+}
+
+// ---- Reloading -------------------------------------------------------------------------------------
+
+void clockCtrl::reloadDataBack()
+{
+    m_iHourPrev = m_iMinutePrev = -2;
+    startReloadThread(kReloadNormal);
+}
+
+void clockCtrl::reloadDataFast()
+{
+    m_iHourPrev = m_iMinutePrev = -2;
+    startReloadThread(kReloadFast);
+}
+
+void clockCtrl::reloadDataBackForced()
+{
+    startReloadThread(kReloadForced);
+}
+
+void clockCtrl::startReloadThread(int option)
+{
+    auto self = std::static_pointer_cast<clockCtrl>(shared_from_this());
+    auto queue = m_reloads;
+    unsigned long ticket;
+    {
+        std::lock_guard guard(queue->lock);
+        ticket = queue->nextTicket++;
+    }
+    zx::Thread::detach("clock reload", [self, queue, ticket, option] {
+        {
+            std::unique_lock guard(queue->lock);
+            queue->turn.wait(guard, [&] { return queue->serving == ticket; });
+        }
+        self->startBackReloadDataWithOptions(option);
+        {
+            std::lock_guard guard(queue->lock);
+            ++queue->serving;
+        }
+        queue->turn.notify_all();
+    });
+}
+
+bool clockCtrl::handOver(const std::function<void()>& work)
+{
+    return zx::RunLoop::main().runSync(work);
+}
+
+int clockCtrl::startBackReloadDataWithOptions(int option)
+{
+    if (option == kReloadForced)
+        m_blfireLocationNameChanged = false;
+    std::unique_ptr<clockFeedService> service;
+    {
+        std::lock_guard guard(serviceFactoryLock());
+        if (serviceFactory())
+            service = serviceFactory()();
+    }
+    if (!service) {
+        debugLog("clock: no weather service for %@", m_pstrLocationGUID_.value_or(""));
+        handOver([this] { setStatusCompleted(std::nullopt); });
+        return 0;
+    }
+    Text guid = m_pstrLocationGUID_;
+    int expiry = m_expiredTime;
+    bool hasStored = service->checkLocation(guid) == 1;
+    int storedState = 0; // 0 nothing, 1 fresh, 2 expired
+    bool storedHadFeedTime = false;
+    bool storedStepRan = false;
+    if (option != kReloadForced && hasStored) {
+        storedStepRan = true;
+        handOver([this] { setStatusLoading(); });
+        int expire = option == kReloadStoredOnly ? 1 : expiry;
+        auto stored = service->requestService(guid, option == kReloadFast ? 4 : 1, expire);
+        if (stored) {
+            bool fresh = !stored->isFeedExpired() && !(stored->m_FeedLoadResult() & 1);
+            storedState = fresh ? 1 : 2;
+            storedHadFeedTime = stored->getFeedTime().has_value();
+        }
+        if (option != kReloadFast) {
+            feedInfo* raw = stored.get();
+            handOver([this, raw] { Load(raw); });
+        }
+    } else if (option == kReloadForced) {
+        handOver([this] { setStatusLoading(); });
+    }
+    int loaded = storedState;
+    bool download = option != kReloadStoredOnly && (option == kReloadForced || storedState != 1);
+    if (download) {
+        handOver([this] { setStatusDownloading(); });
+        bool forced = option == kReloadForced;
+        auto result = service->requestService(guid, 2, forced ? 1 : expiry);
+        if (result) {
+            bool hasFeedTime = result->getFeedTime().has_value();
+            bool noStoredTime = !storedStepRan || !storedHadFeedTime;
+            if (hasFeedTime || noStoredTime) {
+                bool expired = result->isFeedExpired() || (result->m_FeedLoadResult() & 1);
+                if (!expired || noStoredTime || expiry == 0) {
+                    feedInfo* raw = result.get();
+                    handOver([this, raw] { Load(raw); });
+                    loaded = 1;
+                }
+            }
+        }
+    }
+    Text error;
+    int code = service->getLastErrorCode();
+    if (code == kNoLastKnownLocation)
+        handOver([this] { fireUpdateCurrentLocation(); });
+    else if (code != 0)
+        error = zx::format("%@", service->getLastErrorString());
+    service.reset();
+    handOver([this, error] { setStatusCompleted(error); });
+    return loaded;
+}
+
+// ---- Hand-over and status -------------------------------------------------------------------------
+
+void clockCtrl::Load(feedInfo* result)
+{
+    m_dtFeedTime_.reset();
+    if (!result) {
+        m_pClock->Load(nullptr, false);
+        return;
+    }
+    auto forecast = result->m_pCityCode();
+    m_pClock->Load(forecast, m_iMinutePrev == -2);
+    if (forecast) {
+        m_pstrLocationForeca_ = nonEmpty(forecast->m_sLocCodeForeca());
+        m_pstrLocationWSI_ = nonEmpty(forecast->m_sLocCodeWSI());
+        Text previous = m_pstrLocationName_;
+        auto [name, state] = forecast->getPlaceNameAndState();
+        m_pstrLocationName_ = nonEmpty(name);
+        m_pstrLocationState_ = nonEmpty(state);
+        if (previous != m_pstrLocationName_) {
+            m_blfireLocationNameChanged = false;
+            fireLocationNameChanged();
+        }
+    }
+    m_dtFeedTime_ = result->getFeedTime();
+    setNeedsFaceRedraw();
+    m_pClock->resetTouchEvent();
+    auto weak = std::weak_ptr<zx::View>(shared_from_this());
+    zx::DispatchQueue::main().asyncAfter(0.1, [weak] {
+        if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock()))
+            view->drawArrows2ForMainThread(view->bounds(), true);
+    });
+}
+
+void clockCtrl::setStatus(int status, const Text& error)
+{
+    m_esStatus_ = status;
+    if (m_statusDelegate)
+        m_statusDelegate->statusChanged(status, error ? error : getStatusString());
+    if (status == kStatusCompleted)
+        fireLocationNameChanged();
+}
+
+clockCtrl::Text clockCtrl::ageText(double a)
+{
+    auto t = [](const char* text) { return translate(text); };
+    if (a / 86400 > 60)
+        return t("Updated");
+    if (a / 86400 > 3)
+        return zx::format(t("updated %d days ago"), static_cast<int>(a / 86400));
+    if (a / 60 > 60)
+        return zx::format(t("updated %d hours ago"), static_cast<int>(a / 3600));
+    // A feed exactly one minute old reads as one minute, not as no text at all.
+    if (a >= 60)
+        return zx::format(t("updated %d minutes ago"), static_cast<int>(a / 60));
+    if (a > 20)
+        return zx::format(t("updated %d seconds ago"), static_cast<int>(a));
+    return t("Now");
+}
+
+clockCtrl::Text clockCtrl::getStatusString() const
+{
+    switch (m_esStatus_) {
+    case kStatusDownloading:
+        return translate("getting weather now ...");
+    case kStatusCompleted:
+        if (!m_dtFeedTime_)
+            return translate("Updated");
+        return ageText(zx::Clock::timeNow() - m_dtFeedTime_->timeIntervalSince1970());
+    default:
+        return std::string();
+    }
+}
+
+void clockCtrl::fireLocationNameChanged()
+{
+    if (m_blfireLocationNameChanged || !m_statusDelegate || !superview())
+        return;
+    m_blfireLocationNameChanged = true;
+    m_statusDelegate->locationNameChanged(
+        m_pstrLocationGUID_, m_pstrLocationWSI_, m_pstrLocationForeca_, m_pstrLocationName_, m_pstrLocationState_);
+}
+
+void clockCtrl::fireUpdateCurrentLocation()
+{
+    if (m_statusDelegate && superview())
+        m_statusDelegate->updateCurrentLocationRequest(m_pstrLocationGUID_);
+}
+
+void clockCtrl::viewActivated()
+{
+    if (!m_statusDelegate)
+        return;
+    m_statusDelegate->statusChanged(m_esStatus_, getStatusString());
+    fireLocationNameChanged();
+}
+
+void clockCtrl::showInfo()
+{
+    if (m_statusDelegate)
+        m_statusDelegate->showInfo(0);
+}
+
+void clockCtrl::showNextView(int direction)
+{
+    if (m_statusDelegate)
+        m_statusDelegate->showNextView(direction);
+}
+
+std::string clockCtrl::getWeatherDescription()
+{
+    auto cfg = cfgService::sharedCfgService();
+    Text name;
+    int position = cfg->getCityPosition();
+    if (position >= 0) {
+        if (auto location = cfg->getLocation(position))
+            name = location->m_pName();
+    }
+    if (!name)
+        name = m_pstrLocationName_;
+    return zx::format("#%@ #%@ ", translate("Weather"), name.value_or("")) + m_pClock->getWeatherDescription();
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "CClock.h"
+#include "ClockEventsDelegate.h"
+#include "IViewWithStatus.h"
+#include "IWeatherDescription.h"
+#include "clockFeedService.h"
+
+#include "platform/base/Date.h"
+#include "platform/ui/View.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace zx {
+class ImageView;
+class Timer;
+}
+class CircleGradientLayer;
+class clockLabel;
+class clockStatusNotify;
+class feedInfo;
+
+// The forecast clock of one saved location: the face with its dial, hands,
+// ring and middle texts; its reload on a thread of its own (stored copy first,
+// then a download when needed); and its status reports with an age text.
+class clockCtrl : public zx::View, public ClockEventsDelegate, public IViewWithStatus, public IWeatherDescription {
+public:
+    using Text = std::optional<std::string>;
+    using ServiceFactory = std::function<std::unique_ptr<clockFeedService>()>;
+
+    enum Status { kStatusNone = 0, kStatusDownloading = 1, kStatusLoading = 2, kStatusCompleted = 3 };
+    enum ReloadOption { kReloadNormal = 0, kReloadForced = 1, kReloadStoredOnly = 2, kReloadFast = 3 };
+    static constexpr int kNoLastKnownLocation = -9540717;
+
+    clockCtrl(const zx::Rect& frame, Text location, Text locationGUID);
+    ~clockCtrl() override;
+    static std::shared_ptr<clockCtrl> create(const zx::Rect& frame, Text location, Text locationGUID);
+
+    // ---- Layout scale (class operations) ------------------------------------------------
+    static double scaleX(double length);
+    static double iPadFontSize(double size) { return size; }
+    static double iPhoneFontSize(double size) { return size; }
+    static int getWidgetClockScale();
+    static void setWidgetClockScale(int scale);
+
+    // ---- Weather service ------------------------------------------------------------------
+    // Every reload makes its service through this factory.
+    static void setServiceFactory(ServiceFactory factory);
+
+    // ---- Reloading -------------------------------------------------------------------------
+    void reloadDataBack();
+    void reloadDataFast();
+    void reloadDataBackForced();
+    int startBackReloadDataWithOptions(int option);
+    void setExpiredTime(int expiry) { m_expiredTime = expiry; }
+    int getExpiredTime() const { return m_expiredTime; }
+    void onUpdateClockFaceNotification() { reloadDataBack(); }
+
+    // ---- Hand-over and status (main thread) --------------------------------------------------
+    void Load(feedInfo* result);
+    void setStatus(int status, const Text& error);
+    void setStatusLoading() { setStatus(kStatusLoading, std::nullopt); }
+    void setStatusDownloading() { setStatus(kStatusDownloading, std::nullopt); }
+    void setStatusCompleted(const Text& error) { setStatus(kStatusCompleted, error); }
+    Text getStatusString() const;
+    // The age text of a feed that is the given seconds old.
+    static Text ageText(double seconds);
+    int m_esStatus() const { return m_esStatus_; }
+    void fireLocationNameChanged();
+    void fireUpdateCurrentLocation();
+    void viewActivated() override;
+    void showInfo();
+    void showNextView(int direction);
+    std::string getWeatherDescription() override;
+
+    // ---- Hands, timer, spin -------------------------------------------------------------------
+    void updateTimer();
+    void drawArrows2(const zx::Rect& rect);
+    void drawArrows2ForMainThread(const zx::Rect& rect, bool forced);
+    void stopTimer(int flag);
+    void hideArrows(bool hide);
+    void spinToSector(CSector* sector, bool back, bool isMove);
+    void removeFromSuperview() override;
+    // The redraw of the face: hands, sector window and ring values; the
+    // request coalesces into one redraw on the main loop.
+    void redrawFace();
+    void setNeedsFaceRedraw();
+
+    // ---- Modes, texts, touch --------------------------------------------------------------------
+    void updateDisplay();
+    void updateSkyTextRect(const std::string& text);
+    void checkGradientVisibility();
+    void loadGradientValues();
+    void cycleClockMode();
+    void selectedValueType(int mode);
+    int getm_etouchStat() const { return m_etouchStat_private; }
+    void setm_etouchStat(int state);
+
+    void selectedSector(CSector* sector, bool byDefault, bool isMove) override;
+    void unselectedSector(CSector* sector) override;
+    void clockModeChanged(int mode) override;
+
+    void touchesBegan(const zx::TouchSet& touches, const zx::Event* event) override;
+    void touchesMoved(const zx::TouchSet& touches, const zx::Event* event) override;
+    void touchesEnded(const zx::TouchSet& touches, const zx::Event* event) override;
+    void touchesCancelled(const zx::TouchSet& touches, const zx::Event* event) override;
+
+    // ---- Accessors -------------------------------------------------------------------------------
+    const Text& m_pstrLocation() const { return m_pstrLocation_; }
+    void setM_pstrLocation(Text code) { m_pstrLocation_ = std::move(code); }
+    const Text& m_pstrLocationGUID() const { return m_pstrLocationGUID_; }
+    void setM_pstrLocationGUID(Text guid) { m_pstrLocationGUID_ = std::move(guid); }
+    const Text& m_pstrLocationForeca() const { return m_pstrLocationForeca_; }
+    void setM_pstrLocationForeca(Text code) { m_pstrLocationForeca_ = std::move(code); }
+    const Text& m_pstrLocationWSI() const { return m_pstrLocationWSI_; }
+    void setM_pstrLocationWSI(Text code) { m_pstrLocationWSI_ = std::move(code); }
+    const Text& m_pstrLocationName() const { return m_pstrLocationName_; }
+    const Text& m_pstrLocationState() const { return m_pstrLocationState_; }
+    const std::optional<zx::Date>& m_dtFeedTime() const { return m_dtFeedTime_; }
+    clockStatusNotify* statusDelegate() const { return m_statusDelegate; }
+    void setStatusDelegate(clockStatusNotify* delegate) { m_statusDelegate = delegate; }
+    int colorScheme() const { return m_eclColorScheme; }
+    CClock* clock() const { return m_pClock.get(); }
+    CircleGradientLayer* ring() const { return m_pCircularGradient.get(); }
+    clockLabel* tempText() const { return m_pTempText.get(); }
+    clockLabel* skyText() const { return m_pSkyText.get(); }
+    clockLabel* dateText() const { return m_pDateText.get(); }
+    clockLabel* timeText() const { return m_pTimeText.get(); }
+    clockLabel* modeText() const { return m_pModeText.get(); }
+    zx::ImageView* modeIcon() const { return m_pimgModeIcon.get(); }
+    zx::ImageView* windMask() const { return m_pimgClockFaceMaskWind.get(); }
+    zx::ImageView* faceMask() const { return m_pimgClockFaceMask.get(); }
+    zx::ImageView* hourHand() const { return m_pivHour.get(); }
+    zx::ImageView* minuteHand() const { return m_pivMinute.get(); }
+    zx::ImageView* secondHand() const { return m_pivSecond.get(); }
+    zx::ImageView* spinOverlay() const { return m_pimgClockSpin.get(); }
+    int minuteAngle() const { return m_iMinutePrev; }
+    zx::Rect faceRect() const;
+
+    static std::string modeIconName(int mode);
+    static std::string modeCaption(int mode, int tempUnits);
+
+protected:
+    void layoutSubviews() override;
+    void didMoveToSuperview() override;
+
+private:
+    void initWithFrameEx(const zx::Rect& frame, bool updateSize);
+    void createChildren(const zx::Rect& frame);
+    void layoutChildren(const zx::Rect& frame);
+    void createHands();
+    void startReloadThread(int option);
+    bool handOver(const std::function<void()>& work);
+    std::string modeValueText(CSector* sector, int mode) const;
+    std::string modeDescription(CSector* sector, int mode) const;
+    void popCaption();
+    void scheduleTimer();
+    void animateSecondHand(int second);
+
+    Text m_pstrLocation_;
+    Text m_pstrLocationGUID_;
+    Text m_pstrLocationForeca_;
+    Text m_pstrLocationWSI_;
+    Text m_pstrLocationName_;
+    Text m_pstrLocationState_;
+    std::optional<zx::Date> m_dtFeedTime_;
+    int m_esStatus_ { kStatusNone };
+    int m_expiredTime { 0 };
+    bool m_blfireLocationNameChanged { false };
+
+    std::unique_ptr<CClock> m_pClock;
+    std::shared_ptr<CircleGradientLayer> m_pCircularGradient;
+    std::shared_ptr<zx::ImageView> m_pimgClockFace;
+    std::shared_ptr<zx::ImageView> m_pimgClockCenter;
+    std::shared_ptr<zx::ImageView> m_pimgClockSpin;
+    std::shared_ptr<zx::ImageView> m_pimgClockFaceMask;
+    std::shared_ptr<zx::ImageView> m_pimgClockFaceMaskWind;
+    std::shared_ptr<zx::ImageView> m_pimgModeIcon;
+    std::shared_ptr<zx::ImageView> m_pbtnModeIcon;
+    std::shared_ptr<clockLabel> m_pTempText;
+    std::shared_ptr<clockLabel> m_pSkyText;
+    std::shared_ptr<clockLabel> m_pDateText;
+    std::shared_ptr<clockLabel> m_pTimeText;
+    std::shared_ptr<clockLabel> m_pModeText;
+    std::shared_ptr<zx::ImageView> m_pModeImg;
+    std::shared_ptr<zx::ImageView> m_pivHour;
+    std::shared_ptr<zx::ImageView> m_pivMinute;
+    std::shared_ptr<zx::ImageView> m_pivSecond;
+    std::shared_ptr<zx::Timer> m_pTimer;
+
+    int m_iHourPrev { -1 };
+    int m_iMinutePrev { -1 };
+    double m_dtlastDrawArrowsCall { 0 };
+    int m_etouchStat_private { 0 };
+    zx::Point m_pntTouchBegan;
+    zx::Point m_pntTouchLast;
+    bool m_blFastRedraw { false };
+    int m_lastActiveSector { -1 };
+    double m_dSpinFirstAngle { 3.4028235e38 };
+    double m_dSpinLastAngle { 3.4028235e38 };
+    std::optional<zx::Rect> m_lastFrame;
+    int m_eclColorScheme { 0 };
+    bool m_faceRedrawPending { false };
+    clockStatusNotify* m_statusDelegate { nullptr };
+
+    // Reloads of one clock run one at a time, in the order they were asked for,
+    // so a result never replaces one that was fetched after it.
+    struct ReloadQueue {
+        std::mutex lock;
+        std::condition_variable turn;
+        unsigned long nextTicket { 0 };
+        unsigned long serving { 0 };
+    };
+    std::shared_ptr<ReloadQueue> m_reloads { std::make_shared<ReloadQueue>() };
+};

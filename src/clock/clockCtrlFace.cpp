@@ -1,0 +1,579 @@
+// The moving parts and the middle of the clock face: hands and their timer, the
+// spin of the face overlay, the clock modes and texts, and the touches.
+#include "clockCtrl.h"
+
+#include "CircleGradientLayer.h"
+#include "ClockSupport.h"
+#include "clockLabel.h"
+
+#include "CTessalyLanguage.h"
+#include "cfgService.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Format.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Timer.h"
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/MediaTimingFunction.h"
+#include "platform/ui/Touch.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kUnset = 3.4028235e38;
+
+double radians(double degrees)
+{
+    return degrees * kPi / 180;
+}
+double s(double n)
+{
+    return clockCtrl::scaleX(n);
+}
+std::string translate(const std::string& text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+struct ModeRow {
+    const char* icon;
+    const char* caption;
+    const char* description; // nullptr: the sector's own text
+};
+
+constexpr ModeRow kModes[9] = {
+    { "ticon", "Outdoor temperature", nullptr },
+    { "wcicon", "Felt air temp", nullptr },
+    { "ppcpicon", "Precipitation: 0:slight chance 100:high", "Chance precipitation" },
+    { "uvicon", "Sun UV index: 0:low 9:very high", "UV" },
+    { "wicon", "Wind forecast", nullptr },
+    { "geo_icon", "%@ (K-idx): 0:low 9:very high", "Geomagnetic" },
+    { "ppcpamounticon", "Precipitation amounts", "Precipitation amounts" },
+    { "rhicon", "Humidity", "Humidity" },
+    { "dewpicon", "Dew point", "Dew point" },
+};
+
+std::shared_ptr<zx::BasicAnimation> rotation(double from, double to, double duration)
+{
+    auto spin = zx::BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    spin->setFromValue(from);
+    spin->setToValue(to);
+    spin->setDuration(duration);
+    spin->setFillMode(zx::FillMode::Both);
+    spin->setRemovedOnCompletion(false);
+    spin->setTimingFunction(zx::MediaTimingFunction::functionWithName("easeInEaseOut"));
+    return spin;
+}
+
+struct TimeParts {
+    int hour, minute, second;
+};
+
+TimeParts timeOf(CClock* clock)
+{
+    auto time = clock ? clock->getLocationTime() : std::nullopt;
+    auto parts = zx::Calendar::current().components(time.value_or(zx::Date::now()));
+    return { parts.hour, parts.minute, parts.second };
+}
+
+} // namespace
+
+// ---- Modes: icons and captions --------------------------------------------------------------------
+
+std::string clockCtrl::modeIconName(int mode)
+{
+    return mode >= 0 && mode <= 8 ? kModes[mode].icon : "";
+}
+
+std::string clockCtrl::modeCaption(int mode, int tempUnits)
+{
+    if (mode < 0 || mode > 8)
+        return {};
+    if (mode == 5)
+        return translate(zx::format(kModes[5].caption, translate("Geomagnetic")));
+    std::string caption = kModes[mode].caption;
+    if ((mode == 0 || mode == 1) && (tempUnits == 1 || tempUnits == 2))
+        return translate(caption + (tempUnits == 1 ? ", C" : ", F"));
+    return translate(caption);
+}
+
+// ---- Hands and timer ----------------------------------------------------------------------------------
+
+void clockCtrl::scheduleTimer()
+{
+    if (m_pTimer)
+        m_pTimer->invalidate();
+    // The view invalidates the timer when it goes away, so the timer never outlives it.
+    m_pTimer = zx::Timer::scheduled(1.0, true, [this] { updateTimer(); });
+}
+
+void clockCtrl::updateTimer()
+{
+    if (m_pimgClockFace)
+        drawArrows2(m_pimgClockFace->frame());
+}
+
+void clockCtrl::drawArrows2(const zx::Rect& rect)
+{
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    zx::RunLoop::main().post([weak, rect] {
+        if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock()))
+            view->drawArrows2ForMainThread(rect, false);
+    });
+}
+
+void clockCtrl::createHands()
+{
+    zx::Point c = m_pClock ? m_pClock->m_pntCenter() : zx::Point {};
+    auto make = [&](const char* name, double anchorY) {
+        auto hand = zx::ImageView::create(clockSupport::imageNamedForDevice(name));
+        if (hand->image())
+            hand->setBounds({ 0, 0, hand->image()->size().width, hand->image()->size().height });
+        hand->setUserInteractionEnabled(false);
+        hand->layer().setAnchorPoint({ 0.5, anchorY });
+        hand->layer().setPosition(c);
+        if (m_eclColorScheme == 1) {
+            hand->layer().setShadowColor(zx::Color::black());
+            hand->layer().setShadowOffset({ 1, 1 });
+            hand->layer().setShadowOpacity(1);
+            hand->layer().setShadowRadius(1);
+        } else {
+            // A soft shadow lifts the hands off the dark face.
+            hand->layer().setShadowColor(zx::Color::black());
+            hand->layer().setShadowOffset({ 0, 2 });
+            hand->layer().setShadowOpacity(0.5);
+            hand->layer().setShadowRadius(2);
+        }
+        return hand;
+    };
+    if (!m_pivHour) {
+        m_pivHour = make("hour320", 0.87);
+        addSubview(m_pivHour);
+    }
+    if (!m_pivMinute) {
+        m_pivMinute = make("minute320", 0.88);
+        insertSubviewBelowSubview(m_pivMinute, m_pivHour.get());
+    }
+    if (!m_pivSecond) {
+        m_pivSecond = make("secund320", 0.88);
+        addSubview(m_pivSecond);
+    }
+}
+
+void clockCtrl::animateSecondHand(int second)
+{
+    double from = radians((second - 1) * 6.0);
+    double to = radians(second * 6.0);
+    if (second == 0)
+        from = radians(59 * 6.0);
+    auto tick = zx::BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    tick->setDuration(0.09);
+    tick->setFillMode(zx::FillMode::Both);
+    tick->setRemovedOnCompletion(false);
+    tick->setTimingFunction(zx::MediaTimingFunction::functionWithName("easeInEaseOut"));
+    if (from < to) {
+        tick->setFromValue(from);
+        tick->setToValue(to);
+    }
+    m_pivSecond->layer().addAnimation(tick, "rotateAnimation");
+}
+
+void clockCtrl::drawArrows2ForMainThread(const zx::Rect&, bool forced)
+{
+    double now = zx::Clock::timeNow();
+    if (forced) {
+        m_dtlastDrawArrowsCall = now;
+    } else if (m_dtlastDrawArrowsCall == 0) {
+        m_dtlastDrawArrowsCall = now;
+    } else if (std::fabs(now - m_dtlastDrawArrowsCall) < 1.0) {
+        return;
+    }
+    createHands();
+    TimeParts t = timeOf(m_pClock.get());
+    m_pivHour->layer().removeAllAnimations();
+    m_pivHour->layer().setTransform(zx::AffineTransform::makeRotation(radians((t.minute / 60.0 + t.hour) * 30)));
+
+    int previous = m_iMinutePrev;
+    int angle = t.minute * 6;
+    if (previous == -1) {
+        m_iMinutePrev = angle;
+        m_pivMinute->layer().removeAllAnimations();
+        m_pivMinute->layer().setTransform(zx::AffineTransform::makeRotation(radians(angle)));
+    } else if (previous != angle) {
+        m_iMinutePrev = angle;
+        std::shared_ptr<zx::BasicAnimation> move;
+        if (previous < angle)
+            move = rotation(radians(previous == -2 ? angle : previous), radians(angle), 0.1);
+        else if (angle != 0)
+            move = rotation(radians(previous), radians(angle), 0.1);
+        else
+            move = rotation(6.178466, 6.28, 0.1);
+        m_pivMinute->layer().setTransform(zx::AffineTransform::makeRotation(radians(angle)));
+        m_pivMinute->layer().addAnimation(move, "rotateAnimation");
+    }
+    animateSecondHand(t.second);
+    if (m_pClock)
+        m_pClock->resetTouchEvent();
+    if (t.second == 0 || previous == -2)
+        updateDisplay();
+}
+
+void clockCtrl::stopTimer(int flag)
+{
+    if (flag == 1) {
+        if (m_pTimer)
+            m_pTimer->invalidate();
+        m_pTimer.reset();
+        return;
+    }
+    scheduleTimer();
+    if (!m_pivSecond)
+        return;
+    TimeParts t = timeOf(m_pClock.get());
+    animateSecondHand(t.second);
+    m_iMinutePrev = -1;
+    if (m_pivMinute)
+        m_pivMinute->layer().setTransform(zx::AffineTransform::makeRotation(radians(t.minute * 6)));
+}
+
+void clockCtrl::hideArrows(bool hide)
+{
+    zx::View::animateWithDuration(0.5, [this, hide] {
+        for (auto* hand : { m_pivHour.get(), m_pivMinute.get(), m_pivSecond.get() }) {
+            if (hand)
+                hand->setAlpha(hide ? 0 : 1);
+        }
+    });
+}
+
+void clockCtrl::setNeedsFaceRedraw()
+{
+    if (m_faceRedrawPending)
+        return;
+    m_faceRedrawPending = true;
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    zx::RunLoop::main().post([weak] {
+        if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock())) {
+            view->m_faceRedrawPending = false;
+            view->redrawFace();
+        }
+    });
+}
+
+void clockCtrl::redrawFace()
+{
+    if (!m_blFastRedraw)
+        drawArrows2(m_pimgClockFace ? m_pimgClockFace->frame() : bounds());
+    m_blFastRedraw = false;
+    if (m_pClock && m_pClock->Paint(3) != 1)
+        m_pClock->Paint(4);
+    if (m_pCircularGradient)
+        loadGradientValues();
+}
+
+// ---- Spin ----------------------------------------------------------------------------------------------
+
+void clockCtrl::spinToSector(CSector* sector, bool back, bool isMove)
+{
+    if (!sector || !m_pimgClockSpin)
+        return;
+    double target = sector->m_i() % 12 == 0 ? 360 : (sector->m_i() % 12) * 30.0;
+    CSector* previous = m_pClock->getSectorByIndex(m_lastActiveSector);
+    double from = 0;
+    if (previous) {
+        from = previous->m_i() % 12 == 0 ? 360 : (previous->m_i() % 12) * 30.0;
+        if (back) {
+            if (target > from)
+                from += 360;
+        } else if (target < from && (!isMove || std::fabs(target - from) >= 31)) {
+            target += 360;
+        }
+    } else {
+        if (target == 360)
+            target = 0;
+    }
+    if (back)
+        m_dSpinFirstAngle = kUnset;
+    else if (m_dSpinFirstAngle == kUnset)
+        m_dSpinFirstAngle = target;
+    auto spin = rotation(radians(from), radians(target), 0.8);
+    spin->setFillMode(zx::FillMode::Forwards);
+    spin->setValue("MyDirection", back ? 1 : 0);
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    spin->setDidStartHandler([weak, back](zx::Animation&) {
+        if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock()); view && !back)
+            view->hideArrows(true);
+    });
+    spin->setDidStopHandler([weak, back](zx::Animation&, bool) {
+        auto view = std::static_pointer_cast<clockCtrl>(weak.lock());
+        if (!view)
+            return;
+        if (back)
+            view->hideArrows(false);
+        view->loadGradientValues();
+    });
+    m_pimgClockSpin->layer().setTransform(zx::AffineTransform::makeRotation(radians(target)));
+    m_pimgClockSpin->layer().addAnimation(spin, "rotateAnimation");
+    m_dSpinLastAngle = target;
+}
+
+void clockCtrl::removeFromSuperview()
+{
+    if (m_pimgClockSpin)
+        m_pimgClockSpin->layer().removeAnimationForKey("rotateAnimation");
+    if (m_pClock) {
+        if (CSector* selected = m_pClock->getSelectedSector())
+            selected->setActive(false, false);
+    }
+    zx::View::removeFromSuperview();
+}
+
+void clockCtrl::selectedSector(CSector* sector, bool byDefault, bool isMove)
+{
+    m_pClock->Paint(0);
+    updateDisplay();
+    if (!sector)
+        return;
+    spinToSector(sector, byDefault, isMove);
+    if (!byDefault) {
+        sector->animateSelection(sector->m_pImageView().get(), "selIcon");
+        sector->animateSelection(sector->m_pTempLabel().get(), "selTemp");
+        sector->animateSelection(sector->m_pSectorLabel().get(), "selSector");
+    }
+}
+
+void clockCtrl::unselectedSector(CSector* sector)
+{
+    if (!sector)
+        return;
+    m_lastActiveSector = sector->m_i();
+    updateDisplay();
+}
+
+// ---- Middle texts --------------------------------------------------------------------------------------
+
+std::string clockCtrl::modeValueText(CSector* sector, int mode) const
+{
+    switch (mode) {
+    case 0:
+        return sector->getTempText();
+    case 1:
+        return sector->getWindChillText();
+    case 2:
+        return sector->getPPCPText();
+    case 3:
+        return sector->getUVText();
+    case 4:
+        return sector->getWindText();
+    case 5:
+        return sector->getGeoText();
+    case 6:
+        return sector->getPPCPAmountText(CTessalyLanguage::sharedLanguage().get());
+    case 7:
+        return sector->getHumidityText();
+    case 8:
+        return sector->getDewPointText();
+    default:
+        return {};
+    }
+}
+
+std::string clockCtrl::modeDescription(CSector* sector, int mode) const
+{
+    if (mode == 4)
+        return sector->getWindDirText();
+    if (mode < 0 || mode > 8)
+        return {};
+    if (!kModes[mode].description)
+        return sector->m_pText();
+    return translate(kModes[mode].description);
+}
+
+void clockCtrl::updateDisplay()
+{
+    checkGradientVisibility();
+    CSector* sector = m_pClock->getSelectedSector();
+    bool fromSelection = sector != nullptr;
+    if (!sector)
+        sector = m_pClock->getSectorByIndex(m_pClock->getCurrentLocationHour());
+    if (!sector)
+        return;
+    if (sector->m_hour() < 0)
+        m_iMinutePrev = -2;
+    int mode = m_pClock->getClockMode();
+    m_pTempText->setText(modeValueText(sector, mode));
+    m_pDateText->setText(sector->getDateText());
+    if (mode >= 0 && mode <= 8) {
+        m_pimgModeIcon->setImage(clockSupport::imageNamedForDevice(modeIconName(mode)));
+        m_pimgModeIcon->setHidden(false);
+    } else {
+        m_pimgModeIcon->setHidden(true);
+    }
+    bool byTouch = fromSelection && !sector->checkTouchDefault();
+    m_pTimeText->setText(byTouch ? sector->getTimeText() : m_pClock->getCurrentLocationTimeText());
+    std::string description = modeDescription(sector, mode);
+    m_pSkyText->setText(description);
+    if (mode == 0 || mode == 1)
+        updateSkyTextRect(description);
+    else
+        updateSkyTextRect(std::string(1, ' '));
+}
+
+void clockCtrl::updateSkyTextRect(const std::string& text)
+{
+    if (text.empty() || !m_pSkyText)
+        return;
+    zx::Rect r = m_pSkyText->frame();
+    bool oneLine = text.size() < 16;
+    m_pSkyText->setNumberOfLines(oneLine ? 1 : 2);
+    m_pSkyText->setFrame({ r.origin.x, r.origin.y, r.size.width, oneLine ? s(20) : s(35) });
+}
+
+// ---- Ring ---------------------------------------------------------------------------------------------------
+
+void clockCtrl::checkGradientVisibility()
+{
+    if (!m_pCircularGradient)
+        return;
+    int mode = m_pClock->getRawMode();
+    int second = cfgService::sharedCfgService()->get2ClockMode();
+    bool shown = mode == 2 || mode == 3 || second == 2 || second == 3;
+    m_pCircularGradient->setHidden(!shown);
+}
+
+void clockCtrl::loadGradientValues()
+{
+    if (!m_pCircularGradient)
+        return;
+    int mode = m_pClock->getRawMode();
+    int ringMode = mode == 2 || mode == 3 ? mode : cfgService::sharedCfgService()->get2ClockMode();
+    int start = m_pClock->getSelectedIndex();
+    if (start < 0)
+        start = m_pClock->getCurrentLocationHour();
+    m_pCircularGradient->setValues(ringMode, m_pClock->getValues(ringMode, start));
+    m_pCircularGradient->setCurrentHour(start, m_pClock->isHourCorrection());
+    m_pCircularGradient->update();
+}
+
+// ---- Mode changes ---------------------------------------------------------------------------------------------
+
+void clockCtrl::cycleClockMode()
+{
+    // The clock-mode popover belongs to the settings screens; until it is
+    // there, the mode button steps to the next mode.
+    selectedValueType(CClock::kNextMode);
+}
+
+void clockCtrl::selectedValueType(int mode)
+{
+    m_pClock->setClockMode(mode);
+    loadGradientValues();
+}
+
+void clockCtrl::clockModeChanged(int mode)
+{
+    if (!m_pimgModeIcon)
+        return;
+    CSector* selected = m_pClock->getSelectedSector();
+    m_pimgClockFaceMaskWind->setHidden(mode != 4);
+    if (mode < 0 || mode > 8) {
+        checkGradientVisibility();
+        return;
+    }
+    m_pimgModeIcon->setImage(clockSupport::imageNamedForDevice(modeIconName(mode)));
+    m_pimgModeIcon->setHidden(false);
+    m_pModeText->setText(modeCaption(mode, selected ? selected->m_eTempUnis() : 0));
+    if (selected) {
+        m_pTempText->setText(modeValueText(selected, mode));
+        std::string description = modeDescription(selected, mode);
+        m_pSkyText->setText(description);
+        updateSkyTextRect(mode == 0 || mode == 1 ? description : std::string(1, ' '));
+    }
+    checkGradientVisibility();
+    popCaption();
+}
+
+void clockCtrl::popCaption()
+{
+    for (auto* view : { static_cast<zx::View*>(m_pModeImg.get()), static_cast<zx::View*>(m_pModeText.get()) }) {
+        auto pop = std::make_shared<zx::BasicAnimation>("opacity");
+        pop->setFromValue(0.0);
+        pop->setToValue(1.0);
+        pop->setDuration(0.8);
+        auto out = std::make_shared<zx::BasicAnimation>("opacity");
+        out->setFromValue(1.0);
+        out->setToValue(0.0);
+        out->setBeginTime(view->layer().localTime() + 0.8);
+        out->setDuration(0.2);
+        out->setFillMode(zx::FillMode::Backwards);
+        view->layer().setOpacity(0);
+        view->layer().addAnimation(pop, "popIn");
+        view->layer().addAnimation(out, "popOut");
+    }
+}
+
+// ---- Touches -----------------------------------------------------------------------------------------------------
+
+void clockCtrl::setm_etouchStat(int state)
+{
+    m_etouchStat_private = state;
+    if (m_pClock)
+        m_pClock->setM_etTouchStatus(state);
+}
+
+void clockCtrl::touchesBegan(const zx::TouchSet& touches, const zx::Event*)
+{
+    if (touches.empty() || !m_pClock)
+        return;
+    zx::Point p = (*touches.begin())->locationInView(this);
+    if (m_pClock->touchEvent(p, false)) {
+        setm_etouchStat(1);
+        m_pntTouchBegan = {};
+        m_blFastRedraw = true;
+        return;
+    }
+    setm_etouchStat(m_pClock->touchModeEvent(p) ? 3 : 2);
+    m_pntTouchBegan = p;
+}
+
+void clockCtrl::touchesMoved(const zx::TouchSet& touches, const zx::Event*)
+{
+    if (touches.empty() || !m_pClock)
+        return;
+    zx::Point p = (*touches.begin())->locationInView(this);
+    if (m_etouchStat_private == 1) {
+        if (m_pClock->touchEvent(p, true)) {
+            m_pntTouchLast = {};
+            m_blFastRedraw = true;
+        }
+        return;
+    }
+    m_pntTouchLast = p;
+}
+
+void clockCtrl::touchesEnded(const zx::TouchSet& touches, const zx::Event*)
+{
+    if (touches.empty() || !m_pClock)
+        return;
+    zx::Point p = (*touches.begin())->locationInView(this);
+    double dx = std::trunc(p.x - m_pntTouchBegan.x);
+    if (m_etouchStat_private == 3 && m_pClock->touchModeEvent(p) && std::fabs(dx) < 50)
+        cycleClockMode();
+    bool recorded = m_pntTouchBegan.x != 0 && m_pntTouchBegan.y != 0;
+    if (m_etouchStat_private != 1 && recorded && std::fabs(dx) >= 51)
+        showNextView(dx > 0 ? 0 : 1);
+    m_pntTouchBegan = {};
+    setm_etouchStat(0);
+    if (m_pClock->touchEvent(p, false))
+        m_blFastRedraw = true;
+}
+
+void clockCtrl::touchesCancelled(const zx::TouchSet& touches, const zx::Event* event)
+{
+    touchesEnded(touches, event);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class feedInfo;
+
+// The requests a clock's reload makes of the weather service: whether a stored
+// copy exists, a request with options and expiry, and the last error. The
+// weather service answers them; tests may answer them from memory.
+class clockFeedService {
+public:
+    using Text = std::optional<std::string>;
+    virtual ~clockFeedService() = default;
+    virtual int checkLocation(const Text& guid) = 0;
+    virtual std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int expiretime) = 0;
+    virtual int getLastErrorCode() const = 0;
+    virtual std::string getLastErrorString() const = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "clockStatusNotify.h"
+
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class clockCtrl;
+class clockLabel;
+
+// Shows one location's forecast clock full-window with its place name and
+// status line above it, until the main screen takes the clock over.
+class clockHostController : public zx::ViewController, public clockStatusNotify {
+public:
+    clockHostController(Text location, Text locationGUID, int expiry);
+
+    const std::shared_ptr<clockCtrl>& clock() const { return m_clock; }
+    const std::string& statusText() const { return m_statusText; }
+    int lastStatus() const { return m_lastStatus; }
+
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+
+    void statusChanged(int status, const Text& text) override;
+    void locationNameChanged(
+        const Text& guid, const Text& codeWSI, const Text& codeForeca, const Text& name, const Text& state) override;
+    void updateCurrentLocationRequest(const Text&) override { }
+    void showInfo(int) override { }
+    void showNextView(int) override { }
+
+private:
+    Text m_location;
+    Text m_locationGUID;
+    int m_expiry { 0 };
+    std::shared_ptr<clockCtrl> m_clock;
+    std::shared_ptr<clockLabel> m_title;
+    std::shared_ptr<clockLabel> m_status;
+    std::string m_statusText;
+    int m_lastStatus { 0 };
+};

@@ -1,0 +1,135 @@
+// Whole clocks rendered offscreen, one per clock mode, checked for what a user
+// sees: icons and values in the twelve shown sectors, the hands at the fixture
+// time and the ring in the modes that chart it. The PNGs stay in the build
+// folder (clock-render/) for a look.
+#include "clockCtrl.h"
+
+#include "CircleGradientLayer.h"
+#include "ClockTestSupport.h"
+#include "clockLabel.h"
+
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+class ClockRenderTest : public ClockTest {
+protected:
+    struct Frame {
+        zx::ImagePtr image;
+        std::shared_ptr<clockCtrl> clock;
+    };
+
+    Frame render(int mode, bool withForecast, const std::string& png)
+    {
+        cfgService::sharedCfgService()->setClockMode(mode);
+        zx::Screen::mainScreen().refresh();
+        zx::Rect bounds = zx::Screen::mainScreen().bounds();
+        auto window = zx::Window::create(bounds);
+        window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+        auto clock = clockCtrl::create(bounds, std::string("2643743"), std::string("guid-render"));
+        window->addSubview(clock);
+        window->makeKeyAndVisible();
+        if (withForecast) {
+            auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
+            clock->Load(feed.get());
+        }
+        zx::OffscreenHost host;
+        host.renderFrame();
+        for (int i = 0; i < 45; ++i) {
+            zx::RunLoop::main().advanceAndRun(1.0 / 30);
+            host.renderFrame();
+        }
+        auto image = host.renderFrame();
+        if (!png.empty()) {
+            auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-render";
+            std::filesystem::create_directories(folder);
+            host.writePNG((folder / png).string());
+        }
+        window->setHidden(true);
+        return { image, clock };
+    }
+
+    // Pixels in a rectangle (points) that differ clearly between two frames.
+    static int changedPixels(const zx::Image& a, const zx::Image& b, const zx::Rect& r, double scale)
+    {
+        int changed = 0;
+        for (int y = int(r.origin.y * scale); y < int((r.origin.y + r.size.height) * scale); ++y) {
+            for (int x = int(r.origin.x * scale); x < int((r.origin.x + r.size.width) * scale); ++x) {
+                zx::Color p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.3)
+                    ++changed;
+            }
+        }
+        return changed;
+    }
+
+    static zx::Color at(const zx::Image& image, zx::Point p, double scale)
+    {
+        return image.pixel(int(p.x * scale), int(p.y * scale));
+    }
+    using ClockTest::at;
+};
+
+TEST_F(ClockRenderTest, EveryModeShowsSectorsHandsAndRing)
+{
+    setNow(at(13, 40));
+    auto blank = render(0, false, "clock-no-forecast.png");
+    double scale = blank.image->scale();
+    for (int mode = 0; mode <= 8; ++mode) {
+        SCOPED_TRACE(mode);
+        auto frame = render(mode, true, zx::format("clock-mode-%d.png", mode));
+        CClock* dial = frame.clock->clock();
+        int shown = 0;
+        for (int i = 0; i < 24; ++i) {
+            CSector* sector = dial->getSectorByIndex(i);
+            if (sector->m_blHidden())
+                continue;
+            ++shown;
+            // The icon and the value are drawn where the sector sits.
+            EXPECT_GT(changedPixels(*frame.image, *blank.image, sector->m_pImageView()->frame(), scale), 20) << i;
+            if (mode != 5) { // the fixture has no geomagnetic index
+                EXPECT_FALSE(sector->m_pTempLabel()->text().empty()) << i;
+            }
+        }
+        EXPECT_EQ(shown, 12);
+        // Hands at 13:40: the hour hand at 50°, the minute hand at 240°.
+        zx::Point c = dial->m_pntCenter();
+        auto along = [&](double degrees, double radius) {
+            double a = degrees * std::numbers::pi / 180;
+            return zx::Point { c.x + radius * std::sin(a), c.y - radius * std::cos(a) };
+        };
+        zx::Color hour = at(*frame.image, along(50, 45), scale);
+        zx::Color minute = at(*frame.image, along(240, 75), scale);
+        EXPECT_GT(hour.r + hour.g + hour.b, 2.4);
+        EXPECT_GT(minute.r + minute.g + minute.b, 2.4);
+        zx::Color noHand = at(*frame.image, along(140, 45), scale);
+        EXPECT_LT(noHand.r + noHand.g + noHand.b, 1.5);
+        // The ring is blue in the precipitation mode and absent where nothing charts it.
+        zx::Rect face = frame.clock->faceRect();
+        zx::Point ringCenter { face.origin.x + face.size.width / 2, face.origin.y + face.size.height / 2 };
+        int blue = 0;
+        for (int a = 0; a < 360; a += 3) {
+            double r = frame.clock->ring()->circleRadius() - 2;
+            double rad = a * std::numbers::pi / 180;
+            zx::Color p
+                = at(*frame.image, { ringCenter.x + r * std::cos(rad), ringCenter.y + r * std::sin(rad) }, scale);
+            if (p.b > 0.9 && p.r < 0.2)
+                ++blue;
+        }
+        if (mode == 2)
+            EXPECT_GT(blue, 10);
+        else
+            EXPECT_EQ(blue, 0);
+        EXPECT_EQ(frame.clock->windMask()->isHidden(), mode != 4);
+    }
+}
+
+} // namespace

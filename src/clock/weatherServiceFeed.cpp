@@ -1,0 +1,36 @@
+#include "weatherServiceFeed.h"
+
+#include "clockCtrl.h"
+
+#include "feedInfo.h"
+#include "weatherService.h"
+
+weatherServiceFeed::weatherServiceFeed()
+    : m_service(std::make_unique<weatherService>())
+{ }
+
+weatherServiceFeed::~weatherServiceFeed() = default;
+
+void weatherServiceFeed::install()
+{
+    clockCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
+}
+
+int weatherServiceFeed::checkLocation(const Text& guid)
+{
+    return m_service->checkLocation(guid);
+}
+
+std::unique_ptr<feedInfo> weatherServiceFeed::requestService(const Text& guid, int options, int expiretime)
+{
+    return m_service->requestService(guid, options, expiretime);
+}
+
+int weatherServiceFeed::getLastErrorCode() const
+{
+    return m_service->getLastErrorCode();
+}
+std::string weatherServiceFeed::getLastErrorString() const
+{
+    return m_service->getLastErrorString();
+}

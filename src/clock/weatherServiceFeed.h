@@ -1,0 +1,25 @@
+#pragma once
+
+#include "clockFeedService.h"
+
+#include <memory>
+
+class weatherService;
+
+// The clocks' requests answered by the weather service: one service per reload.
+class weatherServiceFeed : public clockFeedService {
+public:
+    weatherServiceFeed();
+    ~weatherServiceFeed() override;
+
+    // Makes every clock reload through the weather service.
+    static void install();
+
+    int checkLocation(const Text& guid) override;
+    std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int expiretime) override;
+    int getLastErrorCode() const override;
+    std::string getLastErrorString() const override;
+
+private:
+    std::unique_ptr<weatherService> m_service;
+};
