@@ -91,6 +91,8 @@ protected:
             item->setM_precipitationAmount(i * 0.5);
             item->setM_dWindSpeed(10 + i);
             item->setM_iWindDirection((i * 45) % 360);
+            static const char* const compass[8] = { "N", "NE", "E", "SE", "S", "SW", "W", "NW" };
+            item->setM_strWindText(std::string(compass[i % 8]));
             item->setM_icon(i % 2 ? 32 : 26);
             item->setM_text(std::string(i % 2 ? "Sunny" : "Cloudy"));
         }
