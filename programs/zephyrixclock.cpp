@@ -47,3 +47,61 @@ FirstLocation firstSavedLocation(cfgService& cfg)
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    std::string png;
+    double wait = 15;
+    int hours = 6;
+    bool print = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--print"))
+            print = true;
+        else if (!std::strcmp(argv[i], "--hours") && i + 1 < argc)
+            hours = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+            png = argv[++i];
+        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
+            wait = std::atof(argv[++i]);
+        else
+            return usage();
+    }
+    if (print)
+        return ForecastSummary::print(stdout, hours) == 0 ? 0 : 1;
+
+    weatherServiceFeed::install();
+    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
+    if (headless && png.empty())
+        png = "zephyrixclock.png";
+
+    auto cfg = cfgService::sharedCfgService();
+    auto [code, guid] = firstSavedLocation(*cfg);
+    auto controller = std::make_shared<clockHostController>(code, guid, cfg->getUpdate());
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    controller->clock()->reloadDataBack();
+
+    if (headless) {
+        zx::OffscreenHost host;
+        host.renderFrame();
+        zx::RunLoop::main().runUntil([&] { return controller->lastStatus() == clockCtrl::kStatusCompleted; }, wait);
+        // Let the sectors fade in and the dial spin settle.
+        for (int i = 0; i < 45; ++i) {
+            zx::RunLoop::main().runFor(1.0 / 30);
+            host.renderFrame();
+        }
+        if (!host.writePNG(png)) {
+            std::fprintf(stderr, "zephyrixclock: could not write %s\n", png.c_str());
+            return 1;
+        }
+        std::printf("zephyrixclock: %s: %s\n", controller->statusText().c_str(), png.c_str());
+        return 0;
+    }
+    zx::SdlHost host;
+    if (!host.open("ZephyrixClock")) {
+        std::fprintf(stderr, "zephyrixclock: no window could be opened\n");
+        return 1;
+    }
+    return host.run();
+}
