@@ -2,6 +2,7 @@
 // dots, badges, an arc label, an open popover and the alert dialog.
 // Run it for a window, or with --png <file> [--time <seconds>] for a screenshot.
 
+#include "DemoScreenshot.h"
 #include "controls/BTBlurredView.h"
 #include "controls/KVPopoverController.h"
 #include "controls/PaneAlertView.h"
@@ -143,21 +144,8 @@ int main(int argc, char** argv)
     window->makeKeyAndVisible();
     controller->viewDidAppear(false);
 
-    if (headless) {
-        OffscreenHost host;
-        host.renderFrame();
-        const double step = 1.0 / 30;
-        for (double t = 0; t + 1e-9 < time; t += step) {
-            RunLoop::main().advanceAndRun(step);
-            host.renderFrame();
-        }
-        if (!host.writePNG(png)) {
-            std::fprintf(stderr, "zx-gallery: could not write %s\n", png.c_str());
-            return 1;
-        }
-        std::printf("zx-gallery: wrote %s\n", png.c_str());
-        return 0;
-    }
+    if (headless)
+        return writeDemoScreenshot("zx-gallery", png, time);
 
     SdlHost host;
     if (!host.open("Zephyrix controls gallery")) {

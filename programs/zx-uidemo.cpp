@@ -4,6 +4,7 @@
 // curls away on a tap. Run without arguments for a window, or with
 // --png <file> [--time <seconds>] for a screenshot.
 
+#include "DemoScreenshot.h"
 #include "platform/base/Clock.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -253,21 +254,8 @@ int main(int argc, char** argv)
         controls ? makeControlsFormScreen() : std::shared_ptr<ViewController>(std::make_shared<DemoController>()));
     window->makeKeyAndVisible();
 
-    if (headless) {
-        OffscreenHost host;
-        host.renderFrame();
-        const double step = 1.0 / 30;
-        for (double t = 0; t + 1e-9 < time; t += step) {
-            RunLoop::main().advanceAndRun(step);
-            host.renderFrame();
-        }
-        if (!host.writePNG(png)) {
-            std::fprintf(stderr, "zx-uidemo: could not write %s\n", png.c_str());
-            return 1;
-        }
-        std::printf("zx-uidemo: wrote %s\n", png.c_str());
-        return 0;
-    }
+    if (headless)
+        return writeDemoScreenshot("zx-uidemo", png, time);
 
     SdlHost host;
     if (!host.open("Zephyrix platform demo")) {
