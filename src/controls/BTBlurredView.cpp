@@ -1,7 +1,7 @@
 #include "BTBlurredView.h"
 
-#include "ControlMetrics.h"
 #include "VisualEffectView.h"
+#include "cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -138,7 +138,7 @@ void BTBlurredView::cutAndBlur(const ImagePtr& source)
 {
     if (!source)
         return;
-    double s = ControlMetrics::screenScale();
+    double s = DeviceProfile::current().scale();
     Rect cut(m_relativeOrigin.x * s, m_relativeOrigin.y * s, bounds().width() * s, bounds().height() * s);
     auto cutOut = source->cropped(cut);
     if (!cutOut)
@@ -164,7 +164,7 @@ ImagePtr BTBlurredView::grabScreenFromBackgroundView(View* view)
     Rect b = view->bounds();
     view->layoutIfNeeded();
     return Image::render(
-        b.size, ControlMetrics::screenScale(),
+        b.size, DeviceProfile::current().scale(),
         [&](GraphicsContext& ctx) {
             // Drawn from the bounds origin, so a scrolled table shows the rows that are visible.
             ctx.translate(-b.minX(), -b.minY());

@@ -1,12 +1,31 @@
 #include "KVPopoverContainerView.h"
 
-#include "ControlMetrics.h"
-
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Image.h"
 
 #include <algorithm>
 
 using namespace zx;
+
+namespace {
+
+// Frame images are named with a file ending and, for the pad, a density mark;
+// "popoverArrowUp@2x.png" is the picture of "popoverArrowUp" at the same size in points.
+ImagePtr imageNamed(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    if (auto image = Image::named(name))
+        return image;
+    std::string base = name;
+    for (const std::string suffix : { ".png", "@2x" }) {
+        if (base.size() > suffix.size() && base.ends_with(suffix))
+            base.erase(base.size() - suffix.size());
+    }
+    return base == name ? nullptr : Image::named(base);
+}
+
+} // namespace
 
 KVPopoverContainerView::KVPopoverContainerView(Size contentSize, const Rect& anchorRect, const Rect& displayArea,
     unsigned permittedArrowDirections, const KVPopoverContainerViewProperties& properties)
@@ -19,7 +38,7 @@ KVPopoverContainerView::KVPopoverContainerView(Size contentSize, const Rect& anc
     determineGeometry(m_correctedSize, anchorRect, displayArea, permittedArrowDirections);
     initFrame();
     setBackgroundColor(Color::clear());
-    if (auto bg = ControlMetrics::imageNamed(p.bgImageName))
+    if (auto bg = imageNamed(p.bgImageName))
         m_bgImage = bg->stretchable(p.leftBgCapSize, p.topBgCapSize);
     setClipsToBounds(true);
     setUserInteractionEnabled(true);
@@ -33,9 +52,8 @@ void KVPopoverContainerView::determineGeometry(Size S, const Rect& A, const Rect
     m_bgRect = {};
     m_arrowRect = {};
     m_arrowDirection = KVPopoverArrowDirectionUnknown;
-    ImagePtr images[4]
-        = { ControlMetrics::imageNamed(p.upArrowImageName), ControlMetrics::imageNamed(p.downArrowImageName),
-              ControlMetrics::imageNamed(p.leftArrowImageName), ControlMetrics::imageNamed(p.rightArrowImageName) };
+    ImagePtr images[4] = { imageNamed(p.upArrowImageName), imageNamed(p.downArrowImageName),
+        imageNamed(p.leftArrowImageName), imageNamed(p.rightArrowImageName) };
     auto sizeOf = [&](int i) { return images[i] ? images[i]->size() : Size {}; };
     double bestSurface = 0, bestMargin = 0;
 

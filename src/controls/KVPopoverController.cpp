@@ -1,6 +1,6 @@
 #include "KVPopoverController.h"
 
-#include "ControlMetrics.h"
+#include "cfgService.h"
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -56,7 +56,7 @@ KVPopoverContainerViewProperties KVPopoverController::defaultContainerViewProper
 
 KVPopoverContainerViewProperties KVPopoverController::improvedContainerViewProperties()
 {
-    bool pad = ControlMetrics::isIPad();
+    bool pad = cfgService::isIPad();
     KVPopoverContainerViewProperties p;
     float margin = pad ? 36 : 23;
     p.leftBgMargin = p.rightBgMargin = p.topBgMargin = p.bottomBgMargin = margin;

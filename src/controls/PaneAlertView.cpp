@@ -1,8 +1,8 @@
 #include "PaneAlertView.h"
 
-#include "ControlMetrics.h"
 #include "PaneAlertOverlayWindow.h"
 #include "PaneAlertViewController.h"
+#include "cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/runtime/RunLoop.h"
@@ -16,7 +16,7 @@ using namespace zx;
 namespace {
 double s(double x)
 {
-    return ControlMetrics::scaleX(x);
+    return cfgService::scaleX(float(x));
 }
 }
 
@@ -123,7 +123,7 @@ PaneAlertTextView* PaneAlertView::titleLabel()
 {
     if (!m_titleLabel) {
         m_titleLabel = std::make_shared<PaneAlertTextView>(false);
-        m_titleLabel->setFont(ControlMetrics::defaultFontOfSize(18, 16));
+        m_titleLabel->setFont(cfgService::defaultFontOfSize(18, 16));
         addSubview(m_titleLabel);
     }
     return m_titleLabel.get();
@@ -133,7 +133,7 @@ PaneAlertTextView* PaneAlertView::messageLabel()
 {
     if (!m_messageLabel) {
         m_messageLabel = std::make_shared<PaneAlertTextView>(false);
-        m_messageLabel->setFont(ControlMetrics::defaultFontOfSize(18, 16));
+        m_messageLabel->setFont(cfgService::defaultFontOfSize(18, 16));
         addSubview(m_messageLabel);
     }
     return m_messageLabel.get();
@@ -143,7 +143,7 @@ PaneAlertTextView* PaneAlertView::messageTextView()
 {
     if (!m_messageTextView) {
         m_messageTextView = std::make_shared<PaneAlertTextView>(true);
-        m_messageTextView->setFont(ControlMetrics::defaultFontOfSize(16, 16));
+        m_messageTextView->setFont(cfgService::defaultFontOfSize(16, 16));
         m_messageTextView->setTextColor(Color::darkGray());
         m_messageTextView->setTextAlignment(TextAlignment::Left);
         m_messageTextView->setHidden(true);
@@ -155,7 +155,7 @@ PaneAlertTextView* PaneAlertView::messageTextView()
 ImageView* PaneAlertView::messageTextViewMaskView()
 {
     if (!m_messageTextViewMaskView) {
-        auto image = ControlMetrics::imageNamed(kMessageShadowImage);
+        auto image = Image::named(kMessageShadowImage);
         if (image)
             image = image->stretchable(std::trunc(s(6)), std::trunc(s(7)));
         m_messageTextViewMaskView = ImageView::create(image);
@@ -171,8 +171,8 @@ ImageView* PaneAlertView::messageTextViewMaskView()
 int PaneAlertView::addButtonWithTitle(const std::string& title, const std::string& imageName)
 {
     auto button = std::make_shared<PaneAlertButton>(title);
-    button->setTitleFont(ControlMetrics::defaultFontOfSize(16, 14));
-    button->setTitleColor(ControlMetrics::iOS7BlueColor());
+    button->setTitleFont(cfgService::defaultFontOfSize(16, 14));
+    button->setTitleColor(cfgService::iOS7BlueColor());
     if (m_buttonStyle & 1) {
         button->setTitleColor(Color::black());
         button->layer().setBorderWidth(s(0.5));
@@ -181,8 +181,8 @@ int PaneAlertView::addButtonWithTitle(const std::string& title, const std::strin
         button->setBackgroundColor(Color::white(0.6, 0.3));
     }
     if (!imageName.empty()) {
-        ImagePtr image = imageName.find(".png") != std::string::npos ? ControlMetrics::imageNamed(imageName)
-                                                                     : ControlMetrics::imageNamed(imageName);
+        ImagePtr image = imageName.find(".png") != std::string::npos ? Image::named(imageName)
+                                                                     : cfgService::imageNamedForDevice(imageName);
         button->setImage(image);
         // Counted in characters, not bytes, so a one-letter title in any script keeps the image centred.
         size_t characters = 0;
@@ -204,7 +204,7 @@ void PaneAlertView::setCancelButtonIndex(int index)
     if (index < 0 || index >= numberOfButtons())
         return;
     m_cancelButtonIndex = index;
-    m_buttons[index]->setTitleFont(ControlMetrics::defaultFontOfSize(16, 14, 2));
+    m_buttons[index]->setTitleFont(cfgService::defaultFontOfSize(16, 14, 2));
 }
 
 double PaneAlertView::buttonHeight() const
@@ -216,7 +216,7 @@ double PaneAlertView::buttonHeight() const
     double h = first->sizeThatFits({}).height;
     if (m_scaleButtons)
         h = s(h);
-    if (first->image() && ControlMetrics::isIPadRetina())
+    if (first->image() && cfgService::isIPadRetina())
         h /= 2;
     return h;
 }
@@ -230,8 +230,7 @@ Size PaneAlertView::recalcSizeAndLayout(bool place)
 
     double titleHeight = m_title.empty()
         ? 0
-        : TextLayout::measure(
-            m_title, m_titleLabel ? m_titleLabel->font() : ControlMetrics::defaultFontOfSize(18, 16), I)
+        : TextLayout::measure(m_title, m_titleLabel ? m_titleLabel->font() : cfgService::defaultFontOfSize(18, 16), I)
               .height;
     double messageHeight
         = (m_message.empty() ? 0 : TextLayout::measure(m_message, m_messageLabel->font(), I).height) + 40;

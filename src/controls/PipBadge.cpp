@@ -1,7 +1,8 @@
 #include "PipBadge.h"
 
-#include "ControlMetrics.h"
+#include "cfgService.h"
 
+#include "platform/base/DeviceProfile.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -29,7 +30,7 @@ PipBadge::PipBadge(const std::string& text, const Color& textColor, const Color&
     , m_shining(shining)
     , m_scale(scale)
 {
-    setContentScaleFactor(ControlMetrics::screenScale());
+    setContentScaleFactor(zx::DeviceProfile::current().scale());
     setBackgroundColor(Color::clear());
     autoBadgeSizeWithString(text);
 }
@@ -84,7 +85,7 @@ void PipBadge::setBadgeScaleFactor(double scale)
 
 void PipBadge::autoBadgeSizeWithString(const std::string& text)
 {
-    double w = TextLayout::measure(text, ControlMetrics::defaultFontOfSize(6, 6, 1)).width;
+    double w = TextLayout::measure(text, cfgService::defaultFontOfSize(6, 6, 1)).width;
     size_t n = characterCount(text);
     Rect f = frame();
     if (n < 2)
@@ -99,7 +100,7 @@ void PipBadge::autoBadgeSizeWithStringEx(const std::string& text, const Rect& re
 {
     size_t n = characterCount(text);
     double size = m_scale * 13.5 * (n < 2 ? 1.2 : 1.0);
-    double w = TextLayout::measure(text, ControlMetrics::defaultFontOfSize(size, size, 1)).width;
+    double w = TextLayout::measure(text, cfgService::defaultFontOfSize(size, size, 1)).width;
     Rect f = frame();
     if (n < 2)
         f.size = Size(25 * m_scale, 25 * m_scale);
@@ -161,7 +162,7 @@ void PipBadge::drawRect(const Rect&)
     }
     if (!m_text.empty()) {
         double size = textFontSize();
-        Font font = ControlMetrics::defaultFontOfSize(size, size, 1);
+        Font font = cfgService::defaultFontOfSize(size, size, 1);
         Size t = TextLayout::measure(m_text, font);
         TextLayout::drawAtPoint(
             *ctx, m_text, Point(R.width() / 2 - t.width / 2, R.height() / 2 - t.height / 2), font, m_textColor);

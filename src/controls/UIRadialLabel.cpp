@@ -1,6 +1,6 @@
 #include "UIRadialLabel.h"
 
-#include "ControlMetrics.h"
+#include "cfgService.h"
 
 #include "platform/gfx/GlyphRun.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -14,7 +14,7 @@ using namespace zx;
 
 UIRadialLabel::UIRadialLabel(const Rect& frame)
     : View(frame)
-    , m_font("Helvetica", ControlMetrics::isIPad() ? 18 : 9)
+    , m_font("Helvetica", cfgService::isIPad() ? 18 : 9)
     , m_startAngle(-std::numbers::pi)
     , m_arcSize(100 * std::numbers::pi / 180)
 {
