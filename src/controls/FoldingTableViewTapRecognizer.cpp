@@ -1,0 +1,34 @@
+#include "FoldingTableViewTapRecognizer.h"
+
+#include "TapDelegate.h"
+
+#include "platform/ui/View.h"
+
+using namespace zx;
+
+FoldingTableViewTapRecognizer::FoldingTableViewTapRecognizer(
+    std::string title, View* tappedView, TapDelegate* tapDelegate)
+    : TapGestureRecognizer(
+        [](GestureRecognizer& recognizer) { static_cast<FoldingTableViewTapRecognizer&>(recognizer).headerTapped(); })
+    , m_tapDelegate(tapDelegate)
+    , m_fullTitle(std::move(title))
+    , m_tappedView(tappedView)
+{ }
+
+void FoldingTableViewTapRecognizer::headerTapped()
+{
+    if (!m_tappedView)
+        return;
+    // A small control inside the header (a switch of a map layer) takes the tap itself.
+    for (const auto& subview : m_tappedView->subviews()) {
+        if (!dynamic_cast<TapDelegate*>(subview.get()))
+            continue;
+        if (!subview->hitTest(locationInView(subview.get()), nullptr))
+            continue;
+        subview->touchesBegan({}, nullptr);
+        subview->touchesEnded({}, nullptr);
+        return;
+    }
+    if (m_tapDelegate)
+        m_tapDelegate->tappedWithIdentifier(m_tappedView, m_fullTitle);
+}
