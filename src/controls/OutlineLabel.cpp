@@ -1,5 +1,7 @@
 #include "OutlineLabel.h"
 
+#include "cfgService.h"
+
 #include "platform/gfx/GraphicsContext.h"
 
 using namespace zx;
@@ -36,6 +38,11 @@ void OutlineLabel::drawOutlined(Label& label, const Rect& rect, float outlineSiz
 
 void OutlineLabel::drawTextInRect(const Rect& rect)
 {
+    // The widgets draw a label with neither outline nor shadow the plain way.
+    if (cfgService::isWidgetType(7) && m_outlineSize == 0 && shadowOffset() == Size(0, 0)) {
+        Label::drawTextInRect(rect);
+        return;
+    }
     drawOutlined(
         *this, rect, m_outlineSize, effectiveOutlineColor(), [this](const Rect& r) { Label::drawTextInRect(r); });
 }

@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 #include "OutlineLabel.h"
 #include "PartialCurl.h"
+#include "cfgService.h"
 
 #include <string>
 #include <vector>
@@ -83,6 +84,29 @@ TEST_F(OutlineLabelTest, SizeZeroStillStrokesAtTheContextsWidthAndOnlyTheOutline
         for (int x = int(10 * s); x < int(310 * s); x += 2)
             blue += colorNear(image->pixel(x, y), Color::blue(), 0.3) ? 1 : 0;
     EXPECT_GT(blue, 50);
+}
+
+TEST_F(OutlineLabelTest, WidgetsDrawALabelWithoutOutlineOrShadowPlainly)
+{
+    struct WidgetBuild {
+        explicit WidgetBuild(int type) { cfgService::setWidgetType(type); }
+        ~WidgetBuild() { cfgService::setWidgetType(0); }
+    };
+    for (int type : { 0, 2 }) {
+        SCOPED_TRACE(type);
+        WidgetBuild build(type);
+        show(Color::white(), Color::red(), 0);
+        int red = count(frame(), Color::red());
+        if (type == 0)
+            EXPECT_GT(red, 10);
+        else
+            EXPECT_EQ(red, 0);
+        // With an outline size the widgets outline too.
+        label->setOutlineSize(6);
+        label->setNeedsDisplay();
+        EXPECT_GT(count(frame(), Color::red()), 100);
+        label->removeFromSuperview();
+    }
 }
 
 // ---- Partial page curl ------------------------------------------------------------------

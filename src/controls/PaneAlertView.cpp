@@ -119,33 +119,53 @@ void PaneAlertView::setMaxHeight(double height)
     m_maxHeight = height > 0 ? height : s(398);
 }
 
-PaneAlertTextView* PaneAlertView::titleLabel()
+namespace {
+
+// The title and message: black, centred, wrapped over as many lines as they need.
+std::shared_ptr<Label> makeDialogLabel()
+{
+    auto label = Label::create();
+    label->setTextColor(Color::black());
+    label->setBackgroundColor(Color::clear());
+    label->setTextAlignment(TextAlignment::Center);
+    label->setLineBreakMode(LineBreakMode::WordWrap);
+    label->setNumberOfLines(0);
+    label->setFont(cfgService::defaultFontOfSize(18, 16));
+    return label;
+}
+
+} // namespace
+
+Label* PaneAlertView::titleLabel()
 {
     if (!m_titleLabel) {
-        m_titleLabel = std::make_shared<PaneAlertTextView>(false);
-        m_titleLabel->setFont(cfgService::defaultFontOfSize(18, 16));
+        m_titleLabel = makeDialogLabel();
+        m_titleLabel->setText(m_title);
         addSubview(m_titleLabel);
     }
     return m_titleLabel.get();
 }
 
-PaneAlertTextView* PaneAlertView::messageLabel()
+Label* PaneAlertView::messageLabel()
 {
     if (!m_messageLabel) {
-        m_messageLabel = std::make_shared<PaneAlertTextView>(false);
-        m_messageLabel->setFont(cfgService::defaultFontOfSize(18, 16));
+        m_messageLabel = makeDialogLabel();
+        m_messageLabel->setText(m_message);
         addSubview(m_messageLabel);
     }
     return m_messageLabel.get();
 }
 
-PaneAlertTextView* PaneAlertView::messageTextView()
+TextView* PaneAlertView::messageTextView()
 {
     if (!m_messageTextView) {
-        m_messageTextView = std::make_shared<PaneAlertTextView>(true);
+        m_messageTextView = TextView::create();
+        m_messageTextView->setEditable(false);
+        m_messageTextView->setBackgroundColor(Color::clear());
         m_messageTextView->setFont(cfgService::defaultFontOfSize(16, 16));
         m_messageTextView->setTextColor(Color::darkGray());
         m_messageTextView->setTextAlignment(TextAlignment::Left);
+        m_messageTextView->setText(m_message);
         m_messageTextView->setHidden(true);
         addSubview(m_messageTextView);
     }
@@ -170,8 +190,9 @@ ImageView* PaneAlertView::messageTextViewMaskView()
 
 int PaneAlertView::addButtonWithTitle(const std::string& title, const std::string& imageName)
 {
-    auto button = std::make_shared<PaneAlertButton>(title);
-    button->setTitleFont(cfgService::defaultFontOfSize(16, 14));
+    auto button = Button::create(ButtonType::Custom);
+    button->setTitle(title);
+    button->titleLabel()->setFont(cfgService::defaultFontOfSize(16, 14));
     button->setTitleColor(cfgService::iOS7BlueColor());
     if (m_buttonStyle & 1) {
         button->setTitleColor(Color::black());
@@ -183,16 +204,17 @@ int PaneAlertView::addButtonWithTitle(const std::string& title, const std::strin
     if (!imageName.empty()) {
         ImagePtr image = imageName.find(".png") != std::string::npos ? Image::named(imageName)
                                                                      : cfgService::imageNamedForDevice(imageName);
-        button->setImage(image);
+        button->setImage(image, ControlStateNormal);
         // Counted in characters, not bytes, so a one-letter title in any script keeps the image centred.
         size_t characters = 0;
         for (unsigned char c : title)
             characters += (c & 0xC0) != 0x80;
         if (characters >= 2)
-            button->setImageLeftInset(s(-20));
+            button->setImageEdgeInsets(EdgeInsets(0, s(-20), 0, 0));
     }
-    PaneAlertButton* raw = button.get();
-    button->setOnPress([this, raw] { buttonPressed(raw); });
+    Button* raw = button.get();
+    button->addTarget(
+        this, [this, raw](Control&, ControlEvents) { buttonPressed(raw); }, ControlEventTouchUpInside);
     m_buttons.push_back(button);
     addSubview(button);
     setNeedsLayout();
@@ -204,7 +226,7 @@ void PaneAlertView::setCancelButtonIndex(int index)
     if (index < 0 || index >= numberOfButtons())
         return;
     m_cancelButtonIndex = index;
-    m_buttons[index]->setTitleFont(cfgService::defaultFontOfSize(16, 14, 2));
+    m_buttons[index]->titleLabel()->setFont(cfgService::defaultFontOfSize(16, 14, 2));
 }
 
 double PaneAlertView::buttonHeight() const
@@ -216,7 +238,7 @@ double PaneAlertView::buttonHeight() const
     double h = first->sizeThatFits({}).height;
     if (m_scaleButtons)
         h = s(h);
-    if (first->image() && cfgService::isIPadRetina())
+    if (first->currentImage() && cfgService::isIPadRetina())
         h /= 2;
     return h;
 }
@@ -278,7 +300,7 @@ Size PaneAlertView::recalcSizeAndLayout(bool place)
             m_buttons[1]->setFrame(Rect(s(10) + w + s(10), y, w, b));
         } else {
             for (auto& button : m_buttons) {
-                button->setImageFitsAspect(true);
+                button->imageView()->setContentMode(ViewContentMode::ScaleAspectFit);
                 button->setFrame(Rect(s(10), y, I, b));
                 y += b + s(5);
             }
@@ -345,7 +367,7 @@ void PaneAlertView::show()
     }
 }
 
-void PaneAlertView::buttonPressed(PaneAlertButton* button)
+void PaneAlertView::buttonPressed(Button* button)
 {
     auto it = std::find_if(m_buttons.begin(), m_buttons.end(), [button](auto& b) { return b.get() == button; });
     if (it == m_buttons.end())

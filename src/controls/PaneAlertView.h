@@ -1,11 +1,12 @@
 #pragma once
 
 #include "BTBlurredView.h"
-#include "PaneAlertButton.h"
-#include "PaneAlertTextView.h"
 #include "PaneAlertViewDelegate.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 
 #include <memory>
 #include <string>
@@ -51,7 +52,7 @@ public:
     bool usesMessageTextView() const { return m_usesMessageTextView; }
 
     int addButtonWithTitle(const std::string& title, const std::string& imageName = {});
-    const std::vector<std::shared_ptr<PaneAlertButton>>& buttons() const { return m_buttons; }
+    const std::vector<std::shared_ptr<zx::Button>>& buttons() const { return m_buttons; }
     int numberOfButtons() const { return static_cast<int>(m_buttons.size()); }
     int cancelButtonIndex() const { return m_cancelButtonIndex; }
     void setCancelButtonIndex(int index);
@@ -61,9 +62,9 @@ public:
     bool isVisible() const { return superview() != nullptr; }
     PaneAlertOverlayWindow* overlayWindow() const { return m_pOverlayWindow.get(); }
 
-    PaneAlertTextView* titleLabel();
-    PaneAlertTextView* messageLabel();
-    PaneAlertTextView* messageTextView();
+    zx::Label* titleLabel();
+    zx::Label* messageLabel();
+    zx::TextView* messageTextView();
     zx::ImageView* messageTextViewMaskView();
 
     zx::Size sizeThatFits(zx::Size size) const override;
@@ -79,11 +80,11 @@ private:
     void commonInit();
     zx::Size recalcSizeAndLayout(bool place);
     double buttonHeight() const;
-    void buttonPressed(PaneAlertButton* button);
+    void buttonPressed(zx::Button* button);
     void finishDismissal(int index);
 
     PaneAlertViewDelegate* m_delegate { nullptr };
-    std::vector<std::shared_ptr<PaneAlertButton>> m_buttons;
+    std::vector<std::shared_ptr<zx::Button>> m_buttons;
     int m_cancelButtonIndex { -1 };
     int m_buttonLayout { 0 };
     int m_style { 0 };
@@ -95,9 +96,9 @@ private:
     bool m_usesMessageTextView { false };
     std::string m_title;
     std::string m_message;
-    std::shared_ptr<PaneAlertTextView> m_titleLabel;
-    std::shared_ptr<PaneAlertTextView> m_messageLabel;
-    std::shared_ptr<PaneAlertTextView> m_messageTextView;
+    std::shared_ptr<zx::Label> m_titleLabel;
+    std::shared_ptr<zx::Label> m_messageLabel;
+    std::shared_ptr<zx::TextView> m_messageTextView;
     std::shared_ptr<zx::ImageView> m_messageTextViewMaskView;
     std::shared_ptr<PaneAlertOverlayWindow> m_pOverlayWindow;
 };

@@ -101,7 +101,7 @@ TEST_F(PaneAlertViewTest, AnOverTallMessageScrollsAndTheDialogStopsAtItsLimit)
     EXPECT_FALSE(dialog->messageTextView()->isHidden());
     EXPECT_TRUE(dialog->messageLabel()->isHidden());
     EXPECT_EQ(dialog->messageTextViewMaskView()->frame(), dialog->messageTextView()->frame());
-    EXPECT_GT(dialog->messageTextView()->contentHeight(), dialog->messageTextView()->bounds().height());
+    EXPECT_GT(dialog->messageTextView()->contentSize().height, dialog->messageTextView()->bounds().height());
 }
 
 TEST_F(PaneAlertViewTest, ImageInsetNeedsATitleOfTwoCharacters)
@@ -110,10 +110,10 @@ TEST_F(PaneAlertViewTest, ImageInsetNeedsATitleOfTwoCharacters)
     dialog->addButtonWithTitle("", "popoverArrowUp");
     dialog->addButtonWithTitle("X", "popoverArrowUp");
     dialog->addButtonWithTitle("OK", "popoverArrowUp");
-    EXPECT_EQ(dialog->buttons()[0]->imageLeftInset(), 0);
-    EXPECT_EQ(dialog->buttons()[1]->imageLeftInset(), 0);
-    EXPECT_EQ(dialog->buttons()[2]->imageLeftInset(), -20);
-    EXPECT_TRUE(dialog->buttons()[2]->image());
+    EXPECT_EQ(dialog->buttons()[0]->imageEdgeInsets().left, 0);
+    EXPECT_EQ(dialog->buttons()[1]->imageEdgeInsets().left, 0);
+    EXPECT_EQ(dialog->buttons()[2]->imageEdgeInsets().left, -20);
+    EXPECT_TRUE(dialog->buttons()[2]->currentImage());
 }
 
 TEST_F(PaneAlertViewTest, CancelIndexOutsideTheButtonsIsIgnored)
@@ -125,7 +125,7 @@ TEST_F(PaneAlertViewTest, CancelIndexOutsideTheButtonsIsIgnored)
     EXPECT_EQ(dialog->cancelButtonIndex(), -1);
     dialog->setCancelButtonIndex(1);
     EXPECT_EQ(dialog->cancelButtonIndex(), 1);
-    EXPECT_EQ(dialog->buttons()[1]->titleFont().name(), "HelveticaNeue-UltraLight");
+    EXPECT_EQ(dialog->buttons()[1]->titleLabel()->font().name(), "HelveticaNeue-UltraLight");
 }
 
 TEST_F(PaneAlertViewTest, TappingCancelReportsClickCancelWillAndDidInOrder)
@@ -177,7 +177,7 @@ TEST_F(PaneAlertViewPadTest, APadDoublesTheSizesAndTheFonts)
     EXPECT_DOUBLE_EQ(dialog->width(), 568);
     EXPECT_DOUBLE_EQ(dialog->maxHeight(), 796);
     EXPECT_DOUBLE_EQ(dialog->titleLabel()->font().pointSize(), 32);
-    EXPECT_DOUBLE_EQ(dialog->buttons()[0]->titleFont().pointSize(), 28);
+    EXPECT_DOUBLE_EQ(dialog->buttons()[0]->titleLabel()->font().pointSize(), 28);
     dialog->setFrame(Rect({ 0, 0 }, dialog->sizeThatFits({})));
     dialog->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(dialog->titleLabel()->frame().minY(), 32);
