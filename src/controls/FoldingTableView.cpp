@@ -514,6 +514,46 @@ std::vector<IndexPath> FoldingTableView::unfoldedOnly(const std::vector<IndexPat
     return kept;
 }
 
+// ---- Rows under a header ------------------------------------------------------------------
+
+void FoldingTableView::contentOffsetDidChange()
+{
+    TableView::contentOffsetDidChange();
+    fadeRowsUnderHeaders();
+}
+
+void FoldingTableView::layoutSubviews()
+{
+    TableView::layoutSubviews();
+    fadeRowsUnderHeaders();
+}
+
+// A row sliding under the header that stays at the top of a plain table fades
+// as it goes, when the owner wants that.
+void FoldingTableView::fadeRowsUnderHeaders()
+{
+    bool fade = m_autoHideItemUnderSection && style() == TableViewStyle::Plain;
+    if (!fade && !m_rowsFaded)
+        return;
+    double top = contentOffset().y + contentInset().top;
+    bool faded = false;
+    for (TableViewCell* cell : visibleCells()) {
+        double alpha = 1;
+        auto ip = indexPathForCell(cell);
+        if (fade && ip) {
+            Rect header = rectForHeaderInSection(ip->section);
+            double headerBottom = std::max(top, header.minY()) + header.height();
+            Rect row = cell->frame();
+            if (row.height() > 0 && row.minY() < headerBottom)
+                alpha = std::clamp((row.maxY() - headerBottom) / row.height(), 0.0, 1.0);
+        }
+        faded = faded || alpha < 1;
+        if (cell->alpha() != alpha)
+            View::performWithoutAnimation([cell, alpha] { cell->setAlpha(alpha); });
+    }
+    m_rowsFaded = faded;
+}
+
 // ---- The plain table's operations --------------------------------------------------------
 
 void FoldingTableView::reloadData()

@@ -88,6 +88,10 @@ public:
     bool isSectionCollapsed(int section) const;
     FoldingTableViewHeaderViewController* headerControllerForSection(int section) const;
 
+protected:
+    void contentOffsetDidChange() override;
+    void layoutSubviews() override;
+
 private:
     class Forwarder;
     friend class Forwarder;
@@ -106,6 +110,7 @@ private:
     void expandIfCollapsed(int section);
     std::vector<zx::IndexPath> unfoldedOnly(const std::vector<zx::IndexPath>& paths) const;
     std::shared_ptr<FoldingTableViewHeaderViewController> makeHeaderController();
+    void fadeRowsUnderHeaders();
 
     std::unique_ptr<Forwarder> m_forwarder;
     zx::TableViewDelegate* m_realDelegate { nullptr };
@@ -123,4 +128,5 @@ private:
     TapDelegate* m_pTapDelegate { nullptr };
     bool m_blDisableTapHeader { false };
     bool m_autoHideItemUnderSection { true };
+    bool m_rowsFaded { false };
 };

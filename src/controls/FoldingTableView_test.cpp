@@ -306,4 +306,36 @@ TEST_F(FoldingTableTest, HeaderTextsSplitAtTheBarAndTheTitleSetsTheHeight)
     EXPECT_EQ(FoldingTableView().getHeaderViewNibName(), "FoldingTableViewHeaderViewPlain");
 }
 
+TEST_F(FoldingTableTest, RowsUnderTheStickyHeaderFadeOnlyWhenAsked)
+{
+    makeTable({ "Many" }, { 30 });
+    auto alphaOfRow = [&](int row) {
+        auto* cell = table->cellForRowAtIndexPath(IndexPath(0, row));
+        return cell ? cell->alpha() : -1.0;
+    };
+    const double offset = 2 * 35 + 35 / 2.0;
+    table->setContentOffset(Point(0, offset));
+    frame();
+    EXPECT_DOUBLE_EQ(alphaOfRow(2), 1);
+
+    table->setM_blAutoHideItemUnderSection(true);
+    table->setContentOffset(Point(0, offset + 1));
+    frame();
+    double header = table->rectForHeaderInSection(0).height();
+    ASSERT_GT(header, 0);
+    double headerBottom = offset + 1 + header;
+    for (int row : { 1, 2, 3, 8 }) {
+        double expected
+            = std::clamp((table->rectForRowAtIndexPath(IndexPath(0, row)).maxY() - headerBottom) / 35, 0.0, 1.0);
+        EXPECT_NEAR(alphaOfRow(row), expected, 1e-9) << row;
+    }
+    EXPECT_LT(alphaOfRow(2), 1);
+    EXPECT_GT(alphaOfRow(2), 0);
+
+    table->setM_blAutoHideItemUnderSection(false);
+    table->setContentOffset(Point(0, offset));
+    frame();
+    EXPECT_DOUBLE_EQ(alphaOfRow(2), 1);
+}
+
 } // namespace
