@@ -1,19 +1,29 @@
-// Shows the platform's map: the offline base map with its graticule, pins
-// for a few places (tap one to select it), a polygon and a route drawn by
-// overlay renderers, scrolled by dragging and zoomed by pinching (or the
-// wheel). Run without arguments for a window, or with --png <file> for a
-// screenshot.
+// Shows the platform's map: the offline base map of each type (standard
+// land and sea, satellite imagery, hybrid imagery with the graticule and
+// labels), pins for a few places that drop in (tap one for its callout, and
+// the callout's button for its details), a polygon and a route drawn by
+// overlay renderers. Drag to scroll; pinch, turn the wheel, double-click
+// (zoom in) or tap with two fingers (zoom out) to zoom; the buttons at the top
+// or the keys 1, 2 and 3 choose the map type. Run without arguments for a
+// window, or with --png <file> for screenshots: <file> shows the standard
+// map, <file> with "-satellite" and "-hybrid" before its extension the other
+// two types.
+
+#include "DemoScreenshot.h"
 
 #include "platform/base/Clock.h"
 #include "platform/map/MapMultiPoint.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PolygonRenderer.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +32,23 @@
 using namespace zx;
 
 namespace {
+
+struct Place {
+    const char* name;
+    const char* country;
+    LocationCoordinate2D coordinate;
+};
+
+const Place kPlaces[] = {
+    { "Paris", "France", { 48.85, 2.35 } },
+    { "Lyon", "France", { 45.76, 4.84 } },
+    { "Geneva", "Switzerland", { 46.2, 6.14 } },
+    { "Milan", "Italy", { 45.46, 9.19 } },
+    { "Venice", "Italy", { 45.44, 12.33 } },
+    { "Munich", "Germany", { 48.14, 11.58 } },
+};
+
+const char* const kMapTypeNames[] = { "Standard", "Satellite", "Hybrid" };
 
 class MapDemoController : public ViewController, public MapViewDelegate {
 public:
@@ -33,6 +60,16 @@ public:
         view()->addSubview(m_map);
         m_map->setRegion({ { 46.5, 8.0 }, { 18, 18 } });
 
+        m_types = SegmentedControl::create({ kMapTypeNames[0], kMapTypeNames[1], kMapTypeNames[2] });
+        m_types->setFrame(Rect(view()->bounds().midX() - 120, 28, 240, 30));
+        m_types->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
+        m_types->setBackgroundColor(Color(1, 1, 1, 0.85));
+        m_types->setSelectedSegmentIndex(0);
+        m_types->addAction(
+            [this](Control&, ControlEvents) { showMapType(static_cast<MapType>(m_types->selectedSegmentIndex())); },
+            ControlEventValueChanged);
+        view()->addSubview(m_types);
+
         m_area = std::make_shared<MapPolygon>(std::vector<LocationCoordinate2D> {
             { 47.8, 5.9 }, { 47.6, 10.5 }, { 46.4, 10.4 }, { 45.8, 7.0 }, { 46.2, 6.0 } });
         m_route = std::make_shared<MapPolyline>(std::vector<LocationCoordinate2D> {
@@ -40,17 +77,17 @@ public:
         m_map->addOverlay(m_area);
         m_map->addOverlay(m_route, OverlayLevel::AboveRoads);
 
-        const std::pair<const char*, LocationCoordinate2D> places[] = {
-            { "Paris", { 48.85, 2.35 } },
-            { "Lyon", { 45.76, 4.84 } },
-            { "Geneva", { 46.2, 6.14 } },
-            { "Milan", { 45.46, 9.19 } },
-            { "Venice", { 45.44, 12.33 } },
-            { "Munich", { 48.14, 11.58 } },
-        };
-        for (const auto& [name, coordinate] : places)
-            m_map->addAnnotation(std::make_shared<PointAnnotation>(coordinate, name));
+        for (const auto& place : kPlaces)
+            m_map->addAnnotation(std::make_shared<PointAnnotation>(place.coordinate, place.name, place.country));
         m_map->selectAnnotation(m_map->annotations()[2], false);
+    }
+
+    MapView& map() const { return *m_map; }
+
+    void showMapType(MapType type)
+    {
+        m_map->setMapType(type);
+        m_types->setSelectedSegmentIndex(static_cast<int>(type));
     }
 
     std::shared_ptr<AnnotationView> mapViewViewForAnnotation(
@@ -58,14 +95,26 @@ public:
     {
         auto view
             = std::dynamic_pointer_cast<PinAnnotationView>(map.dequeueReusableAnnotationViewWithIdentifier("place"));
-        if (!view)
+        if (!view) {
             view = std::make_shared<PinAnnotationView>(annotation, "place");
+            view->setAnimatesDrop(true);
+            view->setCanShowCallout(true);
+            view->setRightCalloutAccessoryView(Button::create(ButtonType::DetailDisclosure, Rect(0, 0, 28, 28)));
+            view->addSelectedObserver([weak = std::weak_ptr<PinAnnotationView>(view)](bool selected) {
+                if (auto pin = weak.lock())
+                    pin->setPinColor(selected ? PinColor::Green : PinColor::Red);
+            });
+        }
         view->setAnnotation(annotation);
-        view->addSelectedObserver([weak = std::weak_ptr<PinAnnotationView>(view)](bool selected) {
-            if (auto pin = weak.lock())
-                pin->setPinColor(selected ? PinColor::Green : PinColor::Red);
-        });
         return view;
+    }
+
+    void mapViewAnnotationViewCalloutAccessoryControlTapped(MapView&, AnnotationView& view, Control&) override
+    {
+        LocationCoordinate2D at = view.annotation()->coordinate();
+        std::printf("zx-mapdemo: %s, %s at %.2f, %.2f\n", view.annotation()->title().c_str(),
+            view.annotation()->subtitle().c_str(), at.latitude, at.longitude);
+        std::fflush(stdout);
     }
 
     std::shared_ptr<OverlayRenderer> mapViewRendererForOverlay(
@@ -87,9 +136,46 @@ public:
 
 private:
     std::shared_ptr<MapView> m_map;
+    std::shared_ptr<SegmentedControl> m_types;
     std::shared_ptr<MapPolygon> m_area;
     std::shared_ptr<MapPolyline> m_route;
 };
+
+MapDemoController* g_controller = nullptr;
+
+// The host turns a plain wheel into a drag; over the map it zooms instead,
+// about the pointer. (With Ctrl held the host's own pinch zooms as well.)
+int zoomByWheel(void*, SDL_Event* event)
+{
+    if (event->type != SDL_MOUSEWHEEL || !g_controller || (SDL_GetModState() & KMOD_CTRL))
+        return 1;
+    SDL_Window* window = SDL_GetWindowFromID(event->wheel.windowID);
+    int width = 0, height = 0, x = 0, y = 0;
+    if (!window)
+        return 1;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetMouseState(&x, &y);
+    double scale = width > 0 ? Screen::mainScreen().bounds().width() / width : 1;
+    MapView& map = g_controller->map();
+    Point at = map.convertPointFromView(Point(x * scale, y * scale), nullptr);
+    if (!map.bounds().contains(at))
+        return 1;
+    double notches = event->wheel.y * (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+    map.scrollWheel(at, notches);
+    return 0;
+}
+
+std::string pngForType(const std::string& png, MapType type)
+{
+    if (type == MapType::Standard)
+        return png;
+    std::string suffix = type == MapType::Satellite ? "-satellite" : "-hybrid";
+    auto dot = png.rfind('.');
+    auto slash = png.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return png + suffix;
+    return png.substr(0, dot) + suffix + png.substr(dot);
+}
 
 int usage()
 {
@@ -116,20 +202,19 @@ int main(int argc, char** argv)
     if (headless)
         clock = std::make_unique<ScopedManualClock>();
 
+    auto controller = std::make_shared<MapDemoController>();
+    g_controller = controller.get();
     auto window = Window::create(Screen::mainScreen().bounds());
-    window->setRootViewController(std::make_shared<MapDemoController>());
+    window->setRootViewController(controller);
     window->makeKeyAndVisible();
 
     if (headless) {
-        OffscreenHost host;
-        host.renderFrame();
-        RunLoop::main().advanceAndRun(0.5);
-        host.renderFrame();
-        if (!host.writePNG(png)) {
-            std::fprintf(stderr, "zx-mapdemo: could not write %s\n", png.c_str());
-            return 1;
+        for (MapType type : { MapType::Standard, MapType::Satellite, MapType::Hybrid }) {
+            controller->showMapType(type);
+            // Long enough for the pins to land and the callout to show.
+            if (int status = writeDemoScreenshot("zx-mapdemo", pngForType(png, type), 1.0))
+                return status;
         }
-        std::printf("zx-mapdemo: wrote %s\n", png.c_str());
         return 0;
     }
 
@@ -138,5 +223,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zx-mapdemo: no window could be opened\n");
         return 1;
     }
-    return host.run();
+    SDL_SetEventFilter(zoomByWheel, nullptr);
+    host.setKeyHandler([&](const SdlHost::KeyEvent& key) {
+        if (!key.down || key.key.size() != 1 || key.key[0] < '1' || key.key[0] > '3')
+            return false;
+        controller->showMapType(static_cast<MapType>(key.key[0] - '1'));
+        return true;
+    });
+    int status = host.run();
+    SDL_SetEventFilter(nullptr, nullptr);
+    g_controller = nullptr;
+    return status;
 }

@@ -36,6 +36,9 @@ void AnnotationView::removeSelectedObserver(ObserverId id)
 void AnnotationView::prepareForReuse()
 {
     setSelected(false, false);
+    // A view taken back mid-drop starts over from where it belongs.
+    layer().removeAllAnimations();
+    setTransform(AffineTransform());
 }
 
 PinAnnotationView::PinAnnotationView(std::shared_ptr<MapAnnotation> annotation, std::string reuseIdentifier)

@@ -28,8 +28,18 @@ public:
     void setCenterOffset(Point offset) { m_centerOffset = offset; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    // With the flag, selecting the view shows a callout bubble with the
+    // annotation's title and subtitle and the accessory views (a control there
+    // tells the map's delegate when it is tapped).
     bool canShowCallout() const { return m_canShowCallout; }
     void setCanShowCallout(bool shows) { m_canShowCallout = shows; }
+    const std::shared_ptr<View>& leftCalloutAccessoryView() const { return m_leftAccessory; }
+    void setLeftCalloutAccessoryView(std::shared_ptr<View> view) { m_leftAccessory = std::move(view); }
+    const std::shared_ptr<View>& rightCalloutAccessoryView() const { return m_rightAccessory; }
+    void setRightCalloutAccessoryView(std::shared_ptr<View> view) { m_rightAccessory = std::move(view); }
+    // Moves the callout's pointer from the middle of the view's top edge.
+    Point calloutOffset() const { return m_calloutOffset; }
+    void setCalloutOffset(Point offset) { m_calloutOffset = offset; }
 
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected, bool animated);
@@ -46,6 +56,9 @@ private:
     Point m_centerOffset;
     bool m_enabled { true };
     bool m_canShowCallout { false };
+    std::shared_ptr<View> m_leftAccessory;
+    std::shared_ptr<View> m_rightAccessory;
+    Point m_calloutOffset;
     bool m_selected { false };
     std::map<ObserverId, std::function<void(bool)>> m_selectedObservers;
     ObserverId m_nextObserver { 1 };
@@ -53,7 +66,8 @@ private:
 
 enum class PinColor { Red, Green, Purple };
 
-// The default annotation view: a pin whose point is the coordinate.
+// The default annotation view: a pin whose point is the coordinate. With
+// animatesDrop the map drops it in from above when it adds it.
 class PinAnnotationView : public AnnotationView {
 public:
     PinAnnotationView(std::shared_ptr<MapAnnotation> annotation, std::string reuseIdentifier);
@@ -62,6 +76,9 @@ public:
     void setPinColor(PinColor color);
     bool animatesDrop() const { return m_animatesDrop; }
     void setAnimatesDrop(bool animates) { m_animatesDrop = animates; }
+    static constexpr double kDropDuration = 0.3;
+    // Pins added together land one after another, this far apart.
+    static constexpr double kDropStagger = 0.04;
 
 protected:
     void drawRect(const Rect& rect) override;

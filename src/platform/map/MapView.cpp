@@ -1,11 +1,14 @@
 #include "MapView.h"
 
+#include "ImageryBaseMap.h"
+#include "MapLabels.h"
 #include "MapTiles.h"
 #include "OfflineBaseMap.h"
 
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/runtime/RunLoop.h>
 #include <platform/runtime/Timer.h>
+#include <platform/ui/Control.h>
 #include <platform/ui/PanGestureRecognizer.h>
 #include <platform/ui/PinchGestureRecognizer.h>
 #include <platform/ui/TapGestureRecognizer.h>
@@ -22,6 +25,17 @@ namespace {
 
     constexpr double kAnimationSeconds = 0.25;
     constexpr int kAnimationSteps = 10;
+    constexpr double kCalloutFadeSeconds = 0.15;
+
+    struct TileServerVariable {
+        MapType type;
+        const char* name;
+    };
+    constexpr TileServerVariable kTileServerVariables[] = {
+        { MapType::Standard, "ZEPHYRIX_TILE_URL" },
+        { MapType::Satellite, "ZEPHYRIX_SATELLITE_TILE_URL" },
+        { MapType::Hybrid, "ZEPHYRIX_HYBRID_TILE_URL" },
+    };
 
     // Clips to a map rect with its edges moved to whole device pixels, so that
     // neighbouring tiles meet without an antialiased seam.
@@ -55,11 +69,23 @@ MapView::MapView(const Rect& frame)
         [this](GestureRecognizer& r) { handlePan(static_cast<PanGestureRecognizer&>(r)); });
     m_pinch = PinchGestureRecognizer::create(
         [this](GestureRecognizer& r) { handlePinch(static_cast<PinchGestureRecognizer&>(r)); });
-    addGestureRecognizer(m_tap);
-    addGestureRecognizer(m_pan);
-    addGestureRecognizer(m_pinch);
-    if (auto urlTemplate = TileBaseMap::urlTemplateFromEnvironment())
-        setTileURLTemplate(*urlTemplate);
+    m_doubleTap = TapGestureRecognizer::create(
+        [this](GestureRecognizer& r) { handleDoubleTap(static_cast<TapGestureRecognizer&>(r)); });
+    m_doubleTap->setNumberOfTapsRequired(2);
+    m_twoFingerTap = TapGestureRecognizer::create(
+        [this](GestureRecognizer& r) { handleTwoFingerTap(static_cast<TapGestureRecognizer&>(r)); });
+    m_twoFingerTap->setNumberOfTouchesRequired(2);
+    // A single tap selects only once it is clear that no second tap follows.
+    m_tap->requireGestureRecognizerToFail(m_doubleTap);
+    for (const auto& recognizer : std::initializer_list<std::shared_ptr<GestureRecognizer>> {
+             m_tap, m_doubleTap, m_twoFingerTap, m_pan, m_pinch }) {
+        recognizer->setDelegate(this);
+        addGestureRecognizer(recognizer);
+    }
+    for (const auto& variable : kTileServerVariables) {
+        if (auto urlTemplate = TileBaseMap::urlTemplateFromEnvironment(variable.name))
+            setTileURLTemplate(*urlTemplate, variable.type);
+    }
 }
 
 MapView::~MapView()
@@ -68,6 +94,11 @@ MapView::~MapView()
         m_animation->invalidate();
     if (m_locationManager)
         m_locationManager->setDelegate(nullptr);
+    hideCallout();
+    for (auto& entry : m_overlays) {
+        if (entry.renderer)
+            entry.renderer->setInvalidationHandler({});
+    }
 }
 
 void MapView::setMapType(MapType type)
@@ -76,19 +107,27 @@ void MapView::setMapType(MapType type)
     setNeedsDisplay();
 }
 
-void MapView::setTileURLTemplate(const std::string& urlTemplate)
+void MapView::setTileURLTemplate(const std::string& urlTemplate, MapType type)
 {
-    m_tiles.reset();
+    m_tiles.erase(type);
     if (!urlTemplate.empty()) {
-        m_tiles = std::make_unique<TileBaseMap>(urlTemplate);
-        m_tiles->setTileArrivedHandler([this] { setNeedsDisplay(); });
+        auto tiles = std::make_unique<TileBaseMap>(urlTemplate);
+        tiles->setTileArrivedHandler([this] { setNeedsDisplay(); });
+        m_tiles[type] = std::move(tiles);
     }
     setNeedsDisplay();
 }
 
-std::string MapView::tileURLTemplate() const
+std::string MapView::tileURLTemplate(MapType type) const
 {
-    return m_tiles ? m_tiles->urlTemplate() : std::string();
+    auto* tiles = tilesFor(type);
+    return tiles ? tiles->urlTemplate() : std::string();
+}
+
+TileBaseMap* MapView::tilesFor(MapType type) const
+{
+    auto it = m_tiles.find(type);
+    return it == m_tiles.end() ? nullptr : it->second.get();
 }
 
 // Camera ---------------------------------------------------------------------
@@ -170,6 +209,21 @@ void MapView::moveTo(MapPoint center, double zoomScale, bool animated)
 {
     zoomScale = clampZoomScale(zoomScale);
     center = clampCenter(center, zoomScale);
+    // Along the way the centre moves linearly (the short way round the
+    // world) and the scale geometrically.
+    MapPoint from = m_center;
+    double fromScale = m_zoomScale;
+    double dx = center.x - from.x;
+    if (std::abs(dx) > kMapWorldSize / 2)
+        dx -= std::copysign(kMapWorldSize, dx);
+    changeCamera(animated, [from, fromScale, dx, center, zoomScale](double t) {
+        return Camera { { from.x + dx * t, from.y + (center.y - from.y) * t },
+            fromScale * std::pow(zoomScale / fromScale, t) };
+    });
+}
+
+void MapView::changeCamera(bool animated, std::function<Camera(double t)> path)
+{
     if (m_animation) {
         m_animation->invalidate();
         m_animation.reset();
@@ -177,31 +231,24 @@ void MapView::moveTo(MapPoint center, double zoomScale, bool animated)
     if (m_delegate)
         m_delegate->mapViewRegionWillChangeAnimated(*this, animated);
     if (!animated) {
-        applyCamera(center, zoomScale);
+        Camera end = path(1);
+        applyCamera(end.center, end.zoomScale);
         if (m_delegate)
             m_delegate->mapViewRegionDidChangeAnimated(*this, false);
         return;
     }
-    // Steps along the way: the centre linearly, the scale geometrically.
-    MapPoint from = m_center;
-    double fromScale = m_zoomScale;
-    double dx = center.x - from.x;
-    if (std::abs(dx) > kMapWorldSize / 2)
-        dx -= std::copysign(kMapWorldSize, dx);
     auto step = std::make_shared<int>(0);
-    m_animation = Timer::scheduled(
-        kAnimationSeconds / kAnimationSteps, true, [this, from, fromScale, dx, center, zoomScale, step](Timer& timer) {
-            double t = static_cast<double>(++*step) / kAnimationSteps;
-            double eased = t * t * (3 - 2 * t);
-            applyCamera({ from.x + dx * eased, from.y + (center.y - from.y) * eased },
-                fromScale * std::pow(zoomScale / fromScale, eased));
-            if (*step < kAnimationSteps)
-                return;
-            timer.invalidate();
-            m_animation.reset();
-            if (m_delegate)
-                m_delegate->mapViewRegionDidChangeAnimated(*this, true);
-        });
+    m_animation = Timer::scheduled(kAnimationSeconds / kAnimationSteps, true, [this, path, step](Timer& timer) {
+        double t = static_cast<double>(++*step) / kAnimationSteps;
+        Camera camera = path(t * t * (3 - 2 * t));
+        applyCamera(camera.center, camera.zoomScale);
+        if (*step < kAnimationSteps)
+            return;
+        timer.invalidate();
+        m_animation.reset();
+        if (m_delegate)
+            m_delegate->mapViewRegionDidChangeAnimated(*this, true);
+    });
 }
 
 void MapView::applyCamera(MapPoint center, double zoomScale)
@@ -234,6 +281,30 @@ void MapView::setZoomEnabled(bool enabled)
 {
     m_zoomEnabled = enabled;
     m_pinch->setEnabled(enabled);
+    m_doubleTap->setEnabled(enabled);
+    m_twoFingerTap->setEnabled(enabled);
+}
+
+void MapView::zoomAtPoint(Point point, double factor, bool animated)
+{
+    if (!m_zoomEnabled || !(factor > 0))
+        return;
+    double fromScale = m_zoomScale;
+    double toScale = clampZoomScale(fromScale * factor);
+    // At the limit already: the map stays as it is, and says nothing.
+    if (std::abs(toScale - fromScale) <= fromScale * 1e-9)
+        return;
+    MapPoint anchor = mapPointForPoint(point);
+    Point middle = bounds().center();
+    changeCamera(animated, [anchor, point, middle, fromScale, toScale](double t) {
+        double scale = fromScale * std::pow(toScale / fromScale, t);
+        return Camera { { anchor.x - (point.x - middle.x) / scale, anchor.y - (point.y - middle.y) / scale }, scale };
+    });
+}
+
+void MapView::scrollWheel(Point point, double notches)
+{
+    zoomAtPoint(point, std::pow(kWheelZoomPerNotch, notches), false);
 }
 
 // Conversions ----------------------------------------------------------------
@@ -333,8 +404,28 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& 
         addSubview(view);
         added.push_back(view);
     }
-    if (m_delegate && !added.empty())
+    if (added.empty())
+        return;
+    if (calloutView())
+        bringSubviewToFront(m_callout.get());
+    dropPins(added);
+    if (m_delegate)
         m_delegate->mapViewDidAddAnnotationViews(*this, added);
+}
+
+void MapView::dropPins(const std::vector<std::shared_ptr<AnnotationView>>& views)
+{
+    int dropped = 0;
+    for (const auto& view : views) {
+        auto* pin = dynamic_cast<PinAnnotationView*>(view.get());
+        if (!pin || !pin->animatesDrop() || pin->isHidden())
+            continue;
+        // From just above the map's top edge down to its place, falling faster as it goes.
+        double lift = pin->center().y - bounds().minY() + pin->bounds().height();
+        View::performWithoutAnimation([&] { pin->setTransform(AffineTransform::makeTranslation(0, -lift)); });
+        View::animateWithDuration(PinAnnotationView::kDropDuration, PinAnnotationView::kDropStagger * dropped++,
+            ViewAnimationOptionCurveEaseIn, [pin] { pin->setTransform(AffineTransform()); });
+    }
 }
 
 void MapView::removeAnnotation(const std::shared_ptr<MapAnnotation>& annotation)
@@ -351,6 +442,8 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<MapAnnotation>
         auto view = it->second;
         m_views.erase(it);
         std::erase(m_annotations, annotation);
+        if (m_calloutOwner == view.get())
+            hideCallout();
         if (view->isSelected()) {
             view->setSelected(false, false);
             if (m_delegate)
@@ -387,6 +480,8 @@ void MapView::selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation,
     for (const auto& other : selectedAnnotations())
         deselectAnnotation(other, animated);
     view->setSelected(true, animated);
+    if (view->canShowCallout() && !annotation->title().empty())
+        showCallout(*view, animated);
     if (m_delegate)
         m_delegate->mapViewDidSelectAnnotationView(*this, *view);
 }
@@ -396,6 +491,8 @@ void MapView::deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotatio
     auto view = viewForAnnotation(annotation.get());
     if (!view || !view->isSelected())
         return;
+    if (m_calloutOwner == view.get())
+        hideCallout();
     view->setSelected(false, animated);
     if (m_delegate)
         m_delegate->mapViewDidDeselectAnnotationView(*this, *view);
@@ -414,8 +511,66 @@ std::vector<std::shared_ptr<MapAnnotation>> MapView::selectedAnnotations() const
 void MapView::layoutSubviews()
 {
     View::layoutSubviews();
+    placeOverlayViews();
     for (const auto& [annotation, view] : m_views)
         placeView(*view);
+    placeCallout();
+}
+
+// Callout ---------------------------------------------------------------------
+
+void MapView::showCallout(AnnotationView& view, bool animated)
+{
+    hideCallout();
+    if (!m_callout)
+        m_callout = std::make_shared<CalloutView>();
+    m_callout->setContent(view.annotation()->title(), view.annotation()->subtitle(), view.leftCalloutAccessoryView(),
+        view.rightCalloutAccessoryView());
+    for (auto* accessory : { m_callout->leftAccessoryView(), m_callout->rightAccessoryView() }) {
+        if (auto* control = dynamic_cast<Control*>(accessory)) {
+            control->addTarget(
+                this, [this](Control& sender, ControlEvents) { calloutAccessoryTapped(sender); },
+                ControlEventTouchUpInside);
+        }
+    }
+    m_calloutOwner = &view;
+    addSubview(m_callout);
+    placeCallout();
+    m_callout->layoutIfNeeded();
+    m_callout->setAlpha(animated ? 0 : 1);
+    if (animated)
+        View::animateWithDuration(kCalloutFadeSeconds, [callout = m_callout] { callout->setAlpha(1); });
+}
+
+void MapView::hideCallout()
+{
+    m_calloutOwner = nullptr;
+    if (!m_callout)
+        return;
+    for (auto* accessory : { m_callout->leftAccessoryView(), m_callout->rightAccessoryView() }) {
+        if (auto* control = dynamic_cast<Control*>(accessory))
+            control->removeTarget(this);
+    }
+    m_callout->setContent({}, {}, nullptr, nullptr);
+    m_callout->removeFromSuperview();
+}
+
+void MapView::placeCallout()
+{
+    if (!m_calloutOwner || !calloutView())
+        return;
+    AnnotationView& owner = *m_calloutOwner;
+    m_callout->setHidden(owner.isHidden());
+    // Above the middle of the view's top edge where it stands (a dropping pin points the callout at its landing place).
+    Point anchor { owner.center().x + owner.calloutOffset().x,
+        owner.center().y - owner.bounds().height() / 2 + owner.calloutOffset().y };
+    m_callout->placeAt(anchor, bounds());
+}
+
+void MapView::calloutAccessoryTapped(Control& control)
+{
+    if (m_delegate && m_calloutOwner)
+        m_delegate->mapViewAnnotationViewCalloutAccessoryControlTapped(*this, *m_calloutOwner, control);
 }
 
 // Overlays -------------------------------------------------------------------
@@ -430,20 +585,30 @@ void MapView::addOverlay(std::shared_ptr<MapOverlay> overlay, OverlayLevel level
         position = std::find_if(m_overlays.begin(), m_overlays.end(),
             [](const OverlayEntry& entry) { return entry.level == OverlayLevel::AboveLabels; });
     }
-    OverlayEntry entry { overlay, level, nullptr };
+    OverlayEntry entry { overlay, level, nullptr, nullptr };
+    // A view, when the delegate makes one; else a renderer.
     if (m_delegate)
+        entry.view = m_delegate->mapViewViewForOverlay(*this, overlay);
+    if (entry.view)
+        entry.renderer = entry.view->renderer();
+    else if (m_delegate)
         entry.renderer = m_delegate->mapViewRendererForOverlay(*this, overlay);
-    if (entry.renderer) {
-        std::weak_ptr<View> weak = weak_from_this();
-        entry.renderer->setInvalidationHandler([weak](const MapRect&) {
-            RunLoop::main().post([weak] {
-                if (auto view = weak.lock())
-                    view->setNeedsDisplay();
-            });
-        });
-    }
+    if (entry.renderer)
+        watchRenderer(*entry.renderer);
     m_overlays.insert(position, std::move(entry));
+    arrangeOverlayViews();
     setNeedsDisplay();
+}
+
+void MapView::watchRenderer(OverlayRenderer& renderer)
+{
+    std::weak_ptr<View> weak = weak_from_this();
+    renderer.setInvalidationHandler([weak](const MapRect&) {
+        RunLoop::main().post([weak] {
+            if (auto view = weak.lock())
+                view->setNeedsDisplay();
+        });
+    });
 }
 
 void MapView::insertOverlayAtIndex(std::shared_ptr<MapOverlay> overlay, std::size_t index)
@@ -454,6 +619,7 @@ void MapView::insertOverlayAtIndex(std::shared_ptr<MapOverlay> overlay, std::siz
     entry.level = index < m_overlays.size() ? m_overlays[index].level : entry.level;
     m_overlays.insert(
         m_overlays.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_overlays.size())), std::move(entry));
+    arrangeOverlayViews();
 }
 
 void MapView::removeOverlay(const std::shared_ptr<MapOverlay>& overlay)
@@ -464,8 +630,36 @@ void MapView::removeOverlay(const std::shared_ptr<MapOverlay>& overlay)
         return;
     if (it->renderer)
         it->renderer->setInvalidationHandler({});
+    if (it->view)
+        it->view->removeFromSuperview();
     m_overlays.erase(it);
     setNeedsDisplay();
+}
+
+// Overlay views lie at the bottom of the subviews, in overlay order, under
+// every annotation view.
+void MapView::arrangeOverlayViews()
+{
+    std::size_t index = 0;
+    for (const auto& entry : m_overlays) {
+        if (!entry.view)
+            continue;
+        if (index >= subviews().size() || subviews()[index] != entry.view)
+            insertSubviewAtIndex(entry.view, index);
+        ++index;
+    }
+    placeOverlayViews();
+}
+
+void MapView::placeOverlayViews()
+{
+    for (const auto& entry : m_overlays) {
+        if (!entry.view)
+            continue;
+        MapRect rect = entry.overlay->boundingMapRect();
+        Point origin = pointForMapPoint(rect.origin);
+        entry.view->setFrame(Rect(origin.x, origin.y, rect.width() * m_zoomScale, rect.height() * m_zoomScale));
+    }
 }
 
 std::vector<std::shared_ptr<MapOverlay>> MapView::overlays() const
@@ -480,27 +674,44 @@ std::shared_ptr<OverlayRenderer> MapView::rendererForOverlay(const MapOverlay* o
 {
     for (const auto& entry : m_overlays) {
         if (entry.overlay.get() == overlay)
-            return entry.renderer;
+            return entry.view ? nullptr : entry.renderer;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<OverlayView> MapView::viewForOverlay(const MapOverlay* overlay) const
+{
+    for (const auto& entry : m_overlays) {
+        if (entry.overlay.get() == overlay)
+            return entry.view;
     }
     return nullptr;
 }
 
 // Drawing --------------------------------------------------------------------
 
-void MapView::drawTile(GraphicsContext& context, const MapRect& tile)
+void MapView::drawBaseMap(GraphicsContext& context, const MapRect& tile)
 {
-    bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
-        [&](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
-    context.save();
-    clipToTile(context, tile);
-    if (!replaced) {
-        // The offline map shows wherever a server tile has not arrived (yet).
+    // The offline map shows wherever a server tile has not arrived (yet).
+    if (m_mapType == MapType::Standard) {
         OfflineBaseMap::drawMapRect(tile, m_zoomScale, context);
-        if (m_tiles)
-            m_tiles->drawMapRect(tile, m_zoomScale, context);
+        if (auto* tiles = tilesFor(MapType::Standard))
+            tiles->drawMapRect(tile, m_zoomScale, context);
+        return;
     }
+    ImageryBaseMap::drawMapRect(tile, m_zoomScale, context);
+    auto* tiles = m_mapType == MapType::Hybrid ? tilesFor(MapType::Hybrid) : nullptr;
+    if (!tiles)
+        tiles = tilesFor(MapType::Satellite);
+    if (tiles)
+        tiles->drawMapRect(tile, m_zoomScale, context);
+}
+
+void MapView::drawOverlays(GraphicsContext& context, const MapRect& tile, OverlayLevel level)
+{
     for (const auto& entry : m_overlays) {
-        if (!entry.renderer || entry.renderer->drawsOnWorkerThreads() || !entry.overlay->intersectsMapRect(tile)
+        if (entry.level != level || !entry.renderer || entry.renderer->drawsOnWorkerThreads()
+            || (entry.view && entry.view->isHidden()) || !entry.overlay->intersectsMapRect(tile)
             || !entry.renderer->canDrawMapRect(tile, m_zoomScale))
             continue;
         MapRect bounds = entry.overlay->boundingMapRect();
@@ -509,6 +720,21 @@ void MapView::drawTile(GraphicsContext& context, const MapRect& tile)
         entry.renderer->drawMapRect(tile, m_zoomScale, context);
         context.restore();
     }
+}
+
+void MapView::drawTile(GraphicsContext& context, const MapRect& tile)
+{
+    bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
+        [&](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
+    context.save();
+    clipToTile(context, tile);
+    if (!replaced)
+        drawBaseMap(context, tile);
+    drawOverlays(context, tile, OverlayLevel::AboveRoads);
+    // A hybrid server's tiles carry their own labels.
+    if (!replaced && m_mapType == MapType::Hybrid && !tilesFor(MapType::Hybrid))
+        MapLabels::drawMapRect(tile, m_zoomScale, context);
+    drawOverlays(context, tile, OverlayLevel::AboveLabels);
     context.restore();
 }
 
@@ -520,7 +746,7 @@ void MapView::drawWorkerTiles(GraphicsContext& context, const std::vector<MapRec
     int pixels = static_cast<int>(std::ceil(MapTiles::kTileSize * scale));
     double zoomScale = m_zoomScale;
     for (const auto& entry : m_overlays) {
-        if (!entry.renderer || !entry.renderer->drawsOnWorkerThreads())
+        if (!entry.renderer || !entry.renderer->drawsOnWorkerThreads() || (entry.view && entry.view->isHidden()))
             continue;
         struct Job {
             MapRect tile;
@@ -569,6 +795,11 @@ void MapView::drawRect(const Rect&)
         return;
     MapRect visible = visibleMapRect();
     auto tiles = MapTiles::tilesForMapRect(visible, m_zoomScale);
+    // An overlay view's alpha, read here on the main thread, for its tiles.
+    for (auto& entry : m_overlays) {
+        if (entry.view)
+            entry.renderer->setAlpha(entry.view->alpha());
+    }
     context->save();
     context->clipToRect(bounds());
     context->translate(bounds().minX(), bounds().minY());
@@ -602,6 +833,36 @@ void MapView::handleTap(TapGestureRecognizer& tap)
     }
     for (const auto& annotation : selectedAnnotations())
         deselectAnnotation(annotation, true);
+}
+
+void MapView::handleDoubleTap(TapGestureRecognizer& tap)
+{
+    if (tap.state() == GestureRecognizerState::Ended)
+        zoomAtPoint(tap.locationInView(this), 2, true);
+}
+
+void MapView::handleTwoFingerTap(TapGestureRecognizer& tap)
+{
+    if (tap.state() != GestureRecognizerState::Ended)
+        return;
+    // Between the two fingers where they came down (by now only the last one is left to ask).
+    Point at = tap.locationInView(this);
+    if (m_twoFingerStarts.size() == 2)
+        at = (m_twoFingerStarts[0] + m_twoFingerStarts[1]) * 0.5;
+    zoomAtPoint(at, 0.5, true);
+}
+
+bool MapView::gestureRecognizerShouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch)
+{
+    // The callout's touches belong to it and its accessory controls, not to the map.
+    if (calloutView() && touch.view() && touch.view()->isDescendantOfView(m_callout.get()))
+        return false;
+    if (&recognizer == m_twoFingerTap.get()) {
+        if (m_twoFingerStarts.size() == 2)
+            m_twoFingerStarts.erase(m_twoFingerStarts.begin());
+        m_twoFingerStarts.push_back(touch.locationInView(this));
+    }
+    return true;
 }
 
 void MapView::handlePan(PanGestureRecognizer& pan)

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "AnnotationView.h"
+#include "CalloutView.h"
 #include "MapGeometry.h"
 #include "MapOverlay.h"
 #include "MapViewDelegate.h"
 #include "OverlayRenderer.h"
+#include "OverlayView.h"
 #include "TileBaseMap.h"
 #include "UserLocation.h"
 
 #include <platform/location/LocationManager.h>
+#include <platform/ui/GestureRecognizerDelegate.h>
 #include <platform/ui/View.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +22,7 @@
 
 namespace zx {
 
+class Control;
 class Timer;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
@@ -26,10 +31,13 @@ class TapGestureRecognizer;
 enum class MapType { Standard = 0, Satellite = 1, Hybrid = 2 };
 enum class OverlayLevel { AboveRoads = 0, AboveLabels = 1 };
 
-// A map: the offline base map, overlays drawn by their renderers tile by
-// tile, annotation views on top, scrolled and zoomed by gestures. Use it on
+// A map: the base map of its type, overlays drawn by their renderers tile by
+// tile (or shown by overlay views), annotation views on top with the callout
+// of the selected one, scrolled and zoomed by gestures. A drag scrolls, a
+// pinch zooms, a double tap zooms in and a two-finger tap out, each about the
+// fingers; the host's wheel zooms about the pointer (scrollWheel). Use it on
 // the main thread.
-class MapView : public View, private LocationManagerDelegate {
+class MapView : public View, private LocationManagerDelegate, private GestureRecognizerDelegate {
 public:
     explicit MapView(const Rect& frame = {});
     ~MapView() override;
@@ -37,13 +45,17 @@ public:
     MapViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(MapViewDelegate* delegate) { m_delegate = delegate; }
 
-    // Without a tile server every type shows the offline base map; the type is kept.
+    // Without tile servers the standard type shows the offline land-and-sea
+    // map, satellite our generated imagery and hybrid that imagery under the
+    // graticule and labels.
     MapType mapType() const { return m_mapType; }
     void setMapType(MapType type);
-    // An XYZ tile server for the base map ("{z}/{x}/{y}" in the URL); empty
-    // for the offline base map. Starts from ZEPHYRIX_TILE_URL.
-    void setTileURLTemplate(const std::string& urlTemplate);
-    std::string tileURLTemplate() const;
+    // An XYZ tile server for a map type's base map ("{z}/{x}/{y}" in the URL);
+    // empty for the offline one. The templates start from ZEPHYRIX_TILE_URL,
+    // ZEPHYRIX_SATELLITE_TILE_URL and ZEPHYRIX_HYBRID_TILE_URL. Hybrid without
+    // its own server shows the satellite tiles under the offline labels.
+    void setTileURLTemplate(const std::string& urlTemplate, MapType type = MapType::Standard);
+    std::string tileURLTemplate(MapType type = MapType::Standard) const;
 
     CoordinateRegion region() const;
     void setRegion(const CoordinateRegion& region, bool animated = false);
@@ -61,6 +73,13 @@ public:
     void setScrollEnabled(bool enabled);
     bool isZoomEnabled() const { return m_zoomEnabled; }
     void setZoomEnabled(bool enabled);
+    // Zooms by a factor about a point of the view (the point keeps its map
+    // place), within the zoom limits. Nothing happens with zooming disabled.
+    void zoomAtPoint(Point point, double factor, bool animated);
+    // Wheel notches (positive: away from the user, zooming in) over a point
+    // of the view; the host calls it for its pointer.
+    void scrollWheel(Point point, double notches);
+    static constexpr double kWheelZoomPerNotch = 1.25;
 
     // Conversions to and from a view's coordinates (nullptr: the window).
     Point convertCoordinateToPoint(const LocationCoordinate2D& coordinate, const View* toView) const;
@@ -79,6 +98,8 @@ public:
     void selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
     void deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
     std::vector<std::shared_ptr<MapAnnotation>> selectedAnnotations() const;
+    // The bubble over the selected annotation view while one shows, else nullptr.
+    CalloutView* calloutView() const { return m_callout && m_callout->superview() ? m_callout.get() : nullptr; }
 
     // Overlays, drawn level by level in the order they were added.
     void addOverlay(std::shared_ptr<MapOverlay> overlay, OverlayLevel level = OverlayLevel::AboveLabels);
@@ -86,6 +107,7 @@ public:
     void removeOverlay(const std::shared_ptr<MapOverlay>& overlay);
     std::vector<std::shared_ptr<MapOverlay>> overlays() const;
     std::shared_ptr<OverlayRenderer> rendererForOverlay(const MapOverlay* overlay) const;
+    std::shared_ptr<OverlayView> viewForOverlay(const MapOverlay* overlay) const;
 
     // The device's position, from a location manager of the map's own.
     bool showsUserLocation() const { return m_showsUserLocation; }
@@ -104,9 +126,17 @@ private:
         std::shared_ptr<MapOverlay> overlay;
         OverlayLevel level { OverlayLevel::AboveLabels };
         std::shared_ptr<OverlayRenderer> renderer;
+        std::shared_ptr<OverlayView> view;
     };
 
+    struct Camera {
+        MapPoint center;
+        double zoomScale { 0 };
+    };
     void moveTo(MapPoint center, double zoomScale, bool animated);
+    // Runs a camera change between the will- and did-change notices: at once
+    // (the path's end), or in steps along the path (t from 0 to 1, eased).
+    void changeCamera(bool animated, std::function<Camera(double t)> path);
     void applyCamera(MapPoint center, double zoomScale);
     double clampZoomScale(double zoomScale) const;
     MapPoint clampCenter(MapPoint center, double zoomScale) const;
@@ -114,12 +144,26 @@ private:
     MapPoint mapPointForPoint(const Point& point) const;
     std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<MapAnnotation>& annotation);
     void placeView(AnnotationView& view) const;
+    void dropPins(const std::vector<std::shared_ptr<AnnotationView>>& views);
+    void showCallout(AnnotationView& view, bool animated);
+    void hideCallout();
+    void placeCallout();
+    void calloutAccessoryTapped(Control& control);
+    void watchRenderer(OverlayRenderer& renderer);
+    void arrangeOverlayViews();
+    void placeOverlayViews();
+    TileBaseMap* tilesFor(MapType type) const;
+    void drawBaseMap(GraphicsContext& context, const MapRect& tile);
+    void drawOverlays(GraphicsContext& context, const MapRect& tile, OverlayLevel level);
     void handleTap(TapGestureRecognizer& tap);
+    void handleDoubleTap(TapGestureRecognizer& tap);
+    void handleTwoFingerTap(TapGestureRecognizer& tap);
     void handlePan(PanGestureRecognizer& pan);
     void handlePinch(PinchGestureRecognizer& pinch);
     void drawTile(GraphicsContext& context, const MapRect& tile);
     void drawWorkerTiles(GraphicsContext& context, const std::vector<MapRect>& tiles);
     void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override;
+    bool gestureRecognizerShouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch) override;
 
     MapViewDelegate* m_delegate { nullptr };
     MapType m_mapType { MapType::Standard };
@@ -133,12 +177,17 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> m_reusePool;
     std::vector<OverlayEntry> m_overlays;
     std::shared_ptr<TapGestureRecognizer> m_tap;
+    std::shared_ptr<TapGestureRecognizer> m_doubleTap;
+    std::shared_ptr<TapGestureRecognizer> m_twoFingerTap;
+    std::vector<Point> m_twoFingerStarts;
     std::shared_ptr<PanGestureRecognizer> m_pan;
     std::shared_ptr<PinchGestureRecognizer> m_pinch;
     bool m_showsUserLocation { false };
     std::shared_ptr<UserLocation> m_userLocation { std::make_shared<UserLocation>() };
     std::unique_ptr<LocationManager> m_locationManager;
-    std::unique_ptr<TileBaseMap> m_tiles;
+    std::map<MapType, std::unique_ptr<TileBaseMap>> m_tiles;
+    std::shared_ptr<CalloutView> m_callout;
+    AnnotationView* m_calloutOwner { nullptr };
 };
 
 } // namespace zx

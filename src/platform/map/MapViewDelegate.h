@@ -3,12 +3,14 @@
 #include "AnnotationView.h"
 #include "MapOverlay.h"
 #include "OverlayRenderer.h"
+#include "OverlayView.h"
 
 #include <memory>
 #include <vector>
 
 namespace zx {
 
+class Control;
 class MapView;
 class UserLocation;
 
@@ -24,6 +26,11 @@ public:
         return nullptr;
     }
     virtual void mapViewDidAddAnnotationViews(MapView&, const std::vector<std::shared_ptr<AnnotationView>>&) { }
+    // Asked first for each overlay; nullptr: the map asks for a renderer instead.
+    virtual std::shared_ptr<OverlayView> mapViewViewForOverlay(MapView&, const std::shared_ptr<MapOverlay>&)
+    {
+        return nullptr;
+    }
     // nullptr: the overlay is not drawn.
     virtual std::shared_ptr<OverlayRenderer> mapViewRendererForOverlay(MapView&, const std::shared_ptr<MapOverlay>&)
     {
@@ -31,6 +38,8 @@ public:
     }
     virtual void mapViewDidSelectAnnotationView(MapView&, AnnotationView&) { }
     virtual void mapViewDidDeselectAnnotationView(MapView&, AnnotationView&) { }
+    // A control among the callout's accessory views was tapped (touch up inside).
+    virtual void mapViewAnnotationViewCalloutAccessoryControlTapped(MapView&, AnnotationView&, Control&) { }
     virtual void mapViewDidUpdateUserLocation(MapView&, UserLocation&) { }
 };
 

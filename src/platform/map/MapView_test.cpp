@@ -1,3 +1,5 @@
+#include "ImageryBaseMap.h"
+#include "MapLabels.h"
 #include "MapMultiPoint.h"
 #include "MapTiles.h"
 #include "MapView.h"
@@ -8,6 +10,7 @@
 #include <platform/location/LocationServices.h>
 #include <platform/location/ScriptedLocationSource.h>
 #include <platform/runtime/RunLoop.h>
+#include <platform/ui/Button.h>
 #include <platform/ui/OffscreenHost.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/Window.h>
@@ -42,8 +45,21 @@ public:
             return reused;
         }
         auto pin = std::make_shared<PinAnnotationView>(annotation, "current");
+        pin->setAnimatesDrop(drops);
+        if (callouts) {
+            pin->setCanShowCallout(true);
+            pin->setRightCalloutAccessoryView(Button::create(ButtonType::DetailDisclosure, Rect(0, 0, 28, 28)));
+        }
         created.push_back(pin);
         return pin;
+    }
+    std::shared_ptr<OverlayView> mapViewViewForOverlay(MapView&, const std::shared_ptr<MapOverlay>& overlay) override
+    {
+        return overlayViews.count(overlay.get()) ? overlayViews[overlay.get()] : nullptr;
+    }
+    void mapViewAnnotationViewCalloutAccessoryControlTapped(MapView&, AnnotationView& view, Control&) override
+    {
+        events.push_back("accessory " + view.annotation()->title());
     }
     void mapViewDidAddAnnotationViews(MapView&, const std::vector<std::shared_ptr<AnnotationView>>& views) override
     {
@@ -70,6 +86,9 @@ public:
     std::vector<std::string> events;
     std::vector<std::shared_ptr<AnnotationView>> created;
     std::map<const MapOverlay*, std::shared_ptr<OverlayRenderer>> renderers;
+    std::map<const MapOverlay*, std::shared_ptr<OverlayView>> overlayViews;
+    bool callouts { false };
+    bool drops { false };
     int reuses { 0 };
     std::size_t added { 0 };
 };
@@ -111,9 +130,37 @@ private:
     MapRect m_rect;
 };
 
+// An overlay view with one marker subview at its middle, drawing its tiles in a colour.
+class MarkedOverlayView : public OverlayView {
+public:
+    explicit MarkedOverlayView(std::shared_ptr<MapOverlay> overlay)
+        : OverlayView(std::move(overlay))
+        , marker(View::create(Rect(0, 0, 10, 10)))
+    {
+        marker->setBackgroundColor(Color::blue());
+        addSubview(marker);
+    }
+    void drawMapRect(const MapRect& rect, double, GraphicsContext& context) override
+    {
+        drawn.push_back(rect);
+        context.setFillColor(Color::yellow());
+        context.fillRect(rectForMapRect(overlay()->boundingMapRect()));
+    }
+    std::shared_ptr<View> marker;
+    std::vector<MapRect> drawn;
+
+protected:
+    void layoutSubviews() override { marker->setCenter(bounds().center()); }
+};
+
 bool near(const Color& a, const Color& b)
 {
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.08;
+}
+
+double brightness(const Color& c)
+{
+    return (c.r + c.g + c.b) / 3;
 }
 
 struct MapViewTest : ::testing::Test {
@@ -140,6 +187,18 @@ struct MapViewTest : ::testing::Test {
         auto image = host.renderFrame();
         double s = Screen::mainScreen().scale();
         return image->pixel(int(p.x * s), int(p.y * s));
+    }
+    // Pixels of a window rectangle that pass a test.
+    int countPixels(const Rect& rect, const std::function<bool(const Color&)>& test)
+    {
+        auto image = host.renderFrame();
+        double s = Screen::mainScreen().scale();
+        int count = 0;
+        for (int y = int(rect.minY() * s); y < int(rect.maxY() * s); ++y) {
+            for (int x = int(rect.minX() * s); x < int(rect.maxX() * s); ++x)
+                count += test(image->pixel(x, y));
+        }
+        return count;
     }
 };
 
@@ -319,6 +378,278 @@ TEST_F(MapViewTest, UserLocationFollowsTheLocationSource)
     map->setShowsUserLocation(false);
     EXPECT_FALSE(map->viewForAnnotation(map->userLocation().get()));
     EXPECT_FALSE(source->isRunning());
+}
+
+TEST_F(MapViewTest, TheSelectedPinShowsItsCalloutAndItsAccessoryTellsTheDelegate)
+{
+    delegate.callouts = true;
+    map->setRegion({ { 45, 5 }, { 10, 10 } });
+    auto lyon = std::make_shared<PointAnnotation>(LocationCoordinate2D { 45.76, 4.84 }, "Lyon", "Rhône");
+    auto sea = std::make_shared<PointAnnotation>(LocationCoordinate2D { 42.0, 5.0 });
+    map->addAnnotations({ lyon, sea });
+    auto pin = map->viewForAnnotation(lyon.get());
+    host.renderFrame();
+    EXPECT_FALSE(map->calloutView());
+
+    host.tap(pin->convertPointToView(Point(8, 8), nullptr));
+    host.advance(0.5);
+    ASSERT_TRUE(pin->isSelected());
+    CalloutView* callout = map->calloutView();
+    ASSERT_TRUE(callout);
+    EXPECT_EQ(callout->titleLabel().text(), "Lyon");
+    EXPECT_EQ(callout->subtitleLabel().text(), "Rhône");
+    EXPECT_EQ(callout->rightAccessoryView(), pin->rightCalloutAccessoryView().get());
+    // Its pointer ends on the pin's head, its body above it.
+    Rect bubble = callout->convertRectToView(callout->bounds(), nullptr);
+    Rect head = pin->convertRectToView(pin->bounds(), nullptr);
+    EXPECT_NEAR(bubble.maxY(), head.minY(), 0.5);
+    EXPECT_NEAR(bubble.minX() + callout->arrowX(), head.midX(), 0.5);
+
+    // On screen: a light bubble where the map was, the title in dark letters.
+    Point inside(bubble.minX() + 4, bubble.minY() + CalloutView::kBodyHeight / 2);
+    EXPECT_GT(brightness(colorAt(inside)), 0.9);
+    Rect title = callout->titleLabel().convertRectToView(callout->titleLabel().bounds(), nullptr);
+    EXPECT_GT(countPixels(title, [](const Color& c) { return brightness(c) < 0.3; }), 20);
+
+    // The accessory button tells the delegate; the pin stays selected.
+    delegate.events.clear();
+    auto* accessory = callout->rightAccessoryView();
+    host.tap(accessory->convertPointToView(accessory->bounds().center(), nullptr));
+    host.advance(0.5);
+    EXPECT_EQ(delegate.events, std::vector<std::string> { "accessory Lyon" });
+    EXPECT_TRUE(pin->isSelected());
+    ASSERT_TRUE(map->calloutView());
+
+    // The callout follows the pin when the map moves.
+    map->setCenterCoordinate({ 45, 6 });
+    host.renderFrame();
+    bubble = map->calloutView()->convertRectToView(map->calloutView()->bounds(), nullptr);
+    head = pin->convertRectToView(pin->bounds(), nullptr);
+    EXPECT_NEAR(bubble.maxY(), head.minY(), 0.5);
+
+    // Deselected by a tap on the open sea: the bubble is gone from the screen.
+    inside = Point(bubble.minX() + 4, bubble.minY() + CalloutView::kBodyHeight / 2);
+    host.tap(map->convertCoordinateToPoint({ 41, 3 }, nullptr));
+    host.advance(0.5);
+    EXPECT_FALSE(pin->isSelected());
+    EXPECT_FALSE(map->calloutView());
+    EXPECT_LT(brightness(colorAt(inside)), 0.9);
+
+    // No title, no callout; and none without the flag.
+    map->selectAnnotation(sea, false);
+    EXPECT_FALSE(map->calloutView());
+    pin->setCanShowCallout(false);
+    map->selectAnnotation(lyon, false);
+    EXPECT_FALSE(map->calloutView());
+    pin->setCanShowCallout(true);
+    map->deselectAnnotation(lyon, false);
+    map->selectAnnotation(lyon, false);
+    ASSERT_TRUE(map->calloutView());
+    map->removeAnnotation(lyon);
+    EXPECT_FALSE(map->calloutView()) << "a removed annotation takes its callout along";
+}
+
+TEST_F(MapViewTest, DoubleTapTwoFingerTapAndWheelZoomAboutThePointWithinTheLimits)
+{
+    map->setRegion({ { 45, 5 }, { 20, 20 } });
+    host.renderFrame();
+    struct Case {
+        const char* gesture;
+        double factor;
+    };
+    const Point at(90, 320);
+    for (const Case& c : { Case { "double tap", 2 }, Case { "two-finger tap", 0.5 }, Case { "wheel", 1.5625 } }) {
+        SCOPED_TRACE(c.gesture);
+        double before = map->zoomScale();
+        LocationCoordinate2D under = map->convertPointToCoordinate(at, nullptr);
+        delegate.events.clear();
+        if (c.factor == 2) {
+            host.tap(at, 2);
+        } else if (c.factor == 0.5) {
+            host.touchDown(0, at - Point(20, 0));
+            host.touchDown(1, at + Point(20, 0));
+            host.advance(0.05);
+            host.touchUp(0, at - Point(20, 0));
+            host.touchUp(1, at + Point(20, 0));
+        } else {
+            map->scrollWheel(map->convertPointFromView(at, nullptr), 2);
+        }
+        host.advance(1);
+        EXPECT_NEAR(map->zoomScale() / before, c.factor, 1e-6);
+        LocationCoordinate2D still = map->convertPointToCoordinate(at, nullptr);
+        EXPECT_NEAR(still.latitude, under.latitude, 1e-6);
+        EXPECT_NEAR(still.longitude, under.longitude, 1e-6);
+        ASSERT_FALSE(delegate.events.empty());
+        EXPECT_EQ(delegate.events.front().substr(0, 4), "will");
+        EXPECT_EQ(delegate.events.back().substr(0, 3), "did");
+    }
+
+    // The wheel stops at the closest zoom, and then changes nothing.
+    Point middle = map->bounds().center();
+    map->scrollWheel(middle, 200);
+    EXPECT_DOUBLE_EQ(map->zoomScale(), MapView::kMaximumZoomScale);
+    delegate.events.clear();
+    map->scrollWheel(middle, 1);
+    host.tap(map->convertPointToView(middle, nullptr), 2);
+    host.advance(1);
+    EXPECT_DOUBLE_EQ(map->zoomScale(), MapView::kMaximumZoomScale);
+    EXPECT_TRUE(delegate.events.empty());
+    map->scrollWheel(middle, -400);
+    EXPECT_DOUBLE_EQ(map->zoomScale(), map->minimumZoomScale());
+
+    // Zooming switched off: neither the wheel nor a double tap zooms.
+    map->setZoomEnabled(false);
+    double scale = map->zoomScale();
+    map->scrollWheel(middle, 3);
+    host.tap(map->convertPointToView(middle, nullptr), 2);
+    host.advance(1);
+    EXPECT_EQ(map->zoomScale(), scale);
+}
+
+TEST_F(MapViewTest, DroppedPinsFallFromAboveAndLandOnTheirPlace)
+{
+    delegate.drops = true;
+    map->setRegion({ { 45, 5 }, { 10, 10 } });
+    host.renderFrame();
+    auto lyon = std::make_shared<PointAnnotation>(LocationCoordinate2D { 45.76, 4.84 }, "Lyon");
+    auto nice = std::make_shared<PointAnnotation>(LocationCoordinate2D { 43.70, 7.27 }, "Nice");
+    map->addAnnotations({ lyon, nice });
+    auto first = map->viewForAnnotation(lyon.get());
+    auto second = map->viewForAnnotation(nice.get());
+    Point head = first->convertPointToView(Point(8, 8), nullptr);
+    host.renderFrame();
+    host.advance(0.1);
+    // Part way: both still well above their places, the second (started later) further from its own.
+    auto stillToFall = [&](const std::shared_ptr<AnnotationView>& pin) {
+        double start = pin->center().y - map->bounds().minY() + pin->bounds().height();
+        return -pin->layer().presentationTransform().ty / start;
+    };
+    EXPECT_GT(stillToFall(first), 0.5);
+    EXPECT_LT(stillToFall(first), 1);
+    EXPECT_GT(stillToFall(second), stillToFall(first));
+    EXPECT_FALSE(near(colorAt(head), Color::fromHex(0xD0312D)));
+
+    host.advance(1);
+    EXPECT_TRUE(near(colorAt(head), Color::fromHex(0xD0312D))) << "the red head on Lyon";
+    for (const auto& pin : { first, second }) {
+        EXPECT_EQ(pin->transform(), AffineTransform());
+        EXPECT_EQ(pin->layer().presentationTransform(), AffineTransform());
+    }
+    Point tip = map->convertCoordinateToPoint(lyon->coordinate(), nullptr);
+    Rect frame = first->convertRectToView(first->bounds(), nullptr);
+    EXPECT_NEAR(frame.maxY(), tip.y, 0.5);
+    EXPECT_NEAR(frame.midX(), tip.x, 0.5);
+}
+
+TEST_F(MapViewTest, EachMapTypeHasItsOwnOfflineLook)
+{
+    map->setRegion({ { 10, -20 }, { 90, 90 } });
+    Point ocean = map->convertCoordinateToPoint({ -15, -25 }, nullptr);
+    Point africa = map->convertCoordinateToPoint({ 5, 21 }, nullptr);
+    LocationCoordinate2D labelPlace;
+    for (const auto& place : MapLabels::placeNames()) {
+        if (std::string(place.name) == "Atlantic Ocean")
+            labelPlace = place.coordinate;
+    }
+    Point label = map->convertCoordinateToPoint(labelPlace, nullptr);
+    Rect aroundLabel(label.x - 30, label.y - 5, 60, 10);
+    auto white = [](const Color& c) { return brightness(c) > 0.85; };
+    auto spread = [&](Point from) {
+        double lowest = 1, highest = 0;
+        auto image = host.renderFrame();
+        double s = Screen::mainScreen().scale();
+        for (int i = 0; i < 40; ++i) {
+            double b = brightness(image->pixel(int(from.x * s) + i, int(from.y * s)));
+            lowest = std::min(lowest, b);
+            highest = std::max(highest, b);
+        }
+        return highest - lowest;
+    };
+
+    EXPECT_EQ(map->mapType(), MapType::Standard);
+    EXPECT_TRUE(near(colorAt(ocean), OfflineBaseMap::kSeaColor));
+    EXPECT_TRUE(near(colorAt(africa), OfflineBaseMap::kLandColor));
+    EXPECT_EQ(countPixels(aroundLabel, white), 0);
+
+    // Satellite: dark, textured sea and land; no labels.
+    map->setMapType(MapType::Satellite);
+    Color sea = colorAt(ocean);
+    Color land = colorAt(africa);
+    EXPECT_LT(brightness(sea), 0.25);
+    EXPECT_GT(sea.b, sea.r);
+    EXPECT_LT(brightness(land), brightness(OfflineBaseMap::kLandColor) - 0.2);
+    EXPECT_GT(land.g, land.b) << "land is green to brown, not blue";
+    EXPECT_GT(spread(ocean), 0.01) << "the sea has a texture";
+    EXPECT_GT(spread(africa), 0.02) << "so has the land";
+    EXPECT_EQ(countPixels(aroundLabel, white), 0);
+    // The generated tiles run on from one to the next.
+    auto left = ImageryBaseMap::textureTile(3, 7, 3, false);
+    auto right = ImageryBaseMap::textureTile(3, 0, 3, false);
+    EXPECT_EQ(left, ImageryBaseMap::textureTile(3, -1, 3, false)) << "the same tile west of the date line";
+    for (int y : { 0, 100, 255 }) {
+        Color edge = left->pixel(255, y);
+        Color across = right->pixel(0, y);
+        EXPECT_LT(std::fabs(brightness(edge) - brightness(across)), 0.05) << "row " << y;
+    }
+
+    // Hybrid: the same imagery with the graticule and the names over it.
+    map->setMapType(MapType::Hybrid);
+    EXPECT_LT(brightness(colorAt(ocean)), 0.3);
+    EXPECT_GT(countPixels(aroundLabel, white), 10) << "\"Atlantic Ocean\" is written there";
+    Point equator = map->convertCoordinateToPoint({ 0, -38 }, nullptr);
+    Color onLine = colorAt(equator);
+    Color offLine = colorAt(equator + Point(0, 4));
+    EXPECT_GT(brightness(onLine), brightness(offLine) + 0.1) << "the equator is drawn";
+    EXPECT_EQ(MapLabels::latitudeText(30), "30°N");
+    EXPECT_EQ(MapLabels::longitudeText(-12.5), "12.5°W");
+    EXPECT_EQ(MapLabels::longitudeText(0), "0°");
+}
+
+TEST_F(MapViewTest, AnOverlayViewCoversItsOverlayAndCarriesItsSubviews)
+{
+    map->setRegion({ { 45, 5 }, { 20, 20 } });
+    MapRect visible = map->visibleMapRect();
+    auto area = std::make_shared<WorldOverlay>(visible.insetBy(visible.width() / 4, visible.height() / 4));
+    auto view = std::make_shared<MarkedOverlayView>(area);
+    delegate.overlayViews[area.get()] = view;
+    auto lyon = std::make_shared<PointAnnotation>(LocationCoordinate2D { 45.76, 4.84 }, "Lyon");
+    map->addAnnotation(lyon);
+    map->addOverlay(area);
+    EXPECT_EQ(map->viewForOverlay(area.get()), view);
+    EXPECT_FALSE(map->rendererForOverlay(area.get()));
+    ASSERT_EQ(view->superview(), map.get());
+    EXPECT_EQ(map->subviews().front(), view) << "under the annotation views";
+
+    auto expected = [&] {
+        MapRect rect = area->boundingMapRect();
+        Point origin = map->convertCoordinateToPoint(coordinateForMapPoint(rect.origin), map.get());
+        return Rect(origin.x, origin.y, rect.width() * map->zoomScale(), rect.height() * map->zoomScale());
+    };
+    host.renderFrame();
+    EXPECT_NEAR(view->frame().minX(), expected().minX(), 0.01);
+    EXPECT_NEAR(view->frame().width(), expected().width(), 0.01);
+    EXPECT_FALSE(view->drawn.empty()) << "the view draws the visible tiles";
+    Point marker = view->marker->convertPointToView(view->marker->bounds().center(), nullptr);
+    EXPECT_TRUE(near(colorAt(marker), Color::blue()));
+    EXPECT_TRUE(near(colorAt(marker + Point(20, 0)), Color::yellow()));
+
+    // The map moves the view (and so its subviews) with every scroll and zoom.
+    host.drag(Point(200, 240), Point(120, 200), 10, 0.3);
+    host.advance(0.1);
+    host.renderFrame();
+    EXPECT_NEAR(view->frame().minX(), expected().minX(), 0.01);
+    EXPECT_NEAR(view->frame().minY(), expected().minY(), 0.01);
+    Point moved = view->marker->convertPointToView(view->marker->bounds().center(), nullptr);
+    EXPECT_LT(moved.x, marker.x - 40);
+    EXPECT_TRUE(near(colorAt(moved), Color::blue()));
+
+    view->setHidden(true);
+    view->drawn.clear();
+    map->setNeedsDisplay();
+    EXPECT_FALSE(near(colorAt(moved + Point(20, 0)), Color::yellow()));
+    EXPECT_TRUE(view->drawn.empty());
+    map->removeOverlay(area);
+    EXPECT_FALSE(view->superview());
 }
 
 } // namespace

@@ -73,26 +73,26 @@ namespace {
         return all;
     }
 
-    const Path& landPath()
-    {
-        static const Path path = [] {
-            Path land;
-            for (const auto& ring : rings()) {
-                for (std::size_t i = 0; i < ring.size(); ++i) {
-                    MapPoint p = mapPointForCoordinate(ring[i]);
-                    if (i == 0)
-                        land.moveTo({ p.x, p.y });
-                    else
-                        land.lineTo({ p.x, p.y });
-                }
-                land.close();
-            }
-            return land;
-        }();
-        return path;
-    }
-
 } // namespace
+
+const Path& OfflineBaseMap::landPath()
+{
+    static const Path path = [] {
+        Path land;
+        for (const auto& ring : rings()) {
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                MapPoint p = mapPointForCoordinate(ring[i]);
+                if (i == 0)
+                    land.moveTo({ p.x, p.y });
+                else
+                    land.lineTo({ p.x, p.y });
+            }
+            land.close();
+        }
+        return land;
+    }();
+    return path;
+}
 
 const std::vector<std::vector<LocationCoordinate2D>>& OfflineBaseMap::landOutlines()
 {
@@ -146,8 +146,18 @@ void OfflineBaseMap::drawMapRect(const MapRect& mapRect, double zoomScale, Graph
     context.setLineWidth(1.0 / zoomScale);
     context.strokePath(landPath());
 
+    drawGraticule(mapRect, zoomScale, context, kGraticuleColor);
+    context.restore();
+}
+
+void OfflineBaseMap::drawGraticule(
+    const MapRect& mapRect, double zoomScale, GraphicsContext& context, const Color& color)
+{
+    if (mapRect.isEmpty() || zoomScale <= 0)
+        return;
     double spacing = graticuleSpacing(zoomScale);
-    context.setStrokeColor(kGraticuleColor);
+    context.save();
+    context.setStrokeColor(color);
     context.setLineWidth(1.0 / zoomScale);
     LocationCoordinate2D northWest = coordinateForMapPoint(mapRect.origin);
     LocationCoordinate2D southEast = coordinateForMapPoint({ mapRect.maxX(), mapRect.maxY() });

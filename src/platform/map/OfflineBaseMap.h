@@ -4,6 +4,7 @@
 
 #include <platform/gfx/Color.h>
 #include <platform/gfx/GraphicsContext.h>
+#include <platform/gfx/Path.h>
 
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     static void drawMapRect(const MapRect& mapRect, double zoomScale, GraphicsContext& context);
     // Degrees between graticule lines, so that lines stay well apart on screen.
     static double graticuleSpacing(double zoomScale);
+    // The graticule's lines within mapRect, one screen point wide.
+    static void drawGraticule(const MapRect& mapRect, double zoomScale, GraphicsContext& context, const Color& color);
+    // The land as one path in map points (drawn by the base maps).
+    static const Path& landPath();
     // The land outlines, each a closed ring of coordinates.
     static const std::vector<std::vector<LocationCoordinate2D>>& landOutlines();
     static bool isLand(const LocationCoordinate2D& coordinate);

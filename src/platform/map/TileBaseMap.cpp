@@ -37,9 +37,9 @@ TileBaseMap::~TileBaseMap()
     }
 }
 
-std::optional<std::string> TileBaseMap::urlTemplateFromEnvironment()
+std::optional<std::string> TileBaseMap::urlTemplateFromEnvironment(const char* variable)
 {
-    const char* text = std::getenv("ZEPHYRIX_TILE_URL");
+    const char* text = std::getenv(variable);
     if (!text || !*text)
         return std::nullopt;
     return std::string(text);

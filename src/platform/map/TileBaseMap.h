@@ -27,8 +27,8 @@ public:
     TileBaseMap(const TileBaseMap&) = delete;
     TileBaseMap& operator=(const TileBaseMap&) = delete;
 
-    // ZEPHYRIX_TILE_URL, when set.
-    static std::optional<std::string> urlTemplateFromEnvironment();
+    // The environment variable's value (ZEPHYRIX_TILE_URL by default), when set.
+    static std::optional<std::string> urlTemplateFromEnvironment(const char* variable = "ZEPHYRIX_TILE_URL");
     static constexpr int kMaximumZoomLevel = 19;
 
     const std::string& urlTemplate() const { return m_template; }

@@ -31,11 +31,14 @@ TEST(TileBaseMapTest, TilesComeFromTheServerAndTheOfflineMapFillsTheGaps)
     auto home = std::filesystem::temp_directory_path() / ("zx-tiles-" + std::to_string(getpid()));
     setenv("ZEPHYRIX_HOME", home.c_str(), 1);
     std::string tile = Image::filled(Size(256, 256), 1, Color(1, 0, 1))->pngData();
+    std::string imagery = Image::filled(Size(256, 256), 1, Color(0, 0.5, 0))->pngData();
     std::atomic<int> served { 0 };
     SampleHttpServer server([&](SampleHttpExchange& exchange) {
         ++served;
         if (exchange.target.find("/missing/") != std::string::npos)
             exchange.respond(404, "text/plain", "no such tile");
+        else if (exchange.target.find("/imagery/") != std::string::npos)
+            exchange.respond(200, "image/png", imagery);
         else
             exchange.respond(200, "image/png", tile);
     });
@@ -67,9 +70,21 @@ TEST(TileBaseMapTest, TilesComeFromTheServerAndTheOfflineMapFillsTheGaps)
         host.renderFrame();
         EXPECT_EQ(served.load(), requests) << "arrived tiles are not asked for again";
 
+        // Each map type has its own server; hybrid without one shows the satellite tiles.
+        map->setTileURLTemplate(base + "/imagery/{z}/{x}/{y}.png", MapType::Satellite);
+        EXPECT_EQ(map->tileURLTemplate(MapType::Satellite), base + "/imagery/{z}/{x}/{y}.png");
+        EXPECT_EQ(map->tileURLTemplate(MapType::Hybrid), "");
+        EXPECT_TRUE(near(colorAt({ 46.3, 11.3 }), Color(1, 0, 1))) << "the standard map keeps its own tiles";
+        map->setMapType(MapType::Satellite);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return near(colorAt({ 46.3, 11.3 }), Color(0, 0.5, 0)); }, 10));
+        map->setMapType(MapType::Hybrid);
+        EXPECT_TRUE(near(colorAt({ 46.3, 11.3 }), Color(0, 0.5, 0)));
+        map->setMapType(MapType::Standard);
+        int sofar = served.load();
+
         map->setTileURLTemplate(base + "/missing/{z}/{x}/{y}.png");
         colorAt({ 46.3, 11.3 });
-        RunLoop::main().runUntil([&] { return served.load() >= requests * 2; }, 10);
+        RunLoop::main().runUntil([&] { return served.load() >= sofar + requests; }, 10);
         RunLoop::main().runFor(0.2);
         EXPECT_TRUE(near(colorAt({ 46.3, 11.3 }), OfflineBaseMap::kLandColor));
         EXPECT_TRUE(near(colorAt({ 40.5, 5.3 }), OfflineBaseMap::kSeaColor));
