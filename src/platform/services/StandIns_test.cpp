@@ -7,6 +7,7 @@
 #include "SocialComposeSheet.h"
 #include "VkClient.h"
 #include "VoiceShortcutCenter.h"
+#include "WatchSession.h"
 
 #include <Application.h>
 #include <RunLoop.h>
@@ -258,6 +259,70 @@ TEST_F(StandInTest, VoiceShortcutsAreKeptWithoutAVoiceAssistant)
     EXPECT_FALSE(center.deleteVoiceShortcut(added.identifier));
     EXPECT_EQ(center.voiceShortcuts().size(), 1u);
     EXPECT_EQ(center.log().calls().front(), "requestSiriAuthorization");
+}
+
+class RecordingWatchDelegate : public WatchSessionDelegate {
+public:
+    void sessionActivationDidComplete(
+        WatchSession&, WatchSessionActivationState state, const std::optional<std::string>& error) override
+    {
+        calls.push_back("activation " + std::to_string(static_cast<int>(state)) + " " + error.value_or(""));
+    }
+    void sessionDidBecomeInactive(WatchSession&) override { calls.push_back("inactive"); }
+    void sessionDidDeactivate(WatchSession&) override { calls.push_back("deactivated"); }
+    void sessionWatchStateDidChange(WatchSession& session) override
+    {
+        calls.push_back(std::string("watch state ") + (session.isPaired() ? "paired" : "unpaired"));
+    }
+    void sessionDidReceiveMessage(WatchSession&, const PlistDict& message, ReplyHandler reply) override
+    {
+        calls.push_back("message " + message.at("request").asString());
+        if (reply)
+            reply({ { "answer", PlistValue(std::string("ok")) } });
+    }
+    void sessionDidReceiveUserInfo(WatchSession&, const PlistDict& userInfo) override
+    {
+        calls.push_back("user info " + std::to_string(userInfo.size()));
+    }
+    void sessionDidReceiveFile(WatchSession&, const WatchSessionFile& file) override
+    {
+        calls.push_back("file " + file.path);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(StandInTest, WatchSessionTellsItsDelegateWhatTheWatchDoes)
+{
+    auto session = std::make_shared<WatchSession>();
+    RecordingWatchDelegate delegate;
+    session->setDelegate(&delegate);
+    // No watch on a desktop: activation fails, honestly.
+    session->activateSession();
+    EXPECT_FALSE(session->isActivated());
+    EXPECT_EQ(delegate.calls.back(), std::string("activation 0 ") + WatchSession::kNotSupportedError);
+
+    // A test playing a paired watch.
+    session->setSupported(true);
+    session->activateSession();
+    EXPECT_EQ(session->activationState(), WatchSessionActivationState::Activated);
+    session->setPaired(true);
+    session->notifyWatchStateChanged();
+    PlistDict answer;
+    session->receiveMessage(
+        { { "request", PlistValue(std::string("getConfig")) } }, [&](const PlistDict& reply) { answer = reply; });
+    session->receiveUserInfo({ { "a", PlistValue(std::string("1")) }, { "b", PlistValue(std::string("2")) } });
+    session->receiveFile({ "/tmp/incoming.log", {} });
+    session->deactivate();
+    EXPECT_FALSE(session->isActivated());
+    EXPECT_EQ(delegate.calls,
+        (std::vector<std::string> { std::string("activation 0 ") + WatchSession::kNotSupportedError, "activation 2 ",
+            "watch state paired", "message getConfig", "user info 2", "file /tmp/incoming.log", "inactive",
+            "deactivated" }));
+    EXPECT_EQ(answer.at("answer").asString(), "ok");
+
+    session->setDelegate(nullptr);
+    session->receiveMessage({ { "request", PlistValue(std::string("getConfig")) } });
+    EXPECT_EQ(delegate.calls.size(), 8u) << "nobody to tell";
 }
 
 class FakePressureSensor : public AltimeterSource {

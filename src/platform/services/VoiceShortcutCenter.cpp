@@ -77,6 +77,22 @@ std::vector<VoiceShortcut> VoiceShortcutCenter::voiceShortcuts() const
     return m_shortcuts;
 }
 
+std::optional<VoiceShortcut> VoiceShortcutCenter::voiceShortcutForShortcut(const Shortcut& shortcut) const
+{
+    auto same = [&](const Shortcut& other) {
+        if (!shortcut.intentClassName.empty() || !other.intentClassName.empty())
+            return shortcut.intentClassName == other.intentClassName;
+        return shortcut.userActivity && other.userActivity
+            && shortcut.userActivity->activityType == other.userActivity->activityType;
+    };
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_shortcuts.rbegin(); it != m_shortcuts.rend(); ++it) {
+        if (same(it->shortcut))
+            return *it;
+    }
+    return std::nullopt;
+}
+
 void VoiceShortcutCenter::resetForTesting()
 {
     std::lock_guard lock(m_mutex);

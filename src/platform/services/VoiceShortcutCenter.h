@@ -29,8 +29,10 @@ enum class SiriAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied =
 
 // The voice assistant's shortcuts. There is no voice assistant here: the
 // authorisation answers Restricted, and nothing listens for the phrases. The
-// centre keeps the shortcuts the add and edit screens make, so the program
-// lists and edits them as it would elsewhere. Answers run on the main loop.
+// centre keeps the shortcuts the add and edit screens make
+// (AddVoiceShortcutViewController, EditVoiceShortcutViewController, and the
+// AddVoiceShortcutButton that offers them), so the program lists and edits
+// them as it would elsewhere. Answers run on the main loop.
 class VoiceShortcutCenter {
 public:
     using ListHandler = std::function<void(const std::vector<VoiceShortcut>&, const std::optional<std::string>& error)>;
@@ -49,6 +51,9 @@ public:
     bool updateVoiceShortcut(const std::string& identifier, const std::string& invocationPhrase);
     bool deleteVoiceShortcut(const std::string& identifier);
     std::vector<VoiceShortcut> voiceShortcuts() const;
+    // The latest voice shortcut that starts the same thing: the same intent,
+    // or an activity of the same type.
+    std::optional<VoiceShortcut> voiceShortcutForShortcut(const Shortcut& shortcut) const;
 
     const StandInLog& log() const { return m_log; }
     void resetForTesting();

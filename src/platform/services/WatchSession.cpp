@@ -92,10 +92,76 @@ bool WatchSession::isActivated() const
     return m_activated;
 }
 
-void WatchSession::activateSession()
+WatchSessionActivationState WatchSession::activationState() const
 {
     std::lock_guard guard(m_lock);
-    m_activated = true;
+    return m_activated ? WatchSessionActivationState::Activated : WatchSessionActivationState::NotActivated;
+}
+
+void WatchSession::activateSession()
+{
+    WatchSessionDelegate* delegate = nullptr;
+    bool activated = false;
+    {
+        std::lock_guard guard(m_lock);
+        m_activated = m_supported;
+        activated = m_activated;
+        delegate = m_delegate;
+    }
+    if (!delegate)
+        return;
+    if (activated)
+        delegate->sessionActivationDidComplete(*this, WatchSessionActivationState::Activated, std::nullopt);
+    else
+        delegate->sessionActivationDidComplete(*this, WatchSessionActivationState::NotActivated, kNotSupportedError);
+}
+
+WatchSessionDelegate* WatchSession::delegate() const
+{
+    std::lock_guard guard(m_lock);
+    return m_delegate;
+}
+
+void WatchSession::setDelegate(WatchSessionDelegate* delegate)
+{
+    std::lock_guard guard(m_lock);
+    m_delegate = delegate;
+}
+
+void WatchSession::receiveMessage(const PlistDict& message, WatchSessionDelegate::ReplyHandler replyHandler)
+{
+    if (auto* target = delegate())
+        target->sessionDidReceiveMessage(*this, message, std::move(replyHandler));
+}
+
+void WatchSession::receiveUserInfo(const PlistDict& userInfo)
+{
+    if (auto* target = delegate())
+        target->sessionDidReceiveUserInfo(*this, userInfo);
+}
+
+void WatchSession::receiveFile(const WatchSessionFile& file)
+{
+    if (auto* target = delegate())
+        target->sessionDidReceiveFile(*this, file);
+}
+
+void WatchSession::deactivate()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_activated = false;
+    }
+    if (auto* target = delegate()) {
+        target->sessionDidBecomeInactive(*this);
+        target->sessionDidDeactivate(*this);
+    }
+}
+
+void WatchSession::notifyWatchStateChanged()
+{
+    if (auto* target = delegate())
+        target->sessionWatchStateDidChange(*this);
 }
 
 std::vector<std::shared_ptr<WatchTransfer>> WatchSession::outstandingUserInfoTransfers() const

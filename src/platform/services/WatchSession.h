@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WatchSessionDelegate.h"
+
 #include "platform/foundation/PlistValue.h"
 
 #include <memory>
@@ -48,7 +50,15 @@ public:
     bool isComplicationEnabled() const;
     int remainingComplicationUserInfoTransfers() const;
     bool isActivated() const;
+    WatchSessionActivationState activationState() const;
+    // Tells the delegate how activation ended: activated where sessions are
+    // supported, else not activated, with an error.
     void activateSession();
+    static constexpr const char* kNotSupportedError = "Watch sessions are not supported on this device.";
+
+    // Not owned.
+    WatchSessionDelegate* delegate() const;
+    void setDelegate(WatchSessionDelegate* delegate);
 
     std::vector<std::shared_ptr<WatchTransfer>> outstandingUserInfoTransfers() const;
     std::shared_ptr<WatchTransfer> transferUserInfo(PlistDict userInfo);
@@ -67,6 +77,15 @@ public:
     std::vector<std::shared_ptr<WatchTransfer>> allTransfers() const;
     void deliverOutstandingTransfers();
 
+    // A test playing the watch: its events reach the delegate on the calling thread.
+    void receiveMessage(const PlistDict& message, WatchSessionDelegate::ReplyHandler replyHandler = {});
+    void receiveUserInfo(const PlistDict& userInfo);
+    void receiveFile(const WatchSessionFile& file);
+    // The system switching to another watch: inactive, then deactivated.
+    void deactivate();
+    // After setPaired or setWatchAppInstalled: the delegate hears of the change.
+    void notifyWatchStateChanged();
+
 private:
     std::shared_ptr<WatchTransfer> enqueue(PlistDict userInfo, bool complication);
 
@@ -77,6 +96,7 @@ private:
     bool m_complicationEnabled { false };
     int m_remainingComplicationTransfers { 0 };
     bool m_activated { false };
+    WatchSessionDelegate* m_delegate { nullptr };
     std::vector<std::shared_ptr<WatchTransfer>> m_transfers;
 };
 
