@@ -366,14 +366,26 @@ TEST_F(MapViewTest, UserLocationFollowsTheLocationSource)
 {
     auto source = std::make_shared<ScriptedLocationSource>();
     LocationServices::shared().resetForTesting(source);
+    std::vector<std::string> moves;
+    auto observer = map->userLocation()->addLocationObserver(
+        [&](const std::optional<Location>& now, const std::optional<Location>& before) {
+            auto text = [](const std::optional<Location>& l) {
+                return l ? std::to_string(static_cast<int>(l->coordinate().latitude)) : std::string("none");
+            };
+            moves.push_back(text(before) + " -> " + text(now));
+        });
     map->setShowsUserLocation(true);
     RunLoop::main().runUntilIdle();
     source->emitLocations({ Location({ 45.5, 4.8 }, 0, 20, 20, Clock::timeNow()) });
     RunLoop::main().runUntilIdle();
-    EXPECT_EQ(delegate.events.back(), "user 45");
+    source->emitLocations({ Location({ 46.5, 4.8 }, 0, 20, 20, Clock::timeNow()) });
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(delegate.events.back(), "user 46");
+    EXPECT_EQ(moves, (std::vector<std::string> { "none -> 45", "45 -> 46" }));
+    map->userLocation()->removeLocationObserver(observer);
     ASSERT_TRUE(map->userLocation()->location());
     EXPECT_TRUE(map->viewForAnnotation(map->userLocation().get()));
-    map->setRegion({ { 45.5, 4.8 }, { 1, 1 } });
+    map->setRegion({ { 46.5, 4.8 }, { 1, 1 } });
     EXPECT_TRUE(map->isUserLocationVisible());
     map->setShowsUserLocation(false);
     EXPECT_FALSE(map->viewForAnnotation(map->userLocation().get()));
