@@ -1,8 +1,15 @@
-// A screen of the shared controls: a blurred panel over colour bands, page
-// dots, badges, an arc label, an open popover and the alert dialog.
-// Run it for a window, or with --png <file> [--time <seconds>] for a screenshot.
+// Pages of the shared controls. The first ("overview") shows a blurred panel
+// over colour bands, page dots, badges, an arc label, an open popover and the
+// alert dialog; the others show one control each. In a window, the arrows at
+// the bottom turn the pages. Options:
+//   --page <name>        start at (or, headless, write) that page
+//   --png <file>         write the page as a PNG instead of opening a window
+//   --png-dir <folder>   write every page as <folder>/<name>.png
+//   --time <seconds>     how long each page runs before its PNG is taken
 
 #include "DemoScreenshot.h"
+#include "GalleryPage.h"
+#include "GalleryPagesA.h"
 #include "controls/BTBlurredView.h"
 #include "controls/KVPopoverController.h"
 #include "controls/PaneAlertView.h"
@@ -12,6 +19,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
@@ -20,6 +29,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -100,6 +110,15 @@ public:
         m_dialog->show();
     }
 
+    void viewDidDisappear(bool) override
+    {
+        // The dialog lives in a window of its own; it leaves with its page.
+        if (m_dialog && m_dialog->isVisible())
+            m_dialog->dismissWithClickedButtonIndex(-1, false);
+        if (m_popover)
+            m_popover->dismissPopoverAnimated(false);
+    }
+
     void pageControlPageDidChange(customPageControl&) override { }
 
 private:
@@ -110,9 +129,63 @@ private:
     Rect m_anchor;
 };
 
+GalleryPages allPages()
+{
+    GalleryPages pages;
+    pages.push_back({ "overview", [] { return std::make_shared<GalleryController>(); } });
+    addGalleryPagesA(pages);
+    return pages;
+}
+
+// A strip at the bottom of the screen, above the pages, that turns them.
+class PageTurner {
+public:
+    PageTurner(std::shared_ptr<Window> pageWindow, GalleryPages pages, size_t first)
+        : m_pageWindow(std::move(pageWindow))
+        , m_pages(std::move(pages))
+    {
+        Rect b = Screen::mainScreen().bounds();
+        m_window = Window::create(Rect(0, b.height() - 36, b.width(), 36));
+        m_window->setWindowLevel(Window::levelStatusBar);
+        m_window->setBackgroundColor(Color::black().withAlpha(0.6));
+        m_title = Label::create(Rect(50, 0, b.width() - 100, 36));
+        m_title->setTextColor(Color::white());
+        m_title->setTextAlignment(TextAlignment::Center);
+        m_window->addSubview(m_title);
+        addArrow("<", Rect(0, 0, 50, 36), -1);
+        addArrow(">", Rect(b.width() - 50, 0, 50, 36), 1);
+        m_window->setHidden(false);
+        show(first);
+    }
+
+    void show(size_t index)
+    {
+        m_index = index % m_pages.size();
+        m_pageWindow->setRootViewController(m_pages[m_index].make());
+        m_title->setText(m_pages[m_index].name);
+    }
+
+private:
+    void addArrow(const std::string& title, const Rect& frame, int step)
+    {
+        auto button = Button::create(ButtonType::Custom, frame);
+        button->setTitle(title);
+        button->setTitleColor(Color::white());
+        button->addAction([this, step](Control&, ControlEvents) { show(m_index + m_pages.size() + step); },
+            ControlEventTouchUpInside);
+        m_window->addSubview(button);
+    }
+
+    std::shared_ptr<Window> m_pageWindow;
+    GalleryPages m_pages;
+    size_t m_index { 0 };
+    std::shared_ptr<Window> m_window;
+    std::shared_ptr<Label> m_title;
+};
+
 int usage()
 {
-    std::fprintf(stderr, "usage: zx-gallery [--png <file> [--time <seconds>]]\n");
+    std::fprintf(stderr, "usage: zx-gallery [--page <name>] [--png <file> | --png-dir <folder>] [--time <seconds>]\n");
     return 2;
 }
 
@@ -121,17 +194,33 @@ int usage()
 int main(int argc, char** argv)
 {
     std::string png;
+    std::string pngDir;
+    std::string pageName = "overview";
     double time = 1.0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
+        else if (!std::strcmp(argv[i], "--png-dir") && i + 1 < argc)
+            pngDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--page") && i + 1 < argc)
+            pageName = argv[++i];
         else if (!std::strcmp(argv[i], "--time") && i + 1 < argc)
             time = std::atof(argv[++i]);
         else
             return usage();
     }
-    bool headless = !png.empty() || !SdlHost::isDisplayAvailable();
-    if (headless && png.empty())
+    GalleryPages pages = allPages();
+    size_t first = pages.size();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i].name == pageName)
+            first = i;
+    }
+    if (first == pages.size()) {
+        std::fprintf(stderr, "zx-gallery: no page named %s\n", pageName.c_str());
+        return 2;
+    }
+    bool headless = !png.empty() || !pngDir.empty() || !SdlHost::isDisplayAvailable();
+    if (headless && png.empty() && pngDir.empty())
         png = "zx-gallery.png";
 
     std::unique_ptr<ScopedManualClock> clock;
@@ -139,14 +228,25 @@ int main(int argc, char** argv)
         clock = std::make_unique<ScopedManualClock>();
 
     auto window = Window::create(Screen::mainScreen().bounds());
-    auto controller = std::make_shared<GalleryController>();
-    window->setRootViewController(controller);
     window->makeKeyAndVisible();
-    controller->viewDidAppear(false);
 
-    if (headless)
+    if (!pngDir.empty()) {
+        std::filesystem::create_directories(pngDir);
+        for (const GalleryPage& page : pages) {
+            window->setRootViewController(page.make());
+            std::string file = (std::filesystem::path(pngDir) / (page.name + ".png")).string();
+            if (int status = writeDemoScreenshot("zx-gallery", file, time))
+                return status;
+        }
+        window->setRootViewController(nullptr);
+        return 0;
+    }
+    if (headless) {
+        window->setRootViewController(pages[first].make());
         return writeDemoScreenshot("zx-gallery", png, time);
+    }
 
+    PageTurner turner(window, pages, first);
     SdlHost host;
     if (!host.open("Zephyrix controls gallery")) {
         std::fprintf(stderr, "zx-gallery: no window could be opened\n");

@@ -540,6 +540,19 @@ public:
     static bool isAltimeterPresent();
     static bool isAccessibilityTransparencyDisabled();
 
+    // ---- Store rating links (cfgServiceRating.cpp) ----------------------------------------
+
+    // The store page that asks for a review, with "APP_ID", "AFFILIATE_CODE" and
+    // "AFFILIATE_CAMPAIGN_CODE" to fill in; the legacy form is for systems before 9.3.
+    // Settings, so that a changed store address needs no new build; an empty or
+    // missing value gives the built-in one.
+    std::string getRatingLinkTemplate();
+    void setRatingLinkTemplate(const Text& link);
+    std::string getRatingLegacyLinkTemplate();
+    void setRatingLegacyLinkTemplate(const Text& link);
+    std::string getStoreAffiliateToken();
+    void setStoreAffiliateToken(const Text& token);
+
     // ---- Device, screen and orientation ----------------------------------------------
 
     // What the device helpers ask of the platform. Taken from zx::DeviceProfile by

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ControlsTestSupport.h"
+
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include "platform/foundation/FileUtil.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+// A screen fixture whose program files (user defaults, settings) live in a
+// folder of its own, with the project's assets and English texts.
+struct ControlsHomeFixture : ControlsScreenFixture {
+    std::string home;
+
+    explicit ControlsHomeFixture(zx::DeviceProfile::ScreenClass screen = zx::DeviceProfile::ScreenClass::Phone4_7)
+        : ControlsScreenFixture(screen)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zx-controls-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            home = pattern;
+        ::setenv("ZEPHYRIX_HOME", home.c_str(), 1);
+        cfgService::setBundleResourceDirectory(ZX_SOURCE_DIR "/assets");
+        CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en" }; });
+        CTessalyLanguage::setLanguageChoiceProvider([] { return std::string("en"); });
+        CTessalyLanguage::resetCache();
+    }
+    ~ControlsHomeFixture() override
+    {
+        CTessalyLanguage::setPreferredLanguagesProvider({});
+        CTessalyLanguage::setLanguageChoiceProvider({});
+        ::unsetenv("ZEPHYRIX_HOME");
+        if (!home.empty())
+            zx::FileUtil::removeTree(home);
+    }
+};

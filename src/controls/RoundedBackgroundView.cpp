@@ -1,0 +1,9 @@
+#include "RoundedBackgroundView.h"
+
+using namespace zx;
+
+RoundedBackgroundView::RoundedBackgroundView(const Rect& frame)
+    : View(frame)
+{
+    setBackgroundColor(Color::clear());
+}
