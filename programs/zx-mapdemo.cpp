@@ -14,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/map/MapMultiPoint.h"
 #include "platform/map/MapView.h"
+#include "platform/map/MapWheelZoom.h"
 #include "platform/map/PolygonRenderer.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -22,8 +23,6 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -141,30 +140,6 @@ private:
     std::shared_ptr<MapPolyline> m_route;
 };
 
-MapDemoController* g_controller = nullptr;
-
-// The host turns a plain wheel into a drag; over the map it zooms instead,
-// about the pointer. (With Ctrl held the host's own pinch zooms as well.)
-int zoomByWheel(void*, SDL_Event* event)
-{
-    if (event->type != SDL_MOUSEWHEEL || !g_controller || (SDL_GetModState() & KMOD_CTRL))
-        return 1;
-    SDL_Window* window = SDL_GetWindowFromID(event->wheel.windowID);
-    int width = 0, height = 0, x = 0, y = 0;
-    if (!window)
-        return 1;
-    SDL_GetWindowSize(window, &width, &height);
-    SDL_GetMouseState(&x, &y);
-    double scale = width > 0 ? Screen::mainScreen().bounds().width() / width : 1;
-    MapView& map = g_controller->map();
-    Point at = map.convertPointFromView(Point(x * scale, y * scale), nullptr);
-    if (!map.bounds().contains(at))
-        return 1;
-    double notches = event->wheel.y * (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
-    map.scrollWheel(at, notches);
-    return 0;
-}
-
 std::string pngForType(const std::string& png, MapType type)
 {
     if (type == MapType::Standard)
@@ -203,7 +178,6 @@ int main(int argc, char** argv)
         clock = std::make_unique<ScopedManualClock>();
 
     auto controller = std::make_shared<MapDemoController>();
-    g_controller = controller.get();
     auto window = Window::create(Screen::mainScreen().bounds());
     window->setRootViewController(controller);
     window->makeKeyAndVisible();
@@ -223,7 +197,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zx-mapdemo: no window could be opened\n");
         return 1;
     }
-    SDL_SetEventFilter(zoomByWheel, nullptr);
+    MapWheelZoom::install();
     host.setKeyHandler([&](const SdlHost::KeyEvent& key) {
         if (!key.down || key.key.size() != 1 || key.key[0] < '1' || key.key[0] > '3')
             return false;
@@ -231,7 +205,6 @@ int main(int argc, char** argv)
         return true;
     });
     int status = host.run();
-    SDL_SetEventFilter(nullptr, nullptr);
-    g_controller = nullptr;
+    MapWheelZoom::uninstall();
     return status;
 }

@@ -35,8 +35,8 @@ enum class OverlayLevel { AboveRoads = 0, AboveLabels = 1 };
 // tile (or shown by overlay views), annotation views on top with the callout
 // of the selected one, scrolled and zoomed by gestures. A drag scrolls, a
 // pinch zooms, a double tap zooms in and a two-finger tap out, each about the
-// fingers; the host's wheel zooms about the pointer (scrollWheel). Use it on
-// the main thread.
+// fingers; the desktop wheel zooms about the pointer (scrollWheel, fed by
+// MapWheelZoom). Use it on the main thread.
 class MapView : public View, private LocationManagerDelegate, private GestureRecognizerDelegate {
 public:
     explicit MapView(const Rect& frame = {});

@@ -3,6 +3,7 @@
 #include "MapMultiPoint.h"
 #include "MapTiles.h"
 #include "MapView.h"
+#include "MapWheelZoom.h"
 #include "OfflineBaseMap.h"
 #include "PolygonRenderer.h"
 
@@ -509,8 +510,20 @@ TEST_F(MapViewTest, DoubleTapTwoFingerTapAndWheelZoomAboutThePointWithinTheLimit
     map->scrollWheel(middle, -400);
     EXPECT_DOUBLE_EQ(map->zoomScale(), map->minimumZoomScale());
 
+    // The desktop's wheel finds the map under the pointer, and only there.
+    map->setRegion({ { 45, 5 }, { 20, 20 } });
+    auto cover = View::create(Rect(0, 0, 320, 60));
+    window->addSubview(cover);
+    double before = map->zoomScale();
+    EXPECT_FALSE(MapWheelZoom::zoomMapAt(Point(100, 30), 2)) << "another view lies over the map there";
+    EXPECT_EQ(map->zoomScale(), before);
+    EXPECT_TRUE(MapWheelZoom::zoomMapAt(Point(100, 300), 2));
+    EXPECT_NEAR(map->zoomScale() / before, MapView::kWheelZoomPerNotch * MapView::kWheelZoomPerNotch, 1e-9);
+    cover->removeFromSuperview();
+
     // Zooming switched off: neither the wheel nor a double tap zooms.
     map->setZoomEnabled(false);
+    EXPECT_FALSE(MapWheelZoom::zoomMapAt(Point(100, 300), 2));
     double scale = map->zoomScale();
     map->scrollWheel(middle, 3);
     host.tap(map->convertPointToView(middle, nullptr), 2);
