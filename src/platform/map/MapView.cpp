@@ -536,6 +536,7 @@ void MapView::showCallout(AnnotationView& view, bool animated)
     m_calloutOwner = &view;
     addSubview(m_callout);
     placeCallout();
+    revealCallout(animated);
     m_callout->layoutIfNeeded();
     m_callout->setAlpha(animated ? 0 : 1);
     if (animated)
@@ -565,6 +566,25 @@ void MapView::placeCallout()
     Point anchor { owner.center().x + owner.calloutOffset().x,
         owner.center().y - owner.bounds().height() / 2 + owner.calloutOffset().y };
     m_callout->placeAt(anchor, bounds());
+}
+
+// A callout cut off by the map's edge moves the map until the whole bubble shows.
+void MapView::revealCallout(bool animated)
+{
+    if (!calloutView() || m_callout->isHidden())
+        return;
+    Rect frame = m_callout->frame();
+    Rect inside = bounds().insetBy(CalloutView::kPadding, CalloutView::kPadding);
+    double dx = 0, dy = 0;
+    if (frame.minX() < inside.minX())
+        dx = frame.minX() - inside.minX();
+    else if (frame.maxX() > inside.maxX())
+        dx = frame.maxX() - inside.maxX();
+    if (frame.minY() < inside.minY())
+        dy = frame.minY() - inside.minY();
+    if (dx == 0 && dy == 0)
+        return;
+    moveTo({ m_center.x + dx / m_zoomScale, m_center.y + dy / m_zoomScale }, m_zoomScale, animated);
 }
 
 void MapView::calloutAccessoryTapped(Control& control)

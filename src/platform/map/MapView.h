@@ -148,6 +148,7 @@ private:
     void showCallout(AnnotationView& view, bool animated);
     void hideCallout();
     void placeCallout();
+    void revealCallout(bool animated);
     void calloutAccessoryTapped(Control& control);
     void watchRenderer(OverlayRenderer& renderer);
     void arrangeOverlayViews();

@@ -460,6 +460,20 @@ TEST_F(MapViewTest, TheSelectedPinShowsItsCalloutAndItsAccessoryTellsTheDelegate
     ASSERT_TRUE(map->calloutView());
     map->removeAnnotation(lyon);
     EXPECT_FALSE(map->calloutView()) << "a removed annotation takes its callout along";
+
+    // A pin near the top edge: the map moves down until its whole callout shows.
+    auto north = std::make_shared<PointAnnotation>(LocationCoordinate2D { 45.76, 4.84 }, "North");
+    map->addAnnotation(north);
+    map->setCenterCoordinate({ 41, 4.84 });
+    host.renderFrame();
+    ASSERT_LT(map->viewForAnnotation(north.get())->frame().minY(), CalloutView::kBodyHeight);
+    double latitude = map->centerCoordinate().latitude;
+    map->selectAnnotation(north, false);
+    host.renderFrame();
+    ASSERT_TRUE(map->calloutView());
+    EXPECT_GT(map->centerCoordinate().latitude, latitude);
+    EXPECT_NEAR(map->calloutView()->frame().minY(), CalloutView::kPadding, 0.5);
+    EXPECT_NEAR(map->calloutView()->frame().maxY(), map->viewForAnnotation(north.get())->frame().minY(), 0.5);
 }
 
 TEST_F(MapViewTest, DoubleTapTwoFingerTapAndWheelZoomAboutThePointWithinTheLimits)
