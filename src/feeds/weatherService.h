@@ -7,11 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class feedInfo;
 class sFeedParams;
 class sLocation;
+class sWxMapParams;
 class sWxParams;
+class weatherGPSLocations;
 
 namespace zx {
 struct HttpRequest;
@@ -115,6 +118,44 @@ public:
         bool blServiceRequested, bool blRequestByGEO, bool blFeedOptionsIncomplete, bool responsePending,
         const std::optional<SessionInfo>& pmapSessionInfo);
 
+    // ---- Map layers, tides, the alert map and the place lookup ------------------------------
+    //
+    // Each layer request reads its cached feed, uses it while it is fresh and
+    // was made for the same parameters, else downloads it through the service
+    // domains in their fixed order; a fresh download is parsed and then saved.
+    // When every domain fails the cached feed is answered with its old time; a
+    // feed that does not parse answers none and is not saved. Options: 1 cached
+    // feed only (a radar or satellite feed cached for other parameters is
+    // fetched again), 2 download, anything else fresh-or-download.
+
+    // Tide option bits of the map parameters.
+    static constexpr int32_t kTideOptionMinMax = 2;
+    static constexpr int32_t kTideOptionRange = 8;
+
+    std::unique_ptr<feedInfo> requestRadarService(const Text& name, int options, int expiretime, int Minutes,
+        int Interframe, int PredictionMinutes, int TimeOptions);
+    std::unique_ptr<feedInfo> requestGoesService(
+        const Text& name, int options, int expiretime, int colorScheme, int Minutes, int Interframe);
+    std::unique_ptr<feedInfo> requestWxMapService(
+        const Text& name, int options, int expiretime, const sWxMapParams* params);
+    std::unique_ptr<feedInfo> requestAirMapService(
+        const Text& name, int options, int expiretime, const sWxMapParams* params);
+    std::unique_ptr<feedInfo> requestSSTMapService(
+        const Text& name, int options, int expiretime, const sWxMapParams* params);
+    // "tide1" asks for the tide stations of the parameters' region; a saved
+    // location's identifier or a code asks for that station's tide series.
+    std::unique_ptr<feedInfo> requestTideService(
+        const Text& name, int options, int expiretime, const sWxMapParams* params);
+    std::unique_ptr<feedInfo> requestAlertMapService(const Text& name, int options, int expiretime);
+    // The places near a position: service domain 1, then the spare lookup
+    // domain, then service domain 3. None when every one fails.
+    std::unique_ptr<weatherGPSLocations> requestFindLocations(double lat, double lon);
+    std::unique_ptr<weatherGPSLocations> requestFindLocations(double lat, double lon, bool backup);
+
+    // The cache-name prefix and the mode letters of a tide request's options:
+    // "rr_" and "g", "mm_" and none, or none and "ga".
+    static std::pair<std::string, std::string> tideOptionPrefix(int32_t etroOptions);
+
     // ---- Sending ------------------------------------------------------------------------
 
     // With a request location the target is a forecast target ("host/folder/page")
@@ -145,6 +186,12 @@ public:
     static void resetCountersForTesting();
 
 private:
+    struct LayerRequest;
+    std::unique_ptr<feedInfo> requestLayer(const LayerRequest& request);
+    std::optional<std::string> downloadLayer(const LayerRequest& request);
+    std::string layerHost(const char* role, int domainNumber) const;
+    bool parseMapPoints(feedInfo& result, const std::string& bytes, int32_t kind, int32_t timeMode) const;
+
     void clearError();
     void setError(int32_t code, Text text);
     bool isExpired(const feedInfo& cached, int expiretime) const;

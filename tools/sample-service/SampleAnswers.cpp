@@ -1,5 +1,7 @@
 #include "SampleAnswers.h"
 
+#include "SampleAirQualityMap.h"
+#include "SampleAlertMap.h"
 #include "SampleFeedSections.h"
 
 #include "SampleForecastFeed.h"
@@ -136,6 +138,8 @@ SampleAnswer SampleAnswers::forecastService(const SampleQuery& query, double utc
     std::string url = query.parameter("url");
     if (url.rfind("locfind", 0) == 0)
         return nearestPlaces(std::atof(query.parameter("lat").c_str()), std::atof(query.parameter("lon").c_str()));
+    if (url.rfind("regionfind", 0) == 0 && query.parameters.count("aqi"))
+        return SampleAirQualityMap::answer(query, utcNow);
     if (url.rfind("regionfind", 0) == 0)
         return regionPoints(query, utcNow, RegionKind::Forecast);
     std::string location = forwardedLocation(url);
@@ -334,7 +338,7 @@ SampleAnswer SampleAnswers::answer(const SampleQuery& query, double utcNow)
     if (path == "/goes/goesservice.aspx")
         return emptyDocument("goes");
     if (path == "/tessalyalertasp/getalert.aspx")
-        return emptyDocument("alerts");
+        return SampleAlertMap::answer(query, utcNow);
     return SampleAnswer { 404, "text/plain", "Not found\n" };
 }
 

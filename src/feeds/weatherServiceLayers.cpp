@@ -1,0 +1,222 @@
+#include "weatherService.h"
+
+#include "airMapLocations.h"
+#include "feedInfo.h"
+#include "sWxMapParams.h"
+#include "tideParser.h"
+
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Format.h"
+#include "platform/base/debugLog.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/xml/XmlParser.h"
+
+#include <functional>
+#include <vector>
+
+// The map layers, tides, alert map and place lookup share one request shape:
+// the cached feed of a fixed name, a parameter text that says what the cached
+// feed was made for, a download through the service domains in order and a
+// parse into the layer's list. Each request kind only fills a LayerRequest.
+struct weatherService::LayerRequest {
+    std::string name;
+    int options { 0 };
+    int expiretime { 0 };
+    // Saved as "strpar" and compared with the cached feed's.
+    Text parameter;
+    // The alert map has no parameter text and compares none.
+    bool comparesParameter { true };
+    // Radar and satellite loops are fetched again when the cached one was
+    // made for other parameters, even by a request for the cached feed only.
+    bool refetchForOtherParameter { false };
+    std::vector<int> domains { 1, 2, 3, 4 };
+    std::function<std::string(int domainNumber)> url;
+    std::function<bool(feedInfo& result, const std::string& bytes)> parse;
+    // The alert map is saved without a parameter text.
+    bool plainSave { false };
+};
+
+namespace {
+
+std::optional<std::string> storedParameter(const feedInfo& cached)
+{
+    if (!cached.m_info())
+        return std::nullopt;
+    auto found = cached.m_info()->find("strpar");
+    if (found == cached.m_info()->end() || !found->second.isString())
+        return std::nullopt;
+    return found->second.asString();
+}
+
+bool isUsable(const feedInfo& cached)
+{
+    return cached.m_data() && !cached.m_data()->empty() && cached.m_info();
+}
+
+bool parseWith(zx::XmlParserDelegate& delegate, const std::string& bytes)
+{
+    zx::XmlParser parser(bytes);
+    parser.setDelegate(&delegate);
+    return parser.parse();
+}
+
+} // namespace
+
+std::string weatherService::layerHost(const char* role, int domainNumber) const
+{
+    return cfgService::sharedCfgService()->getServiceHost(role, domainNumber);
+}
+
+std::optional<std::string> weatherService::downloadLayer(const LayerRequest& request)
+{
+    std::optional<std::string> answer;
+    for (int domain : request.domains) {
+        answer = navigateURL(request.url(domain), std::nullopt, nullptr);
+        if (answer)
+            break;
+    }
+    return answer;
+}
+
+std::unique_ptr<feedInfo> weatherService::requestLayer(const LayerRequest& request)
+{
+    std::unique_ptr<feedInfo> cached;
+    bool fresh = false;
+    bool otherParameter = false;
+    if (request.options != kOptionDownload) {
+        cached = feedLoad(request.name);
+        cached->setExpireTime(request.expiretime);
+        auto stored = storedParameter(*cached);
+        // A missing parameter text on either side never matches.
+        bool sameParameter
+            = !request.comparesParameter || (stored && request.parameter && *stored == *request.parameter);
+        otherParameter = isUsable(*cached) && !sameParameter;
+        fresh = !isExpired(*cached, request.expiretime) && sameParameter;
+    }
+
+    bool download
+        = (request.options != kOptionStored && !fresh) || (request.refetchForOtherParameter && otherParameter);
+    std::optional<std::string> answer;
+    if (download)
+        answer = downloadLayer(request);
+
+    const std::optional<std::string>& bytes = answer ? answer : (cached ? cached->m_data() : answer);
+    if (!bytes || bytes->empty())
+        return nullptr;
+
+    auto result = std::make_unique<feedInfo>();
+    result->setExpireTime(request.expiretime);
+    result->setM_strLocation(request.name);
+    if (answer) {
+        zx::PlistDict index;
+        index["time"] = zx::format("%f", zx::Clock::timeNow());
+        result->setM_info(index);
+    } else {
+        result->setM_info(cached->m_info());
+    }
+    if (!request.parse(*result, *bytes)) {
+        debugLog("weatherService: the feed of %@ does not parse", request.name);
+        return nullptr;
+    }
+    if (answer) {
+        if (request.plainSave)
+            feedSave(request.name, answer);
+        else
+            feedSaveEx(request.name, answer, request.parameter, 0);
+    }
+    return result;
+}
+
+// ---- Air-quality stations and tides ----------------------------------------------------------
+
+std::unique_ptr<feedInfo> weatherService::requestAirMapService(
+    const Text& name, int options, int expiretime, const sWxMapParams* params)
+{
+    if (!name || name->empty() || !params)
+        return nullptr;
+    std::string query = params->toString();
+    if (query.empty())
+        return nullptr;
+    LayerRequest request;
+    request.name = *name;
+    request.options = options;
+    request.expiretime = expiretime;
+    request.parameter = query;
+    // The first service domain has no air-quality data.
+    request.domains = { 2, 3, 4 };
+    request.url = [this, query](int domain) {
+        return "http://" + layerHost("forecast", domain)
+            + zx::format("/wsi/wsiservices.aspx?url=regionfind&%@&Population=2&aqi=2&weather=0", query);
+    };
+    request.parse = [](feedInfo& result, const std::string& bytes) {
+        auto stations = std::make_shared<airMapLocations>();
+        if (!parseWith(*stations, bytes))
+            return false;
+        result.setM_pAirMapLocations(stations);
+        return true;
+    };
+    return requestLayer(request);
+}
+
+std::pair<std::string, std::string> weatherService::tideOptionPrefix(int32_t etroOptions)
+{
+    if (etroOptions & kTideOptionRange)
+        return { "rr_", "g" };
+    if (etroOptions & kTideOptionMinMax)
+        return { "mm_", "" };
+    return { "", "ga" };
+}
+
+std::unique_ptr<feedInfo> weatherService::requestTideService(
+    const Text& name, int options, int expiretime, const sWxMapParams* params)
+{
+    if (!name || name->empty() || cfgService::getWidgetType() != 0)
+        return nullptr;
+    std::string code = *name;
+    if (sLocation::isStringGUID(name)) {
+        auto store = cfgService::sharedCfgService();
+        store->loadPrefs();
+        if (auto location = store->getLocation(store->getLocationIndex(name)))
+            code = location->m_pCode().value_or("");
+    }
+    if (code.empty())
+        return nullptr;
+    bool stations = code == "tide1";
+    auto [prefix, mode] = tideOptionPrefix(params ? params->m_etroOptions() : 0);
+
+    std::string query;
+    if (params && params->hasValidCoordinates()) {
+        query = params->toString();
+    } else {
+        // The code is outside text: encoded, it cannot add keys to the query.
+        // The date range is our own text of digits, '-', 'T' and ':'.
+        query = zx::format("mode=%@s&loc=%@&%@", mode, zx::percentEncodeQuery(code),
+            params ? params->getDateRangeString() : std::string());
+    }
+
+    LayerRequest request;
+    request.name = prefix + code;
+    request.options = options;
+    request.expiretime = expiretime;
+    if (params)
+        request.parameter = stations ? params->toString() : params->getDateRangeString();
+    request.url = [this, query](int domain) {
+        return "http://" + layerHost("tide", domain) + "/tide/tideservices.aspx?" + query;
+    };
+    if (stations) {
+        request.parse
+            = [this](feedInfo& result, const std::string& bytes) { return parseMapPoints(result, bytes, 5, 0); };
+    } else {
+        request.parse = [](feedInfo& result, const std::string& bytes) {
+            auto tides = std::make_shared<tideParser>();
+            if (!tides->parseXMLFile(bytes))
+                return false;
+            result.setM_tideItems(tides);
+            return true;
+        };
+    }
+    return requestLayer(request);
+}
