@@ -1,4 +1,5 @@
 #include "weatherService.h"
+#include "weatherServiceLayerRequest.h"
 
 #include "airMapLocations.h"
 #include "feedInfo.h"
@@ -12,32 +13,6 @@
 #include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
 #include "platform/foundation/Crypto.h"
-#include "platform/xml/XmlParser.h"
-
-#include <functional>
-#include <vector>
-
-// The map layers, tides, alert map and place lookup share one request shape:
-// the cached feed of a fixed name, a parameter text that says what the cached
-// feed was made for, a download through the service domains in order and a
-// parse into the layer's list. Each request kind only fills a LayerRequest.
-struct weatherService::LayerRequest {
-    std::string name;
-    int options { 0 };
-    int expiretime { 0 };
-    // Saved as "strpar" and compared with the cached feed's.
-    Text parameter;
-    // The alert map has no parameter text and compares none.
-    bool comparesParameter { true };
-    // Radar and satellite loops are fetched again when the cached one was
-    // made for other parameters, even by a request for the cached feed only.
-    bool refetchForOtherParameter { false };
-    std::vector<int> domains { 1, 2, 3, 4 };
-    std::function<std::string(int domainNumber)> url;
-    std::function<bool(feedInfo& result, const std::string& bytes)> parse;
-    // The alert map is saved without a parameter text.
-    bool plainSave { false };
-};
 
 namespace {
 
@@ -54,13 +29,6 @@ std::optional<std::string> storedParameter(const feedInfo& cached)
 bool isUsable(const feedInfo& cached)
 {
     return cached.m_data() && !cached.m_data()->empty() && cached.m_info();
-}
-
-bool parseWith(zx::XmlParserDelegate& delegate, const std::string& bytes)
-{
-    zx::XmlParser parser(bytes);
-    parser.setDelegate(&delegate);
-    return parser.parse();
 }
 
 } // namespace
@@ -153,7 +121,7 @@ std::unique_ptr<feedInfo> weatherService::requestAirMapService(
     };
     request.parse = [](feedInfo& result, const std::string& bytes) {
         auto stations = std::make_shared<airMapLocations>();
-        if (!parseWith(*stations, bytes))
+        if (!LayerRequest::parseXML(*stations, bytes))
             return false;
         result.setM_pAirMapLocations(stations);
         return true;

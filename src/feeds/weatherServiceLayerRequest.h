@@ -1,0 +1,41 @@
+#pragma once
+
+#include "weatherService.h"
+
+#include "platform/xml/XmlParser.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The map layers, tides, alert map and place lookup share one request shape:
+// the cached feed of a fixed name, a parameter text that says what the cached
+// feed was made for, a download through the service domains in order and a
+// parse into the layer's list. Each request kind only fills a LayerRequest.
+struct weatherService::LayerRequest {
+    std::string name;
+    int options { 0 };
+    int expiretime { 0 };
+    // Saved as "strpar" and compared with the cached feed's.
+    Text parameter;
+    // The alert map has no parameter text and compares none.
+    bool comparesParameter { true };
+    // Radar and satellite loops are fetched again when the cached one was
+    // made for other parameters, even by a request for the cached feed only.
+    bool refetchForOtherParameter { false };
+    std::vector<int> domains { 1, 2, 3, 4 };
+    std::function<std::string(int domainNumber)> url;
+    std::function<bool(feedInfo& result, const std::string& bytes)> parse;
+    // The alert map is saved without a parameter text.
+    bool plainSave { false };
+
+    // Runs the parser over the bytes with a list as its delegate; false for a
+    // malformed document.
+    static bool parseXML(zx::XmlParserDelegate& delegate, const std::string& bytes)
+    {
+        zx::XmlParser parser(bytes);
+        parser.setDelegate(&delegate);
+        return parser.parse();
+    }
+};
