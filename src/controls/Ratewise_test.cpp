@@ -69,8 +69,8 @@ TEST_F(RatewiseTest, TheFifthLaunchOfAVersionAsksAndNoThanksEndsItForThatVersion
         "We're so happy to hear that you love Zephyrix HD!\n It'd be really helpful if you rated us. Thanks for your "
         "support!\n");
     ASSERT_EQ(alert->numberOfButtons(), 2);
-    EXPECT_EQ(alert->buttons()[0]->title(), "No, Thanks");
-    EXPECT_EQ(alert->buttons()[1]->title(), "Rate now!");
+    EXPECT_EQ(alert->buttons()[0]->currentTitle(), "No, Thanks");
+    EXPECT_EQ(alert->buttons()[1]->currentTitle(), "Rate now!");
     EXPECT_EQ(alert->cancelButtonIndex(), 0);
     EXPECT_EQ(alert->buttonLayout(), 1);
     EXPECT_EQ(alert->buttonStyle(), 1);
