@@ -4,6 +4,7 @@
 #include "cityDay.h"
 #include "roundArchive.h"
 #include "tideParser.h"
+#include "weatherMapItems.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
@@ -429,6 +430,12 @@ void cityCodeParser::readSeaTemperature(const zx::XmlAttributes& attributes)
         m_pCityDay->setM_watertemp(integer(*celsius));
     if (auto fahrenheit = attribute(attributes, "tempF"))
         m_pCityDay->setM_watertempF(integer(*fahrenheit));
+    // The station behind the reading, for the buoy pages; its water
+    // temperature is the whole degrees it was given.
+    auto station = std::make_shared<weatherMapItem>(weatherMapItem::kStation);
+    weatherMapItems::loadSSTItem(*station, attributes);
+    station->setM_fWaterTempC(station->m_iTempC());
+    m_pCityDay->setM_pSST(std::move(station));
 }
 
 zx::XmlParserDelegate* cityCodeParser::sectionParser() const

@@ -5,6 +5,7 @@
 #include "SampleFeedSections.h"
 
 #include "SampleForecastFeed.h"
+#include "SampleMapLayers.h"
 #include "SamplePlaces.h"
 #include "SampleWeatherModel.h"
 
@@ -307,7 +308,7 @@ SampleAnswer SampleAnswers::regionPoints(const SampleQuery& query, double utcNow
                     std::max(-1.0, w.temperatureC * 0.6 + 6), w.windDegrees, w.windKmh / 3.6, w.windKmh / 2.6,
                     0.5 + w.windKmh / 20, 6 + static_cast<int>(w.windKmh) % 6, 4.5, (w.windDegrees + 20) % 360,
                     w.pressureSeaLevel, (w.pressureSeaLevel - 1013) / 10.0, w.temperatureC, w.dewPointC, 9.5,
-                    localStamp(utcNow, 0).c_str());
+                    SampleMapLayers::observationStamp(std::floor(utcNow / 600) * 600 - 1200).c_str());
                 body += "<l" + std::string(values);
             } else {
                 char values[200];
@@ -334,9 +335,9 @@ SampleAnswer SampleAnswers::answer(const SampleQuery& query, double utcNow)
     if (path == "/tide/tideservices.aspx")
         return tideService(query, utcNow);
     if (path == "/ridge/radservices.aspx")
-        return emptyDocument("radar");
+        return SampleMapLayers::radarFrames(query, utcNow);
     if (path == "/goes/goesservice.aspx")
-        return emptyDocument("goes");
+        return SampleMapLayers::satelliteFrames(query, utcNow);
     if (path == "/tessalyalertasp/getalert.aspx")
         return SampleAlertMap::answer(query, utcNow);
     return SampleAnswer { 404, "text/plain", "Not found\n" };

@@ -9,6 +9,7 @@ namespace zx {
 struct SampleQuery {
     std::string path; // as sent, e.g. "/wsi/wsiservices.aspx"
     std::map<std::string, std::string> parameters; // decoded query keys (first value wins)
+    std::string host {}; // the Host header as sent, with its port
     std::string parameter(const std::string& key) const;
     bool flag(const std::string& key, bool absent = true) const;
 };

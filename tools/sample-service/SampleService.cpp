@@ -149,7 +149,7 @@ struct SampleService::State {
     {
         if (auto fixture = fixtureFor(entry.host, entry.path))
             return *fixture;
-        SampleQuery query { entry.path, SampleAnswers::parseQuery(entry.query) };
+        SampleQuery query { entry.path, SampleAnswers::parseQuery(entry.query), entry.header("Host") };
         double now;
         {
             std::lock_guard guard(lock);
