@@ -12,6 +12,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/net/HttpClient.h"
+#include "settings/cfgService.h"
 
 #include <gtest/gtest.h>
 
@@ -211,10 +212,33 @@ TEST_F(mapLayerAnswersTest, PlaceLookupAndAlertMap)
     EXPECT_LT(nearest->m_dDistance(), 50);
     EXPECT_EQ(nearest->getAsString().find("(null)"), std::string::npos);
 
+    const std::string answer = fetch("alert", "/TessalyAlertAsp/getalert.aspx?model=ios&type=2&euro=1&usa=1");
     geoAlerts alerts;
-    ASSERT_TRUE(alerts.loadFromXML(fetch("alert", "/TessalyAlertAsp/getalert.aspx?model=ios&type=2&euro=1&usa=1")));
+    ASSERT_TRUE(alerts.loadFromXML(answer));
+    ASSERT_GE(alerts.getCount(), 2);
+    int acrossDateLine = 0, tracks = 0;
     for (const auto& area : alerts.pLocations()) {
-        for (int32_t i = 0; i < area->getCount(); ++i)
-            EXPECT_GE(area->getByIndex(i)->getCount(), 1);
+        EXPECT_GE(area->getCount(), 1);
+        for (int32_t i = 0; i < area->getCount(); ++i) {
+            EXPECT_GE(area->getByIndex(i)->getCount(), 3);
+            acrossDateLine += area->getByIndex(i)->getBoundingRect().isNull() ? 1 : 0;
+        }
+        tracks += area->getPointCount() > 0 ? 1 : 0;
+        EXPECT_TRUE(geoAlert::getDateFromString(area->m_strAlertBeg())) << area->m_strAlertBeg().value_or("");
     }
+    EXPECT_GE(acrossDateLine, 1);
+    EXPECT_GE(tracks, 1);
+
+    // Leaving out the first area's alert type leaves out exactly the areas of that type.
+    int32_t type = alerts.getByIndex(0)->m_iTypeID();
+    int sameType = 0;
+    for (const auto& area : alerts.pLocations())
+        sameType += area->m_iTypeID() == type ? 1 : 0;
+    cfgService::sharedCfgService()->setMapAlerts(std::to_string(type) + ",");
+    geoAlerts filtered;
+    cfgService::sharedCfgService()->setMapAlerts(std::nullopt);
+    ASSERT_TRUE(filtered.loadFromXML(answer));
+    EXPECT_EQ(filtered.getCount(), alerts.getCount() - sameType);
+    for (const auto& area : filtered.pLocations())
+        EXPECT_NE(area->m_iTypeID(), type);
 }
