@@ -10,6 +10,7 @@
 #include "DemoScreenshot.h"
 #include "GalleryPage.h"
 #include "GalleryPagesA.h"
+#include "GalleryPagesB.h"
 #include "controls/BTBlurredView.h"
 #include "controls/KVPopoverController.h"
 #include "controls/PaneAlertView.h"
@@ -134,6 +135,7 @@ GalleryPages allPages()
     GalleryPages pages;
     pages.push_back({ "overview", [] { return std::make_shared<GalleryController>(); } });
     addGalleryPagesA(pages);
+    addGalleryPagesB(pages);
     return pages;
 }
 

@@ -1,16 +1,12 @@
 #include "commonView.h"
 
+#include "UIUnderlinedButton.h"
 #include "cfgService.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-
-#if __has_include("UIUnderlinedButton.h")
-#include "UIUnderlinedButton.h"
-#define ZX_HAS_UNDERLINED_BUTTON 1
-#endif
 
 using namespace zx;
 
@@ -57,12 +53,7 @@ Family familyForTag(int tag)
 
 bool isUnderlinedButton(View* view)
 {
-#ifdef ZX_HAS_UNDERLINED_BUTTON
     return dynamic_cast<UIUnderlinedButton*>(view) != nullptr;
-#else
-    (void)view;
-    return false;
-#endif
 }
 
 // The picture tiled over the whole of the root view, behind everything in it.

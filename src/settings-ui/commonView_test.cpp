@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "UIUnderlinedButton.h"
 #include "commonView.h"
 
 #include "platform/ui/Button.h"
@@ -15,6 +16,7 @@ namespace {
 struct SettingsScreen : commonView {
     int tag { 0 };
     std::shared_ptr<Button> plain, kept, coloured, inScroll, inTable, inContainer;
+    std::shared_ptr<UIUnderlinedButton> link;
 
     void loadView() override
     {
@@ -25,6 +27,7 @@ struct SettingsScreen : commonView {
         kept->setTag(commonView::kKeepLookButtonTag);
         coloured = Button::create(ButtonType::Custom, Rect(10, 90, 80, 30));
         coloured->setBackgroundColor(Color::red());
+        link = UIUnderlinedButton::create(Rect(100, 10, 80, 30));
         auto scroll = ScrollView::create(Rect(0, 130, 200, 60));
         inScroll = Button::create(ButtonType::Custom, Rect(0, 0, 80, 30));
         scroll->addSubview(inScroll);
@@ -34,7 +37,7 @@ struct SettingsScreen : commonView {
         auto container = View::create(Rect(0, 270, 200, 60));
         inContainer = Button::create(ButtonType::Custom, Rect(0, 0, 80, 30));
         container->addSubview(inContainer);
-        for (auto view : std::vector<std::shared_ptr<View>> { plain, kept, coloured, scroll, table, container })
+        for (auto view : std::vector<std::shared_ptr<View>> { plain, kept, coloured, link, scroll, table, container })
             root->addSubview(view);
         setView(root);
     }
@@ -115,6 +118,7 @@ TEST_F(commonViewTest, ThePictureIsTiledBehindTheScreenAndPlainButtonsTurnWhite)
     EXPECT_TRUE(colorNear(colorAt(image, Point(50, 105)), Color::red()));
     EXPECT_EQ(screen->plain->backgroundColor(), Color::white());
     EXPECT_EQ(screen->kept->backgroundColor(), std::nullopt);
+    EXPECT_EQ(screen->link->backgroundColor(), std::nullopt);
     EXPECT_EQ(screen->coloured->backgroundColor(), Color::red());
     EXPECT_EQ(screen->inScroll->backgroundColor(), Color::white());
     EXPECT_EQ(screen->inTable->backgroundColor(), Color::white());
