@@ -2,6 +2,11 @@
 // twelve shown sectors with icons and values, hands and the precipitation
 // ring. The same run times a bare cairo fill of the same surface, so the
 // frame's cost reads as a multiple of the cheapest possible frame.
+//
+// A second benchmark renders a clock whose twelve shown sectors run animated
+// icons (sun and moon frames, drifting clouds, rain, snow and lightning) for
+// 60 frames, and in the same run a clock whose sectors all show the static
+// icon, and prints both mean frame times and their ratio.
 
 #include "clockCtrl.h"
 
@@ -15,6 +20,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
@@ -28,7 +34,7 @@ using namespace zx;
 
 namespace {
 
-std::unique_ptr<feedInfo> benchFeed(Date first)
+std::unique_ptr<feedInfo> benchFeed(Date first, const std::vector<int>& icons = { 11, 30, 30 })
 {
     auto forecast = std::make_shared<cityCode>(cityCode::Units {});
     forecast->setM_sLocCode(std::string("2643743"));
@@ -38,7 +44,7 @@ std::unique_ptr<feedInfo> benchFeed(Date first)
         item->setM_dt(first.addingTimeInterval(i * 3600.0));
         item->setM_hi(12 + i % 7);
         item->setM_iPpcp((i * 13) % 100);
-        item->setM_icon(i % 3 ? 30 : 11);
+        item->setM_icon(icons[size_t(i) % icons.size()]);
         forecast->addDay(item);
     }
     auto info = std::make_unique<feedInfo>();
@@ -54,6 +60,7 @@ void BM_ClockFrame(benchmark::State& state)
     ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
     Date start = Calendar::current().date(2026, 6, 15, 13, 40, 0);
     ScopedManualClock clock(start.timeIntervalSince1970());
+    Application::shared().dispatchDidBecomeActive();
     Screen::mainScreen().refresh();
     cfgService::sharedCfgService()->setClockMode(2);
     Rect bounds = Screen::mainScreen().bounds();
@@ -110,5 +117,87 @@ void BM_ClockFrame(benchmark::State& state)
     window->setHidden(true);
 }
 BENCHMARK(BM_ClockFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One clock in a window of its own, loaded with hourly icons of the given codes.
+struct BenchClock {
+    std::shared_ptr<Window> window;
+    std::shared_ptr<clockCtrl> view;
+
+    BenchClock(const Rect& bounds, const std::vector<int>& icons)
+    {
+        window = Window::create(bounds);
+        view = clockCtrl::create(bounds, std::string("2643743"), std::string("bench"));
+        window->addSubview(view);
+        auto feed = benchFeed(Calendar::current().date(2026, 6, 15, 13, 0, 0), icons);
+        view->Load(feed.get());
+        window->setHidden(true);
+    }
+};
+
+// Mean seconds per frame over `frames` frames of the one visible clock, time
+// passing at 30 frames a second so that every animation moves.
+double meanFrameTime(Compositor& compositor, cairo_surface_t* surface, double scale, int frames)
+{
+    using Seconds = std::chrono::duration<double>;
+    double total = 0;
+    for (int i = 0; i < frames; ++i) {
+        RunLoop::main().advanceAndRun(1.0 / 30);
+        auto begin = std::chrono::steady_clock::now();
+        compositor.prepareFrame();
+        {
+            GraphicsContext context(surface, scale);
+            cairo_set_source_rgb(context.cairo(), 0, 0, 0);
+            cairo_paint(context.cairo());
+            compositor.drawWindows(context, scale);
+        }
+        cairo_surface_flush(surface);
+        total += Seconds(std::chrono::steady_clock::now() - begin).count();
+    }
+    return total / frames;
+}
+
+void BM_ClockAnimatedIcons(benchmark::State& state)
+{
+    ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
+    Date start = Calendar::current().date(2026, 6, 15, 13, 40, 0);
+    ScopedManualClock clock(start.timeIntervalSince1970());
+    Application::shared().dispatchDidBecomeActive();
+    Screen::mainScreen().refresh();
+    cfgService::sharedCfgService()->setClockMode(0);
+    Rect bounds = Screen::mainScreen().bounds();
+    // Sun with clouds, rain, storm, snow, moon, clouds, slight rain and sleet;
+    // fog, haze, smoke and wind have no animation (the static icon).
+    BenchClock animated(bounds, { 30, 11, 4, 16, 31, 26, 39, 5, 33, 29, 45, 47 });
+    BenchClock still(bounds, { 20, 21, 22, 23 });
+
+    double scale = 2;
+    int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    Compositor compositor;
+    auto show = [&](BenchClock& shown, BenchClock& hidden) {
+        hidden.window->setHidden(true);
+        shown.window->makeKeyAndVisible();
+        // Lets the sectors fade in before timing.
+        meanFrameTime(compositor, surface, scale, 30);
+    };
+    double animatedTotal = 0, staticTotal = 0;
+    for (auto _ : state) {
+        show(animated, still);
+        double animatedFrame = meanFrameTime(compositor, surface, scale, 60);
+        show(still, animated);
+        double staticFrame = meanFrameTime(compositor, surface, scale, 60);
+        animatedTotal += animatedFrame;
+        staticTotal += staticFrame;
+        state.SetIterationTime(animatedFrame);
+    }
+    cairo_surface_destroy(surface);
+    double n = double(state.iterations());
+    state.counters["animated_icons_frame_ms"] = animatedTotal / n * 1000;
+    state.counters["static_icons_frame_ms"] = staticTotal / n * 1000;
+    state.counters["animated_to_static"] = staticTotal > 0 ? animatedTotal / staticTotal : 0;
+    animated.window->setHidden(true);
+    still.window->setHidden(true);
+}
+BENCHMARK(BM_ClockAnimatedIcons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }

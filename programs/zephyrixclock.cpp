@@ -1,6 +1,7 @@
 // ZephyrixClock: shows the forecast clock of the first saved location in a
 // window, or, without a display (or with --png), renders it into a PNG. With
-// --print it prints the forecasts of the saved locations instead.
+// --print it prints the forecasts of the saved locations instead. In the
+// window, B sends the application to the background and back.
 
 #include "clockCtrl.h"
 #include "clockHostController.h"
@@ -11,6 +12,7 @@
 #include "cfgService.h"
 
 #include "platform/base/Clock.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
@@ -70,6 +72,10 @@ int main(int argc, char** argv)
         return ForecastSummary::print(stdout, hours) == 0 ? 0 : 1;
 
     weatherServiceFeed::install();
+    // The clock's animated icons run only while the application is active.
+    auto& application = zx::Application::shared();
+    application.dispatchDidFinishLaunching({});
+    application.dispatchDidBecomeActive();
     bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
     if (headless && png.empty())
         png = "zephyrixclock.png";
@@ -99,6 +105,15 @@ int main(int argc, char** argv)
         return 0;
     }
     zx::SdlHost host;
+    host.setKeyHandler([&application](const zx::SdlHost::KeyEvent& key) {
+        if (key.key != "B" || !key.down)
+            return false;
+        if (application.applicationState() == zx::ApplicationState::Active)
+            application.dispatchMoveToBackground();
+        else
+            application.dispatchMoveToForeground();
+        return true;
+    });
     if (!host.open("ZephyrixClock")) {
         std::fprintf(stderr, "zephyrixclock: no window could be opened\n");
         return 1;

@@ -16,8 +16,4 @@ double screenScale();
 // The named application picture for the screen; nullptr when there is none.
 zx::ImagePtr imageNamed(const std::string& name);
 
-// The names the application life-cycle notifications are posted under.
-inline constexpr const char* kDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline constexpr const char* kWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
-
 } // namespace animatedIconSupport

@@ -3,16 +3,20 @@
 #include "ClockEventsDelegate.h"
 #include "ClockSupport.h"
 #include "clockCtrl.h"
-#include "clockLabel.h"
 
 #include "CTessalyLanguage.h"
+#include "OutlineLabel.h"
 #include "cfgService.h"
 #include "cityCode.h"
 #include "cityDay.h"
+#include "iconService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/Application.h"
+#include "platform/ui/ImageView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,10 +36,13 @@ CClock::CClock(ClockEventsDelegate* delegate, zx::View* hostView, const zx::Rect
     , m_eventsDelegate(delegate)
     , m_faceMask(faceMask)
 {
-    m_eclColorScheme = clockSupport::getColorScheme();
-    m_ecmClockMode = m_pCfgService->getClockMode();
+    bool widget = clockCtrl::isWidgetBuild();
+    m_eclColorScheme = cfgService::sharedCfgService()->getColorScheme();
+    m_ecmClockMode = widget ? m_pCfgService->getClockModeWidget() : m_pCfgService->getClockMode();
     m_etfClockTimeFormat = m_pCfgService->getClockTimeFormatExact();
-    m_eIconset_ = m_pCfgService->getIconset();
+    m_eIconset_ = widget ? m_pCfgService->getIconsetWidget() : m_pCfgService->getIconset();
+    if (!widget)
+        zx::Application::shared().setIdleTimerDisabled(m_pCfgService->getClockPreventSleep() != 0);
     computeGeometry(frame);
     for (int i = 0; i < kSectorCount; ++i) {
         auto sector = std::make_unique<CSector>();
@@ -50,13 +57,14 @@ void CClock::computeGeometry(const zx::Rect& frame)
 {
     double side = std::trunc(s(320));
     double top = std::trunc((frame.size.height - side) / 2);
-    if (clockSupport::isIPad() && clockSupport::isLandscape())
+    bool widget = clockCtrl::isWidgetBuild();
+    if (!widget && cfgService::isIPad() && cfgService::isLandscape())
         top += std::trunc(clockSupport::headerHeight() / 2);
     double left = std::trunc((frame.size.width - side) / 2);
     m_pntCenter_ = { left + std::trunc(side / 2), top + std::trunc(side / 2) };
     m_iRadius_ = static_cast<int>(std::trunc(s(80)));
     m_iBorder_ = static_cast<int>(std::trunc(s(98)));
-    m_iIcon_ = static_cast<int>(std::trunc(s(149)));
+    m_iIcon_ = static_cast<int>(std::trunc(s(widget ? 137 : 149)));
     m_rctGlobalRect_ = { left, top, side, side };
     m_rctGlobalRect2_ = frame;
 }
@@ -265,6 +273,9 @@ bool CClock::touchEvent(zx::Point point, bool isMove)
     CSector* target = getSectorByPoint(point);
     if (!target)
         return false;
+    // The widget only opens the application: a touch selects nothing.
+    if (clockCtrl::isWidgetBuild())
+        return getSelectedIndex() >= 0;
     if (target->checkTouchActive(false))
         return true;
     for (auto& sector : m_pSectors) {
@@ -278,6 +289,37 @@ bool CClock::touchEvent(zx::Point point, bool isMove)
     if (m_eventsDelegate)
         m_eventsDelegate->selectedSector(target, false, isMove);
     return true;
+}
+
+void CClock::drawInContextForWidget(zx::GraphicsContext& context)
+{
+    zx::Point origin = m_rctGlobalRect_.origin;
+    bool first = true;
+    for (auto& sector : m_pSectors) {
+        auto* label = sector->m_pTempLabel().get();
+        if (!label || sector->m_blHidden() || label->isHidden())
+            continue;
+        if (first) {
+            // Lifts the values and icons off the decoration underneath.
+            context.setShadow({ 2, 2 }, 10, zx::Color::white());
+            first = false;
+        }
+        zx::Rect icon = sector->getIconRect();
+        icon.origin = { icon.origin.x - origin.x, icon.origin.y - origin.y };
+        if (auto image = iconService::imageByCode(sector->getIcon(), m_eIconset_)) {
+            context.save();
+            context.setShadow({ -1, 1 }, 2, zx::Color::black());
+            context.drawImage(*image, icon);
+            context.restore();
+        }
+        zx::Rect value = label->frame();
+        value.origin = { value.origin.x - origin.x, value.origin.y - origin.y };
+        zx::TextLayout text(label->text(), label->font().withSize(label->displayedFontSize()));
+        text.setWidth(value.size.width);
+        text.setAlignment(zx::TextAlignment::Center);
+        double top = value.origin.y + (value.size.height - text.size().height) / 2;
+        text.draw(context, { value.origin.x, top }, label->textColor());
+    }
 }
 
 void CClock::resetTouchEvent()

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zx {
+class GraphicsContext;
 class View;
 }
 class ClockEventsDelegate;
@@ -58,6 +59,9 @@ public:
     bool touchModeEvent(zx::Point point) const;
     bool touchEvent(zx::Point point, bool isMove);
     void resetTouchEvent();
+    // The widget's dial drawn into its ring: each shown sector's icon and value,
+    // relative to the face rectangle.
+    void drawInContextForWidget(zx::GraphicsContext& context);
 
     // Dial position (0 to 11) → the visible sector's value for the mode.
     std::map<int, int> getValues(int mode, int startIndex) const;

@@ -2,10 +2,14 @@
 
 #include "CClock.h"
 #include "ClockSupport.h"
+#include "UIAnimatedImage.h"
 #include "clockCtrl.h"
 #include "clockLabel.h"
 
 #include "CTessalyLanguage.h"
+#include "OutlineLabel.h"
+#include "cfgService.h"
+#include "cityCode.h"
 #include "cityDay.h"
 #include "iconService.h"
 #include "roundHalfEven.h"
@@ -14,8 +18,10 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/runtime/Application.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <cctype>
 #include <cmath>
@@ -73,18 +79,20 @@ const zx::DateFormatter& monthFormatter()
 
 bool isLargePhone()
 {
-    return clockSupport::isIPhone5Inch() || clockSupport::isIPhoneXMax() || clockSupport::isIPhoneXR();
+    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR();
 }
 
 bool isMidPhone()
 {
-    return clockSupport::isIPhone4_7Inch() || clockSupport::isIPhoneX();
+    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
 }
 
 } // namespace
 
 CSector::~CSector()
 {
+    if (m_activeObserver)
+        zx::NotificationCenter::defaultCenter().removeObserver(m_activeObserver);
     for (zx::View* view : { static_cast<zx::View*>(m_pImageView_.get()), static_cast<zx::View*>(m_pSectorLabel_.get()),
              static_cast<zx::View*>(m_pTempLabel_.get()), static_cast<zx::View*>(m_pWindLabel_.get()) }) {
         if (view)
@@ -105,11 +113,14 @@ void CSector::initwithclockEx(CClock* clock, zx::View* view, int index, bool upd
         m_pClock = clock;
         m_eclColorScheme = clock ? clock->colorScheme() : 0;
     }
-    (void)createViews;
+    if (view)
+        m_pHostView = view;
     m_i_ = index;
     int k = index % 12;
     layoutPoints(k);
-    if (!updateSize && view)
+    // The widget makes a sector's views when it is first shown.
+    bool make = view && (clockCtrl::isWidgetBuild() ? createViews : !updateSize);
+    if (make)
         this->createViews(view, k);
     else if (m_blCreated_)
         layoutViews(k);
@@ -165,51 +176,79 @@ void CSector::createViews(zx::View* host, int k)
             host->addSubview(std::move(v));
     };
 
-    m_pImageView_ = zx::ImageView::create(getIconRect());
-    m_pImageView_->setContentMode(zx::ViewContentMode::ScaleAspectFit);
-    if (m_eclColorScheme == 1) {
-        m_pImageView_->layer().setShadowColor(zx::Color::black());
-        m_pImageView_->layer().setShadowOffset({ 1, 1 });
-        m_pImageView_->layer().setShadowOpacity(1);
-        m_pImageView_->layer().setShadowRadius(1);
+    // Views are made only where missing: the widget releases the icon and
+    // value views of a cleared sector and makes them again when it shows.
+    if (!m_pImageView_) {
+        m_pImageView_ = zx::ImageView::create(getIconRect());
+        m_pImageView_->setContentMode(zx::ViewContentMode::ScaleAspectFit);
+        if (m_eclColorScheme == 1) {
+            m_pImageView_->layer().setShadowColor(zx::Color::black());
+            m_pImageView_->layer().setShadowOffset({ 1, 1 });
+            m_pImageView_->layer().setShadowOpacity(1);
+            m_pImageView_->layer().setShadowRadius(1);
+        }
+        insertBelowMask(m_pImageView_);
+        m_pAnimatedIcon = UIAnimatedImage::create(animatedIconFrame());
+        m_pAnimatedIcon->setUserInteractionEnabled(false);
+        // The icon stays within its place on the dial; drifting clouds enter
+        // and leave at its edges.
+        m_pAnimatedIcon->setClipsToBounds(true);
+        m_pAnimatedIcon->setDesignWidth(kIconDesignWidth);
+        m_pAnimatedIcon->setHidden(true);
+        m_pImageView_->addSubview(m_pAnimatedIcon);
     }
-    insertBelowMask(m_pImageView_);
-
-    m_pSectorLabel_ = clockLabel::create({ m_x - s(10), m_y - s(10), s(20), s(20) });
-    m_pSectorLabel_->setFont(zx::Font::systemFont(9));
-    m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
-    m_pSectorLabel_->setTextColor(zx::Color::black());
-    m_pSectorLabel_->layer().setOpacity(0);
-    host->addSubview(m_pSectorLabel_);
-
-    m_pTempLabel_ = clockLabel::create(valueLabelRect(k));
-    double fontSize = isLargePhone() ? 16 : (isMidPhone() ? 14.5 : 12);
-    m_pTempLabel_->setFont(zx::Font::boldSystemFont(clockSupport::isIPad() ? 12 * 2 : fontSize));
-    m_pTempLabel_->setAdjustsFontSizeToFitWidth(true);
-    m_pTempLabel_->setTextColor(m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::white());
-    if (m_eclColorScheme == 1) {
-        m_pTempLabel_->layer().setShadowColor(zx::Color::white());
-        m_pTempLabel_->layer().setShadowOffset({ s(2), s(2) });
-        m_pTempLabel_->layer().setShadowOpacity(1);
-        m_pTempLabel_->layer().setShadowRadius(s(3));
-        m_pTempLabel_->setOutline(1, zx::Color::white());
-    } else {
-        // Dark face: a thin dark outline keeps the value readable over bright icons.
-        m_pTempLabel_->setOutline(1.2, zx::Color::fromRGB8(8, 12, 18));
+    if (!m_activeObserver) {
+        // A code set while the application was away shows once it is active again.
+        m_activeObserver
+            = zx::NotificationCenter::defaultCenter().addObserver(zx::kApplicationDidBecomeActiveNotification, nullptr,
+                [this](const zx::Notification&) { updateAnimatedIcon(); });
     }
-    insertAboveMask(m_pTempLabel_);
-
-    m_pWindLabel_ = clockLabel::create({});
-    m_pWindLabel_->setFont(zx::Font::systemFont(9));
-    m_pWindLabel_->setTextColor(zx::Color::white());
-    m_pWindLabel_->setHidden(true);
-    m_pWindLabel_->setOffsets(std::trunc(s(3)), std::trunc(-s(3)));
-    m_pWindLabel_->setMinimumFontSize(s(10));
-    bool firstHalf = k < 6;
-    m_pWindLabel_->setVerticalAlignment(
-        firstHalf ? clockLabel::VerticalAlignment::Bottom : clockLabel::VerticalAlignment::Top);
-    m_pWindLabel_->setTextAlignment(firstHalf ? zx::TextAlignment::Left : zx::TextAlignment::Right);
-    insertAboveMask(m_pWindLabel_);
+    if (!m_pSectorLabel_) {
+        m_pSectorLabel_ = zx::Label::create({ m_x - s(10), m_y - s(10), s(20), s(20) });
+        m_pSectorLabel_->setUserInteractionEnabled(false);
+        m_pSectorLabel_->setTextAlignment(zx::TextAlignment::Center);
+        m_pSectorLabel_->setFont(zx::Font::systemFont(9));
+        m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
+        m_pSectorLabel_->setMinimumScaleFactor(0.3);
+        m_pSectorLabel_->setLineBreakMode(zx::LineBreakMode::Clip);
+        m_pSectorLabel_->setTextColor(zx::Color::black());
+        m_pSectorLabel_->layer().setOpacity(0);
+        host->addSubview(m_pSectorLabel_);
+    }
+    if (!m_pTempLabel_) {
+        m_pTempLabel_ = OutlineLabel::create(valueLabelRect(k));
+        m_pTempLabel_->setUserInteractionEnabled(false);
+        m_pTempLabel_->setTextAlignment(zx::TextAlignment::Center);
+        double fontSize = isLargePhone() ? 16 : (isMidPhone() ? 14.5 : 12);
+        m_pTempLabel_->setFont(zx::Font::boldSystemFont(cfgService::isIPad() ? 12 * 2 : fontSize));
+        m_pTempLabel_->setAdjustsFontSizeToFitWidth(true);
+        m_pTempLabel_->setMinimumScaleFactor(0.3);
+        m_pTempLabel_->setLineBreakMode(zx::LineBreakMode::Clip);
+        m_pTempLabel_->setTextColor(m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::white());
+        if (m_eclColorScheme == 1) {
+            m_pTempLabel_->layer().setShadowColor(zx::Color::white());
+            m_pTempLabel_->layer().setShadowOffset({ s(2), s(2) });
+            m_pTempLabel_->layer().setShadowOpacity(1);
+            m_pTempLabel_->layer().setShadowRadius(s(3));
+            m_pTempLabel_->setOutlineSize(1);
+            m_pTempLabel_->setOutlineColor(zx::Color::white());
+        }
+        insertAboveMask(m_pTempLabel_);
+    }
+    if (!m_pWindLabel_) {
+        m_pWindLabel_ = clockLabel::create({});
+        m_pWindLabel_->setFont(zx::Font::systemFont(9));
+        m_pWindLabel_->setTextColor(zx::Color::white());
+        m_pWindLabel_->setHidden(true);
+        m_pWindLabel_->setOffsetTop(std::trunc(s(3)));
+        m_pWindLabel_->setOffsetBottom(std::trunc(-s(3)));
+        m_pWindLabel_->setMinimumFontSize(s(10));
+        bool firstHalf = k < 6;
+        m_pWindLabel_->setVerticalAlignment(
+            firstHalf ? clockLabel::VerticalAlignment::Bottom : clockLabel::VerticalAlignment::Top);
+        m_pWindLabel_->setTextAlignment(firstHalf ? zx::TextAlignment::Left : zx::TextAlignment::Right);
+        insertAboveMask(m_pWindLabel_);
+    }
     layoutViews(k);
 }
 
@@ -217,6 +256,8 @@ void CSector::layoutViews(int k)
 {
     if (m_pImageView_)
         m_pImageView_->setFrame(getIconRect());
+    if (m_pAnimatedIcon)
+        m_pAnimatedIcon->setFrame(animatedIconFrame());
     if (m_pSectorLabel_)
         m_pSectorLabel_->setFrame({ m_x - s(10), m_y - s(10), s(20), s(20) });
     if (m_pTempLabel_)
@@ -227,6 +268,15 @@ void CSector::layoutViews(int k)
         double degrees = (k % 6) * 30.0 - 75;
         m_pWindLabel_->setTransform(zx::AffineTransform::makeRotation(degrees * std::numbers::pi / 180));
     }
+}
+
+// The animated icon is taller than the static one, so that clouds riding
+// high in their composition are seen whole; it is clipped at its edges.
+zx::Rect CSector::animatedIconFrame() const
+{
+    zx::Rect icon = m_pImageView_ ? m_pImageView_->bounds() : zx::Rect {};
+    double height = icon.size.height * kIconHeightFactor;
+    return { 0, (icon.size.height - height) / 2, icon.size.width, height };
 }
 
 zx::Rect CSector::getIconRect() const
@@ -247,9 +297,15 @@ void CSector::clear()
     m_date_.reset();
     m_eTempUnis_ = m_eWindUnits = m_eSizeUnits = 0;
     m_iGeo = m_iHumidity_ = m_iUv_ = m_iPpcp_ = kNoneInt;
-    if (m_blHidden_)
+    m_iconCode = {};
+    if (clockCtrl::isWidgetBuild())
+        releaseWidgetViews();
+    if (m_blHidden_) {
+        updateAnimatedIcon();
         return;
+    }
     m_blHidden_ = true;
+    updateAnimatedIcon();
     for (zx::View* view : { static_cast<zx::View*>(m_pImageView_.get()), static_cast<zx::View*>(m_pSectorLabel_.get()),
              static_cast<zx::View*>(m_pTempLabel_.get()), static_cast<zx::View*>(m_pWindLabel_.get()) }) {
         if (view) {
@@ -302,6 +358,7 @@ void CSector::Load(const std::shared_ptr<cityDay>& item)
     replaceIfSet(m_strWindDir, item->getWindDirectionText());
     if (auto english = item->getWindDirectionTextEnglish(); !english.empty())
         m_strWindDirEnglish = english;
+    takeIconRecord(*item);
     setIcon(item->getIcon(), true);
     m_pText_ = item->getM_text();
 }
@@ -486,37 +543,113 @@ void CSector::drawSectorText()
         m_pWindLabel_->setText(getWindDirText());
 }
 
-// The one place a sector's icon picture is chosen: the animated icons replace
-// the static picture here.
+// The moon pictures need the moon's age, which the daily item of the same
+// day carries when the hourly one does not, and the place (the southern
+// hemisphere sees the moon mirrored).
+void CSector::takeIconRecord(const cityDay& item)
+{
+    m_iconCode.m_blInitialized = true;
+    m_iconCode.m_iMoonDay = item.m_iMoonDay();
+    m_iconCode.m_iMoonPhase = item.m_iMoonPhase();
+    auto forecast = item.m_pCityCode();
+    if (!forecast)
+        return;
+    m_iconCode.m_sLocationCoordinate = { forecast->m_dLat(), forecast->m_dLon() };
+    if (item.m_iMoonDay() > cityDay::kUnknownInt || !item.m_dt())
+        return;
+    auto calendar = zx::Calendar::current();
+    auto wanted = calendar.components(*item.m_dt());
+    for (int i = 0, n = forecast->getDayNumber(cityCode::kDay); i < n; ++i) {
+        auto day = forecast->getDay(i, cityCode::kDay);
+        if (!day || !day->m_dt() || day->m_iMoonDay() <= cityDay::kUnknownInt)
+            continue;
+        auto parts = calendar.components(*day->m_dt());
+        if (parts.year == wanted.year && parts.month == wanted.month && parts.day == wanted.day) {
+            m_iconCode.m_iMoonDay = day->m_iMoonDay();
+            m_iconCode.m_iMoonPhase = day->m_iMoonPhase();
+            return;
+        }
+    }
+}
+
+// The one place a sector's icon picture is chosen: the wind-direction picture
+// in the wind mode, else the animated icon of the code.
 void CSector::setIcon(int code, bool forced)
 {
     if (!forced && code == m_icon)
         return;
     m_icon = code;
+    m_iconCode.m_iIconCode = code;
     if (!m_pImageView_ || !m_pClock)
         return;
     if (m_pClock->getRawMode() == 4) {
         m_pImageView_->setImage(
-            clockSupport::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)));
+            cfgService::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)));
         if (m_pImageView_->tag() != kWindIconTag) {
             m_pImageView_->setFrame(getIconRect());
             m_pImageView_->setTag(kWindIconTag);
         }
+    } else {
+        m_pImageView_->setImage(nullptr);
+        if (m_pImageView_->tag() == kWindIconTag) {
+            m_pImageView_->setFrame(getIconRect());
+            m_pImageView_->setTag(0);
+        }
+    }
+    if (m_pAnimatedIcon)
+        m_pAnimatedIcon->setFrame(animatedIconFrame());
+    updateAnimatedIcon();
+}
+
+void CSector::updateAnimatedIcon()
+{
+    if (!m_pAnimatedIcon)
+        return;
+    bool show = !m_blHidden_ && m_icon >= 0 && m_iconCode.m_blInitialized && dialMode() != 4;
+    if (!show) {
+        m_pAnimatedIcon->setHidden(true);
+        m_pAnimatedIcon->hideIcons();
         return;
     }
-    m_pImageView_->setImage(iconService::imageByCode(code, m_pClock->m_eIconset()));
-    if (m_pImageView_->tag() == kWindIconTag) {
-        m_pImageView_->setFrame(getIconRect());
-        m_pImageView_->setTag(0);
+    m_pAnimatedIcon->setHidden(false);
+    m_pAnimatedIcon->setIconCode(m_iconCode);
+}
+
+void CSector::releaseWidgetViews()
+{
+    for (zx::View* view :
+        { static_cast<zx::View*>(m_pImageView_.get()), static_cast<zx::View*>(m_pTempLabel_.get()) }) {
+        if (view)
+            view->removeFromSuperview();
     }
+    m_pImageView_.reset();
+    m_pAnimatedIcon.reset();
+    m_pTempLabel_.reset();
+    m_blCreated_ = false;
 }
 
 void CSector::setHidden(bool hidden)
 {
+    if (!hidden && !m_pImageView_ && m_pHostView && clockCtrl::isWidgetBuild()) {
+        initwithclockEx(m_pClock, m_pHostView, m_i_, true, true);
+        setIcon(m_icon, true);
+    }
     if (hidden == m_blHidden_)
         return;
     m_blHidden_ = hidden;
     animateVisibility(m_pImageView_.get(), hidden, "icon");
+    // A hidden icon stops once it has faded out, so the fade shows it moving.
+    if (!hidden || !m_pImageView_) {
+        updateAnimatedIcon();
+    } else if (auto fade = m_pImageView_->layer().animationForKey(m_lastIconFadeKey)) {
+        std::weak_ptr<bool> alive = m_alive;
+        fade->setDidStopHandler([this, alive](zx::Animation&, bool) {
+            if (alive.lock())
+                updateAnimatedIcon();
+        });
+    } else {
+        updateAnimatedIcon();
+    }
     animateVisibility(m_pSectorLabel_.get(), hidden, "sectorlabel");
     animateVisibility(m_pTempLabel_.get(), hidden, "templabel");
     animateVisibility(m_pWindLabel_.get(), hidden, "windlabel");
@@ -528,6 +661,11 @@ void CSector::animateVisibility(zx::View* view, bool hidden, const std::string& 
         return;
     static int sequence = 0;
     int seq = ++sequence;
+    if (clockCtrl::isWidgetBuild()) {
+        // Nothing animates in a widget: the end state at once.
+        view->layer().setOpacity(hidden ? 0 : 1);
+        return;
+    }
     auto fade = zx::BasicAnimation::animationWithKeyPath("opacity");
     fade->setFromValue(hidden ? 1.0 : 0.0);
     fade->setToValue(hidden ? 0.0 : 1.0);
@@ -536,7 +674,10 @@ void CSector::animateVisibility(zx::View* view, bool hidden, const std::string& 
     // when no frame is drawn before the fade ends.
     view->layer().removeAllAnimations();
     view->layer().setOpacity(hidden ? 0 : 1);
-    view->layer().addAnimation(fade, zx::format(hidden ? "hideVisibility_%@_%d" : "showVisibility_%@_%d", key, seq));
+    std::string name = zx::format(hidden ? "hideVisibility_%@_%d" : "showVisibility_%@_%d", key, seq);
+    view->layer().addAnimation(fade, name);
+    if (key == "icon")
+        m_lastIconFadeKey = name;
 }
 
 void CSector::animateSelection(zx::View* view, const std::string& key)

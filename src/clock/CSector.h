@@ -1,6 +1,9 @@
 #pragma once
 
+#include "sIconCode.h"
+
 #include "platform/base/Date.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/Rect.h"
 
 #include <memory>
@@ -9,16 +12,22 @@
 
 namespace zx {
 class ImageView;
+class Label;
 class View;
 }
 class CClock;
 class CTessalyLanguage;
+class OutlineLabel;
+class UIAnimatedImage;
 class cityDay;
 class clockLabel;
 
 // One hour of the forecast clock: the values of one hourly forecast item (and,
 // for the current hour, of the current conditions), its place on the face, its
 // four views (icon, hour label, value label, wind label) and its touch area.
+// The icon view shows the animated weather icon of the code (the static icon
+// for a code without an animation), running only while the sector is shown,
+// or the wind-direction picture in the wind mode.
 // A value of -10000 or less means none.
 class CSector {
 public:
@@ -26,6 +35,10 @@ public:
     static constexpr int kNoneInt = -10000;
     // Marks an icon view that carries the smaller wind-direction frame.
     static constexpr int kWindIconTag = 9540717;
+    // The width the sector's animated icons are composed at before they are
+    // shrunk into the sector.
+    static constexpr double kIconDesignWidth = 200;
+    static constexpr double kIconHeightFactor = 1.5;
 
     CSector() = default;
     ~CSector();
@@ -65,6 +78,11 @@ public:
     // ---- Drawing -------------------------------------------------------------------------
     void drawSectorText();
     void setIcon(int code, bool forced);
+    // The record the animated icon is shown with.
+    const sIconCode& iconCode() const { return m_iconCode; }
+    // Shows and runs the animated icon while the sector is shown with a code
+    // outside the wind mode; hides and stops it otherwise.
+    void updateAnimatedIcon();
     zx::Rect getIconRect() const;
     void setHidden(bool hidden);
     void animateSelection(zx::View* view, const std::string& key);
@@ -94,8 +112,9 @@ public:
     zx::Point m_pntIconCenter() const { return m_pntIconCenter_; }
     zx::Point m_pntTempCenter() const { return m_pntTempCenter_; }
     const std::shared_ptr<zx::ImageView>& m_pImageView() const { return m_pImageView_; }
-    const std::shared_ptr<clockLabel>& m_pSectorLabel() const { return m_pSectorLabel_; }
-    const std::shared_ptr<clockLabel>& m_pTempLabel() const { return m_pTempLabel_; }
+    const std::shared_ptr<UIAnimatedImage>& animatedIcon() const { return m_pAnimatedIcon; }
+    const std::shared_ptr<zx::Label>& m_pSectorLabel() const { return m_pSectorLabel_; }
+    const std::shared_ptr<OutlineLabel>& m_pTempLabel() const { return m_pTempLabel_; }
     const std::shared_ptr<clockLabel>& m_pWindLabel() const { return m_pWindLabel_; }
 
 private:
@@ -107,8 +126,12 @@ private:
     void animateVisibility(zx::View* view, bool hidden, const std::string& key);
     std::string temperatureText(double value) const;
     int dialMode() const;
+    void takeIconRecord(const cityDay& item);
+    void releaseWidgetViews();
+    zx::Rect animatedIconFrame() const;
 
     CClock* m_pClock { nullptr };
+    zx::View* m_pHostView { nullptr };
     int m_i_ { 0 };
     int m_hour_ { -1 };
     std::optional<zx::Date> m_date_;
@@ -141,8 +164,13 @@ private:
     zx::Point m_pntSectorHi0;
     zx::Point m_pntSectorHi1;
     std::shared_ptr<zx::ImageView> m_pImageView_;
-    std::shared_ptr<clockLabel> m_pSectorLabel_;
-    std::shared_ptr<clockLabel> m_pTempLabel_;
+    std::shared_ptr<UIAnimatedImage> m_pAnimatedIcon;
+    sIconCode m_iconCode;
+    zx::ObserverToken m_activeObserver { 0 };
+    std::string m_lastIconFadeKey;
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    std::shared_ptr<zx::Label> m_pSectorLabel_;
+    std::shared_ptr<OutlineLabel> m_pTempLabel_;
     std::shared_ptr<clockLabel> m_pWindLabel_;
     double m_dtTouchTime { 0 };
     bool m_blTouchDefault { false };

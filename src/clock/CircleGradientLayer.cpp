@@ -1,6 +1,9 @@
 #include "CircleGradientLayer.h"
 
-#include "ClockSupport.h"
+#include "CClock.h"
+#include "clockCtrl.h"
+
+#include "cfgService.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
@@ -36,23 +39,41 @@ CircleGradientLayer::~CircleGradientLayer()
 void CircleGradientLayer::setup()
 {
     _numSegments = 12;
-    using namespace clockSupport;
-    if (isIPad()) {
+    if (clockCtrl::isWidgetBuild()) {
+        setupForWidget();
+        return;
+    }
+    using C = cfgService;
+    if (C::isIPad()) {
         _circleWidth = 17;
         _circleRadius = 155;
-    } else if (isiPhone3Inch() || isiPhone4Inch()) {
+    } else if (C::isiPhone3Inch() || C::isiPhone4Inch()) {
         _circleWidth = 10;
         _circleRadius = 77;
-    } else if (isIPhone4_7Inch() || isIPhoneX()) {
+    } else if (C::isIPhone4_7Inch() || C::isIPhoneX()) {
         _circleWidth = 12;
         _circleRadius = 90;
-    } else if (isIPhone5Inch() || isIPhoneXMax() || isIPhoneXR()) {
+    } else if (C::isIPhone5Inch() || C::isIPhoneXMax() || C::isIPhoneXR()) {
         _circleWidth = 15;
         _circleRadius = 100;
     } else {
         _circleWidth = 5;
         _circleRadius = 103;
     }
+}
+
+// The widget's ring lies just inside the hour labels, and its strokes are as
+// long on every known device.
+void CircleGradientLayer::setupForWidget()
+{
+    using C = cfgService;
+    _circleRadius = static_cast<float>(clockCtrl::scaleX(88) - clockCtrl::scaleX(4));
+    bool known = C::isIPad() || C::isiPhone3Inch() || C::isiPhone4Inch() || C::isIPhone4_7Inch() || C::isIPhoneX()
+        || C::isIPhone5Inch() || C::isIPhoneXMax() || C::isIPhoneXR();
+    if (!known)
+        _circleWidth = 5;
+    else
+        _circleWidth = C::sharedCfgService()->getWidgetClockScale() == 1 ? 10 : 13;
 }
 
 void CircleGradientLayer::setValues(int mode, const std::map<int, int>& values)
@@ -99,7 +120,7 @@ zx::Color CircleGradientLayer::getColorForLevel(int level, int) const
 
 void CircleGradientLayer::update()
 {
-    m_ecs = clockSupport::getColorScheme();
+    m_ecs = cfgService::sharedCfgService()->getColorScheme();
     setNeedsDisplay();
 }
 
@@ -166,13 +187,34 @@ std::vector<CircleGradientLayer::Stroke> CircleGradientLayer::strokes()
 
 void CircleGradientLayer::drawInContext(zx::GraphicsContext& context)
 {
+    if (!clockCtrl::isWidgetBuild()) {
+        drawStrokes(context);
+        return;
+    }
+    // The widget has no face of its own: the ring draws the decoration, its
+    // strokes and then the dial over them.
+    drawDecorationInContext(context);
+    drawStrokes(context);
+    if (m_pClock_ && cfgService::screenFacts().systemVersion >= 10)
+        m_pClock_->drawInContextForWidget(context);
+}
+
+double CircleGradientLayer::strokeWidth() const
+{
+    if (clockCtrl::isWidgetBuild())
+        return clockCtrl::getWidgetClockScale() == 1 ? 0.5 : 1.0;
+    return cfgService::isIPad() ? 2.0 : 1.0;
+}
+
+void CircleGradientLayer::drawStrokes(zx::GraphicsContext& context)
+{
     auto list = strokes();
     if (list.empty())
         return;
     zx::Rect b = bounds();
     zx::Point c { b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2 };
     context.save();
-    context.setLineWidth(clockSupport::isIPad() ? 2.0 : 1.0);
+    context.setLineWidth(strokeWidth());
     for (const auto& stroke : list) {
         double a = stroke.angleDegrees * std::numbers::pi / 180;
         context.setStrokeColor(stroke.color);

@@ -51,6 +51,9 @@ public:
 
 private:
     std::vector<double> strokeValues();
+    void setupForWidget();
+    void drawStrokes(zx::GraphicsContext& context);
+    double strokeWidth() const;
 
     std::map<int, double> m_pValues;
     int m_iSplitIndex_ { -1 };

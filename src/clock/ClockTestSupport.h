@@ -1,8 +1,10 @@
 #pragma once
 
 // Shared pieces of the clock tests: a settings home of their own, a fixed
-// phone screen, a manual clock in a fixed time zone, and forecasts built in
-// code through the model's setters.
+// phone screen, an active application, a manual clock in a fixed time zone,
+// and forecasts built in code through the model's setters.
+
+#include "clockCtrl.h"
 
 #include "CTessalyLanguage.h"
 #include "cfgService.h"
@@ -16,6 +18,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/TimeZone.h"
 #include "platform/gfx/ImageAssets.h"
+#include "platform/runtime/Application.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +49,8 @@ protected:
     {
         useClockTestHome();
         zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Phone4_7));
+        zx::Application::shared().resetForTesting();
+        zx::Application::shared().dispatchDidBecomeActive();
         CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
         CTessalyLanguage::setLocaleIdentifierProvider([] { return std::optional<std::string>("en_US"); });
         CTessalyLanguage::resetCache();
@@ -58,6 +63,9 @@ protected:
 
     void TearDown() override
     {
+        cfgService::setWidgetType(0);
+        clockCtrl::setWidgetClockScale(0);
+        zx::Application::shared().resetForTesting();
         zx::DeviceProfile::setCurrent(std::nullopt);
         CTessalyLanguage::setPreferredLanguagesProvider({});
         CTessalyLanguage::setLocaleIdentifierProvider({});

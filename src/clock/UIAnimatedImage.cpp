@@ -1,6 +1,5 @@
 #include "UIAnimatedImage.h"
 
-#include "AnimatedIconSupport.h"
 #include "WXBolt.h"
 #include "WXCloud.h"
 #include "WXCloudRain.h"
@@ -70,9 +69,9 @@ UIAnimatedImage::UIAnimatedImage(const zx::Rect& frame)
     : zx::View(frame)
 {
     auto& center = zx::NotificationCenter::defaultCenter();
-    m_backgroundObserver = center.addObserver(animatedIconSupport::kDidEnterBackgroundNotification, nullptr,
+    m_backgroundObserver = center.addObserver(zx::kApplicationDidEnterBackgroundNotification, nullptr,
         [this](const zx::Notification&) { applicationDidEnterBackground(); });
-    m_foregroundObserver = center.addObserver(animatedIconSupport::kWillEnterForegroundNotification, nullptr,
+    m_foregroundObserver = center.addObserver(zx::kApplicationWillEnterForegroundNotification, nullptr,
         [this](const zx::Notification&) { applicationWillEnterForeground(); });
 }
 
@@ -144,7 +143,7 @@ std::string UIAnimatedImage::classNameFor(const sIconCode& iconCode, bool& fallb
 void UIAnimatedImage::placeIcon(zx::View& view) const
 {
     const zx::Size size = bounds().size;
-    if (size.width >= kDesignWidth || size.width <= 0) {
+    if (size.width >= m_designWidth || size.width <= 0) {
         view.setTransform(zx::AffineTransform::identity());
         view.setFrame({ 0, 0, size.width, size.height });
         return;
@@ -152,9 +151,9 @@ void UIAnimatedImage::placeIcon(zx::View& view) const
     // Small containers (a clock sector) show the icon as composed for the
     // design width, shrunk as a whole, so that clouds and drops keep their
     // proportions to the sun.
-    const double factor = size.width / kDesignWidth;
+    const double factor = size.width / m_designWidth;
     view.setTransform(zx::AffineTransform::makeScale(factor, factor));
-    view.setBounds({ 0, 0, kDesignWidth, size.height / factor });
+    view.setBounds({ 0, 0, m_designWidth, size.height / factor });
     view.setCenter({ size.width / 2, size.height / 2 });
 }
 
@@ -175,9 +174,9 @@ zx::View* UIAnimatedImage::getControlForCode(const sIconCode& iconCode)
 
     bool created = false;
     if (!passive && !view) {
-        zx::Rect design = bounds().size.width >= kDesignWidth || bounds().size.width <= 0
+        zx::Rect design = bounds().size.width >= m_designWidth || bounds().size.width <= 0
             ? zx::Rect { 0, 0, bounds().size.width, bounds().size.height }
-            : zx::Rect { 0, 0, kDesignWidth, bounds().size.height * kDesignWidth / bounds().size.width };
+            : zx::Rect { 0, 0, m_designWidth, bounds().size.height * m_designWidth / bounds().size.width };
         view = createIconView(name, design, IWeatherImage::kNone, copy);
         if (view) {
             m_pIcons[name] = view;
@@ -218,6 +217,17 @@ void UIAnimatedImage::startAnimations(bool start)
     zx::View* view = getControlForCode(m_pIconCode);
     if (auto* icon = dynamic_cast<IWeatherImage*>(view))
         icon->startAnimation(start, m_pIconCode);
+}
+
+void UIAnimatedImage::hideIcons()
+{
+    for (auto& [name, view] : m_pIcons) {
+        if (view->isHidden())
+            continue;
+        view->setHidden(true);
+        if (auto* icon = iconOf(view))
+            icon->startAnimation(false, m_pIconCode);
+    }
 }
 
 IWeatherImage* UIAnimatedImage::getActiveControl() const

@@ -38,11 +38,18 @@ public:
     // Icon views of this size or wider are laid out as they stand; narrower
     // containers show them at this width, scaled down.
     static constexpr double kDesignWidth = 320;
+    // The width small containers compose their icons at (kDesignWidth unless
+    // set): a smaller one shows the sun, clouds and drops larger in the box.
+    double designWidth() const { return m_designWidth; }
+    void setDesignWidth(double width) { m_designWidth = width; }
 
     void setIconCode(const sIconCode& iconCode) { getControlForCode(iconCode); }
     // The icon view now shown, or nullptr.
     zx::View* getControlForCode(const sIconCode& iconCode);
     void startAnimations(bool start);
+    // Hides and stops every icon view it holds (a view that is not shown need
+    // not run); the next code shown while active shows and starts its view again.
+    void hideIcons();
     IWeatherImage* getActiveControl() const;
     void setScale(float scale);
 
@@ -72,6 +79,7 @@ private:
     std::set<std::string> m_pModifiedInBackground;
     sIconCode m_pIconCode;
     std::string m_fixedClass;
+    double m_designWidth { kDesignWidth };
     zx::ObserverToken m_backgroundObserver { 0 };
     zx::ObserverToken m_foregroundObserver { 0 };
 };

@@ -3,14 +3,11 @@
 // background restarts in the foreground, pausing the shown icon).
 #include "UIAnimatedImage.h"
 
-#include "AnimatedIconSupport.h"
 #include "AnimatedIconTestSupport.h"
 #include "WXCloud.h"
 #include "WXStatic.h"
 #include "WXSun.h"
 #include "iconService.h"
-
-#include "platform/foundation/NotificationCenter.h"
 
 #include <set>
 
@@ -174,10 +171,11 @@ TEST_F(UIAnimatedImageTest, LifeCycleNotificationsPauseAndResumeTheShownClouds)
     auto container = makeContainer();
     auto* clouds = dynamic_cast<WXCloud*>(container->getControlForCode(code(codeOfClass("WXCloud"))));
     ASSERT_NE(clouds, nullptr);
-    auto& center = zx::NotificationCenter::defaultCenter();
-    center.post(animatedIconSupport::kDidEnterBackgroundNotification);
+    // The application itself tells the container when it comes and goes.
+    auto& app = zx::Application::shared();
+    app.dispatchMoveToBackground();
     EXPECT_EQ(clouds->middleCloud()->cloudLayer()->speed(), 0.0);
-    center.post(animatedIconSupport::kWillEnterForegroundNotification);
+    app.dispatchMoveToForeground();
     EXPECT_EQ(clouds->middleCloud()->cloudLayer()->speed(), 1.0);
 }
 

@@ -2,7 +2,6 @@
 
 #include "CircleGradientLayer.h"
 #include "ClockSupport.h"
-#include "clockLabel.h"
 #include "clockStatusNotify.h"
 
 #include "CTessalyLanguage.h"
@@ -18,6 +17,7 @@
 #include "platform/runtime/Thread.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <atomic>
 #include <cmath>
@@ -59,14 +59,67 @@ clockCtrl::Text nonEmpty(const std::optional<std::string>& text)
 
 // ---- Class operations -------------------------------------------------------------------------
 
+bool clockCtrl::isWidgetBuild()
+{
+    return cfgService::getWidgetType() != 0;
+}
+
+namespace {
+
+bool isLargePhone()
+{
+    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR();
+}
+
+bool isMidPhone()
+{
+    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
+}
+
+// The widget draws its clock smaller: a third of the width on the small
+// widget size (scale 1), half of it otherwise.
+double widgetScaleX(double length)
+{
+    if (clockCtrl::getWidgetClockScale() == 1) {
+        if (cfgService::isIPad())
+            return cfgService::scaleX(static_cast<float>(length)) / (cfgService::isIPadRetina() ? 3.0 : 2.7);
+        if (isMidPhone())
+            return length / 1.5;
+        if (isLargePhone())
+            return length / 1.75;
+        return cfgService::scaleX(static_cast<float>(length)) / 1.6;
+    }
+    if (cfgService::isiPhone4Inch() && cfgService::screenFacts().systemVersion >= 10)
+        length *= 0.9;
+    double scaled = cfgService::scaleX(static_cast<float>(length));
+    return cfgService::isIPad() ? scaled / 2 : scaled;
+}
+
+} // namespace
+
 double clockCtrl::scaleX(double length)
 {
-    using namespace clockSupport;
-    if (isIPhone5Inch() || isIPhoneXMax() || isIPhoneXR())
+    if (isWidgetBuild())
+        return widgetScaleX(length);
+    if (isLargePhone())
         return length * 1.29;
-    if (isIPhone4_7Inch() || isIPhoneX())
+    if (isMidPhone())
         return length * 1.17;
-    return cfgScaleX(length);
+    return cfgService::scaleX(static_cast<float>(length));
+}
+
+double clockCtrl::iPadFontSize(double size)
+{
+    if (!isWidgetBuild())
+        return size;
+    if (getWidgetClockScale() == 1)
+        return size / (cfgService::isIPadRetina() ? 3.0 : 2.5);
+    return size / 2;
+}
+
+double clockCtrl::iPhoneFontSize(double size)
+{
+    return isWidgetBuild() ? scaleX(size) : size;
 }
 
 int clockCtrl::getWidgetClockScale()
@@ -91,8 +144,14 @@ clockCtrl::clockCtrl(const zx::Rect& frame, Text location, Text locationGUID)
     , m_pstrLocation_(std::move(location))
 {
     m_pstrLocationGUID_ = locationGUID ? locationGUID : m_pstrLocation_;
-    m_eclColorScheme = clockSupport::getColorScheme();
+    m_eclColorScheme = cfgService::sharedCfgService()->getColorScheme();
     setOpaque(false);
+    if (!isWidgetBuild()) {
+        // Runs on the posting thread; the reload it starts hands its results
+        // to the main thread.
+        m_onUpdateClockFaceObserver = zx::NotificationCenter::defaultCenter().addObserver(kUpdateClockFaceNotification,
+            nullptr, [this](const zx::Notification&) { onUpdateClockFaceNotification(); });
+    }
     initWithFrameEx(frame, false);
 }
 
@@ -103,6 +162,10 @@ std::shared_ptr<clockCtrl> clockCtrl::create(const zx::Rect& frame, Text locatio
 
 clockCtrl::~clockCtrl()
 {
+    if (m_onUpdateClockFaceObserver)
+        zx::NotificationCenter::defaultCenter().removeObserver(m_onUpdateClockFaceObserver);
+    if (m_popoverController)
+        m_popoverController->setDelegate(nullptr);
     if (m_pTimer)
         m_pTimer->invalidate();
     if (m_pCircularGradient)
@@ -115,7 +178,7 @@ zx::Rect clockCtrl::faceRect() const
     double side = std::trunc(s(320));
     double x0 = std::trunc(f.size.width / 2 - std::trunc(side / 2));
     double y0 = std::trunc(f.size.height / 2 - std::trunc(side / 2));
-    if (clockSupport::isIPad() && clockSupport::isLandscape())
+    if (!isWidgetBuild() && cfgService::isIPad() && cfgService::isLandscape())
         y0 += std::trunc(clockSupport::headerHeight() / 2);
     return { x0, y0, side, side };
 }
@@ -127,6 +190,15 @@ void clockCtrl::initWithFrameEx(const zx::Rect& frame, bool updateSize)
         return;
     }
     layoutChildren(frame);
+    if (isWidgetBuild()) {
+        // The widget keeps its hands and only moves them to the new centre.
+        zx::Point c = m_pClock->m_pntCenter();
+        for (auto* hand : { m_pivHour.get(), m_pivMinute.get(), m_pivSecond.get() }) {
+            if (hand)
+                hand->layer().setPosition(c);
+        }
+        return;
+    }
     for (auto* hand : { &m_pivHour, &m_pivMinute, &m_pivSecond }) {
         if (*hand) {
             (*hand)->layer().removeAllAnimations();
@@ -140,60 +212,82 @@ void clockCtrl::initWithFrameEx(const zx::Rect& frame, bool updateSize)
 
 void clockCtrl::createChildren(const zx::Rect& frame)
 {
-    auto image = [](const std::string& name) { return clockSupport::imageNamedForDevice(name); };
+    auto image = [](const std::string& name) { return cfgService::imageNamedForDevice(name); };
     bool light = m_eclColorScheme == 1;
-    m_pimgClockFace = zx::ImageView::create(image("base4"));
-    addSubview(m_pimgClockFace);
-    m_pimgClockCenter = zx::ImageView::create(image(light ? "wcentr_clock" : "centr_clock"));
-    int theme = clockSupport::getColorTheme();
-    m_pimgClockCenter->setAlpha(theme == 4 || theme == 8 || theme == 16 ? 0.3 : 1);
-    addSubview(m_pimgClockCenter);
-    m_pimgClockSpin = zx::ImageView::create(image("base42"));
-    addSubview(m_pimgClockSpin);
-    m_pimgClockFaceMask = zx::ImageView::create(image("base41"));
-    m_pimgClockFaceMask->setAlpha(light ? 0.3 : 1);
-    insertSubviewAboveSubview(m_pimgClockFaceMask, m_pimgClockFace.get());
-    m_pimgClockFaceMaskWind = zx::ImageView::create(image("base_wind"));
-    m_pimgClockFaceMaskWind->setAlpha(light ? 0.5 : 1);
-    insertSubviewAboveSubview(m_pimgClockFaceMaskWind, m_pimgClockFace.get());
-    for (auto* v : { m_pimgClockFace.get(), m_pimgClockCenter.get(), m_pimgClockSpin.get(), m_pimgClockFaceMask.get(),
-             m_pimgClockFaceMaskWind.get() })
-        v->setUserInteractionEnabled(false);
+    bool widget = isWidgetBuild();
+    if (widget) {
+        // The widget draws its dial into the ring; only the (empty) face mask
+        // is kept, as the place the sectors' views are stacked by.
+        m_pimgClockFaceMask = zx::ImageView::create();
+        m_pimgClockFaceMask->setUserInteractionEnabled(false);
+        addSubview(m_pimgClockFaceMask);
+    } else {
+        m_pimgClockFace = zx::ImageView::create(image("base4"));
+        addSubview(m_pimgClockFace);
+        m_pimgClockCenter = zx::ImageView::create(image(light ? "wcentr_clock" : "centr_clock"));
+        int theme = cfgService::sharedCfgService()->getColorTheme();
+        m_pimgClockCenter->setAlpha(theme == 4 || theme == 8 || theme == 16 ? 0.3 : 1);
+        addSubview(m_pimgClockCenter);
+        m_pimgClockSpin = zx::ImageView::create(image("base42"));
+        addSubview(m_pimgClockSpin);
+        m_pimgClockFaceMask = zx::ImageView::create(image("base41"));
+        m_pimgClockFaceMask->setAlpha(light ? 0.3 : 1);
+        insertSubviewAboveSubview(m_pimgClockFaceMask, m_pimgClockFace.get());
+        m_pimgClockFaceMaskWind = zx::ImageView::create(image("base_wind"));
+        m_pimgClockFaceMaskWind->setAlpha(light ? 0.5 : 1);
+        insertSubviewAboveSubview(m_pimgClockFaceMaskWind, m_pimgClockFace.get());
+        for (auto* v : { m_pimgClockFace.get(), m_pimgClockCenter.get(), m_pimgClockSpin.get(),
+                 m_pimgClockFaceMask.get(), m_pimgClockFaceMaskWind.get() })
+            v->setUserInteractionEnabled(false);
+    }
 
     m_pClock = std::make_unique<CClock>(this, this, frame, m_pimgClockFaceMask.get());
-    m_pimgClockFaceMaskWind->setHidden(m_pClock->getRawMode() != 4);
+    if (m_pimgClockFaceMaskWind)
+        m_pimgClockFaceMaskWind->setHidden(m_pClock->getRawMode() != 4);
 
-    m_pbtnModeIcon = zx::ImageView::create(image(light ? "wclockbtnoff" : "clockbtnoff"));
-    m_pbtnModeIcon->setUserInteractionEnabled(false);
-    addSubview(m_pbtnModeIcon);
-    m_pimgModeIcon = zx::ImageView::create();
-    m_pimgModeIcon->setHidden(true);
-    m_pimgModeIcon->setUserInteractionEnabled(false);
-    addSubview(m_pimgModeIcon);
+    if (!widget) {
+        m_pbtnModeIcon = zx::ImageView::create(image(light ? "wclockbtnoff" : "clockbtnoff"));
+        m_pbtnModeIcon->setUserInteractionEnabled(false);
+        addSubview(m_pbtnModeIcon);
+        m_pimgModeIcon = zx::ImageView::create();
+        m_pimgModeIcon->setHidden(true);
+        m_pimgModeIcon->setUserInteractionEnabled(false);
+        addSubview(m_pimgModeIcon);
+    }
 
     zx::Color textColor = m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::fromRGB8(211, 214, 219);
-    auto makeLabel = [&](double fontSize, bool bold = false) {
-        auto label = clockLabel::create({});
-        label->setFont(bold ? zx::Font::boldSystemFont(fontSize) : zx::Font::systemFont(fontSize));
-        label->setTextColor(textColor);
+    // The widget's value and time stand on the desktop's own background.
+    zx::Color widgetColor = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    auto makeLabel = [&](double fontSize, bool bold, const zx::Color& color) {
+        auto label = zx::Label::create({});
+        label->setTextAlignment(zx::TextAlignment::Center);
+        label->setUserInteractionEnabled(false);
+        double size = cfgService::isIPad() ? iPadFontSize(fontSize) : iPhoneFontSize(fontSize);
+        label->setFont(bold ? zx::Font::boldSystemFont(size) : zx::Font::systemFont(size));
+        label->setTextColor(color);
         addSubview(label);
         return label;
     };
-    m_pTempText = makeLabel(clockSupport::isIPad() ? iPadFontSize(19) : iPhoneFontSize(19), true);
-    m_pSkyText = makeLabel(13);
+    m_pTempText = makeLabel(19, true, widget ? widgetColor : textColor);
+    m_pSkyText = makeLabel(13, false, textColor);
     m_pSkyText->setMinimumFontSize(s(10));
     m_pSkyText->setAdjustsFontSizeToFitWidth(true);
-    m_pDateText = makeLabel(13);
-    m_pTimeText = makeLabel(15);
+    m_pSkyText->setLineBreakMode(zx::LineBreakMode::WordWrap);
+    m_pDateText = makeLabel(13, false, textColor);
+    m_pTimeText = makeLabel(15, false, widget ? widgetColor : textColor);
 
-    m_pModeImg = zx::ImageView::create(image(light ? "infoback" : "binfoback"));
-    m_pModeImg->layer().setOpacity(0);
-    addSubview(m_pModeImg);
-    m_pModeText = clockLabel::create({});
-    m_pModeText->setFont(zx::Font::systemFont(12));
-    m_pModeText->setTextColor(zx::Color::white());
-    m_pModeText->layer().setOpacity(0);
-    addSubview(m_pModeText);
+    if (!widget) {
+        m_pModeImg = zx::ImageView::create(image(light ? "infoback" : "binfoback"));
+        m_pModeImg->layer().setOpacity(0);
+        addSubview(m_pModeImg);
+        m_pModeText = zx::Label::create({});
+        m_pModeText->setTextAlignment(zx::TextAlignment::Center);
+        m_pModeText->setUserInteractionEnabled(false);
+        m_pModeText->setFont(zx::Font::systemFont(12));
+        m_pModeText->setTextColor(zx::Color::white());
+        m_pModeText->layer().setOpacity(0);
+        addSubview(m_pModeText);
+    }
 
     scheduleTimer();
     m_pCircularGradient = CircleGradientLayer::layer();
@@ -212,18 +306,25 @@ void clockCtrl::layoutChildren(const zx::Rect& frame)
     double r = m_pClock->m_iRadius();
     for (auto* v :
         { m_pimgClockFace.get(), m_pimgClockSpin.get(), m_pimgClockFaceMask.get(), m_pimgClockFaceMaskWind.get() }) {
+        if (!v)
+            continue;
         v->setTransform(zx::AffineTransform::identity());
         v->setFrame(face);
     }
-    double cap = s(169);
-    m_pimgClockCenter->setFrame(
-        { face.origin.x + face.size.width / 2 - cap / 2, face.origin.y + face.size.height / 2 - cap / 2, cap, cap });
+    if (m_pimgClockCenter) {
+        double cap = s(169);
+        m_pimgClockCenter->setFrame({ face.origin.x + face.size.width / 2 - cap / 2,
+            face.origin.y + face.size.height / 2 - cap / 2, cap, cap });
+    }
     m_pClock->setRect(frame);
     zx::Rect icon { c.x + std::trunc(r / 2) - s(10), c.y - s(2), s(20), s(20) };
-    m_pimgModeIcon->setFrame(icon);
-    double button = s(33);
-    m_pbtnModeIcon->setFrame({ icon.origin.x + icon.size.width / 2 - button / 2,
-        icon.origin.y + icon.size.height / 2 - button / 2, button, button });
+    if (m_pimgModeIcon)
+        m_pimgModeIcon->setFrame(icon);
+    if (m_pbtnModeIcon) {
+        double button = s(33);
+        m_pbtnModeIcon->setFrame({ icon.origin.x + icon.size.width / 2 - button / 2,
+            icon.origin.y + icon.size.height / 2 - button / 2, button, button });
+    }
     zx::Rect value { c.x - r + s(40), c.y - r + s(20), 2 * r - s(80), s(20) };
     m_pTempText->setFrame(value);
     zx::Rect sky { value.origin.x - s(15), value.origin.y + s(20), value.size.width + s(30), s(20) };
@@ -233,8 +334,10 @@ void clockCtrl::layoutChildren(const zx::Rect& frame)
     m_pDateText->setFrame(date);
     m_pTimeText->setFrame({ date.origin.x, date.origin.y - s(23), date.size.width, s(20) });
     zx::Rect caption { 0, frame.size.height - s(30), frame.size.width, s(30) };
-    m_pModeImg->setFrame(caption);
-    m_pModeText->setFrame(caption);
+    if (m_pModeImg)
+        m_pModeImg->setFrame(caption);
+    if (m_pModeText)
+        m_pModeText->setFrame(caption);
     m_pCircularGradient->setFrame(face);
     m_pCircularGradient->setNeedsDisplay();
 }
@@ -255,6 +358,12 @@ void clockCtrl::didMoveToSuperview()
 {
     if (superview())
         viewActivated();
+}
+
+void clockCtrl::willMoveToWindow(zx::Window* window)
+{
+    if (window && isWidgetBuild())
+        paint();
 }
 
 // ---- Reloading -------------------------------------------------------------------------------------
@@ -321,6 +430,15 @@ int clockCtrl::startBackReloadDataWithOptions(int option)
     }
     Text guid = m_pstrLocationGUID_;
     int expiry = m_expiredTime;
+    bool widget = isWidgetBuild();
+    if (widget)
+        service->setFeedDisableOptions(kWidgetFeedDisableOptions);
+    // The widget paints after every load; the application's view redraws itself.
+    auto load = [this, widget](feedInfo* result) {
+        handOver([this, result] { Load(result); });
+        if (widget)
+            handOver([this] { paint(); });
+    };
     bool hasStored = service->checkLocation(guid) == 1;
     int storedState = 0; // 0 nothing, 1 fresh, 2 expired
     bool storedHadFeedTime = false;
@@ -330,15 +448,15 @@ int clockCtrl::startBackReloadDataWithOptions(int option)
         handOver([this] { setStatusLoading(); });
         int expire = option == kReloadStoredOnly ? 1 : expiry;
         auto stored = service->requestService(guid, option == kReloadFast ? 4 : 1, expire);
+        if (stored && widget)
+            stored->setExpireTime(expiry);
         if (stored) {
             bool fresh = !stored->isFeedExpired() && !(stored->m_FeedLoadResult() & 1);
             storedState = fresh ? 1 : 2;
             storedHadFeedTime = stored->getFeedTime().has_value();
         }
-        if (option != kReloadFast) {
-            feedInfo* raw = stored.get();
-            handOver([this, raw] { Load(raw); });
-        }
+        if (option != kReloadFast)
+            load(stored.get());
     } else if (option == kReloadForced) {
         handOver([this] { setStatusLoading(); });
     }
@@ -354,8 +472,7 @@ int clockCtrl::startBackReloadDataWithOptions(int option)
             if (hasFeedTime || noStoredTime) {
                 bool expired = result->isFeedExpired() || (result->m_FeedLoadResult() & 1);
                 if (!expired || noStoredTime || expiry == 0) {
-                    feedInfo* raw = result.get();
-                    handOver([this, raw] { Load(raw); });
+                    load(result.get());
                     loaded = 1;
                 }
             }
@@ -396,6 +513,8 @@ void clockCtrl::Load(feedInfo* result)
         }
     }
     m_dtFeedTime_ = result->getFeedTime();
+    if (isWidgetBuild())
+        return;
     setNeedsFaceRedraw();
     m_pClock->resetTouchEvent();
     auto weak = std::weak_ptr<zx::View>(shared_from_this());

@@ -5,8 +5,12 @@
 #include "IViewWithStatus.h"
 #include "IWeatherDescription.h"
 #include "clockFeedService.h"
+#include "clockModePopoverDelegate.h"
+
+#include "KVPopoverController.h"
 
 #include "platform/base/Date.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
 
 #include <condition_variable>
@@ -18,20 +22,35 @@
 
 namespace zx {
 class ImageView;
+class Label;
 class Timer;
 }
 class CircleGradientLayer;
-class clockLabel;
 class clockStatusNotify;
 class feedInfo;
 
 // The forecast clock of one saved location: the face with its dial, hands,
 // ring and middle texts; its reload on a thread of its own (stored copy first,
 // then a download when needed); and its status reports with an age text.
-class clockCtrl : public zx::View, public ClockEventsDelegate, public IViewWithStatus, public IWeatherDescription {
+//
+// The widget build (cfgService::getWidgetType() not 0) makes the same view
+// without face images, mode controls or popover, scales by the widget clock
+// scale, paints on request and only opens the application when touched.
+class clockCtrl : public zx::View,
+                  public ClockEventsDelegate,
+                  public IViewWithStatus,
+                  public IWeatherDescription,
+                  public clockModePopoverDelegate,
+                  public KVPopoverControllerDelegate {
 public:
     using Text = std::optional<std::string>;
     using ServiceFactory = std::function<std::unique_ptr<clockFeedService>()>;
+    // Makes the clock-mode popover's content for a clock; without one the
+    // clock shows its own list of the modes.
+    using ClockModePopoverFactory = std::function<std::shared_ptr<zx::ViewController>(clockCtrl& clock)>;
+    static constexpr const char* kUpdateClockFaceNotification = "com.tessaly.quorvadial.updateclockface";
+    // The feed parts a widget's clock never asks for.
+    static constexpr uint32_t kWidgetFeedDisableOptions = 765;
 
     enum Status { kStatusNone = 0, kStatusDownloading = 1, kStatusLoading = 2, kStatusCompleted = 3 };
     enum ReloadOption { kReloadNormal = 0, kReloadForced = 1, kReloadStoredOnly = 2, kReloadFast = 3 };
@@ -43,8 +62,10 @@ public:
 
     // ---- Layout scale (class operations) ------------------------------------------------
     static double scaleX(double length);
-    static double iPadFontSize(double size) { return size; }
-    static double iPhoneFontSize(double size) { return size; }
+    static double iPadFontSize(double size);
+    static double iPhoneFontSize(double size);
+    // True in the widget programs (the build kind of the settings store).
+    static bool isWidgetBuild();
     static int getWidgetClockScale();
     static void setWidgetClockScale(int scale);
 
@@ -90,6 +111,10 @@ public:
     // request coalesces into one redraw on the main loop.
     void redrawFace();
     void setNeedsFaceRedraw();
+    // The widget's drawing: queued on the main loop, then what the
+    // application's redraw does.
+    void paint();
+    void paintForMainThread();
 
     // ---- Modes, texts, touch --------------------------------------------------------------------
     void updateDisplay();
@@ -97,7 +122,13 @@ public:
     void checkGradientVisibility();
     void loadGradientValues();
     void cycleClockMode();
-    void selectedValueType(int mode);
+    void showClockModepopover();
+    static KVPopoverContainerViewProperties improvedContainerViewProperties();
+    static void setClockModePopoverFactory(ClockModePopoverFactory factory);
+    void selectedValueType(int mode) override;
+    bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
+    void popoverControllerDidDismissPopover(KVPopoverController&) override;
+    KVPopoverController* popoverController() const { return m_popoverController.get(); }
     int getm_etouchStat() const { return m_etouchStat_private; }
     void setm_etouchStat(int state);
 
@@ -127,11 +158,11 @@ public:
     int colorScheme() const { return m_eclColorScheme; }
     CClock* clock() const { return m_pClock.get(); }
     CircleGradientLayer* ring() const { return m_pCircularGradient.get(); }
-    clockLabel* tempText() const { return m_pTempText.get(); }
-    clockLabel* skyText() const { return m_pSkyText.get(); }
-    clockLabel* dateText() const { return m_pDateText.get(); }
-    clockLabel* timeText() const { return m_pTimeText.get(); }
-    clockLabel* modeText() const { return m_pModeText.get(); }
+    zx::Label* tempText() const { return m_pTempText.get(); }
+    zx::Label* skyText() const { return m_pSkyText.get(); }
+    zx::Label* dateText() const { return m_pDateText.get(); }
+    zx::Label* timeText() const { return m_pTimeText.get(); }
+    zx::Label* modeText() const { return m_pModeText.get(); }
     zx::ImageView* modeIcon() const { return m_pimgModeIcon.get(); }
     zx::ImageView* windMask() const { return m_pimgClockFaceMaskWind.get(); }
     zx::ImageView* faceMask() const { return m_pimgClockFaceMask.get(); }
@@ -148,6 +179,7 @@ public:
 protected:
     void layoutSubviews() override;
     void didMoveToSuperview() override;
+    void willMoveToWindow(zx::Window* window) override;
 
 private:
     void initWithFrameEx(const zx::Rect& frame, bool updateSize);
@@ -161,6 +193,7 @@ private:
     void popCaption();
     void scheduleTimer();
     void animateSecondHand(int second);
+    void touchesEndedInWidget(zx::Point point);
 
     Text m_pstrLocation_;
     Text m_pstrLocationGUID_;
@@ -182,11 +215,11 @@ private:
     std::shared_ptr<zx::ImageView> m_pimgClockFaceMaskWind;
     std::shared_ptr<zx::ImageView> m_pimgModeIcon;
     std::shared_ptr<zx::ImageView> m_pbtnModeIcon;
-    std::shared_ptr<clockLabel> m_pTempText;
-    std::shared_ptr<clockLabel> m_pSkyText;
-    std::shared_ptr<clockLabel> m_pDateText;
-    std::shared_ptr<clockLabel> m_pTimeText;
-    std::shared_ptr<clockLabel> m_pModeText;
+    std::shared_ptr<zx::Label> m_pTempText;
+    std::shared_ptr<zx::Label> m_pSkyText;
+    std::shared_ptr<zx::Label> m_pDateText;
+    std::shared_ptr<zx::Label> m_pTimeText;
+    std::shared_ptr<zx::Label> m_pModeText;
     std::shared_ptr<zx::ImageView> m_pModeImg;
     std::shared_ptr<zx::ImageView> m_pivHour;
     std::shared_ptr<zx::ImageView> m_pivMinute;
@@ -207,6 +240,8 @@ private:
     int m_eclColorScheme { 0 };
     bool m_faceRedrawPending { false };
     clockStatusNotify* m_statusDelegate { nullptr };
+    std::unique_ptr<KVPopoverController> m_popoverController;
+    zx::ObserverToken m_onUpdateClockFaceObserver { 0 };
 
     // Reloads of one clock run one at a time, in the order they were asked for,
     // so a result never replaces one that was fetched after it.

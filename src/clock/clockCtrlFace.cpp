@@ -3,10 +3,11 @@
 #include "clockCtrl.h"
 
 #include "CircleGradientLayer.h"
-#include "ClockSupport.h"
-#include "clockLabel.h"
+#include "clockModeList.h"
+#include "clockStatusNotify.h"
 
 #include "CTessalyLanguage.h"
+#include "OutlineLabel.h"
 #include "cfgService.h"
 
 #include "platform/base/Calendar.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/Timer.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MediaTimingFunction.h"
 #include "platform/ui/Touch.h"
 
@@ -57,6 +59,18 @@ constexpr ModeRow kModes[9] = {
     { "rhicon", "Humidity", "Humidity" },
     { "dewpicon", "Dew point", "Dew point" },
 };
+
+int secondClockMode()
+{
+    auto cfg = cfgService::sharedCfgService();
+    return clockCtrl::isWidgetBuild() ? cfg->get2ClockModeWidget() : cfg->get2ClockMode();
+}
+
+clockCtrl::ClockModePopoverFactory& popoverFactory()
+{
+    static clockCtrl::ClockModePopoverFactory factory;
+    return factory;
+}
 
 std::shared_ptr<zx::BasicAnimation> rotation(double from, double to, double duration)
 {
@@ -114,7 +128,9 @@ void clockCtrl::scheduleTimer()
 
 void clockCtrl::updateTimer()
 {
-    if (m_pimgClockFace)
+    if (isWidgetBuild())
+        drawArrows2({});
+    else if (m_pimgClockFace)
         drawArrows2(m_pimgClockFace->frame());
 }
 
@@ -130,10 +146,16 @@ void clockCtrl::drawArrows2(const zx::Rect& rect)
 void clockCtrl::createHands()
 {
     zx::Point c = m_pClock ? m_pClock->m_pntCenter() : zx::Point {};
+    bool widget = isWidgetBuild();
     auto make = [&](const char* name, double anchorY) {
-        auto hand = zx::ImageView::create(clockSupport::imageNamedForDevice(name));
-        if (hand->image())
-            hand->setBounds({ 0, 0, hand->image()->size().width, hand->image()->size().height });
+        auto hand = zx::ImageView::create(cfgService::imageNamedForDevice(std::string(name)));
+        if (hand->image()) {
+            zx::Size size = hand->image()->size();
+            // The widget's smaller face takes hands scaled to it.
+            if (widget)
+                size = { s(size.width), s(size.height) };
+            hand->setBounds({ 0, 0, size.width, size.height });
+        }
         hand->setUserInteractionEnabled(false);
         hand->layer().setAnchorPoint({ 0.5, anchorY });
         hand->layer().setPosition(c);
@@ -156,7 +178,7 @@ void clockCtrl::createHands()
         addSubview(m_pivHour);
     }
     if (!m_pivMinute) {
-        m_pivMinute = make("minute320", 0.88);
+        m_pivMinute = make(widget ? "wminute320" : "minute320", 0.88);
         insertSubviewBelowSubview(m_pivMinute, m_pivHour.get());
     }
     if (!m_pivSecond) {
@@ -195,6 +217,15 @@ void clockCtrl::drawArrows2ForMainThread(const zx::Rect&, bool forced)
     }
     createHands();
     TimeParts t = timeOf(m_pClock.get());
+    if (isWidgetBuild() && m_pCircularGradient) {
+        int h = t.hour + (t.minute > 30 ? 1 : 0);
+        if (h >= 24)
+            h = 0;
+        if (h > 12)
+            h -= 12;
+        if (m_pCircularGradient->m_dAngle() != h * 30.0)
+            m_pCircularGradient->setAngle(h * 30.0);
+    }
     m_pivHour->layer().removeAllAnimations();
     m_pivHour->layer().setTransform(zx::AffineTransform::makeRotation(radians((t.minute / 60.0 + t.hour) * 30)));
 
@@ -249,6 +280,20 @@ void clockCtrl::hideArrows(bool hide)
                 hand->setAlpha(hide ? 0 : 1);
         }
     });
+}
+
+void clockCtrl::paint()
+{
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    zx::RunLoop::main().post([weak] {
+        if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock()))
+            view->paintForMainThread();
+    });
+}
+
+void clockCtrl::paintForMainThread()
+{
+    redrawFace();
 }
 
 void clockCtrl::setNeedsFaceRedraw()
@@ -324,6 +369,10 @@ void clockCtrl::spinToSector(CSector* sector, bool back, bool isMove)
 
 void clockCtrl::removeFromSuperview()
 {
+    if (isWidgetBuild()) {
+        zx::View::removeFromSuperview();
+        return;
+    }
     if (m_pimgClockSpin)
         m_pimgClockSpin->layer().removeAnimationForKey("rotateAnimation");
     if (m_pClock) {
@@ -408,8 +457,10 @@ void clockCtrl::updateDisplay()
     int mode = m_pClock->getClockMode();
     m_pTempText->setText(modeValueText(sector, mode));
     m_pDateText->setText(sector->getDateText());
-    if (mode >= 0 && mode <= 8) {
-        m_pimgModeIcon->setImage(clockSupport::imageNamedForDevice(modeIconName(mode)));
+    if (!m_pimgModeIcon) {
+        // The widget has no mode icon.
+    } else if (mode >= 0 && mode <= 8) {
+        m_pimgModeIcon->setImage(cfgService::imageNamedForDevice(modeIconName(mode)));
         m_pimgModeIcon->setHidden(false);
     } else {
         m_pimgModeIcon->setHidden(true);
@@ -441,9 +492,10 @@ void clockCtrl::checkGradientVisibility()
     if (!m_pCircularGradient)
         return;
     int mode = m_pClock->getRawMode();
-    int second = cfgService::sharedCfgService()->get2ClockMode();
+    int second = secondClockMode();
     bool shown = mode == 2 || mode == 3 || second == 2 || second == 3;
-    m_pCircularGradient->setHidden(!shown);
+    // The widget's ring carries its dial, so it always shows.
+    m_pCircularGradient->setHidden(!shown && !isWidgetBuild());
 }
 
 void clockCtrl::loadGradientValues()
@@ -451,7 +503,7 @@ void clockCtrl::loadGradientValues()
     if (!m_pCircularGradient)
         return;
     int mode = m_pClock->getRawMode();
-    int ringMode = mode == 2 || mode == 3 ? mode : cfgService::sharedCfgService()->get2ClockMode();
+    int ringMode = mode == 2 || mode == 3 ? mode : secondClockMode();
     int start = m_pClock->getSelectedIndex();
     if (start < 0)
         start = m_pClock->getCurrentLocationHour();
@@ -464,13 +516,66 @@ void clockCtrl::loadGradientValues()
 
 void clockCtrl::cycleClockMode()
 {
-    // The clock-mode popover belongs to the settings screens; until it is
-    // there, the mode button steps to the next mode.
-    selectedValueType(CClock::kNextMode);
+    if (isWidgetBuild())
+        return;
+    showClockModepopover();
+}
+
+void clockCtrl::setClockModePopoverFactory(ClockModePopoverFactory factory)
+{
+    popoverFactory() = std::move(factory);
+}
+
+KVPopoverContainerViewProperties clockCtrl::improvedContainerViewProperties()
+{
+    return KVPopoverController::improvedContainerViewProperties();
+}
+
+void clockCtrl::showClockModepopover()
+{
+    if (m_popoverController) {
+        m_popoverController->dismissPopoverAnimated(true);
+        m_popoverController.reset();
+        return;
+    }
+    std::shared_ptr<zx::ViewController> content;
+    if (popoverFactory())
+        content = popoverFactory()(*this);
+    if (!content) {
+        auto list = std::make_shared<clockModeList>(
+            m_pClock ? m_pClock->m_ewpProvider() : 0, m_pClock ? m_pClock->getRawMode() : 0);
+        list->setDelegate(this);
+        content = list;
+    }
+    m_popoverController = std::make_unique<KVPopoverController>(content);
+    if (auto* list = dynamic_cast<clockModeList*>(content.get()))
+        m_popoverController->setPopoverContentSize(list->contentSize());
+    m_popoverController->setContainerViewProperties(improvedContainerViewProperties());
+    m_popoverController->setDelegate(this);
+    zx::Rect anchor = m_pimgModeIcon ? m_pimgModeIcon->frame() : zx::Rect {};
+    anchor.size.width = 100;
+    m_popoverController->presentPopoverFromRect(
+        anchor, this, KVPopoverArrowDirectionRight, cfgService::screenFacts().systemVersion < 9.0);
+}
+
+void clockCtrl::popoverControllerDidDismissPopover(KVPopoverController&)
+{
+    // Cleared on the main loop: the popover is still finishing its own call.
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    zx::RunLoop::main().post([weak] {
+        if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock()))
+            view->m_popoverController.reset();
+    });
 }
 
 void clockCtrl::selectedValueType(int mode)
 {
+    if (m_popoverController) {
+        m_popoverController->dismissPopoverAnimated(true);
+        // The list that called us lives in the popover: let it go after the call.
+        std::shared_ptr<KVPopoverController> closing(std::move(m_popoverController));
+        zx::RunLoop::main().post([closing] {});
+    }
     m_pClock->setClockMode(mode);
     loadGradientValues();
 }
@@ -480,12 +585,13 @@ void clockCtrl::clockModeChanged(int mode)
     if (!m_pimgModeIcon)
         return;
     CSector* selected = m_pClock->getSelectedSector();
-    m_pimgClockFaceMaskWind->setHidden(mode != 4);
+    if (m_pimgClockFaceMaskWind)
+        m_pimgClockFaceMaskWind->setHidden(mode != 4);
     if (mode < 0 || mode > 8) {
         checkGradientVisibility();
         return;
     }
-    m_pimgModeIcon->setImage(clockSupport::imageNamedForDevice(modeIconName(mode)));
+    m_pimgModeIcon->setImage(cfgService::imageNamedForDevice(modeIconName(mode)));
     m_pimgModeIcon->setHidden(false);
     m_pModeText->setText(modeCaption(mode, selected ? selected->m_eTempUnis() : 0));
     if (selected) {
@@ -561,6 +667,10 @@ void clockCtrl::touchesEnded(const zx::TouchSet& touches, const zx::Event*)
     if (touches.empty() || !m_pClock)
         return;
     zx::Point p = (*touches.begin())->locationInView(this);
+    if (isWidgetBuild()) {
+        touchesEndedInWidget(p);
+        return;
+    }
     double dx = std::trunc(p.x - m_pntTouchBegan.x);
     if (m_etouchStat_private == 3 && m_pClock->touchModeEvent(p) && std::fabs(dx) < 50)
         cycleClockMode();
@@ -573,7 +683,26 @@ void clockCtrl::touchesEnded(const zx::TouchSet& touches, const zx::Event*)
         m_blFastRedraw = true;
 }
 
+// The widget opens the application: at the shown location from the mode
+// area, or at the list's first location when the widget has none of its own.
+void clockCtrl::touchesEndedInWidget(zx::Point p)
+{
+    double dx = std::fabs(std::trunc(p.x - m_pntTouchBegan.x));
+    int state = m_etouchStat_private;
+    bool inMode = m_pClock->touchModeEvent(p);
+    if (m_pstrLocation_) {
+        if (state == 3 && inMode && dx < 50 && m_statusDelegate)
+            m_statusDelegate->showInfo(0);
+    } else if ((state == 1 || state == 2 || (state == 3 && inMode)) && dx < 50 && m_statusDelegate) {
+        m_statusDelegate->showInfo(1);
+    }
+    m_pntTouchBegan = {};
+    setm_etouchStat(0);
+}
+
 void clockCtrl::touchesCancelled(const zx::TouchSet& touches, const zx::Event* event)
 {
+    if (isWidgetBuild())
+        return;
     touchesEnded(touches, event);
 }

@@ -2,12 +2,12 @@
 
 #include "CircleGradientLayer.h"
 #include "ClockTestSupport.h"
-#include "clockLabel.h"
 #include "clockStatusNotify.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <atomic>
 #include <cmath>

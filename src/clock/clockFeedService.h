@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ class clockFeedService {
 public:
     using Text = std::optional<std::string>;
     virtual ~clockFeedService() = default;
+    // Feed parts left out of every request (the widgets leave out most).
+    virtual void setFeedDisableOptions(uint32_t) { }
     virtual int checkLocation(const Text& guid) = 0;
     virtual std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int expiretime) = 0;
     virtual int getLastErrorCode() const = 0;

@@ -1,8 +1,8 @@
 #include "clockHostController.h"
 
 #include "clockCtrl.h"
-#include "clockLabel.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
 clockHostController::clockHostController(Text location, Text locationGUID, int expiry)
@@ -21,12 +21,14 @@ void clockHostController::loadView()
     m_clock->setStatusDelegate(this);
     root->addSubview(m_clock);
     double top = zx::Screen::mainScreen().statusBarHeight();
-    m_title = clockLabel::create({ 0, top + 8, bounds.size.width, 26 });
+    m_title = zx::Label::create({ 0, top + 8, bounds.size.width, 26 });
+    m_title->setTextAlignment(zx::TextAlignment::Center);
     m_title->setFont(zx::Font::boldSystemFont(20));
     m_title->setTextColor(zx::Color::fromRGB8(236, 240, 245));
     m_title->setAdjustsFontSizeToFitWidth(true);
     root->addSubview(m_title);
-    m_status = clockLabel::create({ 0, top + 36, bounds.size.width, 18 });
+    m_status = zx::Label::create({ 0, top + 36, bounds.size.width, 18 });
+    m_status->setTextAlignment(zx::TextAlignment::Center);
     m_status->setFont(zx::Font::systemFont(13));
     m_status->setTextColor(zx::Color::fromRGB8(150, 163, 178));
     root->addSubview(m_status);

@@ -9,7 +9,9 @@
 #include <string>
 
 class clockCtrl;
-class clockLabel;
+namespace zx {
+class Label;
+}
 
 // Shows one location's forecast clock full-window with its place name and
 // status line above it, until the main screen takes the clock over.
@@ -36,8 +38,8 @@ private:
     Text m_locationGUID;
     int m_expiry { 0 };
     std::shared_ptr<clockCtrl> m_clock;
-    std::shared_ptr<clockLabel> m_title;
-    std::shared_ptr<clockLabel> m_status;
+    std::shared_ptr<zx::Label> m_title;
+    std::shared_ptr<zx::Label> m_status;
     std::string m_statusText;
     int m_lastStatus { 0 };
 };

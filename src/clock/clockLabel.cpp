@@ -1,66 +1,13 @@
 #include "clockLabel.h"
 
-#include "platform/gfx/GraphicsContext.h"
-
-#include <algorithm>
+#include "OutlineLabel.h"
 
 clockLabel::clockLabel(const zx::Rect& frame)
-    : zx::View(frame)
+    : zx::Label(frame)
 {
     setUserInteractionEnabled(false);
     setOpaque(false);
-    setContentMode(zx::ViewContentMode::Redraw);
-}
-
-void clockLabel::setText(std::string text)
-{
-    if (text == m_text)
-        return;
-    m_text = std::move(text);
-    setNeedsDisplay();
-}
-
-void clockLabel::setFont(const zx::Font& font)
-{
-    m_font = font;
-    setNeedsDisplay();
-}
-
-void clockLabel::setTextColor(const zx::Color& color)
-{
-    m_textColor = color;
-    setNeedsDisplay();
-}
-
-void clockLabel::setTextAlignment(zx::TextAlignment alignment)
-{
-    m_alignment = alignment;
-    setNeedsDisplay();
-}
-
-void clockLabel::setNumberOfLines(int lines)
-{
-    m_numberOfLines = lines;
-    setNeedsDisplay();
-}
-
-void clockLabel::setMinimumFontSize(double size)
-{
-    m_minimumFontSize = size;
-    setNeedsDisplay();
-}
-
-void clockLabel::setAdjustsFontSizeToFitWidth(bool adjusts)
-{
-    m_adjustsToWidth = adjusts;
-    setNeedsDisplay();
-}
-
-void clockLabel::setOutline(double width, std::optional<zx::Color> color)
-{
-    m_outlineWidth = width;
-    m_outlineColor = color;
-    setNeedsDisplay();
+    setTextAlignment(zx::TextAlignment::Center);
 }
 
 void clockLabel::setVerticalAlignment(VerticalAlignment alignment)
@@ -69,44 +16,52 @@ void clockLabel::setVerticalAlignment(VerticalAlignment alignment)
     setNeedsDisplay();
 }
 
-void clockLabel::setOffsets(double top, double bottom)
+void clockLabel::setOffsetTop(double offset)
 {
-    m_offsetTop = top;
-    m_offsetBottom = bottom;
+    m_offsetTop = offset;
     setNeedsDisplay();
 }
 
-double clockLabel::fittedFontSize() const
+void clockLabel::setOffsetBottom(double offset)
 {
-    if (!m_adjustsToWidth || m_numberOfLines != 1 || m_text.empty())
-        return m_font.pointSize();
-    double minimum = m_minimumFontSize > 0 ? std::min(m_minimumFontSize, m_font.pointSize()) : 4;
-    return zx::TextLayout::fittingFontSize(m_text, m_font, bounds().size.width, minimum);
+    m_offsetBottom = offset;
+    setNeedsDisplay();
 }
 
-void clockLabel::drawRect(const zx::Rect&)
+void clockLabel::setOutlineSize(float size)
 {
-    auto* context = currentContext();
-    if (!context || m_text.empty())
-        return;
-    zx::Font font = m_font.withSize(fittedFontSize());
-    zx::TextLayout layout(m_text, font);
+    m_outlineSize = size;
+    setNeedsDisplay();
+}
+
+void clockLabel::setOutlineColor(std::optional<zx::Color> color)
+{
+    m_outlineColor = color;
+    setNeedsDisplay();
+}
+
+zx::Rect clockLabel::alignedTextRect() const
+{
     zx::Rect box = bounds();
-    layout.setWidth(box.size.width);
-    layout.setAlignment(m_alignment);
-    layout.setMaxLines(m_numberOfLines);
-    layout.setLineBreakMode(m_numberOfLines == 1 ? zx::LineBreakMode::Clip : zx::LineBreakMode::WordWrap);
-    double height = layout.size().height;
-    double top = box.origin.y + m_offsetTop;
-    double bottom = box.origin.y + box.size.height + m_offsetBottom;
-    double y = top + (bottom - top - height) / 2;
+    double top = box.y() + m_offsetTop;
+    double bottom = box.y() + box.height() + m_offsetBottom;
+    zx::Rect inner(box.x(), top, box.width(), std::max(0.0, bottom - top));
+    double height = textRectForBounds(inner, numberOfLines()).height();
+    double y = top + (inner.height() - height) / 2;
     if (m_verticalAlignment == VerticalAlignment::Top)
         y = top;
     else if (m_verticalAlignment == VerticalAlignment::Bottom)
         y = bottom - height;
-    zx::Point origin { box.origin.x, y };
-    // The outline goes around the glyphs, not into them: stroke first, fill on top.
-    if (m_outlineWidth > 0 && m_outlineColor)
-        layout.drawOutlined(*context, origin, *m_outlineColor, *m_outlineColor, m_outlineWidth * 2);
-    layout.draw(*context, origin, m_textColor);
+    return { box.x(), y, box.width(), height };
+}
+
+void clockLabel::drawTextInRect(const zx::Rect&)
+{
+    zx::Rect text = alignedTextRect();
+    if (!m_outlineColor || m_outlineSize <= 0) {
+        zx::Label::drawTextInRect(text);
+        return;
+    }
+    OutlineLabel::drawOutlined(
+        *this, text, m_outlineSize, *m_outlineColor, [this](const zx::Rect& r) { zx::Label::drawTextInRect(r); });
 }

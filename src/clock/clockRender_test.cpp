@@ -6,7 +6,7 @@
 
 #include "CircleGradientLayer.h"
 #include "ClockTestSupport.h"
-#include "clockLabel.h"
+#include "OutlineLabel.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"

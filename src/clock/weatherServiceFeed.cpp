@@ -16,6 +16,11 @@ void weatherServiceFeed::install()
     clockCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
 }
 
+void weatherServiceFeed::setFeedDisableOptions(uint32_t options)
+{
+    m_service->setFeedDisableOptions(options);
+}
+
 int weatherServiceFeed::checkLocation(const Text& guid)
 {
     return m_service->checkLocation(guid);

@@ -15,6 +15,7 @@ public:
     // Makes every clock reload through the weather service.
     static void install();
 
+    void setFeedDisableOptions(uint32_t options) override;
     int checkLocation(const Text& guid) override;
     std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int expiretime) override;
     int getLastErrorCode() const override;

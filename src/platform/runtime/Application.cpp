@@ -3,6 +3,8 @@
 #include "RunLoop.h"
 #include "Timer.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 #include <Clock.h>
 #include <debugLog.h>
 
@@ -67,6 +69,11 @@ void Application::setState(ApplicationState state)
     m_state = state;
 }
 
+void Application::postNotification(const char* name)
+{
+    NotificationCenter::defaultCenter().post(name, this);
+}
+
 // Delegate hooks are called without the lock held, and a failure raised in
 // one is logged here instead of unwinding into the host's event handling.
 template<typename Hook> void Application::callDelegate(const char* what, Hook&& hook)
@@ -99,6 +106,7 @@ bool Application::dispatchDidFinishLaunching(LaunchOptions options, ApplicationS
     bool answer = true;
     callDelegate("didFinishLaunching",
         [&](ApplicationDelegate& target) { answer = target.applicationDidFinishLaunchingWithOptions(*this, options); });
+    postNotification(kApplicationDidFinishLaunchingNotification);
     return answer;
 }
 
@@ -107,6 +115,7 @@ void Application::dispatchWillResignActive()
     if (!RunLoop::isMainThread())
         return RunLoop::main().post([this] { dispatchWillResignActive(); });
     callDelegate("willResignActive", [&](ApplicationDelegate& target) { target.applicationWillResignActive(*this); });
+    postNotification(kApplicationWillResignActiveNotification);
     setState(ApplicationState::Inactive);
 }
 
@@ -117,6 +126,7 @@ void Application::dispatchDidEnterBackground()
     setState(ApplicationState::Background);
     callDelegate(
         "didEnterBackground", [&](ApplicationDelegate& target) { target.applicationDidEnterBackground(*this); });
+    postNotification(kApplicationDidEnterBackgroundNotification);
 }
 
 void Application::dispatchWillEnterForeground()
@@ -125,6 +135,7 @@ void Application::dispatchWillEnterForeground()
         return RunLoop::main().post([this] { dispatchWillEnterForeground(); });
     callDelegate(
         "willEnterForeground", [&](ApplicationDelegate& target) { target.applicationWillEnterForeground(*this); });
+    postNotification(kApplicationWillEnterForegroundNotification);
     setState(ApplicationState::Inactive);
 }
 
@@ -134,6 +145,7 @@ void Application::dispatchDidBecomeActive()
         return RunLoop::main().post([this] { dispatchDidBecomeActive(); });
     setState(ApplicationState::Active);
     callDelegate("didBecomeActive", [&](ApplicationDelegate& target) { target.applicationDidBecomeActive(*this); });
+    postNotification(kApplicationDidBecomeActiveNotification);
 }
 
 void Application::dispatchDidReceiveMemoryWarning()
@@ -142,6 +154,7 @@ void Application::dispatchDidReceiveMemoryWarning()
         return RunLoop::main().post([this] { dispatchDidReceiveMemoryWarning(); });
     callDelegate(
         "memoryWarning", [&](ApplicationDelegate& target) { target.applicationDidReceiveMemoryWarning(*this); });
+    postNotification(kApplicationDidReceiveMemoryWarningNotification);
 }
 
 void Application::dispatchWillTerminate()
@@ -149,6 +162,7 @@ void Application::dispatchWillTerminate()
     if (!RunLoop::isMainThread())
         return RunLoop::main().post([this] { dispatchWillTerminate(); });
     callDelegate("willTerminate", [&](ApplicationDelegate& target) { target.applicationWillTerminate(*this); });
+    postNotification(kApplicationWillTerminateNotification);
 }
 
 void Application::dispatchMoveToBackground()

@@ -23,6 +23,19 @@ enum class BackgroundRefreshStatus { Restricted, Denied, Available };
 using BackgroundTaskIdentifier = std::uint64_t;
 inline constexpr BackgroundTaskIdentifier kInvalidBackgroundTask = 0;
 
+// The life-cycle notifications, posted on the main thread through the default
+// notification centre with the application as object, each right after the
+// delegate heard the same event (and before the state moves on, where it does).
+inline constexpr const char* kApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
+inline constexpr const char* kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char* kApplicationWillEnterForegroundNotification
+    = "UIApplicationWillEnterForegroundNotification";
+inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification
+    = "UIApplicationDidReceiveMemoryWarningNotification";
+inline constexpr const char* kApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+
 inline constexpr double kBackgroundFetchIntervalMinimum = 0.0;
 inline constexpr double kBackgroundFetchIntervalNever = std::numeric_limits<double>::infinity();
 
@@ -122,6 +135,7 @@ private:
 
     template<typename Hook> void callDelegate(const char* what, Hook&& hook);
     void setState(ApplicationState state);
+    void postNotification(const char* name);
     void expireBackgroundTask(BackgroundTaskIdentifier identifier);
     void notifyBadgeObservers(long number);
     Route routeFor(const std::string& url, std::vector<std::string>* programArgv) const;

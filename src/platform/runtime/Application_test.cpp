@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "RunLoop.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 #include <Clock.h>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,61 @@ TEST_F(ApplicationTest, LifeCycleEventsMoveTheStateInOrder)
     EXPECT_EQ(m_delegate->states,
         (std::vector<S> { S::Active, S::Active, S::Background, S::Background, S::Background, S::Active, S::Active }));
     EXPECT_EQ(app().applicationState(), ApplicationState::Active);
+}
+
+TEST_F(ApplicationTest, LifeCycleNotificationsFollowTheDelegateWithTheStateItSaw)
+{
+    const char* names[] = { kApplicationDidFinishLaunchingNotification, kApplicationWillResignActiveNotification,
+        kApplicationDidEnterBackgroundNotification, kApplicationWillEnterForegroundNotification,
+        kApplicationDidBecomeActiveNotification, kApplicationDidReceiveMemoryWarningNotification,
+        kApplicationWillTerminateNotification };
+    struct Heard {
+        std::string name;
+        size_t delegateEvents;
+        ApplicationState state;
+        bool fromApplication;
+    };
+    std::vector<Heard> heard;
+    std::vector<ObserverToken> tokens;
+    auto& center = NotificationCenter::defaultCenter();
+    for (const char* name : names) {
+        tokens.push_back(center.addObserver(name, nullptr, [&](const Notification& n) {
+            heard.push_back({ n.name, m_delegate->events.size(), app().applicationState(), n.object == &app() });
+        }));
+    }
+    app().dispatchDidFinishLaunching({});
+    app().dispatchMoveToForeground();
+    app().dispatchMoveToBackground();
+    app().dispatchDidReceiveMemoryWarning();
+    app().dispatchMoveToForeground();
+    app().dispatchWillTerminate();
+    for (auto token : tokens)
+        center.removeObserver(token);
+
+    using S = ApplicationState;
+    struct Expected {
+        const char* name;
+        size_t delegateEvents;
+        S state;
+    } expected[] = {
+        { "UIApplicationDidFinishLaunchingNotification", 1, S::Inactive },
+        { "UIApplicationDidBecomeActiveNotification", 2, S::Active },
+        { "UIApplicationWillResignActiveNotification", 3, S::Active },
+        { "UIApplicationDidEnterBackgroundNotification", 4, S::Background },
+        { "UIApplicationDidReceiveMemoryWarningNotification", 5, S::Background },
+        // Observers of the foreground step still see the background state.
+        { "UIApplicationWillEnterForegroundNotification", 6, S::Background },
+        { "UIApplicationDidBecomeActiveNotification", 7, S::Active },
+        { "UIApplicationWillTerminateNotification", 8, S::Active },
+    };
+    ASSERT_EQ(heard.size(), std::size(expected));
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heard[i].name, expected[i].name);
+        EXPECT_EQ(heard[i].delegateEvents, expected[i].delegateEvents) << "posted after the delegate heard it";
+        EXPECT_EQ(heard[i].state, expected[i].state);
+        EXPECT_TRUE(heard[i].fromApplication);
+    }
 }
 
 TEST_F(ApplicationTest, RunLaunchesRunsTheLoopAndTerminates)

@@ -1,0 +1,92 @@
+#include "clockModeList.h"
+
+#include "clockModePopoverDelegate.h"
+
+#include "cfgService.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
+
+namespace {
+
+// The list's own view: taps go back to the list by row.
+class RowsView : public zx::View {
+public:
+    RowsView(const zx::Rect& frame, clockModeList& list)
+        : zx::View(frame)
+        , m_list(list)
+    { }
+
+    void touchesEnded(const zx::TouchSet& touches, const zx::Event*) override
+    {
+        if (touches.empty())
+            return;
+        int row = m_list.rowAtPoint((*touches.begin())->locationInView(this));
+        if (row >= 0)
+            m_list.selectRow(row);
+    }
+
+private:
+    clockModeList& m_list;
+};
+
+} // namespace
+
+clockModeList::clockModeList(int provider, int currentMode)
+    : m_currentMode(currentMode)
+{
+    for (int mode = 0; mode <= 8; ++mode) {
+        if (mode != 6 || provider == 2)
+            m_modes.push_back(mode);
+    }
+}
+
+int clockModeList::rowAtPoint(zx::Point point) const
+{
+    if (point.x < 0 || point.x >= kWidth || point.y < 0)
+        return -1;
+    auto row = static_cast<size_t>(point.y / kRowHeight);
+    return row < m_modes.size() ? static_cast<int>(row) : -1;
+}
+
+void clockModeList::selectRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_modes.size()) || !m_delegate)
+        return;
+    m_delegate->selectedValueType(m_modes[row]);
+}
+
+void clockModeList::loadView()
+{
+    zx::Size size = contentSize();
+    auto root = std::make_shared<RowsView>(zx::Rect { 0, 0, size.width, size.height }, *this);
+    root->setBackgroundColor(zx::Color::fromRGB8(28, 34, 44, 0.96));
+    root->setClipsToBounds(true);
+    auto translator = cfgService::sharedCfgService()->m_pLang();
+    for (size_t i = 0; i < m_modes.size(); ++i) {
+        int mode = m_modes[i];
+        zx::Rect row { 0, kRowHeight * static_cast<double>(i), size.width, kRowHeight };
+        if (mode == m_currentMode) {
+            auto mark = zx::View::create(row);
+            mark->setBackgroundColor(zx::Color::fromRGB8(46, 110, 190));
+            mark->setUserInteractionEnabled(false);
+            root->addSubview(mark);
+        }
+        auto label = zx::Label::create({ 14, row.origin.y, size.width - 28, kRowHeight });
+        label->setText(cfgService::clockMode2Str(mode, translator.get()));
+        label->setFont(zx::Font::systemFont(14));
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.6);
+        label->setTextColor(zx::Color::white());
+        label->setUserInteractionEnabled(false);
+        root->addSubview(label);
+        if (i + 1 < m_modes.size()) {
+            auto rule = zx::View::create({ 0, row.origin.y + kRowHeight - 1, size.width, 1 });
+            rule->setBackgroundColor(zx::Color(1, 1, 1, 0.12));
+            rule->setUserInteractionEnabled(false);
+            root->addSubview(rule);
+        }
+    }
+    setView(root);
+}

@@ -1,0 +1,139 @@
+// A clock's reload over real HTTP against the local sample service: the
+// status sequence of a first download, of a fresh stored copy and of a stale
+// one, and a failed download that keeps the stored forecast on the face.
+#include "clockCtrl.h"
+
+#include "ClockTestSupport.h"
+#include "SampleService.h"
+#include "clockStatusNotify.h"
+#include "weatherService.h"
+#include "weatherServiceFeed.h"
+
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class StatusLog : public clockStatusNotify {
+public:
+    void statusChanged(int status, const Text& text) override
+    {
+        statuses.push_back(status);
+        texts.push_back(text.value_or("<none>"));
+    }
+    void locationNameChanged(const Text&, const Text&, const Text&, const Text& name, const Text&) override
+    {
+        names.push_back(name.value_or("<none>"));
+    }
+    void updateCurrentLocationRequest(const Text&) override { }
+    void showInfo(int) override { }
+    void showNextView(int) override { }
+
+    std::vector<int> statuses;
+    std::vector<std::string> texts;
+    std::vector<std::string> names;
+};
+
+class ClockReloadTest : public ClockTest {
+protected:
+    void SetUp() override
+    {
+        ClockTest::SetUp();
+        ASSERT_TRUE(m_service.start());
+        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()).c_str(), 1);
+        for (const auto& name : zx::FileUtil::listFolder(zx::Paths::documents())) {
+            if (name != "zxclockprefs.plist")
+                zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
+        }
+        weatherService::resetCountersForTesting();
+        weatherServiceFeed::install();
+        setNow(at(13, 40));
+        m_clock = clockCtrl::create({ 0, 0, 375, 667 }, std::string("10001"), std::string("10001"));
+        m_clock->setStatusDelegate(&m_log);
+        m_clock->setExpiredTime(4); // one hour
+        m_host->addSubview(m_clock);
+    }
+    void TearDown() override
+    {
+        m_clock->setStatusDelegate(nullptr);
+        clockCtrl::setServiceFactory({});
+        m_service.stop();
+        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+        ClockTest::TearDown();
+    }
+
+    // One reload, answered over the wire: the statuses it reported.
+    std::vector<int> reload()
+    {
+        m_log.statuses.clear();
+        m_clock->reloadDataBack();
+        bool done = zx::RunLoop::main().runUntil(
+            [&] { return std::count(m_log.statuses.begin(), m_log.statuses.end(), 3) > 0; }, 20);
+        EXPECT_TRUE(done);
+        return m_log.statuses;
+    }
+
+    size_t forecastRequests() const
+    {
+        auto requests = m_service.requests();
+        return std::count_if(requests.begin(), requests.end(),
+            [](const zx::SampleRequest& r) { return r.path.find("wsiservices.aspx") != std::string::npos; });
+    }
+
+    int shownSectorsWithValues() const
+    {
+        int shown = 0;
+        for (int i = 0; i < CClock::kSectorCount; ++i) {
+            CSector* sector = m_clock->clock()->getSectorByIndex(i);
+            shown += !sector->getTempText().empty() ? 1 : 0;
+        }
+        return shown;
+    }
+
+    zx::SampleService m_service;
+    StatusLog m_log;
+    std::shared_ptr<zx::View> m_host { zx::View::create({ 0, 0, 375, 667 }) };
+    std::shared_ptr<clockCtrl> m_clock;
+};
+
+TEST_F(ClockReloadTest, DownloadThenFreshCopyThenStaleCopyOverTheWire)
+{
+    // Nothing stored: straight to the download.
+    EXPECT_EQ(reload(), (std::vector<int> { 1, 3 }));
+    EXPECT_EQ(forecastRequests(), 1u);
+    EXPECT_EQ(m_log.texts.back(), "Now");
+    EXPECT_GE(shownSectorsWithValues(), 12);
+    ASSERT_FALSE(m_log.names.empty());
+    EXPECT_NE(m_log.names.back(), "<none>");
+
+    // Ten minutes later the stored copy is fresh: no request goes out.
+    setNow(at(13, 50));
+    EXPECT_EQ(reload(), (std::vector<int> { 2, 3 }));
+    EXPECT_EQ(forecastRequests(), 1u);
+    EXPECT_EQ(m_log.texts.back(), "updated 10 minutes ago");
+
+    // An hour after the download the copy is stale: shown first, then replaced.
+    setNow(at(14, 41));
+    EXPECT_EQ(reload(), (std::vector<int> { 2, 1, 3 }));
+    EXPECT_EQ(forecastRequests(), 2u);
+    EXPECT_EQ(m_log.texts.back(), "Now");
+}
+
+TEST_F(ClockReloadTest, FailedDownloadKeepsTheStoredForecastAndShowsTheError)
+{
+    ASSERT_EQ(reload(), (std::vector<int> { 1, 3 }));
+    int before = shownSectorsWithValues();
+    setNow(at(15, 0));
+    m_service.fail("", zx::SampleFailure::Status, 503);
+    EXPECT_EQ(reload(), (std::vector<int> { 2, 1, 3 }));
+    EXPECT_NE(m_log.texts.back(), "Now");
+    EXPECT_NE(m_log.texts.back(), "<none>");
+    EXPECT_FALSE(m_log.texts.back().empty());
+    EXPECT_EQ(shownSectorsWithValues(), before) << "the stored forecast stays on the face";
+}
+
+} // namespace

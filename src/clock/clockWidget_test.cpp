@@ -1,0 +1,204 @@
+// The widget build of the clock: no face images, mode controls or popover,
+// a ring that always shows and carries the dial, the widget's layout scale,
+// and touches that only open the application.
+#include "clockCtrl.h"
+
+#include "CircleGradientLayer.h"
+#include "ClockTestSupport.h"
+#include "OutlineLabel.h"
+#include "UIAnimatedImage.h"
+#include "clockStatusNotify.h"
+
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+class InfoLog : public clockStatusNotify {
+public:
+    void statusChanged(int, const Text&) override { }
+    void locationNameChanged(const Text&, const Text&, const Text&, const Text&, const Text&) override { }
+    void updateCurrentLocationRequest(const Text&) override { }
+    void showInfo(int kind) override { infos.push_back(kind); }
+    void showNextView(int direction) override { pages.push_back(direction); }
+    std::vector<int> infos;
+    std::vector<int> pages;
+};
+
+class ClockWidgetTest : public ClockTest {
+protected:
+    void SetUp() override
+    {
+        ClockTest::SetUp();
+        cfgService::setWidgetType(1);
+    }
+
+    std::shared_ptr<clockCtrl> makeClock(clockCtrl::Text code = std::string("2643743"))
+    {
+        auto clock = clockCtrl::create({ 0, 0, 320, 320 }, code, std::string("guid-widget"));
+        clock->setStatusDelegate(&m_log);
+        m_host->addSubview(clock);
+        return clock;
+    }
+
+    static void touch(clockCtrl& clock, zx::Point from, zx::Point to)
+    {
+        auto finger = std::make_shared<zx::Touch>();
+        finger->setView(&clock);
+        finger->startAt(clock.convertPointToView(from, nullptr));
+        zx::TouchSet touches { finger };
+        clock.touchesBegan(touches, nullptr);
+        finger->moveTo(clock.convertPointToView(to, nullptr));
+        clock.touchesMoved(touches, nullptr);
+        clock.touchesEnded(touches, nullptr);
+    }
+
+    InfoLog m_log;
+    std::shared_ptr<zx::View> m_host { zx::View::create({ 0, 0, 320, 320 }) };
+};
+
+TEST_F(ClockWidgetTest, LayoutScaleByDeviceAndWidgetSize)
+{
+    using SC = zx::DeviceProfile::ScreenClass;
+    struct Case {
+        SC screen;
+        int widgetScale;
+        double expected;
+    } cases[] = {
+        { SC::Phone4_7, 1, 100 / 1.5 },
+        { SC::PhoneX, 1, 100 / 1.5 },
+        { SC::Phone5_5, 1, 100 / 1.75 },
+        { SC::PhoneXR, 1, 100 / 1.75 },
+        { SC::Phone4, 1, 100 / 1.6 },
+        { SC::Pad12_9, 1, 200 / 3.0 },
+        { SC::Phone4_7, 0, 100 },
+        { SC::Phone4, 0, 90 },
+        { SC::Pad9_7, 0, 100 },
+    };
+    for (const auto& c : cases) {
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(c.screen));
+        cfgService::resetDeviceCaches();
+        clockCtrl::setWidgetClockScale(c.widgetScale);
+        EXPECT_NEAR(clockCtrl::scaleX(100), c.expected, 1e-3) << int(c.screen) << " scale " << c.widgetScale;
+        EXPECT_NEAR(clockCtrl::iPhoneFontSize(100), c.expected, 1e-3);
+    }
+    cfgService::setWidgetType(0);
+    zx::DeviceProfile::setCurrent(zx::DeviceProfile(SC::Phone4_7));
+    cfgService::resetDeviceCaches();
+    EXPECT_NEAR(clockCtrl::scaleX(100), 117, 1e-3) << "the application's own scale";
+    EXPECT_EQ(clockCtrl::iPhoneFontSize(100), 100);
+}
+
+TEST_F(ClockWidgetTest, NoFaceOrModeControlsAndTheRingAlwaysShowsAtTheWidgetSize)
+{
+    auto clock = makeClock();
+    EXPECT_EQ(clock->spinOverlay(), nullptr);
+    EXPECT_EQ(clock->windMask(), nullptr);
+    EXPECT_EQ(clock->modeIcon(), nullptr);
+    EXPECT_EQ(clock->modeText(), nullptr);
+    ASSERT_NE(clock->faceMask(), nullptr);
+    EXPECT_EQ(clock->faceMask()->image(), nullptr);
+    EXPECT_FALSE(clock->ring()->isHidden()) << "temperature mode, and still shown";
+    EXPECT_NEAR(clock->ring()->circleRadius(), clockCtrl::scaleX(88) - clockCtrl::scaleX(4), 1e-3);
+    EXPECT_EQ(clock->ring()->circleWidth(), 13);
+    clock->cycleClockMode();
+    EXPECT_EQ(clock->popoverController(), nullptr);
+    EXPECT_EQ(clock->clock()->m_iIcon(), int(std::trunc(clockCtrl::scaleX(137))));
+}
+
+TEST_F(ClockWidgetTest, TouchesOpenTheApplicationAndSelectNothing)
+{
+    setNow(at(13, 40));
+    auto clock = makeClock();
+    auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
+    clock->Load(feed.get());
+    zx::Point c = clock->clock()->m_pntCenter();
+    touch(*clock, c, { c.x + 10, c.y });
+    EXPECT_EQ(m_log.infos, (std::vector<int> { 0 }));
+    // A long swipe neither opens the application nor pages.
+    touch(*clock, c, { c.x + 60, c.y });
+    EXPECT_EQ(m_log.infos, (std::vector<int> { 0 }));
+    EXPECT_TRUE(m_log.pages.empty());
+    // A touch on a sector selects nothing.
+    CSector* sector = clock->clock()->getSectorByIndex(5);
+    zx::Point onSector = sector->m_pntIconCenter();
+    int selected = clock->clock()->getSelectedIndex();
+    touch(*clock, onSector, onSector);
+    EXPECT_EQ(clock->clock()->getSelectedIndex(), selected);
+    EXPECT_EQ(m_log.infos.size(), 1u) << "a widget with a location opens it only from the middle";
+
+    // Without a location of its own the widget opens the application's list.
+    auto listClock = makeClock(std::nullopt);
+    listClock->Load(feed.get());
+    touch(*listClock, listClock->clock()->getSectorByIndex(5)->m_pntIconCenter(),
+        listClock->clock()->getSectorByIndex(5)->m_pntIconCenter());
+    EXPECT_EQ(m_log.infos, (std::vector<int> { 0, 1 }));
+}
+
+TEST_F(ClockWidgetTest, TheRingDrawsTheDecorationAndTheDialOnTheDesktop)
+{
+    setNow(at(13, 40));
+    zx::Screen::mainScreen().refresh();
+    auto window = zx::Window::create({ 0, 0, 320, 320 });
+    window->setBackgroundColor(zx::Color::fromRGB8(40, 40, 40));
+    auto clock = clockCtrl::create({ 0, 0, 320, 320 }, std::string("2643743"), std::string("guid-widget"));
+    window->addSubview(clock);
+    window->makeKeyAndVisible();
+    auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
+    clock->Load(feed.get());
+    clock->paint();
+    zx::OffscreenHost host;
+    for (int i = 0; i < 30; ++i) {
+        zx::RunLoop::main().advanceAndRun(1.0 / 30);
+        host.renderFrame();
+    }
+    auto image = host.renderFrame();
+    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-render";
+    std::filesystem::create_directories(folder);
+    host.writePNG((folder / "clock-widget.png").string());
+    window->setHidden(true);
+
+    // The hour arc ends at the current hour (14:00 at 13:40): the ring's angle.
+    EXPECT_EQ(clock->ring()->m_dAngle(), 60);
+    // The bezel is light grey at 45° and dark at 90° on its circle.
+    zx::Rect face = clock->faceRect();
+    zx::Point c { face.midX(), face.midY() };
+    double r = clockCtrl::scaleX(158) - clockCtrl::scaleX(5) / 2;
+    double scale = image->scale();
+    auto pixel = [&](double degrees) {
+        double a = degrees * M_PI / 180;
+        return image->pixel(int((c.x + r * std::cos(a)) * scale), int((c.y + r * std::sin(a)) * scale));
+    };
+    EXPECT_GT(pixel(45).r, 0.8);
+    EXPECT_LT(pixel(90).r, 0.45);
+    // The shown sectors made their views when they showed, and run their icons.
+    for (int i = 0; i < CClock::kSectorCount; ++i) {
+        CSector* sector = clock->clock()->getSectorByIndex(i);
+        if (sector->m_blHidden())
+            continue;
+        ASSERT_TRUE(sector->animatedIcon()) << i;
+        EXPECT_FALSE(sector->animatedIcon()->activeClassName().empty()) << i;
+    }
+    // Values are drawn where the shown sectors' value labels sit.
+    int lit = 0;
+    for (int i = 0; i < CClock::kSectorCount; ++i) {
+        CSector* sector = clock->clock()->getSectorByIndex(i);
+        if (sector->m_blHidden())
+            continue;
+        zx::Rect v = sector->m_pTempLabel()->frame();
+        for (int y = int(v.minY() * scale); y < int(v.maxY() * scale); ++y) {
+            for (int x = int(v.minX() * scale); x < int(v.maxX() * scale); ++x)
+                lit += image->pixel(x, y).r > 0.85 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 100);
+}
+
+} // namespace
