@@ -6,7 +6,8 @@
 // A second benchmark renders a clock whose twelve shown sectors run animated
 // icons (sun and moon frames, drifting clouds, rain, snow and lightning) for
 // 60 frames, and in the same run a clock whose sectors all show the static
-// icon, and prints both mean frame times and their ratio.
+// icon, and prints both mean frame times (the drawing thread's processor
+// time) and their ratio.
 
 #include "clockCtrl.h"
 
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <chrono>
+#include <ctime>
 
 using namespace zx;
 
@@ -134,15 +136,23 @@ struct BenchClock {
     }
 };
 
+// The drawing thread's processor time: the machine may be shared, and the
+// frame is drawn on this thread alone.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Mean seconds per frame over `frames` frames of the one visible clock, time
 // passing at 30 frames a second so that every animation moves.
 double meanFrameTime(Compositor& compositor, cairo_surface_t* surface, double scale, int frames)
 {
-    using Seconds = std::chrono::duration<double>;
     double total = 0;
     for (int i = 0; i < frames; ++i) {
         RunLoop::main().advanceAndRun(1.0 / 30);
-        auto begin = std::chrono::steady_clock::now();
+        double begin = threadSeconds();
         compositor.prepareFrame();
         {
             GraphicsContext context(surface, scale);
@@ -151,7 +161,7 @@ double meanFrameTime(Compositor& compositor, cairo_surface_t* surface, double sc
             compositor.drawWindows(context, scale);
         }
         cairo_surface_flush(surface);
-        total += Seconds(std::chrono::steady_clock::now() - begin).count();
+        total += threadSeconds() - begin;
     }
     return total / frames;
 }

@@ -161,3 +161,23 @@ TEST_F(CClockTest, TouchSelectsOneSectorAndExpiresAfterThreeSeconds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CClockTest, TheDialKeepsTheScreenOnByTheSettingExceptInAWidget)
+{
+    auto cfg = cfgService::sharedCfgService();
+    auto& app = zx::Application::shared();
+    for (int prevent : { 1, 0 }) {
+        cfg->setClockPreventSleep(prevent);
+        auto dial = makeDial();
+        EXPECT_EQ(app.isIdleTimerDisabled(), prevent != 0) << prevent;
+    }
+    cfg->setClockPreventSleep(1);
+    cfgService::setWidgetType(1);
+    auto widgetDial = makeDial();
+    EXPECT_FALSE(app.isIdleTimerDisabled()) << "a widget leaves the screen alone";
+    cfg->setClockPreventSleep(0);
+}
+
+} // namespace

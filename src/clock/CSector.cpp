@@ -1,7 +1,6 @@
 #include "CSector.h"
 
 #include "CClock.h"
-#include "ClockSupport.h"
 #include "UIAnimatedImage.h"
 #include "clockCtrl.h"
 #include "clockLabel.h"
@@ -194,6 +193,7 @@ void CSector::createViews(zx::View* host, int k)
         // and leave at its edges.
         m_pAnimatedIcon->setClipsToBounds(true);
         m_pAnimatedIcon->setDesignWidth(kIconDesignWidth);
+        placeAnimatedIcon();
         m_pAnimatedIcon->setHidden(true);
         m_pImageView_->addSubview(m_pAnimatedIcon);
     }
@@ -257,7 +257,7 @@ void CSector::layoutViews(int k)
     if (m_pImageView_)
         m_pImageView_->setFrame(getIconRect());
     if (m_pAnimatedIcon)
-        m_pAnimatedIcon->setFrame(animatedIconFrame());
+        placeAnimatedIcon();
     if (m_pSectorLabel_)
         m_pSectorLabel_->setFrame({ m_x - s(10), m_y - s(10), s(20), s(20) });
     if (m_pTempLabel_)
@@ -277,6 +277,13 @@ zx::Rect CSector::animatedIconFrame() const
     zx::Rect icon = m_pImageView_ ? m_pImageView_->bounds() : zx::Rect {};
     double height = icon.size.height * kIconHeightFactor;
     return { 0, (icon.size.height - height) / 2, icon.size.width, height };
+}
+
+void CSector::placeAnimatedIcon()
+{
+    if (!m_pAnimatedIcon)
+        return;
+    m_pAnimatedIcon->setFrame(animatedIconFrame());
 }
 
 zx::Rect CSector::getIconRect() const
@@ -597,7 +604,7 @@ void CSector::setIcon(int code, bool forced)
         }
     }
     if (m_pAnimatedIcon)
-        m_pAnimatedIcon->setFrame(animatedIconFrame());
+        placeAnimatedIcon();
     updateAnimatedIcon();
 }
 

@@ -129,6 +129,7 @@ private:
     void takeIconRecord(const cityDay& item);
     void releaseWidgetViews();
     zx::Rect animatedIconFrame() const;
+    void placeAnimatedIcon();
 
     CClock* m_pClock { nullptr };
     zx::View* m_pHostView { nullptr };

@@ -19,6 +19,7 @@
 #include "platform/base/TimeZone.h"
 #include "platform/gfx/ImageAssets.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,17 @@ protected:
     }
 
     void setNow(zx::Date date) { m_clock.clock().set(date.timeIntervalSince1970()); }
+
+    // Lets a clock's reloads end and hand the view back to the main thread,
+    // so that the clock goes when the test lets it go and reloads nothing for
+    // the next test.
+    static void settle(const std::shared_ptr<clockCtrl>& clock)
+    {
+        if (!clock)
+            return;
+        EXPECT_TRUE(zx::RunLoop::main().runUntil([&] { return clock.use_count() == 1; }, 10));
+        clock->setStatusDelegate(nullptr);
+    }
 
     // A forecast of 24 hourly items from the hour of `first` (a provider-2
     // code), with temperatures 10, 11, ... and chances 0, 10, 20, ...

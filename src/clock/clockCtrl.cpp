@@ -394,7 +394,7 @@ void clockCtrl::startReloadThread(int option)
         std::lock_guard guard(queue->lock);
         ticket = queue->nextTicket++;
     }
-    zx::Thread::detach("clock reload", [self, queue, ticket, option] {
+    zx::Thread::detach("clock reload", [self, queue, ticket, option]() mutable {
         {
             std::unique_lock guard(queue->lock);
             queue->turn.wait(guard, [&] { return queue->serving == ticket; });
@@ -405,6 +405,9 @@ void clockCtrl::startReloadThread(int option)
             ++queue->serving;
         }
         queue->turn.notify_all();
+        // The reload keeps the view alive while it runs; a view it outlives is
+        // let go on the main thread, where its views and observers belong.
+        zx::RunLoop::main().post([view = std::move(self)] {});
     });
 }
 

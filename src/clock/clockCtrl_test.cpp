@@ -92,6 +92,11 @@ protected:
     }
     void TearDown() override
     {
+        for (auto& clock : m_clocks) {
+            clock->removeFromSuperview();
+            settle(clock);
+        }
+        m_clocks.clear();
         clockCtrl::setServiceFactory({});
         ClockTest::TearDown();
     }
@@ -102,6 +107,7 @@ protected:
         clock->setStatusDelegate(&m_status);
         clock->setExpiredTime(2);
         m_host->addSubview(clock);
+        m_clocks.push_back(clock);
         return clock;
     }
 
@@ -114,6 +120,7 @@ protected:
     }
 
     std::shared_ptr<FakeServiceState> m_state;
+    std::vector<std::shared_ptr<clockCtrl>> m_clocks;
     RecordingStatus m_status;
     std::shared_ptr<zx::View> m_host { zx::View::create({ 0, 0, 375, 667 }) };
 };
@@ -264,6 +271,23 @@ TEST_F(clockCtrlTest, DescriptionLineCount)
     EXPECT_EQ(clock->skyText()->numberOfLines(), 1);
     clock->updateSkyTextRect(std::string(16, 'x'));
     EXPECT_EQ(clock->skyText()->numberOfLines(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(clockCtrlTest, TheUpdateClockFaceNotificationReloads)
+{
+    setNow(at(13, 40));
+    double now = at(13, 40).timeIntervalSince1970();
+    m_state->downloaded = [now] { return feedFor(hourlyForecast(at(14, 0)), now); };
+    auto clock = makeClock();
+    m_status.statuses.clear();
+    zx::NotificationCenter::defaultCenter().post(clockCtrl::kUpdateClockFaceNotification);
+    waitForCompletion();
+    EXPECT_EQ(m_status.statuses, (std::vector<int> { 1, 3 }));
+    EXPECT_EQ(clock->clock()->getSectorByIndex(2)->getTempText(), "10°C");
 }
 
 } // namespace

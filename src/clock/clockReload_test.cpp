@@ -59,7 +59,9 @@ protected:
     }
     void TearDown() override
     {
-        m_clock->setStatusDelegate(nullptr);
+        m_clock->removeFromSuperview();
+        settle(m_clock);
+        m_clock.reset();
         clockCtrl::setServiceFactory({});
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
