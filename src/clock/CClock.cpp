@@ -1,7 +1,6 @@
 #include "CClock.h"
 
 #include "ClockEventsDelegate.h"
-#include "ClockSupport.h"
 #include "clockCtrl.h"
 
 #include "CTessalyLanguage.h"
@@ -59,7 +58,7 @@ void CClock::computeGeometry(const zx::Rect& frame)
     double top = std::trunc((frame.size.height - side) / 2);
     bool widget = clockCtrl::isWidgetBuild();
     if (!widget && cfgService::isIPad() && cfgService::isLandscape())
-        top += std::trunc(clockSupport::headerHeight() / 2);
+        top += std::trunc(cfgService::headerHeight() / 2);
     double left = std::trunc((frame.size.width - side) / 2);
     m_pntCenter_ = { left + std::trunc(side / 2), top + std::trunc(side / 2) };
     m_iRadius_ = static_cast<int>(std::trunc(s(80)));

@@ -1,15 +1,9 @@
 #include "WXStatic.h"
 
+#include "cfgService.h"
 #include "iconService.h"
 
 #include <algorithm>
-
-namespace {
-
-// The width of the big weather icon in a portrait layout.
-constexpr double kBigIconWidth = 320;
-
-}
 
 WXStatic::WXStatic(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : zx::View(frame)
@@ -34,7 +28,7 @@ void WXStatic::setupLayout()
     const double W = bounds().size.width;
     const double D = bounds().size.height;
     // Within the icon's own bounds (its frame origin is the container's, at zero).
-    const double w = std::min(kBigIconWidth, W);
+    const double w = std::min(static_cast<double>(cfgService::BIGICONW()), W);
     const double h = w / 1.3333;
     m_pImage->setFrame({ W / 2 - w / 2, D / 2 - h / 2, w, h });
 }

@@ -1,7 +1,6 @@
 #include "clockCtrl.h"
 
 #include "CircleGradientLayer.h"
-#include "ClockSupport.h"
 #include "clockStatusNotify.h"
 
 #include "CTessalyLanguage.h"
@@ -179,7 +178,7 @@ zx::Rect clockCtrl::faceRect() const
     double x0 = std::trunc(f.size.width / 2 - std::trunc(side / 2));
     double y0 = std::trunc(f.size.height / 2 - std::trunc(side / 2));
     if (!isWidgetBuild() && cfgService::isIPad() && cfgService::isLandscape())
-        y0 += std::trunc(clockSupport::headerHeight() / 2);
+        y0 += std::trunc(cfgService::headerHeight() / 2);
     return { x0, y0, side, side };
 }
 
@@ -258,23 +257,23 @@ void clockCtrl::createChildren(const zx::Rect& frame)
     zx::Color textColor = m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::fromRGB8(211, 214, 219);
     // The widget's value and time stand on the desktop's own background.
     zx::Color widgetColor = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
-    auto makeLabel = [&](double fontSize, bool bold, const zx::Color& color) {
+    auto makeLabel = [&](double fontSize, const zx::Color& color) {
         auto label = zx::Label::create({});
         label->setTextAlignment(zx::TextAlignment::Center);
         label->setUserInteractionEnabled(false);
-        double size = cfgService::isIPad() ? iPadFontSize(fontSize) : iPhoneFontSize(fontSize);
-        label->setFont(bold ? zx::Font::boldSystemFont(size) : zx::Font::systemFont(size));
+        label->setFont(cfgService::defaultFontOfSize(
+            static_cast<float>(iPhoneFontSize(fontSize)), static_cast<float>(iPadFontSize(fontSize))));
         label->setTextColor(color);
         addSubview(label);
         return label;
     };
-    m_pTempText = makeLabel(19, true, widget ? widgetColor : textColor);
-    m_pSkyText = makeLabel(13, false, textColor);
+    m_pTempText = makeLabel(19, widget ? widgetColor : textColor);
+    m_pSkyText = makeLabel(13, textColor);
     m_pSkyText->setMinimumFontSize(s(10));
     m_pSkyText->setAdjustsFontSizeToFitWidth(true);
     m_pSkyText->setLineBreakMode(zx::LineBreakMode::WordWrap);
-    m_pDateText = makeLabel(13, false, textColor);
-    m_pTimeText = makeLabel(15, false, widget ? widgetColor : textColor);
+    m_pDateText = makeLabel(13, textColor);
+    m_pTimeText = makeLabel(15, widget ? widgetColor : textColor);
 
     if (!widget) {
         m_pModeImg = zx::ImageView::create(image(light ? "infoback" : "binfoback"));
