@@ -2,9 +2,7 @@
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
@@ -13,9 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/VisualEffectView.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,110 +21,43 @@ namespace {
 
 class ControlsFormController : public ViewController, private TableViewDataSource, private TableViewDelegate {
 public:
-    void loadView() override
+    ControlsFormController()
+        : ViewController("ControlsFormScreen")
     {
-        auto root = View::create(Screen::mainScreen().bounds());
-        root->setBackgroundColor(Color::fromHex(0xefeff4));
-        setView(root);
-        double w = root->bounds().width();
-        double y = 20;
-
-        auto search = SearchBar::create(Rect(0, y, w, 44));
-        search->setPlaceholder("Search places");
-        search->setShowsBookmarkButton(true);
-        root->addSubview(search);
-        y += 52;
-
-        auto units = SegmentedControl::create({ std::string("°C"), std::string("°F"), std::string("K") });
-        units->setFrame(Rect(15, y, w - 30, 29));
-        units->setSelectedSegmentIndex(0);
-        root->addSubview(units);
-        y += 40;
-
-        addRow(*root, "Alerts", y);
-        auto alerts = Switch::create(Rect(w - 66, y + 6, 0, 0));
-        alerts->setOn(true);
-        root->addSubview(alerts);
-        y += 44;
-
-        addRow(*root, "Radius", y);
-        auto radius = Slider::create(Rect(110, y + 6, w - 125, 31));
-        radius->setValue(0.6);
-        root->addSubview(radius);
-        y += 44;
-
-        addRow(*root, "Days", y);
-        auto days = Stepper::create(Rect(w - 109, y + 7, 0, 0));
-        days->setMaximumValue(10);
-        days->setValue(5);
-        auto count = Label::create(Rect(w - 160, y, 40, 44));
-        count->setText("5");
-        count->setTextAlignment(TextAlignment::Right);
-        days->addAction([count](Control& c,
-                            ControlEvents) { count->setText(std::to_string(int(static_cast<Stepper&>(c).value()))); },
-            ControlEventValueChanged);
-        root->addSubview(days);
-        root->addSubview(count);
-        y += 52;
-
-        auto name = TextField::create(Rect(15, y, w - 30, 31));
-        name->setBorderStyle(TextBorderStyle::RoundedRect);
-        name->setPlaceholder("Name of this place");
-        name->setClearButtonMode(TextFieldViewMode::WhileEditing);
-        name->addAction([](Control& c, ControlEvents) { static_cast<TextField&>(c).resignFirstResponder(); },
-            ControlEventEditingDidEndOnExit);
-        root->addSubview(name);
-        y += 43;
-
-        auto progress = ProgressView::create();
-        progress->setFrame(Rect(15, y, w - 30, 2));
-        progress->setProgress(0.4);
-        root->addSubview(progress);
-        y += 12;
-
-        m_places = { "Oslo", "Bergen", "Tromsø", "Stavanger", "Trondheim" };
-        auto table = TableView::create(Rect(0, y, w, root->bounds().height() - y - 44), TableViewStyle::Grouped);
-        table->setDataSource(this);
-        table->setDelegate(this);
-        root->addSubview(table);
-        m_table = table;
-
-        double bottom = root->bounds().height();
-        auto frost = VisualEffectView::create(BlurEffect::effectWithStyle(BlurEffectStyle::Light));
-        frost->setFrame(Rect(0, bottom - 44, w, 44));
-        root->addSubview(frost);
-        auto toolbar = Toolbar::create(Rect(0, 0, w, 44));
-        toolbar->setBarTintColor(Color::clear());
-        toolbar->setTranslucent(false);
-        auto spinner = ActivityIndicatorView::create(ActivityIndicatorViewStyle::Gray);
-        spinner->startAnimating();
-        toolbar->setItems({ BarButtonItem::withSystemItem(BarButtonSystemItem::Refresh),
-            BarButtonItem::withSystemItem(BarButtonSystemItem::FlexibleSpace), BarButtonItem::withCustomView(spinner),
-            BarButtonItem::withSystemItem(BarButtonSystemItem::FlexibleSpace),
-            BarButtonItem::withSystemItem(BarButtonSystemItem::Edit, [this](BarButtonItem& item) {
-                bool editing = !m_table->isEditing();
-                m_table->setEditing(editing, true);
-                item.setTitle(editing ? "Done" : "Edit");
-            }) });
-        frost->contentView()->addSubview(toolbar);
+        setTitle("Controls");
+        outlet("searchBar", &m_search);
+        outlet("units", &m_units);
+        outlet("alerts", &m_alerts);
+        outlet("radius", &m_radius);
+        outlet("days", &m_days);
+        outlet("daysLabel", &m_daysLabel);
+        outlet("name", &m_name);
+        outlet("progress", &m_progress);
+        outlet("table", &m_table);
+        outlet("toolbar", &m_toolbar);
+        action("unitsChanged:", [this] { m_progress->setProgress((m_units->selectedSegmentIndex() + 1) / 3.0, true); });
+        action("alertsChanged:", [this] { m_radius->setEnabled(m_alerts->isOn()); });
+        action("daysChanged:", [this] { m_daysLabel->setText(std::to_string(int(m_days->value()))); });
+        action("nameEntered:", [this] { m_name->resignFirstResponder(); });
+        action("refresh:", [this] { m_table->reloadData(); });
+        action("edit:", [this] { m_table->setEditing(!m_table->isEditing(), true); });
     }
 
     void viewDidLoad() override
     {
+        m_places = { "Oslo", "Bergen", "Tromsø", "Stavanger", "Trondheim" };
+        m_table->setDataSource(this);
+        m_table->setDelegate(this);
         m_table->selectRowAtIndexPath(IndexPath(0, 1), false, TableViewScrollPosition::None);
+        // A spinner between the toolbar's buttons: a custom view, which a layout file cannot hold.
+        auto spinner = ActivityIndicatorView::create(ActivityIndicatorViewStyle::Gray);
+        spinner->startAnimating();
+        auto items = m_toolbar->items();
+        items.insert(items.begin() + 2, BarButtonItem::withCustomView(spinner));
+        m_toolbar->setItems(items);
     }
 
 private:
-    void addRow(View& root, const std::string& title, double y)
-    {
-        auto row = View::create(Rect(0, y, root.bounds().width(), 44));
-        row->setBackgroundColor(Color::white());
-        auto label = Label::create(Rect(15, 0, 120, 44));
-        label->setText(title);
-        row->addSubview(label);
-        root.addSubview(row);
-    }
-
     int numberOfRowsInSection(TableView&, int) override { return int(m_places.size()); }
     std::optional<std::string> titleForHeaderInSection(TableView&, int) override { return std::string("Places"); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override
@@ -155,8 +84,17 @@ private:
         m_places.insert(m_places.begin() + to.row, place);
     }
 
+    SearchBar* m_search { nullptr };
+    SegmentedControl* m_units { nullptr };
+    Switch* m_alerts { nullptr };
+    Slider* m_radius { nullptr };
+    Stepper* m_days { nullptr };
+    Label* m_daysLabel { nullptr };
+    TextField* m_name { nullptr };
+    ProgressView* m_progress { nullptr };
+    TableView* m_table { nullptr };
+    Toolbar* m_toolbar { nullptr };
     std::vector<std::string> m_places;
-    std::shared_ptr<TableView> m_table;
 };
 
 }

@@ -8,10 +8,10 @@ bool LayoutConnections::connectOutlet(const std::string& name, const std::shared
     return it != m_outlets.end() && it->second(view);
 }
 
-std::function<void()> LayoutConnections::actionNamed(const std::string& name) const
+std::function<void(View&)> LayoutConnections::actionNamed(const std::string& name) const
 {
     auto it = m_actions.find(name);
-    return it == m_actions.end() ? std::function<void()>() : it->second;
+    return it == m_actions.end() ? std::function<void(View&)>() : it->second;
 }
 
 }

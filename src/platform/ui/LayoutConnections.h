@@ -36,18 +36,23 @@ public:
             return true;
         };
     }
-    void action(const std::string& name, std::function<void()> fn) { m_actions[name] = std::move(fn); }
+    void action(const std::string& name, std::function<void()> fn)
+    {
+        m_actions[name] = [fn = std::move(fn)](View&) { fn(); };
+    }
+    // An action told which view sent it.
+    void action(const std::string& name, std::function<void(View& sender)> fn) { m_actions[name] = std::move(fn); }
 
     bool hasOutlet(const std::string& name) const { return m_outlets.count(name) > 0; }
     bool hasAction(const std::string& name) const { return m_actions.count(name) > 0; }
     // False when no outlet has the name or the view is not of its class.
     bool connectOutlet(const std::string& name, const std::shared_ptr<View>& view) const;
     // The action of that name, or an empty function.
-    std::function<void()> actionNamed(const std::string& name) const;
+    std::function<void(View& sender)> actionNamed(const std::string& name) const;
 
 private:
     std::map<std::string, OutletSetter> m_outlets;
-    std::map<std::string, std::function<void()>> m_actions;
+    std::map<std::string, std::function<void(View&)>> m_actions;
 };
 
 }

@@ -9,9 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 namespace zx {
@@ -72,7 +74,10 @@ namespace {
             }
             std::string className = node.value("class", "View");
             Rect frame = readFrame(node, path);
-            auto view = ViewClassRegistry::shared().make(className, frame);
+            const json properties
+                = node.contains("properties") && node["properties"].is_object() ? node["properties"] : json::object();
+            auto& registry = ViewClassRegistry::shared();
+            auto view = registry.make(className, frame, properties);
             if (!view) {
                 problem(path, "unknown class " + className + ", built as a plain view");
                 className = "View";
@@ -81,17 +86,13 @@ namespace {
             readAutoresizing(*view, node, path);
             if (node.contains("tag") && node["tag"].is_number_integer())
                 view->setTag(node["tag"].get<int>());
-            if (node.contains("properties") && node["properties"].is_object()) {
-                for (const auto& [key, value] : node["properties"].items()) {
-                    if (!ViewClassRegistry::shared().setProperty(className, *view, key, value))
-                        problem(path, className + " has no property " + key + " taking " + value.dump());
-                }
-            }
+            setProperties(className, *view, properties, path);
             if (node.contains("subviews") && node["subviews"].is_array()) {
+                View& container = registry.subviewContainer(className, *view);
                 int index = 0;
                 for (const auto& child : node["subviews"]) {
                     if (auto sub = build(child, path + "/" + std::to_string(index++)))
-                        view->addSubview(sub);
+                        container.addSubview(sub);
                 }
             }
             connect(className, view, node, path);
@@ -134,6 +135,22 @@ namespace {
             view.setAutoresizingMask(mask);
         }
 
+        // Values go in after the ranges and items they depend on (a slider's value after its
+        // maximum, a selection after the segments), whatever order the file lists them in.
+        void setProperties(const std::string& className, View& view, const json& properties, const std::string& path)
+        {
+            static const std::set<std::string> last { "value", "selectedSegmentIndex", "currentPage", "progress",
+                "date", "contentOffset", "on", "selected", "highlighted", "animating" };
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const auto& [key, value] : properties.items()) {
+                    if ((last.count(key) > 0) != (pass == 1))
+                        continue;
+                    if (!ViewClassRegistry::shared().setProperty(className, view, key, value, m_connections))
+                        problem(path, className + " has no property " + key + " taking " + value.dump());
+                }
+            }
+        }
+
         void connect(
             const std::string& className, const std::shared_ptr<View>& view, const json& node, const std::string& path)
         {
@@ -144,14 +161,27 @@ namespace {
                         problem(path, "outlet " + name + " is not declared for a " + className);
                 }
             }
-            if (node.contains("action") && node["action"].is_string()) {
-                std::string name = node["action"].get<std::string>();
-                auto action = m_connections ? m_connections->actionNamed(name) : std::function<void()>();
-                if (!action)
-                    problem(path, "action " + name + " is not declared");
-                else if (!ViewClassRegistry::shared().connectAction(className, *view, std::move(action)))
-                    problem(path, className + " cannot run action " + name);
+            if (node.contains("action") && node["action"].is_string())
+                connectAction(className, *view, "", node["action"].get<std::string>(), path);
+            // "actions": { "valueChanged": "unitsChanged:", "touchDown": "pressed:" }
+            if (node.contains("actions") && node["actions"].is_object()) {
+                for (const auto& [event, name] : node["actions"].items()) {
+                    if (name.is_string())
+                        connectAction(className, *view, event, name.get<std::string>(), path);
+                    else
+                        problem(path, "action for " + event + " is not a name");
+                }
             }
+        }
+
+        void connectAction(const std::string& className, View& view, const std::string& event, const std::string& name,
+            const std::string& path)
+        {
+            auto action = m_connections ? m_connections->actionNamed(name) : std::function<void(View&)>();
+            if (!action)
+                problem(path, "action " + name + " is not declared");
+            else if (!ViewClassRegistry::shared().connectAction(className, view, event, std::move(action)))
+                problem(path, className + " cannot run action " + name + (event.empty() ? "" : " on " + event));
         }
 
         void problem(const std::string& path, const std::string& what)
@@ -172,6 +202,15 @@ std::string LayoutLoader::layoutsFolder()
         std::lock_guard lock(folderMutex());
         if (!folderOverride().empty())
             return folderOverride();
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // An assets folder named in the environment (as the settings store honours it) comes first,
+    // then the one the images come from: beside the program when installed, else the source tree's.
+    if (const char* assets = std::getenv("ZEPHYRIX_ASSETS"); assets && *assets) {
+        std::string folder = std::string(assets) + "/layouts";
+        if (fs::is_directory(folder, ec))
+            return folder;
     }
     return ImageAssets::shared().root() + "/layouts";
 }

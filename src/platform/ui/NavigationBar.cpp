@@ -96,12 +96,13 @@ Color NavigationBar::effectiveTint() const
 {
     if (m_tintColor)
         return *m_tintColor;
-    return m_barStyle == BarStyle::Black ? Color::white() : kSystemTint;
+    return m_barStyle != BarStyle::Default ? Color::white() : kSystemTint;
 }
 
 Color NavigationBar::effectiveBarColor() const
 {
-    Color base = m_barTintColor.value_or(m_barStyle == BarStyle::Black ? Color::white(0.1, 1) : Color::white(0.97, 1));
+    Color base
+        = m_barTintColor.value_or(m_barStyle != BarStyle::Default ? Color::white(0.1, 1) : Color::white(0.97, 1));
     if (m_translucent)
         base.a *= 0.92;
     return base;
@@ -111,7 +112,7 @@ Color NavigationBar::effectiveTitleColor() const
 {
     if (m_titleColor)
         return *m_titleColor;
-    return m_barStyle == BarStyle::Black ? Color::white() : Color::black();
+    return m_barStyle != BarStyle::Default ? Color::white() : Color::black();
 }
 
 void NavigationBar::syncItemViews()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BarStyle.h"
 #include "View.h"
 
 #include "platform/gfx/Color.h"
@@ -11,8 +12,6 @@
 namespace zx {
 
 class NavigationItem;
-
-enum class BarStyle { Default = 0, Black = 1 };
 
 // The bar across the top of a navigation stack: the top screen's title (or
 // title view), its item views at either end, and a back button naming the

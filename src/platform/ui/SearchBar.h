@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BarStyle.h"
 #include "Button.h"
 #include "SearchBarDelegate.h"
 #include "TextField.h"
@@ -7,7 +8,6 @@
 namespace zx {
 
 enum class SearchBarIcon { Search, Clear, Bookmark };
-enum class BarStyle { Default, Black, BlackTranslucent };
 
 // A search field on a bar, with an optional prompt line above it, a cancel
 // button beside it and a bookmark button inside it while it is empty.

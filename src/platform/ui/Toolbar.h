@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BarButtonItem.h"
-#include "SearchBar.h"
+#include "BarStyle.h"
 #include "View.h"
 
 #include <vector>

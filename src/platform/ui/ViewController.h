@@ -137,6 +137,10 @@ protected:
     }
     // Declares what a view of the layout file does when used.
     void action(const std::string& name, std::function<void()> fn) { m_connections.action(name, std::move(fn)); }
+    void action(const std::string& name, std::function<void(View& sender)> fn)
+    {
+        m_connections.action(name, std::move(fn));
+    }
     // The controllers whose appearance follows this one's (default: children shown in the view).
     virtual std::vector<ViewController*> appearanceChildren() const;
 

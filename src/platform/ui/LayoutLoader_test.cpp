@@ -1,0 +1,254 @@
+#include "ActivityIndicatorView.h"
+#include "Button.h"
+#include "Keyboard.h"
+#include "Label.h"
+#include "LayoutLoader.h"
+#include "OffscreenHost.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "SegmentedControl.h"
+#include "Slider.h"
+#include "Stepper.h"
+#include "Switch.h"
+#include "TableView.h"
+#include "TextField.h"
+#include "Toolbar.h"
+#include "ViewClassRegistry.h"
+#include "ViewController.h"
+#include "VisualEffectView.h"
+#include "Window.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace zx;
+
+namespace {
+
+// A screen whose controls come from testdata/layouts/FormScreen(-ipad).json.
+class FormScreen : public ViewController {
+public:
+    FormScreen()
+        : ViewController("FormScreen")
+    {
+        outlet("title", &title);
+        outlet("units", &units);
+        outlet("radius", &radius);
+        outlet("save", &save);
+        outlet("name", &name);
+        outlet("frost", &frost);
+        outlet("toolbar", &toolbar);
+        outlet("pages", &pages);
+        for (const char* a :
+            { "unitsChanged:", "radiusChanged:", "radiusReleased:", "save:", "nameEntered:", "refresh:", "edit:" }) {
+            std::string actionName = a;
+            action(actionName, [this, actionName](View& sender) { heard.push_back({ actionName, &sender }); });
+        }
+    }
+
+    Label* title { nullptr };
+    SegmentedControl* units { nullptr };
+    Slider* radius { nullptr };
+    Button* save { nullptr };
+    TextField* name { nullptr };
+    VisualEffectView* frost { nullptr };
+    Toolbar* toolbar { nullptr };
+    ScrollView* pages { nullptr };
+    std::vector<std::pair<std::string, View*>> heard;
+};
+
+// How many pixels of a rectangle (in points) lie close to a colour.
+int pixelsNear(const Image& image, const Rect& r, const Color& c)
+{
+    double s = Screen::mainScreen().scale();
+    int count = 0;
+    for (int y = int(r.minY() * s); y < int(r.maxY() * s); ++y)
+        for (int x = int(r.minX() * s); x < int(r.maxX() * s); ++x) {
+            Color p = image.pixel(x, y);
+            count += std::fabs(p.r - c.r) + std::fabs(p.g - c.g) + std::fabs(p.b - c.b) < 0.3;
+        }
+    return count;
+}
+
+Point centerOf(const View& view)
+{
+    return view.convertPointToView(view.bounds().center(), nullptr);
+}
+
+struct LayoutFolder {
+    LayoutFolder() { LayoutLoader::setLayoutsFolder(ZX_TESTDATA_DIR "/layouts"); }
+    ~LayoutFolder()
+    {
+        LayoutLoader::setLayoutsFolder("");
+        Screen::mainScreen().refresh();
+    }
+};
+
+} // namespace
+
+TEST(LayoutControls, PhoneAndPadFilesBuildTheirOwnControlsAndConnectOutletsAndActions)
+{
+    LayoutFolder folder;
+    struct Case {
+        const char* device;
+        size_t segments;
+        int selected;
+        double minimum, maximum, value;
+        Color titleColor;
+        bool phone;
+    };
+    for (const Case& c : { Case { "phone-4.7", 3, 1, 10, 50, 40, Color::red(), true },
+             Case { "pad-10.5", 4, 3, 0, 200, 150, Color::blue(), false } }) {
+        SCOPED_TRACE(c.device);
+        ScopedManualClock clock;
+        ScopedDeviceProfile profile(*DeviceProfile::named(c.device));
+        Screen::mainScreen().refresh();
+        FormScreen owner;
+        auto result = LayoutLoader::load("FormScreen", &owner.layoutConnections());
+        EXPECT_TRUE(result.problems.empty()) << (result.problems.empty() ? "" : result.problems.front());
+
+        auto window = Window::create(Screen::mainScreen().bounds());
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        auto screen = std::make_shared<FormScreen>();
+        window->setRootViewController(screen);
+        OffscreenHost host;
+
+        ASSERT_NE(screen->title, nullptr);
+        ASSERT_NE(screen->units, nullptr);
+        ASSERT_NE(screen->radius, nullptr);
+        EXPECT_EQ(screen->units->numberOfSegments(), c.segments);
+        EXPECT_EQ(screen->units->selectedSegmentIndex(), c.selected);
+        EXPECT_EQ(screen->radius->minimumValue(), c.minimum);
+        EXPECT_EQ(screen->radius->maximumValue(), c.maximum);
+        EXPECT_EQ(screen->radius->value(), c.value);
+        EXPECT_EQ(screen->save != nullptr, c.phone);
+        EXPECT_EQ(screen->pages != nullptr, !c.phone);
+        // The title shows in its own colour.
+        EXPECT_GT(pixelsNear(*host.renderFrame(), screen->title->frame(), c.titleColor), 20);
+
+        // A tap on the first segment fires the segmented control's action, sent by it.
+        Rect first = screen->units->rectForSegmentAtIndex(0);
+        host.tap(screen->units->convertPointToView(first.center(), nullptr));
+        ASSERT_EQ(screen->heard.size(), 1u);
+        EXPECT_EQ(screen->heard[0].first, "unitsChanged:");
+        EXPECT_EQ(screen->heard[0].second, screen->units);
+        EXPECT_EQ(screen->units->selectedSegmentIndex(), 0);
+        screen->heard.clear();
+
+        // Dragging the slider runs the value-changed action (and, on the phone, the release one).
+        Rect track = screen->radius->frame();
+        host.drag(Point(track.minX() + 2, track.midY()), Point(track.maxX() - 2, track.midY()));
+        ASSERT_FALSE(screen->heard.empty());
+        EXPECT_EQ(screen->heard.front().first, "radiusChanged:");
+        EXPECT_EQ(screen->heard.back().first, c.phone ? "radiusReleased:" : "radiusChanged:");
+        EXPECT_GT(screen->radius->value(), c.value);
+        screen->heard.clear();
+
+        if (c.phone) {
+            EXPECT_EQ(screen->save->titleForState(ControlStateHighlighted), "Saving");
+            host.tap(centerOf(*screen->save));
+            host.tap(centerOf(*screen->name));
+            Keyboard::shared().insertText("Oslo");
+            Keyboard::shared().pressReturn();
+            EXPECT_EQ(screen->name->text(), "Oslo");
+            // The toolbar went into the blur's content view; its items run their actions.
+            ASSERT_NE(screen->toolbar, nullptr);
+            EXPECT_EQ(screen->toolbar->superview(), screen->frost->contentView());
+            ASSERT_EQ(screen->toolbar->items().size(), 3u);
+            Rect edit = screen->toolbar->frameForItem(*screen->toolbar->items()[2]);
+            host.tap(screen->toolbar->convertPointToView(edit.center(), nullptr));
+            std::vector<std::string> names;
+            for (auto& [n, sender] : screen->heard)
+                names.push_back(n);
+            EXPECT_EQ(names, (std::vector<std::string> { "save:", "nameEntered:", "edit:" }));
+            Keyboard::shared().dismiss();
+        } else {
+            EXPECT_TRUE(screen->pages->isPagingEnabled());
+            EXPECT_EQ(screen->pages->contentSize(), Size(804, 300));
+        }
+        RunLoop::main().reset();
+    }
+}
+
+TEST(LayoutControls, EveryControlCanBeNamedAndWrongValuesAreReported)
+{
+    auto& registry = ViewClassRegistry::shared();
+    for (const char* name : { "View", "ImageView", "Label", "Control", "Button", "Switch", "Slider", "SegmentedControl",
+             "Stepper", "PageControl", "ActivityIndicatorView", "ProgressView", "TextField", "TextView", "SearchBar",
+             "Toolbar", "NavigationBar", "ScrollView", "TableView", "PickerView", "DatePicker", "WebView", "Carousel",
+             "VisualEffectView" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(registry.isRegistered(name));
+        auto view = registry.make(name, Rect(0, 0, 100, 40));
+        ASSERT_NE(view, nullptr);
+    }
+
+    LayoutConnections connections;
+    connections.action("go:", [] {});
+    auto result = LayoutLoader::loadFromText(R"({ "view": { "frame": [0, 0, 320, 200], "subviews": [
+        { "class": "Label", "properties": { "text": 12, "numberOfLines": 2, "font": { "size": 14, "weight": "huge" } } },
+        { "class": "Switch", "properties": { "on": true, "onTintColor": "#00ff00" }, "actions": { "sparkled": "go:" } },
+        { "class": "Stepper", "properties": { "value": 7, "maximumValue": 10 }, "action": "go:" },
+        { "class": "ActivityIndicatorView", "properties": { "style": "gray", "animating": true } },
+        { "class": "TableView", "properties": { "style": "grouped", "rowHeight": 50, "separatorStyle": "wavy" } },
+        { "class": "Button", "properties": { "title": { "normal": "A", "pressed": "B" } } },
+        { "class": "Toolbar", "properties": { "items": [ { "system": "teleport" } ] } } ] } })",
+        &connections);
+    ASSERT_NE(result.root, nullptr);
+    const auto& views = result.root->subviews();
+    ASSERT_EQ(views.size(), 7u);
+    auto* label = dynamic_cast<Label*>(views[0].get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->numberOfLines(), 2);
+    auto* toggle = dynamic_cast<Switch*>(views[1].get());
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(toggle->onTintColor(), Color::green());
+    auto* stepper = dynamic_cast<Stepper*>(views[2].get());
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(stepper->value(), 7);
+    auto* spinner = dynamic_cast<ActivityIndicatorView*>(views[3].get());
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->activityIndicatorViewStyle(), ActivityIndicatorViewStyle::Gray);
+    EXPECT_TRUE(spinner->isAnimating());
+    spinner->stopAnimating();
+    auto* table = dynamic_cast<TableView*>(views[4].get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->style(), TableViewStyle::Grouped);
+    EXPECT_EQ(table->rowHeight(), 50);
+
+    auto mentions = [&](const std::string& word) {
+        return std::any_of(result.problems.begin(), result.problems.end(),
+            [&](const std::string& p) { return p.find(word) != std::string::npos; });
+    };
+    for (const char* word : { "text", "font", "sparkled", "separatorStyle", "title", "items" })
+        EXPECT_TRUE(mentions(word)) << word;
+    EXPECT_EQ(result.problems.size(), 6u);
+    RunLoop::main().reset();
+}
+
+TEST(LayoutControls, FilesAreFoundInTheAssetsNamedByTheEnvironmentAndInTheProjectsAssets)
+{
+    namespace fs = std::filesystem;
+    // Without a folder of its own the loader finds the demonstration's screens among the assets.
+    EXPECT_NE(LayoutLoader::pathForLayout("ControlsFormScreen"), "");
+
+    fs::path assets = fs::temp_directory_path() / ("zx-layouts-" + std::to_string(::getpid()));
+    fs::create_directories(assets / "layouts");
+    std::ofstream(assets / "layouts" / "Only.json") << R"({ "view": { "class": "Label" } })";
+    setenv("ZEPHYRIX_ASSETS", assets.c_str(), 1);
+    EXPECT_EQ(LayoutLoader::pathForLayout("Only"), (assets / "layouts" / "Only.json").string());
+    auto result = LayoutLoader::load("Only");
+    EXPECT_NE(dynamic_cast<Label*>(result.root.get()), nullptr);
+    unsetenv("ZEPHYRIX_ASSETS");
+    EXPECT_EQ(LayoutLoader::pathForLayout("Only"), "");
+    fs::remove_all(assets);
+}
