@@ -1,8 +1,11 @@
-// Shows what the platform's drawing layer can do: a gradient sky, a card with
-// a shadow, text, a ring drawn on by its stroke end, falling particles, a
-// spinning hand, a flip-book image, and a card that follows pan and pinch and
-// curls away on a tap. Run without arguments for a window, or with
-// --png <file> [--time <seconds>] for a screenshot.
+// Shows the platform's user interface: a navigation stack whose first screen
+// is a table of demonstrations, with a toolbar and an information popover; the
+// form of controls built from its layout file; and what the drawing layer can
+// do (a gradient sky, a card with a shadow, text, a ring drawn on by its stroke
+// end, falling particles, a spinning hand, a flip-book image, and a card that
+// follows pan and pinch and curls away on a tap). Run without arguments for a
+// window, or with --png <file> [--time <seconds>] for a screenshot; --screen
+// controls or --screen drawing starts on that screen, --popover opens the popover.
 
 #include "DemoScreenshot.h"
 #include "platform/base/Clock.h"
@@ -14,13 +17,16 @@
 #include "platform/ui/EmitterLayer.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/ShapeLayer.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextLayer.h"
 #include "platform/ui/ViewController.h"
@@ -217,9 +223,106 @@ private:
     bool m_curled { false };
 };
 
+// The first screen: a table of the demonstrations, a toolbar, and an information popover.
+class MenuController : public ViewController, private TableViewDataSource, private TableViewDelegate {
+public:
+    MenuController()
+    {
+        setTitle("Zephyrix");
+        m_info = BarButtonItem::withTitle(
+            "Info", BarButtonItemStyle::Plain, [this](BarButtonItem& item) { showInfo(item); });
+        navigationItem().setRightBarButtonItem(m_info);
+        setToolbarItems({ BarButtonItem::withSystemItem(
+                              BarButtonSystemItem::Refresh, [this](BarButtonItem&) { m_table->reloadData(); }),
+            BarButtonItem::withSystemItem(BarButtonSystemItem::FlexibleSpace),
+            BarButtonItem::withTitle("Edit", BarButtonItemStyle::Plain, [this](BarButtonItem& item) {
+                m_table->setEditing(!m_table->isEditing(), true);
+                item.setTitle(m_table->isEditing() ? "Done" : "Edit");
+            }) });
+    }
+
+    void loadView() override
+    {
+        auto table = TableView::create(Screen::mainScreen().bounds(), TableViewStyle::Grouped);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        m_table = table;
+        setView(table);
+    }
+
+    void showScreen(int row)
+    {
+        std::shared_ptr<ViewController> screen;
+        if (row == 0)
+            screen = makeControlsFormScreen();
+        else
+            screen = std::make_shared<DemoController>();
+        if (row != 0) {
+            screen->setTitle("Drawing");
+            screen->setHidesBottomBarWhenPushed(true);
+        }
+        navigationController()->pushViewController(screen, true);
+    }
+
+    void showInfo(BarButtonItem& item)
+    {
+        auto content = std::make_shared<ViewController>();
+        content->setPreferredContentSize(Size(260, 120));
+        auto text = Label::create(Rect(16, 12, 228, 96));
+        text->setNumberOfLines(0);
+        text->setLineBreakMode(LineBreakMode::WordWrap);
+        text->setText("The platform's controls, screens from layout files, navigation, toolbars and popovers.");
+        text->setFont(Font::systemFont(15));
+        content->view()->setBackgroundColor(Color::white());
+        content->view()->addSubview(text);
+        m_popover = PopoverController::create(content);
+        m_popover->presentPopoverFromBarButtonItem(item, PopoverArrowDirectionAny, true);
+    }
+
+    BarButtonItem& infoItem() { return *m_info; }
+
+private:
+    int numberOfRowsInSection(TableView&, int) override { return int(m_rows.size()); }
+    std::optional<std::string> titleForHeaderInSection(TableView&, int) override
+    {
+        return std::string("Demonstrations");
+    }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("Demo");
+        if (!cell)
+            cell = TableViewCell::create(TableViewCellStyle::Subtitle, "Demo");
+        cell->textLabel()->setText(m_rows[size_t(ip.row)].first);
+        cell->detailTextLabel()->setText(m_rows[size_t(ip.row)].second);
+        cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView& table, const IndexPath& ip) override
+    {
+        table.deselectRowAtIndexPath(ip, true);
+        showScreen(ip.row);
+    }
+    bool canMoveRowAtIndexPath(TableView&, const IndexPath&) override { return true; }
+    void moveRowAtIndexPath(TableView&, const IndexPath& from, const IndexPath& to) override
+    {
+        auto row = m_rows[size_t(from.row)];
+        m_rows.erase(m_rows.begin() + from.row);
+        m_rows.insert(m_rows.begin() + to.row, row);
+    }
+
+    std::vector<std::pair<std::string, std::string>> m_rows {
+        { "Controls", "A form built from its layout file" },
+        { "Drawing", "Layers, animation, particles and gestures" },
+    };
+    std::shared_ptr<TableView> m_table;
+    std::shared_ptr<BarButtonItem> m_info;
+    std::shared_ptr<PopoverController> m_popover;
+};
+
 int usage()
 {
-    std::fprintf(stderr, "usage: zx-uidemo [--controls] [--png <file> [--time <seconds>]]\n");
+    std::fprintf(
+        stderr, "usage: zx-uidemo [--screen menu|controls|drawing] [--popover] [--png <file> [--time <seconds>]]\n");
     return 2;
 }
 
@@ -228,11 +331,16 @@ int usage()
 int main(int argc, char** argv)
 {
     std::string png;
+    std::string screen = "menu";
     double time = 1.5;
-    bool controls = false;
+    bool popover = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--controls"))
-            controls = true;
+            screen = "controls";
+        else if (!std::strcmp(argv[i], "--screen") && i + 1 < argc)
+            screen = argv[++i];
+        else if (!std::strcmp(argv[i], "--popover"))
+            popover = true;
         else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
         else if (!std::strcmp(argv[i], "--time") && i + 1 < argc)
@@ -240,6 +348,8 @@ int main(int argc, char** argv)
         else
             return usage();
     }
+    if (screen != "menu" && screen != "controls" && screen != "drawing")
+        return usage();
     bool headless = !png.empty() || !SdlHost::isDisplayAvailable();
     if (headless && png.empty())
         png = "zx-uidemo.png";
@@ -250,9 +360,16 @@ int main(int argc, char** argv)
         clock = std::make_unique<ScopedManualClock>();
 
     auto window = Window::create(Screen::mainScreen().bounds());
-    window->setRootViewController(
-        controls ? makeControlsFormScreen() : std::shared_ptr<ViewController>(std::make_shared<DemoController>()));
+    auto menu = std::make_shared<MenuController>();
+    auto nav = std::make_shared<NavigationController>(menu);
+    nav->navigationBar()->setTranslucent(false);
+    nav->setToolbarHidden(false);
+    window->setRootViewController(nav);
     window->makeKeyAndVisible();
+    if (screen != "menu")
+        menu->showScreen(screen == "controls" ? 0 : 1);
+    if (popover)
+        menu->showInfo(menu->infoItem());
 
     if (headless)
         return writeDemoScreenshot("zx-uidemo", png, time);
@@ -262,20 +379,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zx-uidemo: no window could be opened\n");
         return 1;
     }
-    // Typing goes to whichever text input is first responder.
-    host.setTextInputHandler([](const std::string& text) { Keyboard::shared().insertText(text); });
-    host.setKeyHandler([](const SdlHost::KeyEvent& key) {
-        if (!Keyboard::shared().firstResponder() || !key.down)
-            return false;
-        if (key.key == "Return")
-            Keyboard::shared().pressReturn();
-        else if (key.key == "Backspace")
-            Keyboard::shared().deleteBackward();
-        else if (key.key == "Escape")
-            Keyboard::shared().dismiss();
-        else
-            return false;
-        return true;
-    });
     return host.run();
 }

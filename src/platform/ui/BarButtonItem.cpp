@@ -160,6 +160,19 @@ void BarButtonItem::setTintColor(std::optional<Color> color)
     refreshView();
 }
 
+void BarButtonItem::setInheritedTintColor(std::optional<Color> color)
+{
+    if (m_inheritedTint == color)
+        return;
+    m_inheritedTint = color;
+    refreshView();
+}
+
+Color BarButtonItem::effectiveTintColor() const
+{
+    return m_tintColor.value_or(m_inheritedTint.value_or(Control::defaultTintColor()));
+}
+
 void BarButtonItem::trigger()
 {
     if (!m_enabled || !m_action)
@@ -223,10 +236,10 @@ void BarButtonItem::refreshView()
     if (!button)
         return;
     button->setTitle(m_image ? std::string() : displayTitle());
-    button->setImage(m_image ? m_image->tinted(m_tintColor.value_or(Control::defaultTintColor())) : nullptr);
+    button->setImage(m_image ? m_image->tinted(effectiveTintColor()) : nullptr);
     button->titleLabel()->setFont(
         m_style == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17));
-    button->setTintColor(m_tintColor);
+    button->setTintColor(effectiveTintColor());
     button->setEnabled(m_enabled);
     button->setContentEdgeInsets(EdgeInsets(0, 6, 0, 6));
     Size fit = button->sizeThatFits(Size());

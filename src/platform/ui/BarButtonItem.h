@@ -71,6 +71,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
     std::optional<Color> tintColor() const { return m_tintColor; }
     void setTintColor(std::optional<Color> color);
+    // The tint of the bar showing the item, used when the item has none of its own.
+    void setInheritedTintColor(std::optional<Color> color);
+    Color effectiveTintColor() const;
     void setAction(Action action) { m_action = std::move(action); }
     bool hasAction() const { return static_cast<bool>(m_action); }
     // Runs the action, as a tap does.
@@ -95,6 +98,7 @@ private:
     bool m_enabled { true };
     int m_tag { 0 };
     std::optional<Color> m_tintColor;
+    std::optional<Color> m_inheritedTint;
     Action m_action;
     std::shared_ptr<View> m_button;
 };

@@ -4,6 +4,8 @@
 #include "TextInput.h"
 #include "View.h"
 
+#include <map>
+
 #include "platform/foundation/NotificationCenter.h"
 
 namespace zx {
@@ -109,6 +111,56 @@ void Keyboard::deleteBackward()
 {
     if (auto* input = firstResponder())
         input->deleteBackward();
+}
+
+void Keyboard::deleteForward()
+{
+    if (auto* input = firstResponder())
+        input->deleteForward();
+}
+
+void Keyboard::moveCaret(CaretMovement movement, bool extend)
+{
+    if (auto* input = firstResponder())
+        input->moveCaret(movement, extend);
+}
+
+void Keyboard::selectAll()
+{
+    if (auto* input = firstResponder())
+        input->selectAll();
+}
+
+bool Keyboard::handleKey(const std::string& name, bool shift, bool control)
+{
+    if (!firstResponder())
+        return false;
+    static const std::map<std::string, std::pair<CaretMovement, CaretMovement>> moves {
+        // The plain movement, and the one with control held.
+        { "Left", { CaretMovement::Left, CaretMovement::LineStart } },
+        { "Right", { CaretMovement::Right, CaretMovement::LineEnd } },
+        { "Up", { CaretMovement::Up, CaretMovement::DocumentStart } },
+        { "Down", { CaretMovement::Down, CaretMovement::DocumentEnd } },
+        { "Home", { CaretMovement::LineStart, CaretMovement::DocumentStart } },
+        { "End", { CaretMovement::LineEnd, CaretMovement::DocumentEnd } },
+    };
+    if (auto it = moves.find(name); it != moves.end()) {
+        moveCaret(control ? it->second.second : it->second.first, shift);
+        return true;
+    }
+    if (name == "Backspace")
+        deleteBackward();
+    else if (name == "Delete")
+        deleteForward();
+    else if (name == "Return" || name == "Keypad Enter")
+        pressReturn();
+    else if (name == "Escape")
+        dismiss();
+    else if (name == "A" && control)
+        selectAll();
+    else
+        return false;
+    return true;
 }
 
 void Keyboard::pressReturn()

@@ -9,6 +9,7 @@ namespace zx {
 
 struct Notification;
 class TextInput;
+enum class CaretMovement;
 class View;
 
 // The on-screen keyboard: it appears when a text input becomes first
@@ -43,7 +44,14 @@ public:
     // Keys from the host or a test.
     void insertText(const std::string& text);
     void deleteBackward();
+    void deleteForward();
+    void moveCaret(CaretMovement movement, bool extend = false);
+    void selectAll();
     void pressReturn();
+    // A named key of a desktop keyboard ("Left", "Right", "Up", "Down", "Home",
+    // "End", "Backspace", "Delete", "Return", "Escape", "A" with control for
+    // select all); answers whether it was an editing key and went to the first responder.
+    bool handleKey(const std::string& name, bool shift = false, bool control = false);
     // Ends editing wherever it goes on (the keyboard hides).
     void dismiss();
 

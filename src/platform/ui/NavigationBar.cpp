@@ -1,5 +1,6 @@
 #include "NavigationBar.h"
 
+#include "BarButtonItem.h"
 #include "NavigationItem.h"
 
 #include "platform/gfx/GraphicsContext.h"
@@ -11,6 +12,7 @@ namespace {
 
     constexpr double kSideMargin = 8;
     constexpr double kBackButtonMaxWidth = 120;
+    constexpr double kItemGap = 6;
     constexpr Color kSystemTint { 0, 122.0 / 255, 1, 1 };
 
 }
@@ -24,6 +26,7 @@ NavigationBar::NavigationBar(const Rect& frame)
 void NavigationBar::setTintColor(std::optional<Color> color)
 {
     m_tintColor = color;
+    syncItemViews();
     setNeedsDisplay();
 }
 
@@ -44,6 +47,7 @@ void NavigationBar::setTranslucent(bool translucent)
 void NavigationBar::setBarStyle(BarStyle style)
 {
     m_barStyle = style;
+    syncItemViews();
     setNeedsDisplay();
 }
 
@@ -75,7 +79,10 @@ void NavigationBar::itemsChanged()
 
 std::string NavigationBar::backButtonTitle() const
 {
-    if (!m_backItem || !m_topItem || m_topItem->hidesBackButton() || m_topItem->leftItemView())
+    if (!m_backItem || !m_topItem || m_topItem->hidesBackButton())
+        return {};
+    bool leftItems = m_topItem->leftItemView() || !m_topItem->leftBarButtonItems().empty();
+    if (leftItems && !m_topItem->leftItemsSupplementBackButton())
         return {};
     if (!m_backItem->backButtonTitle().empty())
         return m_backItem->backButtonTitle();
@@ -115,6 +122,23 @@ Color NavigationBar::effectiveTitleColor() const
     return m_barStyle != BarStyle::Default ? Color::white() : Color::black();
 }
 
+std::vector<NavigationBar::Slot> NavigationBar::slotsFor(
+    const std::shared_ptr<View>& itemView, const std::vector<std::shared_ptr<BarButtonItem>>& items)
+{
+    if (itemView)
+        return { Slot { itemView, itemView->frame().width(), nullptr } };
+    std::vector<Slot> slots;
+    for (const auto& item : items) {
+        if (item->isFlexibleSpace())
+            continue;
+        item->setInheritedTintColor(effectiveTint());
+        auto view = item->view();
+        double width = item->isSpace() ? item->width() : (item->width() > 0 ? item->width() : view->frame().width());
+        slots.push_back({ view, width, item.get() });
+    }
+    return slots;
+}
+
 void NavigationBar::syncItemViews()
 {
     for (auto& view : m_itemViews) {
@@ -122,9 +146,17 @@ void NavigationBar::syncItemViews()
             view->removeFromSuperview();
     }
     m_itemViews.clear();
+    m_leftSlots.clear();
+    m_rightSlots.clear();
     if (!m_topItem)
         return;
-    for (const auto& view : { m_topItem->titleView(), m_topItem->leftItemView(), m_topItem->rightItemView() }) {
+    m_leftSlots = slotsFor(m_topItem->leftItemView(), m_topItem->leftBarButtonItems());
+    m_rightSlots = slotsFor(m_topItem->rightItemView(), m_topItem->rightBarButtonItems());
+    std::vector<std::shared_ptr<View>> views { m_topItem->titleView() };
+    for (const auto* slots : { &m_leftSlots, &m_rightSlots })
+        for (const auto& slot : *slots)
+            views.push_back(slot.view);
+    for (const auto& view : views) {
         if (!view)
             continue;
         addSubview(view);
@@ -132,22 +164,49 @@ void NavigationBar::syncItemViews()
     }
 }
 
+double NavigationBar::placeSlots(const std::vector<Slot>& slots, double x, bool leftwards)
+{
+    double height = bounds().height();
+    for (const auto& slot : slots) {
+        if (slot.view) {
+            Rect f = slot.view->frame();
+            f.size.width = slot.width;
+            f.size.height = std::min(f.height(), height);
+            f.origin = Point(leftwards ? x - slot.width : x, (height - f.height()) / 2);
+            slot.view->setFrame(f);
+        }
+        x += leftwards ? -(slot.width + kItemGap) : slot.width + kItemGap;
+    }
+    return slots.empty() ? x : x + (leftwards ? kItemGap : -kItemGap);
+}
+
 void NavigationBar::layoutSubviews()
 {
+    Rect b = bounds();
     if (!m_topItem)
         return;
-    Rect b = bounds();
-    auto centreVertically = [&](View& view, double x) {
-        Rect f = view.frame();
-        f.origin = Point(x, (b.height() - f.height()) / 2);
-        view.setFrame(f);
-    };
-    if (auto& left = m_topItem->leftItemView())
-        centreVertically(*left, kSideMargin);
-    if (auto& right = m_topItem->rightItemView())
-        centreVertically(*right, b.width() - kSideMargin - right->frame().width());
-    if (auto& title = m_topItem->titleView())
-        centreVertically(*title, (b.width() - title->frame().width()) / 2);
+    double left = backButtonTitle().empty() ? kSideMargin : backButtonRect().maxX();
+    left = placeSlots(m_leftSlots, left, false);
+    double right = placeSlots(m_rightSlots, b.width() - kSideMargin, true);
+    // The title keeps clear of the items, so it is drawn again when they move.
+    if (left != m_leftEdge || right != m_rightEdge)
+        setNeedsDisplay();
+    m_leftEdge = left;
+    m_rightEdge = right;
+    if (auto& title = m_topItem->titleView()) {
+        Rect f = title->frame();
+        f.origin = Point((b.width() - f.width()) / 2, (b.height() - f.height()) / 2);
+        title->setFrame(f);
+    }
+}
+
+Rect NavigationBar::frameForItem(const BarButtonItem& item) const
+{
+    for (const auto* slots : { &m_leftSlots, &m_rightSlots })
+        for (const auto& slot : *slots)
+            if (slot.item == &item && slot.view)
+                return slot.view->frame();
+    return {};
 }
 
 void NavigationBar::drawRect(const Rect&)
@@ -170,16 +229,15 @@ void NavigationBar::drawRect(const Rect&)
         if (m_backPressed)
             tint.a *= 0.4;
         layout.draw(*ctx, Point(kSideMargin, (b.height() - layout.size().height) / 2), tint);
-        leftEdge = backButtonRect().maxX();
     }
     if (m_topItem->titleView() || m_topItem->title().empty())
         return;
-    // The title centres on the bar, kept clear of the back button and the item views.
+    // The title centres on the bar, kept clear of the back button and the items.
+    if (m_leftEdge > kSideMargin)
+        leftEdge = m_leftEdge + kSideMargin;
     double rightEdge = b.width() - kSideMargin;
-    if (auto& right = m_topItem->rightItemView())
-        rightEdge = right->frame().minX() - kSideMargin;
-    if (auto& left = m_topItem->leftItemView())
-        leftEdge = left->frame().maxX() + kSideMargin;
+    if (m_rightEdge > 0 && m_rightEdge < rightEdge)
+        rightEdge = m_rightEdge - kSideMargin;
     double room = std::max(0.0, 2 * std::min(b.width() / 2 - leftEdge, rightEdge - b.width() / 2));
     TextLayout title(m_topItem->title(), m_titleFont);
     title.setWidth(room);

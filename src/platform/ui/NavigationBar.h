@@ -11,11 +11,13 @@
 
 namespace zx {
 
+class BarButtonItem;
 class NavigationItem;
 
 // The bar across the top of a navigation stack: the top screen's title (or
-// title view), its item views at either end, and a back button naming the
-// screen below. A navigation controller can be made with a subclass of it.
+// title view), its items at either end (item views, or the bar button items'
+// custom views and buttons, with fixed spaces between them), and a back button
+// naming the screen below. A navigation controller can be made with a subclass of it.
 class NavigationBar : public View {
 public:
     static constexpr double kHeight = 44;
@@ -47,6 +49,8 @@ public:
 
     // Called when an item's content changes.
     void itemsChanged();
+    // Where a bar button item of the top item shows, in the bar's coordinates (empty when it does not).
+    Rect frameForItem(const BarButtonItem& item) const;
 
 protected:
     void drawRect(const Rect& rect) override;
@@ -60,7 +64,17 @@ protected:
     Color effectiveTitleColor() const;
 
 private:
+    // One place along an end of the bar: an item's view, or a space of a width.
+    struct Slot {
+        std::shared_ptr<View> view;
+        double width { 0 };
+        const BarButtonItem* item { nullptr };
+    };
     void syncItemViews();
+    std::vector<Slot> slotsFor(
+        const std::shared_ptr<View>& itemView, const std::vector<std::shared_ptr<BarButtonItem>>& items);
+    // Lays the slots out from x (right to left when leftwards); answers the far edge.
+    double placeSlots(const std::vector<Slot>& slots, double x, bool leftwards);
 
     std::optional<Color> m_tintColor;
     std::optional<Color> m_barTintColor;
@@ -71,6 +85,10 @@ private:
     NavigationItem* m_topItem { nullptr };
     NavigationItem* m_backItem { nullptr };
     std::vector<std::shared_ptr<View>> m_itemViews;
+    std::vector<Slot> m_leftSlots;
+    std::vector<Slot> m_rightSlots;
+    double m_leftEdge { 0 };
+    double m_rightEdge { 0 };
     std::function<void()> m_onBack;
     bool m_backPressed { false };
 };

@@ -66,7 +66,7 @@ NavigationBar* NavigationController::navigationBar()
     return m_bar.get();
 }
 
-View* NavigationController::toolbar()
+Toolbar* NavigationController::toolbar()
 {
     loadViewIfNeeded();
     return m_toolbar.get();
@@ -78,9 +78,9 @@ void NavigationController::loadView()
     m_content = View::create(root->bounds());
     m_content->setClipsToBounds(true);
     root->addSubview(m_content);
-    m_toolbar = View::create(Rect(0, 0, root->bounds().width(), kToolbarHeight));
-    m_toolbar->setBackgroundColor(Color::white(0.97, 0.92));
-    m_toolbar->setHidden(m_toolbarHidden);
+    m_toolbar = Toolbar::create(Rect(0, 0, root->bounds().width(), kToolbarHeight));
+    m_toolbar->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+    m_toolbar->setHidden(!toolbarShows());
     root->addSubview(m_toolbar);
     m_bar = m_barFactory ? m_barFactory() : std::make_shared<NavigationBar>();
     m_bar->setHidden(m_barHidden);
@@ -116,7 +116,7 @@ Rect NavigationController::contentFrame() const
     if (!m_barHidden && !m_bar->isTranslucent())
         top = barTop() + NavigationBar::kHeight;
     double bottom = b.height();
-    if (!m_toolbarHidden)
+    if (toolbarShows())
         bottom -= kToolbarHeight;
     return Rect(0, top, b.width(), std::max(0.0, bottom - top));
 }
@@ -129,7 +129,7 @@ void NavigationController::layoutChrome()
     m_bar->setFrame(Rect(0, barTop(), b.width(), NavigationBar::kHeight));
     m_bar->setHidden(m_barHidden);
     m_toolbar->setFrame(Rect(0, b.height() - kToolbarHeight, b.width(), kToolbarHeight));
-    m_toolbar->setHidden(m_toolbarHidden);
+    m_toolbar->setHidden(!toolbarShows());
     m_content->setFrame(contentFrame());
     // A screen sliding in or out places itself until its animation ends.
     if (m_transitions == 0) {
@@ -160,6 +160,14 @@ std::vector<ViewController*> NavigationController::appearanceChildren() const
     return {};
 }
 
+// A screen pushed with hidesBottomBarWhenPushed keeps the toolbar away while it is on top.
+bool NavigationController::toolbarShows() const
+{
+    auto* top = topViewController();
+    bool hiddenByTop = top && top->hidesBottomBarWhenPushed() && childViewControllers().size() > 1;
+    return !m_toolbarHidden && !hiddenByTop;
+}
+
 bool NavigationController::isOnScreen() const
 {
     return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
@@ -172,8 +180,10 @@ void NavigationController::updateBarItems()
     const auto& stack = childViewControllers();
     if (stack.empty()) {
         m_bar->setItems(nullptr, nullptr);
+        m_toolbar->setItems({});
         return;
     }
+    m_toolbar->setItems(stack.back()->toolbarItems());
     NavigationItem& top = stack.back()->navigationItem();
     NavigationItem* back = stack.size() > 1 ? &stack[stack.size() - 2]->navigationItem() : nullptr;
     std::weak_ptr<NavigationBar> bar = m_bar;
@@ -182,6 +192,8 @@ void NavigationController::updateBarItems()
             b->itemsChanged();
     });
     m_bar->setItems(&top, back);
+    if (m_content && m_content->superview())
+        layoutChrome();
 }
 
 // The stack ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NavigationBar.h"
+#include "Toolbar.h"
 #include "ViewController.h"
 
 #include <functional>
@@ -45,8 +46,8 @@ public:
     NavigationBar* navigationBar();
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
-    // A plain bar view at the bottom, hidden at first.
-    View* toolbar();
+    // The bar at the bottom, hidden at first; it shows the top screen's toolbar items.
+    Toolbar* toolbar();
     bool isToolbarHidden() const { return m_toolbarHidden; }
     void setToolbarHidden(bool hidden, bool animated = false);
 
@@ -71,11 +72,13 @@ private:
     double barTop() const;
     void updateBarItems();
     bool isOnScreen() const;
+    bool toolbarShows() const;
+    friend class ViewController;
 
     BarFactory m_barFactory;
     std::shared_ptr<NavigationBar> m_bar;
     std::shared_ptr<View> m_content;
-    std::shared_ptr<View> m_toolbar;
+    std::shared_ptr<Toolbar> m_toolbar;
     NavigationControllerDelegate* m_delegate { nullptr };
     bool m_barHidden { false };
     bool m_toolbarHidden { true };

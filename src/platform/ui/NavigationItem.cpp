@@ -1,5 +1,7 @@
 #include "NavigationItem.h"
 
+#include "BarButtonItem.h"
+
 namespace zx {
 
 void NavigationItem::setTitle(std::string title)
@@ -26,15 +28,43 @@ void NavigationItem::setRightItemView(std::shared_ptr<View> view)
     changed();
 }
 
+std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const
+{
+    return m_leftItems.empty() ? nullptr : m_leftItems.front();
+}
+
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item)
 {
-    m_leftItem = std::move(item);
-    changed();
+    setLeftBarButtonItems(item ? std::vector { std::move(item) } : std::vector<std::shared_ptr<BarButtonItem>>());
+}
+
+std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const
+{
+    return m_rightItems.empty() ? nullptr : m_rightItems.front();
 }
 
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item)
 {
-    m_rightItem = std::move(item);
+    setRightBarButtonItems(item ? std::vector { std::move(item) } : std::vector<std::shared_ptr<BarButtonItem>>());
+}
+
+void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items)
+{
+    std::erase(items, nullptr);
+    m_leftItems = std::move(items);
+    changed();
+}
+
+void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items)
+{
+    std::erase(items, nullptr);
+    m_rightItems = std::move(items);
+    changed();
+}
+
+void NavigationItem::setLeftItemsSupplementBackButton(bool supplement)
+{
+    m_leftItemsSupplementBackButton = supplement;
     changed();
 }
 

@@ -1,6 +1,8 @@
 #include "SdlHost.h"
 
+#include "Keyboard.h"
 #include "Screen.h"
+#include "Window.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -62,6 +64,8 @@ bool SdlHost::open(const std::string& title, double windowScale)
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer)
         return false;
+    SDL_SetWindowResizable(m_window, SDL_TRUE);
+    SDL_StartTextInput();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
 }
@@ -180,8 +184,12 @@ void SdlHost::handleEvent(const SDL_Event& event)
     case SDL_TEXTINPUT:
         if (m_textHandler)
             m_textHandler(event.text.text);
+        else
+            Keyboard::shared().insertText(event.text.text);
         break;
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            windowResized(event.window.data1, event.window.data2);
         m_compositor.setNeedsRedraw();
         break;
     default:
@@ -218,6 +226,10 @@ void SdlHost::handleKey(const SDL_Event& event)
         return;
     if (!key.down)
         return;
+    // Editing keys go to the text input that has the keyboard.
+    if (Keyboard::shared().firstResponder()
+        && Keyboard::shared().handleKey(key.key, key.shift, key.control || (SDL_GetModState() & KMOD_GUI)))
+        return;
     SDL_Keycode code = event.key.keysym.sym;
     if (code == SDLK_ESCAPE)
         m_running = false;
@@ -227,11 +239,25 @@ void SdlHost::handleKey(const SDL_Event& event)
 
 void SdlHost::rotate()
 {
-    auto& screen = Screen::mainScreen();
-    bool portrait = !screen.profile().isLandscape();
-    screen.setOrientation(
-        portrait ? DeviceProfile::Orientation::LandscapeHomeRight : DeviceProfile::Orientation::Portrait);
+    turnTo(Screen::mainScreen().profile().isLandscape() ? DeviceProfile::Orientation::Portrait
+                                                        : DeviceProfile::Orientation::LandscapeHomeRight);
+}
+
+// The device turns when the screens on show allow it; the desktop window then takes the screen's new shape.
+void SdlHost::turnTo(DeviceProfile::Orientation orientation)
+{
+    if (Window::interfaceCanRotateTo(orientation))
+        Screen::mainScreen().setOrientation(orientation);
     resizeToScreen();
+}
+
+// A desktop window dragged into the other shape turns the device.
+void SdlHost::windowResized(int width, int height)
+{
+    bool landscape = width > height;
+    if (width == height || landscape == Screen::mainScreen().profile().isLandscape())
+        return;
+    turnTo(landscape ? DeviceProfile::Orientation::LandscapeHomeRight : DeviceProfile::Orientation::Portrait);
 }
 
 void SdlHost::resizeToScreen()

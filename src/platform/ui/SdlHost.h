@@ -3,6 +3,8 @@
 #include "Compositor.h"
 #include "TouchInjector.h"
 
+#include "platform/base/DeviceProfile.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,8 +20,10 @@ class DisplayLink;
 
 // Shows the windows in a desktop window the size of the device's screen. The
 // mouse acts as a finger; the wheel scrolls, or pinches with Ctrl held; F5 (or
-// Ctrl+R) turns the device; Escape closes. Frames follow the display link and
-// are drawn only when something changed or moves.
+// Ctrl+R), or dragging the desktop window into the other shape, turns the
+// device when the screens allow it; typing and the editing keys go to the text
+// input that has the keyboard; Escape closes. Frames follow the display link
+// and are drawn only when something changed or moves.
 class SdlHost {
 public:
     struct KeyEvent {
@@ -60,6 +64,8 @@ private:
     void handleWheel(const SDL_Event& event);
     void frame();
     void rotate();
+    void turnTo(DeviceProfile::Orientation orientation);
+    void windowResized(int width, int height);
     void resizeToScreen();
     Point toScreen(int x, int y) const;
 

@@ -1,6 +1,10 @@
 #include "SlidingViewController.h"
 
+#include "PanGestureRecognizer.h"
 #include "TapGestureRecognizer.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/NotificationCenter.h"
 
@@ -154,7 +158,8 @@ void SlidingViewController::resetTopViewWithAnimations(Animations animations, Co
     moveTopView(Position::Rest, std::move(animations), std::move(onComplete));
 }
 
-void SlidingViewController::moveTopView(Position position, Animations animations, Completion onComplete)
+void SlidingViewController::moveTopView(
+    Position position, Animations animations, Completion onComplete, double duration)
 {
     loadViewIfNeeded();
     if (!m_top || !m_top->isViewLoaded()) {
@@ -207,7 +212,7 @@ void SlidingViewController::moveTopView(Position position, Animations animations
             onComplete();
     };
     View::animateWithDuration(
-        kSlideDuration, 0, ViewAnimationOptionCurveEaseOut,
+        duration, 0, ViewAnimationOptionCurveEaseOut,
         [&] {
             topView->setFrame(target);
             if (animations)
@@ -231,10 +236,75 @@ void SlidingViewController::updateResetCatcher()
             if (weak.lock())
                 resetTopView();
         }));
+        m_resetCatcher->addGestureRecognizer(makePan());
     }
     m_resetCatcher->setFrame(m_top->view()->bounds());
     m_resetCatcher->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     m_top->view()->addSubview(m_resetCatcher);
+}
+
+const std::shared_ptr<PanGestureRecognizer>& SlidingViewController::panGesture()
+{
+    if (!m_pan)
+        m_pan = makePan();
+    return m_pan;
+}
+
+std::shared_ptr<PanGestureRecognizer> SlidingViewController::makePan()
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    auto pan = PanGestureRecognizer::create([this, weak](GestureRecognizer& r) {
+        if (weak.lock())
+            handlePan(static_cast<PanGestureRecognizer&>(r));
+    });
+    pan->setMaximumNumberOfTouches(1);
+    return pan;
+}
+
+// The top screen follows the finger between its rest place and the panel's
+// reveal amount, and on release settles where the drag was heading.
+void SlidingViewController::handlePan(PanGestureRecognizer& pan)
+{
+    if (!m_top || !m_top->isViewLoaded() || !isViewLoaded())
+        return;
+    auto topView = m_top->viewPtr();
+    Rect frame = topView->frame();
+    switch (pan.state()) {
+    case GestureRecognizerState::Began:
+        topView->layer().removeAllAnimations();
+        m_panStartX = frame.x();
+        break;
+    case GestureRecognizerState::Changed: {
+        double least = m_underRight ? -m_revealAmount : 0;
+        double most = std::max(0.0, m_panStartX);
+        frame.origin.x = std::clamp(m_panStartX + pan.translationInView(view()).x, least, most);
+        if (frame.x() < 0)
+            showUnderRight();
+        View::performWithoutAnimation([&] { topView->setFrame(frame); });
+        break;
+    }
+    case GestureRecognizerState::Ended:
+    case GestureRecognizerState::Cancelled: {
+        double velocity = pan.velocityInView(view()).x;
+        bool open = m_underRight && frame.x() < 0;
+        if (pan.state() == GestureRecognizerState::Cancelled)
+            open = m_position == Position::AnchoredLeft;
+        else if (velocity < -kSettleVelocity)
+            open = m_underRight != nullptr;
+        else if (velocity > kSettleVelocity)
+            open = false;
+        else
+            open = open && frame.x() < -m_revealAmount / 2;
+        // The rest of the way takes its share of the full slide's time.
+        double target = open ? -m_revealAmount : 0;
+        double share = m_revealAmount > 0 ? std::fabs(target - frame.x()) / m_revealAmount : 1;
+        double duration = kSlideDuration * std::clamp(share, 0.2, 1.0);
+        moveTopView(open ? Position::AnchoredLeft : Position::Rest, {}, {}, duration);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void SlidingViewController::relayout()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PanGestureRecognizer.h"
 #include "ViewController.h"
 
 #include <functional>
@@ -15,8 +16,11 @@ enum class SlidingWidthLayout { FullWidth, RevealAmount };
 
 // A side-panel container: a top screen that slides aside to reveal a panel
 // lying under it at the right. While the panel shows, a tap on the part of
-// the top screen still in view slides it back. Posts its notifications (with
-// itself as object) on the default notification center.
+// the top screen still in view slides it back, and a drag there pulls it back
+// by hand. The drag recogniser (panGesture) can also be put on a view of the
+// top screen, so that dragging it leftwards pulls the panel out: on release
+// the top screen settles open or closed by where it is and how fast it moves.
+// Posts its notifications (with itself as object) on the default notification center.
 class SlidingViewController : public ViewController {
 public:
     static constexpr const char* UnderRightWillAppear = "SlidingViewUnderRightWillAppear";
@@ -53,6 +57,11 @@ public:
     void resetTopView() { resetTopViewWithAnimations({}, {}); }
     void resetTopViewWithAnimations(Animations animations, Completion onComplete);
     bool underRightShowing() const { return m_position == Position::AnchoredLeft || m_position == Position::OffLeft; }
+
+    // The drag that slides the top screen by hand, made on first use.
+    const std::shared_ptr<PanGestureRecognizer>& panGesture();
+    // How fast (points a second) a released drag must move to settle in its direction whatever its place.
+    static constexpr double kSettleVelocity = 100;
     bool topViewIsOffScreen() const { return m_position == Position::OffLeft || m_position == Position::OffRight; }
 
     void viewDidLoad() override;
@@ -67,7 +76,9 @@ protected:
 private:
     enum class Position { Rest, AnchoredLeft, AnchoredRight, OffLeft, OffRight };
 
-    void moveTopView(Position position, Animations animations, Completion onComplete);
+    void moveTopView(Position position, Animations animations, Completion onComplete, double duration = kSlideDuration);
+    void handlePan(PanGestureRecognizer& pan);
+    std::shared_ptr<PanGestureRecognizer> makePan();
     double topOffset(Position position) const;
     Rect underRightFrame() const;
     void showUnderRight();
@@ -77,6 +88,8 @@ private:
     std::shared_ptr<ViewController> m_top;
     std::shared_ptr<ViewController> m_underRight;
     std::shared_ptr<View> m_resetCatcher;
+    std::shared_ptr<PanGestureRecognizer> m_pan;
+    double m_panStartX { 0 };
     double m_revealAmount { 280 };
     SlidingWidthLayout m_widthLayout { SlidingWidthLayout::RevealAmount };
     Position m_position { Position::Rest };

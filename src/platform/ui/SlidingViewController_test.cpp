@@ -137,3 +137,60 @@ TEST_F(SlidingPanel, ReplacedTopComesBackFromOffScreenWithCompletion)
     EXPECT_TRUE(near(colorAt(Point(100, 300)), Color::green()));
     EXPECT_EQ(notices.back(), "SlidingViewTopDidReset");
 }
+
+TEST_F(SlidingPanel, DragsOpenAndClosedAndSettlesByPlaceAndSpeed)
+{
+    top->view()->addGestureRecognizer(sliding->panGesture());
+    host.renderFrame();
+    double width = window->bounds().width();
+    Point middle(width - 40, 300);
+
+    // A quick flick leftwards pulls the panel out all the way.
+    host.drag(middle, middle - Point(120, 0), 6, 0.12);
+    step(0.3);
+    EXPECT_TRUE(sliding->underRightShowing());
+    EXPECT_DOUBLE_EQ(top->view()->frame().x(), -200);
+    EXPECT_TRUE(near(colorAt(Point(width - 20, 300)), Color::blue()));
+    EXPECT_EQ(notices,
+        (std::vector<std::string> {
+            SlidingViewController::UnderRightWillAppear, SlidingViewController::TopDidAnchorLeft }));
+    notices.clear();
+
+    // A slow drag on the part still in view moves it by hand; let go short of half way it springs back open.
+    Point visible(width - 230, 300);
+    host.touchDown(0, visible);
+    for (int i = 1; i <= 20; ++i) {
+        host.advance(0.1);
+        host.touchMove(0, visible + Point(3 * i, 0));
+    }
+    EXPECT_NEAR(top->view()->frame().x(), -140, 1);
+    EXPECT_TRUE(near(colorAt(Point(width - 20, 300)), Color::blue()));
+    host.advance(0.1);
+    host.touchUp(0, visible + Point(60, 0));
+    step(0.3);
+    EXPECT_DOUBLE_EQ(top->view()->frame().x(), -200);
+    EXPECT_EQ(notices, (std::vector<std::string> { SlidingViewController::TopDidAnchorLeft }));
+    notices.clear();
+
+    // Past half way it closes.
+    host.drag(visible, visible + Point(150, 0), 20, 2);
+    step(0.3);
+    EXPECT_FALSE(sliding->underRightShowing());
+    EXPECT_DOUBLE_EQ(top->view()->frame().x(), 0);
+    EXPECT_TRUE(near(colorAt(Point(width - 20, 300)), Color::red()));
+    EXPECT_EQ(notices,
+        (std::vector<std::string> {
+            SlidingViewController::UnderRightWillDisappear, SlidingViewController::TopDidReset }));
+    EXPECT_EQ(panel->disappeared, 1);
+
+    // A slow, short drag from rest does not open it, and never goes past the panel's width.
+    notices.clear();
+    host.drag(middle, middle - Point(40, 0), 20, 2);
+    step(0.3);
+    EXPECT_FALSE(sliding->underRightShowing());
+    EXPECT_DOUBLE_EQ(top->view()->frame().x(), 0);
+    host.drag(Point(width - 5, 300), Point(5, 300), 20, 2);
+    EXPECT_GE(top->view()->frame().x(), -200);
+    step(0.3);
+    EXPECT_TRUE(sliding->underRightShowing());
+}

@@ -4,21 +4,14 @@
 
 #include "platform/gfx/GraphicsContext.h"
 
+#include <pango/pango.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace zx {
 
 namespace {
-
-    // The byte length of the last UTF-8 character of text.
-    size_t lastCharacterLength(const std::string& text)
-    {
-        size_t n = 1;
-        while (n < text.size() && (static_cast<unsigned char>(text[text.size() - n]) & 0xC0) == 0x80)
-            ++n;
-        return std::min(n, text.size());
-    }
 
     size_t characterCount(const std::string& text)
     {
@@ -38,6 +31,13 @@ TextField::TextField(const Rect& frame)
 void TextField::setText(std::string text)
 {
     m_text = std::move(text);
+    m_caret.collapseTo(m_text, m_text.size());
+    setNeedsDisplay();
+}
+
+void TextField::setSelectedRange(size_t start, size_t length)
+{
+    m_caret.select(m_text, start, length);
     setNeedsDisplay();
 }
 
@@ -230,6 +230,7 @@ bool TextField::becomeFirstResponder()
     m_editing = true;
     if (m_clearsOnBeginEditing)
         m_text.clear();
+    m_caret.collapseTo(m_text, m_text.size());
     Keyboard::shared().becameFirstResponder(keep, this);
     setNeedsDisplay();
     setNeedsLayout();
@@ -269,14 +270,16 @@ void TextField::keyboardFocusLost()
     endEditing();
 }
 
-void TextField::replace(size_t start, size_t length, const std::string& replacement)
+bool TextField::replace(size_t start, size_t length, const std::string& replacement)
 {
     if (m_delegate && !m_delegate->textFieldShouldChangeCharactersInRange(*this, start, length, replacement))
-        return;
+        return false;
     m_text.replace(start, length, replacement);
+    m_caret.collapseTo(m_text, start + replacement.size());
     setNeedsDisplay();
     setNeedsLayout();
     sendActionsForControlEvents(ControlEventEditingChanged);
+    return true;
 }
 
 void TextField::insertText(const std::string& text)
@@ -286,17 +289,53 @@ void TextField::insertText(const std::string& text)
     // A newline typed into one line is the return key.
     size_t newline = text.find_first_of("\r\n");
     if (newline != 0)
-        replace(m_text.size(), 0, text.substr(0, newline));
+        replace(m_caret.selectionStart(), m_caret.selectionLength(), text.substr(0, newline));
     if (newline != std::string::npos)
         returnKeyPressed();
 }
 
 void TextField::deleteBackward()
 {
-    if (!m_editing || m_text.empty())
+    if (!m_editing)
         return;
-    size_t n = lastCharacterLength(m_text);
-    replace(m_text.size() - n, n, {});
+    if (m_caret.hasSelection()) {
+        replace(m_caret.selectionStart(), m_caret.selectionLength(), {});
+        return;
+    }
+    size_t end = m_caret.caret();
+    size_t start = TextCaret::previousBoundary(m_text, end);
+    if (start < end)
+        replace(start, end - start, {});
+}
+
+void TextField::deleteForward()
+{
+    if (!m_editing)
+        return;
+    if (m_caret.hasSelection()) {
+        replace(m_caret.selectionStart(), m_caret.selectionLength(), {});
+        return;
+    }
+    size_t start = m_caret.caret();
+    size_t end = TextCaret::nextBoundary(m_text, start);
+    if (start < end)
+        replace(start, end - start, {});
+}
+
+void TextField::moveCaret(CaretMovement movement, bool extend)
+{
+    if (!m_editing)
+        return;
+    m_caret.move(m_text, movement, extend);
+    setNeedsDisplay();
+}
+
+void TextField::selectAll()
+{
+    if (!m_editing)
+        return;
+    m_caret.selectAll(m_text);
+    setNeedsDisplay();
 }
 
 void TextField::returnKeyPressed()
@@ -322,12 +361,91 @@ void TextField::endTrackingWithTouch(const Touch* touch, const Event*)
     if (m_editing && showsClearButton() && clearButtonRectForBounds(bounds()).insetBy(-6, -6).contains(p)) {
         if (!m_delegate || m_delegate->textFieldShouldClear(*this)) {
             m_text.clear();
+            m_caret.collapseTo(m_text, 0);
             setNeedsDisplay();
             sendActionsForControlEvents(ControlEventEditingChanged);
         }
         return;
     }
-    becomeFirstResponder();
+    bool wasEditing = m_editing;
+    if (!becomeFirstResponder())
+        return;
+    // A tap on the text puts the caret there; elsewhere in the field it goes to the end.
+    Rect textRect = editingRectForBounds(bounds());
+    if (wasEditing || (p.x >= textRect.minX() && p.x <= textRect.maxX()))
+        m_caret.collapseTo(m_text, offsetAtPoint(p));
+    setNeedsDisplay();
+}
+
+size_t TextField::displayOffset(size_t offset) const
+{
+    if (!m_secure)
+        return offset;
+    // Each character shows as one bullet of three bytes.
+    return characterCount(m_text.substr(0, offset)) * 3;
+}
+
+size_t TextField::textOffset(size_t shownOffset) const
+{
+    if (!m_secure)
+        return TextCaret::snapped(m_text, shownOffset);
+    size_t characters = shownOffset / 3;
+    size_t offset = 0;
+    for (size_t i = 0; i < characters && offset < m_text.size(); ++i)
+        offset = TextCaret::nextBoundary(m_text, offset);
+    return offset;
+}
+
+std::pair<std::unique_ptr<TextLayout>, double> TextField::editingLayout(const Rect& rect) const
+{
+    auto layout = std::make_unique<TextLayout>(displayedText(), m_font);
+    layout->setMaxLines(1);
+    double width = layout->size().width;
+    PangoRectangle pos;
+    pango_layout_index_to_pos(layout->pangoLayout(), int(displayOffset(m_caret.caret())), &pos);
+    double caretX = pos.x / double(PANGO_SCALE);
+    if (width <= rect.width()) {
+        m_scrollX = 0;
+        double spare = rect.width() - width;
+        double offset = m_alignment == TextAlignment::Center ? spare / 2
+            : m_alignment == TextAlignment::Right            ? spare
+                                                             : 0;
+        return { std::move(layout), rect.x() + offset };
+    }
+    // A long line scrolls just enough to keep the caret inside the field.
+    if (caretX - m_scrollX > rect.width() - 2)
+        m_scrollX = caretX - rect.width() + 2;
+    if (caretX - m_scrollX < 0)
+        m_scrollX = caretX;
+    m_scrollX = std::clamp(m_scrollX, 0.0, width - rect.width() + 2);
+    return { std::move(layout), rect.x() - m_scrollX };
+}
+
+size_t TextField::offsetAtPoint(Point p) const
+{
+    Rect rect = editingRectForBounds(bounds());
+    auto [layout, originX] = editingLayout(rect);
+    Size size = layout->size();
+    double x = std::clamp(p.x - originX, 0.0, size.width);
+    int index = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(
+        layout->pangoLayout(), int(x * PANGO_SCALE), int(size.height / 2 * PANGO_SCALE), &index, &trailing);
+    size_t shown = size_t(index);
+    std::string displayed = displayedText();
+    for (int i = 0; i < trailing; ++i)
+        shown = TextCaret::nextBoundary(displayed, shown);
+    return textOffset(shown);
+}
+
+Rect TextField::caretRect() const
+{
+    Rect rect = editingRectForBounds(bounds());
+    auto [layout, originX] = editingLayout(rect);
+    PangoRectangle pos;
+    pango_layout_index_to_pos(layout->pangoLayout(), int(displayOffset(m_caret.caret())), &pos);
+    double height = m_font.lineHeight();
+    return Rect(originX + pos.x / double(PANGO_SCALE), rect.midY() - height / 2, 2, height);
 }
 
 void TextField::layoutSubviews()
@@ -360,21 +478,34 @@ std::unique_ptr<TextLayout> TextField::layoutFor(const std::string& text, const 
 void TextField::drawTextInRect(const Rect& rect)
 {
     auto* ctx = currentContext();
-    std::string shown = displayedText();
-    auto layout = layoutFor(shown, rect);
-    Size size = layout->size();
-    double y = rect.midY() - size.height / 2;
-    if (!shown.empty())
-        layout->draw(*ctx, Point(rect.x(), y), isEnabled() ? m_textColor : m_textColor.withAlpha(0.5));
-    if (!m_editing)
+    Color color = isEnabled() ? m_textColor : m_textColor.withAlpha(0.5);
+    if (!m_editing) {
+        std::string shown = displayedText();
+        auto layout = layoutFor(shown, rect);
+        layout->draw(*ctx, Point(rect.x(), rect.midY() - layout->size().height / 2), color);
         return;
-    double caretX = rect.x() + std::min(size.width, rect.width());
-    if (m_alignment == TextAlignment::Center)
-        caretX = rect.midX() + std::min(size.width, rect.width()) / 2;
-    else if (m_alignment == TextAlignment::Right)
-        caretX = rect.maxX();
-    ctx->setFillColor(effectiveTintColor());
-    ctx->fillRect(Rect(caretX, rect.midY() - m_font.lineHeight() / 2, 2, m_font.lineHeight()));
+    }
+    // While editing the whole line is laid out and scrolled, with the selection behind it and the caret on it.
+    auto [layout, originX] = editingLayout(rect);
+    double top = rect.midY() - layout->size().height / 2;
+    ctx->save();
+    ctx->clipToRect(rect.insetBy(0, -2));
+    if (m_caret.hasSelection()) {
+        PangoRectangle from, to;
+        pango_layout_index_to_pos(layout->pangoLayout(), int(displayOffset(m_caret.selectionStart())), &from);
+        pango_layout_index_to_pos(
+            layout->pangoLayout(), int(displayOffset(m_caret.selectionStart() + m_caret.selectionLength())), &to);
+        double x0 = originX + from.x / double(PANGO_SCALE);
+        double x1 = originX + to.x / double(PANGO_SCALE);
+        ctx->fillRect(Rect(std::min(x0, x1), top, std::fabs(x1 - x0), layout->size().height),
+            effectiveTintColor().withAlpha(0.25));
+    }
+    layout->draw(*ctx, Point(originX, top), color);
+    ctx->restore();
+    if (!m_caret.hasSelection()) {
+        ctx->setFillColor(effectiveTintColor());
+        ctx->fillRect(caretRect());
+    }
 }
 
 void TextField::drawPlaceholderInRect(const Rect& rect)

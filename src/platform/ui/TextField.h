@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Control.h"
+#include "TextCaret.h"
 #include "TextInput.h"
 
 #include "platform/gfx/Font.h"
@@ -30,9 +31,11 @@ public:
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
-// One line of editable text. A tap makes it first responder and brings up
-// the keyboard; typed text goes in at the end, each change asked of the
-// delegate first. The return key asks the delegate and sends
+// One line of editable text. A tap makes it first responder, brings up the
+// keyboard and places the caret where it lands; typed text goes in at the
+// caret (replacing a selection), each change asked of the delegate first. The
+// caret keys move it, with shift they select; the line scrolls to keep the
+// caret in sight. The return key asks the delegate and sends
 // editing-did-end-on-exit; a field with targets for that event then ends editing.
 class TextField : public Control, public TextInput {
 public:
@@ -99,10 +102,21 @@ public:
     bool resignFirstResponder();
     // What the field shows: the text, or bullets for secure entry.
     std::string displayedText() const;
+    // The selection as a byte range of the text (length 0: the caret alone).
+    size_t selectionStart() const { return m_caret.selectionStart(); }
+    size_t selectionLength() const { return m_caret.selectionLength(); }
+    void setSelectedRange(size_t start, size_t length);
+    // The caret's offset in the text nearest a point of the field.
+    size_t offsetAtPoint(Point p) const;
+    // Where the caret shows, in the field's coordinates.
+    Rect caretRect() const;
 
     // TextInput.
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    void deleteForward() override;
+    void moveCaret(CaretMovement movement, bool extend) override;
+    void selectAll() override;
     void returnKeyPressed() override;
     void keyboardFocusLost() override;
 
@@ -126,9 +140,14 @@ protected:
 private:
     bool showsForMode(TextFieldViewMode mode) const;
     bool showsClearButton() const;
-    void replace(size_t start, size_t length, const std::string& replacement);
+    bool replace(size_t start, size_t length, const std::string& replacement);
     void endEditing();
     std::unique_ptr<TextLayout> layoutFor(const std::string& text, const Rect& rect) const;
+    // The shown text laid out on one unbounded line for editing, and where its left edge
+    // falls in the field; moves the scroll offset to keep the caret in sight.
+    std::pair<std::unique_ptr<TextLayout>, double> editingLayout(const Rect& rect) const;
+    size_t displayOffset(size_t textOffset) const;
+    size_t textOffset(size_t displayOffset) const;
 
     std::string m_text;
     std::string m_placeholder;
@@ -155,6 +174,8 @@ private:
     bool m_enablesReturnKeyAutomatically { false };
     TextFieldDelegate* m_delegate { nullptr };
     bool m_editing { false };
+    TextCaret m_caret;
+    mutable double m_scrollX { 0 };
 };
 
 }

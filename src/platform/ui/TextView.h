@@ -2,13 +2,16 @@
 
 #include "Label.h"
 #include "ScrollView.h"
+#include "TextCaret.h"
 #include "TextInput.h"
 #include "TextViewDelegate.h"
 
 namespace zx {
 
 // Scrolling text of many lines, editable by default: a tap makes it first
-// responder and typed text (newlines included) goes in at the end.
+// responder and places the caret where it lands; typed text (newlines
+// included) goes in at the caret, replacing the selection. The caret keys move
+// it by character and by line, with shift they select; the caret stays in sight.
 class TextView : public ScrollView, public TextInput {
 public:
     explicit TextView(const Rect& frame = {});
@@ -37,6 +40,15 @@ public:
     // Also the scroll view's delegate.
     void setDelegate(TextViewDelegate* delegate);
 
+    // The selection as a byte range of the text (length 0: the caret alone).
+    size_t selectionStart() const { return m_caret.selectionStart(); }
+    size_t selectionLength() const { return m_caret.selectionLength(); }
+    void setSelectedRange(size_t start, size_t length);
+    // The caret's offset in the text nearest a point of the view (in content coordinates).
+    size_t offsetAtPoint(Point p) const;
+    // Where the caret shows, in content coordinates.
+    Rect caretRect() const;
+
     bool isFirstResponder() const { return m_editing; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
@@ -44,6 +56,9 @@ public:
     // TextInput.
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    void deleteForward() override;
+    void moveCaret(CaretMovement movement, bool extend) override;
+    void selectAll() override;
     void returnKeyPressed() override;
     void keyboardFocusLost() override;
 
@@ -54,12 +69,18 @@ protected:
     void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
 private:
-    void replace(size_t start, size_t length, const std::string& replacement);
+    bool replace(size_t start, size_t length, const std::string& replacement);
     void endEditing();
     void relayoutText();
+    // The text laid out as the label shows it, in the label's coordinates.
+    std::unique_ptr<TextLayout> textLayout() const;
+    size_t lineMove(size_t caret, CaretMovement movement) const;
+    void caretMoved();
 
     std::string m_text;
     std::shared_ptr<Label> m_label;
+    std::shared_ptr<View> m_overlay;
+    TextCaret m_caret;
     bool m_editable { true };
     bool m_selectable { true };
     EdgeInsets m_inset { 8, 4, 8, 4 };

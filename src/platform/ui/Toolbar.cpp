@@ -25,8 +25,7 @@ void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool a
     m_items = std::move(items);
     m_itemViews.clear();
     for (auto& item : m_items) {
-        if (m_tintColor && !item->tintColor())
-            item->setTintColor(m_tintColor);
+        item->setInheritedTintColor(m_tintColor);
         auto view = item->view();
         m_itemViews.push_back(view);
         if (view) {
@@ -56,7 +55,7 @@ void Toolbar::setTintColor(std::optional<Color> color)
 {
     m_tintColor = color;
     for (auto& item : m_items)
-        item->setTintColor(color);
+        item->setInheritedTintColor(color);
 }
 
 void Toolbar::setBarTintColor(std::optional<Color> color)

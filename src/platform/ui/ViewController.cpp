@@ -71,6 +71,14 @@ void ViewController::setTitle(std::string title)
     m_navigationItem.setTitle(m_title);
 }
 
+void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated)
+{
+    m_toolbarItems = std::move(items);
+    auto* nav = navigationController();
+    if (nav && nav->topViewController() == this && nav->isViewLoaded())
+        nav->toolbar()->setItems(m_toolbarItems, animated);
+}
+
 void ViewController::setPreferredContentSize(Size size)
 {
     m_preferredContentSize = size;
@@ -329,13 +337,16 @@ unsigned ViewController::supportedInterfaceOrientations()
 void ViewController::viewWillTransitionToSize(Size, TransitionCoordinator&)
 { }
 
-void ViewController::transitionToOrientation(DeviceProfile::Orientation orientation, Size size, double duration)
+void ViewController::transitionToOrientation(
+    DeviceProfile::Orientation orientation, Size size, double duration, const std::function<void()>& applyNewSize)
 {
     auto from = m_orientation;
     willRotateToInterfaceOrientation(orientation, duration);
     TransitionCoordinator coordinator(duration);
     viewWillTransitionToSize(size, coordinator);
     m_orientation = orientation;
+    if (applyNewSize)
+        applyNewSize();
     willAnimateRotationToInterfaceOrientation(orientation, duration);
     coordinator.runAnimations();
     if (m_view) {

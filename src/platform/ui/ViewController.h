@@ -58,7 +58,8 @@ public:
     void setTitle(std::string title);
     NavigationItem& navigationItem() { return m_navigationItem; }
     const std::vector<std::shared_ptr<BarButtonItem>>& toolbarItems() const { return m_toolbarItems; }
-    void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items) { m_toolbarItems = std::move(items); }
+    // Shown by the navigation controller's toolbar while this screen is on top.
+    void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
 
@@ -105,7 +106,10 @@ public:
 
     // Rotation: the container or host turning the screen calls this; it runs the
     // rotation and size callbacks here and down the tree, and lays the view out.
-    void transitionToOrientation(DeviceProfile::Orientation orientation, Size size, double duration);
+    // applyNewSize, when given, changes the view's size between the will- and the
+    // animate-rotation calls (the host resizing the window).
+    void transitionToOrientation(DeviceProfile::Orientation orientation, Size size, double duration,
+        const std::function<void()>& applyNewSize = {});
     virtual bool shouldAutorotateToInterfaceOrientation(DeviceProfile::Orientation orientation);
     virtual bool shouldAutorotate() { return true; }
     virtual unsigned supportedInterfaceOrientations();

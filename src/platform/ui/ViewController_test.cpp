@@ -1,9 +1,12 @@
+#include "BarButtonItem.h"
 #include "ImageView.h"
 #include "LayoutLoader.h"
 #include "NavigationController.h"
 #include "NavigationControllerDelegate.h"
 #include "OffscreenHost.h"
 #include "Screen.h"
+#include "Toolbar.h"
+#include "TransitionCoordinator.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -347,4 +350,152 @@ TEST(LayoutFiles, MistakesAreReportedAndTheRestIsBuilt)
 
     EXPECT_EQ(LayoutLoader::loadFromText("{ not json").root, nullptr);
     EXPECT_EQ(LayoutLoader::pathForLayout("../secrets"), "");
+}
+
+TEST_F(NavigationStack, BarShowsItemsCustomViewsAndTheToolbarOfTheTopScreen)
+{
+    auto a = std::make_shared<LoggingController>("Places", Color::white(), log);
+    auto b = std::make_shared<LoggingController>("Details", Color::white(), log);
+    int added = 0, edited = 0, refreshed = 0, trashed = 0;
+    auto add = BarButtonItem::withSystemItem(BarButtonSystemItem::Add, [&](BarButtonItem&) { ++added; });
+    auto badge = View::create(Rect(0, 0, 30, 30));
+    badge->setBackgroundColor(Color::red());
+    auto custom = BarButtonItem::withCustomView(badge);
+    auto gap = BarButtonItem::withSystemItem(BarButtonSystemItem::FixedSpace);
+    gap->setWidth(20);
+    a->navigationItem().setRightBarButtonItems({ add, gap, custom });
+    a->navigationItem().setLeftBarButtonItem(
+        BarButtonItem::withTitle("Edit", BarButtonItemStyle::Plain, [&](BarButtonItem&) { ++edited; }));
+    auto refresh = BarButtonItem::withSystemItem(BarButtonSystemItem::Refresh, [&](BarButtonItem&) { ++refreshed; });
+    auto done = BarButtonItem::withTitle("Done", BarButtonItemStyle::Done);
+    a->setToolbarItems({ refresh, BarButtonItem::withSystemItem(BarButtonSystemItem::FlexibleSpace), done });
+    auto nav = std::make_shared<NavigationController>(a);
+    nav->setToolbarHidden(false);
+    window->setRootViewController(nav);
+    host.renderFrame();
+    NavigationBar* bar = nav->navigationBar();
+    Toolbar* toolbar = nav->toolbar();
+
+    // Right items run from the right edge leftwards, the fixed space between them; the custom view shows as it is.
+    Rect addFrame = bar->frameForItem(*add);
+    Rect badgeFrame = bar->frameForItem(*custom);
+    EXPECT_NEAR(addFrame.maxX(), bar->bounds().width() - 8, 1);
+    EXPECT_GE(addFrame.minX() - badgeFrame.maxX(), 20);
+    EXPECT_TRUE(near(colorAt(bar->convertPointToView(badgeFrame.center(), nullptr)), Color::red()));
+    EXPECT_EQ(bar->backButtonTitle(), "");
+    host.tap(bar->convertPointToView(addFrame.center(), nullptr));
+    host.tap(bar->convertPointToView(bar->frameForItem(*a->navigationItem().leftBarButtonItem()).center(), nullptr));
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(edited, 1);
+
+    // The toolbar along the bottom shows the top screen's items: spaces share what is left over.
+    ASSERT_FALSE(toolbar->isHidden());
+    EXPECT_EQ(toolbar->frame().maxY(), nav->view()->bounds().height());
+    EXPECT_NEAR(toolbar->frameForItem(*done).maxX(), toolbar->bounds().width() - 8, 1);
+    host.tap(toolbar->convertPointToView(toolbar->frameForItem(*refresh).center(), nullptr));
+    EXPECT_EQ(refreshed, 1);
+
+    // A pushed screen brings its own items and a back button; popping brings the first ones back.
+    auto trash = BarButtonItem::withSystemItem(BarButtonSystemItem::Trash, [&](BarButtonItem&) { ++trashed; });
+    b->setToolbarItems({ trash });
+    nav->pushViewController(b, false);
+    EXPECT_EQ(bar->backButtonTitle(), "Places");
+    EXPECT_EQ(toolbar->items().size(), 1u);
+    host.renderFrame();
+    host.tap(toolbar->convertPointToView(toolbar->frameForItem(*trash).center(), nullptr));
+    EXPECT_EQ(trashed, 1);
+    EXPECT_EQ(badge->superview(), nullptr);
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(toolbar->items().size(), 3u);
+    EXPECT_EQ(badge->superview(), bar);
+
+    // A screen pushed with hidesBottomBarWhenPushed has the whole height.
+    auto c = std::make_shared<LoggingController>("Full", Color::white(), log);
+    c->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(c, false);
+    EXPECT_TRUE(toolbar->isHidden());
+    EXPECT_EQ(c->view()->frame().maxY(), nav->view()->bounds().height());
+}
+
+namespace {
+
+// Writes the rotation and size callbacks it hears into a log.
+class TurningController : public ViewController {
+public:
+    explicit TurningController(std::vector<std::string>& log, std::string name = "R")
+        : m_log(log)
+        , m_name(std::move(name))
+    { }
+    void willRotateToInterfaceOrientation(DeviceProfile::Orientation o, double) override
+    {
+        note("willRotate " + std::to_string(int(o)));
+    }
+    void viewWillTransitionToSize(Size size, TransitionCoordinator& coordinator) override
+    {
+        note("willTransition " + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+        coordinator.animateAlongsideTransition([this] { note("alongside " + width()); }, [this] { note("completed"); });
+    }
+    void willAnimateRotationToInterfaceOrientation(DeviceProfile::Orientation o, double) override
+    {
+        note("willAnimate " + std::to_string(int(o)) + " " + width());
+    }
+    void didRotateFromInterfaceOrientation(DeviceProfile::Orientation from) override
+    {
+        note("didRotate from " + std::to_string(int(from)));
+    }
+    unsigned supportedInterfaceOrientations() override
+    {
+        return portraitOnly ? InterfaceOrientationMaskPortrait : InterfaceOrientationMaskAll;
+    }
+    bool portraitOnly { false };
+
+private:
+    std::string width() { return std::to_string(int(view()->bounds().width())); }
+    void note(const std::string& what) { m_log.push_back(m_name + "." + what); }
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+} // namespace
+
+TEST(WindowRotation, TurningTheDeviceOrResizingTheWindowRunsTheRotationCallbacks)
+{
+    ScopedManualClock clock;
+    ScopedDeviceProfile profile(*DeviceProfile::named("phone-4.7"));
+    Screen::mainScreen().refresh();
+    std::vector<std::string> log;
+    auto window = Window::create(Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    auto root = std::make_shared<TurningController>(log);
+    auto modal = std::make_shared<TurningController>(log, "M");
+    window->setRootViewController(root);
+    root->presentViewController(modal, false);
+    EXPECT_TRUE(Window::interfaceCanRotateTo(DeviceProfile::Orientation::LandscapeHomeLeft));
+
+    Screen::mainScreen().setOrientation(DeviceProfile::Orientation::LandscapeHomeLeft);
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "R.willRotate 4", "R.willTransition 667x375", "R.willAnimate 4 667",
+            "R.alongside 667", "M.willRotate 4", "M.willTransition 667x375", "M.willAnimate 4 667", "M.alongside 667",
+            "M.didRotate from 1", "M.completed", "R.didRotate from 1", "R.completed" }));
+    EXPECT_EQ(root->interfaceOrientation(), DeviceProfile::Orientation::LandscapeHomeLeft);
+    EXPECT_EQ(modal->view()->frame(), Rect(0, 0, 667, 375));
+    log.clear();
+
+    // A desktop window made taller than wide turns the interface back to portrait.
+    window->setFrame(Rect(0, 0, 400, 700));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "R.willRotate 1");
+    EXPECT_EQ(root->view()->bounds().size, Size(400, 700));
+    log.clear();
+    window->setFrame(Rect(0, 0, 400, 700));
+    EXPECT_TRUE(log.empty());
+
+    // A screen that keeps portrait says so to the host before the device turns.
+    modal->portraitOnly = true;
+    EXPECT_FALSE(Window::interfaceCanRotateTo(DeviceProfile::Orientation::LandscapeHomeRight));
+    EXPECT_TRUE(Window::interfaceCanRotateTo(DeviceProfile::Orientation::Portrait));
+    root->dismissViewControllerAnimated(false);
+    Screen::mainScreen().setOrientation(DeviceProfile::Orientation::Portrait);
+    EXPECT_EQ(root->view()->bounds().size, Size(375, 667));
+    RunLoop::main().reset();
 }

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "GestureRecognizer.h"
+#include "Screen.h"
 #include "ViewController.h"
 
 #include <algorithm>
@@ -113,6 +114,51 @@ void Window::layoutSubviews()
     // The root view's own layout pass tells its controller.
     if (m_rootViewController && m_rootViewController->isViewLoaded())
         m_rootViewController->view()->setFrame(bounds());
+    layoutPresentedViews();
+}
+
+// Screens presented over the root fill the window, as the root does.
+void Window::layoutPresentedViews()
+{
+    for (ViewController* vc = m_rootViewController.get(); vc; vc = vc->presentedViewController()) {
+        ViewController* presented = vc->presentedViewController();
+        if (presented && presented->isViewLoaded() && presented->view()->superview() == this
+            && !presented->isBeingPresented() && !presented->isBeingDismissed())
+            presented->view()->setFrame(bounds());
+    }
+}
+
+DeviceProfile::Orientation Window::orientationForSize(Size size) const
+{
+    auto& screen = Screen::mainScreen();
+    if (screen.bounds().size == size)
+        return screen.orientation();
+    if (size.width > size.height)
+        return screen.profile().isLandscape() ? screen.orientation() : DeviceProfile::Orientation::LandscapeHomeRight;
+    return screen.profile().isLandscape() ? DeviceProfile::Orientation::Portrait : screen.orientation();
+}
+
+void Window::setFrame(const Rect& frame)
+{
+    Size old = bounds().size;
+    auto root = m_rootViewController;
+    if (!root || !root->isViewLoaded() || frame.size == old) {
+        View::setFrame(frame);
+        return;
+    }
+    root->transitionToOrientation(orientationForSize(frame.size), frame.size, 0, [this, frame] {
+        View::setFrame(frame);
+        layoutIfNeeded();
+    });
+}
+
+bool Window::interfaceCanRotateTo(DeviceProfile::Orientation orientation)
+{
+    Window* window = keyWindow();
+    ViewController* vc = window ? window->rootViewController() : nullptr;
+    while (vc && vc->presentedViewController())
+        vc = vc->presentedViewController();
+    return !vc || (vc->shouldAutorotate() && vc->shouldAutorotateToInterfaceOrientation(orientation));
 }
 
 void Window::sendEvent(const Event& event)

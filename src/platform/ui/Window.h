@@ -2,6 +2,8 @@
 
 #include "View.h"
 
+#include "platform/base/DeviceProfile.h"
+
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,14 @@ public:
     ViewController* rootViewController() const { return m_rootViewController.get(); }
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
+    // A new size (the host window resized, the device turned) reaches the root
+    // controller, and what it presents, through the rotation and size-transition
+    // callbacks; the orientation is the screen's when the size is the screen's,
+    // else the one the shape suggests.
+    void setFrame(const Rect& frame) override;
+    // Whether the screens on show let the interface turn to the orientation.
+    static bool interfaceCanRotateTo(DeviceProfile::Orientation orientation);
+
     // Delivers the touches of one moment; touches whose phase is Began are routed by hit test first.
     void sendEvent(const Event& event);
     // A recogniser on this window's touches has just begun or recognised.
@@ -47,6 +57,8 @@ protected:
     void layoutSubviews() override;
 
 private:
+    DeviceProfile::Orientation orientationForSize(Size size) const;
+    void layoutPresentedViews();
     void deliverToRecognizers(const Event& event, TouchPhase phase, const TouchSet& touches);
     void deliverToViews(const Event& event, TouchPhase phase, const TouchSet& touches);
 
