@@ -1,6 +1,7 @@
 #include "ActivityIndicatorView.h"
 #include "Button.h"
 #include "Keyboard.h"
+#include "Label.h"
 #include "OffscreenHost.h"
 #include "PageControl.h"
 #include "ProgressView.h"
@@ -479,4 +480,27 @@ TEST_F(ControlsFixture, LabelShrinksToFitAndButtonShowsItsStateTitle)
     EXPECT_EQ(button->currentTitle(), "Following");
     EXPECT_EQ(button->titleLabel()->text(), "Following");
     EXPECT_EQ(button->titleLabel()->textColor(), Color::white());
+}
+
+TEST_F(ControlsFixture, LabelWithoutALineLimitWrapsAndTruncatesOnlyAtItsBounds)
+{
+    auto label = Label::create(Rect(20, 100, 200, 300));
+    label->setNumberOfLines(0);
+    label->setText("The platform's controls, screens from layout files, navigation, toolbars and popovers.");
+    double line = label->font().lineHeight();
+    EXPECT_GT(label->sizeThatFits(Size(200, 0)).height, 3 * line - 1);
+    window->addSubview(label);
+    // The third line has ink on it.
+    auto image = host.renderFrame();
+    double s = Screen::mainScreen().scale();
+    int dark = 0;
+    Rect third = label->convertRectToView(label->textRectForBounds(label->bounds(), 0), nullptr);
+    for (int y = int((third.minY() + 2 * line) * s); y < int((third.minY() + 3 * line) * s); ++y)
+        for (int x = int(third.minX() * s); x < int(third.maxX() * s); ++x)
+            dark += image->pixel(x, y).r < 0.5;
+    EXPECT_GT(dark, 20);
+    // Bounds of two lines cut the text there.
+    label->setFrame(Rect(20, 100, 200, 2 * line + 2));
+    EXPECT_LE(label->textRectForBounds(label->bounds(), 0).height(), 2 * line + 2);
+    EXPECT_EQ(label->sizeThatFits(Size(0, 0)).height, std::ceil(line));
 }

@@ -125,13 +125,26 @@ double Label::displayedFontSize() const
     return TextLayout::fittingFontSize(m_text, m_font, bounds().width(), smallestAllowedSize());
 }
 
+namespace {
+
+    // Lines for the layout: no limit (0) still wraps a truncating label to as many lines as the
+    // text needs, truncating only where the bounds cut it off; a layout keeps a truncating
+    // paragraph to one line unless it is given a number.
+    int layoutLines(int numberOfLines, double width)
+    {
+        constexpr int kUnlimited = 1 << 20;
+        return numberOfLines == 0 && width > 0 ? kUnlimited : numberOfLines;
+    }
+
+}
+
 std::unique_ptr<TextLayout> Label::makeLayout(double width, double fontSize) const
 {
     Font font = m_font.withSize(fontSize);
     auto layout = m_attributedText ? std::make_unique<TextLayout>(*m_attributedText, font)
                                    : std::make_unique<TextLayout>(m_text, font);
     layout->setWidth(width);
-    layout->setMaxLines(m_numberOfLines);
+    layout->setMaxLines(layoutLines(m_numberOfLines, width));
     layout->setAlignment(m_alignment);
     layout->setLineBreakMode(m_lineBreakMode);
     return layout;
@@ -140,7 +153,7 @@ std::unique_ptr<TextLayout> Label::makeLayout(double width, double fontSize) con
 Rect Label::textRectForBounds(const Rect& rect, int numberOfLines) const
 {
     auto layout = makeLayout(rect.width(), displayedFontSize());
-    layout->setMaxLines(numberOfLines);
+    layout->setMaxLines(layoutLines(numberOfLines, rect.width()));
     Size size = layout->size();
     double height = std::min(size.height, rect.height());
     return Rect(rect.x(), rect.y() + (rect.height() - height) / 2, rect.width(), height);
