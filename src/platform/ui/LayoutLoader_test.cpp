@@ -3,6 +3,7 @@
 #include "Keyboard.h"
 #include "Label.h"
 #include "LayoutLoader.h"
+#include "LayoutValues.h"
 #include "OffscreenHost.h"
 #include "Screen.h"
 #include "ScrollView.h"
@@ -224,6 +225,12 @@ TEST(LayoutControls, EveryControlCanBeNamedAndWrongValuesAreReported)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->style(), TableViewStyle::Grouped);
     EXPECT_EQ(table->rowHeight(), 50);
+
+    // Fonts by size, by name and size, or by weight.
+    EXPECT_EQ(LayoutValues::font(nlohmann::json::parse(R"(["HelveticaNeue-Light", 15])"))->pointSize(), 15);
+    EXPECT_EQ(LayoutValues::font(nlohmann::json::parse(R"({ "size": 13, "weight": "bold" })"))->weight(), Font::Bold);
+    EXPECT_EQ(LayoutValues::font(nlohmann::json(12))->pointSize(), 12);
+    EXPECT_FALSE(LayoutValues::font(nlohmann::json::parse(R"(["HelveticaNeue-Light"])")).has_value());
 
     auto mentions = [&](const std::string& word) {
         return std::any_of(result.problems.begin(), result.problems.end(),

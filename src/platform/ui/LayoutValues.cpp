@@ -24,6 +24,10 @@ std::optional<Font> LayoutValues::font(const json& value)
 {
     if (value.is_number() && value.get<double>() > 0)
         return Font::systemFont(value.get<double>());
+    // ["HelveticaNeue-Light", 15]: a font by name and size.
+    if (value.is_array() && value.size() == 2 && value[0].is_string() && value[1].is_number()
+        && value[1].get<double>() > 0)
+        return Font(value[0].get<std::string>(), value[1].get<double>());
     if (!value.is_object() || !value.contains("size") || !value["size"].is_number())
         return std::nullopt;
     double size = value["size"].get<double>();

@@ -18,7 +18,7 @@ namespace zx {
 
 // Reads the values a layout file writes for properties: colours as "#rrggbb",
 // "#rrggbbaa", a colour name or [r, g, b(, a)]; fonts as a size (the system
-// font) or { "name", "size", "weight" }; images by asset name; insets as
+// font), [name, size] or { "name", "size", "weight" }; images by asset name; insets as
 // [top, left, bottom, right]; sizes and points as [a, b]; control states as
 // "normal", "highlighted", "disabled", "selected" joined by "|". Each answers
 // nothing when the value does not read.

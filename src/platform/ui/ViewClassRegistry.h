@@ -51,6 +51,17 @@ public:
             ViewClass { [](const Rect& frame, const nlohmann::json&) { return std::make_shared<T>(frame); },
                 std::move(setProperty), std::move(connectAction), std::move(superclass), {} });
     }
+    // A class whose setter needs no connections.
+    using SimplePropertySetter = std::function<bool(View& view, const std::string& key, const nlohmann::json& value)>;
+    template<typename T>
+    void registerClass(const std::string& name, SimplePropertySetter setProperty, std::string superclass = "View")
+    {
+        registerClass<T>(
+            name,
+            [set = std::move(setProperty)](View& view, const std::string& key, const nlohmann::json& value,
+                const LayoutConnections*) { return set && set(view, key, value); },
+            ActionConnector(), std::move(superclass));
+    }
     bool isRegistered(const std::string& name) const { return m_classes.count(name) > 0; }
     // The names of every registered class.
     std::vector<std::string> classNames() const;
