@@ -424,8 +424,9 @@ void TableView::layoutRows()
         }
         auto cell = makeCell(ip);
         m_visible[ip] = cell;
+        const Rect cellFrame = rect; // clang before 16 cannot capture a structured binding
         View::performWithoutAnimation([&] {
-            cell->setFrame(rect);
+            cell->setFrame(cellFrame);
             cell->layoutIfNeeded();
         });
         if (m_tableDelegate)
