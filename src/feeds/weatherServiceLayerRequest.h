@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sWxMapParams.h"
 #include "weatherService.h"
 
 #include "platform/xml/XmlParser.h"
@@ -29,6 +30,25 @@ struct weatherService::LayerRequest {
     std::function<bool(feedInfo& result, const std::string& bytes)> parse;
     // The alert map is saved without a parameter text.
     bool plainSave { false };
+
+    // The request of a region layer (forecast points, air quality, sea
+    // temperature), whose parameter text is the region's query text; none
+    // without a name, without parameters or with an empty query text.
+    static std::optional<LayerRequest> forRegion(
+        const Text& name, int options, int expiretime, const sWxMapParams* params)
+    {
+        if (!name || name->empty() || !params)
+            return std::nullopt;
+        std::string query = params->toString();
+        if (query.empty())
+            return std::nullopt;
+        LayerRequest request;
+        request.name = *name;
+        request.options = options;
+        request.expiretime = expiretime;
+        request.parameter = query;
+        return request;
+    }
 
     // Runs the parser over the bytes with a list as its delegate; false for a
     // malformed document.

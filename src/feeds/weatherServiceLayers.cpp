@@ -103,16 +103,11 @@ std::unique_ptr<feedInfo> weatherService::requestLayer(const LayerRequest& reque
 std::unique_ptr<feedInfo> weatherService::requestAirMapService(
     const Text& name, int options, int expiretime, const sWxMapParams* params)
 {
-    if (!name || name->empty() || !params)
+    auto region = LayerRequest::forRegion(name, options, expiretime, params);
+    if (!region)
         return nullptr;
-    std::string query = params->toString();
-    if (query.empty())
-        return nullptr;
-    LayerRequest request;
-    request.name = *name;
-    request.options = options;
-    request.expiretime = expiretime;
-    request.parameter = query;
+    LayerRequest& request = *region;
+    const std::string query = *request.parameter;
     // The first service domain has no air-quality data.
     request.domains = { 2, 3, 4 };
     request.url = [this, query](int domain) {

@@ -107,16 +107,11 @@ std::unique_ptr<feedInfo> weatherService::requestGoesService(
 std::unique_ptr<feedInfo> weatherService::requestWxMapService(
     const Text& name, int options, int expiretime, const sWxMapParams* params)
 {
-    if (!name || name->empty() || !params)
+    auto region = LayerRequest::forRegion(name, options, expiretime, params);
+    if (!region)
         return nullptr;
-    std::string query = params->toString();
-    if (query.empty())
-        return nullptr;
-    LayerRequest request;
-    request.name = *name;
-    request.options = options;
-    request.expiretime = expiretime;
-    request.parameter = query;
+    LayerRequest& request = *region;
+    const std::string query = *request.parameter;
     request.url = [this, query](int domain) {
         return "http://" + layerHost("forecast", domain)
             + zx::format("/wsi/wsiservices.aspx?url=regionfind&%@&Population=2", query);
@@ -131,16 +126,11 @@ std::unique_ptr<feedInfo> weatherService::requestWxMapService(
 std::unique_ptr<feedInfo> weatherService::requestSSTMapService(
     const Text& name, int options, int expiretime, const sWxMapParams* params)
 {
-    if (!name || name->empty() || !params)
+    auto region = LayerRequest::forRegion(name, options, expiretime, params);
+    if (!region)
         return nullptr;
-    std::string query = params->toString();
-    if (query.empty())
-        return nullptr;
-    LayerRequest request;
-    request.name = *name;
-    request.options = options;
-    request.expiretime = expiretime;
-    request.parameter = query;
+    LayerRequest& request = *region;
+    const std::string query = *request.parameter;
     request.url = [this, query](int domain) {
         return "http://" + layerHost("sst", domain)
             + zx::format("/tessalysst/getsst.aspx?url=regionfind&%@&full=1&onlyNDBS=0", query);

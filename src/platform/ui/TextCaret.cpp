@@ -89,4 +89,14 @@ void TextCaret::move(const std::string& text, CaretMovement movement, bool exten
         m_anchor = m_caret;
 }
 
+std::pair<size_t, size_t> TextCaret::deletionRange(const std::string& text, bool forward) const
+{
+    if (hasSelection())
+        return { selectionStart(), selectionLength() };
+    if (forward)
+        return { m_caret, nextBoundary(text, m_caret) - m_caret };
+    size_t start = previousBoundary(text, m_caret);
+    return { start, m_caret - start };
+}
+
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace zx {
 
@@ -28,6 +29,10 @@ public:
     void selectAll(const std::string& text) { select(text, 0, text.size()); }
     // A movement by a key. Without a line mover, up and line start go to the start, down and line end to the end.
     void move(const std::string& text, CaretMovement movement, bool extend, const LineMover& lines = {});
+
+    // What a delete key removes, as {start, length}: the selection, else the
+    // character before (backward) or after the caret; length 0 when there is none.
+    std::pair<size_t, size_t> deletionRange(const std::string& text, bool forward) const;
 
     // The character boundaries either side of an offset.
     static size_t previousBoundary(const std::string& text, size_t offset);

@@ -294,28 +294,18 @@ void TextView::deleteBackward()
 {
     if (!m_editing)
         return;
-    if (m_caret.hasSelection()) {
-        replace(m_caret.selectionStart(), m_caret.selectionLength(), {});
-        return;
-    }
-    size_t end = m_caret.caret();
-    size_t start = TextCaret::previousBoundary(m_text, end);
-    if (start < end)
-        replace(start, end - start, {});
+    auto [start, length] = m_caret.deletionRange(m_text, false);
+    if (length > 0)
+        replace(start, length, {});
 }
 
 void TextView::deleteForward()
 {
     if (!m_editing)
         return;
-    if (m_caret.hasSelection()) {
-        replace(m_caret.selectionStart(), m_caret.selectionLength(), {});
-        return;
-    }
-    size_t start = m_caret.caret();
-    size_t end = TextCaret::nextBoundary(m_text, start);
-    if (start < end)
-        replace(start, end - start, {});
+    auto [start, length] = m_caret.deletionRange(m_text, true);
+    if (length > 0)
+        replace(start, length, {});
 }
 
 void TextView::moveCaret(CaretMovement movement, bool extend)
