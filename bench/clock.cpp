@@ -9,6 +9,7 @@
 // icon, and prints both mean frame times (the drawing thread's processor
 // time) and their ratio.
 
+#include "BenchFrame.h"
 #include "clockCtrl.h"
 
 #include "cfgService.h"
@@ -84,38 +85,9 @@ void BM_ClockFrame(benchmark::State& state)
         compositor.drawWindows(context, scale);
     }
 
-    using Seconds = std::chrono::duration<double>;
-    double frameTotal = 0, fillTotal = 0;
-    for (auto _ : state) {
-        RunLoop::main().advanceAndRun(1.0 / 60);
-        auto begin = std::chrono::steady_clock::now();
-        compositor.prepareFrame();
-        {
-            GraphicsContext context(surface, scale);
-            cairo_set_source_rgb(context.cairo(), 0, 0, 0);
-            cairo_paint(context.cairo());
-            compositor.drawWindows(context, scale);
-        }
-        cairo_surface_flush(surface);
-        auto drawn = std::chrono::steady_clock::now();
-        {
-            cairo_t* cr = cairo_create(surface);
-            cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_flush(surface);
-        }
-        auto filled = std::chrono::steady_clock::now();
-        double frame = Seconds(drawn - begin).count();
-        frameTotal += frame;
-        fillTotal += Seconds(filled - drawn).count();
-        state.SetIterationTime(frame);
-    }
+    benchframe::timeFramesAgainstFill(
+        state, compositor, surface, scale, [] { RunLoop::main().advanceAndRun(1.0 / 60); });
     cairo_surface_destroy(surface);
-    double n = double(state.iterations());
-    state.counters["frame_ms"] = frameTotal / n * 1000;
-    state.counters["cairo_fill_ms"] = fillTotal / n * 1000;
-    state.counters["frame_to_fill"] = fillTotal > 0 ? frameTotal / fillTotal : 0;
     window->setHidden(true);
 }
 BENCHMARK(BM_ClockFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -153,14 +125,7 @@ double meanFrameTime(Compositor& compositor, cairo_surface_t* surface, double sc
     for (int i = 0; i < frames; ++i) {
         RunLoop::main().advanceAndRun(1.0 / 30);
         double begin = threadSeconds();
-        compositor.prepareFrame();
-        {
-            GraphicsContext context(surface, scale);
-            cairo_set_source_rgb(context.cairo(), 0, 0, 0);
-            cairo_paint(context.cairo());
-            compositor.drawWindows(context, scale);
-        }
-        cairo_surface_flush(surface);
+        benchframe::drawFrame(compositor, surface, scale);
         total += threadSeconds() - begin;
     }
     return total / frames;

@@ -3,6 +3,8 @@
 // The same run times a bare fill of the same surface, so the frame's cost can
 // be read as a multiple of the cheapest possible frame.
 
+#include "BenchFrame.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/gfx/Font.h"
@@ -111,38 +113,8 @@ void BM_PhoneScreenFrame(benchmark::State& state)
         compositor.drawWindows(context, scale);
     }
 
-    using Seconds = std::chrono::duration<double>;
-    double frameTotal = 0, fillTotal = 0;
-    for (auto _ : state) {
-        clock.advance(1.0 / 60);
-        auto start = std::chrono::steady_clock::now();
-        compositor.prepareFrame();
-        {
-            GraphicsContext context(surface, scale);
-            cairo_set_source_rgb(context.cairo(), 0, 0, 0);
-            cairo_paint(context.cairo());
-            compositor.drawWindows(context, scale);
-        }
-        cairo_surface_flush(surface);
-        auto drawn = std::chrono::steady_clock::now();
-        {
-            cairo_t* cr = cairo_create(surface);
-            cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_flush(surface);
-        }
-        auto filled = std::chrono::steady_clock::now();
-        double frame = Seconds(drawn - start).count();
-        frameTotal += frame;
-        fillTotal += Seconds(filled - drawn).count();
-        state.SetIterationTime(frame);
-    }
+    benchframe::timeFramesAgainstFill(state, compositor, surface, scale, [&] { clock.advance(1.0 / 60); });
     cairo_surface_destroy(surface);
-    double n = double(state.iterations());
-    state.counters["frame_ms"] = frameTotal / n * 1000;
-    state.counters["cairo_fill_ms"] = fillTotal / n * 1000;
-    state.counters["frame_to_fill"] = fillTotal > 0 ? frameTotal / fillTotal : 0;
     state.counters["pixels"] = double(width) * height;
 }
 BENCHMARK(BM_PhoneScreenFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

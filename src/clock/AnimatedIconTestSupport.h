@@ -8,6 +8,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/foundation/TestHome.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 
@@ -20,17 +21,7 @@
 
 inline void useAnimatedIconTestHome()
 {
-    static const std::string home = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zx-icons-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        ::setenv("ZEPHYRIX_HOME", pattern.c_str(), 1);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(home, ignored);
-        });
-        return pattern;
-    }();
+    zx::useProgramTestHome("zx-icons");
 }
 
 class AnimatedIconTest : public ::testing::Test {

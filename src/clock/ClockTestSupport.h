@@ -17,6 +17,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/TimeZone.h"
+#include "platform/foundation/TestHome.h"
 #include "platform/gfx/ImageAssets.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -31,17 +32,7 @@
 
 inline void useClockTestHome()
 {
-    static const std::string home = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zx-clock-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        ::setenv("ZEPHYRIX_HOME", pattern.c_str(), 1);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(home, ignored);
-        });
-        return pattern;
-    }();
+    zx::useProgramTestHome("zx-clock");
 }
 
 class ClockTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
+#include "platform/foundation/TestHome.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,21 +24,7 @@
 // program gets one folder of its own, made before the store is first used.
 inline void useTestHome()
 {
-    static const std::string home = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zx-feeds-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        ::setenv("ZEPHYRIX_HOME", pattern.c_str(), 1);
-        return pattern;
-    }();
-    static const bool cleanup = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(home, ignored);
-        });
-        return true;
-    }();
-    (void)cleanup;
+    zx::useProgramTestHome("zx-feeds");
 }
 
 class FeedsTest : public ::testing::Test {

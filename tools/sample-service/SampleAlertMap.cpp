@@ -1,4 +1,5 @@
 #include "SampleAlertMap.h"
+#include "SampleXml.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,22 +8,6 @@
 namespace zx {
 
 namespace {
-
-    std::string escaped(const std::string& text)
-    {
-        std::string out;
-        for (char c : text) {
-            if (c == '&')
-                out += "&amp;";
-            else if (c == '<')
-                out += "&lt;";
-            else if (c == '>')
-                out += "&gt;";
-            else
-                out += c;
-        }
-        return out;
-    }
 
     std::string isoTime(double utcSeconds)
     {
@@ -37,7 +22,7 @@ namespace {
 
     std::string element(const std::string& name, const std::string& text)
     {
-        return "<" + name + ">" + escaped(text) + "</" + name + ">";
+        return "<" + name + ">" + xmlEscaped(text) + "</" + name + ">";
     }
 
     // A hurricane moving west-north-west into the Gulf coast: every 12 hours

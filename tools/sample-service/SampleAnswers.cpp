@@ -1,4 +1,5 @@
 #include "SampleAnswers.h"
+#include "SampleXml.h"
 
 #include "SampleAirQualityMap.h"
 #include "SampleAlertMap.h"
@@ -44,31 +45,15 @@ namespace {
         return out;
     }
 
-    std::string escaped(const std::string& text)
-    {
-        std::string out;
-        for (char c : text) {
-            if (c == '&')
-                out += "&amp;";
-            else if (c == '<')
-                out += "&lt;";
-            else if (c == '"')
-                out += "&quot;";
-            else
-                out += c;
-        }
-        return out;
-    }
-
     std::string placeAttributes(const SamplePlace& place, double distance)
     {
         char numbers[160];
         std::snprintf(numbers, sizeof numbers, " d=\"%.1f\" lat=\"%.4f\" lon=\"%.4f\" Lat=\"%.4f\" Lon=\"%.4f\"",
             distance, place.latitude, place.longitude, place.latitude, place.longitude);
-        return "name=\"" + escaped(place.name) + "\" N=\"" + escaped(place.name) + "\" state=\"" + escaped(place.state)
-            + "\" S=\"" + escaped(place.state) + "\" country=\"" + escaped(place.country) + "\" C=\""
-            + escaped(place.country) + "\" code=\"" + place.code + "\" W=\"" + place.code + "\" codeForeca=\""
-            + place.codeForeca + "\" F=\"" + place.codeForeca + "\"" + numbers;
+        return "name=\"" + xmlEscaped(place.name) + "\" N=\"" + xmlEscaped(place.name) + "\" state=\""
+            + xmlEscaped(place.state) + "\" S=\"" + xmlEscaped(place.state) + "\" country=\""
+            + xmlEscaped(place.country) + "\" C=\"" + xmlEscaped(place.country) + "\" code=\"" + place.code + "\" W=\""
+            + place.code + "\" codeForeca=\"" + place.codeForeca + "\" F=\"" + place.codeForeca + "\"" + numbers;
     }
 
     SampleAnswer xml(const std::string& body)
@@ -125,8 +110,8 @@ std::map<std::string, std::string> SampleAnswers::parseQuery(const std::string& 
 
 std::string SampleAnswers::dataPendingBody(const std::string& sessionID, const std::string& sessionT)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather dataPending=\"1\" sessionID=\"" + escaped(sessionID)
-        + "\" sessionT=\"" + escaped(sessionT) + "\"/>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather dataPending=\"1\" sessionID=\"" + xmlEscaped(sessionID)
+        + "\" sessionT=\"" + xmlEscaped(sessionT) + "\"/>\n";
 }
 
 SampleAnswer SampleAnswers::emptyDocument(const std::string& root)
@@ -208,7 +193,7 @@ SampleAnswer SampleAnswers::stationSearch(const SampleQuery& query)
         char position[96];
         std::snprintf(position, sizeof position, " lat=\"%.4f\" lon=\"%.4f\"", place.latitude, place.longitude);
         body += "<SST station=\"" + std::to_string(40000 + SamplePlaces::hash(place.code) % 9999)
-            + "\" FullName=\"Station " + escaped(place.name) + " Buoy\" cnt=\"" + escaped(place.country) + "\""
+            + "\" FullName=\"Station " + xmlEscaped(place.name) + " Buoy\" cnt=\"" + xmlEscaped(place.country) + "\""
             + position + "/>\n";
     }
     return xml(body + "</ls>\n");
@@ -225,8 +210,8 @@ SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
         for (auto& place : places) {
             char position[96];
             std::snprintf(position, sizeof position, " lat=\"%.4f\" lon=\"%.4f\"", place.latitude, place.longitude);
-            body += "<ltide station=\"T" + place.code + "\" name=\"" + escaped(place.name) + " Harbour\" country=\""
-                + escaped(place.country) + "\"" + position + "/>\n";
+            body += "<ltide station=\"T" + place.code + "\" name=\"" + xmlEscaped(place.name) + " Harbour\" country=\""
+                + xmlEscaped(place.country) + "\"" + position + "/>\n";
         }
         return xml(body + "</ls>\n");
     }
@@ -304,7 +289,7 @@ SampleAnswer SampleAnswers::regionPoints(const SampleQuery& query, double utcNow
                     "WDIR=\"%d\" WSPD=\"%.1f\" GST=\"%.1f\" WVHT=\"%.1f\" DPD=\"%d\" APD=\"%.1f\" MWD=\"%d\" "
                     "PRES=\"%d\" PTDY=\"%.1f\" ATMP=\"%.1f\" DEWP=\"%.1f\" VIS=\"%.1f\" Origin=\"%s\" src=\"1\" "
                     "ice=\"0\"/>\n",
-                    40000 + SamplePlaces::hash(place.code) % 9999, escaped(place.name).c_str(), latitude, longitude,
+                    40000 + SamplePlaces::hash(place.code) % 9999, xmlEscaped(place.name).c_str(), latitude, longitude,
                     std::max(-1.0, w.temperatureC * 0.6 + 6), w.windDegrees, w.windKmh / 3.6, w.windKmh / 2.6,
                     0.5 + w.windKmh / 20, 6 + static_cast<int>(w.windKmh) % 6, 4.5, (w.windDegrees + 20) % 360,
                     w.pressureSeaLevel, (w.pressureSeaLevel - 1013) / 10.0, w.temperatureC, w.dewPointC, 9.5,
@@ -314,8 +299,8 @@ SampleAnswer SampleAnswers::regionPoints(const SampleQuery& query, double utcNow
                 char values[200];
                 std::snprintf(values, sizeof values, " station=\"T%s\" lat=\"%.3f\" lon=\"%.3f\"/>\n",
                     place.code.c_str(), latitude, longitude);
-                body += "<l name=\"" + escaped(place.name) + " Harbour\" country=\"" + escaped(place.country) + "\""
-                    + values;
+                body += "<l name=\"" + xmlEscaped(place.name) + " Harbour\" country=\"" + xmlEscaped(place.country)
+                    + "\"" + values;
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "SampleForecastFeed.h"
+#include "SampleXml.h"
 
 #include "SampleFeedSections.h"
 #include "SampleWeatherModel.h"
@@ -40,33 +41,9 @@ namespace {
         return buffer;
     }
 
-    std::string escaped(std::string_view text)
-    {
-        std::string out;
-        for (char c : text) {
-            switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-            }
-        }
-        return out;
-    }
-
     std::string element(const char* name, const std::string& text)
     {
-        return std::string("<") + name + ">" + escaped(text) + "</" + name + ">";
+        return std::string("<") + name + ">" + xmlEscaped(text) + "</" + name + ">";
     }
 
     std::string number(double value)
@@ -188,7 +165,7 @@ namespace {
                 double sea = 8 + 8 * std::sin(std::fmod(m_now / 86400.0, 365.25) / 365.25 * 2 * M_PI - 2);
                 line(format("<SST tempC=\"%ld\" tempF=\"%ld\" station=\"%u\" name=\"Station %s Buoy\"/>",
                     std::lround(sea), std::lround(fahrenheit(sea)), 40000 + SamplePlaces::hash(m_place.code) % 9999,
-                    escaped(m_place.name).c_str()));
+                    xmlEscaped(m_place.name).c_str()));
             }
             line(element("GeoKp",
                 std::to_string(
@@ -297,7 +274,7 @@ namespace {
                 line(format("<q dst=\"%.1f\" lat=\"%.3f\" lon=\"%.3f\" m=\"%.1f\" d=\"%.1f\" r=\"%s\" "
                             "dt=\"%04d-%02d-%02dT%02d:%02d:%02d\"/>",
                     SamplePlaces::distanceKm(m_place.latitude, m_place.longitude, lat, lon), lat, lon,
-                    2.0 + (h % 50) / 10.0, 5.0 + (h % 300) / 10.0, escaped("Near " + m_place.name).c_str(), c.year,
+                    2.0 + (h % 50) / 10.0, 5.0 + (h % 300) / 10.0, xmlEscaped("Near " + m_place.name).c_str(), c.year,
                     c.month, c.day, c.hour, c.minute, c.second));
             }
             line("</EQ>");
