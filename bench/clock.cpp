@@ -10,12 +10,12 @@
 // time) and their ratio.
 
 #include "BenchFrame.h"
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "cfgService.h"
-#include "cityCode.h"
-#include "cityDay.h"
-#include "feedInfo.h"
+#include "settings/cfgService.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/feedInfo.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

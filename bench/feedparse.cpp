@@ -2,7 +2,7 @@
 // 365-day archive, tide and air quality) and, in the same run, makes a bare
 // expat pass over the same bytes with a delegate that does nothing. The
 // full parse should stay within twice the bare pass ("ratio").
-#include "cityCodeParser.h"
+#include "feeds/cityCodeParser.h"
 
 #include "platform/xml/XmlParser.h"
 

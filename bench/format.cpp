@@ -1,6 +1,6 @@
-#include "Format.h"
-#include "DateFormatter.h"
-#include "Numbers.h"
+#include "platform/base/Format.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Numbers.h"
 
 #include <benchmark/benchmark.h>
 

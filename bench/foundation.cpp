@@ -1,8 +1,8 @@
 // Property-list and user-defaults costs: the settings store writes a dictionary of a
 // few hundred text values on every save, and each widget reads it back.
-#include "FileUtil.h"
-#include "PropertyList.h"
-#include "UserDefaults.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // settings file, copies every key into the app-group defaults and prepares the
 // watch payload.
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,8 +1,8 @@
 // The cost of translateFrom() for the largest row of the built-in table: the
 // common, cached path and the first request after the language changed, which
 // settles the language again and searches the row.
-#include "CTessalyLanguage.h"
-#include "TranslationTable.h"
+#include "i18n/CTessalyLanguage.h"
+#include "i18n/TranslationTable.h"
 
 #include <benchmark/benchmark.h>
 

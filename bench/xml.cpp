@@ -2,11 +2,11 @@
 // feed with hourly values (what every reload parses), and the dictionary
 // reader over a place-search reply.
 
-#include "SampleAnswers.h"
-#include "SampleForecastFeed.h"
-#include "SamplePlaces.h"
-#include "XmlDictionaryReader.h"
-#include "XmlParser.h"
+#include "sample-service/SampleAnswers.h"
+#include "sample-service/SampleForecastFeed.h"
+#include "sample-service/SamplePlaces.h"
+#include "platform/xml/XmlDictionaryReader.h"
+#include "platform/xml/XmlParser.h"
 
 #include <benchmark/benchmark.h>
 

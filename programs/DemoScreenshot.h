@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OffscreenHost.h"
-#include "RunLoop.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <cstdio>
 #include <string>

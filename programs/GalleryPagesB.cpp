@@ -5,7 +5,7 @@
 
 #include "GalleryPagesB.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 #include "controls/FoldingTableView.h"
 #include "controls/OutlineLabel.h"
 #include "controls/PartialCurl.h"

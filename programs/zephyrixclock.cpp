@@ -3,13 +3,13 @@
 // --print it prints the forecasts of the saved locations instead. In the
 // window, B sends the application to the background and back.
 
-#include "clockCtrl.h"
-#include "clockHostController.h"
-#include "weatherServiceFeed.h"
+#include "clock/clockCtrl.h"
+#include "clock/clockHostController.h"
+#include "clock/weatherServiceFeed.h"
 
 #include "feeds/ForecastSummary.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/Application.h"

@@ -1,6 +1,6 @@
 // Any bytes as the air-quality part and as the air-quality map answer.
-#include "airMapLocations.h"
-#include "airQuality.h"
+#include "feeds/airMapLocations.h"
+#include "feeds/airQuality.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as an alert-map answer; every polygon's bounds and every track
 // point's state are computed.
-#include "geoAlerts.h"
+#include "feeds/geoAlerts.h"
 
 #include <cstddef>
 #include <cstdint>

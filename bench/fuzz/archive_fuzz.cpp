@@ -1,5 +1,5 @@
 // Any bytes as the 365-day archive part, built, measured and copied.
-#include "roundArchive.h"
+#include "feeds/roundArchive.h"
 
 #include <cstddef>
 #include <cstdint>

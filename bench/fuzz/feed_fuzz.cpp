@@ -1,9 +1,9 @@
 // Any bytes as a forecast feed, with every section read and with each
 // section switched off in turn by the disable mask.
-#include "cityCodeParser.h"
-#include "cityDay.h"
-#include "roundArchive.h"
-#include "tideParser.h"
+#include "feeds/cityCodeParser.h"
+#include "feeds/cityDay.h"
+#include "feeds/roundArchive.h"
+#include "feeds/tideParser.h"
 
 #include <cstddef>
 #include <cstdint>

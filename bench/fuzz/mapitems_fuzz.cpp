@@ -1,6 +1,6 @@
 // Any bytes as a region-map answer, read as each kind of point list, with
 // every point's time steps and the population order walked.
-#include "weatherMapItems.h"
+#include "feeds/weatherMapItems.h"
 
 #include <cstddef>
 #include <cstdint>

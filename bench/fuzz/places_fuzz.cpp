@@ -1,5 +1,5 @@
 // Any bytes as a place-lookup answer; every place's row text is made.
-#include "weatherGPSLocations.h"
+#include "feeds/weatherGPSLocations.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as a radar or satellite answer; frames, tiles and the class
 // union are walked.
-#include "weatherRadarItems.h"
+#include "feeds/weatherRadarItems.h"
 
 #include <cstddef>
 #include <cstdint>

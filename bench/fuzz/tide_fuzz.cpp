@@ -1,7 +1,7 @@
 // Any bytes as a tide document; every series it holds is decoded whole and
 // cut to a window, and the packed bits alone go through the series decoder.
-#include "sDecoder.h"
-#include "tideParser.h"
+#include "feeds/sDecoder.h"
+#include "feeds/tideParser.h"
 
 #include <cstddef>
 #include <cstdint>

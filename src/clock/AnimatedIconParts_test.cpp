@@ -1,18 +1,18 @@
 // The building blocks of the animated icons under the manual clock: the sun's
 // frame cycle, lightning strikes at random pauses, the moon's phase pictures,
 // cloud drifts across pause and resume, and the rain and snow emitters.
-#include "AnimatedIconTestSupport.h"
-#include "RainEmitter.h"
-#include "SnowEmitter.h"
-#include "WXBolt.h"
-#include "WXCloud.h"
-#include "WXMoon.h"
-#include "WXRain.h"
-#include "WXSlightRain.h"
-#include "WXSnow.h"
-#include "WXSun.h"
+#include "clock/AnimatedIconTestSupport.h"
+#include "clock/RainEmitter.h"
+#include "clock/SnowEmitter.h"
+#include "clock/WXBolt.h"
+#include "clock/WXCloud.h"
+#include "clock/WXMoon.h"
+#include "clock/WXRain.h"
+#include "clock/WXSlightRain.h"
+#include "clock/WXSnow.h"
+#include "clock/WXSun.h"
 
-#include "AnimatedIconSupport.h"
+#include "clock/AnimatedIconSupport.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // (checked by the share of its pixels that differ from the background), and
 // the same time renders the same pixels on every run. A contact sheet of all
 // classes is left in the build folder (animated-icons/) for a look.
-#include "AnimatedIconTestSupport.h"
-#include "UIAnimatedImage.h"
+#include "clock/AnimatedIconTestSupport.h"
+#include "clock/UIAnimatedImage.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/OffscreenHost.h"

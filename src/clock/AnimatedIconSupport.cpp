@@ -1,6 +1,6 @@
-#include "AnimatedIconSupport.h"
+#include "clock/AnimatedIconSupport.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 #include "settings/cfgService.h"
 
 #include "platform/ui/Screen.h"

@@ -3,8 +3,8 @@
 // Shared pieces of the animated-icon tests: a settings home of their own, a
 // fixed phone screen, a manual clock and an application that is active.
 
-#include "IWeatherImage.h"
-#include "UISunMoon.h"
+#include "clock/IWeatherImage.h"
+#include "clock/UISunMoon.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"

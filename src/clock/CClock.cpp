@@ -1,14 +1,14 @@
-#include "CClock.h"
+#include "clock/CClock.h"
 
-#include "ClockEventsDelegate.h"
-#include "clockCtrl.h"
+#include "clock/ClockEventsDelegate.h"
+#include "clock/clockCtrl.h"
 
-#include "CTessalyLanguage.h"
-#include "OutlineLabel.h"
-#include "cfgService.h"
-#include "cityCode.h"
-#include "cityDay.h"
-#include "iconService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "controls/OutlineLabel.h"
+#include "settings/cfgService.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/iconService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

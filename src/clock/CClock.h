@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CSector.h"
-#include "IWeatherDescription.h"
+#include "clock/CSector.h"
+#include "clock/IWeatherDescription.h"
 
 #include "platform/base/Date.h"
 #include "platform/gfx/Rect.h"

@@ -1,6 +1,6 @@
-#include "CClock.h"
-#include "ClockEventsDelegate.h"
-#include "ClockTestSupport.h"
+#include "clock/CClock.h"
+#include "clock/ClockEventsDelegate.h"
+#include "clock/ClockTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sIconCode.h"
+#include "clock/sIconCode.h"
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"

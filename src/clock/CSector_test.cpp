@@ -1,6 +1,6 @@
-#include "CClock.h"
-#include "CSector.h"
-#include "ClockTestSupport.h"
+#include "clock/CClock.h"
+#include "clock/CSector.h"
+#include "clock/ClockTestSupport.h"
 
 #include <cmath>
 #include <numbers>

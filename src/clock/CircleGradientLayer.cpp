@@ -1,9 +1,9 @@
-#include "CircleGradientLayer.h"
+#include "clock/CircleGradientLayer.h"
 
-#include "CClock.h"
-#include "clockCtrl.h"
+#include "clock/CClock.h"
+#include "clock/clockCtrl.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

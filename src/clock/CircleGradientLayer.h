@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GradientView.h"
+#include "clock/GradientView.h"
 
 #include <map>
 #include <memory>

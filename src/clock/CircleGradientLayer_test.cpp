@@ -1,5 +1,5 @@
-#include "CircleGradientLayer.h"
-#include "ClockTestSupport.h"
+#include "clock/CircleGradientLayer.h"
+#include "clock/ClockTestSupport.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // phone screen, an active application, a manual clock in a fixed time zone,
 // and forecasts built in code through the model's setters.
 
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "CTessalyLanguage.h"
-#include "cfgService.h"
-#include "cityCode.h"
-#include "cityDay.h"
-#include "feedInfo.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/feedInfo.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

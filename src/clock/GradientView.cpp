@@ -1,6 +1,6 @@
-#include "GradientView.h"
+#include "clock/GradientView.h"
 
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"

@@ -1,8 +1,8 @@
-#include "RainEmitter.h"
+#include "clock/RainEmitter.h"
 
-#include "AnimatedIconSupport.h"
+#include "clock/AnimatedIconSupport.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
 

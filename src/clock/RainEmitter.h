@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPrecipitationEmitter.h"
+#include "clock/IPrecipitationEmitter.h"
 
 #include "platform/ui/EmitterLayer.h"
 #include "platform/ui/View.h"

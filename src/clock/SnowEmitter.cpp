@@ -1,7 +1,7 @@
-#include "SnowEmitter.h"
+#include "clock/SnowEmitter.h"
 
-#include "AnimatedIconSupport.h"
-#include "RainEmitter.h"
+#include "clock/AnimatedIconSupport.h"
+#include "clock/RainEmitter.h"
 
 namespace {
 

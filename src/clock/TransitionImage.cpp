@@ -1,4 +1,4 @@
-#include "TransitionImage.h"
+#include "clock/TransitionImage.h"
 
 #include "platform/base/Format.h"
 

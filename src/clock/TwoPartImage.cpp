@@ -1,4 +1,4 @@
-#include "TwoPartImage.h"
+#include "clock/TwoPartImage.h"
 
 TwoPartImage::TwoPartImage(const zx::Rect& frame, const sIconCode& iconCode)
     : zx::ImageView(frame)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IWeatherImage.h"
+#include "clock/IWeatherImage.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"

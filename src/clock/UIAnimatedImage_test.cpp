@@ -1,13 +1,13 @@
 // The icon container: the factory by class name, the static fallback, and
 // the life-cycle rules (nothing created in the background, a class set in the
 // background restarts in the foreground, pausing the shown icon).
-#include "UIAnimatedImage.h"
+#include "clock/UIAnimatedImage.h"
 
-#include "AnimatedIconTestSupport.h"
-#include "WXCloud.h"
-#include "WXStatic.h"
-#include "WXSun.h"
-#include "iconService.h"
+#include "clock/AnimatedIconTestSupport.h"
+#include "clock/WXCloud.h"
+#include "clock/WXStatic.h"
+#include "clock/WXSun.h"
+#include "feeds/iconService.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
-#include "UICloudImage.h"
+#include "clock/UICloudImage.h"
 
-#include "AnimatedIconSupport.h"
+#include "clock/AnimatedIconSupport.h"
 
 UICloudImage::UICloudImage(std::string imageName)
     : zx::ImageView(zx::Rect {})

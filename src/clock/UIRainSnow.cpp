@@ -1,7 +1,7 @@
-#include "UIRainSnow.h"
+#include "clock/UIRainSnow.h"
 
-#include "RainEmitter.h"
-#include "SnowEmitter.h"
+#include "clock/RainEmitter.h"
+#include "clock/SnowEmitter.h"
 
 UIRainSnow::UIRainSnow(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : zx::View(frame)

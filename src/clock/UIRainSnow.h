@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IPrecipitationEmitter.h"
-#include "IWeatherImage.h"
+#include "clock/IPrecipitationEmitter.h"
+#include "clock/IWeatherImage.h"
 
 #include "platform/ui/View.h"
 

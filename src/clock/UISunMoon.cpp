@@ -1,9 +1,9 @@
-#include "UISunMoon.h"
+#include "clock/UISunMoon.h"
 
-#include "AnimatedIconSupport.h"
-#include "WXCloud.h"
-#include "WXRain.h"
-#include "WXSlightRain.h"
+#include "clock/AnimatedIconSupport.h"
+#include "clock/WXCloud.h"
+#include "clock/WXRain.h"
+#include "clock/WXSlightRain.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/GradientLayer.h"

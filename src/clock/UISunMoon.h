@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IWeatherImage.h"
-#include "TransitionImage.h"
+#include "clock/IWeatherImage.h"
+#include "clock/TransitionImage.h"
 
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ImageView.h"

@@ -1,7 +1,7 @@
-#include "WXBolt.h"
+#include "clock/WXBolt.h"
 
-#include "WXCloud.h"
-#include "WXRain.h"
+#include "clock/WXCloud.h"
+#include "clock/WXRain.h"
 
 WXBolt::WXBolt(const zx::Rect& frame, int, const sIconCode& iconCode)
     : UISunMoon(frame, kLightning, iconCode)

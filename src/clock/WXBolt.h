@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UISunMoon.h"
+#include "clock/UISunMoon.h"
 
 // A thunderstorm: lightning behind dark rain clouds, with rain falling in front.
 class WXBolt : public UISunMoon {

@@ -1,6 +1,6 @@
-#include "WXCloud.h"
+#include "clock/WXCloud.h"
 
-#include "AnimatedIconSupport.h"
+#include "clock/AnimatedIconSupport.h"
 
 WXCloud::WXCloud(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : zx::View(frame)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IWeatherImage.h"
-#include "UICloudImage.h"
+#include "clock/IWeatherImage.h"
+#include "clock/UICloudImage.h"
 
 #include "platform/ui/View.h"
 

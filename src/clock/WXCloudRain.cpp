@@ -1,7 +1,7 @@
-#include "WXCloudRain.h"
+#include "clock/WXCloudRain.h"
 
-#include "WXCloud.h"
-#include "WXRain.h"
+#include "clock/WXCloud.h"
+#include "clock/WXRain.h"
 
 WXCloudRain::WXCloudRain(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : TwoPartImage(frame, iconCode)

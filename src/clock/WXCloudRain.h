@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TwoPartImage.h"
+#include "clock/TwoPartImage.h"
 
 // Rain falling from drifting dark clouds.
 class WXCloudRain : public TwoPartImage {

@@ -1,7 +1,7 @@
-#include "WXCloudSlightRain.h"
+#include "clock/WXCloudSlightRain.h"
 
-#include "WXCloud.h"
-#include "WXSlightRain.h"
+#include "clock/WXCloud.h"
+#include "clock/WXSlightRain.h"
 
 WXCloudSlightRain::WXCloudSlightRain(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : TwoPartImage(frame, iconCode)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TwoPartImage.h"
+#include "clock/TwoPartImage.h"
 
 // A few drops falling from drifting dark clouds.
 class WXCloudSlightRain : public TwoPartImage {

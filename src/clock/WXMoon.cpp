@@ -1,6 +1,6 @@
-#include "WXMoon.h"
+#include "clock/WXMoon.h"
 
-#include "iconService.h"
+#include "feeds/iconService.h"
 
 WXMoon::WXMoon(const zx::Rect& frame, int, const sIconCode& iconCode)
     : UISunMoon(frame, kMoon, iconCode)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UISunMoon.h"
+#include "clock/UISunMoon.h"
 
 // A glowing moon with the shadow of its phase laid over it (mirrored south of
 // the equator).

@@ -1,4 +1,4 @@
-#include "WXMoonBolt.h"
+#include "clock/WXMoonBolt.h"
 
 WXMoonBolt::WXMoonBolt(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : WXMoon(frame, type, iconCode)

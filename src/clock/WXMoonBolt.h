@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXMoon.h"
+#include "clock/WXMoon.h"
 
 // A moon behind a thunderstorm: lightning, rain and dark clouds over it.
 class WXMoonBolt : public WXMoon {

@@ -1,7 +1,7 @@
-#include "WXMoonCloud.h"
+#include "clock/WXMoonCloud.h"
 
-#include "WXCloud.h"
-#include "WXMoon.h"
+#include "clock/WXCloud.h"
+#include "clock/WXMoon.h"
 
 WXMoonCloud::WXMoonCloud(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : TwoPartImage(frame, iconCode)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TwoPartImage.h"
+#include "clock/TwoPartImage.h"
 
 // A moon with faint night clouds drifting past.
 class WXMoonCloud : public TwoPartImage {

@@ -1,4 +1,4 @@
-#include "WXMoonCloudSlightRain.h"
+#include "clock/WXMoonCloudSlightRain.h"
 
 WXMoonCloudSlightRain::WXMoonCloudSlightRain(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : WXMoon(frame, type, iconCode)

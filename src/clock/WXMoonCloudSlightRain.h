@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXMoon.h"
+#include "clock/WXMoon.h"
 
 // A moon behind light clouds with a few drops falling.
 class WXMoonCloudSlightRain : public WXMoon {

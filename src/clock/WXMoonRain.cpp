@@ -1,4 +1,4 @@
-#include "WXMoonRain.h"
+#include "clock/WXMoonRain.h"
 
 WXMoonRain::WXMoonRain(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : WXMoon(frame, type, iconCode)

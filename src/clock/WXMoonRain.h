@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXMoon.h"
+#include "clock/WXMoon.h"
 
 // A moon behind rain falling from dark clouds.
 class WXMoonRain : public WXMoon {

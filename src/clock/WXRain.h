@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UIRainSnow.h"
+#include "clock/UIRainSnow.h"
 
 // The icon part that lets rain drops fall.
 class WXRain : public UIRainSnow {

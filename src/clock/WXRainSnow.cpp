@@ -1,7 +1,7 @@
-#include "WXRainSnow.h"
+#include "clock/WXRainSnow.h"
 
-#include "WXRain.h"
-#include "WXSnow.h"
+#include "clock/WXRain.h"
+#include "clock/WXSnow.h"
 
 WXRainSnow::WXRainSnow(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : TwoPartImage(frame, iconCode)

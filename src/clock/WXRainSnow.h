@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TwoPartImage.h"
+#include "clock/TwoPartImage.h"
 
 // Rain and snow together under dark clouds.
 class WXRainSnow : public TwoPartImage {

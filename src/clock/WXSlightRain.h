@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UIRainSnow.h"
+#include "clock/UIRainSnow.h"
 
 // The icon part that lets a light shower of drops fall.
 class WXSlightRain : public UIRainSnow {

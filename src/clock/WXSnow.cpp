@@ -1,4 +1,4 @@
-#include "WXSnow.h"
+#include "clock/WXSnow.h"
 
 WXSnow::WXSnow(const zx::Rect& frame, int, const sIconCode& iconCode)
     : UIRainSnow(frame, kSnow, iconCode)

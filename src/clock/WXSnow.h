@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UIRainSnow.h"
-#include "WXCloud.h"
+#include "clock/UIRainSnow.h"
+#include "clock/WXCloud.h"
 
 // Snowflakes falling from drifting rain clouds.
 class WXSnow : public UIRainSnow {

@@ -1,7 +1,7 @@
-#include "WXStatic.h"
+#include "clock/WXStatic.h"
 
-#include "cfgService.h"
-#include "iconService.h"
+#include "settings/cfgService.h"
+#include "feeds/iconService.h"
 
 #include <algorithm>
 

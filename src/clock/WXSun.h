@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UISunMoon.h"
+#include "clock/UISunMoon.h"
 
 // A sun whose rays glow through a three-second cycle of pictures.
 class WXSun : public UISunMoon {

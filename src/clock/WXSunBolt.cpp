@@ -1,4 +1,4 @@
-#include "WXSunBolt.h"
+#include "clock/WXSunBolt.h"
 
 WXSunBolt::WXSunBolt(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : WXSun(frame, type, iconCode)

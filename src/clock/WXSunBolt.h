@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXSun.h"
+#include "clock/WXSun.h"
 
 // A sun behind a thunderstorm: lightning, rain and dark clouds over it.
 class WXSunBolt : public WXSun {

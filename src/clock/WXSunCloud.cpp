@@ -1,7 +1,7 @@
-#include "WXSunCloud.h"
+#include "clock/WXSunCloud.h"
 
-#include "WXCloud.h"
-#include "WXSun.h"
+#include "clock/WXCloud.h"
+#include "clock/WXSun.h"
 
 WXSunCloud::WXSunCloud(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : TwoPartImage(frame, iconCode)

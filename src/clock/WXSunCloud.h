@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TwoPartImage.h"
+#include "clock/TwoPartImage.h"
 
 // A sun with clouds drifting past.
 class WXSunCloud : public TwoPartImage {

@@ -1,4 +1,4 @@
-#include "WXSunCloudSlightRain.h"
+#include "clock/WXSunCloudSlightRain.h"
 
 WXSunCloudSlightRain::WXSunCloudSlightRain(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : WXSun(frame, type, iconCode)

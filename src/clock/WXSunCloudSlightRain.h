@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXSun.h"
+#include "clock/WXSun.h"
 
 // A sun behind light clouds with a few drops falling.
 class WXSunCloudSlightRain : public WXSun {

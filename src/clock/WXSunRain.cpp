@@ -1,4 +1,4 @@
-#include "WXSunRain.h"
+#include "clock/WXSunRain.h"
 
 WXSunRain::WXSunRain(const zx::Rect& frame, int type, const sIconCode& iconCode)
     : WXSun(frame, type, iconCode)

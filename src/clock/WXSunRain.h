@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXSun.h"
+#include "clock/WXSun.h"
 
 // A sun behind rain falling from dark clouds.
 class WXSunRain : public WXSun {

@@ -1,12 +1,12 @@
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "CircleGradientLayer.h"
-#include "clockStatusNotify.h"
+#include "clock/CircleGradientLayer.h"
+#include "clock/clockStatusNotify.h"
 
-#include "CTessalyLanguage.h"
-#include "cfgService.h"
-#include "cityCode.h"
-#include "feedInfo.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "feeds/cityCode.h"
+#include "feeds/feedInfo.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "CClock.h"
-#include "ClockEventsDelegate.h"
-#include "IViewWithStatus.h"
-#include "IWeatherDescription.h"
-#include "clockFeedService.h"
-#include "clockModePopoverDelegate.h"
+#include "clock/CClock.h"
+#include "clock/ClockEventsDelegate.h"
+#include "clock/IViewWithStatus.h"
+#include "clock/IWeatherDescription.h"
+#include "clock/clockFeedService.h"
+#include "clock/clockModePopoverDelegate.h"
 
-#include "KVPopoverController.h"
+#include "controls/KVPopoverController.h"
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,14 +1,14 @@
 // The moving parts and the middle of the clock face: hands and their timer, the
 // spin of the face overlay, the clock modes and texts, and the touches.
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "CircleGradientLayer.h"
-#include "clockModeList.h"
-#include "clockStatusNotify.h"
+#include "clock/CircleGradientLayer.h"
+#include "clock/clockModeList.h"
+#include "clock/clockStatusNotify.h"
 
-#include "CTessalyLanguage.h"
-#include "OutlineLabel.h"
-#include "cfgService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "controls/OutlineLabel.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

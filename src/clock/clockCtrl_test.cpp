@@ -1,8 +1,8 @@
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "CircleGradientLayer.h"
-#include "ClockTestSupport.h"
-#include "clockStatusNotify.h"
+#include "clock/CircleGradientLayer.h"
+#include "clock/ClockTestSupport.h"
+#include "clock/clockStatusNotify.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/BasicAnimation.h"

@@ -1,6 +1,6 @@
-#include "clockHostController.h"
+#include "clock/clockHostController.h"
 
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clockStatusNotify.h"
+#include "clock/clockStatusNotify.h"
 
 #include "platform/ui/ViewController.h"
 

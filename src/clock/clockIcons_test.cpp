@@ -2,13 +2,13 @@
 // each sector's code (the static icon for a code without one), running only
 // while the sector is shown, the wind picture instead in the wind mode, and
 // nothing made while the application is away.
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "ClockTestSupport.h"
-#include "UIAnimatedImage.h"
-#include "UISunMoon.h"
-#include "WXCloud.h"
-#include "iconService.h"
+#include "clock/ClockTestSupport.h"
+#include "clock/UIAnimatedImage.h"
+#include "clock/UISunMoon.h"
+#include "clock/WXCloud.h"
+#include "feeds/iconService.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"

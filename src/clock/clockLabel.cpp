@@ -1,6 +1,6 @@
-#include "clockLabel.h"
+#include "clock/clockLabel.h"
 
-#include "OutlineLabel.h"
+#include "controls/OutlineLabel.h"
 
 clockLabel::clockLabel(const zx::Rect& frame)
     : zx::Label(frame)

@@ -1,8 +1,8 @@
-#include "clockModeList.h"
+#include "clock/clockModeList.h"
 
-#include "clockModePopoverDelegate.h"
+#include "clock/clockModePopoverDelegate.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"

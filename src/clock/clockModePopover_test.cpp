@@ -1,10 +1,10 @@
 // The clock-mode popover: a tap in the middle of the face opens the list of
 // modes beside the mode icon, a row sets the mode and closes the list, a
 // second tap closes it, and the list offers the amounts only to provider 2.
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "ClockTestSupport.h"
-#include "clockModeList.h"
+#include "clock/ClockTestSupport.h"
+#include "clock/clockModeList.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"

@@ -1,13 +1,13 @@
 // A clock's reload over real HTTP against the local sample service: the
 // status sequence of a first download, of a fresh stored copy and of a stale
 // one, and a failed download that keeps the stored forecast on the face.
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "ClockTestSupport.h"
-#include "SampleService.h"
-#include "clockStatusNotify.h"
-#include "weatherService.h"
-#include "weatherServiceFeed.h"
+#include "clock/ClockTestSupport.h"
+#include "sample-service/SampleService.h"
+#include "clock/clockStatusNotify.h"
+#include "feeds/weatherService.h"
+#include "clock/weatherServiceFeed.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"

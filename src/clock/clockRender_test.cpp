@@ -2,11 +2,11 @@
 // sees: icons and values in the twelve shown sectors, the hands at the fixture
 // time and the ring in the modes that chart it. The PNGs stay in the build
 // folder (clock-render/) for a look.
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "CircleGradientLayer.h"
-#include "ClockTestSupport.h"
-#include "OutlineLabel.h"
+#include "clock/CircleGradientLayer.h"
+#include "clock/ClockTestSupport.h"
+#include "controls/OutlineLabel.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"

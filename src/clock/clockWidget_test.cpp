@@ -1,13 +1,13 @@
 // The widget build of the clock: no face images, mode controls or popover,
 // a ring that always shows and carries the dial, the widget's layout scale,
 // and touches that only open the application.
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "CircleGradientLayer.h"
-#include "ClockTestSupport.h"
-#include "OutlineLabel.h"
-#include "UIAnimatedImage.h"
-#include "clockStatusNotify.h"
+#include "clock/CircleGradientLayer.h"
+#include "clock/ClockTestSupport.h"
+#include "controls/OutlineLabel.h"
+#include "clock/UIAnimatedImage.h"
+#include "clock/clockStatusNotify.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"

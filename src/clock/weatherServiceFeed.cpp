@@ -1,9 +1,9 @@
-#include "weatherServiceFeed.h"
+#include "clock/weatherServiceFeed.h"
 
-#include "clockCtrl.h"
+#include "clock/clockCtrl.h"
 
-#include "feedInfo.h"
-#include "weatherService.h"
+#include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
 
 weatherServiceFeed::weatherServiceFeed()
     : m_service(std::make_unique<weatherService>())

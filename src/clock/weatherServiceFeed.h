@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clockFeedService.h"
+#include "clock/clockFeedService.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "BTBlurredView.h"
+#include "controls/BTBlurredView.h"
 
-#include "VisualEffectView.h"
-#include "cfgService.h"
+#include "controls/VisualEffectView.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/gfx/GraphicsContext.h"

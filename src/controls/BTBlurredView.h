@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BTBlurredViewDelegate.h"
+#include "controls/BTBlurredViewDelegate.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"

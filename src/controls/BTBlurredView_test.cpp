@@ -1,6 +1,6 @@
-#include "BTBlurredView.h"
-#include "ControlsTestSupport.h"
-#include "VisualEffectView.h"
+#include "controls/BTBlurredView.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/VisualEffectView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

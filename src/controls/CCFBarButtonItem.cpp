@@ -1,4 +1,4 @@
-#include "CCFBarButtonItem.h"
+#include "controls/CCFBarButtonItem.h"
 
 using namespace zx;
 

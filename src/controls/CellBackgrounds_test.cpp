@@ -1,9 +1,9 @@
-#include "CCFBarButtonItem.h"
-#include "ControlsTestSupport.h"
-#include "RoundedBackgroundSelectedGrayView.h"
-#include "RoundedBackgroundView.h"
-#include "TransparentToolbar.h"
-#include "UIUnderlinedButton.h"
+#include "controls/CCFBarButtonItem.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/RoundedBackgroundSelectedGrayView.h"
+#include "controls/RoundedBackgroundView.h"
+#include "controls/TransparentToolbar.h"
+#include "controls/UIUnderlinedButton.h"
 
 #include "platform/ui/TableViewCell.h"
 

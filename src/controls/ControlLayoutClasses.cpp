@@ -1,4 +1,4 @@
-#include "ControlLayoutClasses.h"
+#include "controls/ControlLayoutClasses.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewClassRegistry.h"

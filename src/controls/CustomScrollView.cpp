@@ -1,4 +1,4 @@
-#include "CustomScrollView.h"
+#include "controls/CustomScrollView.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "FXStepper.h"
+#include "controls/FXStepper.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/Numbers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FXStepperButton.h"
+#include "controls/FXStepperButton.h"
 
 #include "platform/ui/Control.h"
 #include "platform/ui/TextField.h"

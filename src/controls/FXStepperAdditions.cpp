@@ -1,4 +1,4 @@
-#include "FXStepperAdditions.h"
+#include "controls/FXStepperAdditions.h"
 
 zx::Color colorDarkenedByFactor(const zx::Color& color, float factor)
 {

@@ -1,6 +1,6 @@
-#include "FXStepperButton.h"
+#include "controls/FXStepperButton.h"
 
-#include "FXStepperAdditions.h"
+#include "controls/FXStepperAdditions.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"

@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
-#include "FXStepper.h"
-#include "FXStepperAdditions.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/FXStepper.h"
+#include "controls/FXStepperAdditions.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "FoldingTableView.h"
+#include "controls/FoldingTableView.h"
 
 #include "platform/base/Format.h"
 #include "platform/runtime/Timer.h"

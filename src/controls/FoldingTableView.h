@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FoldingTableViewHeaderViewController.h"
-#include "TapDelegate.h"
+#include "controls/FoldingTableViewHeaderViewController.h"
+#include "controls/TapDelegate.h"
 
 #include "platform/ui/TableView.h"
 

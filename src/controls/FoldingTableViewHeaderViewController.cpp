@@ -1,7 +1,7 @@
-#include "FoldingTableViewHeaderViewController.h"
+#include "controls/FoldingTableViewHeaderViewController.h"
 
-#include "ControlLayoutClasses.h"
-#include "FoldingTableViewTapRecognizer.h"
+#include "controls/ControlLayoutClasses.h"
+#include "controls/FoldingTableViewTapRecognizer.h"
 
 #include "platform/gfx/TextLayout.h"
 

@@ -1,6 +1,6 @@
-#include "FoldingTableViewTapRecognizer.h"
+#include "controls/FoldingTableViewTapRecognizer.h"
 
-#include "TapDelegate.h"
+#include "controls/TapDelegate.h"
 
 #include "platform/ui/View.h"
 

@@ -1,5 +1,5 @@
-#include "ControlsTestSupport.h"
-#include "FoldingTableView.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/FoldingTableView.h"
 
 #include "platform/ui/Switch.h"
 

@@ -1,4 +1,4 @@
-#include "KVPopoverContainerView.h"
+#include "controls/KVPopoverContainerView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"

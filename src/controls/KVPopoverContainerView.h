@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KVPopoverContainerViewProperties.h"
-#include "KVPopoverDelegates.h"
+#include "controls/KVPopoverContainerViewProperties.h"
+#include "controls/KVPopoverDelegates.h"
 
 #include "platform/gfx/Image.h"
 #include "platform/ui/View.h"

@@ -1,6 +1,6 @@
-#include "KVPopoverController.h"
+#include "controls/KVPopoverController.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"

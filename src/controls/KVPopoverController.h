@@ -1,9 +1,9 @@
 #pragma once
 
-#include "KVPopoverContainerView.h"
-#include "KVPopoverContainerViewProperties.h"
-#include "KVPopoverDelegates.h"
-#include "KVTouchableView.h"
+#include "controls/KVPopoverContainerView.h"
+#include "controls/KVPopoverContainerViewProperties.h"
+#include "controls/KVPopoverDelegates.h"
+#include "controls/KVTouchableView.h"
 
 #include "platform/ui/ViewController.h"
 

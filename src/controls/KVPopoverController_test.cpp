@@ -1,5 +1,5 @@
-#include "ControlsTestSupport.h"
-#include "KVPopoverController.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/KVPopoverController.h"
 
 #include <string>
 #include <vector>

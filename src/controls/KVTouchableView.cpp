@@ -1,4 +1,4 @@
-#include "KVTouchableView.h"
+#include "controls/KVTouchableView.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KVPopoverDelegates.h"
+#include "controls/KVPopoverDelegates.h"
 
 #include "platform/ui/View.h"
 

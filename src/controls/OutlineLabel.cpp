@@ -1,6 +1,6 @@
-#include "OutlineLabel.h"
+#include "controls/OutlineLabel.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,7 +1,7 @@
-#include "ControlsTestSupport.h"
-#include "OutlineLabel.h"
-#include "PartialCurl.h"
-#include "cfgService.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/OutlineLabel.h"
+#include "controls/PartialCurl.h"
+#include "settings/cfgService.h"
 
 #include <string>
 #include <vector>

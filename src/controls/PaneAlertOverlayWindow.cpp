@@ -1,4 +1,4 @@
-#include "PaneAlertOverlayWindow.h"
+#include "controls/PaneAlertOverlayWindow.h"
 
 using namespace zx;
 

@@ -1,8 +1,8 @@
-#include "PaneAlertView.h"
+#include "controls/PaneAlertView.h"
 
-#include "PaneAlertOverlayWindow.h"
-#include "PaneAlertViewController.h"
-#include "cfgService.h"
+#include "controls/PaneAlertOverlayWindow.h"
+#include "controls/PaneAlertViewController.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/runtime/RunLoop.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BTBlurredView.h"
-#include "PaneAlertViewDelegate.h"
+#include "controls/BTBlurredView.h"
+#include "controls/PaneAlertViewDelegate.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

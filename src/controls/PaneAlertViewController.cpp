@@ -1,4 +1,4 @@
-#include "PaneAlertViewController.h"
+#include "controls/PaneAlertViewController.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
-#include "PaneAlertOverlayWindow.h"
-#include "PaneAlertView.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/PaneAlertOverlayWindow.h"
+#include "controls/PaneAlertView.h"
 
 #include "platform/gfx/TextLayout.h"
 

@@ -1,4 +1,4 @@
-#include "PartialCurl.h"
+#include "controls/PartialCurl.h"
 
 #include "platform/runtime/Timer.h"
 #include "platform/ui/MediaTiming.h"

@@ -1,6 +1,6 @@
-#include "PipBadge.h"
+#include "controls/PipBadge.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/gfx/GraphicsContext.h"

@@ -1,6 +1,6 @@
-#include "Ratewise.h"
+#include "controls/Ratewise.h"
 
-#include "PaneAlertView.h"
+#include "controls/PaneAlertView.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

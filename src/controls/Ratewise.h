@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BTBlurredViewDelegate.h"
-#include "PaneAlertViewDelegate.h"
+#include "controls/BTBlurredViewDelegate.h"
+#include "controls/PaneAlertViewDelegate.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlsTestSupport.h"
+#include "controls/ControlsTestSupport.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

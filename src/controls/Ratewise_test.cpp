@@ -1,6 +1,6 @@
-#include "PaneAlertView.h"
-#include "Ratewise.h"
-#include "RatewiseTestSupport.h"
+#include "controls/PaneAlertView.h"
+#include "controls/Ratewise.h"
+#include "controls/RatewiseTestSupport.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoundedBackgroundSelectedView.h"
+#include "controls/RoundedBackgroundSelectedView.h"
 
 // The selected background the popover lists use; it looks like its base.
 class RoundedBackgroundSelectedGrayView : public RoundedBackgroundSelectedView {

@@ -1,4 +1,4 @@
-#include "RoundedBackgroundSelectedView.h"
+#include "controls/RoundedBackgroundSelectedView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,4 +1,4 @@
-#include "RoundedBackgroundView.h"
+#include "controls/RoundedBackgroundView.h"
 
 using namespace zx;
 

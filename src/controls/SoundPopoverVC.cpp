@@ -1,10 +1,10 @@
-#include "SoundPopoverVC.h"
+#include "controls/SoundPopoverVC.h"
 
-#include "BTBlurredView.h"
-#include "RoundedBackgroundSelectedGrayView.h"
-#include "RoundedBackgroundView.h"
-#include "cfgService.h"
-#include "myCellPopOverSound.h"
+#include "controls/BTBlurredView.h"
+#include "controls/RoundedBackgroundSelectedGrayView.h"
+#include "controls/RoundedBackgroundView.h"
+#include "settings/cfgService.h"
+#include "controls/myCellPopOverSound.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

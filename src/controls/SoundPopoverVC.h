@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BTBlurredViewDelegate.h"
-#include "locationsPopoverDelegate.h"
+#include "controls/BTBlurredViewDelegate.h"
+#include "controls/locationsPopoverDelegate.h"
 
 #include "platform/services/AudioPlayer.h"
 #include "platform/ui/TableView.h"

@@ -1,4 +1,4 @@
-#include "TransitionImageView.h"
+#include "controls/TransitionImageView.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/GraphicsContext.h"

@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
-#include "TransitionImageView.h"
-#include "VerticallyAlignedLabel.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/TransitionImageView.h"
+#include "controls/VerticallyAlignedLabel.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,4 +1,4 @@
-#include "TransparentToolbar.h"
+#include "controls/TransparentToolbar.h"
 
 using namespace zx;
 

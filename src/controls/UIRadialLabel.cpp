@@ -1,6 +1,6 @@
-#include "UIRadialLabel.h"
+#include "controls/UIRadialLabel.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/gfx/GlyphRun.h"
 #include "platform/gfx/GraphicsContext.h"

@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
-#include "UIRadialLabel.h"
-#include "md5Hash.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/UIRadialLabel.h"
+#include "controls/md5Hash.h"
 
 #include <numbers>
 #include <string>

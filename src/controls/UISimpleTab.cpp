@@ -1,6 +1,6 @@
-#include "UISimpleTab.h"
+#include "controls/UISimpleTab.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/GraphicsContext.h"

@@ -1,6 +1,6 @@
-#include "UISimpleTabBar.h"
+#include "controls/UISimpleTabBar.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

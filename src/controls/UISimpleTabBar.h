@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UISimpleTab.h"
+#include "controls/UISimpleTab.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"

@@ -1,5 +1,5 @@
-#include "ControlsTestSupport.h"
-#include "UISimpleTabBar.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/UISimpleTabBar.h"
 
 #include <vector>
 

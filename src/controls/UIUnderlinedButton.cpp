@@ -1,4 +1,4 @@
-#include "UIUnderlinedButton.h"
+#include "controls/UIUnderlinedButton.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,4 +1,4 @@
-#include "UIUtils.h"
+#include "controls/UIUtils.h"
 
 #include "platform/base/Format.h"
 #include "platform/foundation/Paths.h"

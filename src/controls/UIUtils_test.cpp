@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
-#include "UIUtils.h"
-#include "conformsToClockStatusNotify.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/UIUtils.h"
+#include "controls/conformsToClockStatusNotify.h"
 
 #include "clock/clockStatusNotify.h"
 

@@ -1,6 +1,6 @@
-#include "VerticallyAlignedLabel.h"
+#include "controls/VerticallyAlignedLabel.h"
 
-#include "OutlineLabel.h"
+#include "controls/OutlineLabel.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,4 +1,4 @@
-#include "VisualEffectView.h"
+#include "controls/VisualEffectView.h"
 
 VisualEffectView::VisualEffectView(int style, const zx::Rect& frame)
     : View(frame)

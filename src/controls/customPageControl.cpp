@@ -1,4 +1,4 @@
-#include "customPageControl.h"
+#include "controls/customPageControl.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Touch.h"

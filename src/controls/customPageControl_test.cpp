@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
-#include "PipBadge.h"
-#include "customPageControl.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/PipBadge.h"
+#include "controls/customPageControl.h"
 
 using namespace zx;
 

@@ -1,4 +1,4 @@
-#include "md5Hash.h"
+#include "controls/md5Hash.h"
 
 #include "platform/foundation/Crypto.h"
 

@@ -1,6 +1,6 @@
-#include "myCellPopOverSound.h"
+#include "controls/myCellPopOverSound.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 using namespace zx;
 

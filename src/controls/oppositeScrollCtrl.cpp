@@ -1,4 +1,4 @@
-#include "oppositeScrollCtrl.h"
+#include "controls/oppositeScrollCtrl.h"
 
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ImageView.h"

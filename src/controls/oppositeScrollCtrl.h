@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomScrollView.h"
-#include "oppositeScrollCtrlDelegate.h"
+#include "controls/CustomScrollView.h"
+#include "controls/oppositeScrollCtrlDelegate.h"
 
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PanGestureRecognizer.h"

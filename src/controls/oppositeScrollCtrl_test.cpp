@@ -1,5 +1,5 @@
-#include "ControlsTestSupport.h"
-#include "oppositeScrollCtrl.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/oppositeScrollCtrl.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CAlertList.h"
+#include "feeds/CAlertList.h"
 
 #include "settings/cfgService.h"
 

@@ -1,4 +1,4 @@
-#include "EQItem.h"
+#include "feeds/EQItem.h"
 
 EQItem::Coordinate EQItem::getCoordinates()
 {

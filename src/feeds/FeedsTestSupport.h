@@ -4,9 +4,9 @@
 // a test can replace, a home folder for the shared settings store, and a
 // forecast built from chosen units.
 
-#include "CTessalyLanguage.h"
-#include "cityCode.h"
-#include "cityDay.h"
+#include "i18n/CTessalyLanguage.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"

@@ -1,9 +1,9 @@
-#include "ForecastSummary.h"
+#include "feeds/ForecastSummary.h"
 
-#include "cityCode.h"
-#include "cityDay.h"
-#include "feedInfo.h"
-#include "weatherService.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"

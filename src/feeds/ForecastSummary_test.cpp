@@ -1,5 +1,5 @@
-#include "ForecastSummary.h"
-#include "WeatherServiceTestSupport.h"
+#include "feeds/ForecastSummary.h"
+#include "feeds/WeatherServiceTestSupport.h"
 
 #include "settings/sLocation.h"
 

@@ -1,8 +1,8 @@
-#include "EQItem.h"
-#include "beaufortFromKmh.h"
-#include "sFeedParams.h"
-#include "sWxMapParams.h"
-#include "sWxParams.h"
+#include "feeds/EQItem.h"
+#include "feeds/beaufortFromKmh.h"
+#include "feeds/sFeedParams.h"
+#include "feeds/sWxMapParams.h"
+#include "feeds/sWxParams.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

@@ -1,4 +1,4 @@
-#include "RidgeClass.h"
+#include "feeds/RidgeClass.h"
 
 #include "platform/base/debugLog.h"
 

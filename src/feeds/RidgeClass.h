@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RidgeItem.h"
+#include "feeds/RidgeItem.h"
 
 #include "platform/map/MapGeometry.h"
 

@@ -4,10 +4,10 @@
 // its own, which the service-domain settings reach through
 // ZEPHYRIX_SERVICE_PORT, and an empty feed cache for every test.
 
-#include "FeedsTestSupport.h"
-#include "SampleService.h"
-#include "sharedSessionPool.h"
-#include "weatherService.h"
+#include "feeds/FeedsTestSupport.h"
+#include "sample-service/SampleService.h"
+#include "feeds/sharedSessionPool.h"
+#include "feeds/weatherService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"

@@ -1,4 +1,4 @@
-#include "airMapLocations.h"
+#include "feeds/airMapLocations.h"
 
 #include "platform/base/Numbers.h"
 #include "platform/base/debugLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "airMapLocation.h"
+#include "feeds/airMapLocation.h"
 
 #include "platform/xml/XmlParser.h"
 

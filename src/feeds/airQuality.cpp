@@ -1,4 +1,4 @@
-#include "airQuality.h"
+#include "feeds/airQuality.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/debugLog.h"

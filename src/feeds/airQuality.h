@@ -1,6 +1,6 @@
 #pragma once
 
-#include "airQualityItem.h"
+#include "feeds/airQualityItem.h"
 
 #include "platform/base/Date.h"
 #include "platform/xml/XmlParser.h"

@@ -1,4 +1,4 @@
-#include "airQualityItem.h"
+#include "feeds/airQualityItem.h"
 
 #include "i18n/CTessalyLanguage.h"
 

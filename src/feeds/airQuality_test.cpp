@@ -1,5 +1,5 @@
-#include "airMapLocations.h"
-#include "airQuality.h"
+#include "feeds/airMapLocations.h"
+#include "feeds/airQuality.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/TimeZone.h"

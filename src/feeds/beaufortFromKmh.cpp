@@ -1,4 +1,4 @@
-#include "beaufortFromKmh.h"
+#include "feeds/beaufortFromKmh.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "cityCode.h"
+#include "feeds/cityCode.h"
 
-#include "cfgService.h"
-#include "cityDay.h"
-#include "roundHalfEven.h"
+#include "settings/cfgService.h"
+#include "feeds/cityDay.h"
+#include "feeds/roundHalfEven.h"
 
-#include "CTessalyLanguage.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/TimeZone.h"

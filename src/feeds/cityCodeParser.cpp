@@ -1,10 +1,10 @@
-#include "cityCodeParser.h"
+#include "feeds/cityCodeParser.h"
 
-#include "airQuality.h"
-#include "cityDay.h"
-#include "roundArchive.h"
-#include "tideParser.h"
-#include "weatherMapItems.h"
+#include "feeds/airQuality.h"
+#include "feeds/cityDay.h"
+#include "feeds/roundArchive.h"
+#include "feeds/tideParser.h"
+#include "feeds/weatherMapItems.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"

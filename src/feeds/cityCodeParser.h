@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cityCode.h"
+#include "feeds/cityCode.h"
 
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"

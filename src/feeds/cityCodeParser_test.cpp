@@ -1,13 +1,13 @@
-#include "cityCodeParser.h"
+#include "feeds/cityCodeParser.h"
 
-#include "airQuality.h"
-#include "cityDay.h"
-#include "roundArchive.h"
-#include "tideParser.h"
+#include "feeds/airQuality.h"
+#include "feeds/cityDay.h"
+#include "feeds/roundArchive.h"
+#include "feeds/tideParser.h"
 
-#include "FeedsTestSupport.h"
-#include "SampleForecastFeed.h"
-#include "SamplePlaces.h"
+#include "feeds/FeedsTestSupport.h"
+#include "sample-service/SampleForecastFeed.h"
+#include "sample-service/SamplePlaces.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

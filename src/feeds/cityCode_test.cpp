@@ -1,4 +1,4 @@
-#include "FeedsTestSupport.h"
+#include "feeds/FeedsTestSupport.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"

@@ -1,11 +1,11 @@
-#include "cityDay.h"
+#include "feeds/cityDay.h"
 
-#include "beaufortFromKmh.h"
-#include "cityCode.h"
-#include "iconService.h"
-#include "roundHalfEven.h"
+#include "feeds/beaufortFromKmh.h"
+#include "feeds/cityCode.h"
+#include "feeds/iconService.h"
+#include "feeds/roundHalfEven.h"
 
-#include "CTessalyLanguage.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Calendar.h"

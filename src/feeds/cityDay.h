@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EQItem.h"
+#include "feeds/EQItem.h"
 
 #include "platform/base/Date.h"
 

@@ -1,4 +1,4 @@
-#include "FeedsTestSupport.h"
+#include "feeds/FeedsTestSupport.h"
 
 #include "platform/base/Locale.h"
 

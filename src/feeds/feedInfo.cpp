@@ -1,4 +1,4 @@
-#include "feedInfo.h"
+#include "feeds/feedInfo.h"
 
 #include "settings/cfgService.h"
 

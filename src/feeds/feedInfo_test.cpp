@@ -1,4 +1,4 @@
-#include "feedInfo.h"
+#include "feeds/feedInfo.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"

@@ -1,6 +1,6 @@
-#include "geoAlert.h"
+#include "feeds/geoAlert.h"
 
-#include "geoAlerts.h"
+#include "feeds/geoAlerts.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Numbers.h"

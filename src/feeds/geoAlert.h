@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geoVector.h"
-#include "trackPoint.h"
+#include "feeds/geoVector.h"
+#include "feeds/trackPoint.h"
 
 #include "platform/base/Date.h"
 

@@ -1,6 +1,6 @@
-#include "geoAlerts.h"
+#include "feeds/geoAlerts.h"
 
-#include "CAlertList.h"
+#include "feeds/CAlertList.h"
 
 #include "platform/base/Numbers.h"
 #include "platform/base/debugLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geoAlert.h"
+#include "feeds/geoAlert.h"
 
 #include "platform/xml/XmlParser.h"
 

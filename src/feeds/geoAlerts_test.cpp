@@ -1,7 +1,7 @@
-#include "geoAlerts.h"
+#include "feeds/geoAlerts.h"
 
-#include "CAlertList.h"
-#include "FeedsTestSupport.h"
+#include "feeds/CAlertList.h"
+#include "feeds/FeedsTestSupport.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

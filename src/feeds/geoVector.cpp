@@ -1,4 +1,4 @@
-#include "geoVector.h"
+#include "feeds/geoVector.h"
 
 #include "platform/base/Numbers.h"
 

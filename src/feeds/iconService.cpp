@@ -1,6 +1,6 @@
-#include "iconService.h"
+#include "feeds/iconService.h"
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "settings/cfgService.h"
 

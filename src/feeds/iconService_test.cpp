@@ -1,7 +1,7 @@
-#include "iconService.h"
+#include "feeds/iconService.h"
 
-#include "DeviceProfile.h"
-#include "cfgService.h"
+#include "platform/base/DeviceProfile.h"
+#include "settings/cfgService.h"
 
 #include "settings/cfgService.h"
 

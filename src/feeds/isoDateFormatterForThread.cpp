@@ -1,4 +1,4 @@
-#include "isoDateFormatterForThread.h"
+#include "feeds/isoDateFormatterForThread.h"
 
 zx::DateFormatter& isoDateFormatterForThread()
 {

@@ -1,13 +1,13 @@
 // The sample service's generated map-layer answers, fetched over HTTP with
 // the platform client and read by the layer readers.
-#include "geoAlerts.h"
-#include "weatherGPSLocations.h"
-#include "weatherMapItems.h"
-#include "weatherRadarItems.h"
+#include "feeds/geoAlerts.h"
+#include "feeds/weatherGPSLocations.h"
+#include "feeds/weatherMapItems.h"
+#include "feeds/weatherRadarItems.h"
 
-#include "FeedsTestSupport.h"
-#include "SampleHosts.h"
-#include "SampleService.h"
+#include "feeds/FeedsTestSupport.h"
+#include "sample-service/SampleHosts.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

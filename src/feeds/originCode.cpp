@@ -1,4 +1,4 @@
-#include "originCode.h"
+#include "feeds/originCode.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"

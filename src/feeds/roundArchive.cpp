@@ -1,6 +1,6 @@
-#include "roundArchive.h"
+#include "feeds/roundArchive.h"
 
-#include "cityDay.h"
+#include "feeds/cityDay.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sArchiveItem.h"
+#include "feeds/sArchiveItem.h"
 
 #include "platform/xml/XmlParser.h"
 

@@ -1,4 +1,4 @@
-#include "roundArchive.h"
+#include "feeds/roundArchive.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

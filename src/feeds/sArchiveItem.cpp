@@ -1,4 +1,4 @@
-#include "sArchiveItem.h"
+#include "feeds/sArchiveItem.h"
 
 #include "platform/base/debugLog.h"
 

@@ -1,6 +1,6 @@
-#include "sAstroItem.h"
+#include "feeds/sAstroItem.h"
 
-#include "tideEventFormatters.h"
+#include "feeds/tideEventFormatters.h"
 
 std::string sAstroItem::getFormattedDate() const
 {

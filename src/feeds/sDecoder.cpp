@@ -1,4 +1,4 @@
-#include "sDecoder.h"
+#include "feeds/sDecoder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "sDecoder.h"
-#include "tideParser.h"
+#include "feeds/sDecoder.h"
+#include "feeds/tideParser.h"
 
 #include "platform/foundation/Crypto.h"
 

@@ -1,4 +1,4 @@
-#include "sFeedParams.h"
+#include "feeds/sFeedParams.h"
 
 #include "platform/base/Format.h"
 #include "platform/foundation/Crypto.h"

@@ -1,6 +1,6 @@
-#include "sTideItem.h"
+#include "feeds/sTideItem.h"
 
-#include "tideEventFormatters.h"
+#include "feeds/tideEventFormatters.h"
 
 #include <cstdio>
 

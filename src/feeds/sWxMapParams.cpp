@@ -1,4 +1,4 @@
-#include "sWxMapParams.h"
+#include "feeds/sWxMapParams.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

@@ -1,4 +1,4 @@
-#include "sWxParams.h"
+#include "feeds/sWxParams.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/Numbers.h"

@@ -1,8 +1,8 @@
-#include "sharedSessionPool.h"
+#include "feeds/sharedSessionPool.h"
 
-#include "feedInfo.h"
-#include "sWxParams.h"
-#include "weatherService.h"
+#include "feeds/feedInfo.h"
+#include "feeds/sWxParams.h"
+#include "feeds/weatherService.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"

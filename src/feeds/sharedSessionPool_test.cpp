@@ -1,4 +1,4 @@
-#include "sharedSessionPool.h"
+#include "feeds/sharedSessionPool.h"
 
 #include "platform/base/Clock.h"
 
@@ -86,7 +86,7 @@ TEST(sharedSessionPool, TaskIdentifierTextNamesSessionProcessAndTask)
 
 } // namespace
 
-#include "isoDateFormatterForThread.h"
+#include "feeds/isoDateFormatterForThread.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "tideEventFormatters.h"
+#include "feeds/tideEventFormatters.h"
 
 #include "platform/base/DateFormatter.h"
 

@@ -1,6 +1,6 @@
-#include "tideParser.h"
+#include "feeds/tideParser.h"
 
-#include "tideEventFormatters.h"
+#include "feeds/tideEventFormatters.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Numbers.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sAstroItem.h"
-#include "sDecoder.h"
-#include "sTideItem.h"
+#include "feeds/sAstroItem.h"
+#include "feeds/sDecoder.h"
+#include "feeds/sTideItem.h"
 
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"

@@ -1,7 +1,7 @@
-#include "tideEventFormatters.h"
-#include "tideParser.h"
+#include "feeds/tideEventFormatters.h"
+#include "feeds/tideParser.h"
 
-#include "SampleService.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Locale.h"

@@ -1,4 +1,4 @@
-#include "trackPoint.h"
+#include "feeds/trackPoint.h"
 
 #include "platform/base/Clock.h"
 

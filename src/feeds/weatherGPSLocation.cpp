@@ -1,4 +1,4 @@
-#include "weatherGPSLocation.h"
+#include "feeds/weatherGPSLocation.h"
 
 #include "platform/base/Format.h"
 

@@ -1,4 +1,4 @@
-#include "weatherGPSLocations.h"
+#include "feeds/weatherGPSLocations.h"
 
 #include "platform/base/Numbers.h"
 #include "platform/base/debugLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weatherGPSLocation.h"
+#include "feeds/weatherGPSLocation.h"
 
 #include "platform/xml/XmlParser.h"
 

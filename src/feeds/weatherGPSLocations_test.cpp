@@ -1,4 +1,4 @@
-#include "weatherGPSLocations.h"
+#include "feeds/weatherGPSLocations.h"
 
 #include <gtest/gtest.h>
 

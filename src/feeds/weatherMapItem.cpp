@@ -1,8 +1,8 @@
-#include "weatherMapItem.h"
+#include "feeds/weatherMapItem.h"
 
-#include "beaufortFromKmh.h"
-#include "iconService.h"
-#include "weatherMapItems.h"
+#include "feeds/beaufortFromKmh.h"
+#include "feeds/iconService.h"
+#include "feeds/weatherMapItems.h"
 
 #include "platform/base/Format.h"
 

@@ -1,8 +1,8 @@
-#include "weatherMapItems.h"
+#include "feeds/weatherMapItems.h"
 
-#include "cityCode.h"
-#include "cityDay.h"
-#include "roundHalfEven.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/roundHalfEven.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Numbers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weatherMapItem.h"
+#include "feeds/weatherMapItem.h"
 
 #include "platform/xml/XmlParser.h"
 

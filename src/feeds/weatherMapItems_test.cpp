@@ -1,9 +1,9 @@
-#include "weatherMapItems.h"
+#include "feeds/weatherMapItems.h"
 
-#include "cityCodeParser.h"
-#include "cityDay.h"
+#include "feeds/cityCodeParser.h"
+#include "feeds/cityDay.h"
 
-#include "FeedsTestSupport.h"
+#include "feeds/FeedsTestSupport.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"

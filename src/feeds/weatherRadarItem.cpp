@@ -1,4 +1,4 @@
-#include "weatherRadarItem.h"
+#include "feeds/weatherRadarItem.h"
 
 #include "platform/foundation/FileUtil.h"
 

@@ -1,4 +1,4 @@
-#include "weatherRadarItems.h"
+#include "feeds/weatherRadarItems.h"
 
 #include "platform/base/Numbers.h"
 #include "platform/base/debugLog.h"

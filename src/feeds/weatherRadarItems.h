@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RidgeClass.h"
-#include "RidgeItem.h"
-#include "weatherRadarItem.h"
+#include "feeds/RidgeClass.h"
+#include "feeds/RidgeItem.h"
+#include "feeds/weatherRadarItem.h"
 
 #include "platform/xml/XmlParser.h"
 

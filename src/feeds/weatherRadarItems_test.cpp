@@ -1,4 +1,4 @@
-#include "weatherRadarItems.h"
+#include "feeds/weatherRadarItems.h"
 
 #include <gtest/gtest.h>
 

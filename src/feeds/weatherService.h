@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharedSessionPool.h"
+#include "feeds/sharedSessionPool.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sWxMapParams.h"
-#include "weatherService.h"
+#include "feeds/sWxMapParams.h"
+#include "feeds/weatherService.h"
 
 #include "platform/xml/XmlParser.h"
 

@@ -1,10 +1,10 @@
-#include "weatherService.h"
-#include "weatherServiceLayerRequest.h"
+#include "feeds/weatherService.h"
+#include "feeds/weatherServiceLayerRequest.h"
 
-#include "airMapLocations.h"
-#include "feedInfo.h"
-#include "sWxMapParams.h"
-#include "tideParser.h"
+#include "feeds/airMapLocations.h"
+#include "feeds/feedInfo.h"
+#include "feeds/sWxMapParams.h"
+#include "feeds/tideParser.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"

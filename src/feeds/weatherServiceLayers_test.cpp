@@ -1,9 +1,9 @@
-#include "WeatherServiceTestSupport.h"
+#include "feeds/WeatherServiceTestSupport.h"
 
-#include "airMapLocations.h"
-#include "feedInfo.h"
-#include "sWxMapParams.h"
-#include "tideParser.h"
+#include "feeds/airMapLocations.h"
+#include "feeds/feedInfo.h"
+#include "feeds/sWxMapParams.h"
+#include "feeds/tideParser.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"

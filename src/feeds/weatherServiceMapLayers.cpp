@@ -1,12 +1,12 @@
-#include "weatherService.h"
-#include "weatherServiceLayerRequest.h"
+#include "feeds/weatherService.h"
+#include "feeds/weatherServiceLayerRequest.h"
 
-#include "feedInfo.h"
-#include "geoAlerts.h"
-#include "sWxMapParams.h"
-#include "weatherGPSLocations.h"
-#include "weatherMapItems.h"
-#include "weatherRadarItems.h"
+#include "feeds/feedInfo.h"
+#include "feeds/geoAlerts.h"
+#include "feeds/sWxMapParams.h"
+#include "feeds/weatherGPSLocations.h"
+#include "feeds/weatherMapItems.h"
+#include "feeds/weatherRadarItems.h"
 
 #include "settings/cfgService.h"
 

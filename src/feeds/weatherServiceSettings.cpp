@@ -1,4 +1,4 @@
-#include "weatherServiceSettings.h"
+#include "feeds/weatherServiceSettings.h"
 
 #include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"

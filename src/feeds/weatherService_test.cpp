@@ -1,9 +1,9 @@
-#include "WeatherServiceTestSupport.h"
+#include "feeds/WeatherServiceTestSupport.h"
 
-#include "feedInfo.h"
-#include "originCode.h"
-#include "sFeedParams.h"
-#include "sWxParams.h"
+#include "feeds/feedInfo.h"
+#include "feeds/originCode.h"
+#include "feeds/sFeedParams.h"
+#include "feeds/sWxParams.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"

@@ -1,7 +1,7 @@
-#include "CTessalyLanguage.h"
+#include "i18n/CTessalyLanguage.h"
 
-#include "Locale.h"
-#include "TranslationTable.h"
+#include "platform/base/Locale.h"
+#include "i18n/TranslationTable.h"
 
 #include <array>
 #include <mutex>

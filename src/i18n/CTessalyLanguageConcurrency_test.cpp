@@ -1,4 +1,4 @@
-#include "CTessalyLanguage.h"
+#include "i18n/CTessalyLanguage.h"
 
 #include <gtest/gtest.h>
 

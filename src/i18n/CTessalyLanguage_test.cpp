@@ -1,6 +1,6 @@
-#include "CTessalyLanguage.h"
-#include "Utf8.h"
-#include "TranslationTable.h"
+#include "i18n/CTessalyLanguage.h"
+#include "platform/base/Utf8.h"
+#include "i18n/TranslationTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TranslationTable.h"
+#include "i18n/TranslationTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TranslationTableValidator.h"
+#include "i18n/TranslationTableValidator.h"
 
 #include <cctype>
 #include <set>

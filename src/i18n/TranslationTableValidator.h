@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TranslationTable.h"
+#include "i18n/TranslationTable.h"
 
 #include <span>
 #include <string>

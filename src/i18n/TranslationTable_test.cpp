@@ -1,5 +1,5 @@
-#include "TranslationTable.h"
-#include "TranslationTableValidator.h"
+#include "i18n/TranslationTable.h"
+#include "i18n/TranslationTableValidator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TranslatorSettingsBridge.h"
+#include "i18n/TranslatorSettingsBridge.h"
 
-#include "CTessalyLanguage.h"
-#include "TranslatorAdapter.h"
-#include "cfgService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/TranslatorAdapter.h"
+#include "settings/cfgService.h"
 
 void connectTranslatorToSettings()
 {

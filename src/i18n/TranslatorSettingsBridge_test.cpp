@@ -1,8 +1,8 @@
-#include "TranslatorSettingsBridge.h"
+#include "i18n/TranslatorSettingsBridge.h"
 
-#include "CTessalyLanguage.h"
-#include "ITextTranslator.h"
-#include "cfgService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/ITextTranslator.h"
+#include "settings/cfgService.h"
 
 #include <gtest/gtest.h>
 

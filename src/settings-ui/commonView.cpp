@@ -1,7 +1,7 @@
-#include "commonView.h"
+#include "settings-ui/commonView.h"
 
-#include "UIUnderlinedButton.h"
-#include "cfgService.h"
+#include "controls/UIUnderlinedButton.h"
+#include "settings/cfgService.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
-#include "UIUnderlinedButton.h"
-#include "commonView.h"
+#include "controls/ControlsTestSupport.h"
+#include "controls/UIUnderlinedButton.h"
+#include "settings-ui/commonView.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

@@ -1,4 +1,4 @@
-#include "IAlertTypeTable.h"
+#include "settings/IAlertTypeTable.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
-#include "ITextTranslator.h"
+#include "settings/ITextTranslator.h"
 
-#include "IdentityTranslator.h"
+#include "settings/IdentityTranslator.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "IdentityTranslator.h"
+#include "settings/IdentityTranslator.h"
 
 #include "platform/base/Locale.h"
 

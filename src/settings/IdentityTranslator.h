@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ITextTranslator.h"
+#include "settings/ITextTranslator.h"
 
 // The translator used before the localisation library registers its own: every
 // text stays English, the language is English, and the locale facts come from the

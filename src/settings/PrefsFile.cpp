@@ -1,4 +1,4 @@
-#include "PrefsFile.h"
+#include "settings/PrefsFile.h"
 
 #include <cerrno>
 #include <cstdio>

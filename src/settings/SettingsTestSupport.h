@@ -4,7 +4,7 @@
 // with its own app-group defaults, watch session, main-thread queue and a
 // translator whose language and locale facts a test sets.
 
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/UserDefaults.h"

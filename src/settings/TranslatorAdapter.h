@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ITextTranslator.h"
+#include "settings/ITextTranslator.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "TranslatorAdapter.h"
+#include "settings/TranslatorAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "UIDeviceHardware.h"
+#include "settings/UIDeviceHardware.h"
 
-#include "cfgService.h"
-#include "cfgText.h"
+#include "settings/cfgService.h"
+#include "settings/cfgText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cfgCanadaRadar.h"
+#include "settings/cfgCanadaRadar.h"
 
 #include <algorithm>
 

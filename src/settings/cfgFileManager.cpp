@@ -1,6 +1,6 @@
-#include "cfgFileManager.h"
+#include "settings/cfgFileManager.h"
 
-#include "cfgText.h"
+#include "settings/cfgText.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/debugLog.h"

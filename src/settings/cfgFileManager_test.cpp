@@ -1,5 +1,5 @@
-#include "SettingsTestSupport.h"
-#include "cfgFileManager.h"
+#include "settings/SettingsTestSupport.h"
+#include "settings/cfgFileManager.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"

@@ -1,7 +1,7 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
-#include "PrefsFile.h"
-#include "cfgText.h"
+#include "settings/PrefsFile.h"
+#include "settings/cfgText.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/debugLog.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ITextTranslator.h"
-#include "cfgText.h"
-#include "sLocations.h"
+#include "settings/ITextTranslator.h"
+#include "settings/cfgText.h"
+#include "settings/sLocations.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/foundation/PlistValue.h"

@@ -1,7 +1,7 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
-#include "IAlertTypeTable.h"
-#include "cfgText.h"
+#include "settings/IAlertTypeTable.h"
+#include "settings/cfgText.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
-#include "cfgCanadaRadar.h"
-#include "cfgText.h"
+#include "settings/cfgCanadaRadar.h"
+#include "settings/cfgText.h"
 
 #include "platform/base/Locale.h"
 

@@ -1,5 +1,5 @@
-#include "SettingsTestSupport.h"
-#include "cfgCanadaRadar.h"
+#include "settings/SettingsTestSupport.h"
+#include "settings/cfgCanadaRadar.h"
 
 #include "platform/base/Locale.h"
 

@@ -1,7 +1,7 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
-#include "UIDeviceHardware.h"
-#include "cfgText.h"
+#include "settings/UIDeviceHardware.h"
+#include "settings/cfgText.h"
 
 #include "platform/base/Format.h"
 #include "platform/foundation/FileUtil.h"

@@ -1,5 +1,5 @@
-#include "UIDeviceHardware.h"
-#include "cfgService.h"
+#include "settings/UIDeviceHardware.h"
+#include "settings/cfgService.h"
 
 #include <gtest/gtest.h>
 

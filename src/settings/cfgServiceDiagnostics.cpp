@@ -1,7 +1,7 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
-#include "UIDeviceHardware.h"
-#include "cfgFileManager.h"
+#include "settings/UIDeviceHardware.h"
+#include "settings/cfgFileManager.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"

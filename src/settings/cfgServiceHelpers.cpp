@@ -1,8 +1,8 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
-#include "Utf8.h"
+#include "platform/base/Utf8.h"
 
-#include "cfgText.h"
+#include "settings/cfgText.h"
 
 #include "platform/foundation/FileUtil.h"
 

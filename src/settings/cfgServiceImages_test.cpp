@@ -1,4 +1,4 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/gfx/Image.h"

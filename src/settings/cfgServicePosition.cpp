@@ -1,6 +1,6 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
-#include "cfgText.h"
+#include "settings/cfgText.h"
 
 #include "platform/base/Format.h"
 #include "platform/location/LocationServices.h"

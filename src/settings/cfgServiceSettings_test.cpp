@@ -1,6 +1,6 @@
-#include "SettingsTestSupport.h"
+#include "settings/SettingsTestSupport.h"
 
-#include "IAlertTypeTable.h"
+#include "settings/IAlertTypeTable.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"

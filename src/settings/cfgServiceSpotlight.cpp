@@ -1,4 +1,4 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/Image.h"

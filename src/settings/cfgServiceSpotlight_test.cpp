@@ -1,4 +1,4 @@
-#include "SettingsTestSupport.h"
+#include "settings/SettingsTestSupport.h"
 
 #include "platform/base/Locale.h"
 #include "platform/runtime/RunLoop.h"

@@ -1,4 +1,4 @@
-#include "SettingsTestSupport.h"
+#include "settings/SettingsTestSupport.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"

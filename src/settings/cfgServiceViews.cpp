@@ -1,4 +1,4 @@
-#include "cfgService.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
 

@@ -1,4 +1,4 @@
-#include "cfgText.h"
+#include "settings/cfgText.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "memusage.h"
+#include "settings/memusage.h"
 
 #include "platform/base/Format.h"
 

@@ -1,7 +1,7 @@
-#include "observerService.h"
+#include "settings/observerService.h"
 
-#include "cfgService.h"
-#include "observerServiceClient.h"
+#include "settings/cfgService.h"
+#include "settings/observerServiceClient.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ApplicationDelegate.h"

@@ -1,7 +1,7 @@
-#include "cfgService.h"
-#include "memusage.h"
-#include "observerService.h"
-#include "observerServiceClient.h"
+#include "settings/cfgService.h"
+#include "settings/memusage.h"
+#include "settings/observerService.h"
+#include "settings/observerServiceClient.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ApplicationDelegate.h"

@@ -1,7 +1,7 @@
-#include "sLocation.h"
+#include "settings/sLocation.h"
 
-#include "cfgService.h"
-#include "cfgText.h"
+#include "settings/cfgService.h"
+#include "settings/cfgText.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "sLocation.h"
-#include "sLocations.h"
+#include "settings/sLocation.h"
+#include "settings/sLocations.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "sLocations.h"
+#include "settings/sLocations.h"
 
-#include "cfgService.h"
-#include "cfgText.h"
-#include "debugLog.h"
+#include "settings/cfgService.h"
+#include "settings/cfgText.h"
+#include "platform/base/debugLog.h"
 
 #include <algorithm>
 #include <cctype>

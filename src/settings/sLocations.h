@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sLocation.h"
+#include "settings/sLocation.h"
 
 #include <functional>
 #include <memory>

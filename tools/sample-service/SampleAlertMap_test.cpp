@@ -2,8 +2,8 @@
 #include "SampleAlertMap.h"
 #include "SampleService.h"
 
-#include "HttpClient.h"
-#include "XmlDictionaryReader.h"
+#include "platform/net/HttpClient.h"
+#include "platform/xml/XmlDictionaryReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SampleService.h"
 
-#include "HttpClient.h"
-#include "XmlDictionaryReader.h"
+#include "platform/net/HttpClient.h"
+#include "platform/xml/XmlDictionaryReader.h"
 
 #include <gtest/gtest.h>
 

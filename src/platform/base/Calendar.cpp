@@ -1,6 +1,6 @@
-#include "Calendar.h"
+#include "platform/base/Calendar.h"
 
-#include "CivilDate.h"
+#include "platform/base/CivilDate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Date.h"
-#include "TimeZone.h"
+#include "platform/base/Date.h"
+#include "platform/base/TimeZone.h"
 
 #include <cstdint>
 

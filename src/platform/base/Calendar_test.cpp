@@ -1,4 +1,4 @@
-#include "Calendar.h"
+#include "platform/base/Calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "platform/base/Clock.h"
 
 #include <atomic>
 #include <chrono>

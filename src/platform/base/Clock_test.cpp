@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "debugLog.h"
+#include "platform/base/Clock.h"
+#include "platform/base/debugLog.h"
 
 #include <gtest/gtest.h>
 

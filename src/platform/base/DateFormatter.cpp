@@ -1,7 +1,7 @@
-#include "DateFormatter.h"
+#include "platform/base/DateFormatter.h"
 
-#include "Calendar.h"
-#include "CivilDate.h"
+#include "platform/base/Calendar.h"
+#include "platform/base/CivilDate.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Date.h"
-#include "Locale.h"
-#include "TimeZone.h"
+#include "platform/base/Date.h"
+#include "platform/base/Locale.h"
+#include "platform/base/TimeZone.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
-#include "Calendar.h"
-#include "DateFormatter.h"
+#include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DeviceProfile.h"
+#include "platform/base/DeviceProfile.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "Format.h"
+#include "platform/base/Format.h"
 
-#include "Utf8.h"
+#include "platform/base/Utf8.h"
 
-#include "Numbers.h"
+#include "platform/base/Numbers.h"
 
 #include <algorithm>
 #include <charconv>

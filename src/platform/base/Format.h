@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormatArg.h"
+#include "platform/base/FormatArg.h"
 
 #include <initializer_list>
 #include <span>

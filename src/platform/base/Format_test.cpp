@@ -1,5 +1,5 @@
-#include "Format.h"
-#include "Numbers.h"
+#include "platform/base/Format.h"
+#include "platform/base/Numbers.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Locale.h"
+#include "platform/base/Locale.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Locale.h"
+#include "platform/base/Locale.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Numbers.h"
+#include "platform/base/Numbers.h"
 
-#include "Utf8.h"
+#include "platform/base/Utf8.h"
 
 #include <climits>
 #include <clocale>

@@ -1,6 +1,6 @@
-#include "TimeZone.h"
+#include "platform/base/TimeZone.h"
 
-#include "CivilDate.h"
+#include "platform/base/CivilDate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Date.h"
+#include "platform/base/Date.h"
 
 #include <memory>
 #include <optional>

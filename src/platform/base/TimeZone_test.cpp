@@ -1,5 +1,5 @@
-#include "Calendar.h"
-#include "TimeZone.h"
+#include "platform/base/Calendar.h"
+#include "platform/base/TimeZone.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Crypto.h"
+#include "platform/foundation/Crypto.h"
 
-#include "Utf8.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <array>

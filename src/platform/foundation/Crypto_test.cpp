@@ -1,4 +1,4 @@
-#include "Crypto.h"
+#include "platform/foundation/Crypto.h"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,6 +1,6 @@
-#include "FileUtil.h"
+#include "platform/foundation/FileUtil.h"
 
-#include "Crypto.h"
+#include "platform/foundation/Crypto.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "FileUtil.h"
+#include "platform/foundation/FileUtil.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Paths.h"
+#include "platform/foundation/Paths.h"
 
-#include "FileUtil.h"
+#include "platform/foundation/FileUtil.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,5 +1,5 @@
-#include "FileUtil.h"
-#include "Paths.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "PlistValue.h"
+#include "platform/foundation/PlistValue.h"
 
 #include <cmath>
 #include <limits>

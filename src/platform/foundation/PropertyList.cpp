@@ -1,6 +1,6 @@
-#include "PropertyList.h"
+#include "platform/foundation/PropertyList.h"
 
-#include "FileUtil.h"
+#include "platform/foundation/FileUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlistValue.h"
+#include "platform/foundation/PlistValue.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
-#include "FileUtil.h"
-#include "PropertyList.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <climits>
 #include <csignal>

@@ -1,7 +1,7 @@
-#include "FileUtil.h"
-#include "Paths.h"
-#include "PropertyList.h"
-#include "UserDefaults.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "AffineTransform.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <algorithm>
 #include <cmath>

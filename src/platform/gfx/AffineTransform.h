@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Point.h"
-#include "Rect.h"
-#include "Size.h"
+#include "platform/gfx/Point.h"
+#include "platform/gfx/Rect.h"
+#include "platform/gfx/Size.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "AttributedString.h"
+#include "platform/gfx/AttributedString.h"
 
 #include <algorithm>
 

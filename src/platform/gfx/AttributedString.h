@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "Font.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
 
 #include <optional>
 #include <string>

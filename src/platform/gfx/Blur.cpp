@@ -1,4 +1,4 @@
-#include "Blur.h"
+#include "platform/gfx/Blur.h"
 
 #include <algorithm>
 #include <cairo.h>

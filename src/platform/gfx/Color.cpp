@@ -1,6 +1,6 @@
-#include "Color.h"
+#include "platform/gfx/Color.h"
 
-#include "Utf8.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Color.h"
+#include "platform/gfx/Color.h"
 
 #include <gtest/gtest.h>
 

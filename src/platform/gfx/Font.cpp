@@ -1,4 +1,4 @@
-#include "Font.h"
+#include "platform/gfx/Font.h"
 
 #include <algorithm>
 #include <cctype>

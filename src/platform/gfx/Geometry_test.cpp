@@ -1,5 +1,5 @@
-#include "AffineTransform.h"
-#include "Rect.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Rect.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "GlyphRun.h"
+#include "platform/gfx/GlyphRun.h"
 
-#include "GraphicsContext.h"
+#include "platform/gfx/GraphicsContext.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "Point.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Point.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Gradient.h"
+#include "platform/gfx/Gradient.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color.h"
+#include "platform/gfx/Color.h"
 
 #include <vector>
 

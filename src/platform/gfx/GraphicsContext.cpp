@@ -1,6 +1,6 @@
-#include "GraphicsContext.h"
+#include "platform/gfx/GraphicsContext.h"
 
-#include "Blur.h"
+#include "platform/gfx/Blur.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AffineTransform.h"
-#include "Color.h"
-#include "Gradient.h"
-#include "Image.h"
-#include "Path.h"
-#include "Rect.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Gradient.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Path.h"
+#include "platform/gfx/Rect.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "GraphicsContext.h"
+#include "platform/gfx/GraphicsContext.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Image.h"
+#include "platform/gfx/Image.h"
 
-#include "Blur.h"
-#include "GraphicsContext.h"
-#include "ImageAssets.h"
+#include "platform/gfx/Blur.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/ImageAssets.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Color.h"
-#include "EdgeInsets.h"
-#include "Rect.h"
-#include "Size.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/EdgeInsets.h"
+#include "platform/gfx/Rect.h"
+#include "platform/gfx/Size.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ImageAssets.h"
+#include "platform/gfx/ImageAssets.h"
 
 #include <algorithm>
 #include <cmath>

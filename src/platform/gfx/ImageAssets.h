@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Image.h"
+#include "platform/gfx/Image.h"
 
 #include <map>
 #include <mutex>

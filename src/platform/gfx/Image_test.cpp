@@ -1,5 +1,5 @@
-#include "GraphicsContext.h"
-#include "ImageAssets.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/ImageAssets.h"
 
 #include <cmath>
 #include <filesystem>

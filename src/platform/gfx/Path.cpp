@@ -1,4 +1,4 @@
-#include "Path.h"
+#include "platform/gfx/Path.h"
 
 #include <algorithm>
 #include <cairo.h>

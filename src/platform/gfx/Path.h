@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AffineTransform.h"
-#include "Point.h"
-#include "Rect.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Point.h"
+#include "platform/gfx/Rect.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Path.h"
+#include "platform/gfx/Path.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Rect.h"
+#include "platform/gfx/Rect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EdgeInsets.h"
-#include "Point.h"
-#include "Size.h"
+#include "platform/gfx/EdgeInsets.h"
+#include "platform/gfx/Point.h"
+#include "platform/gfx/Size.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "TextLayout.h"
+#include "platform/gfx/TextLayout.h"
 
-#include "GraphicsContext.h"
+#include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AttributedString.h"
-#include "Color.h"
-#include "Font.h"
-#include "GlyphRun.h"
-#include "Rect.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/GlyphRun.h"
+#include "platform/gfx/Rect.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
-#include "GraphicsContext.h"
-#include "TextLayout.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/TextLayout.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "FixedLocationSource.h"
+#include "platform/location/FixedLocationSource.h"
 
-#include <Clock.h>
-#include <debugLog.h>
+#include "platform/base/Clock.h"
+#include "platform/base/debugLog.h"
 
 #include <charconv>
 #include <cstdlib>

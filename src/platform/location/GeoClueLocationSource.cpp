@@ -1,7 +1,7 @@
-#include "GeoClueLocationSource.h"
+#include "platform/location/GeoClueLocationSource.h"
 
-#include <Clock.h>
-#include <debugLog.h>
+#include "platform/base/Clock.h"
+#include "platform/base/debugLog.h"
 
 #include <gio/gio.h>
 

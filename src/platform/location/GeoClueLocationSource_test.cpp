@@ -1,10 +1,10 @@
-#include "GeoClueLocationSource.h"
-#include "LocationManager.h"
-#include "LocationServices.h"
+#include "platform/location/GeoClueLocationSource.h"
+#include "platform/location/LocationManager.h"
+#include "platform/location/LocationServices.h"
 
 #include "platform/services/testing/PrivateDBus.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 

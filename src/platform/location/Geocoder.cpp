@@ -1,9 +1,9 @@
-#include "Geocoder.h"
+#include "platform/location/Geocoder.h"
 
-#include "LocationServices.h"
-#include "ReverseGeocodingProvider.h"
+#include "platform/location/LocationServices.h"
+#include "platform/location/ReverseGeocodingProvider.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
 #include <atomic>

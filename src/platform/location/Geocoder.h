@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LocationError.h"
-#include "Placemark.h"
+#include "platform/location/LocationError.h"
+#include "platform/location/Placemark.h"
 
 #include <functional>
 #include <memory>

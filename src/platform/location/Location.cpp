@@ -1,7 +1,7 @@
-#include "Location.h"
+#include "platform/location/Location.h"
 
-#include <Clock.h>
-#include <Format.h>
+#include "platform/base/Clock.h"
+#include "platform/base/Format.h"
 
 namespace zx {
 

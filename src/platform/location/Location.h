@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocationCoordinate2D.h"
+#include "platform/location/LocationCoordinate2D.h"
 
 #include <string>
 

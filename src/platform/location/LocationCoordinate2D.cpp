@@ -1,4 +1,4 @@
-#include "LocationCoordinate2D.h"
+#include "platform/location/LocationCoordinate2D.h"
 
 #include <algorithm>
 #include <numbers>

@@ -1,8 +1,8 @@
-#include "LocationManager.h"
+#include "platform/location/LocationManager.h"
 
-#include "LocationServices.h"
+#include "platform/location/LocationServices.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 namespace zx {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Location.h"
-#include "LocationError.h"
-#include "LocationManagerDelegate.h"
+#include "platform/location/Location.h"
+#include "platform/location/LocationError.h"
+#include "platform/location/LocationManagerDelegate.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Location.h"
-#include "LocationError.h"
+#include "platform/location/Location.h"
+#include "platform/location/LocationError.h"
 
 #include <optional>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "FixedLocationSource.h"
-#include "Geocoder.h"
-#include "LocationManager.h"
-#include "LocationServices.h"
-#include "ReverseGeocodingProvider.h"
-#include "ScriptedLocationSource.h"
+#include "platform/location/FixedLocationSource.h"
+#include "platform/location/Geocoder.h"
+#include "platform/location/LocationManager.h"
+#include "platform/location/LocationServices.h"
+#include "platform/location/ReverseGeocodingProvider.h"
+#include "platform/location/ScriptedLocationSource.h"
 
-#include <Clock.h>
-#include <RunLoop.h>
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "LocationServices.h"
+#include "platform/location/LocationServices.h"
 
-#include "FixedLocationSource.h"
-#include "GeoClueLocationSource.h"
-#include "LocationManager.h"
-#include "ReverseGeocodingProvider.h"
+#include "platform/location/FixedLocationSource.h"
+#include "platform/location/GeoClueLocationSource.h"
+#include "platform/location/LocationManager.h"
+#include "platform/location/ReverseGeocodingProvider.h"
 
-#include <RunLoop.h>
-#include <debugLog.h>
+#include "platform/runtime/RunLoop.h"
+#include "platform/base/debugLog.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LocationError.h"
-#include "LocationSource.h"
+#include "platform/location/LocationError.h"
+#include "platform/location/LocationSource.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Location.h"
+#include "platform/location/Location.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ScriptedLocationSource.h"
+#include "platform/location/ScriptedLocationSource.h"
 
-#include <Timer.h>
+#include "platform/runtime/Timer.h"
 
 namespace zx {
 

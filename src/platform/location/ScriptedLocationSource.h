@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocationSource.h"
+#include "platform/location/LocationSource.h"
 
 #include <deque>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "AnnotationView.h"
+#include "platform/map/AnnotationView.h"
 
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/gfx/Path.h>

@@ -1,4 +1,4 @@
-#include "CalloutView.h"
+#include "platform/map/CalloutView.h"
 
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/gfx/Path.h>

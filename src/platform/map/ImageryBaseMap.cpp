@@ -1,7 +1,7 @@
-#include "ImageryBaseMap.h"
+#include "platform/map/ImageryBaseMap.h"
 
-#include "MapTiles.h"
-#include "OfflineBaseMap.h"
+#include "platform/map/MapTiles.h"
+#include "platform/map/OfflineBaseMap.h"
 
 #include <cairo.h>
 

@@ -1,4 +1,4 @@
-#include "MapGeometry.h"
+#include "platform/map/MapGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "MapGeometry.h"
-#include "MercatorPixelSpace.h"
+#include "platform/map/MapGeometry.h"
+#include "platform/map/MercatorPixelSpace.h"
 
 #include <gtest/gtest.h>
 

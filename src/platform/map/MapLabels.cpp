@@ -1,7 +1,7 @@
-#include "MapLabels.h"
+#include "platform/map/MapLabels.h"
 
-#include "MapTiles.h"
-#include "OfflineBaseMap.h"
+#include "platform/map/MapTiles.h"
+#include "platform/map/OfflineBaseMap.h"
 
 #include <platform/gfx/TextLayout.h>
 

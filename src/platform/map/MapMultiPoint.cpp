@@ -1,4 +1,4 @@
-#include "MapMultiPoint.h"
+#include "platform/map/MapMultiPoint.h"
 
 #include <algorithm>
 

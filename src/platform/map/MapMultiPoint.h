@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapOverlay.h"
+#include "platform/map/MapOverlay.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MapAnnotation.h"
-#include "MapGeometry.h"
+#include "platform/map/MapAnnotation.h"
+#include "platform/map/MapGeometry.h"
 
 namespace zx {
 

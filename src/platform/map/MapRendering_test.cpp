@@ -1,7 +1,7 @@
-#include "MapMultiPoint.h"
-#include "MapTiles.h"
-#include "OfflineBaseMap.h"
-#include "PolygonRenderer.h"
+#include "platform/map/MapMultiPoint.h"
+#include "platform/map/MapTiles.h"
+#include "platform/map/OfflineBaseMap.h"
+#include "platform/map/PolygonRenderer.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "MapTiles.h"
+#include "platform/map/MapTiles.h"
 
 #include <algorithm>
 #include <cmath>

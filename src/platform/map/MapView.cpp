@@ -1,9 +1,9 @@
-#include "MapView.h"
+#include "platform/map/MapView.h"
 
-#include "ImageryBaseMap.h"
-#include "MapLabels.h"
-#include "MapTiles.h"
-#include "OfflineBaseMap.h"
+#include "platform/map/ImageryBaseMap.h"
+#include "platform/map/MapLabels.h"
+#include "platform/map/MapTiles.h"
+#include "platform/map/OfflineBaseMap.h"
 
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/runtime/RunLoop.h>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "AnnotationView.h"
-#include "CalloutView.h"
-#include "MapGeometry.h"
-#include "MapOverlay.h"
-#include "MapViewDelegate.h"
-#include "OverlayRenderer.h"
-#include "OverlayView.h"
-#include "TileBaseMap.h"
-#include "UserLocation.h"
+#include "platform/map/AnnotationView.h"
+#include "platform/map/CalloutView.h"
+#include "platform/map/MapGeometry.h"
+#include "platform/map/MapOverlay.h"
+#include "platform/map/MapViewDelegate.h"
+#include "platform/map/OverlayRenderer.h"
+#include "platform/map/OverlayView.h"
+#include "platform/map/TileBaseMap.h"
+#include "platform/map/UserLocation.h"
 
 #include <platform/location/LocationManager.h>
 #include <platform/ui/GestureRecognizerDelegate.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnnotationView.h"
-#include "MapOverlay.h"
-#include "OverlayRenderer.h"
-#include "OverlayView.h"
+#include "platform/map/AnnotationView.h"
+#include "platform/map/MapOverlay.h"
+#include "platform/map/OverlayRenderer.h"
+#include "platform/map/OverlayView.h"
 
 #include <memory>
 #include <vector>

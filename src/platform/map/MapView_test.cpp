@@ -1,11 +1,11 @@
-#include "ImageryBaseMap.h"
-#include "MapLabels.h"
-#include "MapMultiPoint.h"
-#include "MapTiles.h"
-#include "MapView.h"
-#include "MapWheelZoom.h"
-#include "OfflineBaseMap.h"
-#include "PolygonRenderer.h"
+#include "platform/map/ImageryBaseMap.h"
+#include "platform/map/MapLabels.h"
+#include "platform/map/MapMultiPoint.h"
+#include "platform/map/MapTiles.h"
+#include "platform/map/MapView.h"
+#include "platform/map/MapWheelZoom.h"
+#include "platform/map/OfflineBaseMap.h"
+#include "platform/map/PolygonRenderer.h"
 
 #include <platform/base/Clock.h>
 #include <platform/location/LocationServices.h>

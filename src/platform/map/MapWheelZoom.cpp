@@ -1,6 +1,6 @@
-#include "MapWheelZoom.h"
+#include "platform/map/MapWheelZoom.h"
 
-#include "MapView.h"
+#include "platform/map/MapView.h"
 
 #include <platform/ui/Screen.h>
 #include <platform/ui/Window.h>

@@ -1,4 +1,4 @@
-#include "MercatorPixelSpace.h"
+#include "platform/map/MercatorPixelSpace.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapGeometry.h"
+#include "platform/map/MapGeometry.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "OfflineBaseMap.h"
+#include "platform/map/OfflineBaseMap.h"
 
 #include <platform/gfx/Path.h>
 

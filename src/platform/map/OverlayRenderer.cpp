@@ -1,4 +1,4 @@
-#include "OverlayRenderer.h"
+#include "platform/map/OverlayRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "OverlayView.h"
+#include "platform/map/OverlayView.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MapOverlay.h"
-#include "OverlayRenderer.h"
+#include "platform/map/MapOverlay.h"
+#include "platform/map/OverlayRenderer.h"
 
 #include <platform/ui/View.h>
 

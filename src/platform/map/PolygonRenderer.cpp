@@ -1,4 +1,4 @@
-#include "PolygonRenderer.h"
+#include "platform/map/PolygonRenderer.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MapMultiPoint.h"
-#include "OverlayRenderer.h"
+#include "platform/map/MapMultiPoint.h"
+#include "platform/map/OverlayRenderer.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
-#include "TileBaseMap.h"
+#include "platform/map/TileBaseMap.h"
 
-#include "MapTiles.h"
+#include "platform/map/MapTiles.h"
 
 #include <platform/net/DownloadCache.h>
 #include <platform/net/RequestQueue.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapGeometry.h"
+#include "platform/map/MapGeometry.h"
 
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/gfx/Image.h>

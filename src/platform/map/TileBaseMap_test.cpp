@@ -1,7 +1,7 @@
-#include "MapView.h"
-#include "OfflineBaseMap.h"
+#include "platform/map/MapView.h"
+#include "platform/map/OfflineBaseMap.h"
 
-#include <SampleHttpServer.h>
+#include "sample-service/SampleHttpServer.h"
 
 #include <platform/base/Clock.h>
 #include <platform/gfx/Image.h>

@@ -1,4 +1,4 @@
-#include "UserLocation.h"
+#include "platform/map/UserLocation.h"
 
 namespace zx {
 

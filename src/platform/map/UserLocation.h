@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapAnnotation.h"
+#include "platform/map/MapAnnotation.h"
 
 #include <platform/location/Location.h>
 

@@ -1,6 +1,6 @@
-#include "CurlTransfer.h"
+#include "platform/net/CurlTransfer.h"
 
-#include "debugLog.h"
+#include "platform/base/debugLog.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HttpRequest.h"
-#include "HttpResult.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResult.h"
 
 #include <atomic>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "DownloadCache.h"
+#include "platform/net/DownloadCache.h"
 
-#include "Clock.h"
-#include "Crypto.h"
-#include "FileUtil.h"
-#include "Paths.h"
+#include "platform/base/Clock.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
 
 #include <mutex>
 

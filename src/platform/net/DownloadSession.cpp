@@ -1,9 +1,9 @@
-#include "DownloadSession.h"
+#include "platform/net/DownloadSession.h"
 
-#include "CurlTransfer.h"
-#include "DispatchQueue.h"
-#include "Paths.h"
-#include "Thread.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/foundation/Paths.h"
+#include "platform/runtime/Thread.h"
 
 #include <chrono>
 #include <cstdio>

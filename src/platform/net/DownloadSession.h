@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DownloadSessionDelegate.h"
-#include "DownloadTask.h"
+#include "platform/net/DownloadSessionDelegate.h"
+#include "platform/net/DownloadTask.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "DownloadSession.h"
+#include "platform/net/DownloadSession.h"
 
-#include "FileUtil.h"
-#include "SampleService.h"
+#include "platform/foundation/FileUtil.h"
+#include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DownloadTask.h"
+#include "platform/net/DownloadTask.h"
 
-#include "CurlTransfer.h"
-#include "DownloadSession.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/net/DownloadSession.h"
 
 namespace zx {
 

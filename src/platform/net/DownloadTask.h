@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "NetError.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/NetError.h"
 
 #include <cstdint>
 #include <memory>

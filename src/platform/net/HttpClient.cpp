@@ -1,6 +1,6 @@
-#include "HttpClient.h"
+#include "platform/net/HttpClient.h"
 
-#include "CurlTransfer.h"
+#include "platform/net/CurlTransfer.h"
 
 namespace zx {
 

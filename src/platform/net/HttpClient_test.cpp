@@ -1,7 +1,7 @@
-#include "HttpClient.h"
+#include "platform/net/HttpClient.h"
 
-#include "CurlTransfer.h"
-#include "SampleService.h"
+#include "platform/net/CurlTransfer.h"
+#include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "HttpHeaders.h"
+#include "platform/net/HttpHeaders.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpHeaders.h"
+#include "platform/net/HttpHeaders.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HttpResponse.h"
-#include "NetError.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/NetError.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "NetError.h"
+#include "platform/net/NetError.h"
 
 namespace zx {
 

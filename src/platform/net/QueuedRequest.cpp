@@ -1,8 +1,8 @@
-#include "QueuedRequest.h"
+#include "platform/net/QueuedRequest.h"
 
-#include "CurlTransfer.h"
-#include "DownloadCache.h"
-#include "RunLoop.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/runtime/RunLoop.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
-#include "Reachability.h"
+#include "platform/net/Reachability.h"
 
-#include "Timer.h"
+#include "platform/runtime/Timer.h"
 
 #include <fstream>
 #include <ifaddrs.h>

@@ -1,7 +1,7 @@
-#include "Reachability.h"
+#include "platform/net/Reachability.h"
 
-#include "Clock.h"
-#include "RunLoop.h"
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 

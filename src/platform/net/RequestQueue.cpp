@@ -1,7 +1,7 @@
-#include "RequestQueue.h"
+#include "platform/net/RequestQueue.h"
 
-#include "RunLoop.h"
-#include "Thread.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
 
 #include <algorithm>
 

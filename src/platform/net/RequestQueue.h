@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueuedRequest.h"
+#include "platform/net/QueuedRequest.h"
 
 #include <deque>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "RequestQueue.h"
+#include "platform/net/RequestQueue.h"
 
-#include "Clock.h"
-#include "DownloadCache.h"
-#include "FileUtil.h"
-#include "RunLoop.h"
-#include "SampleService.h"
+#include "platform/base/Clock.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/runtime/RunLoop.h"
+#include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
 

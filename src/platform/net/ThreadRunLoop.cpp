@@ -1,6 +1,6 @@
-#include "ThreadRunLoop.h"
+#include "platform/net/ThreadRunLoop.h"
 
-#include "RunLoop.h"
+#include "platform/runtime/RunLoop.h"
 
 namespace zx {
 

@@ -1,9 +1,9 @@
-#include "URLConnection.h"
+#include "platform/net/URLConnection.h"
 
-#include "CurlTransfer.h"
-#include "RunLoop.h"
-#include "Thread.h"
-#include "ThreadRunLoop.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
+#include "platform/net/ThreadRunLoop.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
-#include "URLConnection.h"
+#include "platform/net/URLConnection.h"
 
-#include "RunLoop.h"
-#include "SampleService.h"
-#include "ThreadRunLoop.h"
+#include "platform/runtime/RunLoop.h"
+#include "sample-service/SampleService.h"
+#include "platform/net/ThreadRunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "Application.h"
+#include "platform/runtime/Application.h"
 
-#include "RunLoop.h"
-#include "Timer.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Timer.h"
 
 #include "platform/foundation/NotificationCenter.h"
 
-#include <Clock.h>
-#include <debugLog.h>
+#include "platform/base/Clock.h"
+#include "platform/base/debugLog.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ApplicationDelegate.h"
-#include "URLLauncher.h"
+#include "platform/runtime/ApplicationDelegate.h"
+#include "platform/runtime/URLLauncher.h"
 
 #include <cstdint>
 #include <functional>

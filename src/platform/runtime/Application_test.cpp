@@ -1,9 +1,9 @@
-#include "Application.h"
-#include "RunLoop.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
 
 #include "platform/foundation/NotificationCenter.h"
 
-#include <Clock.h>
+#include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 

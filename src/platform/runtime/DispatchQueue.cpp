@@ -1,10 +1,10 @@
-#include "DispatchQueue.h"
+#include "platform/runtime/DispatchQueue.h"
 
-#include "RunLoop.h"
-#include "Thread.h"
-#include "Timer.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
+#include "platform/runtime/Timer.h"
 
-#include <debugLog.h>
+#include "platform/base/debugLog.h"
 
 #include <algorithm>
 #include <chrono>

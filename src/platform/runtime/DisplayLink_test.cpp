@@ -1,8 +1,8 @@
-#include "DisplayLink.h"
-#include "RunLoop.h"
-#include "Timer.h"
+#include "platform/runtime/DisplayLink.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Timer.h"
 
-#include <Clock.h>
+#include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "RunLoop.h"
+#include "platform/runtime/RunLoop.h"
 
-#include "Timer.h"
+#include "platform/runtime/Timer.h"
 
-#include <Clock.h>
-#include <debugLog.h>
+#include "platform/base/Clock.h"
+#include "platform/base/debugLog.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,9 @@
-#include "DispatchQueue.h"
-#include "RunLoop.h"
-#include "Thread.h"
-#include "Timer.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
+#include "platform/runtime/Timer.h"
 
-#include <Clock.h>
+#include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Thread.h"
+#include "platform/runtime/Thread.h"
 
-#include <debugLog.h>
+#include "platform/base/debugLog.h"
 
 #include <chrono>
 #include <exception>

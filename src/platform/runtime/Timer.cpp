@@ -1,8 +1,8 @@
-#include "Timer.h"
+#include "platform/runtime/Timer.h"
 
-#include "RunLoop.h"
+#include "platform/runtime/RunLoop.h"
 
-#include <Clock.h>
+#include "platform/base/Clock.h"
 
 #include <algorithm>
 

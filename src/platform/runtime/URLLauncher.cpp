@@ -1,8 +1,8 @@
-#include "URLLauncher.h"
+#include "platform/runtime/URLLauncher.h"
 
-#include "Thread.h"
+#include "platform/runtime/Thread.h"
 
-#include <debugLog.h>
+#include "platform/base/debugLog.h"
 
 #include <cctype>
 #include <cstdlib>

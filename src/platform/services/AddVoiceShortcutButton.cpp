@@ -1,4 +1,4 @@
-#include "AddVoiceShortcutButton.h"
+#include "platform/services/AddVoiceShortcutButton.h"
 
 #include <platform/gfx/Font.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AddVoiceShortcutViewController.h"
-#include "EditVoiceShortcutViewController.h"
+#include "platform/services/AddVoiceShortcutViewController.h"
+#include "platform/services/EditVoiceShortcutViewController.h"
 
 #include <platform/ui/Button.h>
 

@@ -1,4 +1,4 @@
-#include "AddVoiceShortcutViewController.h"
+#include "platform/services/AddVoiceShortcutViewController.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VoiceShortcutViewController.h"
+#include "platform/services/VoiceShortcutViewController.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Altimeter.h"
+#include "platform/services/Altimeter.h"
 
-#include <Clock.h>
-#include <RunLoop.h>
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "AudioClip.h"
+#include "platform/services/AudioClip.h"
 
 #include <SDL.h>
 

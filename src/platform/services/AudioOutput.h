@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioClip.h"
+#include "platform/services/AudioClip.h"
 
 #include <cstdint>
 #include <functional>

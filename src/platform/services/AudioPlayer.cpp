@@ -1,6 +1,6 @@
-#include "AudioPlayer.h"
+#include "platform/services/AudioPlayer.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 namespace zx {
 

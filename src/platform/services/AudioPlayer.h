@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioClip.h"
-#include "AudioOutput.h"
+#include "platform/services/AudioClip.h"
+#include "platform/services/AudioOutput.h"
 
 #include <memory>
 #include <optional>

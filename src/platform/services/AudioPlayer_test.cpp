@@ -1,10 +1,10 @@
-#include "AudioPlayer.h"
-#include "AudioSession.h"
-#include "RecordingAudioOutput.h"
-#include "SdlAudioOutput.h"
-#include "SystemSound.h"
+#include "platform/services/AudioPlayer.h"
+#include "platform/services/AudioSession.h"
+#include "platform/services/RecordingAudioOutput.h"
+#include "platform/services/SdlAudioOutput.h"
+#include "platform/services/SystemSound.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AudioSession.h"
+#include "platform/services/AudioSession.h"
 
 namespace zx {
 

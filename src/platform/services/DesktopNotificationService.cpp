@@ -1,6 +1,6 @@
-#include "DesktopNotificationService.h"
+#include "platform/services/DesktopNotificationService.h"
 
-#include <debugLog.h>
+#include "platform/base/debugLog.h"
 
 #include <gio/gio.h>
 

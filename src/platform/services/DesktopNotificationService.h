@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotificationPresenter.h"
+#include "platform/services/NotificationPresenter.h"
 
 #include <memory>
 #include <mutex>

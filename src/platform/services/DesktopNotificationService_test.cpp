@@ -1,6 +1,6 @@
-#include "DesktopNotificationService.h"
+#include "platform/services/DesktopNotificationService.h"
 
-#include "testing/PrivateDBus.h"
+#include "platform/services/testing/PrivateDBus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "EditVoiceShortcutViewController.h"
+#include "platform/services/EditVoiceShortcutViewController.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
-#include "FacebookClient.h"
+#include "platform/services/FacebookClient.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 namespace zx {
 

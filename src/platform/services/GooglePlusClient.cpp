@@ -1,6 +1,6 @@
-#include "GooglePlusClient.h"
+#include "platform/services/GooglePlusClient.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
 

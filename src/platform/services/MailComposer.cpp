@@ -1,9 +1,9 @@
-#include "MailComposer.h"
+#include "platform/services/MailComposer.h"
 
 #include "platform/foundation/Crypto.h"
 
-#include <Application.h>
-#include <RunLoop.h>
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StandInLog.h"
+#include "platform/services/StandInLog.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "QuickActions.h"
+#include "platform/services/QuickActions.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
 

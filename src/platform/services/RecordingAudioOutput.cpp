@@ -1,4 +1,4 @@
-#include "RecordingAudioOutput.h"
+#include "platform/services/RecordingAudioOutput.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "RecordingNotificationPresenter.h"
+#include "platform/services/RecordingNotificationPresenter.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
-#include "SdlAudioOutput.h"
+#include "platform/services/SdlAudioOutput.h"
 
-#include <debugLog.h>
+#include "platform/base/debugLog.h"
 
 #include <SDL.h>
 

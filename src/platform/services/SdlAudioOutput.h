@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioOutput.h"
+#include "platform/services/AudioOutput.h"
 
 #include <mutex>
 #include <vector>

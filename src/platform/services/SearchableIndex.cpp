@@ -1,6 +1,6 @@
-#include "SearchableIndex.h"
+#include "platform/services/SearchableIndex.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SearchableItem.h"
-#include "StandInLog.h"
+#include "platform/services/SearchableItem.h"
+#include "platform/services/StandInLog.h"
 
 #include <functional>
 #include <mutex>

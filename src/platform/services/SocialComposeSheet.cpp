@@ -1,6 +1,6 @@
-#include "SocialComposeSheet.h"
+#include "platform/services/SocialComposeSheet.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 namespace zx {
 

@@ -1,16 +1,16 @@
-#include "Altimeter.h"
-#include "FacebookClient.h"
-#include "GooglePlusClient.h"
-#include "MailComposer.h"
-#include "QuickActions.h"
-#include "SearchableIndex.h"
-#include "SocialComposeSheet.h"
-#include "VkClient.h"
-#include "VoiceShortcutCenter.h"
-#include "WatchSession.h"
+#include "platform/services/Altimeter.h"
+#include "platform/services/FacebookClient.h"
+#include "platform/services/GooglePlusClient.h"
+#include "platform/services/MailComposer.h"
+#include "platform/services/QuickActions.h"
+#include "platform/services/SearchableIndex.h"
+#include "platform/services/SocialComposeSheet.h"
+#include "platform/services/VkClient.h"
+#include "platform/services/VoiceShortcutCenter.h"
+#include "platform/services/WatchSession.h"
 
-#include <Application.h>
-#include <RunLoop.h>
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SystemSound.h"
+#include "platform/services/SystemSound.h"
 
-#include "AudioOutput.h"
+#include "platform/services/AudioOutput.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchableItem.h"
+#include "platform/services/SearchableItem.h"
 
 #include "platform/foundation/PlistValue.h"
 

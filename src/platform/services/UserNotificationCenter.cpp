@@ -1,11 +1,11 @@
-#include "UserNotificationCenter.h"
+#include "platform/services/UserNotificationCenter.h"
 
-#include "DesktopNotificationService.h"
+#include "platform/services/DesktopNotificationService.h"
 
-#include <Application.h>
-#include <Clock.h>
-#include <RunLoop.h>
-#include <Timer.h>
+#include "platform/runtime/Application.h"
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Timer.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "NotificationPresenter.h"
-#include "UserNotification.h"
-#include "UserNotificationCenterDelegate.h"
+#include "platform/services/NotificationPresenter.h"
+#include "platform/services/UserNotification.h"
+#include "platform/services/UserNotificationCenterDelegate.h"
 
 #include <functional>
 #include <map>

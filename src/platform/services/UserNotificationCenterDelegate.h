@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserNotification.h"
+#include "platform/services/UserNotification.h"
 
 #include <functional>
 

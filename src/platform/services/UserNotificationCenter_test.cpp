@@ -1,9 +1,9 @@
-#include "RecordingNotificationPresenter.h"
-#include "UserNotificationCenter.h"
+#include "platform/services/RecordingNotificationPresenter.h"
+#include "platform/services/UserNotificationCenter.h"
 
-#include <Application.h>
-#include <Clock.h>
-#include <RunLoop.h>
+#include "platform/runtime/Application.h"
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "VkClient.h"
+#include "platform/services/VkClient.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 namespace zx {
 

@@ -1,8 +1,8 @@
-#include "VoiceShortcutCenter.h"
+#include "platform/services/VoiceShortcutCenter.h"
 
 #include "platform/foundation/Crypto.h"
 
-#include <RunLoop.h>
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
 

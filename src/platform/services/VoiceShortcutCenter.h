@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StandInLog.h"
-#include "UserActivity.h"
+#include "platform/services/StandInLog.h"
+#include "platform/services/UserActivity.h"
 
 #include <functional>
 #include <mutex>

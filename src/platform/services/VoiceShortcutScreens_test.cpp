@@ -1,7 +1,7 @@
-#include "AddVoiceShortcutButton.h"
-#include "AddVoiceShortcutViewController.h"
-#include "EditVoiceShortcutViewController.h"
-#include "VoiceShortcutCenter.h"
+#include "platform/services/AddVoiceShortcutButton.h"
+#include "platform/services/AddVoiceShortcutViewController.h"
+#include "platform/services/EditVoiceShortcutViewController.h"
+#include "platform/services/VoiceShortcutCenter.h"
 
 #include <platform/base/Clock.h>
 #include <platform/runtime/RunLoop.h>

@@ -1,4 +1,4 @@
-#include "VoiceShortcutViewController.h"
+#include "platform/services/VoiceShortcutViewController.h"
 
 #include <platform/gfx/Font.h>
 

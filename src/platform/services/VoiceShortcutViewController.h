@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VoiceShortcutCenter.h"
+#include "platform/services/VoiceShortcutCenter.h"
 
 #include <platform/ui/Button.h>
 #include <platform/ui/Label.h>

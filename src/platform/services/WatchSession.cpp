@@ -1,4 +1,4 @@
-#include "WatchSession.h"
+#include "platform/services/WatchSession.h"
 
 namespace zx {
 

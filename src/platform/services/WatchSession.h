@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WatchSessionDelegate.h"
+#include "platform/services/WatchSessionDelegate.h"
 
 #include "platform/foundation/PlistValue.h"
 

@@ -1,7 +1,7 @@
-#include "ActionSheet.h"
+#include "platform/ui/ActionSheet.h"
 
-#include "ActionSheetDelegate.h"
-#include "Screen.h"
+#include "platform/ui/ActionSheetDelegate.h"
+#include "platform/ui/Screen.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalDialogView.h"
+#include "platform/ui/ModalDialogView.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ActivityIndicatorView.h"
+#include "platform/ui/ActivityIndicatorView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"

@@ -1,6 +1,6 @@
-#include "AlertView.h"
+#include "platform/ui/AlertView.h"
 
-#include "AlertViewDelegate.h"
+#include "platform/ui/AlertViewDelegate.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"

@@ -1,4 +1,4 @@
-#include "Animation.h"
+#include "platform/ui/Animation.h"
 
 #include "platform/base/Clock.h"
 

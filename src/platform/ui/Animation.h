@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnimationDelegate.h"
-#include "MediaTiming.h"
-#include "MediaTimingFunction.h"
+#include "platform/ui/AnimationDelegate.h"
+#include "platform/ui/MediaTiming.h"
+#include "platform/ui/MediaTimingFunction.h"
 
 #include <any>
 #include <functional>

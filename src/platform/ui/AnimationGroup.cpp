@@ -1,4 +1,4 @@
-#include "AnimationGroup.h"
+#include "platform/ui/AnimationGroup.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Animation.h"
+#include "platform/ui/Animation.h"
 
 #include <vector>
 

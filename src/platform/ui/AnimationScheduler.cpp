@@ -1,6 +1,6 @@
-#include "AnimationScheduler.h"
+#include "platform/ui/AnimationScheduler.h"
 
-#include "Layer.h"
+#include "platform/ui/Layer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "AnimationValue.h"
+#include "platform/ui/AnimationValue.h"
 
 #include <cmath>
 

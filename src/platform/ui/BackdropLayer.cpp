@@ -1,4 +1,4 @@
-#include "BackdropLayer.h"
+#include "platform/ui/BackdropLayer.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

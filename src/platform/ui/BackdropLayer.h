@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BlurEffect.h"
-#include "Layer.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/Layer.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
-#include "BarButtonItem.h"
+#include "platform/ui/BarButtonItem.h"
 
-#include "Button.h"
-#include "Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

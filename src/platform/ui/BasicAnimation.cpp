@@ -1,4 +1,4 @@
-#include "BasicAnimation.h"
+#include "platform/ui/BasicAnimation.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PropertyAnimation.h"
+#include "platform/ui/PropertyAnimation.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
-#include "Button.h"
+#include "platform/ui/Button.h"
 
-#include "Screen.h"
+#include "platform/ui/Screen.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

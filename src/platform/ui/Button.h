@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Control.h"
-#include "ImageView.h"
-#include "Label.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <map>
 

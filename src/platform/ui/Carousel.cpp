@@ -1,6 +1,6 @@
-#include "Carousel.h"
+#include "platform/ui/Carousel.h"
 
-#include "PanGestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CarouselDelegate.h"
-#include "View.h"
+#include "platform/ui/CarouselDelegate.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <vector>

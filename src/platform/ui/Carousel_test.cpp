@@ -1,7 +1,7 @@
-#include "Carousel.h"
-#include "OffscreenHost.h"
-#include "Screen.h"
-#include "Window.h"
+#include "platform/ui/Carousel.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"

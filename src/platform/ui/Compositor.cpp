@@ -1,10 +1,10 @@
-#include "Compositor.h"
+#include "platform/ui/Compositor.h"
 
-#include "AnimationScheduler.h"
-#include "Layer.h"
-#include "LayerRenderer.h"
-#include "Screen.h"
-#include "Window.h"
+#include "platform/ui/AnimationScheduler.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayerRenderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

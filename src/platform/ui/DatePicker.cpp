@@ -1,4 +1,4 @@
-#include "DatePicker.h"
+#include "platform/ui/DatePicker.h"
 
 #include <algorithm>
 #include <array>

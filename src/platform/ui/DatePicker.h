@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Control.h"
-#include "PickerView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/PickerView.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Date.h"

@@ -1,4 +1,4 @@
-#include "EmitterCell.h"
+#include "platform/ui/EmitterCell.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnimationValue.h"
+#include "platform/ui/AnimationValue.h"
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"

@@ -1,4 +1,4 @@
-#include "EmitterLayer.h"
+#include "platform/ui/EmitterLayer.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

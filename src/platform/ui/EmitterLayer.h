@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EmitterCell.h"
-#include "Layer.h"
+#include "platform/ui/EmitterCell.h"
+#include "platform/ui/Layer.h"
 
 #include <cstdint>
 #include <map>

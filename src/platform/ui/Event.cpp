@@ -1,7 +1,7 @@
-#include "Event.h"
+#include "platform/ui/Event.h"
 
-#include "GestureRecognizer.h"
-#include "View.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Touch.h"
+#include "platform/ui/Touch.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
-#include "GestureRecognizer.h"
+#include "platform/ui/GestureRecognizer.h"
 
-#include "View.h"
-#include "Window.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Event.h"
-#include "GestureRecognizerDelegate.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 
 #include <functional>
 #include <memory>

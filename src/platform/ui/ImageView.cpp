@@ -1,6 +1,6 @@
-#include "ImageView.h"
+#include "platform/ui/ImageView.h"
 
-#include "KeyframeAnimation.h"
+#include "platform/ui/KeyframeAnimation.h"
 
 namespace zx {
 

@@ -1,8 +1,8 @@
-#include "Keyboard.h"
+#include "platform/ui/Keyboard.h"
 
-#include "Screen.h"
-#include "TextInput.h"
-#include "View.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/View.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "KeyframeAnimation.h"
+#include "platform/ui/KeyframeAnimation.h"
 
 #include <algorithm>
 

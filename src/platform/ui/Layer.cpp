@@ -1,12 +1,12 @@
-#include "Layer.h"
+#include "platform/ui/Layer.h"
 
-#include "Animation.h"
-#include "AnimationGroup.h"
-#include "AnimationScheduler.h"
-#include "LayerDelegate.h"
-#include "LayerRenderer.h"
-#include "PropertyAnimation.h"
-#include "Transition.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/AnimationGroup.h"
+#include "platform/ui/AnimationScheduler.h"
+#include "platform/ui/LayerDelegate.h"
+#include "platform/ui/LayerRenderer.h"
+#include "platform/ui/PropertyAnimation.h"
+#include "platform/ui/Transition.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnimationValue.h"
-#include "MediaTiming.h"
+#include "platform/ui/AnimationValue.h"
+#include "platform/ui/MediaTiming.h"
 
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Color.h"

@@ -1,8 +1,8 @@
-#include "LayerRenderer.h"
+#include "platform/ui/LayerRenderer.h"
 
-#include "Layer.h"
-#include "Transition.h"
-#include "TransitionCompositor.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/TransitionCompositor.h"
 
 #include "platform/gfx/Blur.h"
 #include "platform/gfx/GraphicsContext.h"

@@ -1,4 +1,4 @@
-#include "LayoutConnections.h"
+#include "platform/ui/LayoutConnections.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
-#include "LayoutLoader.h"
+#include "platform/ui/LayoutLoader.h"
 
-#include "ViewClassRegistry.h"
-#include "ViewController.h"
+#include "platform/ui/ViewClassRegistry.h"
+#include "platform/ui/ViewController.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/debugLog.h"

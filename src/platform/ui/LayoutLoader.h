@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LayoutConnections.h"
-#include "View.h"
+#include "platform/ui/LayoutConnections.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>

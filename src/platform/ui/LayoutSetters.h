@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LayoutValues.h"
-#include "ViewClassRegistry.h"
+#include "platform/ui/LayoutValues.h"
+#include "platform/ui/ViewClassRegistry.h"
 
 #include <functional>
 #include <map>

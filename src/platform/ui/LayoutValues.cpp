@@ -1,4 +1,4 @@
-#include "LayoutValues.h"
+#include "platform/ui/LayoutValues.h"
 
 #include "platform/gfx/ImageAssets.h"
 

@@ -1,4 +1,4 @@
-#include "LongPressGestureRecognizer.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GestureRecognizer.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace zx {
 

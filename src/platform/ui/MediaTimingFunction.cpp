@@ -1,4 +1,4 @@
-#include "MediaTimingFunction.h"
+#include "platform/ui/MediaTimingFunction.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "ModalDialogView.h"
+#include "platform/ui/ModalDialogView.h"
 
-#include "Screen.h"
-#include "Window.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"

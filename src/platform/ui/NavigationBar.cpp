@@ -1,7 +1,7 @@
-#include "NavigationBar.h"
+#include "platform/ui/NavigationBar.h"
 
-#include "BarButtonItem.h"
-#include "NavigationItem.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"

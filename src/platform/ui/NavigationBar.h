@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BarStyle.h"
-#include "View.h"
+#include "platform/ui/BarStyle.h"
+#include "platform/ui/View.h"
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"

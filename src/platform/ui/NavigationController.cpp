@@ -1,7 +1,7 @@
-#include "NavigationController.h"
+#include "platform/ui/NavigationController.h"
 
-#include "NavigationControllerDelegate.h"
-#include "Screen.h"
+#include "platform/ui/NavigationControllerDelegate.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "NavigationBar.h"
-#include "Toolbar.h"
-#include "ViewController.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "OffscreenHost.h"
+#include "platform/ui/OffscreenHost.h"
 
-#include "Screen.h"
-#include "Window.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 namespace zx {
 

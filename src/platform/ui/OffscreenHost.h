@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Compositor.h"
-#include "TouchInjector.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/TouchInjector.h"
 
 #include "platform/gfx/Image.h"
 

@@ -1,6 +1,6 @@
-#include "PanGestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
 
-#include "View.h"
+#include "platform/ui/View.h"
 
 namespace zx {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PickerViewDataSource.h"
-#include "PickerViewDelegate.h"
-#include "View.h"
+#include "platform/ui/PickerViewDataSource.h"
+#include "platform/ui/PickerViewDelegate.h"
+#include "platform/ui/View.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "PinchGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 
 #include <cmath>
 

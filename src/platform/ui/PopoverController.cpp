@@ -1,8 +1,8 @@
-#include "PopoverController.h"
+#include "platform/ui/PopoverController.h"
 
-#include "BarButtonItem.h"
-#include "TapGestureRecognizer.h"
-#include "Window.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PopoverHost.h"
-#include "ViewController.h"
+#include "platform/ui/PopoverHost.h"
+#include "platform/ui/ViewController.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "ProgressOverlay.h"
+#include "platform/ui/ProgressOverlay.h"
 
-#include "ActivityIndicatorView.h"
+#include "platform/ui/ActivityIndicatorView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"

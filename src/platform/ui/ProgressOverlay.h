@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Label.h"
-#include "View.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>

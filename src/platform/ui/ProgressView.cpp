@@ -1,6 +1,6 @@
-#include "ProgressView.h"
+#include "platform/ui/ProgressView.h"
 
-#include "Control.h"
+#include "platform/ui/Control.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"

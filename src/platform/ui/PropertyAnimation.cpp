@@ -1,6 +1,6 @@
-#include "PropertyAnimation.h"
+#include "platform/ui/PropertyAnimation.h"
 
-#include "Layer.h"
+#include "platform/ui/Layer.h"
 
 namespace zx {
 

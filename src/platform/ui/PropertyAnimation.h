@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Animation.h"
-#include "AnimationValue.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/AnimationValue.h"
 
 namespace zx {
 

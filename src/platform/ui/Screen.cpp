@@ -1,7 +1,7 @@
-#include "Screen.h"
+#include "platform/ui/Screen.h"
 
-#include "LayerRenderer.h"
-#include "Window.h"
+#include "platform/ui/LayerRenderer.h"
+#include "platform/ui/Window.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
-#include "ScrollView.h"
+#include "platform/ui/ScrollView.h"
 
-#include "PanGestureRecognizer.h"
-#include "RefreshControl.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/RefreshControl.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/Timer.h"

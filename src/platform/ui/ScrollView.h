@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GestureRecognizer.h"
-#include "ScrollViewDelegate.h"
-#include "View.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/View.h"
 
 namespace zx {
 

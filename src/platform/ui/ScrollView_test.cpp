@@ -1,7 +1,7 @@
-#include "OffscreenHost.h"
-#include "Screen.h"
-#include "ScrollView.h"
-#include "Window.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"

@@ -1,8 +1,8 @@
-#include "SdlHost.h"
+#include "platform/ui/SdlHost.h"
 
-#include "Keyboard.h"
-#include "Screen.h"
-#include "Window.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"

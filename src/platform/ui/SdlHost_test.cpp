@@ -1,6 +1,6 @@
-#include "Screen.h"
-#include "SdlHost.h"
-#include "Window.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/Window.h"
 
 #include "platform/runtime/RunLoop.h"
 

@@ -1,6 +1,6 @@
-#include "SearchBar.h"
+#include "platform/ui/SearchBar.h"
 
-#include "Screen.h"
+#include "platform/ui/Screen.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BarStyle.h"
-#include "Button.h"
-#include "SearchBarDelegate.h"
-#include "TextField.h"
+#include "platform/ui/BarStyle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SearchBarDelegate.h"
+#include "platform/ui/TextField.h"
 
 namespace zx {
 

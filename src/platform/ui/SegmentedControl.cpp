@@ -1,4 +1,4 @@
-#include "SegmentedControl.h"
+#include "platform/ui/SegmentedControl.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Control.h"
-#include "TextAttributes.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/TextAttributes.h"
 
 #include <map>
 #include <variant>

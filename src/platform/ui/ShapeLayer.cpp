@@ -1,4 +1,4 @@
-#include "ShapeLayer.h"
+#include "platform/ui/ShapeLayer.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -1,4 +1,4 @@
-#include "Slider.h"
+#include "platform/ui/Slider.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"

@@ -1,7 +1,7 @@
-#include "SlidingViewController.h"
+#include "platform/ui/SlidingViewController.h"
 
-#include "PanGestureRecognizer.h"
-#include "TapGestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

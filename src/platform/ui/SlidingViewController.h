@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PanGestureRecognizer.h"
-#include "ViewController.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Stepper.h"
+#include "platform/ui/Stepper.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"

@@ -1,4 +1,4 @@
-#include "SwipeGestureRecognizer.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 
 #include <cmath>
 

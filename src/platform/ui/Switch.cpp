@@ -1,4 +1,4 @@
-#include "Switch.h"
+#include "platform/ui/Switch.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"

@@ -1,8 +1,8 @@
-#include "TableView.h"
+#include "platform/ui/TableView.h"
 
-#include "Label.h"
-#include "PanGestureRecognizer.h"
-#include "Touch.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 
 #include <algorithm>
 

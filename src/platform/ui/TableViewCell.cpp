@@ -1,7 +1,7 @@
-#include "TableViewCell.h"
+#include "platform/ui/TableViewCell.h"
 
-#include "Screen.h"
-#include "TableView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

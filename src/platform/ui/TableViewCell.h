@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Button.h"
-#include "ImageView.h"
-#include "Label.h"
-#include "View.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 
 namespace zx {
 

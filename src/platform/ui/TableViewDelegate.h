@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IndexPath.h"
-#include "ScrollViewDelegate.h"
-#include "TableViewCell.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/TableViewCell.h"
 
 #include <memory>
 #include <optional>

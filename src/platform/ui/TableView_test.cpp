@@ -1,8 +1,8 @@
-#include "OffscreenHost.h"
-#include "RefreshControl.h"
-#include "Screen.h"
-#include "TableView.h"
-#include "Window.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"

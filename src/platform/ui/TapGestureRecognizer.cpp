@@ -1,4 +1,4 @@
-#include "TapGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace zx {
 

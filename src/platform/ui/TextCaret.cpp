@@ -1,4 +1,4 @@
-#include "TextCaret.h"
+#include "platform/ui/TextCaret.h"
 
 #include <algorithm>
 

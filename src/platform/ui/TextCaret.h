@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextInput.h"
+#include "platform/ui/TextInput.h"
 
 #include <cstddef>
 #include <functional>

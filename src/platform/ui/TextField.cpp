@@ -1,6 +1,6 @@
-#include "TextField.h"
+#include "platform/ui/TextField.h"
 
-#include "Keyboard.h"
+#include "platform/ui/Keyboard.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

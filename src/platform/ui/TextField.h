@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Control.h"
-#include "TextCaret.h"
-#include "TextInput.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/TextCaret.h"
+#include "platform/ui/TextInput.h"
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextLayout.h"

@@ -1,4 +1,4 @@
-#include "TextLayer.h"
+#include "platform/ui/TextLayer.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

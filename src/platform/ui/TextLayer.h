@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Layer.h"
+#include "platform/ui/Layer.h"
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextLayout.h"

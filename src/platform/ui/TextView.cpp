@@ -1,7 +1,7 @@
-#include "TextView.h"
+#include "platform/ui/TextView.h"
 
-#include "Control.h"
-#include "Keyboard.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Keyboard.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Label.h"
-#include "ScrollView.h"
-#include "TextCaret.h"
-#include "TextInput.h"
-#include "TextViewDelegate.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextCaret.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextViewDelegate.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScrollViewDelegate.h"
+#include "platform/ui/ScrollViewDelegate.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Toolbar.h"
+#include "platform/ui/Toolbar.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

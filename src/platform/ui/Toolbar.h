@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BarButtonItem.h"
-#include "BarStyle.h"
-#include "View.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BarStyle.h"
+#include "platform/ui/View.h"
 
 #include <vector>
 

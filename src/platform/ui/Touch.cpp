@@ -1,7 +1,7 @@
-#include "Touch.h"
+#include "platform/ui/Touch.h"
 
-#include "GestureRecognizer.h"
-#include "View.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "TouchInjector.h"
+#include "platform/ui/TouchInjector.h"
 
-#include "Event.h"
+#include "platform/ui/Event.h"
 
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"

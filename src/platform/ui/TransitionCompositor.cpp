@@ -1,6 +1,6 @@
-#include "TransitionCompositor.h"
+#include "platform/ui/TransitionCompositor.h"
 
-#include "Transition.h"
+#include "platform/ui/Transition.h"
 
 #include <algorithm>
 #include <cairo.h>

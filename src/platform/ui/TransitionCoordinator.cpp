@@ -1,4 +1,4 @@
-#include "TransitionCoordinator.h"
+#include "platform/ui/TransitionCoordinator.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BlurEffect.h"
+#include "platform/ui/BlurEffect.h"
 
 #include "platform/gfx/Color.h"
 

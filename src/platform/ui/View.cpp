@@ -1,9 +1,9 @@
-#include "View.h"
+#include "platform/ui/View.h"
 
-#include "GestureRecognizer.h"
-#include "ViewAnimationBlock.h"
-#include "ViewController.h"
-#include "Window.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewAnimationBlock.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

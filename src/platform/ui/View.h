@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Event.h"
-#include "Layer.h"
-#include "LayerDelegate.h"
-#include "Touch.h"
-#include "ViewAnimationDelegate.h"
-#include "ViewAnimationOptions.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayerDelegate.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/ViewAnimationDelegate.h"
+#include "platform/ui/ViewAnimationOptions.h"
 
 #include <functional>
 #include <memory>

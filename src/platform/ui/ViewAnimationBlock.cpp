@@ -1,11 +1,11 @@
-#include "ViewAnimationBlock.h"
+#include "platform/ui/ViewAnimationBlock.h"
 
-#include "AnimationScheduler.h"
-#include "BasicAnimation.h"
-#include "Layer.h"
-#include "LayerRenderer.h"
-#include "Transition.h"
-#include "View.h"
+#include "platform/ui/AnimationScheduler.h"
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayerRenderer.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/View.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnimationDelegate.h"
-#include "AnimationValue.h"
-#include "ViewAnimationDelegate.h"
-#include "ViewAnimationOptions.h"
+#include "platform/ui/AnimationDelegate.h"
+#include "platform/ui/AnimationValue.h"
+#include "platform/ui/ViewAnimationDelegate.h"
+#include "platform/ui/ViewAnimationOptions.h"
 
 #include "platform/gfx/Image.h"
 

@@ -1,9 +1,9 @@
-#include "ViewClassRegistry.h"
+#include "platform/ui/ViewClassRegistry.h"
 
-#include "ImageView.h"
-#include "Label.h"
-#include "LayoutSetters.h"
-#include "TapGestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutSetters.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace zx {
 

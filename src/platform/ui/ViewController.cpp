@@ -1,11 +1,11 @@
-#include "ViewController.h"
+#include "platform/ui/ViewController.h"
 
-#include "LayoutLoader.h"
-#include "NavigationController.h"
-#include "PopoverHost.h"
-#include "Screen.h"
-#include "TransitionCoordinator.h"
-#include "Window.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LayoutConnections.h"
-#include "NavigationItem.h"
-#include "View.h"
+#include "platform/ui/LayoutConnections.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/View.h"
 
 #include "platform/base/DeviceProfile.h"
 

@@ -1,6 +1,6 @@
-#include "VisualEffectView.h"
+#include "platform/ui/VisualEffectView.h"
 
-#include "BackdropLayer.h"
+#include "platform/ui/BackdropLayer.h"
 
 namespace zx {
 

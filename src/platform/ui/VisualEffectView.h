@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BlurEffect.h"
-#include "VibrancyEffect.h"
-#include "View.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/VibrancyEffect.h"
+#include "platform/ui/View.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "WebView.h"
+#include "platform/ui/WebView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "View.h"
-#include "WebViewDelegate.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <functional>
 #include <memory>

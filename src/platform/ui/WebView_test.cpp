@@ -1,7 +1,7 @@
-#include "OffscreenHost.h"
-#include "Screen.h"
-#include "WebView.h"
-#include "Window.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"

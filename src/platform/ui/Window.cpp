@@ -1,8 +1,8 @@
-#include "Window.h"
+#include "platform/ui/Window.h"
 
-#include "GestureRecognizer.h"
-#include "Screen.h"
-#include "ViewController.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "XmlParser.h"
-#include "XmlValue.h"
+#include "platform/xml/XmlParser.h"
+#include "platform/xml/XmlValue.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "XmlDictionaryReader.h"
+#include "platform/xml/XmlDictionaryReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "XmlParser.h"
+#include "platform/xml/XmlParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "XmlValue.h"
+#include "platform/xml/XmlValue.h"
 
 namespace zx {
 
