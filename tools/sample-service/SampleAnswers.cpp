@@ -8,6 +8,7 @@
 #include "SampleForecastFeed.h"
 #include "SampleMapLayers.h"
 #include "SamplePlaces.h"
+#include "SampleRadarImages.h"
 #include "SampleWeatherModel.h"
 
 #include <cmath>
@@ -325,6 +326,8 @@ SampleAnswer SampleAnswers::answer(const SampleQuery& query, double utcNow)
         return SampleMapLayers::satelliteFrames(query, utcNow);
     if (path == "/tessalyalertasp/getalert.aspx")
         return SampleAlertMap::answer(query, utcNow);
+    if (auto picture = SampleRadarImages::answer(query))
+        return *picture;
     return SampleAnswer { 404, "text/plain", "Not found\n" };
 }
 

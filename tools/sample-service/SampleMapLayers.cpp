@@ -93,6 +93,18 @@ namespace {
 
 } // namespace
 
+const SampleMapLayers::Tile* SampleMapLayers::findTile(const std::string& name, bool satellite)
+{
+    auto find = [&](const auto& tiles) -> const Tile* {
+        for (const auto& tile : tiles) {
+            if (name == tile.name)
+                return &tile;
+        }
+        return nullptr;
+    };
+    return satellite ? find(kSatelliteTiles) : find(kRadarTiles);
+}
+
 std::string SampleMapLayers::frameStamp(double utcSeconds)
 {
     return utcStamp(utcSeconds, "%Y-%m-%dT%H-%M-%S");

@@ -28,6 +28,8 @@ public:
     };
     // Frames per tile are capped so a wide span stays a small answer.
     static constexpr int maxFramesPerTile = 96;
+    // The radar or satellite tile of that name; nullptr when there is none.
+    static const Tile* findTile(const std::string& name, bool satellite);
 
     // "yyyy-MM-ddTHH-mm-ss" in UTC, as picture names carry their time.
     static std::string frameStamp(double utcSeconds);
