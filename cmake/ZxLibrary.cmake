@@ -10,7 +10,9 @@ function(zx_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PKGS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB window_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_window_test.cpp)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER tests EXCLUDE REGEX "_window_test\\.cpp$")
 
   set(target zx_${name})
   set(pkg_targets)
@@ -42,6 +44,31 @@ function(zx_library name)
     gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300)
   endif()
+  if(ZX_BUILD_TESTS AND window_tests)
+    zx_window_tests(${target}_window_tests ${window_tests})
+    target_link_libraries(${target}_window_tests PRIVATE ${target})
+  endif()
+endfunction()
+
+# zx_window_tests(<target> <sources>...): a test program of real-window tests
+# (*_window_test.cpp) over the window harness (tools/window-harness). They
+# start Xvfb, the sample service and programs of this build, so they carry
+# the label "window" (ctest -L window runs them, ctest -LE window leaves them
+# out) and count as two processors each.
+function(zx_window_tests target)
+  if(NOT ZX_BUILD_TESTS OR NOT ARGN)
+    return()
+  endif()
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE zx_window_harness GTest::gtest GTest::gtest_main)
+  target_compile_options(${target} PRIVATE ${ZX_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    ZX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
+    ZX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The programs the tests start.
+  add_dependencies(${target} zephyrixclock zx-sample-service zx-uidemo)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 180 LABELS window PROCESSORS 2)
 endfunction()
 
 # zx_benchmark(<name> <source> [DEPS ...]): one Google Benchmark program.

@@ -1,0 +1,356 @@
+#include "WindowHarness.h"
+
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace zx {
+
+namespace {
+
+    using SteadyClock = std::chrono::steady_clock;
+
+    bool inPath(const std::string& name)
+    {
+        const char* path = std::getenv("PATH");
+        std::stringstream folders(path ? path : "/usr/bin:/bin");
+        std::string folder;
+        while (std::getline(folders, folder, ':')) {
+            if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Reads the display number Xvfb writes once it accepts clients.
+    std::optional<std::string> readDisplayNumber(int fd, double timeout)
+    {
+        std::string text;
+        auto deadline = SteadyClock::now() + std::chrono::duration<double>(timeout);
+        while (text.find('\n') == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+            if (left <= 0)
+                return std::nullopt;
+            pollfd readable { fd, POLLIN, 0 };
+            if (poll(&readable, 1, int(left)) <= 0)
+                continue;
+            char buffer[32];
+            ssize_t count = read(fd, buffer, sizeof buffer);
+            if (count <= 0)
+                return std::nullopt;
+            text.append(buffer, size_t(count));
+        }
+        return text.substr(0, text.find('\n'));
+    }
+
+    std::string makeFolder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zx-window-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return {};
+        return pattern;
+    }
+
+}
+
+// --- AppWindow
+
+AppWindow::AppWindow(std::string display, std::string logPath)
+    : m_display(std::move(display))
+    , m_logPath(std::move(logPath))
+{ }
+
+std::string AppWindow::output() const
+{
+    std::ifstream file(m_logPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+ChildProcess::Environment AppWindow::toolEnvironment() const
+{
+    return { { "DISPLAY", m_display }, { "WAYLAND_DISPLAY", "" } };
+}
+
+ToolResult AppWindow::xdotool(std::vector<std::string> arguments, double timeout)
+{
+    arguments.insert(arguments.begin(), "xdotool");
+    return runTool(arguments, toolEnvironment(), timeout);
+}
+
+bool AppWindow::waitForWindow(double timeout)
+{
+    auto deadline = SteadyClock::now() + std::chrono::duration<double>(timeout);
+    while (SteadyClock::now() < deadline) {
+        if (!running())
+            return false;
+        auto found = xdotool({ "search", "--onlyvisible", "--pid", std::to_string(pid()) }, 5);
+        if (found.ok() && !found.output.empty()) {
+            // The last one listed is the newest window.
+            std::stringstream lines(found.output);
+            std::string line;
+            while (std::getline(lines, line)) {
+                if (!line.empty())
+                    m_window = std::stoul(line);
+            }
+            return m_window != 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+PixelRect AppWindow::frame()
+{
+    auto geometry = xdotool({ "getwindowgeometry", "--shell", std::to_string(m_window) });
+    PixelRect rect;
+    std::stringstream lines(geometry.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string name = line.substr(0, equals);
+        int value = std::atoi(line.c_str() + equals + 1);
+        if (name == "X")
+            rect.x = value;
+        else if (name == "Y")
+            rect.y = value;
+        else if (name == "WIDTH")
+            rect.width = value;
+        else if (name == "HEIGHT")
+            rect.height = value;
+    }
+    return rect;
+}
+
+bool AppWindow::click(int x, int y)
+{
+    return xdotool({ "mousemove", "--sync", "--window", std::to_string(m_window), std::to_string(x), std::to_string(y),
+                       "click", "1" })
+        .ok();
+}
+
+bool AppWindow::drag(int fromX, int fromY, int toX, int toY, int steps)
+{
+    std::string window = std::to_string(m_window);
+    std::vector<std::string> arguments { "mousemove", "--sync", "--window", window, std::to_string(fromX),
+        std::to_string(fromY), "mousedown", "1" };
+    steps = std::max(steps, 1);
+    for (int step = 1; step <= steps; ++step) {
+        int x = fromX + (toX - fromX) * step / steps;
+        int y = fromY + (toY - fromY) * step / steps;
+        for (const char* part : { "sleep", "0.02", "mousemove", "--sync", "--window" })
+            arguments.push_back(part);
+        arguments.insert(arguments.end(), { window, std::to_string(x), std::to_string(y) });
+    }
+    arguments.insert(arguments.end(), { "mouseup", "1" });
+    return xdotool(arguments).ok();
+}
+
+bool AppWindow::key(const std::string& keys)
+{
+    return xdotool({ "windowfocus", std::to_string(m_window), "key", "--clearmodifiers", keys }).ok();
+}
+
+bool AppWindow::type(const std::string& text)
+{
+    return xdotool({ "windowfocus", std::to_string(m_window), "type", "--delay", "20", text }).ok();
+}
+
+bool AppWindow::hide()
+{
+    return xdotool({ "windowunmap", "--sync", std::to_string(m_window) }).ok();
+}
+
+bool AppWindow::show()
+{
+    return xdotool({ "windowmap", "--sync", std::to_string(m_window) }).ok();
+}
+
+bool AppWindow::close()
+{
+    // xdotool of this generation can only destroy a window; a close button
+    // sends the window manager's delete request, which the program handles.
+    Display* display = XOpenDisplay(m_display.c_str());
+    if (!display)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    bool sent = XSendEvent(display, m_window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
+}
+
+std::optional<Screenshot> AppWindow::screenshot()
+{
+    std::string path = m_logPath + "-shot" + std::to_string(m_shots++ % 2) + ".png";
+    auto taken = runTool({ "import", "-window", std::to_string(m_window), "png:" + path }, toolEnvironment(), 20);
+    if (!taken.ok())
+        return std::nullopt;
+    return Screenshot::load(path);
+}
+
+std::optional<Screenshot> AppWindow::waitForScreen(
+    const std::function<bool(const Screenshot&)>& check, double timeout, bool* accepted)
+{
+    auto deadline = SteadyClock::now() + std::chrono::duration<double>(timeout);
+    std::optional<Screenshot> last;
+    if (accepted)
+        *accepted = false;
+    do {
+        if (auto shot = screenshot()) {
+            if (check(*shot)) {
+                if (accepted)
+                    *accepted = true;
+                return shot;
+            }
+            last = std::move(shot);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (SteadyClock::now() < deadline && running());
+    return last;
+}
+
+// --- WindowHarness
+
+WindowHarness::WindowHarness()
+    : WindowHarness(Options {})
+{ }
+
+WindowHarness::WindowHarness(Options options)
+{
+    if (std::string missing = missingTools(); !missing.empty()) {
+        m_error = "missing " + missing;
+        return;
+    }
+    m_folder = makeFolder();
+    if (m_folder.empty()) {
+        m_error = "no temporary folder";
+        return;
+    }
+    std::filesystem::create_directories(home());
+    mkdir(path("runtime").c_str(), 0700);
+    if (!startDisplay(options))
+        return;
+    if (options.startService && !m_service.start(0))
+        m_error = "the sample service did not start";
+}
+
+WindowHarness::~WindowHarness()
+{
+    m_service.stop();
+    m_xvfb.kill();
+    const char* keep = std::getenv("ZX_KEEP_WINDOW_FILES");
+    if (!m_folder.empty() && !(keep && *keep && std::string(keep) != "0")) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+std::string WindowHarness::missingTools()
+{
+    std::string missing;
+    for (const char* tool : { "Xvfb", "xdotool", "import" }) {
+        if (!inPath(tool))
+            missing += missing.empty() ? tool : std::string(", ") + tool;
+    }
+    return missing;
+}
+
+std::string WindowHarness::builtProgram(const std::string& name)
+{
+    std::string build = ZX_HARNESS_BINARY_DIR;
+    for (const char* folder : { "/programs/", "/tools/sample-service/" }) {
+        std::string candidate = build + folder + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return build + "/programs/" + name;
+}
+
+bool WindowHarness::startDisplay(const Options& options)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        m_error = "no pipe";
+        return false;
+    }
+    // -displayfd lets the server take the first free display number and say
+    // which once it accepts clients, so parallel tests never collide.
+    std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) + "x24";
+    bool started = m_xvfb.start(
+        { "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset" },
+        {}, path("xvfb.log"), pipeFds[1]);
+    close(pipeFds[1]);
+    auto number = started ? readDisplayNumber(pipeFds[0], 20) : std::nullopt;
+    close(pipeFds[0]);
+    if (!number || number->empty()) {
+        m_error = "Xvfb did not start (see " + path("xvfb.log") + ")";
+        return false;
+    }
+    m_display = ":" + *number;
+    return true;
+}
+
+ChildProcess::Environment WindowHarness::launchEnvironment(const LaunchOptions& options) const
+{
+    ChildProcess::Environment environment {
+        { "DISPLAY", m_display },
+        { "WAYLAND_DISPLAY", "" },
+        { "SDL_VIDEODRIVER", "x11" },
+        { "SDL_AUDIODRIVER", "dummy" },
+        { "ZX_WINDOW_SCALE", "1" },
+        { "XDG_RUNTIME_DIR", path("runtime") },
+        { "ZEPHYRIX_HOME", options.home.empty() ? home() : options.home },
+        { "ZEPHYRIX_DEVICE", options.device },
+    };
+    if (m_service.isRunning()) {
+        environment.emplace_back("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()));
+        environment.emplace_back("ZEPHYRIX_SERVICE", "127.0.0.1:" + std::to_string(m_service.port()));
+    }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    return environment;
+}
+
+std::unique_ptr<AppWindow> WindowHarness::launch(const LaunchOptions& options)
+{
+    std::string program = options.program.empty() ? builtProgram("zephyrixclock") : options.program;
+    std::string logPath = path("app" + std::to_string(++m_launches) + ".log");
+    auto app = std::make_unique<AppWindow>(m_display, logPath);
+    std::vector<std::string> argv { program };
+    argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+    if (!ready() || !app->m_process.start(argv, launchEnvironment(options), logPath)) {
+        std::ofstream(logPath, std::ios::app) << "window harness: could not start " << program << "\n";
+    }
+    return app;
+}
+
+std::optional<Screenshot> WindowHarness::screenshot()
+{
+    std::string file = path("screen.png");
+    auto taken = runTool({ "import", "-window", "root", "png:" + file }, { { "DISPLAY", m_display } }, 20);
+    if (!taken.ok())
+        return std::nullopt;
+    return Screenshot::load(file);
+}
+
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ChildProcess.h"
+#include "Screenshot.h"
+
+#include "sample-service/SampleService.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zx {
+
+// What to start in the harness's display.
+struct LaunchOptions {
+    std::string program {}; // a path; empty: the zephyrixclock program of this build
+    std::vector<std::string> arguments {};
+    std::string home {}; // ZEPHYRIX_HOME; empty: the harness's own home folder
+    std::string device {}; // ZEPHYRIX_DEVICE; empty: the default device profile
+    ChildProcess::Environment environment {}; // more variables (an empty value removes one)
+};
+
+// One program running in the harness's display, with its window. Window
+// coordinates are desktop pixels from the window's top-left corner (one pixel
+// a point, as the harness starts programs with ZX_WINDOW_SCALE=1). The
+// program is killed when the handle goes.
+class AppWindow {
+public:
+    AppWindow(std::string display, std::string logPath);
+
+    pid_t pid() const { return m_process.pid(); }
+    bool running() { return m_process.running(); }
+    // What the program printed so far (standard output and errors).
+    std::string output() const;
+
+    // Waits until the program shows a window; false when it ended first or
+    // the time ran out.
+    bool waitForWindow(double timeout = 20);
+    unsigned long windowId() const { return m_window; }
+    // The window's place on the screen.
+    PixelRect frame();
+
+    // Real input through the X server (xdotool): a left click, a press-move-
+    // release drag, keys by X key name ("Escape", "ctrl+r", "b", "Return")
+    // and typed text. The window gets the keyboard focus first.
+    bool click(int x, int y);
+    bool drag(int fromX, int fromY, int toX, int toY, int steps = 8);
+    bool key(const std::string& keys);
+    bool type(const std::string& text);
+    // Unmaps and maps the window, as a desktop does when it is minimised and restored.
+    bool hide();
+    bool show();
+    // Asks the window to close the way a desktop's close button does.
+    bool close();
+
+    std::optional<Screenshot> screenshot();
+    // Takes screenshots until `check` accepts one (answered) or the time runs
+    // out (the last one, so that a failing test can look at it).
+    std::optional<Screenshot> waitForScreen(
+        const std::function<bool(const Screenshot&)>& check, double timeout = 15, bool* accepted = nullptr);
+
+    std::optional<int> waitForExit(double timeout = 15) { return m_process.wait(timeout); }
+    void kill() { m_process.kill(); }
+
+private:
+    friend class WindowHarness;
+    ToolResult xdotool(std::vector<std::string> arguments, double timeout = 10);
+    ChildProcess::Environment toolEnvironment() const;
+
+    std::string m_display;
+    std::string m_logPath;
+    ChildProcess m_process;
+    unsigned long m_window { 0 };
+    int m_shots { 0 };
+};
+
+// A private X display (Xvfb on a free display number), the sample weather
+// service on a free port of 127.0.0.1 and a temporary folder for homes,
+// logs and screenshots: what a test needs to run real programs in real
+// windows on a machine without a display. Everything it started stops when
+// it goes; set ZX_KEEP_WINDOW_FILES=1 to keep the folder (logs, screenshots).
+//
+//     WindowHarness harness;
+//     ZX_REQUIRE_WINDOW_HARNESS(harness);
+//     auto app = harness.launch({});
+//     ASSERT_TRUE(app->waitForWindow()) << app->output();
+//     app->click(100, 200);
+//     auto shot = app->waitForScreen([](const Screenshot& s) { return s.varied(s.bounds()) > 0.1; });
+class WindowHarness {
+public:
+    struct Options {
+        int screenWidth { 1600 };
+        int screenHeight { 1600 };
+        bool startService { true };
+    };
+
+    WindowHarness();
+    explicit WindowHarness(Options options);
+    ~WindowHarness();
+    WindowHarness(const WindowHarness&) = delete;
+    WindowHarness& operator=(const WindowHarness&) = delete;
+
+    // The programs the harness needs that this machine lacks ("" when none is
+    // missing); tools/setup installs them.
+    static std::string missingTools();
+    // A program of this build by name (zephyrixclock, zx-uidemo, zx-sample-service, ...).
+    static std::string builtProgram(const std::string& name);
+
+    bool ready() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+    const std::string& display() const { return m_display; }
+    SampleService& service() { return m_service; }
+    const std::string& folder() const { return m_folder; }
+    // The default ZEPHYRIX_HOME of launched programs (shared by every launch,
+    // so a second run sees what the first saved).
+    std::string home() const { return m_folder + "/home"; }
+    // A path in the harness's folder for a file the test makes.
+    std::string path(const std::string& name) const { return m_folder + "/" + name; }
+
+    // Starts a program in the display (see LaunchOptions); it gets the
+    // service's port, the home, the device, its own XDG_RUNTIME_DIR (shared
+    // by every launch of this harness) and the display.
+    std::unique_ptr<AppWindow> launch(const LaunchOptions& options);
+    std::optional<Screenshot> screenshot(); // the whole screen
+
+private:
+    bool startDisplay(const Options& options);
+    ChildProcess::Environment launchEnvironment(const LaunchOptions& options) const;
+
+    std::string m_error;
+    std::string m_folder;
+    std::string m_display;
+    ChildProcess m_xvfb;
+    SampleService m_service;
+    int m_launches { 0 };
+};
+
+}
+
+// Skips the test on a machine without Xvfb, xdotool or ImageMagick, and
+// fails it when the harness could not start.
+#define ZX_REQUIRE_WINDOW_HARNESS(harness)                                                                             \
+    do {                                                                                                               \
+        if (std::string missing = zx::WindowHarness::missingTools(); !missing.empty())                                 \
+            GTEST_SKIP() << "window tests need " << missing << " (tools/setup installs them)";                         \
+        ASSERT_TRUE((harness).ready()) << (harness).error();                                                           \
+    } while (0)
