@@ -1,5 +1,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
+#include "platform/foundation/MainThread.h"
+
 #include <algorithm>
 
 namespace zx {
@@ -12,6 +14,7 @@ NotificationCenter& NotificationCenter::defaultCenter()
 
 ObserverToken NotificationCenter::addObserver(const std::string& name, const void* object, Handler handler)
 {
+    MainThread::check("NotificationCenter::addObserver");
     auto observer = std::make_shared<Observer>();
     observer->name = name;
     observer->object = object;
@@ -24,18 +27,41 @@ ObserverToken NotificationCenter::addObserver(const std::string& name, const voi
 
 void NotificationCenter::removeObserver(ObserverToken token)
 {
-    std::lock_guard lock(m_mutex);
+    MainThread::check("NotificationCenter::removeObserver");
+    std::unique_lock lock(m_mutex);
     auto it = std::find_if(m_observers.begin(), m_observers.end(), [&](const auto& o) { return o->token == token; });
     if (it == m_observers.end())
         return;
-    (*it)->removed = true;
+    auto observer = *it;
+    observer->removed = true;
     m_observers.erase(it);
+    // A call running on this thread (the handler removing itself, or a post
+    // further up this stack) cannot be waited for; calls on other threads are.
+    auto self = std::this_thread::get_id();
+    m_deliveryEnded.wait(lock, [&] {
+        return std::all_of(
+            observer->runningOn.begin(), observer->runningOn.end(), [&](const auto& id) { return id == self; });
+    });
 }
 
-bool NotificationCenter::isRemoved(const Observer& observer)
+bool NotificationCenter::beginDelivery(Observer& observer)
 {
     std::lock_guard lock(m_mutex);
-    return observer.removed;
+    if (observer.removed || !observer.handler)
+        return false;
+    observer.runningOn.push_back(std::this_thread::get_id());
+    return true;
+}
+
+void NotificationCenter::endDelivery(Observer& observer)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = std::find(observer.runningOn.begin(), observer.runningOn.end(), std::this_thread::get_id());
+        if (it != observer.runningOn.end())
+            observer.runningOn.erase(it);
+    }
+    m_deliveryEnded.notify_all();
 }
 
 void NotificationCenter::post(const std::string& name, const void* object, PlistDict userInfo)
@@ -57,8 +83,14 @@ void NotificationCenter::post(const Notification& notification)
         }
     }
     for (const auto& observer : matching) {
-        if (!isRemoved(*observer) && observer->handler)
-            observer->handler(notification);
+        if (!beginDelivery(*observer))
+            continue;
+        struct EndDelivery {
+            NotificationCenter& center;
+            Observer& observer;
+            ~EndDelivery() { center.endDelivery(observer); }
+        } end { *this, *observer };
+        observer->handler(notification);
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/foundation/PlistValue.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zx {
@@ -24,6 +26,12 @@ using ObserverToken = std::uint64_t;
 // thread, in the order they were added. An observer added during a post is first
 // called by the next post; one removed during a post is not called again, not even
 // later in the same post.
+//
+// Observers are added and removed on the main thread (checked in debug and test
+// builds); a post may come from any thread. removeObserver waits for a call of
+// that observer already running on another thread, so once it returns no handler
+// of the observer runs and an owner may go. A handler therefore must not wait
+// for the thread that removes it.
 class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;
@@ -44,12 +52,16 @@ private:
         std::string name;
         const void* object { nullptr };
         Handler handler;
-        bool removed { false }; // guarded by m_mutex
+        // Guarded by m_mutex.
+        bool removed { false };
+        std::vector<std::thread::id> runningOn;
     };
 
-    bool isRemoved(const Observer& observer);
+    bool beginDelivery(Observer& observer);
+    void endDelivery(Observer& observer);
 
     std::mutex m_mutex;
+    std::condition_variable m_deliveryEnded;
     std::vector<std::shared_ptr<Observer>> m_observers;
     ObserverToken m_nextToken { 1 };
 };

@@ -1,6 +1,12 @@
 #include "platform/foundation/NotificationCenter.h"
 
+#include "platform/foundation/MainThread.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace zx {
 namespace {
@@ -59,6 +65,53 @@ namespace {
         NotificationCenter::defaultCenter().removeObserver(token);
         NotificationCenter::defaultCenter().post("com.tessaly.quorvadial.updateclockface");
         EXPECT_EQ(calls, 1);
+    }
+
+    // An owner removes its observer and goes away while another thread is in
+    // the middle of calling it: the removal must wait for that call to end.
+    TEST(NotificationCenterTest, RemoveObserverWaitsForADeliveryOnAnotherThread)
+    {
+        NotificationCenter center;
+        std::atomic<bool> entered { false };
+        std::atomic<bool> finished { false };
+        std::atomic<int> callsAfterRemoval { 0 };
+        std::atomic<bool> removed { false };
+        ObserverToken token = center.addObserver("tick", nullptr, [&](const Notification&) {
+            if (removed)
+                ++callsAfterRemoval;
+            entered = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            finished = true;
+        });
+        std::thread poster([&] { center.post("tick"); });
+        while (!entered)
+            std::this_thread::yield();
+        center.removeObserver(token);
+        removed = true;
+        EXPECT_TRUE(finished) << "removeObserver returned while the handler still ran";
+        poster.join();
+        std::thread again([&] { center.post("tick"); });
+        again.join();
+        EXPECT_EQ(callsAfterRemoval, 0);
+    }
+
+    // Registering observers off the main thread is reported; posting is not.
+    TEST(NotificationCenterTest, ObserversAreRegisteredOnTheMainThread)
+    {
+        std::vector<std::string> reports;
+        auto previous = MainThread::setViolationHandler([&](const char* what) { reports.push_back(what); });
+        bool checks = MainThread::checksEnabled();
+        MainThread::setChecksEnabled(true);
+        NotificationCenter center;
+        ObserverToken token = center.addObserver("tick", nullptr, [](const Notification&) {});
+        std::thread worker([&] {
+            center.post("tick");
+            center.removeObserver(token);
+        });
+        worker.join();
+        MainThread::setChecksEnabled(checks);
+        MainThread::setViolationHandler(previous);
+        EXPECT_EQ(reports, (std::vector<std::string> { "NotificationCenter::removeObserver" }));
     }
 
 } // namespace

@@ -4,13 +4,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/debugLog.h"
+#include "platform/foundation/MainThread.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace zx {
 
@@ -81,7 +80,7 @@ RunLoop& RunLoop::main()
 
 bool RunLoop::isMainThread()
 {
-    return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid();
+    return MainThread::isCurrent();
 }
 
 void RunLoop::post(std::function<void()> fn)

@@ -40,6 +40,8 @@ public:
     RunLoop& operator=(const RunLoop&) = delete;
 
     static RunLoop& main();
+    // Whether the caller is on the main thread (see MainThread: the process's
+    // initial thread unless another took the role).
     static bool isMainThread();
 
     // Runs fn on the loop in a later turn. Safe from any thread.

@@ -71,6 +71,26 @@ TEST_F(RunLoopTest, RepeatingTimerRepeatsUntilInvalidated)
     EXPECT_FALSE(timer->isValid());
 }
 
+// The one stored callback runs on every fire, so what it keeps between fires
+// lasts; one that invalidates its own timer lets go of what it holds once it
+// has returned.
+TEST_F(RunLoopTest, TimerFiresItsOneStoredCallback)
+{
+    std::vector<int> counts;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    auto timer = Timer::scheduled(1.0, true, [&counts, n = 0, held = std::move(held)](Timer& self) mutable {
+        counts.push_back(++n);
+        if (n == 3) {
+            self.invalidate();
+            counts.push_back(*held); // still here while the callback runs
+        }
+    });
+    loop().advanceAndRun(10.0);
+    EXPECT_EQ(counts, (std::vector<int> { 1, 2, 3, 0 }));
+    EXPECT_TRUE(watch.expired()) << "the invalidated timer still holds its callback";
+}
+
 TEST_F(RunLoopTest, RepeatingTimerSkipsMissedFiresWhenTheLoopFallsBehind)
 {
     int count = 0;

@@ -3,6 +3,7 @@
 #include "platform/runtime/RunLoop.h"
 
 #include "platform/base/Clock.h"
+#include "platform/foundation/MainThread.h"
 
 #include <algorithm>
 
@@ -19,6 +20,8 @@ namespace {
 std::shared_ptr<Timer> Timer::scheduledWithCallback(
     double interval, bool repeats, Callback callback, std::any userInfo, RunLoop* loop)
 {
+    if (!loop)
+        MainThread::check("Timer::scheduled");
     RunLoop& target = loop ? *loop : RunLoop::main();
     auto timer
         = std::make_shared<Timer>(Passkey {}, target, interval, repeats, std::move(callback), std::move(userInfo));
@@ -34,8 +37,15 @@ Timer::Timer(Passkey, RunLoop& loop, double interval, bool repeats, Callback cal
     , m_callback(std::move(callback))
 { }
 
+void Timer::checkThread(const char* what) const
+{
+    if (&m_loop == &RunLoop::main())
+        MainThread::check(what);
+}
+
 void Timer::invalidate()
 {
+    checkThread("Timer::invalidate");
     if (!m_valid.exchange(false))
         return;
     m_loop.removeTimer(*this);
@@ -50,6 +60,7 @@ double Timer::fireDate() const
 
 void Timer::setFireDate(double date)
 {
+    checkThread("Timer::setFireDate");
     if (!isValid())
         return;
     m_loop.moveTimer(*this, date);
@@ -57,6 +68,7 @@ void Timer::setFireDate(double date)
 
 void Timer::fire()
 {
+    checkThread("Timer::fire");
     if (!isValid())
         return;
     auto keepAlive = shared_from_this();
@@ -67,24 +79,38 @@ void Timer::fire()
 
 void Timer::invokeCallback()
 {
-    Callback callback;
     {
         std::lock_guard lock(m_callbackMutex);
-        callback = m_callback;
+        if (!m_callback || !isValid())
+            return;
+        ++m_firingDepth;
     }
-    // A copy runs, so that the callback may invalidate its own timer (which
-    // releases the stored one) while it is still running.
-    if (callback && isValid())
-        callback(*this);
+    struct EndFiring {
+        Timer& timer;
+        ~EndFiring() { timer.endFiring(); }
+    } end { *this };
+    m_callback(*this);
+}
+
+void Timer::endFiring()
+{
+    Callback released;
+    std::lock_guard lock(m_callbackMutex);
+    if (--m_firingDepth == 0 && m_releasePending) {
+        m_releasePending = false;
+        released.swap(m_callback);
+    }
 }
 
 void Timer::releaseCallback()
 {
     Callback released;
-    {
-        std::lock_guard lock(m_callbackMutex);
-        released.swap(m_callback);
+    std::lock_guard lock(m_callbackMutex);
+    if (m_firingDepth > 0) {
+        m_releasePending = true;
+        return;
     }
+    released.swap(m_callback);
 }
 
 } // namespace zx

@@ -27,11 +27,15 @@ public:
     // A timer that first fires `interval` seconds from now (zx::Clock) on the
     // main loop; a repeating one then fires every interval. The callback takes
     // either no argument or the firing Timer&.
+    // The stored callback itself runs on every fire (it is never copied), so
+    // state it keeps lasts from one fire to the next. Main thread only.
     template<typename F>
     static std::shared_ptr<Timer> scheduled(double interval, bool repeats, F&& fn, std::any userInfo = {})
     {
         return scheduledWithCallback(interval, repeats, toCallback(std::forward<F>(fn)), std::move(userInfo));
     }
+    // With no loop given, the timer belongs to the main loop and is made on
+    // the main thread; RunLoop::postAfter names its loop and may be used anywhere.
     static std::shared_ptr<Timer> scheduledWithCallback(
         double interval, bool repeats, Callback callback, std::any userInfo = {}, RunLoop* loop = nullptr);
 
@@ -66,6 +70,8 @@ private:
 
     void invokeCallback();
     void releaseCallback();
+    void endFiring();
+    void checkThread(const char* what) const;
 
     RunLoop& m_loop;
     double m_interval { 0 };
@@ -78,8 +84,12 @@ private:
     std::uint64_t m_sequence { 0 };
     bool m_scheduled { false };
 
+    // The callback is released when the timer is invalidated, but not while
+    // it runs (it may invalidate its own timer): then when it returns.
     mutable std::mutex m_callbackMutex;
     Callback m_callback;
+    int m_firingDepth { 0 };
+    bool m_releasePending { false };
 };
 
 } // namespace zx
