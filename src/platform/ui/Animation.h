@@ -14,7 +14,7 @@
 
 namespace zx {
 
-class Layer;
+class AnimationTarget;
 
 // The base of every animation: timing (begin time, duration, speed, offset,
 // repetition, autoreverse, fill), pacing, removal on completion, a delegate
@@ -82,7 +82,7 @@ public:
     std::optional<LocalTime> localTime(double parentTime) const;
 
     // Changes the presented properties of the layer at the parent time.
-    virtual void apply(Layer& layer, double parentTime) const = 0;
+    virtual void apply(AnimationTarget& layer, double parentTime) const = 0;
 
     void notifyDidStart();
     void notifyDidStop(bool finished);

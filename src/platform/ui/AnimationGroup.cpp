@@ -10,7 +10,7 @@ std::shared_ptr<Animation> AnimationGroup::copy() const
     return group;
 }
 
-void AnimationGroup::apply(Layer& layer, double parentTime) const
+void AnimationGroup::apply(AnimationTarget& layer, double parentTime) const
 {
     auto local = localTime(parentTime);
     if (!local)

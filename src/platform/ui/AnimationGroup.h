@@ -18,7 +18,7 @@ public:
     const std::vector<std::shared_ptr<Animation>>& animations() const { return m_animations; }
     void setAnimations(std::vector<std::shared_ptr<Animation>> a) { m_animations = std::move(a); }
 
-    void apply(Layer& layer, double parentTime) const override;
+    void apply(AnimationTarget& layer, double parentTime) const override;
 
 private:
     std::vector<std::shared_ptr<Animation>> m_animations;

@@ -463,8 +463,14 @@ void Layer::addSublayer(std::shared_ptr<Layer> layer)
 
 void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
 {
-    if (!layer || layer.get() == this)
+    if (!layer)
         return;
+    // The layer itself or one of its superlayers would make a cycle: the tree
+    // would own itself and every walk over it would go round for ever.
+    for (const Layer* up = this; up; up = up->m_superlayer) {
+        if (up == layer.get())
+            return;
+    }
     if (layer->m_superlayer == this) {
         // Only the order changes: the layer stays in the tree throughout.
         auto it = std::find(m_sublayers.begin(), m_sublayers.end(), layer);
@@ -861,13 +867,123 @@ bool Layer::isTimeDependent() const
     return std::any_of(m_animations.begin(), m_animations.end(), [](const auto& e) { return !e.stopped; });
 }
 
+// The values the animations present, kept beside the layer: whole properties
+// by their storage key path, read through to the layer where no animation
+// wrote. Parts of a property ("position.x", "transform.rotation.z") are read
+// from and written into the whole presented value.
+class PresentedValues : public AnimationTarget {
+public:
+    explicit PresentedValues(const Layer& layer)
+        : m_layer(layer)
+    { }
+
+    AnimationValue valueForKeyPath(const std::string& path) const override
+    {
+        auto storage = m_layer.storageKeyPath(path);
+        auto it = m_values.find(storage);
+        if (it == m_values.end())
+            return m_layer.valueForKeyPath(path);
+        if (path == storage)
+            return it->second;
+        if (auto part = partOf(it->second, path.substr(storage.size() + 1)))
+            return *part;
+        return m_layer.valueForKeyPath(path);
+    }
+
+    void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value) override
+    {
+        auto storage = m_layer.storageKeyPath(path);
+        if (path == storage) {
+            m_values[storage] = value;
+            return;
+        }
+        auto it = m_values.find(storage);
+        AnimationValue whole = it == m_values.end() ? m_layer.valueForKeyPath(storage) : it->second;
+        if (auto changed = withPart(whole, path.substr(storage.size() + 1), value))
+            m_values[storage] = *changed;
+    }
+
+private:
+    static std::optional<AnimationValue> partOf(const AnimationValue& whole, const std::string& part)
+    {
+        if (whole.holds<AffineTransform>())
+            return transformPart(whole.toTransform(), part);
+        if (whole.holds<Point>()) {
+            Point p = whole.toPoint();
+            if (part == "x" || part == "y")
+                return AnimationValue(part == "x" ? p.x : p.y);
+        }
+        if (whole.holds<Size>()) {
+            Size s = whole.toSize();
+            if (part == "width" || part == "height")
+                return AnimationValue(part == "width" ? s.width : s.height);
+        }
+        if (whole.holds<Rect>()) {
+            Rect r = whole.toRect();
+            auto dot = part.find('.');
+            auto head = part.substr(0, dot);
+            AnimationValue sub;
+            if (head == "origin")
+                sub = r.origin;
+            else if (head == "size")
+                sub = r.size;
+            else
+                return std::nullopt;
+            return dot == std::string::npos ? std::optional(sub) : partOf(sub, part.substr(dot + 1));
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<AnimationValue> withPart(
+        const AnimationValue& whole, const std::string& part, const AnimationValue& value)
+    {
+        if (whole.holds<AffineTransform>()) {
+            if (auto t = withTransformPart(whole.toTransform(), part, value))
+                return AnimationValue(*t);
+            return std::nullopt;
+        }
+        if (whole.holds<Point>() && (part == "x" || part == "y")) {
+            Point p = whole.toPoint();
+            (part == "x" ? p.x : p.y) = value.toDouble();
+            return AnimationValue(p);
+        }
+        if (whole.holds<Size>() && (part == "width" || part == "height")) {
+            Size s = whole.toSize();
+            (part == "width" ? s.width : s.height) = value.toDouble();
+            return AnimationValue(s);
+        }
+        if (whole.holds<Rect>()) {
+            Rect r = whole.toRect();
+            auto dot = part.find('.');
+            auto head = part.substr(0, dot);
+            if (head != "origin" && head != "size")
+                return std::nullopt;
+            AnimationValue sub = head == "origin" ? AnimationValue(r.origin) : AnimationValue(r.size);
+            auto changed = dot == std::string::npos ? std::optional(value) : withPart(sub, part.substr(dot + 1), value);
+            if (!changed)
+                return std::nullopt;
+            if (head == "origin")
+                r.origin = changed->toPoint();
+            else
+                r.size = changed->toSize();
+            return AnimationValue(r);
+        }
+        return std::nullopt;
+    }
+
+    const Layer& m_layer;
+    std::map<std::string, AnimationValue> m_values;
+};
+
 AnimationValue Layer::presentationValueForKeyPath(const std::string& path) const
 {
-    auto* self = const_cast<Layer*>(this);
-    auto saved = self->applyPresentation(currentMediaTime());
-    auto value = valueForKeyPath(path);
-    self->restorePresentation(saved);
-    return value;
+    if (m_animations.empty())
+        return valueForKeyPath(path);
+    double now = convertTime(currentMediaTime(), nullptr);
+    PresentedValues presented(*this);
+    for (const auto& e : m_animations)
+        e.animation->apply(presented, now);
+    return presented.valueForKeyPath(path);
 }
 
 Layer::SavedValues Layer::applyPresentation(double mediaTime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AnimationTarget.h"
 #include "platform/ui/AnimationValue.h"
 #include "platform/ui/MediaTiming.h"
 
@@ -8,6 +9,8 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/Rect.h"
+
+#include "platform/foundation/MainThread.h"
 
 #include <any>
 #include <map>
@@ -45,7 +48,7 @@ enum class ContentsGravity {
 // custom drawing, sublayers and border, with opacity, shadow, clipping and a
 // mask. Property changes take effect at once; animations added to the layer
 // change what is shown (the presentation) without changing the properties.
-class Layer : public std::enable_shared_from_this<Layer> {
+class Layer : public AnimationTarget, public std::enable_shared_from_this<Layer> {
 public:
     Layer();
     virtual ~Layer();
@@ -140,7 +143,7 @@ public:
 
     // Animatable properties by key path ("position.x", "transform.rotation.z",
     // "bounds.size", "opacity", ...). Unknown paths read as empty and are not set.
-    virtual AnimationValue valueForKeyPath(const std::string& path) const;
+    AnimationValue valueForKeyPath(const std::string& path) const override;
     bool setValueForKeyPath(const std::string& path, const AnimationValue& value);
 
     // The tree.
@@ -206,7 +209,8 @@ public:
     std::shared_ptr<Animation> animationForKey(const std::string& key) const;
     std::vector<std::string> animationKeys() const;
     bool hasAnimations() const { return !m_animations.empty(); }
-    // The value shown now for a key path, with every animation applied.
+    // The value shown now for a key path, with every animation applied. The
+    // layer's own properties are only read.
     AnimationValue presentationValueForKeyPath(const std::string& path) const;
     Point presentationPosition() const { return presentationValueForKeyPath("position").toPoint(); }
     double presentationOpacity() const { return presentationValueForKeyPath("opacity").toDouble(); }
@@ -218,7 +222,7 @@ public:
     virtual bool isTimeDependent() const;
 
     // Used while presenting: sets a value without marking anything changed.
-    void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value);
+    void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value) override;
     // Puts the animated values in place for the given media time and answers a
     // record of what was changed, to undo with restorePresentation.
     struct SavedValues {
@@ -250,7 +254,13 @@ protected:
     virtual bool assignKeyPath(const std::string& path, const AnimationValue& value);
     // The key path whose value holds everything an animation of path changes.
     virtual std::string storageKeyPath(const std::string& path) const;
-    void markChanged() { noteChange(); }
+    friend class PresentedValues;
+    // Every change of a layer passes here: layers live on the main thread.
+    void markChanged()
+    {
+        MainThread::check("Layer");
+        noteChange();
+    }
     // Called after the layer was added to or taken out of a superlayer.
     virtual void superlayerChanged() { }
 

@@ -233,6 +233,43 @@ TEST(LayerAnimation, KeyframesWithKeyTimesAndGroups)
     EXPECT_NEAR(layer->presentationOpacity(), 0.2, 1e-6);
 }
 
+// Asking what a layer shows reads its properties; it never writes them, not
+// even for a moment (a subclass that reacts to a write would see it).
+TEST(LayerAnimation, PresentationValuesLeaveTheModelAlone)
+{
+    struct Counting : Layer {
+        int writes { 0 };
+        bool assignKeyPath(const std::string& path, const AnimationValue& value) override
+        {
+            ++writes;
+            return Layer::assignKeyPath(path, value);
+        }
+    };
+    ScopedManualClock clock;
+    auto layer = std::make_shared<Counting>();
+    layer->setPosition(Point(10, 20));
+    layer->setOpacity(0.5);
+    auto move = BasicAnimation::animationWithKeyPath("position");
+    move->setFromValue(Point(0, 0));
+    move->setToValue(Point(100, 200));
+    move->setDuration(2);
+    auto lift = BasicAnimation::animationWithKeyPath("position.x");
+    lift->setFromValue(0.0);
+    lift->setToValue(5.0);
+    lift->setAdditive(true);
+    lift->setDuration(2);
+    layer->addAnimation(move, "move");
+    layer->addAnimation(lift, "lift");
+    clock.advance(1);
+    int before = layer->writes;
+    const Layer& shown = *layer;
+    EXPECT_EQ(shown.presentationPosition(), Point(50 + 2.5, 100));
+    EXPECT_NEAR(shown.presentationValueForKeyPath("position.y").toDouble(), 100, 1e-9);
+    EXPECT_DOUBLE_EQ(shown.presentationOpacity(), 0.5);
+    EXPECT_EQ(layer->writes, before);
+    EXPECT_EQ(layer->position(), Point(10, 20));
+}
+
 TEST(ShapeLayer, StrokeEndAtHalfDrawsHalfThePath)
 {
     auto root = canvas();
@@ -319,6 +356,32 @@ TEST(EmitterLayer, FixedStepRendersTheSameParticlesOnEveryRun)
     EXPECT_GT(count, 30u);
     EXPECT_EQ(count, count2);
     EXPECT_EQ(first, second);
+}
+
+// A layer's own superlayers cannot become its sublayers: the tree would own
+// itself (and never be freed) and every walk over it would loop.
+TEST(LayerTree, InsertingAnAncestorIsRefused)
+{
+    auto root = Layer::layer();
+    auto child = Layer::layer();
+    auto grandchild = Layer::layer();
+    root->addSublayer(child);
+    child->addSublayer(grandchild);
+    std::weak_ptr<Layer> watchRoot = root;
+
+    grandchild->addSublayer(root);
+    grandchild->insertSublayer(child, 0);
+    child->insertSublayerAbove(child, grandchild.get());
+    EXPECT_TRUE(grandchild->sublayers().empty());
+    EXPECT_EQ(root->superlayer(), nullptr);
+    EXPECT_EQ(child->superlayer(), root.get());
+    EXPECT_EQ(child->sublayers(), (std::vector<std::shared_ptr<Layer>> { grandchild }));
+
+    // Moving a layer to a place that is not below itself still works.
+    root->addSublayer(grandchild);
+    EXPECT_EQ(grandchild->superlayer(), root.get());
+    root.reset();
+    EXPECT_TRUE(watchRoot.expired());
 }
 
 TEST(LayerTree, HitTestAndConversionFollowTransforms)

@@ -4,7 +4,7 @@
 
 namespace zx {
 
-void PropertyAnimation::apply(Layer& layer, double parentTime) const
+void PropertyAnimation::apply(AnimationTarget& layer, double parentTime) const
 {
     auto local = localTime(parentTime);
     if (!local)

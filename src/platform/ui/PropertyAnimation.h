@@ -18,7 +18,7 @@ public:
     bool isCumulative() const { return m_cumulative; }
     void setCumulative(bool c) { m_cumulative = c; }
 
-    void apply(Layer& layer, double parentTime) const override;
+    void apply(AnimationTarget& layer, double parentTime) const override;
 
 protected:
     explicit PropertyAnimation(std::string keyPath)

@@ -5,6 +5,7 @@
 #include "platform/ui/Touch.h"
 
 #include <algorithm>
+#include <glib.h>
 
 namespace zx {
 
@@ -43,16 +44,92 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
     }
 }
 
+namespace {
+
+    void eraseTable(std::vector<TableView*>& tables, TableView* table)
+    {
+        tables.erase(std::remove(tables.begin(), tables.end(), table), tables.end());
+    }
+
+    // A grouped table's section titles stand in capitals, in every script
+    // that has them.
+    std::string upperCased(const std::string& text)
+    {
+        gchar* upper = g_utf8_strup(text.c_str(), gssize(text.size()));
+        if (!upper)
+            return text;
+        std::string result(upper);
+        g_free(upper);
+        return result;
+    }
+
+    // The holder of a title the table makes itself, with its label, so that
+    // layout finds the label without searching the holder's subviews.
+    class SectionTitleView : public View {
+    public:
+        explicit SectionTitleView(std::shared_ptr<Label> label)
+            : m_label(std::move(label))
+        {
+            addSubview(m_label);
+        }
+        Label& label() const { return *m_label; }
+
+    private:
+        std::shared_ptr<Label> m_label;
+    };
+
+} // namespace
+
+TableViewDataSource::~TableViewDataSource()
+{
+    for (auto* table : std::vector<TableView*>(m_tables))
+        table->setDataSource(nullptr);
+}
+
+TableViewDelegate::~TableViewDelegate()
+{
+    for (auto* table : std::vector<TableView*>(m_tables))
+        table->setDelegate(nullptr);
+}
+
+TableView::~TableView()
+{
+    linkDataSource(nullptr);
+    linkDelegate(nullptr);
+}
+
+void TableView::linkDataSource(TableViewDataSource* dataSource)
+{
+    if (m_dataSource == dataSource)
+        return;
+    if (m_dataSource)
+        eraseTable(m_dataSource->m_tables, this);
+    m_dataSource = dataSource;
+    if (dataSource)
+        dataSource->m_tables.push_back(this);
+}
+
+void TableView::linkDelegate(TableViewDelegate* delegate)
+{
+    if (m_tableDelegate == delegate)
+        return;
+    if (m_tableDelegate)
+        eraseTable(m_tableDelegate->m_tables, this);
+    m_tableDelegate = delegate;
+    if (delegate)
+        delegate->m_tables.push_back(this);
+}
+
 void TableView::setDataSource(TableViewDataSource* dataSource)
 {
-    m_dataSource = dataSource;
+    linkDataSource(dataSource);
     m_loaded = false;
     setNeedsLayout();
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate)
 {
-    m_tableDelegate = delegate;
+    linkDelegate(delegate);
     ScrollView::setDelegate(delegate);
     m_loaded = false;
     setNeedsLayout();
@@ -451,18 +528,16 @@ std::shared_ptr<View> TableView::makeHeaderView(int section, bool footer)
     bool plain = m_style == TableViewStyle::Plain;
     std::string text = *title;
     if (!plain && !footer)
-        std::transform(text.begin(), text.end(), text.begin(),
-            [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+        text = upperCased(text);
     label->setText(text);
     label->setFont(plain ? Font::boldSystemFont(14) : Font::systemFont(13));
     label->setTextColor(plain ? Color::black() : Color::fromHex(0x6d6d72));
     label->setNumberOfLines(plain ? 1 : 0);
-    auto holder = View::create();
+    label->setTag(1);
+    auto holder = std::make_shared<SectionTitleView>(label);
     holder->setUserInteractionEnabled(false);
     if (plain)
         holder->setBackgroundColor(Color::fromHex(0xf7f7f7));
-    holder->addSubview(label);
-    label->setTag(1);
     return holder;
 }
 
@@ -499,7 +574,10 @@ void TableView::layoutHeaders()
                 View::performWithoutAnimation([&] { view->setFrame(r); });
             }
             it->second->setFrame(r);
-            if (auto* label = it->second->viewWithTag(1); label && label != it->second.get()) {
+            // Only a title the table made has its label placed; a delegate's
+            // own header view lays out its subviews itself.
+            if (auto* title = dynamic_cast<SectionTitleView*>(it->second.get())) {
+                auto* label = &title->label();
                 bool plain = m_style == TableViewStyle::Plain;
                 Rect inner = plain
                     ? Rect(15, 0, r.width() - 30, r.height())

@@ -25,6 +25,7 @@ public:
     static constexpr double automaticDimension = -1;
 
     explicit TableView(const Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
+    ~TableView() override;
     static std::shared_ptr<TableView> create(const Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain)
     {
         return std::make_shared<TableView>(frame, style);
@@ -158,6 +159,8 @@ private:
     void remapCells(const std::function<std::optional<IndexPath>(const IndexPath&)>& map,
         TableViewRowAnimation animation = TableViewRowAnimation::Fade);
     std::shared_ptr<View> makeHeaderView(int section, bool footer);
+    void linkDataSource(TableViewDataSource* dataSource);
+    void linkDelegate(TableViewDelegate* delegate);
     void dismissDeleteConfirmation();
     void showDeleteConfirmation(const IndexPath& indexPath);
     void userSelect(const IndexPath& indexPath);

@@ -7,15 +7,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zx {
 
 class TableView;
 
 // Shapes a table's rows and headers and hears about selection and editing.
-// A height of TableView::automaticDimension leaves the table's own.
+// A height of TableView::automaticDimension leaves the table's own. A delegate
+// that goes away first takes itself out of every table that uses it.
 class TableViewDelegate : public ScrollViewDelegate {
 public:
+    TableViewDelegate() = default;
+    TableViewDelegate(const TableViewDelegate&) { }
+    TableViewDelegate& operator=(const TableViewDelegate&) { return *this; }
+    ~TableViewDelegate() override;
+
     virtual double heightForRowAtIndexPath(TableView&, const IndexPath&);
     virtual double heightForHeaderInSection(TableView&, int section);
     virtual double heightForFooterInSection(TableView&, int section);
@@ -51,6 +58,10 @@ public:
     {
         return proposed;
     }
+
+private:
+    friend class TableView;
+    std::vector<TableView*> m_tables;
 };
 
 }

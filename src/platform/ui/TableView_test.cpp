@@ -1,3 +1,4 @@
+#include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/Screen.h"
@@ -277,4 +278,105 @@ TEST_F(TableFixture, SwipeOffersDeleteOutsideEditMode)
     host.touchUp(0, Point(160, 160));
     host.advance(1);
     EXPECT_FALSE(table->rowShowingDeleteConfirmation());
+}
+
+namespace {
+
+struct TitledSections : TableViewDataSource, TableViewDelegate {
+    std::vector<std::string> titles;
+    std::shared_ptr<View> customHeader;
+    int numberOfSectionsInTableView(TableView&) override { return int(titles.size()); }
+    int numberOfRowsInSection(TableView&, int) override { return 1; }
+    std::optional<std::string> titleForHeaderInSection(TableView&, int section) override
+    {
+        return titles[size_t(section)];
+    }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, int section) override
+    {
+        return section == 0 ? customHeader : nullptr;
+    }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath&) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("Row");
+        return cell ? cell : TableViewCell::create(TableViewCellStyle::Default, "Row");
+    }
+};
+
+std::string headerText(TableView& table, int section)
+{
+    auto* header = table.headerViewForSection(section);
+    if (!header)
+        return "(none)";
+    for (const auto& sub : header->subviews()) {
+        if (auto* label = dynamic_cast<Label*>(sub.get()))
+            return label->text();
+    }
+    return "(no label)";
+}
+
+} // namespace
+
+// A grouped table writes its section titles in capitals, whatever the script.
+TEST_F(TableFixture, GroupedSectionTitlesAreUpperCasedInEveryScript)
+{
+    auto grouped = TableView::create(Rect(0, 0, 320, 440), TableViewStyle::Grouped);
+    TitledSections sections;
+    sections.titles = { "Straße", "Погода", "café ørsted" };
+    grouped->setDataSource(&sections);
+    window->addSubview(grouped);
+    host.renderFrame();
+    EXPECT_EQ(headerText(*grouped, 0), "STRASSE");
+    EXPECT_EQ(headerText(*grouped, 1), "ПОГОДА");
+    EXPECT_EQ(headerText(*grouped, 2), "CAFÉ ØRSTED");
+    grouped->removeFromSuperview();
+}
+
+// A delegate's own header view may use tag 1 for a view of its own: the table
+// places only the labels of the titles it makes.
+TEST_F(TableFixture, ADelegateHeaderKeepsItsOwnLayout)
+{
+    auto grouped = TableView::create(Rect(0, 0, 320, 440), TableViewStyle::Grouped);
+    TitledSections sections;
+    sections.titles = { "Custom", "Made by the table" };
+    sections.customHeader = View::create(Rect(0, 0, 320, 40));
+    auto badge = View::create(Rect(5, 6, 20, 10));
+    badge->setTag(1);
+    sections.customHeader->addSubview(badge);
+    grouped->setDataSource(&sections);
+    grouped->setDelegate(&sections);
+    window->addSubview(grouped);
+    host.renderFrame();
+    EXPECT_EQ(badge->frame(), Rect(5, 6, 20, 10));
+    ASSERT_NE(grouped->headerViewForSection(1), nullptr);
+    EXPECT_EQ(headerText(*grouped, 1), "MADE BY THE TABLE");
+    grouped->removeFromSuperview();
+}
+
+// The table only points at its data source and delegate; when they go first,
+// the table lets go of them instead of calling into freed memory.
+TEST_F(TableFixture, ADataSourceOrDelegateThatGoesAwayLeavesTheTable)
+{
+    auto other = std::make_unique<NameList>();
+    other->names = { "Lima" };
+    table->setDataSource(other.get());
+    table->setDelegate(other.get());
+    host.renderFrame();
+    EXPECT_EQ(shownNames(), (std::vector<std::string> { "Lima" }));
+    other.reset();
+    EXPECT_EQ(table->dataSource(), nullptr);
+    EXPECT_EQ(table->tableDelegate(), nullptr);
+    table->reloadData();
+    host.renderFrame();
+    EXPECT_TRUE(shownNames().empty());
+
+    // A table that goes first leaves nothing behind in its data source.
+    {
+        auto shortLived = TableView::create(Rect(0, 0, 100, 100));
+        shortLived->setDataSource(&list);
+        shortLived->setDelegate(&list);
+    }
+    table->setDataSource(&list);
+    table->reloadData();
+    host.renderFrame();
+    EXPECT_EQ(shownNames().size(), 4u);
 }

@@ -31,7 +31,7 @@ public:
     void setEndProgress(double p) { m_endProgress = p; }
 
     // Transitions change no property; the renderer draws them.
-    void apply(Layer&, double) const override { }
+    void apply(AnimationTarget&, double) const override { }
     // The progress 0..1 at the layer time, or nothing when the transition does not show then.
     std::optional<double> progress(double parentTime) const;
 

@@ -59,6 +59,7 @@ View::View(const Rect& frame)
 View::View(const Rect& frame, std::shared_ptr<Layer> layer)
     : m_layer(layer ? std::move(layer) : Layer::layer())
 {
+    MainThread::check("View");
     m_layer->setDelegate(this);
     Rect f = frame.standardized();
     m_layer->setBounds(Rect(0, 0, f.width(), f.height()));
@@ -262,12 +263,14 @@ void View::detachFromSuperview(bool notify)
 
 void View::removeFromSuperview()
 {
+    MainThread::check("View::removeFromSuperview");
     if (m_superview)
         detachFromSuperview(true);
 }
 
 void View::insertSubviewAtIndex(std::shared_ptr<View> view, size_t index)
 {
+    MainThread::check("View::insertSubview");
     if (!view || view.get() == this || isDescendantOfView(view.get()))
         return;
     if (view->m_superview == this) {
@@ -339,10 +342,14 @@ void View::exchangeSubviewAtIndex(size_t a, size_t b)
 {
     if (a >= m_subviews.size() || b >= m_subviews.size() || a == b)
         return;
-    auto first = m_subviews[std::min(a, b)];
-    auto second = m_subviews[std::max(a, b)];
-    insertSubviewAtIndex(second, std::min(a, b));
-    insertSubviewAtIndex(first, std::max(a, b));
+    size_t low = std::min(a, b);
+    size_t high = std::max(a, b);
+    auto first = m_subviews[low];
+    auto second = m_subviews[high];
+    insertSubviewAtIndex(second, low);
+    // first now sits just after second; an index counts the places before the
+    // view is taken out, so one more lands it where second was.
+    insertSubviewAtIndex(first, high + 1);
 }
 
 // Drawing and layout ---------------------------------------------------------

@@ -119,6 +119,30 @@ TEST_F(ViewTree, SubviewOrderingAndMoveNotices)
     EXPECT_EQ(a->window(), nullptr);
 }
 
+TEST_F(ViewTree, ExchangingSubviewsSwapsExactlyThoseTwo)
+{
+    struct Case {
+        size_t a, b;
+        std::vector<int> order;
+    };
+    for (const auto& test : std::vector<Case> { { 0, 2, { 3, 2, 1 } }, { 2, 0, { 3, 2, 1 } }, { 0, 1, { 2, 1, 3 } },
+             { 1, 2, { 1, 3, 2 } }, { 1, 1, { 1, 2, 3 } }, { 0, 5, { 1, 2, 3 } } }) {
+        auto parent = View::create(Rect(0, 0, 30, 10));
+        for (int tag = 1; tag <= 3; ++tag) {
+            auto view = View::create(Rect(0, 0, 10, 10));
+            view->setTag(tag);
+            parent->addSubview(view);
+        }
+        parent->exchangeSubviewAtIndex(test.a, test.b);
+        std::vector<int> order;
+        for (size_t i = 0; i < parent->subviews().size(); ++i) {
+            order.push_back(parent->subviews()[i]->tag());
+            EXPECT_EQ(parent->layer().sublayers()[i], parent->subviews()[i]->layerPtr());
+        }
+        EXPECT_EQ(order, test.order) << test.a << " with " << test.b;
+    }
+}
+
 TEST_F(ViewTree, AutoresizingKeepsMarginsAndStretches)
 {
     auto parent = View::create(Rect(0, 0, 100, 100));
