@@ -5,12 +5,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <curl/curl.h>
+#include <exception>
+#include <memory>
+#include <optional>
 
 namespace zx {
 
 namespace {
 
     using SteadyClock = std::chrono::steady_clock;
+
+    thread_local int t_failingStep = -1;
 
     // How often a running exchange looks at its cancel flag and idle timer.
     constexpr int pollMilliseconds = 50;
@@ -88,14 +93,70 @@ namespace {
 
 } // namespace
 
-// The state of one run, reachable from libcurl's C callbacks.
+// The libcurl handles of one run, each freed by its owner in the right order:
+// the easy handle leaves the multi handle before either is cleaned up.
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ListCleanup {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
+using HeaderList = std::unique_ptr<curl_slist, ListCleanup>;
+
+class MultiMembership {
+public:
+    MultiMembership(CURLM* multi, CURL* easy)
+        : m_multi(multi)
+        , m_easy(easy)
+        , m_added(curl_multi_add_handle(multi, easy) == CURLM_OK)
+    { }
+    ~MultiMembership()
+    {
+        if (m_added)
+            curl_multi_remove_handle(m_multi, m_easy);
+    }
+    MultiMembership(const MultiMembership&) = delete;
+    MultiMembership& operator=(const MultiMembership&) = delete;
+    bool added() const { return m_added; }
+
+private:
+    CURLM* m_multi;
+    CURL* m_easy;
+    bool m_added;
+};
+
+// The state of one run, reachable from libcurl's C callbacks. A failure raised
+// by the caller's handlers (or by the run's own bookkeeping) is caught before
+// it reaches libcurl, which is C and cannot be unwound through; the exchange
+// is then aborted and reported as failed.
 struct CurlTransfer::Run {
     CURL* easy { nullptr };
     const Events* events { nullptr };
     HttpResult result;
     HttpResponse head;
     bool headDelivered { false };
+    std::optional<std::string> handlerFailure;
     SteadyClock::time_point lastActivity { SteadyClock::now() };
+
+    template<typename F> bool guarded(F&& fn) noexcept
+    {
+        if (handlerFailure)
+            return false;
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& error) {
+            handlerFailure = error.what();
+        } catch (...) {
+            handlerFailure = "unknown failure";
+        }
+        return false;
+    }
 
     void deliverHead()
     {
@@ -116,37 +177,43 @@ struct CurlTransfer::Run {
             events->response(head);
     }
 
-    static size_t onHeader(char* data, size_t size, size_t count, void* user)
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
     {
         auto& run = *static_cast<Run*>(user);
-        run.lastActivity = SteadyClock::now();
-        std::string_view line(data, size * count);
-        if (line.rfind("HTTP/", 0) == 0) {
-            // A new response head: an earlier one was an interim or a redirect.
-            run.head.headers = {};
-        } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-            run.head.headers.append(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
-        }
-        return size * count;
+        bool ok = run.guarded([&] {
+            run.lastActivity = SteadyClock::now();
+            std::string_view line(data, size * count);
+            if (line.rfind("HTTP/", 0) == 0) {
+                // A new response head: an earlier one was an interim or a redirect.
+                run.head.headers = {};
+            } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+                run.head.headers.append(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+            }
+        });
+        // Answering less than was given makes libcurl abort the exchange.
+        return ok ? size * count : 0;
     }
 
-    static size_t onData(char* data, size_t size, size_t count, void* user)
+    static size_t onData(char* data, size_t size, size_t count, void* user) noexcept
     {
         auto& run = *static_cast<Run*>(user);
-        run.lastActivity = SteadyClock::now();
-        run.deliverHead();
-        std::string_view piece(data, size * count);
-        if (run.events && run.events->data)
-            run.events->data(piece);
-        else
-            run.result.body.append(piece);
-        return size * count;
+        bool ok = run.guarded([&] {
+            run.lastActivity = SteadyClock::now();
+            run.deliverHead();
+            std::string_view piece(data, size * count);
+            if (run.events && run.events->data)
+                run.events->data(piece);
+            else
+                run.result.body.append(piece);
+        });
+        return ok ? size * count : 0;
     }
 
-    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
+    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) noexcept
     {
+        auto& run = *static_cast<Run*>(user);
         if (type == CURLINFO_HEADER_OUT)
-            static_cast<Run*>(user)->result.sentHead.assign(data, size);
+            run.guarded([&] { run.result.sentHead.assign(data, size); });
         return 0;
     }
 };
@@ -159,6 +226,11 @@ CurlTransfer::CurlTransfer(HttpRequest request)
 
 CurlTransfer::~CurlTransfer() = default;
 
+void CurlTransfer::failTransferStepForTesting(int step)
+{
+    t_failingStep = step;
+}
+
 void CurlTransfer::cancel()
 {
     m_cancelled = true;
@@ -167,11 +239,39 @@ void CurlTransfer::cancel()
         curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
+// Makes the running multi handle reachable by cancel() for as long as it lives.
+class CurlTransfer::WakeRegistration {
+public:
+    WakeRegistration(CurlTransfer& transfer, CURLM* multi)
+        : m_transfer(transfer)
+    {
+        std::lock_guard lock(m_transfer.m_wakeLock);
+        m_transfer.m_multi = multi;
+    }
+    ~WakeRegistration()
+    {
+        std::lock_guard lock(m_transfer.m_wakeLock);
+        m_transfer.m_multi = nullptr;
+    }
+    WakeRegistration(const WakeRegistration&) = delete;
+    WakeRegistration& operator=(const WakeRegistration&) = delete;
+
+private:
+    CurlTransfer& m_transfer;
+};
+
 HttpResult CurlTransfer::run(const Events& events)
 {
     Run run;
     run.events = &events;
-    CURL* easy = curl_easy_init();
+    EasyHandle easyHandle(curl_easy_init());
+    MultiHandle multiHandle(curl_multi_init());
+    if (!easyHandle || !multiHandle) {
+        run.result.error = NetError::transport(NetError::Unknown, "the transfer could not be set up");
+        return std::move(run.result);
+    }
+    CURL* easy = easyHandle.get();
+    CURLM* multi = multiHandle.get();
     run.easy = easy;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -195,15 +295,20 @@ HttpResult CurlTransfer::run(const Events& events)
     // Content decoding is libcurl's: it offers the coding and decodes the body.
     std::string acceptEncoding = r.headers.value("Accept-Encoding").value_or("");
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, acceptEncoding.c_str());
-    curl_slist* headerList = nullptr;
+    HeaderList headerList;
+    auto appendHeader = [&headerList](const std::string& line) {
+        if (curl_slist* longer = curl_slist_append(headerList.get(), line.c_str())) {
+            headerList.release();
+            headerList.reset(longer);
+        }
+    };
     for (auto& [name, value] : r.headers.fields()) {
         if (HttpHeaders::sameName(name, "Accept-Encoding"))
             continue;
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        headerList = curl_slist_append(headerList, line.c_str());
+        appendHeader(value.empty() ? name + ";" : name + ": " + value);
     }
-    headerList = curl_slist_append(headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    appendHeader("Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
 
     if (r.method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
@@ -221,22 +326,29 @@ HttpResult CurlTransfer::run(const Events& events)
     curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &run);
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
 
-    CURLM* multi = curl_multi_init();
-    curl_multi_add_handle(multi, easy);
-    {
-        std::lock_guard lock(m_wakeLock);
-        m_multi = multi;
+    MultiMembership membership(multi, easy);
+    if (!membership.added()) {
+        run.result.error = NetError::transport(NetError::Unknown, "the transfer could not be started");
+        return std::move(run.result);
     }
+    WakeRegistration wake(*this, multi);
 
     std::optional<int> stoppedWith;
+    std::optional<std::string> stepFailure;
     auto idleLimit = std::chrono::milliseconds(timeoutMs);
     int running = 1;
+    int step = 0;
     while (true) {
         if (m_cancelled) {
             stoppedWith = NetError::Cancelled;
             break;
         }
-        if (curl_multi_perform(multi, &running) != CURLM_OK || !running)
+        CURLMcode performed = step++ == t_failingStep ? CURLM_INTERNAL_ERROR : curl_multi_perform(multi, &running);
+        if (performed != CURLM_OK) {
+            stepFailure = curl_multi_strerror(performed);
+            break;
+        }
+        if (!running)
             break;
         if (SteadyClock::now() - run.lastActivity > idleLimit) {
             stoppedWith = NetError::TimedOut;
@@ -245,39 +357,41 @@ HttpResult CurlTransfer::run(const Events& events)
         curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
     }
 
-    CURLcode code = CURLE_OK;
-    if (!stoppedWith) {
+    std::optional<CURLcode> code;
+    if (!stoppedWith && !stepFailure) {
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE)
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
                 code = message->data.result;
         }
     }
-    {
-        std::lock_guard lock(m_wakeLock);
-        m_multi = nullptr;
-    }
 
-    if (stoppedWith) {
+    if (run.handlerFailure) {
+        run.result.error
+            = NetError::transport(NetError::Unknown, "a handler of the exchange failed: " + *run.handlerFailure);
+    } else if (stoppedWith) {
         run.result.error = NetError::transport(*stoppedWith);
-    } else if (code != CURLE_OK) {
-        run.result.error = NetError::transport(errorCodeFor(code), errorText[0] ? errorText : curl_easy_strerror(code));
+    } else if (stepFailure) {
+        run.result.error = NetError::transport(NetError::Unknown, "the transfer failed: " + *stepFailure);
+    } else if (!code) {
+        run.result.error = NetError::transport(NetError::Unknown, "the transfer ended without a result");
+    } else if (*code != CURLE_OK) {
+        run.result.error
+            = NetError::transport(errorCodeFor(*code), errorText[0] ? errorText : curl_easy_strerror(*code));
     } else {
-        run.deliverHead();
+        run.guarded([&] { run.deliverHead(); });
+        if (run.handlerFailure)
+            run.result.error
+                = NetError::transport(NetError::Unknown, "a handler of the exchange failed: " + *run.handlerFailure);
     }
-    if (run.result.error && !run.headDelivered) {
+    if (run.result.error && !run.headDelivered && !run.handlerFailure) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (status > 0)
-            run.deliverHead();
+            run.guarded([&] { run.deliverHead(); });
     }
     if (run.result.error)
         debugLog("net: %s failed: %s", r.url.c_str(), run.result.error->detail.c_str());
-
-    curl_multi_remove_handle(multi, easy);
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headerList);
     return std::move(run.result);
 }
 

@@ -10,7 +10,10 @@
 
 namespace zx {
 
-// One HTTP exchange on libcurl, run on the calling thread. Every request kind
+// One HTTP exchange on libcurl, run on the calling thread. The libcurl
+// handles are owned for the run and always freed; a failure raised by an
+// event handler ends the exchange with an error and never passes through
+// libcurl; a failure of libcurl itself is reported as one. Every request kind
 // of the net layer (synchronous, asynchronous, download, queued) is built on
 // it, so headers, content decoding, proxies, loopback names, time-outs and
 // error reporting behave the same everywhere.
@@ -37,8 +40,14 @@ public:
 
     const HttpRequest& request() const { return m_request; }
 
+    // For tests: the given call (0 the first) of libcurl's transfer step in
+    // the next runs on the calling thread fails as libcurl's own failures do
+    // (out of memory, internal error); -1 turns it off.
+    static void failTransferStepForTesting(int step);
+
 private:
     struct Run;
+    class WakeRegistration;
 
     HttpRequest m_request;
     std::atomic<bool> m_cancelled { false };

@@ -245,6 +245,54 @@ TEST_F(HttpClientTest, CancelFromAnotherThreadEndsTheExchange)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+// libcurl failing in its transfer step is a failed exchange, never an empty
+// success.
+TEST_F(HttpClientTest, AFailedTransferStepIsReportedAsAFailure)
+{
+    for (int step : { 0, 1, 2 }) {
+        CurlTransfer::failTransferStepForTesting(step);
+        CurlTransfer transfer(requestTo("forecast.svc1.localhost"));
+        auto result = transfer.run();
+        CurlTransfer::failTransferStepForTesting(-1);
+        ASSERT_TRUE(result.error) << "step " << step;
+        EXPECT_EQ(result.error->code, NetError::Unknown);
+        EXPECT_FALSE(result.succeeded());
+    }
+    auto result = CurlTransfer(requestTo("forecast.svc1.localhost")).run();
+    EXPECT_TRUE(result.succeeded()) << "the next exchange is not touched";
+}
+
+// A handler that fails inside libcurl's callbacks ends the exchange with an
+// error; the failure never unwinds through libcurl.
+TEST_F(HttpClientTest, AFailingHandlerEndsTheExchangeWithAnError)
+{
+    struct Case {
+        const char* name;
+        bool inResponse;
+    };
+    for (const auto& test : { Case { "response", true }, Case { "data", false } }) {
+        CurlTransfer transfer(requestTo("forecast.svc1.localhost"));
+        CurlTransfer::Events events;
+        int pieces = 0;
+        events.response = [&](const HttpResponse&) {
+            if (test.inResponse)
+                throw std::runtime_error("no room for the head");
+        };
+        events.data = [&](std::string_view) {
+            ++pieces;
+            throw std::runtime_error("no room for the body");
+        };
+        HttpResult result;
+        EXPECT_NO_THROW(result = transfer.run(events)) << test.name;
+        ASSERT_TRUE(result.error) << test.name;
+        EXPECT_NE(result.error->detail.find(test.inResponse ? "no room for the head" : "no room for the body"),
+            std::string::npos)
+            << result.error->detail;
+        EXPECT_EQ(pieces, test.inResponse ? 0 : 1) << test.name;
+    }
+    EXPECT_TRUE(CurlTransfer(requestTo("forecast.svc1.localhost")).run().succeeded());
+}
+
 TEST_F(HttpClientTest, PostSendsItsBody)
 {
     HttpRequest request = requestTo("forecast.svc1.localhost", "/feed.xml");
