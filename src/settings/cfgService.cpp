@@ -181,45 +181,65 @@ void cfgService::savePrefs()
     savePrefsEx(true);
 }
 
+// The settings are copied under the store's lock; the file, the group, the
+// watch and the Spotlight hook are served from the copy after the lock is let
+// go, so accessors and reloads on other threads never wait for them.
 void cfgService::savePrefsEx(bool shared)
 {
-    std::lock_guard guard(m_pCfgAreaLock);
-    if (!m_mapPrefs)
-        loadPrefs();
-    if (m_mapPrefs) {
-        (*m_mapPrefs)[kLocationsKey] = m_locations.getAsXMLString();
-        writePrefsFile();
-        if (shared) {
-            copyToGroup();
-            if (getWidgetType() == 0 && watchReady())
-                updateWCSessionUserInfo();
+    std::optional<zx::PlistDict> prefs;
+    std::uint64_t sequence = 0;
+    bool listChanged = false;
+    {
+        std::lock_guard guard(m_pCfgAreaLock);
+        if (!m_mapPrefs)
+            loadPrefs();
+        if (m_mapPrefs) {
+            (*m_mapPrefs)[kLocationsKey] = m_locations.getAsXMLString();
+            prefs = *m_mapPrefs;
+            sequence = ++m_saveSequence;
         }
-    }
-    if (m_locations.m_blDirty()) {
+        listChanged = m_locations.m_blDirty();
         m_locations.setM_blDirty(false);
-        std::function<void()> hook;
-        if (getWidgetType() == 0) {
-            std::lock_guard classGuard(classLock());
-            hook = spotlightHook();
-        }
-        if (hook)
-            hook();
     }
+    if (prefs) {
+        std::lock_guard writeGuard(m_saveWriteLock);
+        if (sequence > m_fileSaved) {
+            m_fileSaved = sequence;
+            writePrefsFile(*prefs);
+        }
+        if (shared && sequence > m_groupSaved) {
+            m_groupSaved = sequence;
+            copyToGroup(*prefs);
+        }
+        if (shared && sequence > m_watchSaved && getWidgetType() == 0 && watchReady()) {
+            m_watchSaved = sequence;
+            queueWatchSend(std::move(*prefs));
+        }
+    }
+    if (!listChanged || getWidgetType() != 0)
+        return;
+    std::function<void()> hook;
+    {
+        std::lock_guard classGuard(classLock());
+        hook = spotlightHook();
+    }
+    if (hook)
+        hook();
 }
 
-void cfgService::writePrefsFile()
+void cfgService::writePrefsFile(const zx::PlistDict& prefs)
 {
-    std::string xml = zx::PropertyList::toXml(zx::PlistValue(*m_mapPrefs));
+    std::string xml = zx::PropertyList::toXml(zx::PlistValue(prefs));
     if (!PrefsFile::writePrivately(m_prefsFilePath, xml))
         debugLog("settings file not written: %@", m_prefsFilePath.c_str());
 }
 
-void cfgService::copyToGroup()
+void cfgService::copyToGroup(const zx::PlistDict& prefs)
 {
     auto defaults = group();
     if (!defaults)
         return;
-    for (const auto& [key, value] : *m_mapPrefs) {
+    for (const auto& [key, value] : prefs) {
         if (key != kProxyPasswordKey)
             defaults->setObject(key, value);
     }

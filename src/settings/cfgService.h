@@ -88,8 +88,7 @@ public:
     Text loadLocationsPrefsSharedFast();
 
     // Called by a save that finds the location list changed (application only),
-    // with the store's lock held: the hook must not wait for another thread that
-    // uses the store.
+    // after the save, without the store's lock held.
     static void setSpotlightHook(std::function<void()> hook);
 
     // The build kind: 0 in the application, 1 the clock widget, 2 the day widget,
@@ -707,8 +706,9 @@ private:
     void setText(const std::string& key, const Text& value);
     void storeValue(const std::string& key, zx::PlistValue value);
 
-    void writePrefsFile();
-    void copyToGroup();
+    void writePrefsFile(const zx::PlistDict& prefs);
+    void copyToGroup(const zx::PlistDict& prefs);
+    void queueWatchSend(zx::PlistDict prefs);
     void sendToWatch(zx::PlistDict settings, bool changed);
     bool settingsChangedSinceTransfer(const zx::PlistDict& current) const;
 
@@ -725,4 +725,15 @@ private:
 
     mutable std::mutex m_watchCopyLock;
     std::optional<zx::PlistDict> m_watchCopy;
+
+    // A save copies the settings under the store's lock, numbered in the order
+    // of the copies, and writes them out under m_saveWriteLock alone, so that
+    // readers never wait for files, the group or the watch. Each destination
+    // takes a copy only when it is newer than the last one it took, so a
+    // later save never lands before an earlier one.
+    std::mutex m_saveWriteLock;
+    std::uint64_t m_saveSequence { 0 }; // guarded by m_pCfgAreaLock
+    std::uint64_t m_fileSaved { 0 }; // the rest guarded by m_saveWriteLock
+    std::uint64_t m_groupSaved { 0 };
+    std::uint64_t m_watchSaved { 0 };
 };

@@ -49,10 +49,18 @@ bool cfgService::settingsChangedSinceTransfer(const zx::PlistDict& current) cons
 
 void cfgService::updateWCSessionUserInfo()
 {
-    std::lock_guard guard(m_pCfgAreaLock);
-    if (!m_mapPrefs)
-        return;
-    zx::PlistDict settings = withoutSecrets(*m_mapPrefs);
+    std::optional<zx::PlistDict> prefs;
+    {
+        std::lock_guard guard(m_pCfgAreaLock);
+        prefs = m_mapPrefs;
+    }
+    if (prefs)
+        queueWatchSend(std::move(*prefs));
+}
+
+void cfgService::queueWatchSend(zx::PlistDict prefs)
+{
+    zx::PlistDict settings = withoutSecrets(std::move(prefs));
     bool changed = settingsChangedSinceTransfer(settings);
     std::shared_ptr<cfgService> self = weak_from_this().lock();
     if (!self) {

@@ -2,7 +2,10 @@
 
 #include "platform/foundation/PropertyList.h"
 
+#include <atomic>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -142,6 +145,56 @@ TEST_F(cfgServiceStore, LocationOperationsDoNotLoadAndTheListRoundTrips)
     EXPECT_EQ(store->getCurrentLocationIndex(), 1);
     store->savePrefs();
     EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "ls"), savedList);
+}
+
+// A save holds the store's lock only while it copies the settings: another
+// thread reads the store while the save still writes out and runs its hook.
+TEST_F(cfgServiceStore, ASaveDoesNotHoldTheStoreWhileItWritesOut)
+{
+    auto store = makeStore();
+    store->loadPrefs();
+    std::atomic<bool> readDuringHook { false };
+    cfgService::setSpotlightHook([&] {
+        auto reader = std::async(std::launch::async, [&] { return store->intForKey("update", -1); });
+        readDuringHook = reader.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    });
+    store->addLocation(sLocation::init("10001", "NY"));
+    store->savePrefs();
+    cfgService::setSpotlightHook(nullptr);
+    EXPECT_TRUE(readDuringHook) << "the store stayed locked while the save ran its hook";
+}
+
+// Saves from several threads: whatever order they run in, the file, the group
+// and the watch end with the last copy made.
+TEST_F(cfgServiceStore, ConcurrentSavesEndWithTheLastCopy)
+{
+    m_watch->setSupported(true);
+    m_watch->setPaired(true);
+    m_watch->setWatchAppInstalled(true);
+    auto store = makeStore();
+    store->loadPrefs();
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 4; ++t) {
+        savers.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                store->setIntForKey("round", t * 100 + i);
+                store->savePrefs();
+            }
+        });
+    }
+    for (auto& saver : savers)
+        saver.join();
+    m_mainThread.runAll();
+    auto last = store->textForKey("round");
+    auto reread = makeStore();
+    reread->loadPrefs();
+    EXPECT_EQ(reread->textForKey("round"), last);
+    auto group = freshGroupReader()->object("round");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(cfgService::Text(group->asString()), last);
+    auto watchCopy = store->m_mapPrefsWatchOS();
+    ASSERT_TRUE(watchCopy);
+    EXPECT_EQ(cfgService::Text(watchCopy->at("round").asString()), last);
 }
 
 TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApplication)
