@@ -198,7 +198,8 @@ void CSector::createViews(zx::View* host, int k)
         m_pImageView_->addSubview(m_pAnimatedIcon);
     }
     if (!m_activeObserver) {
-        // A code set while the application was away shows once it is active again.
+        // A code set while the application was away shows once it is active
+        // again. The destructor's removal waits for a call already running.
         m_activeObserver
             = zx::NotificationCenter::defaultCenter().addObserver(zx::kApplicationDidBecomeActiveNotification, nullptr,
                 [this](const zx::Notification&) { updateAnimatedIcon(); });
@@ -649,11 +650,7 @@ void CSector::setHidden(bool hidden)
     if (!hidden || !m_pImageView_) {
         updateAnimatedIcon();
     } else if (auto fade = m_pImageView_->layer().animationForKey(m_lastIconFadeKey)) {
-        std::weak_ptr<bool> alive = m_alive;
-        fade->setDidStopHandler([this, alive](zx::Animation&, bool) {
-            if (alive.lock())
-                updateAnimatedIcon();
-        });
+        fade->setDidStopHandler(m_weakOwner.guard([this](zx::Animation&, bool) { updateAnimatedIcon(); }));
     } else {
         updateAnimatedIcon();
     }

@@ -4,6 +4,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakOwner.h"
 #include "platform/gfx/Rect.h"
 
 #include <memory>
@@ -169,7 +170,7 @@ private:
     sIconCode m_iconCode;
     zx::ObserverToken m_activeObserver { 0 };
     std::string m_lastIconFadeKey;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    zx::WeakOwner m_weakOwner;
     std::shared_ptr<zx::Label> m_pSectorLabel_;
     std::shared_ptr<OutlineLabel> m_pTempLabel_;
     std::shared_ptr<clockLabel> m_pWindLabel_;

@@ -146,10 +146,21 @@ clockCtrl::clockCtrl(const zx::Rect& frame, Text location, Text locationGUID)
     m_eclColorScheme = cfgService::sharedCfgService()->getColorScheme();
     setOpaque(false);
     if (!isWidgetBuild()) {
-        // Runs on the posting thread; the reload it starts hands its results
-        // to the main thread.
-        m_onUpdateClockFaceObserver = zx::NotificationCenter::defaultCenter().addObserver(kUpdateClockFaceNotification,
-            nullptr, [this](const zx::Notification&) { onUpdateClockFaceNotification(); });
+        // The notice may be posted on any thread; the clock is a view and
+        // reloads from the main thread. The destructor's removal waits for a
+        // call already running, so `this` is still there while it does.
+        m_onUpdateClockFaceObserver = zx::NotificationCenter::defaultCenter().addObserver(
+            kUpdateClockFaceNotification, nullptr, [this](const zx::Notification&) {
+                if (zx::RunLoop::isMainThread()) {
+                    onUpdateClockFaceNotification();
+                    return;
+                }
+                std::weak_ptr<zx::View> weak = weak_from_this();
+                zx::RunLoop::main().post([weak] {
+                    if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock()))
+                        view->onUpdateClockFaceNotification();
+                });
+            });
     }
     initWithFrameEx(frame, false);
 }
@@ -387,23 +398,10 @@ void clockCtrl::reloadDataBackForced()
 void clockCtrl::startReloadThread(int option)
 {
     auto self = std::static_pointer_cast<clockCtrl>(shared_from_this());
-    auto queue = m_reloads;
-    unsigned long ticket;
-    {
-        std::lock_guard guard(queue->lock);
-        ticket = queue->nextTicket++;
-    }
-    zx::Thread::detach("clock reload", [self, queue, ticket, option]() mutable {
-        {
-            std::unique_lock guard(queue->lock);
-            queue->turn.wait(guard, [&] { return queue->serving == ticket; });
-        }
+    if (!m_reloadQueue)
+        m_reloadQueue = zx::DispatchQueue::serial("clock reload");
+    m_reloadQueue->async([self, option]() mutable {
         self->startBackReloadDataWithOptions(option);
-        {
-            std::lock_guard guard(queue->lock);
-            ++queue->serving;
-        }
-        queue->turn.notify_all();
         // The reload keeps the view alive while it runs; a view it outlives is
         // let go on the main thread, where its views and observers belong.
         zx::RunLoop::main().post([view = std::move(self)] {});
@@ -417,8 +415,23 @@ bool clockCtrl::handOver(const std::function<void()>& work)
 
 int clockCtrl::startBackReloadDataWithOptions(int option)
 {
-    if (option == kReloadForced)
-        m_blfireLocationNameChanged = false;
+    // The view's fields belong to the main thread: the reload takes copies of
+    // what it needs there as it starts, and works on the copies.
+    ReloadInputs inputs;
+    bool copied = handOver([this, option, &inputs] {
+        if (option == kReloadForced)
+            m_blfireLocationNameChanged = false;
+        inputs.guid = m_pstrLocationGUID_;
+        inputs.expiry = m_expiredTime;
+        inputs.widget = isWidgetBuild();
+    });
+    if (!copied)
+        return 0;
+    return runReload(option, inputs);
+}
+
+int clockCtrl::runReload(int option, const ReloadInputs& inputs)
+{
     std::unique_ptr<clockFeedService> service;
     {
         std::lock_guard guard(serviceFactoryLock());
@@ -426,13 +439,13 @@ int clockCtrl::startBackReloadDataWithOptions(int option)
             service = serviceFactory()();
     }
     if (!service) {
-        debugLog("clock: no weather service for %@", m_pstrLocationGUID_.value_or(""));
+        debugLog("clock: no weather service for %@", inputs.guid.value_or(""));
         handOver([this] { setStatusCompleted(std::nullopt); });
         return 0;
     }
-    Text guid = m_pstrLocationGUID_;
-    int expiry = m_expiredTime;
-    bool widget = isWidgetBuild();
+    const Text& guid = inputs.guid;
+    int expiry = inputs.expiry;
+    bool widget = inputs.widget;
     if (widget)
         service->setFeedDisableOptions(kWidgetFeedDisableOptions);
     // The widget paints after every load; the application's view redraws itself.

@@ -13,7 +13,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +20,7 @@
 #include <string>
 
 namespace zx {
+class DispatchQueue;
 class ImageView;
 class Label;
 class Timer;
@@ -187,6 +187,13 @@ private:
     void layoutChildren(const zx::Rect& frame);
     void createHands();
     void startReloadThread(int option);
+    // What a reload reads of the view, copied on the main thread as it starts.
+    struct ReloadInputs {
+        Text guid;
+        int expiry { 0 };
+        bool widget { false };
+    };
+    int runReload(int option, const ReloadInputs& inputs);
     bool handOver(const std::function<void()>& work);
     std::string modeValueText(CSector* sector, int mode) const;
     std::string modeDescription(CSector* sector, int mode) const;
@@ -243,13 +250,8 @@ private:
     std::unique_ptr<KVPopoverController> m_popoverController;
     zx::ObserverToken m_onUpdateClockFaceObserver { 0 };
 
-    // Reloads of one clock run one at a time, in the order they were asked for,
-    // so a result never replaces one that was fetched after it.
-    struct ReloadQueue {
-        std::mutex lock;
-        std::condition_variable turn;
-        unsigned long nextTicket { 0 };
-        unsigned long serving { 0 };
-    };
-    std::shared_ptr<ReloadQueue> m_reloads { std::make_shared<ReloadQueue>() };
+    // Reloads of one clock run one at a time on its own serial queue, in the
+    // order they were asked for, so a result never replaces one that was
+    // fetched after it; waiting reloads hold no thread.
+    std::shared_ptr<zx::DispatchQueue> m_reloadQueue;
 };

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -45,6 +47,7 @@ struct FakeServiceState {
     int errorCode { 0 };
     std::string errorText;
     std::vector<int> requests; // request options in order
+    std::vector<std::optional<std::string>> guids; // the locations asked for, in order
     std::atomic<int> running { 0 };
     std::atomic<int> mostRunning { 0 };
     double downloadDelay { 0 };
@@ -61,11 +64,12 @@ public:
     }
     ~FakeService() override { --m_state->running; }
     int checkLocation(const Text&) override { return m_state->stored ? 1 : 0; }
-    std::unique_ptr<feedInfo> requestService(const Text&, int options, int) override
+    std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int) override
     {
         {
             std::lock_guard guard(m_state->lock);
             m_state->requests.push_back(options);
+            m_state->guids.push_back(guid);
         }
         if (options == 2) {
             if (m_state->downloadDelay > 0)
@@ -192,6 +196,39 @@ TEST_F(clockCtrlTest, MissingPositionAsksForOneAndShowsNoError)
     clock->reloadDataBack();
     waitForCompletion(2);
     EXPECT_EQ(m_status.texts.back(), std::optional<std::string>("no position"));
+}
+
+// Reloads asked for while one runs wait in the clock's queue, not each on a
+// thread of its own.
+TEST_F(clockCtrlTest, QueuedReloadsHoldNoThreadsWhileTheyWait)
+{
+    setNow(at(13, 40));
+    double now = at(13, 40).timeIntervalSince1970();
+    m_state->downloaded = [now] { return feedFor(hourlyForecast(at(14, 0)), now); };
+    auto threads = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}); };
+    auto clock = makeClock();
+    auto before = threads();
+    constexpr int kReloads = 12;
+    for (int i = 0; i < kReloads; ++i)
+        clock->reloadDataBackForced();
+    EXPECT_LE(threads() - before, 1);
+    m_status.statuses.clear();
+    waitForCompletion(kReloads);
+    EXPECT_EQ(m_state->mostRunning.load(), 1);
+}
+
+// The reload copies the location it asks for on the main thread as it starts,
+// so a change made before then is the one it uses.
+TEST_F(clockCtrlTest, AReloadAsksForTheLocationTheClockHasWhenItStarts)
+{
+    setNow(at(13, 40));
+    auto clock = makeClock();
+    clock->reloadDataBackForced();
+    clock->setM_pstrLocationGUID(std::string("guid-2"));
+    m_status.statuses.clear();
+    waitForCompletion();
+    std::lock_guard guard(m_state->lock);
+    EXPECT_EQ(m_state->guids.back(), std::optional<std::string>("guid-2"));
 }
 
 TEST_F(clockCtrlTest, ReloadsRunOneAtATimeAndTheNewestResultStays)

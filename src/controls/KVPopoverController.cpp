@@ -16,7 +16,7 @@ KVPopoverController::KVPopoverController(std::shared_ptr<ViewController> content
 
 KVPopoverController::~KVPopoverController()
 {
-    *m_alive = false;
+    m_weakOwner.revoke();
     dismissPopoverAnimated(false);
 }
 
@@ -158,16 +158,15 @@ void KVPopoverController::presentPopoverFromRect(const Rect& rect, View* view, u
 
     if (animated) {
         container->setAlpha(0);
-        auto alive = m_alive;
         View::animateWithDuration(
             0.25, [container] { container->setAlpha(1.0); },
-            [this, alive, container](bool) {
-                if (!*alive || m_view != container)
+            m_weakOwner.guard([this, container](bool) {
+                if (m_view != container)
                     return;
                 container->setUserInteractionEnabled(true);
                 m_popoverVisible = true;
                 m_content->viewDidAppear(true);
-            });
+            }));
     } else {
         m_popoverVisible = true;
         m_content->viewDidAppear(false);
@@ -184,14 +183,13 @@ void KVPopoverController::dismissPopoverAnimated(bool animated, bool userInitiat
     if (animated) {
         auto container = m_view;
         container->setUserInteractionEnabled(false);
-        auto alive = m_alive;
         View::animateWithDuration(
             0.25, [container] { container->setAlpha(0); },
-            [this, alive, container, userInitiated](bool) {
-                if (!*alive || m_view != container)
+            m_weakOwner.guard([this, container, userInitiated](bool) {
+                if (m_view != container)
                     return;
                 finishDismissal(userInitiated);
-            });
+            }));
     } else {
         finishDismissal(userInitiated);
     }

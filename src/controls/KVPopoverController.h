@@ -5,6 +5,7 @@
 #include "controls/KVPopoverDelegates.h"
 #include "controls/KVTouchableView.h"
 
+#include "platform/foundation/WeakOwner.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -68,5 +69,5 @@ private:
     std::vector<zx::View*> m_passthroughViews;
     bool m_dismissAnimated { true };
     // Lets a fade that ends after the controller is gone do nothing.
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    zx::WeakOwner m_weakOwner;
 };

@@ -54,10 +54,10 @@ void Altimeter::startRelativeAltitudeUpdates(Handler handler)
     }
     m_source = source;
     auto base = std::make_shared<std::optional<double>>();
-    std::weak_ptr<int> alive = m_alive;
-    source->start([handler, base, alive](double pressure) {
-        RunLoop::main().post([handler, base, alive, pressure] {
-            if (alive.expired() || !handler)
+    auto owner = m_weakOwner.handle();
+    source->start([handler, base, owner](double pressure) {
+        RunLoop::main().post([handler, base, owner, pressure] {
+            if (!owner.alive() || !handler)
                 return;
             if (!*base)
                 *base = pressure;
@@ -71,7 +71,7 @@ void Altimeter::stopRelativeAltitudeUpdates()
     if (auto source = std::move(m_source))
         source->stop();
     // Readings already on their way belong to the stopped run.
-    m_alive = std::make_shared<int>(0);
+    m_weakOwner.revoke();
 }
 
 } // namespace zx

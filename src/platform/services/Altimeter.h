@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/WeakOwner.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,7 +49,7 @@ public:
 
 private:
     std::shared_ptr<AltimeterSource> m_source;
-    std::shared_ptr<int> m_alive { std::make_shared<int>(0) };
+    WeakOwner m_weakOwner;
 };
 
 } // namespace zx

@@ -129,10 +129,10 @@ bool MailComposer::present()
     std::optional<std::string> error;
     if (!opened)
         error = "No mail program is available";
-    RunLoop::main().post([this, alive = std::weak_ptr<int>(m_alive), result, error] {
-        if (!alive.expired() && m_delegate)
+    RunLoop::main().post(m_weakOwner.guard([this, result, error] {
+        if (m_delegate)
             m_delegate->mailComposeControllerDidFinish(*this, result, error);
-    });
+    }));
     return opened;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/services/StandInLog.h"
 
+#include "platform/foundation/WeakOwner.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,7 +81,7 @@ private:
     std::vector<Attachment> m_attachments;
     StandInLog m_log;
     // Lets a result still on its way see that the composer has gone.
-    std::shared_ptr<int> m_alive { std::make_shared<int>(0) };
+    WeakOwner m_weakOwner;
 };
 
 } // namespace zx
