@@ -14,7 +14,6 @@
 #include "platform/base/Clock.h"
 #include "platform/map/MapMultiPoint.h"
 #include "platform/map/MapView.h"
-#include "platform/map/MapWheelZoom.h"
 #include "platform/map/PolygonRenderer.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -197,14 +196,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zx-mapdemo: no window could be opened\n");
         return 1;
     }
-    MapWheelZoom::install();
     host.setKeyHandler([&](const SdlHost::KeyEvent& key) {
         if (!key.down || key.key.size() != 1 || key.key[0] < '1' || key.key[0] > '3')
             return false;
         controller->showMapType(static_cast<MapType>(key.key[0] - '1'));
         return true;
     });
-    int status = host.run();
-    MapWheelZoom::uninstall();
-    return status;
+    return host.run();
 }

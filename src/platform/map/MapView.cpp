@@ -307,6 +307,14 @@ void MapView::scrollWheel(Point point, double notches)
     zoomAtPoint(point, std::pow(kWheelZoomPerNotch, notches), false);
 }
 
+bool MapView::wheelTurned(Point point, double, double notchesY)
+{
+    if (!isZoomEnabled())
+        return false;
+    scrollWheel(point, notchesY);
+    return true;
+}
+
 // Conversions ----------------------------------------------------------------
 
 Point MapView::pointForMapPoint(const MapPoint& point) const

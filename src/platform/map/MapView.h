@@ -35,8 +35,8 @@ enum class OverlayLevel { AboveRoads = 0, AboveLabels = 1 };
 // tile (or shown by overlay views), annotation views on top with the callout
 // of the selected one, scrolled and zoomed by gestures. A drag scrolls, a
 // pinch zooms, a double tap zooms in and a two-finger tap out, each about the
-// fingers; the desktop wheel zooms about the pointer (scrollWheel, fed by
-// MapWheelZoom). Use it on the main thread.
+// fingers; the desktop wheel zooms about the pointer (the host's wheel
+// dispatch reaches scrollWheel). Use it on the main thread.
 class MapView : public View, private LocationManagerDelegate, private GestureRecognizerDelegate {
 public:
     explicit MapView(const Rect& frame = {});
@@ -79,6 +79,7 @@ public:
     // Wheel notches (positive: away from the user, zooming in) over a point
     // of the view; the host calls it for its pointer.
     void scrollWheel(Point point, double notches);
+    bool wheelTurned(Point point, double notchesX, double notchesY) override;
     static constexpr double kWheelZoomPerNotch = 1.25;
 
     // Conversions to and from a view's coordinates (nullptr: the window).

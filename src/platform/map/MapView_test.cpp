@@ -3,7 +3,6 @@
 #include "platform/map/MapMultiPoint.h"
 #include "platform/map/MapTiles.h"
 #include "platform/map/MapView.h"
-#include "platform/map/MapWheelZoom.h"
 #include "platform/map/OfflineBaseMap.h"
 #include "platform/map/PolygonRenderer.h"
 
@@ -14,8 +13,10 @@
 #include <platform/ui/Button.h>
 #include <platform/ui/OffscreenHost.h>
 #include <platform/ui/Screen.h>
+#include <platform/ui/SdlHost.h>
 #include <platform/ui/Window.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -529,20 +530,63 @@ TEST_F(MapViewTest, DoubleTapTwoFingerTapAndWheelZoomAboutThePointWithinTheLimit
     auto cover = View::create(Rect(0, 0, 320, 60));
     window->addSubview(cover);
     double before = map->zoomScale();
-    EXPECT_FALSE(MapWheelZoom::zoomMapAt(Point(100, 30), 2)) << "another view lies over the map there";
+    EXPECT_FALSE(Window::dispatchWheel(Point(100, 30), 0, 2)) << "another view lies over the map there";
     EXPECT_EQ(map->zoomScale(), before);
-    EXPECT_TRUE(MapWheelZoom::zoomMapAt(Point(100, 300), 2));
+    EXPECT_TRUE(Window::dispatchWheel(Point(100, 300), 0, 2));
     EXPECT_NEAR(map->zoomScale() / before, MapView::kWheelZoomPerNotch * MapView::kWheelZoomPerNotch, 1e-9);
     cover->removeFromSuperview();
 
     // Zooming switched off: neither the wheel nor a double tap zooms.
     map->setZoomEnabled(false);
-    EXPECT_FALSE(MapWheelZoom::zoomMapAt(Point(100, 300), 2));
+    EXPECT_FALSE(Window::dispatchWheel(Point(100, 300), 0, 2));
     double scale = map->zoomScale();
     map->scrollWheel(middle, 3);
     host.tap(map->convertPointToView(middle, nullptr), 2);
     host.advance(1);
     EXPECT_EQ(map->zoomScale(), scale);
+}
+
+// The desktop host hands the wheel to the view under the pointer through its
+// ordinary event dispatch: over a map it zooms about the pointer; elsewhere it
+// scrolls as before. Nothing watches SDL's queue from another thread.
+TEST(MapWheel, TheHostsWheelZoomsTheMapUnderThePointer)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = Window::create(Screen::mainScreen().bounds());
+    auto map = std::make_shared<MapView>(Rect(0, 100, 320, 380));
+    window->addSubview(map);
+    window->makeKeyAndVisible();
+    map->setRegion({ { 45, 5 }, { 20, 20 } });
+
+    SdlHost host;
+    ASSERT_TRUE(host.open("test", 1));
+    auto wheel = [](int x, int y, int notches) {
+        SDL_Event event {};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = notches;
+        event.wheel.mouseX = x;
+        event.wheel.mouseY = y;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&event);
+    };
+    Point pointer(100, 300);
+    LocationCoordinate2D under = map->convertPointToCoordinate(pointer, nullptr);
+    double before = map->zoomScale();
+    wheel(int(pointer.x), int(pointer.y), 2);
+    wheel(100, 40, 2); // above the map: no zoom
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(host.run(), 0);
+
+    EXPECT_NEAR(map->zoomScale() / before, MapView::kWheelZoomPerNotch * MapView::kWheelZoomPerNotch, 1e-9);
+    LocationCoordinate2D still = map->convertPointToCoordinate(pointer, nullptr);
+    EXPECT_NEAR(still.latitude, under.latitude, 1e-6);
+    EXPECT_NEAR(still.longitude, under.longitude, 1e-6);
+    SDL_EventFilter filter = nullptr;
+    void* data = nullptr;
+    EXPECT_FALSE(SDL_GetEventFilter(&filter, &data));
+    RunLoop::main().reset();
 }
 
 TEST_F(MapViewTest, DroppedPinsFallFromAboveAndLandOnTheirPlace)

@@ -199,12 +199,18 @@ void SdlHost::handleEvent(const SDL_Event& event)
 
 void SdlHost::handleWheel(const SDL_Event& event)
 {
+    int x = event.wheel.mouseX;
+    int y = event.wheel.mouseY;
+    Point at = toScreen(x, y);
+    bool control = SDL_GetModState() & KMOD_CTRL;
+    double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    // A view under the pointer that takes the wheel (a map zooms) has it;
+    // otherwise it scrolls, or pinches with Ctrl held.
+    if (!control && Window::dispatchWheel(at, event.wheel.x * flip, event.wheel.y * flip))
+        return;
     if (m_mouseDown)
         return;
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    Point at = toScreen(x, y);
-    if (SDL_GetModState() & KMOD_CTRL) {
+    if (control) {
         // One notch is one small pinch about the pointer.
         double factor = std::pow(1.15, event.wheel.y);
         m_touches.pinch(at, 120, 120 * factor, 3, 0.03);

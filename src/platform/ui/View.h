@@ -143,6 +143,12 @@ public:
     virtual View* hitTest(Point point, const Event* event);
     virtual bool pointInside(Point point, const Event* event) const;
 
+    // A turn of the desktop's wheel over a point of this view, in notches
+    // (positive y: away from the user). Answers whether the view took it;
+    // by default it goes on to the superview, and one that nobody takes the
+    // host turns into a scroll.
+    virtual bool wheelTurned(Point point, double notchesX, double notchesY) { return false; }
+
     // Touches; by default they go on to the next responder (the superview).
     virtual void touchesBegan(const TouchSet& touches, const Event* event);
     virtual void touchesMoved(const TouchSet& touches, const Event* event);

@@ -55,6 +55,23 @@ std::vector<Window*> Window::windows()
     return shown;
 }
 
+bool Window::dispatchWheel(Point screenPoint, double notchesX, double notchesY)
+{
+    MainThread::check("Window::dispatchWheel");
+    auto shown = windows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        View* hit = (*it)->hitTest((*it)->convertPointFromView(screenPoint, nullptr), nullptr);
+        if (!hit)
+            continue;
+        for (View* view = hit; view; view = view->superview()) {
+            if (view->wheelTurned(view->convertPointFromView(screenPoint, nullptr), notchesX, notchesY))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 Window* Window::keyWindow()
 {
     return registry().key;

@@ -28,6 +28,10 @@ public:
     // Every window on screen, bottom to top.
     static std::vector<Window*> windows();
     static Window* keyWindow();
+    // Offers a wheel turn at a screen point to the view under it in the
+    // topmost window that has one there, then to its superviews; answers
+    // whether one of them took it. Hosts call it from their event dispatch.
+    static bool dispatchWheel(Point screenPoint, double notchesX, double notchesY);
 
     double windowLevel() const { return m_level; }
     void setWindowLevel(double level);
