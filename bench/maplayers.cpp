@@ -1,0 +1,147 @@
+// One map frame with a full screen of radar tiles shown from the disk cache,
+// timed beside the same map with its overlays hidden, in the same run.
+// Goal: the radar frame costs at most twice the bare map frame
+// (counter radar_to_bare).
+
+#include "BenchFrame.h"
+
+#include "map/layers/IRadarLayerStatus.h"
+#include "map/layers/LinePolygonAnnotationView.h"
+#include "map/layers/cRidge.h"
+
+#include "feeds/weatherRadarItems.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/DeviceProfile.h"
+#include "platform/foundation/TestHome.h"
+#include "platform/map/MapView.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "sample-service/SampleService.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <chrono>
+
+using namespace zx;
+
+namespace {
+
+class BenchPage final : public IRadarLayerStatus, public MapViewDelegate {
+public:
+    MapView* m_mapView() const override { return map.get(); }
+    void loadEventsStarted(int) override { ++started; }
+    void loadEventsFinished(int) override { ++ended; }
+    void loadEventsFailed(int) override { ++ended; }
+    void loadEventsCancelled(int) override { ++ended; }
+
+    std::shared_ptr<OverlayView> mapViewViewForOverlay(MapView&, const std::shared_ptr<MapOverlay>& overlay) override
+    {
+        auto image = std::dynamic_pointer_cast<GeometryAnnotation>(overlay);
+        if (!image)
+            return nullptr;
+        auto cfg = cfgService::sharedCfgService();
+        auto view = std::make_shared<LinePolygonAnnotationView>(image, cfg.get());
+        view->loadOverlay(image, this, cfg.get());
+        view->setActive(true);
+        views.push_back(view);
+        return view;
+    }
+
+    std::shared_ptr<MapView> map;
+    std::vector<std::shared_ptr<LinePolygonAnnotationView>> views;
+    int started { 0 };
+    int ended { 0 };
+};
+
+void markAll(View& view)
+{
+    view.setNeedsDisplay();
+    for (const auto& child : view.subviews())
+        markAll(*child);
+}
+
+void BM_RadarMapFrame(benchmark::State& state)
+{
+    useProgramTestHome("zx-bench-maplayers");
+    ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
+    Screen::mainScreen().refresh();
+    SampleService service;
+    if (!service.start()) {
+        state.SkipWithError("no sample service");
+        return;
+    }
+    auto cache = DownloadCache::named(cRidge::kCacheName);
+    cache->setInvalidationAge(cRidge::kCacheAge);
+    DownloadCache::setSharedCache(cache);
+
+    Rect bounds = Screen::mainScreen().bounds();
+    auto window = Window::create(bounds);
+    BenchPage page;
+    page.map = std::make_shared<MapView>(bounds);
+    page.map->setDelegate(&page);
+    window->addSubview(page.map);
+    window->makeKeyAndVisible();
+    // The eastern U.S. at zoom level 6: 4 x 4 tiles per radar picture.
+    page.map->setRegion({ { 39, -90 }, { 9, 9 } });
+
+    HttpRequest request;
+    request.url = service.url("radar.svc1.localhost", "/ridge/radservices.aspx?m=30&i=10");
+    auto answer = HttpClient::sendSynchronousRequest(request);
+    auto radar = std::make_shared<weatherRadarItems>(weatherRadarItems::kRadar);
+    radar->loadFromXML(answer.body);
+    cRidge::createAnnotations(page.map.get(), radar.get());
+    for (const auto& view : page.views)
+        view->regionChanged(page.map.get(), false);
+    RunLoop::main().runUntil([&] { return page.started > 0 && page.started == page.ended; }, 60);
+    // Shown again from the cache now that every picture is there.
+    for (const auto& view : page.views) {
+        view->setActive(true);
+        view->regionChanged(page.map.get(), false);
+    }
+
+    double scale = 2;
+    int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    Compositor compositor;
+    using Seconds = std::chrono::duration<double>;
+    double radarTotal = 0, bareTotal = 0;
+    for (auto _ : state) {
+        for (const auto& view : page.views)
+            view->setHidden(false);
+        markAll(*window);
+        auto begin = std::chrono::steady_clock::now();
+        benchframe::drawFrame(compositor, surface, scale);
+        double radar = Seconds(std::chrono::steady_clock::now() - begin).count();
+
+        for (const auto& view : page.views)
+            view->setHidden(true);
+        markAll(*window);
+        begin = std::chrono::steady_clock::now();
+        benchframe::drawFrame(compositor, surface, scale);
+        double bare = Seconds(std::chrono::steady_clock::now() - begin).count();
+
+        radarTotal += radar;
+        bareTotal += bare;
+        state.SetIterationTime(radar);
+    }
+    double n = double(state.iterations());
+    state.counters["radar_frame_ms"] = radarTotal / n * 1000;
+    state.counters["bare_map_frame_ms"] = bareTotal / n * 1000;
+    state.counters["radar_to_bare"] = bareTotal > 0 ? radarTotal / bareTotal : 0;
+    state.counters["tiles"] = page.started;
+
+    cairo_surface_destroy(surface);
+    window->setHidden(true);
+    page.map->setDelegate(nullptr);
+    cRidge::createAnnotations(nullptr, nullptr);
+    DownloadCache::setSharedCache(nullptr);
+}
+
+} // namespace
+
+BENCHMARK(BM_RadarMapFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,88 @@
+// Also built with ThreadSanitizer as zx_map_layers_tsan_tests: the alert
+// overlay is drawn on several drawing threads while the main thread moves
+// the tap point and reads the hits.
+
+#include "map/layers/HazardMapView.h"
+#include "map/layers/HazardOverlay.h"
+#include "map/layers/HazardTestSupport.h"
+
+#include "platform/foundation/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cairo.h>
+#include <thread>
+
+using layerstest::alertArea;
+using layerstest::alertFeed;
+using layerstest::trackPointXml;
+
+namespace {
+
+const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
+
+std::string grid()
+{
+    // Eight areas in a row and a storm along them.
+    std::string alerts, storm;
+    for (int k = 0; k < 8; ++k) {
+        int west = -120 + 5 * k;
+        alerts += alertArea(k + 1,
+            "40," + std::to_string(west) + " 40," + std::to_string(west + 4) + " 35," + std::to_string(west + 4)
+                + " 35," + std::to_string(west));
+        storm += trackPointXml(30 + k, west, k < 4 ? 0 : 2, 60 + 20 * k, "2026-12-13T10:00:00");
+    }
+    return alerts + alertArea(20, "", "FF0000", "<track>" + storm + "</track>");
+}
+
+} // namespace
+
+TEST(HazardConcurrency, HitSetStaysWholeUnderConcurrentDraws)
+{
+    auto overlay = std::make_shared<HazardOverlay>();
+    overlay->load(alertFeed(grid()).get(), 60, false);
+    HazardMapView view(overlay);
+    view.setActiveKeys({ 8 });
+    zx::MapPoint a = zx::mapPointForCoordinate({ 45, -125 });
+    zx::MapPoint b = zx::mapPointForCoordinate({ 25, -75 });
+    zx::MapRect area = zx::mapRectMake(a.x, a.y, b.x - a.x, b.y - a.y);
+    double zoomScale = 256 / area.width();
+
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < 4; ++t) {
+        drawers.emplace_back([&, t] {
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+            for (int round = 0; round < 40 && !stop; ++round) {
+                if (t % 2 == 0) {
+                    view.drawMapRect(area, zoomScale, nullptr);
+                } else {
+                    zx::GraphicsContext context(surface);
+                    context.scale(64 / area.width(), 64 / area.width());
+                    context.translate(-area.minX() + overlay->boundingMapRect().minX(), 0);
+                    view.drawMapRect(area, zoomScale, context);
+                }
+            }
+            cairo_surface_destroy(surface);
+        });
+    }
+    std::size_t seen = 0;
+    for (int round = 0; round < 40; ++round) {
+        view.setTapCoordinate({ 37.5, -117.5 + 5 * (round % 8) });
+        seen = std::max(seen, overlay->getHits().size());
+        view.setActiveKeys({ round % 8 });
+    }
+    stop = true;
+    for (auto& drawer : drawers)
+        drawer.join();
+
+    // Settled: one tap, one draw, the tapped area and the highlight.
+    view.setTapCoordinate({ 37.5, -117.5 });
+    view.setActiveKeys({ 3 });
+    view.drawMapRect(area, zoomScale, nullptr);
+    auto hits = overlay->getHits();
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<int32_t> { 0, 3 }));
+    EXPECT_LE(seen, 9u);
+}

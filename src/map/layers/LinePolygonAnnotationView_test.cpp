@@ -1,0 +1,165 @@
+#include "map/layers/LayerStatusRecorder.h"
+#include "map/layers/LayersTestSupport.h"
+#include "map/layers/LinePolygonAnnotationInternalView.h"
+#include "map/layers/LinePolygonAnnotationView.h"
+#include "map/layers/myImage.h"
+
+#include "platform/foundation/TestHome.h"
+#include "platform/net/DownloadCache.h"
+
+#include <gtest/gtest.h>
+
+using layerstest::LayerStatusRecorder;
+using layerstest::radarFeed;
+
+namespace {
+
+const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
+
+std::shared_ptr<GeometryAnnotation> overlayOver(
+    double south, double west, double north, double east, const std::string& code = "t1", int type = 1)
+{
+    return std::make_shared<GeometryAnnotation>(
+        std::vector<zx::LocationCoordinate2D> { { south, west }, { south, east }, { north, east }, { north, west } },
+        code, std::string("ridge"), type);
+}
+
+class OverlayViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // No cache: tiles are laid out but load nothing.
+        zx::DownloadCache::setSharedCache(nullptr);
+        cRidge::createAnnotations(
+            nullptr, radarFeed(R"(<ridge n="t1" zoom="1600"/><ridge n="dl" zoom="1600"/>)").get());
+    }
+    void TearDown() override { cRidge::createAnnotations(nullptr, nullptr); }
+
+    std::shared_ptr<LinePolygonAnnotationView> bind(const std::shared_ptr<GeometryAnnotation>& overlay)
+    {
+        auto cfg = cfgService::sharedCfgService();
+        auto view = std::make_shared<LinePolygonAnnotationView>(overlay, cfg.get());
+        view->loadOverlay(overlay, &status, cfg.get());
+        return view;
+    }
+
+    std::vector<std::pair<int, int>> tiles(LinePolygonAnnotationView& view, int dimension)
+    {
+        std::vector<std::pair<int, int>> held;
+        auto grid = view.mapTiles().getTilesFor(dimension);
+        for (int y = 0; y < dimension; ++y) {
+            for (int x = 0; x < dimension; ++x) {
+                if (grid->getObjectAtX(x, y))
+                    held.emplace_back(x, y);
+            }
+        }
+        return held;
+    }
+
+    LayerStatusRecorder status;
+    layerstest::ScopedDevice device { "iPhone10,3" };
+};
+
+} // namespace
+
+TEST(GeometryAnnotation, RectanglesAndRadarTypes)
+{
+    auto overlay = overlayOver(30, -100, 40, -90);
+    zx::MapPoint northWest = zx::mapPointForCoordinate({ 40, -100 });
+    zx::MapPoint southEast = zx::mapPointForCoordinate({ 30, -90 });
+    EXPECT_EQ(overlay->getAnnotationRect(),
+        zx::mapRectMake(northWest.x, northWest.y, southEast.x - northWest.x, southEast.y - northWest.y));
+    EXPECT_EQ(overlay->getAnnotationTileRect(0, 0, 0), zx::MapRect());
+    EXPECT_NEAR(overlay->getAnnotationTileRect(2, 1, 1).maxX(), southEast.x, 1e-6);
+    EXPECT_EQ(overlay->zlevel(), -1);
+    EXPECT_EQ(overlay->getRadarType(), 1);
+    EXPECT_EQ(overlayOver(30, 130, 40, 140, "jp")->getRadarType(), 2);
+    EXPECT_EQ(overlayOver(30, 130, 40, 140, "xj")->getRadarType(), 1);
+    EXPECT_EQ(overlayOver(30, 130, 40, 140, "jp", 2)->getRadarType(), 0);
+    EXPECT_NE(overlay->annotationID(), overlayOver(30, -100, 40, -90)->annotationID());
+}
+
+TEST(LinePolygonAnnotationView, ZoomLevelOfTheMap)
+{
+    EXPECT_EQ(LinePolygonAnnotationView::zoomLevelFor(2.8125, 320), 7);
+    EXPECT_EQ(LinePolygonAnnotationView::zoomLevelFor(360, 256), 0);
+}
+
+TEST_F(OverlayViewTest, TilesExistOnlyOnScreenWithTheRowSouthOfIt)
+{
+    auto overlay = overlayOver(20, -110, 50, -80);
+    auto view = bind(overlay);
+    // Zoomed in on the overlay's north-west corner.
+    status.map->setRegion({ { 47, -107 }, { 4, 4 } });
+    view->regionChanged(status.map.get(), false);
+    int n = view->getTileDimension();
+    ASSERT_GT(n, 1);
+    auto held = tiles(*view, n);
+    ASSERT_FALSE(held.empty());
+    for (auto [x, y] : held) {
+        EXPECT_TRUE(view->getVisibility(n, x, y));
+        EXPECT_LT(x, n / 2);
+        EXPECT_LT(y, n / 2);
+    }
+    EXPECT_TRUE(view->isVisible());
+
+    // Zooming out to another grid drops every tile of the old one.
+    status.map->setRegion({ { 35, -95 }, { 40, 40 } });
+    int before = LinePolygonAnnotationInternalView::getInstanceCount();
+    view->regionChanged(status.map.get(), false);
+    int m = view->getTileDimension();
+    ASSERT_NE(m, n);
+    EXPECT_TRUE(tiles(*view, n).empty());
+    EXPECT_LE(LinePolygonAnnotationInternalView::getInstanceCount(), before - static_cast<int>(held.size()) + m * m);
+
+    // Elsewhere on the globe nothing is visible.
+    status.map->setRegion({ { -30, 20 }, { 10, 10 } });
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(view->mapTiles().getTilesFor(0), nullptr);
+}
+
+TEST_F(OverlayViewTest, AnOverlayAcrossTheDateLineHasTilesOnBothSides)
+{
+    auto overlay = overlayOver(-10, 170, 10, -170, "dl");
+    EXPECT_GT(overlay->getAnnotationRect().maxX(), zx::kMapWorldSize);
+    auto view = bind(overlay);
+    status.map->setRegion({ { 0, 180 }, { 8, 8 } });
+    view->regionChanged(status.map.get(), false);
+    int n = view->getTileDimension();
+    auto held = tiles(*view, n);
+    ASSERT_FALSE(held.empty());
+    bool west = false, east = false;
+    for (auto [x, y] : held) {
+        west |= x < n / 2;
+        east |= x >= n / 2;
+    }
+    EXPECT_TRUE(west);
+    EXPECT_TRUE(east);
+}
+
+TEST_F(OverlayViewTest, AlphasOfActiveAndInactiveOverlays)
+{
+    auto view = bind(overlayOver(20, -110, 50, -80));
+    view->setTransparency(30);
+    view->setActive(true);
+    EXPECT_NEAR(view->alpha(), 0.7, 1e-6);
+    status.map->setRegion({ { 35, -95 }, { 30, 30 } });
+    view->regionChanged(status.map.get(), false);
+    auto held = tiles(*view, view->getTileDimension());
+    ASSERT_FALSE(held.empty());
+    auto tile = view->mapTiles().getTilesFor(view->getTileDimension())->getObjectAtX(held[0].first, held[0].second);
+    EXPECT_NEAR(tile->m_pImageView()->alpha(), 0.7, 1e-6);
+    view->setActive(false);
+    EXPECT_NEAR(view->alpha(), 0.5, 1e-6);
+    EXPECT_TRUE(tile->m_blFrameChanged());
+}
+
+TEST(myImage, RedrawsOnlyForANewPath)
+{
+    myImage image(zx::Rect(0, 0, 10, 10));
+    image.setImagePath(std::string("/nonexistent/a.png"));
+    EXPECT_EQ(image.m_pstrImagePath(), "/nonexistent/a.png");
+    EXPECT_EQ(image.image(), nullptr);
+    image.setImagePath(std::nullopt);
+    EXPECT_EQ(image.m_pstrImagePath(), std::nullopt);
+}

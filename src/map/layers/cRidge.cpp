@@ -1,0 +1,344 @@
+#include "map/layers/cRidge.h"
+
+#include "map/layers/GeometryAnnotation.h"
+#include "map/layers/sFrameIndex.h"
+
+#include "feeds/weatherRadarItems.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/DateFormatter.h"
+#include "platform/map/MapView.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/net/RequestQueue.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+namespace {
+
+struct Registry {
+    std::vector<std::shared_ptr<cRidgeItem>> items;
+    std::map<std::string, int> classCounts;
+    int maxZoom { 0 };
+    std::map<std::string, int> maxZoomPerTile;
+    bool cacheMade { false };
+
+    std::mutex queueLock;
+    std::map<int, std::shared_ptr<zx::RequestQueue>> displayQueues;
+    std::map<int, std::shared_ptr<zx::RequestQueue>> preloadQueues;
+};
+
+// Made when the program is loaded, before the application starts.
+Registry g_registry;
+
+const zx::DateFormatter& pictureNameFormatter()
+{
+    static const zx::DateFormatter formatter("yyyy-MM-dd'T'HH-mm-ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    return formatter;
+}
+
+std::shared_ptr<zx::RequestQueue> queueFor(std::map<int, std::shared_ptr<zx::RequestQueue>>& table, int size)
+{
+    std::lock_guard guard(g_registry.queueLock);
+    auto& queue = table[size];
+    if (!queue)
+        queue = std::make_shared<zx::RequestQueue>();
+    return queue;
+}
+
+void cancelQueues(std::map<int, std::shared_ptr<zx::RequestQueue>>& table, int exceptSize)
+{
+    std::vector<std::shared_ptr<zx::RequestQueue>> queues;
+    {
+        std::lock_guard guard(g_registry.queueLock);
+        for (auto& [size, queue] : table) {
+            if (exceptSize == -1 || size != exceptSize)
+                queues.push_back(queue);
+        }
+    }
+    // Outside the lock: a cancelled request's delegate may ask for a queue.
+    for (auto& queue : queues)
+        queue->cancelAllRequests();
+}
+
+bool cacheHolds(const zx::DownloadCache* cache, const std::string& address)
+{
+    return cache && cache->isEntryCurrentForURL(address);
+}
+
+} // namespace
+
+const std::vector<std::shared_ptr<cRidgeItem>>& cRidge::items()
+{
+    return g_registry.items;
+}
+
+void cRidge::createAnnotations(zx::MapView* mapView, const weatherRadarItems* feed)
+{
+    updateClassCount(std::nullopt, -1);
+    g_registry.items.clear();
+    if (!feed)
+        return;
+
+    std::set<std::string> classes;
+    Text lastClass;
+    for (int32_t k = 0; k < feed->getRidgeCount(); ++k) {
+        auto entry = feed->getRidgeByIndex(k);
+        if (!entry)
+            continue;
+        setMaxZoom(entry->m_iMaxZoom());
+        setMaxZoom(entry->m_iMaxZoom(), entry->m_pName());
+        auto item = std::make_shared<cRidgeItem>();
+        item->setM_dLLlt(entry->m_dullt());
+        item->setM_dLLln(entry->m_dulln());
+        item->setM_dURlt(entry->m_drblt());
+        item->setM_dURln(entry->m_drbln());
+        item->setM_scode(entry->m_pName().value_or(""));
+        item->setM_sclass(entry->m_pClass());
+        classes.insert(entry->m_pClass().value_or(kRadarClass));
+        item->loadFrames(feed);
+        g_registry.items.push_back(item);
+        lastClass = entry->m_pClass();
+    }
+    if (lastClass)
+        updateClassCount(lastClass, static_cast<int>(g_registry.items.size()));
+    for (const auto& name : classes)
+        sFrameIndex::sharedFrameManager().resetIndex(name);
+
+    if (!mapView)
+        return;
+    int level = 1;
+    for (const auto& item : g_registry.items) {
+        std::vector<zx::LocationCoordinate2D> corners {
+            { item->m_dLLlt(), item->m_dLLln() },
+            { item->m_dLLlt(), item->m_dURln() },
+            { item->m_dURlt(), item->m_dURln() },
+            { item->m_dURlt(), item->m_dLLln() },
+        };
+        auto overlay
+            = std::make_shared<GeometryAnnotation>(corners, item->m_scode(), item->m_sclass(), feed->itemType());
+        overlay->setZlevel(level++);
+        mapView->addOverlay(overlay, zx::OverlayLevel::AboveRoads);
+    }
+}
+
+void cRidge::updateClassCount(const Text& imageClass, int count)
+{
+    if (!imageClass) {
+        if (count < 0)
+            g_registry.classCounts.clear();
+        return;
+    }
+    g_registry.classCounts[*imageClass] = count;
+}
+
+int cRidge::getMaxFrames(const Text& imageClass, int option)
+{
+    if (imageClass && option == 2 && imageClass->find(kRadarClass) == std::string::npos)
+        return -1;
+    for (const auto& item : g_registry.items) {
+        if (!item->m_sclass() || item->m_sclass() == imageClass)
+            return item->getFrameCount(option);
+    }
+    if (!imageClass)
+        return kDefaultFrameCount;
+    auto it = g_registry.classCounts.find(*imageClass);
+    return it == g_registry.classCounts.end() ? kDefaultFrameCount : it->second;
+}
+
+void cRidge::setMaxZoom(int size)
+{
+    g_registry.maxZoom = size;
+}
+
+void cRidge::setMaxZoom(int size, const Text& tile)
+{
+    if (tile)
+        g_registry.maxZoomPerTile[*tile] = size;
+}
+
+int cRidge::getMaxZoomForClass(const Text& tile)
+{
+    if (tile) {
+        auto it = g_registry.maxZoomPerTile.find(*tile);
+        if (it != g_registry.maxZoomPerTile.end())
+            return it->second;
+    }
+    return g_registry.maxZoom;
+}
+
+bool cRidge::isDimensionAllowed(int dimension, const Text& tile)
+{
+    switch (getMaxZoomForClass(tile)) {
+    case 200:
+        return dimension < 5;
+    case 400:
+        return dimension < 9;
+    case 800:
+        return dimension < 17;
+    case 1600:
+        return dimension < 33;
+    default:
+        return dimension < 2;
+    }
+}
+
+int cRidge::getDimensionForZoom(float size)
+{
+    if (size == 200)
+        return 4;
+    if (size == 400)
+        return 8;
+    if (size == 800)
+        return 16;
+    if (size == 1600)
+        return 32;
+    return 1;
+}
+
+float cRidge::mapZoomToFileEx(float zoomLevel, const Text& tile, int cfgCell, int cfgWiFi)
+{
+    struct Step {
+        int size;
+        int dimension;
+    };
+    constexpr Step steps[] = { { 200, 4 }, { 400, 8 }, { 800, 16 }, { 1600, 32 } };
+    constexpr int never = 1000;
+    // Zoom levels from which each size is used; smaller memories stop at 800.
+    int from[4];
+    if (cfgService::is256MBDevice()) {
+        bool pad = cfgService::isIPad();
+        int table[4] = { 7, pad ? 9 : 8, pad ? 10 : 9, never };
+        std::copy(table, table + 4, from);
+    } else {
+        int table[4] = { cfgService::isIPadRetina() ? 7 : 6, 8, 9, 10 };
+        std::copy(table, table + 4, from);
+    }
+
+    int size = 100;
+    for (int k = 0; k < 4; ++k) {
+        if (zoomLevel < from[k])
+            break;
+        if (isDimensionAllowed(steps[k].dimension, tile))
+            size = steps[k].size;
+        else if (k == 0)
+            size = 100;
+    }
+
+    int type = cfgService::getConnectionType();
+    int quality = type == 1 ? cfgWiFi : type == 2 ? cfgCell : 0;
+    switch (quality) {
+    case 10:
+        size = 75;
+        break;
+    case 25:
+        size = 100;
+        break;
+    case 50:
+        size = std::min(size, 200);
+        break;
+    case 75:
+        size = std::min(size, 400);
+        break;
+    default:
+        break;
+    }
+    return static_cast<float>(size);
+}
+
+int cRidge::getNextZoomFor(int size)
+{
+    // Smaller pictures first; on a cellular connection nothing above 50.
+    if (cfgService::getConnectionType() == 2) {
+        if (size < 25)
+            return 25;
+        return size < 50 ? 50 : -1;
+    }
+    if (size < 50)
+        return 50;
+    if (size < 75)
+        return 75;
+    return size < 100 ? 100 : -1;
+}
+
+cRidge::Text cRidge::getURL(
+    const std::string& code, int frame, int dimension, int x, int y, float zoom, const zx::DownloadCache* cache)
+{
+    auto it = std::find_if(g_registry.items.begin(), g_registry.items.end(),
+        [&](const auto& item) { return item->m_scode().find(code) != std::string::npos; });
+    if (it == g_registry.items.end())
+        return std::nullopt;
+    const cRidgeItem& item = **it;
+    Text asked = item.GetUrl(frame, dimension, x, y, static_cast<int>(zoom));
+    if (!asked || !cache || cacheHolds(cache, *asked))
+        return asked;
+    for (int size = static_cast<int>(zoom); size != -1; size = getNextZoomFor(size)) {
+        Text address = item.GetUrl(frame, dimension, x, y, size);
+        if (address && cacheHolds(cache, *address))
+            return address;
+    }
+    return asked;
+}
+
+double cRidge::dateFromUrl(const std::string& address)
+{
+    std::size_t first = address.find('_');
+    if (first == std::string::npos)
+        return 0;
+    std::string rest = address.substr(first + 1);
+    std::size_t end = rest.find('_');
+    if (end == std::string::npos)
+        end = rest.find('.');
+    if (end == std::string::npos)
+        return 0;
+    auto date = pictureNameFormatter().dateFromString(rest.substr(0, end));
+    return date ? date->timeIntervalSince1970() : 0;
+}
+
+bool cRidge::checkLocation(const Text& code, zx::MapView* mapView)
+{
+    if (!code || !mapView)
+        return true;
+    for (const auto& item : g_registry.items) {
+        if (item->m_scode().find(*code) == std::string::npos)
+            continue;
+        zx::Point southWest = mapView->convertCoordinateToPoint({ item->m_dLLlt(), item->m_dLLln() }, mapView);
+        zx::Point northEast = mapView->convertCoordinateToPoint({ item->m_dURlt(), item->m_dURln() }, mapView);
+        zx::Rect area(std::min(southWest.x, northEast.x), std::min(southWest.y, northEast.y),
+            std::abs(northEast.x - southWest.x), std::abs(northEast.y - southWest.y));
+        return area.intersects(mapView->bounds());
+    }
+    return true;
+}
+
+void cRidge::initCache()
+{
+    if (g_registry.cacheMade)
+        return;
+    g_registry.cacheMade = true;
+    zx::RequestQueue::mainQueue();
+    auto cache = zx::DownloadCache::named(kCacheName);
+    cache->setInvalidationAge(kCacheAge);
+    zx::DownloadCache::setSharedCache(cache);
+}
+
+std::shared_ptr<zx::RequestQueue> cRidge::defaultQueueForZoom(int size)
+{
+    return queueFor(g_registry.displayQueues, size);
+}
+
+std::shared_ptr<zx::RequestQueue> cRidge::preLoadQueueForZoom(int size)
+{
+    return queueFor(g_registry.preloadQueues, size);
+}
+
+void cRidge::cancelDownloadsExceptZoom(int size)
+{
+    cancelQueues(g_registry.displayQueues, size);
+}
+
+void cRidge::cancelAllPreLoadDownloadsExceptZoom(int size)
+{
+    cancelQueues(g_registry.preloadQueues, size);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/ImageView.h"
+
+#include <optional>
+#include <string>
+
+// The image view of one radar or satellite tile: shows a picture file from
+// the disk cache.
+class myImage : public zx::ImageView {
+public:
+    using Text = std::optional<std::string>;
+
+    explicit myImage(const zx::Rect& frame);
+
+    // Reads the picture at the path (none clears it) on every call; asks for
+    // a redraw only when the path changed.
+    void setImagePath(const Text& path);
+    const Text& m_pstrImagePath() const { return m_pstrImagePath_; }
+
+private:
+    Text m_pstrImagePath_;
+};
