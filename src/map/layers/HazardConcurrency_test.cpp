@@ -38,23 +38,42 @@ std::string grid()
 
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// The drawing and text libraries below are not instrumented: their own
+// atomics, locks and one-time set-up look like races to the sanitizer.
+extern "C" const char* __tsan_default_options()
+{
+    return "halt_on_error=1";
+}
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libcairo.so\nrace:libpixman-1.so\nrace:libfontconfig.so\nrace:libpango\nrace:libglib-2.0.so\n"
+           "race:libgobject-2.0.so\nrace:libharfbuzz.so\nrace:libfreetype.so\ncalled_from_lib:libfontconfig.so\n"
+           "mutex:libpangoft2-1.0.so\nmutex:libpango\nmutex:libglib-2.0.so\nmutex:libfontconfig.so\n"
+           "deadlock:libpango\n";
+}
+#endif
+
 TEST(HazardConcurrency, HitSetStaysWholeUnderConcurrentDraws)
 {
     auto overlay = std::make_shared<HazardOverlay>();
     overlay->load(alertFeed(grid()).get(), 60, false);
     HazardMapView view(overlay);
-    view.setActiveKeys({ 8 });
+    // Every draw hits from the start: a tap in the first area, the second
+    // highlighted, and the storm labelled on the drawing threads.
+    view.setTapCoordinate({ 37.5, -117.5 });
+    view.setActiveKeys({ 1, 8 });
     zx::MapPoint a = zx::mapPointForCoordinate({ 45, -125 });
     zx::MapPoint b = zx::mapPointForCoordinate({ 25, -75 });
     zx::MapRect area = zx::mapRectMake(a.x, a.y, b.x - a.x, b.y - a.y);
     double zoomScale = 256 / area.width();
 
-    std::atomic<bool> stop { false };
+    std::atomic<int> running { 4 };
     std::vector<std::thread> drawers;
     for (int t = 0; t < 4; ++t) {
         drawers.emplace_back([&, t] {
             cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
-            for (int round = 0; round < 40 && !stop; ++round) {
+            for (int round = 0; round < (t % 2 == 0 ? 200 : 20); ++round) {
                 if (t % 2 == 0) {
                     view.drawMapRect(area, zoomScale, nullptr);
                 } else {
@@ -65,15 +84,18 @@ TEST(HazardConcurrency, HitSetStaysWholeUnderConcurrentDraws)
                 }
             }
             cairo_surface_destroy(surface);
+            --running;
         });
     }
     std::size_t seen = 0;
-    for (int round = 0; round < 40; ++round) {
-        view.setTapCoordinate({ 37.5, -117.5 + 5 * (round % 8) });
+    for (int round = 0; round < 400 && running > 0; ++round) {
         seen = std::max(seen, overlay->getHits().size());
-        view.setActiveKeys({ round % 8 });
+        if (round % 20 == 19) {
+            view.setTapCoordinate({ 37.5, -117.5 + 5 * (round % 8) });
+            view.setActiveKeys({ round % 8, 8 });
+        }
+        std::this_thread::yield();
     }
-    stop = true;
     for (auto& drawer : drawers)
         drawer.join();
 
@@ -84,5 +106,5 @@ TEST(HazardConcurrency, HitSetStaysWholeUnderConcurrentDraws)
     auto hits = overlay->getHits();
     std::sort(hits.begin(), hits.end());
     EXPECT_EQ(hits, (std::vector<int32_t> { 0, 3 }));
-    EXPECT_LE(seen, 9u);
+    EXPECT_LE(seen, 2u);
 }
