@@ -3,7 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <atomic>
-#include <future>
+#include <chrono>
 #include <sys/stat.h>
 #include <thread>
 
@@ -153,13 +153,23 @@ TEST_F(cfgServiceStore, ASaveDoesNotHoldTheStoreWhileItWritesOut)
 {
     auto store = makeStore();
     store->loadPrefs();
-    std::atomic<bool> readDuringHook { false };
+    std::atomic<bool> readDone { false };
+    bool readDuringHook = false;
+    std::thread reader;
     cfgService::setSpotlightHook([&] {
-        auto reader = std::async(std::launch::async, [&] { return store->intForKey("update", -1); });
-        readDuringHook = reader.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        reader = std::thread([&] {
+            (void)store->intForKey("update", -1);
+            readDone = true;
+        });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!readDone && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        readDuringHook = readDone;
     });
     store->addLocation(sLocation::init("10001", "NY"));
     store->savePrefs();
+    if (reader.joinable())
+        reader.join();
     cfgService::setSpotlightHook(nullptr);
     EXPECT_TRUE(readDuringHook) << "the store stayed locked while the save ran its hook";
 }
