@@ -57,6 +57,9 @@ namespace {
             + place.code + "\" codeForeca=\"" + place.codeForeca + "\" F=\"" + place.codeForeca + "\"" + numbers;
     }
 
+    // Station searches answer at most this many stations.
+    constexpr std::size_t stationLimit = 100;
+
     SampleAnswer xml(const std::string& body)
     {
         return SampleAnswer { 200, "text/xml; charset=utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body };
@@ -190,7 +193,7 @@ SampleAnswer SampleAnswers::nearestPlaces(double latitude, double longitude)
 SampleAnswer SampleAnswers::stationSearch(const SampleQuery& query)
 {
     std::string body = "<ls>\n";
-    for (auto& place : SamplePlaces::search(query.parameter("filter"))) {
+    for (auto& place : SamplePlaces::search(query.parameter("filter"), stationLimit)) {
         char position[96];
         std::snprintf(position, sizeof position, " lat=\"%.4f\" lon=\"%.4f\"", place.latitude, place.longitude);
         body += "<SST station=\"" + std::to_string(40000 + SamplePlaces::hash(place.code) % 9999)
@@ -204,7 +207,7 @@ SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
 {
     if (query.parameters.count("filter") || query.parameters.count("geofilter")) {
         std::vector<SamplePlace> places = query.parameters.count("filter")
-            ? SamplePlaces::search(query.parameter("filter"))
+            ? SamplePlaces::search(query.parameter("filter"), stationLimit)
             : SamplePlaces::nearest(
                 std::atof(query.parameter("lat").c_str()), std::atof(query.parameter("lon").c_str()), 3);
         std::string body = "<ls>\n";

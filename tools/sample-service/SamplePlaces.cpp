@@ -1,5 +1,7 @@
 #include "SamplePlaces.h"
 
+#include "SampleGazetteer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,16 +9,6 @@
 #include <map>
 
 namespace zx {
-
-namespace {
-
-    std::string lowered(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return text;
-    }
-
-} // namespace
 
 const std::vector<SamplePlace>& SamplePlaces::known()
 {
@@ -79,6 +71,8 @@ SamplePlace SamplePlaces::forCode(const std::string& code)
         if (place.code == wanted || place.codeForeca == wanted)
             return place;
     }
+    if (auto* entry = SampleGazetteer::shared().find(code))
+        return entry->place;
     unsigned h = hash(code);
     SamplePlace place;
     place.code = code;
@@ -93,9 +87,17 @@ SamplePlace SamplePlaces::forCode(const std::string& code)
 
 SamplePlace SamplePlaces::forPosition(double latitude, double longitude)
 {
-    auto near = nearest(latitude, longitude, 1);
-    if (!near.empty() && distanceKm(latitude, longitude, near[0].latitude, near[0].longitude) < 30.0)
-        return near[0];
+    // Only the short table names a position: generated region maps keep their
+    // points where they were asked for.
+    const SamplePlace* near = nullptr;
+    for (auto& place : known()) {
+        if (!near
+            || distanceKm(latitude, longitude, place.latitude, place.longitude)
+                < distanceKm(latitude, longitude, near->latitude, near->longitude))
+            near = &place;
+    }
+    if (near && distanceKm(latitude, longitude, near->latitude, near->longitude) < 30.0)
+        return *near;
     char code[32];
     std::snprintf(
         code, sizeof code, "ZXGP%04u", static_cast<unsigned>(std::fabs(latitude * 37 + longitude * 11)) % 10000);
@@ -112,27 +114,19 @@ SamplePlace SamplePlaces::forPosition(double latitude, double longitude)
     return place;
 }
 
-std::vector<SamplePlace> SamplePlaces::search(const std::string& text)
+std::vector<SamplePlace> SamplePlaces::search(const std::string& text, std::size_t limit)
 {
-    std::string needle = lowered(text);
     std::vector<SamplePlace> found;
-    for (auto& place : known()) {
-        if (needle.empty() || lowered(place.name).find(needle) != std::string::npos
-            || lowered(place.code).find(needle) != std::string::npos)
-            found.push_back(place);
-    }
+    for (auto* entry : SampleGazetteer::shared().search(text, limit))
+        found.push_back(entry->place);
     return found;
 }
 
 std::vector<SamplePlace> SamplePlaces::nearest(double latitude, double longitude, std::size_t count)
 {
-    std::vector<SamplePlace> places = known();
-    std::sort(places.begin(), places.end(), [&](const SamplePlace& a, const SamplePlace& b) {
-        return distanceKm(latitude, longitude, a.latitude, a.longitude)
-            < distanceKm(latitude, longitude, b.latitude, b.longitude);
-    });
-    if (places.size() > count)
-        places.resize(count);
+    std::vector<SamplePlace> places;
+    for (auto* entry : SampleGazetteer::shared().nearest(latitude, longitude, count))
+        places.push_back(entry->place);
     return places;
 }
 

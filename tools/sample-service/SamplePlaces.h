@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,18 @@ struct SamplePlace {
 // location code gets a forecast.
 class SamplePlaces {
 public:
+    // The short built-in table; searches also cover the gazetteer
+    // (SampleGazetteer).
     static const std::vector<SamplePlace>& known();
     // The place of a code: a known one, or one made up from the code.
     static SamplePlace forCode(const std::string& code);
     // The place for a position: the nearest known place within 30 km, else a
     // place made up for the position.
     static SamplePlace forPosition(double latitude, double longitude);
-    // Known places whose name or code contains the text (no regard to case).
-    static std::vector<SamplePlace> search(const std::string& text);
+    // Known places whose name begins with the text (no regard to case), most
+    // populous first, then those with a later word of the name (or a code)
+    // that begins with it.
+    static std::vector<SamplePlace> search(const std::string& text, std::size_t limit = SIZE_MAX);
     // Known places by distance from a position, nearest first.
     static std::vector<SamplePlace> nearest(double latitude, double longitude, std::size_t count);
     static double distanceKm(double lat1, double lon1, double lat2, double lon2);
