@@ -1,0 +1,69 @@
+#pragma once
+
+#include "locations/PreferencesViewControllerDelegate.h"
+#include "locations/commonGeosearchView.h"
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+
+#include <memory>
+
+class XPGeoNamesSearchController;
+class myCell;
+
+// The list of saved locations: a row a location in the stored order, with its
+// name and provider; a tap opens it on the main screen; in edit mode rows are
+// renamed, deleted and moved; "plus" adds a location (through Add City while no
+// follow-me location exists, else the search). Reports back only through its
+// PreferencesViewControllerDelegate, which closes it.
+class LocationsViewController : public commonGeosearchView,
+                                public zx::TableViewDataSource,
+                                public zx::TableViewDelegate {
+public:
+    LocationsViewController();
+    ~LocationsViewController() override;
+
+    // Not owned: the main screen.
+    PreferencesViewControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(PreferencesViewControllerDelegate* delegate) { m_delegate = delegate; }
+    zx::TableView* myTableView() const { return m_tableView.get(); }
+    bool m_blautoStartAdd { false };
+    bool m_blShowCurrentLocation() const { return m_showCurrentLocation; }
+    XPGeoNamesSearchController* m_pSearchController() const { return m_searchController.get(); }
+
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+
+    void editLocations();
+    void addLocation();
+    void done() override;
+    void refreshAll();
+    void fixCells();
+    void fixCell(myCell& cell, int row, int count);
+    void reloadPrefs(bool scrollToLast);
+    // The settings-button picture of a U.S. location for its badge and alert.
+    std::string getName(bool badge, bool alert) const;
+    // The settings-button picture of a row's location.
+    std::string settingsButtonImageName(bool us, bool badge, bool alert) const;
+    void iconBadgeChanged() { reloadPrefs(false); }
+
+    // Table
+    int numberOfRowsInSection(zx::TableView&, int section) override;
+    std::shared_ptr<zx::TableViewCell> cellForRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
+    bool canMoveRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override { return true; }
+    void commitEditingStyle(zx::TableView&, zx::TableViewCellEditingStyle style, const zx::IndexPath&) override;
+    void moveRowAtIndexPath(zx::TableView&, const zx::IndexPath& from, const zx::IndexPath& to) override;
+    double heightForRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
+    void didSelectRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
+
+    // The codes of the follow-me location.
+    static bool hasFollowMeLocation();
+
+private:
+    std::shared_ptr<zx::TableView> m_tableView;
+    PreferencesViewControllerDelegate* m_delegate { nullptr };
+    bool m_showCurrentLocation { false };
+    std::shared_ptr<XPGeoNamesSearchController> m_searchController;
+};
