@@ -25,6 +25,7 @@ LocationManager& LocationManager::sharedManager()
 
 LocationManager::~LocationManager()
 {
+    m_alive.reset();
     if (m_pgeoCoder)
         m_pgeoCoder->cancelGeocode();
     if (m_anotherLocationManager) {
@@ -160,17 +161,20 @@ void LocationManager::sendBackgroundLocationToServer(const Record& record)
     *task = application.beginBackgroundTask("location hand-over",
         [task] { zx::RunLoop::main().post([task] { zx::Application::shared().endBackgroundTask(*task); }); });
     auto end = [task] { zx::Application::shared().endBackgroundTask(*task); };
-    zx::DispatchQueue::global().async([this, record, end] {
+    std::weak_ptr<LocationManager*> alive = m_alive;
+    zx::DispatchQueue::global().async([alive, record, end] {
         if (!record.latitude || !record.longitude) {
             zx::RunLoop::main().post(end);
             return;
         }
-        zx::RunLoop::main().post([this, record, end] {
-            if (auto* target = handOverTarget()) {
+        zx::RunLoop::main().post([alive, record, end] {
+            auto monitor = alive.lock();
+            auto* target = monitor ? handOverTarget() : nullptr;
+            if (target) {
                 double speed = record.speed > 0 ? record.speed : record.speedcalc;
                 zx::Location location({ *record.latitude, *record.longitude }, 0, kBackgroundFixAccuracy,
                     kBackgroundFixAccuracy, 0, speed, zx::Clock::timeNow());
-                reverseGeocode(location, target);
+                (*monitor)->reverseGeocode(location, target);
                 target->newPhysicalLocation(location);
             }
             end();

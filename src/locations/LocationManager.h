@@ -91,4 +91,6 @@ private:
     double m_myLocationSpeedCalc { 0 };
     bool m_afterResume { false };
     std::unique_ptr<zx::Geocoder> m_pgeoCoder;
+    // Hand-overs still queued when the monitor goes find it gone.
+    std::shared_ptr<LocationManager*> m_alive { std::make_shared<LocationManager*>(this) };
 };

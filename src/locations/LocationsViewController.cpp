@@ -46,6 +46,8 @@ LocationsViewController::LocationsViewController()
 
 LocationsViewController::~LocationsViewController()
 {
+    if (m_fixCellsTimer)
+        m_fixCellsTimer->invalidate();
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
@@ -234,7 +236,9 @@ void LocationsViewController::moveRowAtIndexPath(zx::TableView&, const zx::Index
     auto cfg = cfgService::sharedCfgService();
     cfg->reorderLocations(from.row, to.row);
     cfg->savePrefs();
-    zx::Timer::scheduled(0.2, false, [this] { fixCells(); });
+    if (m_fixCellsTimer)
+        m_fixCellsTimer->invalidate();
+    m_fixCellsTimer = zx::Timer::scheduled(0.2, false, [this] { fixCells(); });
 }
 
 void LocationsViewController::fixCells()

@@ -12,6 +12,10 @@
 class XPGeoNamesSearchController;
 class myCell;
 
+namespace zx {
+class Timer;
+}
+
 // The list of saved locations: a row a location in the stored order, with its
 // name and provider; a tap opens it on the main screen; in edit mode rows are
 // renamed, deleted and moved; "plus" adds a location (through Add City while no
@@ -66,4 +70,5 @@ private:
     PreferencesViewControllerDelegate* m_delegate { nullptr };
     bool m_showCurrentLocation { false };
     std::shared_ptr<XPGeoNamesSearchController> m_searchController;
+    std::shared_ptr<zx::Timer> m_fixCellsTimer;
 };
