@@ -1,0 +1,448 @@
+// A forecast item as a tile of the strip: date or hour on top, weather icon,
+// temperatures, the tile's piece of the temperature curve, the alert marker and,
+// on the "now" tile, the temperature badge that mirrors the home-screen badge.
+#include "forecast/ctrlItem.h"
+
+#include "forecast/ctrlDays.h"
+#include "forecast/ctrlGraphItem.h"
+
+#include "controls/PipBadge.h"
+#include "feeds/cityCode.h"
+#include "feeds/roundHalfEven.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/cfgText.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
+#include "platform/runtime/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+double s(double n)
+{
+    return cfgService::scaleX(static_cast<float>(n));
+}
+
+bool landscape(bool ignoreLandscape)
+{
+    return !ignoreLandscape && cfgService::isLandscape();
+}
+
+bool isXRClass()
+{
+    return cfgService::isIPhoneXR() || cfgService::isIPhoneXMax();
+}
+
+// The 4.7-inch and larger phones lay their tiles a little lower.
+bool isTallPhone()
+{
+    return cfgService::isIPhone4_7Inch() || cfgService::isIPhone5Inch() || cfgService::isIPhoneX() || isXRClass();
+}
+
+const zx::Color kWeekendOrange = zx::Color::fromRGB8(247, 147, 10);
+const zx::Color kDateGrey = zx::Color::fromRGB8(122, 122, 122);
+
+} // namespace
+
+// ---- Sizes -----------------------------------------------------------------------------------------
+
+double ctrlItem::iconHeight(bool ignoreLandscape)
+{
+    return s(landscape(ignoreLandscape) ? 23 : 37);
+}
+
+double ctrlItem::stripHeight(bool ignoreLandscape)
+{
+    if (landscape(ignoreLandscape))
+        return s(90);
+    if (cfgService::isiPhone4Inch())
+        return s(150);
+    if (cfgService::isIPhone4_7Inch())
+        return s(176.5);
+    if (cfgService::isIPhone5Inch() || cfgService::isIPhoneX())
+        return s(194);
+    if (isXRClass())
+        return s(236.68);
+    return s(145);
+}
+
+double ctrlItem::curveHeight(bool ignoreLandscape)
+{
+    if (landscape(ignoreLandscape))
+        return s(19);
+    if (cfgService::isIPhone5Inch())
+        return s(42);
+    if (isXRClass())
+        return s(51.24);
+    return s(33);
+}
+
+double ctrlItem::curveBottomMargin(bool ignoreLandscape)
+{
+    if (landscape(ignoreLandscape))
+        return s(28);
+    if (cfgService::isIPhone5Inch() || isXRClass())
+        return s(62);
+    return s(55);
+}
+
+// ---- Creation and layout ------------------------------------------------------------------------
+
+ctrlItem::ctrlItem(
+    const zx::Rect& frame, int index, std::shared_ptr<CTessalyLanguage> language, int mode, int colorScheme)
+    : zx::View(frame)
+    , m_iIdx_(index)
+    , m_efcMode_(mode)
+    , m_eclColorScheme_(colorScheme)
+    , m_lang(std::move(language))
+{
+    bool widgetBuild = cfgService::getWidgetType() != 0;
+    m_eIconset_ = widgetBuild ? cfgService::sharedCfgService()->getIconsetWidget() : 3;
+    if (isCompactMode(mode))
+        m_blMapIsDark_ = cfgService::sharedCfgService()->getRadarMap() != 0;
+    setBackgroundColor(zx::Color::clear());
+    setOpaque(false);
+    setUserInteractionEnabled(true);
+    buildViews(frame);
+    layoutViews(frame);
+}
+
+bool ctrlItem::isLandscapeLayout() const
+{
+    return !isCompactMode(m_efcMode_) && cfgService::isLandscape();
+}
+
+double ctrlItem::tempGAPLEFT() const
+{
+    if (isWidgetMode(m_efcMode_) && m_eIconset_ != 3)
+        return 0;
+    return s(5);
+}
+
+void ctrlItem::buildViews(const zx::Rect& frame)
+{
+    bool light = m_eclColorScheme_ == 1;
+    bool widget = isWidgetMode(m_efcMode_);
+    m_pImgView = zx::ImageView::create(cfgService::imageNamedForDevice(std::string(light ? "wback" : "back")));
+    m_pImgView->setHidden(true);
+    addSubview(m_pImgView);
+
+    m_pImgIcon = zx::ImageView::create();
+    m_pImgIcon->setContentMode(zx::ViewContentMode::ScaleAspectFit);
+    m_pImgIcon->setUserInteractionEnabled(false);
+    addSubview(m_pImgIcon);
+
+    m_pLblDate = zx::Label::create();
+    m_pLblDate->setBackgroundColor(zx::Color::clear());
+    m_pLblDate->setTextAlignment(zx::TextAlignment::Center);
+    m_pLblDate->setAdjustsFontSizeToFitWidth(true);
+    m_pLblDate->setMinimumScaleFactor(0.5);
+    m_pLblDate->setUserInteractionEnabled(false);
+    if (widget)
+        m_pLblDate->setTextColor(light ? zx::Color::lightGray() : zx::Color::white());
+    else
+        m_pLblDate->setTextColor(light ? zx::Color::black() : kDateGrey);
+    addSubview(m_pLblDate);
+
+    m_pLblTemp = zx::Label::create();
+    m_pLblTemp->setBackgroundColor(zx::Color::clear());
+    m_pLblTemp->setTextAlignment(zx::TextAlignment::Right);
+    m_pLblTemp->setAdjustsFontSizeToFitWidth(true);
+    m_pLblTemp->setMinimumScaleFactor(0.5);
+    m_pLblTemp->setUserInteractionEnabled(false);
+    m_pLblTemp->setTextColor(light ? zx::Color::black() : zx::Color::white());
+    addSubview(m_pLblTemp);
+
+    m_pLblLoTemp = zx::Label::create();
+    m_pLblLoTemp->setBackgroundColor(zx::Color::clear());
+    m_pLblLoTemp->setTextAlignment(widget ? zx::TextAlignment::Center : zx::TextAlignment::Left);
+    m_pLblLoTemp->setAdjustsFontSizeToFitWidth(true);
+    m_pLblLoTemp->setMinimumScaleFactor(0.5);
+    m_pLblLoTemp->setUserInteractionEnabled(false);
+    if (widget)
+        m_pLblLoTemp->setTextColor(light ? zx::Color::black() : zx::Color::white());
+    else
+        m_pLblLoTemp->setTextColor(light ? zx::Color(0, 0, 0, 0.7) : zx::Color(1, 1, 1, 0.7));
+    addSubview(m_pLblLoTemp);
+
+    if (!widget) {
+        m_pGraphItem = ctrlGraphItem::create({}, m_efcMode_, m_eclColorScheme_);
+        addSubview(m_pGraphItem);
+    }
+
+    m_pAlertIcon = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("alert_ios7")));
+    m_pAlertIcon->setContentMode(zx::ViewContentMode::ScaleAspectFit);
+    m_pAlertIcon->setHidden(true);
+    m_pAlertIcon->setUserInteractionEnabled(false);
+    addSubview(m_pAlertIcon);
+    (void)frame;
+}
+
+void ctrlItem::layoutViews(const zx::Rect& frame)
+{
+    double W = frame.size.width;
+    double H = frame.size.height;
+    bool compact = isCompactMode(m_efcMode_);
+    bool widget = isWidgetMode(m_efcMode_);
+    bool land = isLandscapeLayout();
+    bool pad = cfgService::isIPad();
+    double S = stripHeight(compact);
+
+    m_pImgView->setFrame({ 0, 0, W, H });
+
+    // Icon.
+    zx::Size icon = compact ? zx::Size(s(50), s(37)) : zx::Size(s(land ? 30 : 50), iconHeight(false));
+    if (widget && m_eIconset_ != 3)
+        icon = pad ? zx::Size(s(24), s(24)) : zx::Size(s(32), s(32));
+    if (widget) {
+        double factor = pad ? 0.4 : 0.8;
+        icon = zx::Size(icon.width * factor, icon.height * factor);
+    }
+    double iconCenterY = land ? S / 3 : S / 3.3;
+    if (!land && (cfgService::isiPhone4Inch() || isTallPhone()))
+        iconCenterY += s(1.5);
+    if (widget) {
+        if (pad)
+            iconCenterY -= s(21);
+        else if (cfgService::isiPhone3Inch())
+            iconCenterY -= 3;
+        else if (cfgService::isiPhone4Inch())
+            iconCenterY -= 6;
+        else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
+            iconCenterY -= 12;
+        else
+            iconCenterY -= 17;
+    }
+    m_pImgIcon->setFrame({ W / 2 - icon.width / 2, iconCenterY - icon.height / 2, icon.width, icon.height });
+
+    // Date.
+    double dateHeight = s(land ? 15 : 20);
+    double dateTop = isTallPhone() ? 7 : 0;
+    // A small inset keeps long day names of neighbouring tiles apart.
+    double inset = s(2);
+    m_pLblDate->setFrame({ inset, dateTop, W - 2 * inset, dateHeight });
+    if (widget)
+        m_pLblDate->setFont(cfgService::defaultFontOfSize(11, 12, 12, 6.5f));
+    else if (land)
+        m_pLblDate->setFont(cfgService::defaultFontOfSize(11, 11));
+    else
+        m_pLblDate->setFont(cfgService::defaultFontOfSize(12, 14, 14, 12));
+
+    // Temperatures.
+    double gap = tempGAPLEFT();
+    double offset = 7;
+    if (cfgService::isiPhone4Inch())
+        offset = 12;
+    else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
+        offset = 25;
+    else if (cfgService::isIPhone5Inch())
+        offset = 35;
+    else if (isXRClass())
+        offset = 42.7;
+    if (widget) {
+        if (pad)
+            offset -= 20;
+        else if (cfgService::isiPhone3Inch())
+            offset += 5;
+        else if (cfgService::isiPhone4Inch())
+            offset += 3;
+        else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
+            offset -= 12;
+        else
+            offset -= 22;
+    }
+    double tempHeight = widget ? s(pad ? 8 : 16) : s(20);
+    double tempTop = dateHeight + icon.height + s(offset);
+    m_pLblTemp->setFrame({ gap, tempTop, W - 2 * gap, tempHeight });
+    if (widget)
+        m_pLblTemp->setFont(cfgService::defaultFontOfSize(12, 13, 15, 7));
+    else
+        m_pLblTemp->setFont(cfgService::defaultFontOfSize(land ? 14 : 17, land ? 14 : 17));
+    double standard = ctrlDays::standardTileWidth(compact);
+    m_pLblLoTemp->setFrame({ gap + standard / 1.9, tempTop + (widget ? -7 : 0.7), standard / 1.9, tempHeight });
+    if (widget)
+        m_pLblLoTemp->setFont(cfgService::defaultFontOfSize(12, 13, 14, 7));
+    else
+        m_pLblLoTemp->setFont(cfgService::defaultFontOfSize(land ? 11 : 14, land ? 11 : 14));
+
+    // Curve piece.
+    double curveTop = H - curveBottomMargin(compact);
+    double curveH = curveHeight(compact);
+    if (m_pGraphItem) {
+        m_pGraphItem->setFrame({ 0, curveTop, W, curveH });
+        m_pGraphItem->setNeedsDisplay();
+    }
+
+    // Alert marker.
+    bool light = m_eclColorScheme_ == 1;
+    double side = s(land ? 9 : 14);
+    double x;
+    if (land)
+        x = light ? W - s(12) : W / 2 - 9 + 2;
+    else
+        x = light ? W - s(18) : W / 2 - 9 + 2 - (pad ? 2 : 0);
+    double y = land ? curveTop + curveH - s(2.2) : curveTop + curveH + s(5);
+    if (light && (cfgService::isIPhone4_7Inch() || cfgService::isIPhone5Inch() || cfgService::isIPhoneX()))
+        y -= s(4);
+    if (light && isXRClass())
+        y -= s(12);
+    m_pAlertIcon->setFrame({ x, y, side, side });
+}
+
+void ctrlItem::layoutSubviews()
+{
+    zx::View::layoutSubviews();
+    zx::Rect current = frame();
+    layoutViews(current);
+    if (m_pTempBadge)
+        checkCreateBadge();
+    updateTemperatureLabels(current.size.width);
+    m_lastFrame = current;
+}
+
+// ---- Update ---------------------------------------------------------------------------------------
+
+zx::Color ctrlItem::dateColor() const
+{
+    std::optional<zx::Date> day = m_ewType_ == cityCode::kCurrent ? m_pCurrentTime_ : m_pDate_;
+    int weekday = day ? zx::Calendar::current().components(*day).weekday : 0;
+    bool weekend = weekday == 7 || weekday == 1;
+    bool light = m_eclColorScheme_ == 1;
+    bool widget = isWidgetMode(m_efcMode_);
+    if (weekend) {
+        zx::Color color = kWeekendOrange;
+        if (widget && cfgService::screenFacts().systemVersion >= 10 && !light)
+            color = zx::Color::white();
+        if (m_efcMode_ == 1 || m_efcMode_ == 4)
+            color = m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
+        return color;
+    }
+    if (m_efcMode_ == 2 || m_efcMode_ == 8)
+        return m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
+    if (widget)
+        return light ? zx::Color::black() : zx::Color::white();
+    if (m_efcMode_ == 1 || m_efcMode_ == 4)
+        return m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
+    return light ? zx::Color::black() : kDateGrey;
+}
+
+void ctrlItem::update()
+{
+    if (m_ewType_ == cityCode::kCurrent) {
+        m_pLblDate->setText(translate("Now"));
+        updateTemperatureLabels(frame().size.width);
+    } else if (m_pDate_) {
+        std::string text;
+        if (m_efcMode_ == 7) {
+            const zx::DateFormatter& time = timeFormatter();
+            text = trimHourText(strFromDate(m_pDate_, true), time.amSymbol(), time.pmSymbol());
+        } else if (m_efcMode_ == 4) {
+            text = strFromDate(m_pDate_, true);
+        } else if (zx::Calendar::current().isDateInSameDay(*m_pDate_, zx::Date::now())) {
+            text = translate("Today");
+        } else {
+            text = strFromDate(m_pDate_, false);
+        }
+        m_pLblDate->setText(text);
+    }
+    m_pLblDate->setTextColor(dateColor());
+
+    if (m_ewType_ == cityCode::kCurrent && m_blPushFeelsLike_) {
+        int feels = getFeelsLikeInt();
+        m_pLblTemp->setText(feels == kUnsetInt ? std::string() : zx::format("%d°", feels));
+    } else {
+        m_pLblTemp->setText(getTempStr());
+        m_pLblLoTemp->setText(getLoTempStr());
+    }
+    // The badge shows the text just written, not the one of the last load.
+    if (m_pTempBadge || m_blBadgeTemp_)
+        checkCreateBadge();
+    if (m_pGraphItem)
+        m_pGraphItem->setNeedsDisplay();
+}
+
+void ctrlItem::updateTemperatureLabels(double w)
+{
+    if (!m_pLblTemp || !m_pLblLoTemp)
+        return;
+    double gap = tempGAPLEFT();
+    bool light = m_eclColorScheme_ == 1;
+    zx::Rect temp = m_pLblTemp->frame();
+    bool centred = m_ewType_ == cityCode::kCurrent || m_efcMode_ == 4 || m_efcMode_ == 5 || m_efcMode_ == 7;
+    if (centred) {
+        temp.size.width = w - 2 * gap;
+        if (m_efcMode_ != 5)
+            temp.origin.x = gap + s(3);
+        m_pLblTemp->setFrame(temp);
+        m_pLblTemp->setTextAlignment(zx::TextAlignment::Center);
+        m_pLblTemp->setTextColor(light ? zx::Color::black() : zx::Color::white());
+        if (m_efcMode_ == 5 && m_ewType_ != cityCode::kCurrent) {
+            zx::Rect low = temp;
+            low.origin.y += temp.size.height;
+            m_pLblLoTemp->setFrame(low);
+            m_pLblLoTemp->setHidden(false);
+        } else {
+            m_pLblLoTemp->setHidden(true);
+        }
+        return;
+    }
+    double standard = ctrlDays::standardTileWidth(isCompactMode(m_efcMode_));
+    bool threeDigits = m_dTemp_ >= 100;
+    temp.origin.x = gap + (threeDigits ? 0 : s(2));
+    temp.size.width = standard / 1.9;
+    m_pLblTemp->setFrame(temp);
+    m_pLblTemp->setTextAlignment(zx::TextAlignment::Center);
+    m_pLblTemp->setTextColor(light ? zx::Color::black() : zx::Color::white());
+    zx::Rect low = m_pLblLoTemp->frame();
+    low.origin.x = temp.origin.x + temp.size.width - s(4) + (threeDigits ? s(2) : 0);
+    low.size.width = w - low.origin.x - gap;
+    bool twoDigits = m_dLoTemp_ > kUnset && (m_dLoTemp_ <= -10 || m_dLoTemp_ >= 10);
+    if (twoDigits)
+        low.size.width += s(5);
+    low.origin.y = temp.origin.y + 0.7;
+    low.size.height = temp.size.height;
+    m_pLblLoTemp->setFrame(low);
+    m_pLblLoTemp->setTextAlignment(zx::TextAlignment::Center);
+    m_pLblLoTemp->setHidden(false);
+}
+
+void ctrlItem::checkCreateBadge()
+{
+    if (m_ewType_ != cityCode::kCurrent || !m_pLblTemp)
+        return;
+    zx::Color ring = m_blPushFeelsLike_ ? zx::Color::fromRGB8(246, 171, 59) : zx::Color::white();
+    if (!m_pTempBadge) {
+        m_pTempBadge = std::make_shared<PipBadge>(
+            "", zx::Color::white(), zx::Color::red(), true, ring, cfgService::isIPad() ? 1.8 : 1.1, true);
+        addSubview(m_pTempBadge);
+    } else {
+        m_pTempBadge->setBadgeFrameColor(ring);
+    }
+    zx::Rect label = m_pLblTemp->frame();
+    m_pTempBadge->setFrame({ label.origin.x, label.origin.y, 50, label.size.height });
+    m_pTempBadge->autoBadgeSizeWithString(m_pLblTemp->text());
+    m_pTempBadge->setCenter({ label.midX(), label.midY() });
+    m_pTempBadge->setHidden(!m_blBadgeTemp_);
+    m_pLblTemp->setHidden(m_blBadgeTemp_);
+    if (!m_blBadgeTemp_ || cfgService::getWidgetType() != 0)
+        return;
+    int v;
+    if (m_blPushFeelsLike_) {
+        v = getFeelsLikeInt();
+        if (v == kUnsetInt)
+            v = 0;
+    } else {
+        v = cfgText::intValue(m_pLblTemp->text());
+    }
+    long number = v;
+    if (m_iPushNegative_ != 0)
+        number = m_iPushFormat2_ != 0 ? cfgService::pushFormat2(v) : std::abs(v);
+    zx::Application::shared().setApplicationIconBadgeNumber(number);
+}

@@ -1,0 +1,522 @@
+#include "forecast/forecastCtrl.h"
+
+#include "forecast/ctrlDays.h"
+#include "forecast/ctrlItem.h"
+
+#include "clock/clockStatusNotify.h"
+#include "clock/weatherServiceFeed.h"
+#include "controls/TransitionImageView.h"
+#include "feeds/cityCode.h"
+#include "feeds/feedInfo.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Format.h"
+#include "platform/base/debugLog.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
+#include "platform/ui/ViewAnimationOptions.h"
+
+namespace {
+
+forecastCtrl::ServiceFactory& serviceFactory()
+{
+    static forecastCtrl::ServiceFactory factory;
+    return factory;
+}
+
+forecastCtrl::DetailPagerFactory& pagerFactory()
+{
+    static forecastCtrl::DetailPagerFactory factory;
+    return factory;
+}
+
+std::mutex& factoryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+double s(double n)
+{
+    return cfgService::scaleX(static_cast<float>(n));
+}
+
+std::string translate(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+forecastCtrl::Text nonEmpty(const std::optional<std::string>& text)
+{
+    if (text && !text->empty())
+        return text;
+    return std::nullopt;
+}
+
+bool isWidgetBuild()
+{
+    return cfgService::getWidgetType() != 0;
+}
+
+} // namespace
+
+// ---- Class operations --------------------------------------------------------------------------
+
+double forecastCtrl::getSH()
+{
+    return ctrlItem::stripHeight(false);
+}
+
+double forecastCtrl::getSH_PortraitOnly()
+{
+    return ctrlItem::stripHeight(true);
+}
+
+double forecastCtrl::getGHEIGHT(bool ignoreLandscape)
+{
+    return ctrlItem::curveHeight(ignoreLandscape);
+}
+
+void forecastCtrl::setServiceFactory(ServiceFactory factory)
+{
+    std::lock_guard guard(factoryLock());
+    serviceFactory() = std::move(factory);
+}
+
+void forecastCtrl::setDetailPagerFactory(DetailPagerFactory factory)
+{
+    std::lock_guard guard(factoryLock());
+    pagerFactory() = std::move(factory);
+}
+
+std::optional<uint32_t> forecastCtrl::feedDisableOptionsForMode(int mode, bool widgetBuild)
+{
+    if (widgetBuild)
+        return mode == 8 ? 749u : mode == 7 ? 765u : 763u;
+    if (mode == 1 || mode == 2 || mode == 4 || mode == 7 || mode == 8)
+        return 761u;
+    return std::nullopt;
+}
+
+// ---- Creation and layout -----------------------------------------------------------------------
+
+forecastCtrl::forecastCtrl(const zx::Rect& frame, int mode, Text location, Text locationGUID,
+    std::shared_ptr<cfgService> cfg, Text selectAlertTitle, int colorScheme)
+    : zx::View(frame)
+    , m_pstrLocation_(std::move(location))
+    , m_pCfgService(std::move(cfg))
+    , m_pstrRemoteAlertTitle_(std::move(selectAlertTitle))
+    , m_eclColorScheme(colorScheme)
+    , m_efcMode_(mode)
+{
+    m_dCreatedTime_ = zx::Clock::timeNow();
+    m_pstrLocationGUID_ = locationGUID ? locationGUID : m_pstrLocation_;
+    m_edSelectionOptions_ = m_pCfgService ? m_pCfgService->getSelectionOption() : 0;
+    setOpaque(false);
+}
+
+std::shared_ptr<forecastCtrl> forecastCtrl::create(const zx::Rect& frame, int mode, Text location, Text locationGUID,
+    std::shared_ptr<cfgService> cfg, Text selectAlertTitle, int colorScheme)
+{
+    auto page = std::make_shared<forecastCtrl>(frame, mode, std::move(location), std::move(locationGUID),
+        std::move(cfg), std::move(selectAlertTitle), colorScheme);
+    // The children keep a plain pointer to the page, so they are made once it is shared.
+    page->initWithFrameEx(frame, false);
+    return page;
+}
+
+forecastCtrl::~forecastCtrl()
+{
+    if (m_pDaysCtrl_) {
+        m_pDaysCtrl_->stopTimer();
+        m_pDaysCtrl_->removeFromSuperview();
+    }
+    if (m_pDetails_) {
+        m_pDetails_->setDetailChangedDelegate(nullptr);
+        m_pDetails_->setStatusDelegate(nullptr);
+        if (auto view = m_pDetails_->pagerView())
+            view->removeFromSuperview();
+    }
+}
+
+void forecastCtrl::initWithFrameEx(const zx::Rect& frame, bool updateSize)
+{
+    if (!updateSize)
+        createChildren(frame);
+    else
+        layoutChildren(frame);
+}
+
+void forecastCtrl::createChildren(const zx::Rect& frame)
+{
+    double W = frame.size.width;
+    double H = frame.size.height;
+    bool compact = isCompactMode(m_efcMode_);
+    double S = ctrlItem::stripHeight(compact);
+    double stripTop = compact ? 0 : H - S;
+    m_pDaysCtrl_ = ctrlDays::create({ 0, stripTop, W, S }, this, m_efcMode_, m_eclColorScheme);
+    addSubview(m_pDaysCtrl_);
+    if (m_efcMode_ == 2 || m_efcMode_ == 8)
+        m_pDaysCtrl_->setHidden(true);
+    if (compact)
+        return;
+
+    DetailPagerFactory factory;
+    {
+        std::lock_guard guard(factoryLock());
+        factory = pagerFactory();
+    }
+    if (factory) {
+        m_pDetails_ = factory(
+            { 0, 0, W, H }, *this, CTessalyLanguage::sharedLanguage(), m_pCfgService, m_efcMode_, m_eclColorScheme);
+    }
+    if (m_pDetails_) {
+        m_pDetails_->setDetailChangedDelegate(this);
+        if (auto view = m_pDetails_->pagerView())
+            insertSubviewBelowSubview(view, m_pDaysCtrl_.get());
+    }
+    if (m_efcMode_ == 2 || m_efcMode_ == 8)
+        return;
+    m_pScrollDownIcon = TransitionImageView::create();
+    m_pScrollDownIcon->setUserInteractionEnabled(false);
+    m_pScrollDownIcon->setImage(cfgService::imageNamedForDevice(arrowImageName(true)), false);
+    addSubview(m_pScrollDownIcon);
+    m_pScrollUpIcon = TransitionImageView::create();
+    m_pScrollUpIcon->setUserInteractionEnabled(false);
+    m_pScrollUpIcon->setImage(cfgService::imageNamedForDevice(arrowImageName(false)), false);
+    addSubview(m_pScrollUpIcon);
+    layoutArrows(frame, stripTop);
+}
+
+std::string forecastCtrl::arrowImageName(bool upper) const
+{
+    if (upper)
+        return m_eclColorScheme == 0 ? "upw7" : "up7";
+    return m_eclColorScheme == 0 ? "downw7" : "down7";
+}
+
+void forecastCtrl::layoutArrows(const zx::Rect& frame, double stripTop)
+{
+    if (!m_pScrollDownIcon || !m_pScrollUpIcon)
+        return;
+    double w = s(23);
+    double h = s(11);
+    double x = frame.size.width / 2 - w / 2;
+    m_pScrollDownIcon->setFrame({ x, static_cast<double>(cfgService::headerHeight()), w, h });
+    double y = stripTop - h + (cfgService::isIPad() ? s(4) : 0);
+    m_pScrollUpIcon->setFrame({ x, y, w, h });
+}
+
+void forecastCtrl::layoutChildren(const zx::Rect& frame)
+{
+    double W = frame.size.width;
+    double H = frame.size.height;
+    bool compact = isCompactMode(m_efcMode_);
+    double S = ctrlItem::stripHeight(compact);
+    double stripTop = compact ? 0 : H - S;
+    if (m_pDetails_) {
+        if (auto view = m_pDetails_->pagerView())
+            view->setFrame({ 0, 0, W, H });
+    }
+    if (m_pDaysCtrl_) {
+        double top = stripTop;
+        if (m_pDaysCtrl_->isMovedBelowScreen()) {
+            m_savedDaysOrigin = { 0, stripTop };
+            top = frame.maxY() + cfgService::appStatusHeightUnscaled();
+        }
+        m_pDaysCtrl_->setFrame({ 0, top, W, S });
+        stripTop = top;
+    }
+    if (compact)
+        return;
+    layoutArrows(frame, stripTop);
+}
+
+void forecastCtrl::layoutSubviews()
+{
+    zx::View::layoutSubviews();
+    zx::Rect current = frame();
+    if (m_lastFrame && *m_lastFrame == current)
+        return;
+    m_lastFrame = current;
+    initWithFrameEx(current, true);
+}
+
+void forecastCtrl::didMoveToSuperview()
+{
+    if (m_statusDelegate && superview()) {
+        m_statusDelegate->statusChanged(m_esStatus_, getStatusString());
+        fireLocationNameChanged();
+    }
+    detailShowArrows();
+}
+
+void forecastCtrl::willMoveToSuperview(zx::View* newSuperview)
+{
+    if (m_pDetails_)
+        m_pDetails_->willChangeVisibility(newSuperview != nullptr);
+}
+
+// ---- Reloading ---------------------------------------------------------------------------------------
+
+void forecastCtrl::reloadDataBack()
+{
+    startReloadThread(kReloadNormal);
+}
+
+void forecastCtrl::reloadDataFast()
+{
+    startReloadThread(kReloadFast);
+}
+
+void forecastCtrl::reloadDataBackForced()
+{
+    startReloadThread(kReloadForced);
+}
+
+void forecastCtrl::startReloadThread(int option)
+{
+    auto self = std::static_pointer_cast<forecastCtrl>(shared_from_this());
+    auto queue = m_reloads;
+    unsigned long ticket;
+    {
+        std::lock_guard guard(queue->lock);
+        ticket = queue->nextTicket++;
+    }
+    zx::Thread::detach("forecast reload", [self, queue, ticket, option]() mutable {
+        {
+            std::unique_lock guard(queue->lock);
+            queue->turn.wait(guard, [&] { return queue->serving == ticket; });
+        }
+        self->startBackReloadDataWithOptions(option);
+        {
+            std::lock_guard guard(queue->lock);
+            ++queue->serving;
+        }
+        queue->turn.notify_all();
+        // The page's views belong to the main thread: the last reference goes there.
+        zx::RunLoop::main().post([page = std::move(self)] {});
+    });
+}
+
+bool forecastCtrl::handOver(const std::function<void()>& work)
+{
+    return zx::RunLoop::main().runSync(work);
+}
+
+int forecastCtrl::startBackReloadDataWithOptions(int option)
+{
+    if (option == kReloadForced)
+        m_blfireLocationNameChanged = false;
+    std::unique_ptr<clockFeedService> service;
+    {
+        std::lock_guard guard(factoryLock());
+        if (serviceFactory())
+            service = serviceFactory()();
+    }
+    if (!service)
+        service = std::make_unique<weatherServiceFeed>();
+    bool widget = isWidgetBuild();
+    Text guid = m_pstrLocationGUID_;
+    int expiry = m_expiredTime;
+    if (!widget && m_pCfgService)
+        service->setFeedDisableOptions(static_cast<uint32_t>(m_pCfgService->getFeedDisableOptions()));
+    if (auto parts = feedDisableOptionsForMode(m_efcMode_, widget))
+        service->setFeedDisableOptions(*parts);
+
+    auto load = [this](feedInfo* result) { handOver([this, result] { Load(result); }); };
+    int code = 0;
+    bool storedHadFeedTime = false;
+    bool storedFresh = false;
+    bool hasStored = service->checkLocation(guid) == 1;
+    if (option == kReloadForced) {
+        handOver([this] { setStatusLoading(); });
+    } else if (hasStored) {
+        handOver([this] { setStatusLoading(); });
+        int expire = option == kReloadStoredOnly ? 1 : expiry;
+        auto stored = service->requestService(guid, option == kReloadFast ? 4 : 1, expire);
+        if (stored) {
+            if (widget)
+                stored->setExpireTime(expiry);
+            storedFresh = !stored->isFeedExpired() && !(stored->m_FeedLoadResult() & 1);
+            code = storedFresh ? 1 : 2;
+            storedHadFeedTime = stored->getFeedTime().has_value();
+        }
+        if (option != kReloadFast)
+            load(stored.get());
+    }
+
+    bool download = option != kReloadStoredOnly && (option == kReloadForced || !storedFresh);
+    if (download) {
+        handOver([this] { setStatusDownloading(); });
+        auto result = service->requestService(guid, 2, option == kReloadForced ? 1 : expiry);
+        if (result) {
+            if (!result->getFeedTime() && storedHadFeedTime) {
+                debugLog("forecast: the download of %@ has no feed time; the stored copy stays", guid.value_or(""));
+            } else if (result->isFeedExpired() && storedHadFeedTime && expiry != 0) {
+                debugLog("forecast: the download of %@ is already expired; the stored copy stays", guid.value_or(""));
+            } else {
+                code = 1;
+                load(result.get());
+            }
+        } else if (widget) {
+            load(nullptr);
+        }
+    }
+
+    Text error;
+    int lastError = service->getLastErrorCode();
+    if (lastError == kNoLastKnownLocation)
+        handOver([this] { fireUpdateCurrentLocation(); });
+    else if (lastError != 0)
+        error = zx::format("%@", service->getLastErrorString());
+    service.reset();
+    handOver([this, error] { setStatusCompleted(error); });
+    return code;
+}
+
+// ---- Hand-over and status ----------------------------------------------------------------------
+
+void forecastCtrl::Load(feedInfo* result)
+{
+    if (!result) {
+        if (m_pDaysCtrl_)
+            m_pDaysCtrl_->Load(nullptr);
+        else
+            setNeedsDisplay();
+    } else {
+        auto forecast = result->m_pCityCode();
+        if (m_pDaysCtrl_)
+            m_pDaysCtrl_->Load(forecast);
+        m_pstrLocationForeca_ = forecast ? nonEmpty(forecast->m_sLocCodeForeca()) : std::nullopt;
+        m_pstrLocationWSI_ = forecast ? nonEmpty(forecast->m_sLocCodeWSI()) : std::nullopt;
+        Text previous = m_pstrLocationName_;
+        m_pstrLocationName_.reset();
+        m_pstrLocationState_.reset();
+        if (forecast) {
+            auto [name, state] = forecast->getPlaceNameAndState();
+            m_pstrLocationName_ = nonEmpty(name);
+            m_pstrLocationState_ = nonEmpty(state);
+        }
+        if (previous != m_pstrLocationName_) {
+            m_blfireLocationNameChanged = false;
+            fireLocationNameChanged();
+        }
+        m_dtFeedTime_ = result->getFeedTime();
+    }
+    if (m_pDaysCtrl_)
+        m_pDaysCtrl_->setBadgeTemp(m_blBadgeTemp, m_iPushNegative, m_iPushFormat2, m_blPushFeelsLike);
+    setNeedsDisplay();
+}
+
+void forecastCtrl::setStatus(int status, const Text& error)
+{
+    m_esStatus_ = status;
+    if (m_statusDelegate)
+        m_statusDelegate->statusChanged(status, error ? error : getStatusString());
+}
+
+forecastCtrl::Text forecastCtrl::ageText(double a)
+{
+    auto t = [](const char* text) { return translate(text); };
+    if (a / 60 > 60)
+        return zx::format(t("updated %d hours ago"), static_cast<int>(a / 3600));
+    // A feed exactly one minute old reads as one minute, not as no text at all.
+    if (a >= 60)
+        return zx::format(t("updated %d minutes ago"), static_cast<int>(a / 60));
+    if (a > 20)
+        return zx::format(t("updated %d seconds ago"), static_cast<int>(a));
+    return t("Now");
+}
+
+forecastCtrl::Text forecastCtrl::getStatusString() const
+{
+    switch (m_esStatus_) {
+    case kStatusDownloading:
+        return translate("getting weather now ...");
+    case kStatusCompleted:
+        if (!m_dtFeedTime_)
+            return translate("Updated");
+        return ageText(zx::Clock::timeNow() - m_dtFeedTime_->timeIntervalSince1970());
+    default:
+        return std::string();
+    }
+}
+
+void forecastCtrl::setStatusDelegate(clockStatusNotify* delegate)
+{
+    m_statusDelegate = delegate;
+    if (m_pDetails_)
+        m_pDetails_->setStatusDelegate(delegate);
+}
+
+void forecastCtrl::viewActivated()
+{
+    if (m_statusDelegate)
+        m_statusDelegate->statusChanged(m_esStatus_, getStatusString());
+    fireLocationNameChanged();
+}
+
+void forecastCtrl::fireLocationNameChanged()
+{
+    if (isWidgetBuild() || m_blfireLocationNameChanged || !m_statusDelegate || !superview())
+        return;
+    if (cfgService::disableAPPLEGEO(m_pCfgService.get()) && !m_pstrLocationName_)
+        return;
+    m_blfireLocationNameChanged = true;
+    m_statusDelegate->locationNameChanged(
+        m_pstrLocationGUID_, m_pstrLocationWSI_, m_pstrLocationForeca_, m_pstrLocationName_, m_pstrLocationState_);
+}
+
+void forecastCtrl::fireUpdateCurrentLocation()
+{
+    if (m_statusDelegate && superview())
+        m_statusDelegate->updateCurrentLocationRequest(m_pstrLocationGUID_);
+}
+
+void forecastCtrl::showNextView(int direction)
+{
+    if (m_statusDelegate)
+        m_statusDelegate->showNextView(direction);
+}
+
+void forecastCtrl::showInfo()
+{
+    if (!m_statusDelegate)
+        return;
+    int kind = 0;
+    if ((m_efcMode_ == 5 || m_efcMode_ == 7) && !m_pstrLocation_)
+        kind = 1;
+    m_statusDelegate->showInfo(kind);
+}
+
+std::string forecastCtrl::getWeatherDescription()
+{
+    auto cfg = cfgService::sharedCfgService();
+    Text name;
+    int position = cfg->getCityPosition();
+    if (position >= 0) {
+        if (auto location = cfg->getLocation(position))
+            name = location->m_pName();
+    }
+    if (!name)
+        name = m_pstrLocationName_;
+    std::string text = zx::format("#%@ #%@ ", translate("Weather"), name.value_or(""));
+    if (m_pDaysCtrl_) {
+        if (ctrlItem* tile = m_pDaysCtrl_->getItemAt(m_iSelected_))
+            text += tile->getWeatherDescription();
+    }
+    return text;
+}
+
+void forecastCtrl::setBadgeTemp(bool badgeTemp, int pushNegative, int pushFormat2, bool pushFeelsLike)
+{
+    m_blBadgeTemp = badgeTemp;
+    m_iPushNegative = pushNegative;
+    m_iPushFormat2 = pushFormat2;
+    m_blPushFeelsLike = pushFeelsLike;
+    if (m_pDaysCtrl_)
+        m_pDaysCtrl_->setBadgeTemp(badgeTemp, pushNegative, pushFormat2, pushFeelsLike);
+}
