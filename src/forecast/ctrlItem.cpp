@@ -257,7 +257,10 @@ void ctrlItem::storeAlert(int slot, const std::shared_ptr<cityDay>& alert, bool 
 
 void ctrlItem::loadSeries(const std::shared_ptr<cityDay>& item)
 {
-    // A forecast without an archive keeps the series of the last one that had it.
+    // A forecast without an archive has no series: an old one would show
+    // another feed's hours as this one's.
+    m_parrPValues_.clear();
+    m_parrTValues_.clear();
     auto pressure = item->getArchiveDay(cityCode::kPressureArchive);
     if (pressure && pressure->getType() == cityCode::kPressureArchive)
         m_parrPValues_ = seriesFrom(*pressure, true);
@@ -269,18 +272,22 @@ void ctrlItem::loadSeries(const std::shared_ptr<cityDay>& item)
 
 void ctrlItem::loadStationData(const std::shared_ptr<cityDay>& item)
 {
-    // A forecast without earthquakes or 365-day archive keeps the last ones.
+    // Quakes and the 365-day archive belong to the forecast just loaded: one
+    // without them clears what an earlier forecast left.
+    m_parrEQ_.clear();
     if (auto quakes = item->getEQDay()) {
-        m_parrEQ_.clear();
         for (int32_t i = quakes->getEQCount(); i >= 0; --i) {
             if (auto quake = quakes->getEQItem(i))
                 m_parrEQ_.push_back(std::move(quake));
         }
     }
-    if (auto archive = item->get365Archive(); archive && archive->m_pRoundArchive()) {
+    auto archive = item->get365Archive();
+    if (archive && archive->m_pRoundArchive()) {
         if (!m_pRoundArchive_)
             m_pRoundArchive_ = std::make_shared<roundArchive>();
         m_pRoundArchive_->loadFromArchiveEx(archive->m_pRoundArchive().get(), 1);
+    } else {
+        m_pRoundArchive_.reset();
     }
     auto tide = item->getTide();
     m_pTideParser_ = tide ? tide->m_pTideParser() : nullptr;

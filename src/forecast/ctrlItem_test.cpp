@@ -207,7 +207,7 @@ TEST_F(CtrlItemTest, PressureArchiveGroupsThreeHoursIntoOnePoint)
     }
 }
 
-TEST_F(CtrlItemTest, AForecastWithoutQuakesOrArchiveKeepsTheEarlierOnes)
+TEST_F(CtrlItemTest, AForecastWithoutQuakesOrArchiveClearsTheEarlierOnes)
 {
     auto forecast = weekForecast(at(13, 40));
     auto quakes = addItem(forecast, cityCode::kEarthquakes);
@@ -223,9 +223,12 @@ TEST_F(CtrlItemTest, AForecastWithoutQuakesOrArchiveKeepsTheEarlierOnes)
     ASSERT_FALSE(t->m_parrTValues().empty());
     size_t points = t->m_parrTValues().size();
 
+    EXPECT_GE(points, 8u) << "past hours and the outlook";
+
     t->Load(weekForecast(at(13, 40))->getDay(0, cityCode::kCurrent), std::nullopt);
-    EXPECT_EQ(t->m_parrEQ().size(), 2u);
-    EXPECT_EQ(t->m_parrTValues().size(), points);
+    EXPECT_TRUE(t->m_parrEQ().empty());
+    EXPECT_TRUE(t->m_parrTValues().empty());
+    EXPECT_FALSE(t->m_pRoundArchive());
 }
 
 // ---- The tile -------------------------------------------------------------------------------------
