@@ -147,9 +147,10 @@ TEST_F(ForecastRenderTest, TilesAreLegibleOnEveryDeviceAndLanguage)
                     if (label->isHidden())
                         continue;
                     EXPECT_FALSE(label->text().empty());
-                    double needed = zx::TextLayout::measure(label->text(), label->font()).width;
-                    EXPECT_LE(needed * label->displayedFontSize() / label->font().pointSize(),
-                        label->bounds().size.width + 0.5);
+                    double needed
+                        = zx::TextLayout::measure(label->text(), label->font().withSize(label->displayedFontSize()))
+                              .width;
+                    EXPECT_LE(needed, label->bounds().size.width + 0.5);
                     EXPECT_GE(label->frame().origin.x, -0.5);
                     EXPECT_LE(label->frame().maxX(), tile->bounds().size.width + 0.5);
                     zx::Rect text = label->convertRectToView(label->bounds(), nullptr);
