@@ -1,7 +1,14 @@
-// ZephyrixClock: shows the forecast clock of the first saved location in a
-// window, or, without a display (or with --png), renders it into a PNG. With
-// --print it prints the forecasts of the saved locations instead. In the
-// window, B sends the application to the background and back.
+// ZephyrixClock: the application. In a window it runs once per user: a second
+// start hands its URL ("ZephyrixClock://daywidget", ...) to the running one and
+// exits. Without a display (or with --png) it renders the main screen into a
+// PNG; with --print it prints the forecasts of the saved locations instead.
+// In the window, B sends the application to the background and back.
+
+#include "app/DesktopShell.h"
+#include "app/SingleInstance.h"
+#include "app/ZephyrixClockAppDelegate.h"
+#include "app/ZephyrixClockStartup.h"
+#include "app/ZephyrixClockViewController.h"
 
 #include "clock/clockCtrl.h"
 #include "clock/clockHostController.h"
@@ -9,114 +16,183 @@
 
 #include "feeds/ForecastSummary.h"
 
-#include "settings/cfgService.h"
-
-#include "platform/base/Clock.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/OffscreenHost.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
-#include "platform/ui/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
+struct Arguments {
+    std::string png;
+    double wait { 15 };
+    int hours { 6 };
+    bool print { false };
+    std::optional<std::string> url;
+};
+
 int usage()
 {
-    std::fprintf(stderr, "usage: zephyrixclock [--png FILE] [--wait SECONDS] | --print [--hours N]\n");
+    std::fprintf(
+        stderr, "usage: zephyrixclock [ZephyrixClock://ROUTE] | --png FILE [--wait SECONDS] | --print [--hours N]\n");
     return 2;
 }
 
-struct FirstLocation {
-    std::optional<std::string> code;
-    std::optional<std::string> guid;
-};
-
-FirstLocation firstSavedLocation(cfgService& cfg)
+std::optional<Arguments> parse(int argc, char** argv)
 {
-    if (cfg.count() > 0) {
-        if (auto location = cfg.getLocation(0))
-            return { location->m_pCode(), location->m_pGUID() };
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--print"))
+            arguments.print = true;
+        else if (!std::strcmp(argv[i], "--hours") && i + 1 < argc)
+            arguments.hours = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+            arguments.png = argv[++i];
+        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
+            arguments.wait = std::atof(argv[++i]);
+        else if (std::strstr(argv[i], "://") && !arguments.url)
+            arguments.url = argv[i];
+        else
+            return std::nullopt;
     }
-    // Without saved locations the clock shows the sample place of the service.
-    return { std::string(ForecastSummary::kDefaultLocationCode), std::string(ForecastSummary::kDefaultLocationCode) };
+    return arguments;
+}
+
+double monotonicSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+clockHostController* shownClock(const ZephyrixClockAppDelegate& delegate)
+{
+    auto* screen = delegate.getWeatherViewController();
+    return screen ? screen->clockHost() : nullptr;
+}
+
+bool clockCompleted(const ZephyrixClockAppDelegate& delegate)
+{
+    auto* clock = shownClock(delegate);
+    return clock && clock->lastStatus() == clockCtrl::kStatusCompleted;
+}
+
+int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& arguments)
+{
+    zx::OffscreenHost host;
+    host.renderFrame();
+    zx::RunLoop::main().runUntil([&] { return clockCompleted(delegate); }, arguments.wait);
+    // Let the sectors fade in and the dial spin settle.
+    for (int i = 0; i < 45; ++i) {
+        zx::RunLoop::main().runFor(1.0 / 30);
+        host.renderFrame();
+    }
+    if (!host.writePNG(arguments.png)) {
+        std::fprintf(stderr, "zephyrixclock: could not write %s\n", arguments.png.c_str());
+        return 1;
+    }
+    auto* clock = shownClock(delegate);
+    std::printf("zephyrixclock: %s: %s\n", clock ? clock->statusText().c_str() : "", arguments.png.c_str());
+    return 0;
+}
+
+// One running instance per user: answers the exit status when another one
+// took over (or refused), nothing when this one is the running instance now.
+std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std::optional<std::string>& url)
+{
+    std::string handed = url.value_or(std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        switch (instance.handOff(handed)) {
+        case SingleInstance::HandOff::Taken:
+            return 0;
+        case SingleInstance::HandOff::Refused:
+            std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", handed.c_str());
+            return 1;
+        case SingleInstance::HandOff::NoInstance:
+            break;
+        }
+        bool listening = instance.listen([](const std::string& received) {
+            zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
+        });
+        if (listening)
+            return std::nullopt;
+        // Another start won the race to listen: hand the URL to it instead.
+    }
+    std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
+    return 1;
+}
+
+int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
+{
+    zx::SdlHost host;
+    DesktopShell shell(application);
+    shell.attach(host);
+    host.setKeyHandler([&shell, &application](const zx::SdlHost::KeyEvent& key) {
+        if (key.key != "B" || !key.down)
+            return false;
+        shell.windowVisibilityChanged(application.applicationState() != zx::ApplicationState::Active);
+        return true;
+    });
+    // For the start-up benchmark: the time the first frame that shows the
+    // forecast is on the screen, then the end.
+    if (std::getenv("ZX_EXIT_AFTER_FIRST_FRAME")) {
+        host.setFrameHandler([&host, &delegate](unsigned) {
+            if (!clockCompleted(delegate))
+                return;
+            std::printf("first-frame %.6f\n", monotonicSeconds());
+            std::fflush(stdout);
+            host.stop();
+        });
+    }
+    if (!host.open("ZephyrixClock")) {
+        std::fprintf(stderr, "zephyrixclock: no window could be opened\n");
+        return 1;
+    }
+    int status = host.run();
+    application.dispatchWillTerminate();
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string png;
-    double wait = 15;
-    int hours = 6;
-    bool print = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--print"))
-            print = true;
-        else if (!std::strcmp(argv[i], "--hours") && i + 1 < argc)
-            hours = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
-            png = argv[++i];
-        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
-            wait = std::atof(argv[++i]);
-        else
-            return usage();
+    auto arguments = parse(argc, argv);
+    if (!arguments)
+        return usage();
+    ZephyrixClockStartup::connectServices();
+    if (arguments->print)
+        return ForecastSummary::print(stdout, arguments->hours) == 0 ? 0 : 1;
+
+    bool headless = !arguments->png.empty() || !zx::SdlHost::isDisplayAvailable();
+    if (headless && arguments->png.empty())
+        arguments->png = "zephyrixclock.png";
+    SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
+    if (!headless) {
+        if (auto status = becomeTheRunningInstance(instance, arguments->url))
+            return *status;
     }
-    if (print)
-        return ForecastSummary::print(stdout, hours) == 0 ? 0 : 1;
 
     weatherServiceFeed::install();
-    // The clock's animated icons run only while the application is active.
     auto& application = zx::Application::shared();
+    application.setURLScheme(ZephyrixClockAppDelegate::kURLScheme);
+    auto delegate = std::make_shared<ZephyrixClockAppDelegate>();
+    application.setDelegate(delegate);
     application.dispatchDidFinishLaunching({});
+    // The clock's animated icons run only while the application is active.
     application.dispatchDidBecomeActive();
-    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
-    if (headless && png.empty())
-        png = "zephyrixclock.png";
+    if (arguments->url)
+        application.dispatchOpenURL(*arguments->url);
 
-    auto cfg = cfgService::sharedCfgService();
-    auto [code, guid] = firstSavedLocation(*cfg);
-    auto controller = std::make_shared<clockHostController>(code, guid, cfg->getUpdate());
-    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    controller->clock()->reloadDataBack();
-
-    if (headless) {
-        zx::OffscreenHost host;
-        host.renderFrame();
-        zx::RunLoop::main().runUntil([&] { return controller->lastStatus() == clockCtrl::kStatusCompleted; }, wait);
-        // Let the sectors fade in and the dial spin settle.
-        for (int i = 0; i < 45; ++i) {
-            zx::RunLoop::main().runFor(1.0 / 30);
-            host.renderFrame();
-        }
-        if (!host.writePNG(png)) {
-            std::fprintf(stderr, "zephyrixclock: could not write %s\n", png.c_str());
-            return 1;
-        }
-        std::printf("zephyrixclock: %s: %s\n", controller->statusText().c_str(), png.c_str());
-        return 0;
-    }
-    zx::SdlHost host;
-    host.setKeyHandler([&application](const zx::SdlHost::KeyEvent& key) {
-        if (key.key != "B" || !key.down)
-            return false;
-        if (application.applicationState() == zx::ApplicationState::Active)
-            application.dispatchMoveToBackground();
-        else
-            application.dispatchMoveToForeground();
-        return true;
-    });
-    if (!host.open("ZephyrixClock")) {
-        std::fprintf(stderr, "zephyrixclock: no window could be opened\n");
-        return 1;
-    }
-    return host.run();
+    if (headless)
+        return renderPNG(*delegate, *arguments);
+    return runWindow(application, *delegate);
 }

@@ -279,7 +279,7 @@ std::string WindowHarness::missingTools()
 std::string WindowHarness::builtProgram(const std::string& name)
 {
     std::string build = ZX_HARNESS_BINARY_DIR;
-    for (const char* folder : { "/programs/", "/tools/sample-service/" }) {
+    for (const char* folder : { "/programs/", "/tools/sample-service/", "/bench/" }) {
         std::string candidate = build + folder + name;
         if (access(candidate.c_str(), X_OK) == 0)
             return candidate;

@@ -105,7 +105,7 @@ public:
     // The programs the harness needs that this machine lacks ("" when none is
     // missing); tools/setup installs them.
     static std::string missingTools();
-    // A program of this build by name (zephyrixclock, zx-uidemo, zx-sample-service, ...).
+    // A program of this build by name (zephyrixclock, zx-uidemo, zx-sample-service, zx-bare-window, ...).
     static std::string builtProgram(const std::string& name);
 
     bool ready() const { return m_error.empty(); }

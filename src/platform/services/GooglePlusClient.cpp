@@ -51,6 +51,7 @@ bool GooglePlusClient::handleURL(const std::string& url)
 
 void GooglePlusClient::resetForTesting()
 {
+    m_clientID.clear();
     m_scopes.clear();
     m_signInHandler = nullptr;
     m_dialog = {};

@@ -36,6 +36,9 @@ public:
 
     static GooglePlusClient& shared();
 
+    // The program's sign-in client identifier at the provider.
+    const std::string& clientID() const { return m_clientID; }
+    void setClientID(std::string clientID) { m_clientID = std::move(clientID); }
     const std::vector<std::string>& scopes() const { return m_scopes; }
     void setScopes(std::vector<std::string> scopes);
     void addScope(const std::string& scope);
@@ -50,6 +53,7 @@ public:
     void resetForTesting();
 
 private:
+    std::string m_clientID;
     std::vector<std::string> m_scopes;
     SignInHandler m_signInHandler;
     ShareDialog m_dialog;

@@ -67,13 +67,13 @@ struct NotificationRequest {
     std::optional<double> fireDate;
 };
 
-struct Notification {
+struct UserNotification {
     NotificationRequest request;
     double date { 0 };
 };
 
 struct NotificationResponse {
-    Notification notification;
+    UserNotification notification;
     std::string actionIdentifier;
 };
 

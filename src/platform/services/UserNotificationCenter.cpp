@@ -2,8 +2,8 @@
 
 #include "platform/services/DesktopNotificationService.h"
 
-#include "platform/runtime/Application.h"
 #include "platform/base/Clock.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 
@@ -164,7 +164,7 @@ std::vector<NotificationRequest> UserNotificationCenter::pendingNotificationRequ
     return requests;
 }
 
-std::vector<Notification> UserNotificationCenter::deliveredNotifications() const
+std::vector<UserNotification> UserNotificationCenter::deliveredNotifications() const
 {
     std::lock_guard lock(m_mutex);
     return m_delivered;
@@ -207,7 +207,7 @@ void UserNotificationCenter::removeAllDeliveredNotifications()
 
 void UserNotificationCenter::fire(const std::string& identifier)
 {
-    Notification notification;
+    UserNotification notification;
     std::optional<LocalNotification> legacy;
     {
         std::lock_guard lock(m_mutex);
@@ -224,7 +224,8 @@ void UserNotificationCenter::fire(const std::string& identifier)
     present(notification, legacy);
 }
 
-void UserNotificationCenter::present(const Notification& notification, const std::optional<LocalNotification>& legacy)
+void UserNotificationCenter::present(
+    const UserNotification& notification, const std::optional<LocalNotification>& legacy)
 {
     bool active = Application::shared().applicationState() == ApplicationState::Active;
     UserNotificationCenterDelegate* delegate = this->delegate();

@@ -47,7 +47,7 @@ public:
     void addNotificationRequest(
         NotificationRequest request, std::function<void(const std::optional<std::string>& error)> completion = {});
     std::vector<NotificationRequest> pendingNotificationRequests() const;
-    std::vector<Notification> deliveredNotifications() const;
+    std::vector<UserNotification> deliveredNotifications() const;
     void removePendingNotificationRequests(const std::vector<std::string>& identifiers);
     void removeAllPendingNotificationRequests();
     void removeAllDeliveredNotifications();
@@ -77,13 +77,13 @@ private:
         std::shared_ptr<Timer> timer;
     };
     struct Shown {
-        Notification notification;
+        UserNotification notification;
         std::optional<LocalNotification> legacy;
     };
     UserNotificationCenter() = default;
     void schedule(NotificationRequest request, std::optional<LocalNotification> legacy);
     void fire(const std::string& identifier);
-    void present(const Notification& notification, const std::optional<LocalNotification>& legacy);
+    void present(const UserNotification& notification, const std::optional<LocalNotification>& legacy);
     void onAction(NotificationPresenter::Id id, const std::string& action);
     void onClosed(NotificationPresenter::Id id, NotificationPresenter::CloseReason reason);
     bool categoryWantsDismissal(const std::string& identifier) const;
@@ -95,7 +95,7 @@ private:
     NotificationAuthorizationStatus m_status { NotificationAuthorizationStatus::NotDetermined };
     std::vector<NotificationCategory> m_categories;
     std::map<std::string, Scheduled> m_pending;
-    std::vector<Notification> m_delivered;
+    std::vector<UserNotification> m_delivered;
     std::map<NotificationPresenter::Id, Shown> m_shown;
     LocalNotificationHandler m_localHandler;
     std::vector<std::string> m_soundDirectories;

@@ -15,7 +15,7 @@ public:
     // A notification is due while the program is active; answer with the
     // NotificationOption bits to present it with (0: not shown).
     virtual void userNotificationCenterWillPresentNotification(
-        UserNotificationCenter&, const Notification&, std::function<void(unsigned options)> completion)
+        UserNotificationCenter&, const UserNotification&, std::function<void(unsigned options)> completion)
     {
         completion(0);
     }

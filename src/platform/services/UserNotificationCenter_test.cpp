@@ -1,8 +1,8 @@
 #include "platform/services/RecordingNotificationPresenter.h"
 #include "platform/services/UserNotificationCenter.h"
 
-#include "platform/runtime/Application.h"
 #include "platform/base/Clock.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace {
 
 class RecordingCenterDelegate : public UserNotificationCenterDelegate {
 public:
-    void userNotificationCenterWillPresentNotification(
-        UserNotificationCenter&, const Notification& notification, std::function<void(unsigned)> completion) override
+    void userNotificationCenterWillPresentNotification(UserNotificationCenter&, const UserNotification& notification,
+        std::function<void(unsigned)> completion) override
     {
         willPresent.push_back(notification.request.content.body);
         completion(presentOptions);

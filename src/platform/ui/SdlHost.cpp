@@ -150,6 +150,8 @@ void SdlHost::frame()
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
     ++m_framesDrawn;
+    if (m_frameHandler)
+        m_frameHandler(m_framesDrawn);
 }
 
 void SdlHost::handleEvent(const SDL_Event& event)
@@ -190,11 +192,26 @@ void SdlHost::handleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             windowResized(event.window.data1, event.window.data2);
+        windowVisibility(event.window.event);
         m_compositor.setNeedsRedraw();
         break;
     default:
         break;
     }
+}
+
+void SdlHost::windowVisibility(int windowEvent)
+{
+    bool visible = m_visible;
+    if (windowEvent == SDL_WINDOWEVENT_HIDDEN || windowEvent == SDL_WINDOWEVENT_MINIMIZED)
+        visible = false;
+    else if (windowEvent == SDL_WINDOWEVENT_SHOWN || windowEvent == SDL_WINDOWEVENT_RESTORED)
+        visible = true;
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (m_visibilityHandler)
+        m_visibilityHandler(visible);
 }
 
 void SdlHost::handleWheel(const SDL_Event& event)

@@ -51,6 +51,10 @@ public:
     // Keys go here first; answering true stops the host's own handling.
     void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { m_keyHandler = std::move(handler); }
     void setTextInputHandler(std::function<void(const std::string&)> handler) { m_textHandler = std::move(handler); }
+    // Hears the window being hidden or minimised (false) and shown again (true).
+    void setVisibilityHandler(std::function<void(bool visible)> handler) { m_visibilityHandler = std::move(handler); }
+    // Hears every frame drawn, after it is on the screen (the first one counts 1).
+    void setFrameHandler(std::function<void(unsigned frame)> handler) { m_frameHandler = std::move(handler); }
     void startTextInput();
     void stopTextInput();
 
@@ -62,6 +66,7 @@ private:
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleWheel(const SDL_Event& event);
+    void windowVisibility(int windowEvent);
     void frame();
     void rotate();
     void turnTo(DeviceProfile::Orientation orientation);
@@ -83,6 +88,9 @@ private:
     std::shared_ptr<DisplayLink> m_displayLink;
     std::function<bool(const KeyEvent&)> m_keyHandler;
     std::function<void(const std::string&)> m_textHandler;
+    std::function<void(bool)> m_visibilityHandler;
+    std::function<void(unsigned)> m_frameHandler;
+    bool m_visible { true };
 };
 
 }

@@ -1,0 +1,25 @@
+#include "app/ZephyrixClockStartup.h"
+
+#include "feeds/CAlertList.h"
+#include "feeds/tideParser.h"
+#include "i18n/TranslatorSettingsBridge.h"
+#include "settings/cfgService.h"
+
+#include "platform/runtime/DispatchQueue.h"
+
+namespace {
+
+// The tide service lives on the fourth service domain.
+constexpr int kTideDomain = 4;
+
+}
+
+void ZephyrixClockStartup::connectServices()
+{
+    connectTranslatorToSettings();
+    CAlertList::registerWithSettings();
+    // The store calls the hook with its lock held: the rebuild only starts here.
+    cfgService::setSpotlightHook([] { zx::DispatchQueue::global().async([] { cfgService::setupSpotlight(); }); });
+    auto cfg = cfgService::sharedCfgService();
+    tideParser::setServiceHost(cfg->getServiceHost("tide", kTideDomain));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// The start-up wiring every run of the application does once, before any
+// screen or request: the translator follows the language chosen in the
+// settings, the settings store knows the alert-type table, a saved change of
+// the location list rebuilds the search index, and the tide requests go to
+// the tide host of the service-domain table.
+class ZephyrixClockStartup {
+public:
+    static void connectServices();
+};

@@ -1,0 +1,42 @@
+#include "app/ZephyrixClockStartup.h"
+
+#include "feeds/tideParser.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/IAlertTypeTable.h"
+#include "settings/cfgService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        cfgService::sharedCfgService()->setLanguage(std::nullopt);
+        CTessalyLanguage::resetCache();
+    }
+};
+
+TEST_F(StartupTest, TheTranslatorFollowsTheLanguageSetting)
+{
+    ZephyrixClockStartup::connectServices();
+    auto cfg = cfgService::sharedCfgService();
+    auto language = CTessalyLanguage::sharedLanguage();
+    for (const char* chosen : { "ar", "ja", "ru" }) {
+        cfg->setLanguage(std::string(chosen));
+        EXPECT_NE(language->translateFrom("Now"), "Now") << chosen;
+    }
+    cfg->setLanguage(std::string("en"));
+    EXPECT_EQ(language->translateFrom("Now"), "Now");
+}
+
+TEST_F(StartupTest, TheStoreKnowsTheAlertTypesAndTheTideHost)
+{
+    ZephyrixClockStartup::connectServices();
+    ASSERT_NE(IAlertTypeTable::shared(), nullptr);
+    EXPECT_GT(IAlertTypeTable::shared()->getCountByType(0), 0);
+    EXPECT_EQ(tideParser::serviceHost(), cfgService::sharedCfgService()->getServiceHost("tide", 4));
+}
+
+}

@@ -1,0 +1,115 @@
+// The application in a real window under Xvfb, started as the user starts it.
+
+#include "window-harness/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace zx;
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string settingsFile(const WindowHarness& harness)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.home())) {
+        if (entry.path().filename() == "zxclockprefs.plist")
+            return entry.path().string();
+    }
+    return {};
+}
+
+// The dial fills the middle of the window with the coloured hour sectors.
+bool clockDrawn(const Screenshot& shot)
+{
+    int side = std::min(shot.width(), shot.height()) / 3;
+    PixelRect dial { shot.width() / 2 - side / 2, shot.height() / 2 - side / 2, side, side };
+    return shot.varied(dial) > 0.15;
+}
+
+bool requested(SampleService& service, const std::string& hostPart)
+{
+    for (const auto& request : service.requests()) {
+        if (request.host.find(hostPart) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(ZephyrixClockWindow, OpensWithTheClockOfNewYork)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    bool drawn = false;
+    auto shot = app->waitForScreen(clockDrawn, 30, &drawn);
+    ASSERT_TRUE(shot) << app->output();
+    shot->save(harness.path("clock.png"));
+    EXPECT_TRUE(drawn) << "see " << harness.path("clock.png");
+    EXPECT_TRUE(requested(harness.service(), "forecast.")) << app->output();
+    // The top strip holds the place name: light text on the dark background.
+    PixelRect title { 0, 20, shot->width(), 40 };
+    EXPECT_GT(shot->fraction(title, [](const Rgb& c) { return c.brightness() > 170; }), 0.002);
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+}
+
+TEST(ZephyrixClockWindow, ASecondStartHandsItsURLToTheRunningWindow)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto first = harness.launch({});
+    ASSERT_TRUE(first->waitForWindow()) << first->output();
+
+    auto second = harness.launch({ .arguments = { "ZephyrixClock://daywidget" } });
+    EXPECT_EQ(second->waitForExit(15), 0) << second->output();
+    EXPECT_TRUE(first->running());
+    // The route switched the running window to the days mode and saved it.
+    std::string saved;
+    for (int i = 0; i < 100 && saved.find("days") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        saved = readFile(settingsFile(harness));
+    }
+    EXPECT_NE(saved.find("<key>guimode</key>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<string>days</string>"), std::string::npos) << saved;
+
+    auto refused = harness.launch({ .arguments = { "https://example.org/" } });
+    EXPECT_NE(refused->waitForExit(15), 0);
+    ASSERT_TRUE(first->close());
+    EXPECT_EQ(first->waitForExit(15), 0) << first->output();
+}
+
+TEST(ZephyrixClockWindow, ClosingTheWindowSavesTheSettings)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto first = harness.launch({});
+    ASSERT_TRUE(first->waitForWindow()) << first->output();
+    // The first run switches the day and night themes on in memory; closing saves them.
+    ASSERT_TRUE(first->close());
+    EXPECT_EQ(first->waitForExit(15), 0) << first->output();
+
+    std::string saved = readFile(settingsFile(harness));
+    EXPECT_NE(saved.find("<key>themenightmode</key>"), std::string::npos) << saved;
+    // A second run starts from what the first one saved.
+    auto second = harness.launch({});
+    ASSERT_TRUE(second->waitForWindow()) << second->output();
+    ASSERT_TRUE(second->close());
+    EXPECT_EQ(second->waitForExit(15), 0) << second->output();
+    EXPECT_NE(readFile(settingsFile(harness)).find("<key>themenightmode</key>"), std::string::npos);
+}
+
+}
