@@ -194,5 +194,10 @@ int main(int argc, char** argv)
 
     if (headless)
         return renderPNG(*delegate, *arguments);
-    return runWindow(application, *delegate);
+    int status = runWindow(application, *delegate);
+    // The settings are saved and every file is written atomically; reload
+    // workers of the clocks may still be running, so the program ends here
+    // rather than destroying the objects they use under them.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
