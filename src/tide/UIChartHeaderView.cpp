@@ -1,0 +1,113 @@
+#include "tide/UIChartHeaderView.h"
+
+#include "settings/cfgService.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
+
+#include <cmath>
+
+UIChartHeaderView::UIChartHeaderView(const zx::Rect& frame)
+    : zx::View(frame)
+{
+    setBackgroundColor(zx::Color::clear());
+    bool light = cfgService::sharedCfgService()->getColorScheme() == 1;
+
+    m_titleLabel = zx::Label::create();
+    m_titleLabel->setNumberOfLines(1);
+    m_titleLabel->setAdjustsFontSizeToFitWidth(true);
+    m_titleLabel->setTextAlignment(zx::TextAlignment::Center);
+    m_titleLabel->setFont(cfgService::defaultFontOfSize(20, 20));
+    m_titleLabel->setTextColor(light ? zx::Color::black() : zx::Color::white());
+    m_titleLabel->setBackgroundColor(zx::Color::clear());
+    addSubview(m_titleLabel);
+
+    zx::Rect iconFrame
+        = zx::Rect(0, 0, frame.height(), frame.height()).insetBy(cfgService::scaleX(5), cfgService::scaleX(5));
+    m_monthIcon = zx::ImageView::create(iconFrame);
+    m_monthIcon->setBackgroundColor(zx::Color::clear());
+    m_monthIcon->setUserInteractionEnabled(true);
+    m_monthIcon->setImage(cfgService::imageNamedForDevice(std::string("tidemonth")));
+    // Only the widgets open the date panel from the header.
+    m_monthIcon->setHidden(cfgService::getWidgetType() == 0);
+    addSubview(m_monthIcon);
+
+    m_titleNowIcon = zx::ImageView::create(iconFrame);
+    m_titleNowIcon->setBackgroundColor(zx::Color::clear());
+    m_titleNowIcon->setUserInteractionEnabled(true);
+    m_titleNowIcon->setImage(cfgService::imageNamedForDevice(std::string(light ? "tidenow-black" : "tidenow")));
+    addSubview(m_titleNowIcon);
+
+    m_tap = zx::TapGestureRecognizer::create([this](zx::GestureRecognizer& recognizer) {
+        if (recognizer.state() == zx::GestureRecognizerState::Ended)
+            onHeaderTap(&recognizer);
+    });
+    addGestureRecognizer(m_tap);
+}
+
+UIChartHeaderView::~UIChartHeaderView()
+{
+    m_tap->removeAllTargets();
+    m_titleLabel->removeFromSuperview();
+    m_titleNowIcon->removeFromSuperview();
+    m_monthIcon->removeFromSuperview();
+}
+
+void UIChartHeaderView::layoutSubviews()
+{
+    zx::View::layoutSubviews();
+    zx::Rect b = bounds();
+    double h = std::ceil(b.height());
+    m_titleLabel->setFrame(zx::Rect(b.midX() - 55, b.midY() - h / 2, 110, h));
+    zx::Rect title = m_titleLabel->frame();
+    zx::Rect month = m_monthIcon->frame();
+    m_monthIcon->setFrame(zx::Rect(title.maxX() + 5, month.minY(), month.width(), month.height()));
+    m_titleNowIcon->setFrame(zx::Rect(title.minX() - month.width() - 5, month.minY(), month.width(), month.height()));
+}
+
+void UIChartHeaderView::showNowButton(bool hide)
+{
+    unsigned options = zx::ViewAnimationOptionAllowUserInteraction | zx::ViewAnimationOptionCurveEaseInOut;
+    std::weak_ptr<zx::View> weakIcon = m_titleNowIcon;
+    if (hide) {
+        animateWithDuration(
+            0.5, 0, options, [icon = m_titleNowIcon] { icon->setAlpha(0); },
+            [weakIcon](bool) {
+                if (auto icon = weakIcon.lock())
+                    icon->setHidden(true);
+            });
+        return;
+    }
+    m_titleNowIcon->setHidden(false);
+    animateWithDuration(0.5, 0, options, [icon = m_titleNowIcon] { icon->setAlpha(1); });
+}
+
+void UIChartHeaderView::onHeaderTap(zx::GestureRecognizer* recognizer)
+{
+    if (!recognizer || !m_delegate)
+        return;
+    routeTap(recognizer->locationInView(this), recognizer);
+}
+
+void UIChartHeaderView::routeTap(zx::Point point, zx::GestureRecognizer* recognizer)
+{
+    if (!m_delegate)
+        return;
+    // The frame counts also while the icon is hidden: the place stays "now".
+    zx::Rect nowArea = m_titleNowIcon->frame().insetBy(-10, -10);
+    if (nowArea.contains(point))
+        m_delegate->onNowTap(recognizer);
+    else
+        m_delegate->onHeaderTap(recognizer);
+}
+
+std::string UIChartHeaderView::titleForDate(double date, double now)
+{
+    zx::Calendar calendar = zx::Calendar::current();
+    int year = calendar.components(zx::Date(date)).year;
+    int presentYear = calendar.components(zx::Date(now)).year;
+    // The calendar year: the week-based year would call the last days of
+    // December by the next year's number.
+    zx::DateFormatter formatter(year == presentYear ? "MMM dd" : "MMM dd/yyyy", zx::TimeZone::gmt());
+    return formatter.stringFromDate(zx::Date(date));
+}

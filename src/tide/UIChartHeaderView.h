@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tide/UIChartHeaderDelegate.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+
+// The strip above the tide graph: the shown date as a centred title, a "now"
+// icon left of it that brings the graph back to the present, and a month icon
+// right of it (shown in the widgets, where the header opens the date panel).
+// Every tap becomes onNowTap (on the icon or within 10 points of it, also while
+// it is hidden) or onHeaderTap on the delegate.
+class UIChartHeaderView : public zx::View {
+public:
+    explicit UIChartHeaderView(const zx::Rect& frame = {});
+    ~UIChartHeaderView() override;
+    static std::shared_ptr<UIChartHeaderView> create(const zx::Rect& frame = {})
+    {
+        return std::make_shared<UIChartHeaderView>(frame);
+    }
+
+    zx::Label& titleLabel() const { return *m_titleLabel; }
+    zx::ImageView& titleNowIcon() const { return *m_titleNowIcon; }
+    zx::ImageView& monthIcon() const { return *m_monthIcon; }
+    UIChartHeaderDelegate* delegate() const { return m_delegate; }
+    void setDelegate(UIChartHeaderDelegate* delegate) { m_delegate = delegate; }
+
+    // YES fades the "now" icon out and then hides it; NO shows it and fades it in.
+    void showNowButton(bool hide);
+    // Routes a tap of the header's recogniser (also usable with a recogniser of the owner's).
+    void onHeaderTap(zx::GestureRecognizer* recognizer);
+    // Routes a tap at a point of the header.
+    void routeTap(zx::Point point, zx::GestureRecognizer* recognizer);
+
+    // The title of a shown date (seconds since 1970, written in UTC): "MMM dd"
+    // in the present year, else "MMM dd/yyyy" with the calendar year.
+    static std::string titleForDate(double date, double now);
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<zx::Label> m_titleLabel;
+    std::shared_ptr<zx::ImageView> m_titleNowIcon;
+    std::shared_ptr<zx::ImageView> m_monthIcon;
+    std::shared_ptr<zx::TapGestureRecognizer> m_tap;
+    UIChartHeaderDelegate* m_delegate { nullptr };
+};
