@@ -1,0 +1,125 @@
+#pragma once
+
+// Shared pieces of the map page's tests: a settings home of their own, a
+// phone screen, an English translator, saved locations made in code, a
+// status recorder, and a page whose reload jobs the test can wait for.
+
+#include "map/eqRadarCtrl.h"
+
+#include "clock/clockStatusNotify.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/base/DeviceProfile.h"
+#include "platform/foundation/TestHome.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace maptest {
+
+class StatusRecorder : public clockStatusNotify {
+public:
+    void statusChanged(int status, const Text& text) override
+    {
+        statuses.push_back(status);
+        texts.push_back(text.value_or("<none>"));
+    }
+    void locationNameChanged(const Text&, const Text&, const Text&, const Text&, const Text&) override { }
+    void updateCurrentLocationRequest(const Text&) override { }
+    void showInfo(int) override { }
+    void showNextView(int) override { }
+
+    int lastStatus() const { return statuses.empty() ? -1 : statuses.back(); }
+    std::string lastText() const { return texts.empty() ? "" : texts.back(); }
+
+    std::vector<int> statuses;
+    std::vector<std::string> texts;
+};
+
+inline void useLanguage(const std::string& code, const std::string& locale)
+{
+    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+    CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
+    CTessalyLanguage::resetCache();
+}
+
+inline void useDevice(zx::DeviceProfile::ScreenClass screen)
+{
+    zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
+    cfgService::resetDeviceCaches();
+    zx::Screen::mainScreen().refresh();
+}
+
+class MapPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zx::useProgramTestHome("zx-map-tests");
+        useDevice(zx::DeviceProfile::ScreenClass::Phone4_7);
+        zx::Application::shared().resetForTesting();
+        zx::Application::shared().dispatchDidBecomeActive();
+        useLanguage("en-US", "en_US");
+        cfg = cfgService::sharedCfgService();
+        while (cfg->count() > 0)
+            cfg->deleteLocation(0);
+        cfg->setAlertAppFeatures(0);
+        eqRadarCtrl::setRadarSettingsChanged(false);
+        eqRadarCtrl::setGoesSettingsChanged(false);
+    }
+
+    void TearDown() override
+    {
+        for (const auto& page : pages)
+            settle(page);
+        pages.clear();
+        zx::RunLoop::main().runUntilIdle();
+        zx::DeviceProfile::setCurrent(std::nullopt);
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        CTessalyLanguage::setPreferredLanguagesProvider({});
+        CTessalyLanguage::setLocaleIdentifierProvider({});
+        CTessalyLanguage::resetCache();
+        zx::Application::shared().resetForTesting();
+    }
+
+    // A saved location; type 0 weather, 1 water, 2 tide, 3 air quality.
+    std::shared_ptr<sLocation> addLocation(const std::string& code, const std::string& name, int type = 0,
+        double lat = sLocation::kNoCoordinate, double lon = sLocation::kNoCoordinate)
+    {
+        auto location = sLocation::init(code, name);
+        location->setM_eltLocationType(type);
+        location->setM_dCustomLat(lat);
+        location->setM_dCustomLon(lon);
+        cfg->addLocation(location);
+        return location;
+    }
+
+    std::shared_ptr<eqRadarCtrl> makePage(
+        const std::optional<std::string>& location, zx::Rect frame = { 0, 0, 375, 667 })
+    {
+        auto page = eqRadarCtrl::create(frame, location, std::string("Map"), cfg);
+        pages.push_back(page);
+        return page;
+    }
+
+    // Lets every reload job of a page end and its loaders run.
+    static bool settle(const std::shared_ptr<eqRadarCtrl>& page, double seconds = 60)
+    {
+        bool done = zx::RunLoop::main().runUntil([&] { return !page->isReloading(); }, seconds);
+        zx::RunLoop::main().runUntilIdle();
+        return done;
+    }
+
+    std::shared_ptr<cfgService> cfg;
+    std::vector<std::shared_ptr<eqRadarCtrl>> pages;
+};
+
+} // namespace maptest

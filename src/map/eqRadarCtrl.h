@@ -1,0 +1,470 @@
+#pragma once
+
+#include "map/sStatusObject.h"
+
+#include "map/layers/IRadarLayerStatus.h"
+
+#include "clock/IViewWithStatus.h"
+#include "clock/IWeatherDescription.h"
+
+#include "platform/map/MapGeometry.h"
+#include "platform/map/MapViewDelegate.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/View.h"
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KVPopoverController;
+class MoreInfoView;
+class RidgeClass;
+class TouchView;
+class airMapLocation;
+class airMapLocations;
+class sLocation;
+class wxLocationAnnotation;
+class cfgService;
+class clockStatusNotify;
+class eqRadarFrame;
+class feedInfo;
+class geoAlerts;
+class sAlertDetails;
+class sShowAlertsParams;
+class weatherMapItem;
+class weatherMapItems;
+class weatherRadarItems;
+class EQItem;
+
+namespace zx {
+class Button;
+class GestureRecognizer;
+class ImageView;
+class MapView;
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class TapGestureRecognizer;
+class Timer;
+} // namespace zx
+
+// The radar and weather map page of one saved location: a map with the layers
+// the user switched on (radar and satellite loops, forecast points, quakes,
+// alert areas and storm tracks, water, tide and air-quality stations), a frame
+// strip and the location and options buttons. Each reload runs one job per
+// layer at the same time on background workers; each job reads its layer's
+// stored copy and downloads it when it is stale, reports its progress and
+// hands the result to its loader on the main thread. The page merges the
+// layers' progress into one status for its status delegate, the main screen.
+//
+// Other screens hold it through eqRadarCtrlWithOptions. Main thread, except
+// the reload entry points startBackReloadData*, which run on a reload thread.
+class eqRadarCtrl : public zx::View,
+                    public IViewWithStatus,
+                    public IWeatherDescription,
+                    public IRadarLayerStatus,
+                    public zx::MapViewDelegate,
+                    public zx::GestureRecognizerDelegate {
+public:
+    using Text = std::optional<std::string>;
+
+    // Layer bits of the settings' "alertappfeatures".
+    enum LayerBit : int {
+        kLayerRadar = 1,
+        kLayerWeatherMap = 2,
+        kLayerQuakes = 4,
+        kLayerAlerts = 16,
+        kLayerSatellite = 32,
+        kLayerWater = 64,
+        kLayerTide = 128,
+        kLayerAir = 256,
+    };
+    static constexpr int kAllLayers = 503;
+    // Kind bits of removeAllAnnotations.
+    enum RemoveKind : int {
+        kRemoveWeatherPoints = 1,
+        kRemoveRadar = 2,
+        kRemoveAlerts = 4,
+        kRemoveQuakes = 8,
+        kRemoveSatellite = 16,
+        kRemoveWater = 32,
+        kRemoveTide = 64,
+        kRemoveAir = 128,
+        kRemoveAll = 65535,
+    };
+    // What moved the map last.
+    enum Operation : int {
+        kOperationNone = 0,
+        kOperationPan = 1,
+        kOperationPinch = 2,
+        kOperationTap = 3,
+        kOperationPage = 4
+    };
+    // Reload options.
+    enum ReloadOption : int { kReloadNormal = 1, kReloadForced = 2, kReloadRegionOnly = 4 };
+    // Layer and page status codes.
+    enum Status : int { kStatusNone = 0, kStatusDownloading = 1, kStatusLoading = 2, kStatusCompleted = 3 };
+    // The population mark of the page's own forecast point.
+    static constexpr int32_t kOwnLocationMark = 1219540717;
+    static constexpr int kUnknownGMT = 255;
+
+    eqRadarCtrl(const zx::Rect& frame, Text strLoc, Text strTitle, std::shared_ptr<cfgService> cfg);
+    ~eqRadarCtrl() override;
+    // The page, built. The location is a saved location's identifier (or a code).
+    static std::shared_ptr<eqRadarCtrl> create(
+        const zx::Rect& frame, const Text& strLoc, const Text& strTitle, std::shared_ptr<cfgService> cfg);
+    // Lays the existing page out again for a frame (update size) or builds it.
+    void initWithFrame(const zx::Rect& frame, bool blUpdateSize);
+
+    // ---- Life cycle ------------------------------------------------------------------------
+    void setStatusDelegate(clockStatusNotify* delegate) { m_statusDelegate = delegate; }
+    clockStatusNotify* statusDelegate() const { return m_statusDelegate; }
+    void setExpiredTime(int expiry) { m_expiredTime = expiry; }
+    int getExpiredTime() const { return m_expiredTime; }
+    void setFirstStartZoom(bool first) { m_blFirstStartZoom_ = first; }
+    void viewActivated() override;
+    void stop();
+    void prepareForUnload();
+    void removeFromSuperview() override;
+    void pageCurl();
+    void abortShowAlert();
+    std::string getWeatherDescription() override;
+
+    // Raised by the radar animation settings when they change while no map
+    // page is shown; the next page activated reloads once and clears both.
+    static void setRadarSettingsChanged(bool changed) { s_radarSettingsChanged = changed; }
+    static void setGoesSettingsChanged(bool changed) { s_goesSettingsChanged = changed; }
+    static bool radarSettingsChanged() { return s_radarSettingsChanged; }
+    static bool goesSettingsChanged() { return s_goesSettingsChanged; }
+    static int livePages() { return s_livePages; }
+
+    // ---- Reloading ---------------------------------------------------------------------------
+    void reloadDataBack();
+    void reloadDataBackForced();
+    void reloadDataBackForcedMapOnly();
+    void startBackReloadData() { startBackReloadDataExWithOptions(kReloadNormal); }
+    void startBackReloadDataForced() { startBackReloadDataExWithOptions(kReloadForced); }
+    void startBackReloadDataForcedMapOnly() { startBackReloadDataExWithOptions(kReloadRegionOnly); }
+    void startBackReloadDataEx(bool forced)
+    {
+        startBackReloadDataExWithOptions(forced ? kReloadForced : kReloadNormal);
+    }
+    // Starts the jobs of one reload and returns without waiting for them.
+    void startBackReloadDataExWithOptions(int options);
+    // Whether reload jobs are still running (tests wait for them).
+    bool isReloading() const { return m_runningJobs.load() > 0; }
+    zx::LocationCoordinate2D loadRegionFromLocation();
+    static int getWeatherTypeForWeatherTimeMode(int timeMode);
+    int getHours() const;
+    int getMinutes() const;
+    int getInterframe() const;
+    int getPrediction() const;
+
+    // ---- Status ------------------------------------------------------------------------------
+    void setStatusLoadingEx(const sStatusObject& report);
+    void setStatusDownloadingEx(const sStatusObject& report);
+    void setStatusCompletedEx(const sStatusObject& report);
+    void setStatusLoading() { setStatus(kStatusLoading, std::nullopt); }
+    void setStatusDownloading() { setStatus(kStatusDownloading, std::nullopt); }
+    void setStatusCompleted(const Text& text);
+    void setStatusRadar(int code, const Text& text);
+    void setStatus(int code, const Text& text);
+    std::string getStatusString() const;
+    // The age text of a feed that many seconds old, translated.
+    static std::string ageText(double seconds);
+    int m_esStatus() const { return m_esStatus_; }
+    double m_dFeedTime() const { return m_dFeedTime_.load(); }
+    void setM_dFeedTime(double time) { m_dFeedTime_.store(time); }
+
+    // ---- The location's own points -----------------------------------------------------------
+    void loadWxToItem(feedInfo* feed, int type, int index, weatherMapItem* point);
+    void LoadFCastData(const std::shared_ptr<feedInfo>& feed);
+    void syncCurrentLocation();
+    void Load(feedInfo* feed);
+
+    // ---- Layer loaders -----------------------------------------------------------------------
+    void loadAlerts(const std::shared_ptr<geoAlerts>& items);
+    void loadQuakes(const std::shared_ptr<feedInfo>& feed);
+    void loadRadar(const std::shared_ptr<weatherRadarItems>& items);
+    void loadGoes(const std::shared_ptr<weatherRadarItems>& items);
+    void loadWeatherMap(const std::shared_ptr<weatherMapItems>& items);
+    void loadSST(const std::shared_ptr<weatherMapItems>& items);
+    void loadTide(const std::shared_ptr<weatherMapItems>& items);
+    void loadAir(const std::shared_ptr<airMapLocations>& items);
+    void delayedFixLoadedTiles();
+    static double getWeatherPointSpacing(float zoomLevel, cfgService* cfg);
+    static double getStationPointSpacing(float zoomLevel, int kind, cfgService* cfg);
+    static bool compareItemSourceDescending(
+        const std::shared_ptr<weatherMapItem>& a, const std::shared_ptr<weatherMapItem>& b);
+
+    // ---- Region and map --------------------------------------------------------------------
+    float Mapzoomlevel() const;
+    bool loadRegion();
+    void saveRegion();
+    void zoomToUserLocation(int mode, const zx::LocationCoordinate2D& center);
+    void removeAllAnnotations(int kinds);
+    void stopFollowLocation();
+    void onShowUserLocationButton();
+    void animateLoctionPoint();
+    bool isRadarRect() const;
+    Text getVisibleGoesClass() const;
+    void checkMapMode();
+    void updateRadarFeatureLabel();
+    void updateGoesFeatureLabel() { }
+    void updateMapLegend() { }
+    void updateMapControls(bool animated);
+    void setPlayState(int state);
+    // Shows a frame of the animated layer on every image overlay and point.
+    void goToFrame(int frame, bool forced);
+    void onPreLoadTimer() { }
+
+    // ---- Map view delegate -------------------------------------------------------------------
+    void mapViewRegionDidChangeAnimated(zx::MapView& mapView, bool animated) override;
+    std::shared_ptr<zx::OverlayView> mapViewViewForOverlay(
+        zx::MapView& mapView, const std::shared_ptr<zx::MapOverlay>& overlay) override;
+    std::shared_ptr<zx::AnnotationView> mapViewViewForAnnotation(
+        zx::MapView& mapView, const std::shared_ptr<zx::MapAnnotation>& annotation) override;
+    void mapViewDidAddAnnotationViews(
+        zx::MapView& mapView, const std::vector<std::shared_ptr<zx::AnnotationView>>& views) override;
+
+    // ---- What the layers tell the page -------------------------------------------------------
+    zx::MapView* m_mapView() const override { return m_mapView_.get(); }
+    void loadEventsStarted(int) override { ++m_iFilesToLoad; }
+    void loadEventsFinished(int) override { endFileLoad(); }
+    void loadEventsFailed(int) override { endFileLoad(); }
+    void loadEventsCancelled(int) override { endFileLoad(); }
+
+    // ---- Gestures ----------------------------------------------------------------------------
+    void handlePanGesture(zx::GestureRecognizer& recognizer);
+    void handlePinchGesture(zx::GestureRecognizer& recognizer);
+    void handleTapGesture(zx::GestureRecognizer& recognizer);
+    void handleAlertTapGesture(zx::GestureRecognizer& recognizer);
+    // Tests the tap against the alert areas and storm tracks, and opens the
+    // alert popover when any contains it.
+    void delayedShowAlert(const sShowAlertsParams& params);
+    void onUpdateAnnotationsTimer();
+    bool gestureRecognizerShouldBegin(zx::GestureRecognizer&) override { return true; }
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        zx::GestureRecognizer&, zx::GestureRecognizer&) override
+    {
+        return true;
+    }
+    bool gestureRecognizerShouldReceiveTouch(zx::GestureRecognizer&, const zx::Touch&) override { return true; }
+
+    // ---- Accessors ---------------------------------------------------------------------------
+    const std::shared_ptr<cfgService>& m_pCfg() const { return m_pCfg_; }
+    const Text& m_pstrLocation() const { return m_pstrLocation_; }
+    void setM_pstrLocation(Text code) { m_pstrLocation_ = std::move(code); }
+    const Text& m_pstrLocationGUID() const { return m_pstrLocationGUID_; }
+    void setM_pstrLocationGUID(Text guid) { m_pstrLocationGUID_ = std::move(guid); }
+    const Text& m_pstrLocationTitle() const { return m_pstrLocationTitle_; }
+    int m_eltLocationType() const { return m_eltLocationType_; }
+    const std::string& m_pstrLocationAlerts() const { return m_pstrLocationAlerts_; }
+    const std::string& m_pstrLocationRadar() const { return m_pstrLocationRadar_; }
+    const std::string& m_pstrLocationMap() const { return m_pstrLocationMap_; }
+    const std::string& m_pstrLocationQakes() const { return m_pstrLocationQakes_; }
+    const std::string& m_pstrLocationGoes() const { return m_pstrLocationGoes_; }
+    const std::string& m_pstrLocationSST() const { return m_pstrLocationSST_; }
+    const std::string& m_pstrLocationTide() const { return m_pstrLocationTide_; }
+    const std::string& m_pstrLocationAir() const { return m_pstrLocationAir_; }
+    int m_eptzLastOperation() const { return m_eptzLastOperation_; }
+    void setM_eptzLastOperation(int operation) { m_eptzLastOperation_ = operation; }
+    int m_emMapMode() const { return m_emMapMode_; }
+    bool m_blFirstStartZoom() const { return m_blFirstStartZoom_; }
+    bool m_blFirstStartMapZoomRequired() const { return m_blFirstStartMapZoomRequired_; }
+    bool m_blEnableMapModeButtonsForever() const { return m_blEnableMapModeButtonsForever_; }
+    bool m_blLocationPointAnnotationCreated() const { return m_blLocationPointAnnotationCreated_; }
+    int m_eslShowLocationMode() const { return m_eslShowLocationMode_; }
+    int m_dGMT() const { return m_dGMT_; }
+    const zx::CoordinateRegion& m_regionRequest() const { return m_regionRequest_; }
+    void setM_regionRequest(const zx::CoordinateRegion& region) { m_regionRequest_ = region; }
+    float m_zoomLevelRequest() const { return m_zoomLevelRequest_; }
+    void setM_zoomLevelRequest(float zoom) { m_zoomLevelRequest_ = zoom; }
+    double m_dUserLocationLat() const { return m_dUserLocationLat_; }
+    double m_dUserLocationLon() const { return m_dUserLocationLon_; }
+    const std::map<std::string, std::shared_ptr<weatherMapItem>>& m_parrWxCurrentLocation() const
+    {
+        return m_parrWxCurrentLocation_;
+    }
+    const std::vector<std::shared_ptr<EQItem>>& m_parrEQ() const { return m_parrEQ_; }
+    // A copy of the image classes of the radar or satellite answer shown last.
+    std::vector<std::shared_ptr<RidgeClass>> goesClasses() const;
+    const std::map<int, int>& m_pmapStatus() const { return m_pmapStatus_; }
+    const std::map<int, std::string>& m_pmapStatusErrors() const { return m_pmapStatusErrors_; }
+    int m_ePlayState() const { return m_ePlayState_; }
+    int filesToLoad() const { return m_iFilesToLoad; }
+    eqRadarFrame* m_pFrame() const { return m_pFrame_.get(); }
+    TouchView* m_touchView() const { return m_touchView_.get(); }
+    zx::Button* locationButton() const { return m_pShowLocationButton.get(); }
+    zx::ImageView* locationButtonImage() const { return m_pImgShowLocation.get(); }
+    zx::Button* optionsButton() const { return m_pShowOptionsButton.get(); }
+    zx::ImageView* optionsButtonImage() const { return m_pImgShowOptionsButton.get(); }
+    zx::Button* pageCurlButton() const { return m_pbtnPageCurl.get(); }
+    zx::Timer* showAlertTimer() const { return m_pShowAlertTimer.get(); }
+    zx::Timer* updateAnnotationsTimer() const { return m_pUpdateAnnotationsTimer.get(); }
+    double scheduledStopForUpdateAnnotationsTimer() const { return m_dScheduledStopForUpdateAnnotationsTimer; }
+    std::size_t pendingAnnotationUpdates() const { return m_pUpdateAnnotations.size(); }
+    const std::shared_ptr<geoAlerts>& m_pAlertMapItems() const { return m_pAlertMapItems_; }
+    const Text& euroAlert() const { return m_strEuroAlert; }
+    const Text& euroRadar() const { return m_strEuroRadar; }
+    const Text& euroGoes() const { return m_strEuroGoes; }
+    const Text& alertStorm() const { return m_strAlertStorm; }
+    KVPopoverController* popoverController() const { return m_popoverController.get(); }
+    void setPopoverController(std::shared_ptr<KVPopoverController> popover)
+    {
+        m_popoverController = std::move(popover);
+    }
+
+    // The frame strip's rectangle for a page of the given size on this device.
+    static zx::Rect frameBarRect(double width, double height, int frameOptions);
+
+protected:
+    void layoutSubviews() override;
+    // Opens the alert popover with the details of the areas under a tap.
+    virtual void showAlertMapPopover(const std::vector<std::shared_ptr<sAlertDetails>>& details, zx::Point tapPoint);
+    // Opens the layer options over the page.
+    virtual void showAlertMapOptions();
+
+private:
+    struct ReloadInputs;
+    void startReloadThread(int options);
+    struct LayerJob;
+    class LayerJobs;
+
+    void build(const zx::Rect& frame);
+    void layoutButtons(const zx::Rect& frame);
+    void createGestures();
+    void observeUserLocation();
+    void stopObservingUserLocation();
+    void userLocationChanged();
+    void applyMapType();
+    void endFileLoad();
+    void stopAllTimers();
+    void clearOverlayDelegates();
+    ReloadInputs reloadInputs(int options);
+    // Runs on the main thread and waits; false when the page could not be reached.
+    bool onMain(const std::function<void()>& work);
+    void post(std::function<void()> work);
+    void runLocationJob(const ReloadInputs& inputs);
+    void runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& job);
+    void runRegionJob(const ReloadInputs& inputs, const LayerJob& job);
+    void reportError(sStatusObject& report, const class weatherService& service) const;
+    void addLocationPoint(const zx::LocationCoordinate2D& position, int mapMode);
+    void placeRegionLocation();
+    std::shared_ptr<wxLocationAnnotation> makePoint(const std::shared_ptr<weatherMapItem>& item) const;
+    std::shared_ptr<wxLocationAnnotation> makeAirPoint(const airMapLocation& station) const;
+    int32_t addWeatherPoint(const std::shared_ptr<weatherMapItem>& item, double limit, int frame);
+    std::vector<std::shared_ptr<sLocation>> savedStations(int locationType) const;
+    void replaceGoesClasses(const std::shared_ptr<weatherRadarItems>& items);
+    void loadImageLayer(const std::shared_ptr<weatherRadarItems>& items, bool satellite);
+    void restartImageTimers();
+    bool beginRegionLoad(int layerBit, int removeKind);
+    std::vector<std::string> savedStationCodes(int locationType) const;
+    std::shared_ptr<weatherMapItem> ownPointFor(const std::string& guid);
+    float currentZoomForSpacing() const;
+    double kmPerPixel() const;
+
+    // Fields in the order the page's data lists them.
+    std::vector<std::shared_ptr<RidgeClass>> m_parrGoesClass;
+    // One lock for the class list for the page's whole life: the list is
+    // replaced under it and read under it, never locked through the list object.
+    mutable std::mutex m_goesClassLock;
+    int m_esStatus_ { kStatusNone };
+    clockStatusNotify* m_statusDelegate { nullptr };
+    std::shared_ptr<zx::MapView> m_mapView_;
+    bool m_blLocationObserverActive { false };
+    std::uint64_t m_locationObserverId { 0 };
+    int m_expiredTime { 0 };
+    // Written by the layer jobs on their workers, read on the main thread.
+    std::atomic<double> m_dFeedTime_ { 0 };
+    Text m_pstrLocation_;
+    int m_eltLocationType_ { 0 };
+    Text m_pstrLocationGUID_;
+    Text m_pstrLocationTitle_;
+    std::string m_pstrLocationAlerts_ { "alerts1" };
+    std::string m_pstrLocationRadar_ { "ridge1" };
+    std::string m_pstrLocationMap_ { "wxmap1" };
+    std::string m_pstrLocationQakes_ { "quakes1" };
+    std::string m_pstrLocationGoes_ { "goes1" };
+    std::string m_pstrLocationSST_ { "sst1" };
+    std::string m_pstrLocationTide_ { "tide1" };
+    std::string m_pstrLocationAir_ { "air1" };
+    std::shared_ptr<cfgService> m_pCfg_;
+    std::shared_ptr<weatherRadarItems> m_pRadarItems;
+    std::shared_ptr<weatherRadarItems> m_pGoesItems;
+    std::shared_ptr<weatherMapItems> m_pWeatherMapItems;
+    std::shared_ptr<weatherMapItems> m_pWeatherSSTItems;
+    std::shared_ptr<weatherMapItems> m_pWeatherTideItems;
+    std::shared_ptr<airMapLocations> m_pAirMapLocations;
+    std::shared_ptr<geoAlerts> m_pAlertMapItems_;
+    double m_dUserLocationLat_ { 0 };
+    double m_dUserLocationLon_ { 0 };
+    std::map<std::string, std::shared_ptr<weatherMapItem>> m_parrWxCurrentLocation_;
+    int m_dGMT_ { kUnknownGMT };
+    double m_dSelectedLon { std::numeric_limits<double>::infinity() };
+    double m_dSelectedLat { std::numeric_limits<double>::infinity() };
+    int m_ePlayState_ { 0 };
+    std::shared_ptr<zx::Button> m_pShowLocationButton;
+    std::shared_ptr<zx::ImageView> m_pImgShowLocation;
+    std::shared_ptr<zx::Button> m_pShowOptionsButton;
+    std::shared_ptr<zx::ImageView> m_pImgShowOptionsButton;
+    std::shared_ptr<zx::Timer> m_pPlayTimer;
+    std::shared_ptr<zx::Timer> m_pLoadTimer;
+    std::shared_ptr<zx::Timer> m_pShowAlertTimer;
+    int m_iFilesToLoad { 0 };
+    int m_iMaxFilesToLoad { 0 };
+    int m_iPreLoadFilesToLoad { 0 };
+    int m_iPreLoadMaxFilesToLoad { 0 };
+    Text m_strLastStatus;
+    std::shared_ptr<eqRadarFrame> m_pFrame_;
+    std::shared_ptr<zx::Button> m_pbtnPageCurl;
+    int m_idelayedFixAttempts { 0 };
+    std::shared_ptr<zx::PinchGestureRecognizer> m_pinchGesture;
+    std::shared_ptr<zx::PanGestureRecognizer> m_panGesture;
+    std::shared_ptr<zx::TapGestureRecognizer> m_ptapGesture;
+    std::shared_ptr<zx::TapGestureRecognizer> m_ptap2Gesture;
+    std::shared_ptr<zx::TapGestureRecognizer> m_pAlertTapGesture;
+    int m_eptzLastOperation_ { kOperationNone };
+    int m_eslShowLocationMode_ { -1 };
+    bool m_blFirstStartZoom_ { true };
+    int m_emMapMode_ { 3 };
+    zx::CoordinateRegion m_regionRequest_ {};
+    float m_zoomLevelRequest_ { 0 };
+    bool m_blEnableMapModeButtonsForever_ { false };
+    bool m_blWeatherMapVisited { true };
+    bool m_blFirstStartMapZoomRequired_ { false };
+    std::vector<std::shared_ptr<EQItem>> m_parrEQ_;
+    std::shared_ptr<TouchView> m_touchView_;
+    std::shared_ptr<MoreInfoView> m_moreInfoView;
+    zx::Rect m_rectmoreInfoView;
+    bool m_blLocationPointAnnotationCreated_ { false };
+    Text m_strEuroAlert;
+    Text m_strEuroRadar;
+    Text m_strEuroGoes;
+    Text m_strAlertStorm;
+    int m_devOrientation { 0 };
+    std::shared_ptr<zx::Timer> m_pPreloadTimer;
+    std::shared_ptr<zx::Timer> m_pUpdateAnnotationsTimer;
+    double m_dScheduledStopForUpdateAnnotationsTimer { 0 };
+    std::map<std::pair<double, double>, std::shared_ptr<zx::AnnotationView>> m_pUpdateAnnotations;
+    int m_iLastLoadedZoom { -1 };
+    double m_tsLastLoadedZoom { 0 };
+    double m_tsPreloadingForZoom { 0 };
+    int m_iPreloadingForZoom { 0 };
+    bool m_blmapChangedFromUserInteraction { false };
+    std::map<int, int> m_pmapStatus_;
+    std::map<int, std::string> m_pmapStatusErrors_;
+    std::shared_ptr<KVPopoverController> m_popoverController;
+
+    std::atomic<int> m_runningJobs { 0 };
+    bool m_built { false };
+
+    static inline std::atomic<bool> s_radarSettingsChanged { false };
+    static inline std::atomic<bool> s_goesSettingsChanged { false };
+    static inline std::atomic<int> s_livePages { 0 };
+};

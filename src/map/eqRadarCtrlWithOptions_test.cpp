@@ -1,0 +1,142 @@
+// The wrapper that stacks the map page over its options bar.
+
+#include "map/MapPageTestSupport.h"
+
+#include "map/UISegmentedControlAllChanges.h"
+#include "map/eqRadarCtrlOptionsView.h"
+#include "map/eqRadarCtrlWithOptions.h"
+
+#include "platform/map/MapView.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Window.h"
+
+#include <cstdlib>
+
+using maptest::MapPageTest;
+
+namespace {
+
+class MapWrapperTest : public MapPageTest {
+protected:
+    void SetUp() override
+    {
+        MapPageTest::SetUp();
+        // Nothing answers here, so the reloads end at once.
+        ::setenv("ZEPHYRIX_SERVICE", "off", 1);
+        cfg->setRadarMap(0);
+        window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->makeKeyAndVisible();
+        wrapper = eqRadarCtrlWithOptions::create(window->bounds(), std::string("10001"), std::nullopt, cfg);
+        pages.push_back(wrapper->internalCtrl());
+        window->addSubview(wrapper);
+    }
+
+    void TearDown() override
+    {
+        wrapper->removeFromSuperview();
+        window->setHidden(true);
+        ::unsetenv("ZEPHYRIX_SERVICE");
+        MapPageTest::TearDown();
+    }
+
+    // Runs the loop with frames drawn, as a window would.
+    void runFrames(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 0.05) {
+            zx::RunLoop::main().runFor(0.05);
+            host.renderFrame();
+        }
+    }
+
+    void curlUp()
+    {
+        wrapper->getInternalCtrl()->pageCurl();
+        runFrames(1.0);
+        ASSERT_LT(wrapper->getInternalCtrl()->alpha(), 1);
+    }
+
+    void choose(int segment)
+    {
+        auto* style = wrapper->optionsView()->mapStyle();
+        style->setSelectedSegmentIndex(segment);
+        wrapper->optionsView()->indexDidChangeForSegmentedControl(*style);
+    }
+
+    zx::OffscreenHost host;
+    std::shared_ptr<zx::Window> window;
+    std::shared_ptr<eqRadarCtrlWithOptions> wrapper;
+};
+
+} // namespace
+
+TEST_F(MapWrapperTest, ChoosingSatelliteChangesTheMapCurlsDownStoresTheStyleAndReloads)
+{
+    curlUp();
+    choose(1);
+    EXPECT_EQ(wrapper->getInternalCtrl()->m_mapView()->mapType(), zx::MapType::Satellite);
+    EXPECT_EQ(cfg->getRadarMap(), 1);
+    EXPECT_TRUE(wrapper->optionsView()->m_blDirty());
+    wrapper->getInternalCtrl()->setM_eptzLastOperation(eqRadarCtrl::kOperationPan);
+    for (int i = 0; i < 40 && wrapper->optionsView()->m_blDirty(); ++i)
+        runFrames(0.1);
+    EXPECT_EQ(wrapper->getInternalCtrl()->alpha(), 1);
+    EXPECT_FALSE(wrapper->optionsView()->m_blDirty());
+    EXPECT_EQ(wrapper->getInternalCtrl()->m_eptzLastOperation(), eqRadarCtrl::kOperationPage);
+    EXPECT_TRUE(wrapper->getInternalCtrl()->isReloading() || wrapper->getInternalCtrl()->m_esStatus() != 0);
+}
+
+TEST_F(MapWrapperTest, ChoosingTheStoredStyleOnlyCurlsDown)
+{
+    curlUp();
+    choose(0);
+    EXPECT_FALSE(wrapper->optionsView()->m_blDirty());
+    runFrames(1.0);
+    EXPECT_EQ(wrapper->getInternalCtrl()->alpha(), 1);
+    EXPECT_FALSE(wrapper->getInternalCtrl()->isReloading());
+}
+
+TEST_F(MapWrapperTest, ATapOnTheBarCurlsDownAndChangesNothing)
+{
+    curlUp();
+    wrapper->optionsView()->dismissOptions();
+    runFrames(1.0);
+    EXPECT_EQ(wrapper->getInternalCtrl()->alpha(), 1);
+    EXPECT_EQ(cfg->getRadarMap(), 0);
+    EXPECT_FALSE(wrapper->getInternalCtrl()->isReloading());
+}
+
+TEST_F(MapWrapperTest, TheBarShowsTheStoredStyleWhenItIsUncovered)
+{
+    struct Case {
+        int style;
+        int segment;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 3, 1 }, { 2, 2 } };
+    for (const auto& c : cases) {
+        cfg->setRadarMap(c.style);
+        wrapper->partialCurlAnimationWillStart(wrapper->getInternalCtrl(), PartialCurl::kAnimationPartialCurlUp);
+        EXPECT_EQ(wrapper->optionsView()->mapStyle()->selectedSegmentIndex(), c.segment) << c.style;
+    }
+}
+
+TEST_F(MapWrapperTest, PageOperationsReachTheMapPage)
+{
+    maptest::StatusRecorder status;
+    wrapper->setStatusDelegate(&status);
+    wrapper->setExpiredTime(4);
+    EXPECT_EQ(wrapper->getInternalCtrl()->statusDelegate(), &status);
+    EXPECT_EQ(wrapper->getInternalCtrl()->getExpiredTime(), 4);
+    wrapper->getInternalCtrl()->setPlayState(1);
+    wrapper->stop();
+    EXPECT_EQ(wrapper->getInternalCtrl()->m_ePlayState(), 0);
+    EXPECT_EQ(wrapper->operator->(), wrapper->getInternalCtrl());
+    EXPECT_EQ(wrapper->getWeatherDescription(), wrapper->getInternalCtrl()->getWeatherDescription());
+}
+
+TEST_F(MapWrapperTest, TheShareTextNamesTheLayersOrNone)
+{
+    cfg->setAlertAppFeatures(0);
+    EXPECT_EQ(wrapper->getWeatherDescription().substr(wrapper->getWeatherDescription().size() - 8), " (None) ");
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | eqRadarCtrl::kLayerAlerts);
+    std::string text = wrapper->getWeatherDescription();
+    EXPECT_LT(text.find("#Radar"), text.find("#Alerts"));
+}

@@ -1,0 +1,134 @@
+// The map page as a user sees it, on phones and a tablet in four languages:
+// the sample service's radar and forecast points under the buttons and the
+// frame strip, and the options bar the page curl uncovers. The PNGs land in
+// <build>/map-render/.
+
+#include "map/MapPageTestSupport.h"
+
+#include "map/UISegmentedControlAllChanges.h"
+#include "map/eqRadarCtrlOptionsView.h"
+#include "map/eqRadarCtrlWithOptions.h"
+#include "map/eqRadarFrame.h"
+
+#include "map/layers/cRidge.h"
+
+#include "feeds/weatherService.h"
+
+#include "platform/base/Format.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/map/MapView.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Window.h"
+#include "sample-service/SampleService.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using SC = zx::DeviceProfile::ScreenClass;
+
+namespace {
+
+class MapRenderTest : public maptest::MapPageTest {
+protected:
+    void SetUp() override
+    {
+        MapPageTest::SetUp();
+        ASSERT_TRUE(m_service.start());
+        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()).c_str(), 1);
+        m_folder = std::filesystem::path(ZX_BINARY_DIR) / "map-render";
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void TearDown() override
+    {
+        cRidge::cancelDownloadsExceptZoom(-1);
+        zx::RunLoop::main().runUntilIdle();
+        cRidge::createAnnotations(nullptr, nullptr);
+        MapPageTest::TearDown();
+        m_service.stop();
+        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+    }
+
+    std::string png(const std::string& name) const { return (m_folder / name).string(); }
+
+    zx::SampleService m_service;
+    std::filesystem::path m_folder;
+};
+
+bool inside(const zx::Rect& outer, const zx::Rect& inner)
+{
+    return inner.minX() >= outer.minX() - 0.5 && inner.minY() >= outer.minY() - 0.5
+        && inner.maxX() <= outer.maxX() + 0.5 && inner.maxY() <= outer.maxY() + 0.5;
+}
+
+} // namespace
+
+TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
+{
+    const SC devices[] = { SC::Phone4_7, SC::PhoneX, SC::Pad9_7 };
+    const char* deviceNames[] = { "phone-4.7", "phone-x", "pad-9.7" };
+    const std::pair<const char*, const char*> languages[]
+        = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | eqRadarCtrl::kLayerWeatherMap);
+    cfg->setWXMapTimeMode(3);
+    cfg->setRadarMap(0);
+    auto location = addLocation("10001", "New York");
+    for (int d = 0; d < 3; ++d) {
+        for (const auto& [code, locale] : languages) {
+            SCOPED_TRACE(zx::format("%@ %@", deviceNames[d], code));
+            maptest::useDevice(devices[d]);
+            maptest::useLanguage(code, locale);
+            auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+            window->makeKeyAndVisible();
+            auto wrapper = eqRadarCtrlWithOptions::create(window->bounds(), location->m_pGUID(), std::nullopt, cfg);
+            eqRadarCtrl* page = wrapper->getInternalCtrl();
+            pages.push_back(wrapper->internalCtrl());
+            window->addSubview(wrapper);
+            page->m_mapView()->setRegion({ { 40.0, -95.0 }, { 22, 22 } });
+            page->setM_regionRequest(page->m_mapView()->region());
+            page->setM_zoomLevelRequest(page->Mapzoomlevel());
+            page->setFirstStartZoom(false);
+            wrapper->reloadDataBack();
+            ASSERT_TRUE(settle(wrapper->internalCtrl()));
+            zx::OffscreenHost host;
+            for (int i = 0; i < 20; ++i) {
+                zx::RunLoop::main().runFor(0.1);
+                host.renderFrame();
+                if (page->filesToLoad() == 0 && i > 5)
+                    break;
+            }
+            host.renderFrame();
+            EXPECT_TRUE(host.writePNG(png(zx::format("map-%@-%@.png", deviceNames[d], code))));
+
+            // The buttons and the strip lie on the screen, clear of each other.
+            zx::Rect screen = window->bounds();
+            EXPECT_TRUE(inside(screen, page->m_pFrame()->frame()));
+            EXPECT_TRUE(inside(screen, page->locationButton()->frame()));
+            EXPECT_TRUE(inside(screen, page->optionsButton()->frame()));
+            EXPECT_FALSE(page->optionsButton()->frame().intersects(page->m_pFrame()->frame()));
+            EXPECT_FALSE(page->m_mapView()->annotations().empty()) << "forecast points arrived";
+
+            // The style choices fit their segments in every language.
+            auto* style = wrapper->optionsView()->mapStyle();
+            for (size_t s = 0; s < style->numberOfSegments(); ++s) {
+                zx::Size text
+                    = zx::TextLayout::measure(style->titleForSegmentAtIndex(s), zx::Font("HelveticaNeue-Light", 13));
+                EXPECT_LE(text.width, style->rectForSegmentAtIndex(s).width()) << style->titleForSegmentAtIndex(s);
+            }
+            page->setAlpha(0);
+            host.renderFrame();
+            EXPECT_TRUE(host.writePNG(png(zx::format("map-options-%@-%@.png", deviceNames[d], code))));
+
+            wrapper->stop();
+            wrapper->removeFromSuperview();
+            window->setHidden(true);
+            cRidge::cancelDownloadsExceptZoom(-1);
+            zx::RunLoop::main().runUntilIdle();
+        }
+    }
+}
