@@ -132,3 +132,29 @@ TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
         }
     }
 }
+
+TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
+{
+    const std::pair<const char*, const char*> languages[]
+        = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    for (const auto& [code, locale] : languages) {
+        SCOPED_TRACE(code);
+        maptest::useLanguage(code, locale);
+        auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->makeKeyAndVisible();
+        auto page = makePage(std::string("10001"), window->bounds());
+        window->addSubview(page);
+        // The middle of the Atlantic: no radar there.
+        page->m_mapView()->setRegion({ { 35, -40 }, { 20, 20 } });
+        page->updateRadarFeatureLabel();
+        std::string text = page->m_pFrame()->status().value_or("");
+        EXPECT_EQ(text, CTessalyLanguage::sharedLanguage()->translateFrom("Radar is not available for this area"));
+        EXPECT_FALSE(page->m_pFrame()->isAvailable());
+        EXPECT_EQ(page->m_pFrame()->tag(), eqRadarFrame::kNotAvailableTag);
+        zx::OffscreenHost host;
+        host.renderFrame();
+        EXPECT_TRUE(host.writePNG(png(zx::format("map-no-radar-%@.png", code))));
+        window->setHidden(true);
+    }
+}

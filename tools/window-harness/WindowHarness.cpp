@@ -143,6 +143,18 @@ bool AppWindow::click(int x, int y)
         .ok();
 }
 
+bool AppWindow::scroll(int x, int y, int notches)
+{
+    if (notches == 0)
+        return true;
+    std::string button = notches > 0 ? "4" : "5";
+    std::vector<std::string> arguments { "mousemove", "--sync", "--window", std::to_string(m_window), std::to_string(x),
+        std::to_string(y) };
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        arguments.insert(arguments.end(), { "sleep", "0.05", "click", button });
+    return xdotool(arguments).ok();
+}
+
 bool AppWindow::drag(int fromX, int fromY, int toX, int toY, int steps)
 {
     std::string window = std::to_string(m_window);

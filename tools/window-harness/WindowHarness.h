@@ -47,6 +47,9 @@ public:
     // and typed text. The window gets the keyboard focus first.
     bool click(int x, int y);
     bool drag(int fromX, int fromY, int toX, int toY, int steps = 8);
+    // Turns the mouse wheel over a point: positive notches away from the user
+    // (X button 4), negative towards the user (button 5).
+    bool scroll(int x, int y, int notches);
     bool key(const std::string& keys);
     bool type(const std::string& text);
     // Unmaps and maps the window, as a desktop does when it is minimised and restored.
