@@ -379,6 +379,20 @@ void eqRadarCtrl::clearOverlayDelegates()
     }
 }
 
+void eqRadarCtrl::setupDisplayMode(int orientation)
+{
+    // Unknown, face up and face down are no turn.
+    if (orientation == 0 || orientation == 5 || orientation == 6 || orientation == m_devOrientation)
+        return;
+    m_devOrientation = orientation;
+    if (m_popoverController) {
+        m_popoverController->dismissPopoverAnimated(false);
+        m_popoverController.reset();
+    }
+    if (m_moreInfoView && !m_moreInfoView->isHidden())
+        m_moreInfoView->setHidden(true);
+}
+
 void eqRadarCtrl::pageCurl()
 {
     PartialCurl::animationPartialCurlUp(*this);

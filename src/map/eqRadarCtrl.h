@@ -132,6 +132,8 @@ public:
     void prepareForUnload();
     void removeFromSuperview() override;
     void pageCurl();
+    // A turn of the device: an open popover and the quake panel close.
+    void setupDisplayMode(int orientation);
     void abortShowAlert();
     std::string getWeatherDescription() override;
 

@@ -196,6 +196,15 @@ std::shared_ptr<feedInfo> forecastFeed(
     now->setM_hi(21.6);
     now->setM_icon(32);
     forecast->addDay(now);
+    double hour = std::floor(zx::Clock::timeNow() / 3600) * 3600;
+    for (int i = 1; i <= 12; ++i) {
+        auto item = std::make_shared<cityDay>(forecast);
+        item->setType(cityCode::kHour);
+        item->setM_dt(zx::Date::fromTimeIntervalSince1970(hour + i * 3600));
+        item->setM_hi(15 + i);
+        item->setM_icon(30);
+        forecast->addDay(item);
+    }
     auto feed = std::make_shared<feedInfo>();
     feed->setM_pCityCode(forecast);
     feed->setM_strLocation(code);
@@ -269,4 +278,31 @@ TEST_F(MapPageTest, TheOwnPointPushesNearbyCitiesAway)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string> { "Far", "own" }));
+}
+
+TEST_F(MapPageTest, TheOwnPointTakesHourlyStepsInTheHourModeAndNoneForNow)
+{
+    auto location = addLocation("10001", "New York");
+    auto page = makePage(location->m_pGUID());
+    struct Case {
+        int timeMode;
+        bool steps;
+    } cases[] = { { 2, true }, { 3, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeMode);
+        cfg->setWXMapTimeMode(c.timeMode);
+        auto point = std::make_shared<weatherMapItem>(weatherMapItem::kForecastPoint);
+        point->setWXTimeMode(c.timeMode);
+        auto feed = forecastFeed("10001", *location->m_pGUID(), 40.7, -74);
+        page->loadWxToItem(feed.get(), eqRadarCtrl::getWeatherTypeForWeatherTimeMode(c.timeMode), 0, point.get());
+        EXPECT_EQ(point->getSubItems()->getCount() > 0, c.steps);
+    }
+    cfg->setWXMapTimeMode(3);
+}
+
+TEST(MapPageTimeModes, EachTimeModeAsksForItsItemType)
+{
+    EXPECT_EQ(eqRadarCtrl::getWeatherTypeForWeatherTimeMode(1), cityCode::kDay);
+    EXPECT_EQ(eqRadarCtrl::getWeatherTypeForWeatherTimeMode(2), cityCode::kHour);
+    EXPECT_EQ(eqRadarCtrl::getWeatherTypeForWeatherTimeMode(3), cityCode::kCurrent);
 }

@@ -131,7 +131,8 @@ void eqRadarCtrlWithOptions::setupDisplayMode(int orientation)
 {
     if (pageCurledUp())
         PartialCurl::animationPartialCurlDown(*m_pmainView);
-    (void)orientation;
+    if (m_pmainView)
+        m_pmainView->setupDisplayMode(orientation);
 }
 
 std::string eqRadarCtrlWithOptions::getWeatherDescription()
