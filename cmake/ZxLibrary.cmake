@@ -6,6 +6,25 @@
 # new file needs no CMake change.
 set(ZX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The declared dependencies of every library, for the layering test
+# (cmake/layering): one line per library with its folder, its libraries, its
+# test programs' extra libraries and its pkg-config modules.
+function(zx_layering_record target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_LIBS;PKGS" ${ARGN})
+  string(JOIN "," deps ${ARG_DEPS})
+  string(JOIN "," test_libs ${ARG_TEST_LIBS})
+  string(JOIN "," pkgs ${ARG_PKGS})
+  set_property(GLOBAL APPEND PROPERTY ZX_LAYERING_LINES
+    "${target} ${folder} deps=${deps} test=${test_libs} pkgs=${pkgs}")
+endfunction()
+
+# Writes the record of every library declared so far to <file>.
+function(zx_layering_write file)
+  get_property(lines GLOBAL PROPERTY ZX_LAYERING_LINES)
+  list(JOIN lines "\n" text)
+  file(WRITE ${file} "${text}\n")
+endfunction()
+
 function(zx_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PKGS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -15,6 +34,8 @@ function(zx_library name)
   list(FILTER tests EXCLUDE REGEX "_window_test\\.cpp$")
 
   set(target zx_${name})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  zx_layering_record(${target} ${folder} DEPS ${ARG_DEPS} TEST_LIBS ${ARG_TEST_LIBS} PKGS ${ARG_PKGS})
   set(pkg_targets)
   foreach(pkg IN LISTS ARG_PKGS)
     string(MAKE_C_IDENTIFIER "zxpkg_${pkg}" pkg_id)
@@ -41,8 +62,10 @@ function(zx_library name)
     target_compile_definitions(${target}_tests PRIVATE
       ZX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
       ZX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Labelled with the library's name, so that a run can pick libraries
+    # (tools/sanitize runs the lower libraries' tests under the sanitizers).
     gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300 LABELS ${name})
   endif()
   if(ZX_BUILD_TESTS AND window_tests)
     zx_window_tests(${target}_window_tests ${window_tests})

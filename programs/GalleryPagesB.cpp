@@ -5,12 +5,13 @@
 
 #include "GalleryPagesB.h"
 
-#include "settings/cfgService.h"
 #include "controls/FoldingTableView.h"
 #include "controls/OutlineLabel.h"
 #include "controls/PartialCurl.h"
 #include "controls/UISimpleTabBar.h"
 #include "settings-ui/commonView.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/runtime/Timer.h"
@@ -32,7 +33,7 @@ std::shared_ptr<Label> caption(const std::string& text, const Rect& frame, const
     auto label = Label::create(frame);
     label->setText(text);
     label->setTextColor(color);
-    label->setFont(cfgService::defaultFontOfSize(13, 13, 1));
+    label->setFont(cfgScreen::defaultFontOfSize(13, 13, 1));
     label->setNumberOfLines(0);
     label->setLineBreakMode(LineBreakMode::WordWrap);
     label->setBackgroundColor(Color::clear());
@@ -222,33 +223,33 @@ public:
     {
         auto root = darkRoot();
         Rect b = root->bounds();
-        auto header = View::create(Rect(0, 0, b.width(), cfgService::headerHeight()));
+        auto header = View::create(Rect(0, 0, b.width(), cfgScreen::headerHeight()));
         header->setBackgroundColor(Color::fromHex(0x2f6fb5));
         root->addSubview(header);
         root->addSubview(
-            caption(zx::format("Header %d pt, status part %d pt, status line %d pt", cfgService::headerHeight(),
-                        cfgService::headerHeightUnscaled(), cfgService::appStatusHeightUnscaled()),
-                Rect(12, cfgService::headerHeight() + 8, b.width() - 24, 20)));
-        double y = cfgService::headerHeight() + 36;
+            caption(zx::format("Header %d pt, status part %d pt, status line %d pt", cfgScreen::headerHeight(),
+                        cfgScreen::headerHeightUnscaled(), cfgScreen::appStatusHeightUnscaled()),
+                Rect(12, cfgScreen::headerHeight() + 8, b.width() - 24, 20)));
+        double y = cfgScreen::headerHeight() + 36;
         for (auto [size, options, name] :
             { std::tuple { 20.0f, 0, "Light 20" }, std::tuple { 28.0f, 2, "Ultra-light 28" } }) {
             auto label = caption(name, Rect(12, y, b.width() - 24, 36));
-            label->setFont(cfgService::defaultFontOfSize(size, size, options));
+            label->setFont(cfgScreen::defaultFontOfSize(size, size, options));
             root->addSubview(label);
             y += 40;
         }
         m_spinner = ImageView::create(Rect(12, y + 4, 24, 24));
         root->addSubview(m_spinner);
-        cfgService::setupProgressBar(m_spinner.get(), true);
+        cfgScreen::setupProgressBar(m_spinner.get(), true);
         root->addSubview(caption("Progress frames", Rect(44, y + 6, 200, 20)));
         y += 40;
         auto card = View::create(Rect(12, y, 120, 80));
         card->setBackgroundColor(Color::fromHex(0xf2f2f2));
-        cfgService::roundedLayer(&card->layer(), 10, false);
+        cfgScreen::roundedLayer(&card->layer(), 10, false);
         root->addSubview(card);
         auto shadowed = View::create(Rect(150, y, 120, 80));
         shadowed->setBackgroundColor(Color::fromHex(0xe7a33e));
-        cfgService::roundedLayer(&shadowed->layer(), 10, true);
+        cfgScreen::roundedLayer(&shadowed->layer(), 10, true);
         root->addSubview(shadowed);
         y += 100;
         m_capture = ImageView::create(Rect(12, y, 120, 120));
@@ -265,8 +266,8 @@ public:
         if (m_appeared)
             return;
         m_appeared = true;
-        m_capture->setImage(cfgService::captureViewEx(view(), 1));
-        cfgService::showPopupBezel(std::string("Saved to Photos"), view());
+        m_capture->setImage(cfgScreen::captureViewEx(view(), 1));
+        cfgScreen::showPopupBezel(std::string("Saved to Photos"), view());
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "clock/AnimatedIconSupport.h"
 
 #include "settings/cfgService.h"
-#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/Screen.h"
 
@@ -35,7 +35,7 @@ double screenScale()
 
 zx::ImagePtr imageNamed(const std::string& name)
 {
-    return cfgService::imageNamedForDevice(name);
+    return cfgScreen::imageNamedForDevice(name);
 }
 
 } // namespace animatedIconSupport

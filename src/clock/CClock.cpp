@@ -3,12 +3,14 @@
 #include "clock/ClockEventsDelegate.h"
 #include "clock/clockCtrl.h"
 
-#include "i18n/CTessalyLanguage.h"
 #include "controls/OutlineLabel.h"
-#include "settings/cfgService.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/iconService.h"
+#include "feeds/images/iconImages.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
@@ -58,7 +60,7 @@ void CClock::computeGeometry(const zx::Rect& frame)
     double top = std::trunc((frame.size.height - side) / 2);
     bool widget = clockCtrl::isWidgetBuild();
     if (!widget && cfgService::isIPad() && cfgService::isLandscape())
-        top += std::trunc(cfgService::headerHeight() / 2);
+        top += std::trunc(cfgScreen::headerHeight() / 2);
     double left = std::trunc((frame.size.width - side) / 2);
     m_pntCenter_ = { left + std::trunc(side / 2), top + std::trunc(side / 2) };
     m_iRadius_ = static_cast<int>(std::trunc(s(80)));
@@ -305,7 +307,7 @@ void CClock::drawInContextForWidget(zx::GraphicsContext& context)
         }
         zx::Rect icon = sector->getIconRect();
         icon.origin = { icon.origin.x - origin.x, icon.origin.y - origin.y };
-        if (auto image = iconService::imageByCode(sector->getIcon(), m_eIconset_)) {
+        if (auto image = iconImages::imageByCode(sector->getIcon(), m_eIconset_)) {
             context.save();
             context.setShadow({ -1, 1 }, 2, zx::Color::black());
             context.drawImage(*image, icon);

@@ -5,13 +5,14 @@
 #include "clock/clockCtrl.h"
 #include "clock/clockLabel.h"
 
-#include "i18n/CTessalyLanguage.h"
 #include "controls/OutlineLabel.h"
-#include "settings/cfgService.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/iconService.h"
 #include "feeds/roundHalfEven.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -592,7 +593,7 @@ void CSector::setIcon(int code, bool forced)
         return;
     if (m_pClock->getRawMode() == 4) {
         m_pImageView_->setImage(
-            cfgService::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)));
+            cfgScreen::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)));
         if (m_pImageView_->tag() != kWindIconTag) {
             m_pImageView_->setFrame(getIconRect());
             m_pImageView_->setTag(kWindIconTag);

@@ -3,6 +3,7 @@
 #include "clock/AnimatedIconSupport.h"
 
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 
@@ -51,7 +52,7 @@ std::shared_ptr<zx::EmitterCell> RainEmitter::makeRainCellWithParticle(const cha
     auto cell = zx::EmitterCell::emitterCell();
     cell->name = particle;
     if (auto picture = animatedIconSupport::imageNamed(particle))
-        cell->contents = cfgService::rotateImage(picture, static_cast<float>(kDropTilt));
+        cell->contents = cfgScreen::rotateImage(picture, static_cast<float>(kDropTilt));
     double alpha = type == 100 ? 0.8 : type == 50 ? 0.4 : 0.3;
     cell->color = zx::Color { 1, 1, 1, alpha };
     cell->birthRate = fullRainRate();

@@ -1,6 +1,7 @@
 #include "clock/WXMoon.h"
 
 #include "feeds/iconService.h"
+#include "feeds/images/iconImages.h"
 
 WXMoon::WXMoon(const zx::Rect& frame, int, const sIconCode& iconCode)
     : UISunMoon(frame, kMoon, iconCode)
@@ -27,7 +28,7 @@ void WXMoon::startAnimation(bool start, const sIconCode& iconCode)
 {
     UISunMoon::startAnimation(start, iconCode);
     if (start)
-        m_pMask->setImage(iconService::imageByCode(iconCode.m_iMoonDay - 1, phaseIconSet(iconCode)));
+        m_pMask->setImage(iconImages::imageByCode(iconCode.m_iMoonDay - 1, phaseIconSet(iconCode)));
 }
 
 void WXMoon::setScale(float scale)

@@ -1,7 +1,9 @@
 #include "clock/WXStatic.h"
 
-#include "settings/cfgService.h"
 #include "feeds/iconService.h"
+#include "feeds/images/iconImages.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
 
@@ -28,7 +30,7 @@ void WXStatic::setupLayout()
     const double W = bounds().size.width;
     const double D = bounds().size.height;
     // Within the icon's own bounds (its frame origin is the container's, at zero).
-    const double w = std::min(static_cast<double>(cfgService::BIGICONW()), W);
+    const double w = std::min(static_cast<double>(cfgScreen::BIGICONW()), W);
     const double h = w / 1.3333;
     m_pImage->setFrame({ W / 2 - w / 2, D / 2 - h / 2, w, h });
 }
@@ -36,7 +38,7 @@ void WXStatic::setupLayout()
 void WXStatic::startAnimation(bool start, const sIconCode& iconCode)
 {
     m_pCode = iconCode;
-    m_pImage->setImage(start ? iconService::imageByCode(iconCode.m_iIconCode, 4) : nullptr);
+    m_pImage->setImage(start ? iconImages::imageByCode(iconCode.m_iIconCode, 4) : nullptr);
 }
 
 void WXStatic::setScale(float scale)

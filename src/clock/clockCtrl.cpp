@@ -3,10 +3,11 @@
 #include "clock/CircleGradientLayer.h"
 #include "clock/clockStatusNotify.h"
 
-#include "i18n/CTessalyLanguage.h"
-#include "settings/cfgService.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
@@ -189,7 +190,7 @@ zx::Rect clockCtrl::faceRect() const
     double x0 = std::trunc(f.size.width / 2 - std::trunc(side / 2));
     double y0 = std::trunc(f.size.height / 2 - std::trunc(side / 2));
     if (!isWidgetBuild() && cfgService::isIPad() && cfgService::isLandscape())
-        y0 += std::trunc(cfgService::headerHeight() / 2);
+        y0 += std::trunc(cfgScreen::headerHeight() / 2);
     return { x0, y0, side, side };
 }
 
@@ -222,7 +223,7 @@ void clockCtrl::initWithFrameEx(const zx::Rect& frame, bool updateSize)
 
 void clockCtrl::createChildren(const zx::Rect& frame)
 {
-    auto image = [](const std::string& name) { return cfgService::imageNamedForDevice(name); };
+    auto image = [](const std::string& name) { return cfgScreen::imageNamedForDevice(name); };
     bool light = m_eclColorScheme == 1;
     bool widget = isWidgetBuild();
     if (widget) {
@@ -272,7 +273,7 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         auto label = zx::Label::create({});
         label->setTextAlignment(zx::TextAlignment::Center);
         label->setUserInteractionEnabled(false);
-        label->setFont(cfgService::defaultFontOfSize(
+        label->setFont(cfgScreen::defaultFontOfSize(
             static_cast<float>(iPhoneFontSize(fontSize)), static_cast<float>(iPadFontSize(fontSize))));
         label->setTextColor(color);
         addSubview(label);

@@ -6,9 +6,10 @@
 #include "clock/clockModeList.h"
 #include "clock/clockStatusNotify.h"
 
-#include "i18n/CTessalyLanguage.h"
 #include "controls/OutlineLabel.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -148,7 +149,7 @@ void clockCtrl::createHands()
     zx::Point c = m_pClock ? m_pClock->m_pntCenter() : zx::Point {};
     bool widget = isWidgetBuild();
     auto make = [&](const char* name, double anchorY) {
-        auto hand = zx::ImageView::create(cfgService::imageNamedForDevice(std::string(name)));
+        auto hand = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string(name)));
         if (hand->image()) {
             zx::Size size = hand->image()->size();
             // The widget's smaller face takes hands scaled to it.
@@ -460,7 +461,7 @@ void clockCtrl::updateDisplay()
     if (!m_pimgModeIcon) {
         // The widget has no mode icon.
     } else if (mode >= 0 && mode <= 8) {
-        m_pimgModeIcon->setImage(cfgService::imageNamedForDevice(modeIconName(mode)));
+        m_pimgModeIcon->setImage(cfgScreen::imageNamedForDevice(modeIconName(mode)));
         m_pimgModeIcon->setHidden(false);
     } else {
         m_pimgModeIcon->setHidden(true);
@@ -591,7 +592,7 @@ void clockCtrl::clockModeChanged(int mode)
         checkGradientVisibility();
         return;
     }
-    m_pimgModeIcon->setImage(cfgService::imageNamedForDevice(modeIconName(mode)));
+    m_pimgModeIcon->setImage(cfgScreen::imageNamedForDevice(modeIconName(mode)));
     m_pimgModeIcon->setHidden(false);
     m_pModeText->setText(modeCaption(mode, selected ? selected->m_eTempUnis() : 0));
     if (selected) {

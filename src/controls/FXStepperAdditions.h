@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 
 // A colour darkened by a factor: each colour channel times (1 - factor),
 // alpha unchanged. The stepper's buttons darken while pressed.

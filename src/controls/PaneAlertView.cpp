@@ -3,6 +3,7 @@
 #include "controls/PaneAlertOverlayWindow.h"
 #include "controls/PaneAlertViewController.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/runtime/RunLoop.h"
@@ -130,7 +131,7 @@ std::shared_ptr<Label> makeDialogLabel()
     label->setTextAlignment(TextAlignment::Center);
     label->setLineBreakMode(LineBreakMode::WordWrap);
     label->setNumberOfLines(0);
-    label->setFont(cfgService::defaultFontOfSize(18, 16));
+    label->setFont(cfgScreen::defaultFontOfSize(18, 16));
     return label;
 }
 
@@ -162,7 +163,7 @@ TextView* PaneAlertView::messageTextView()
         m_messageTextView = TextView::create();
         m_messageTextView->setEditable(false);
         m_messageTextView->setBackgroundColor(Color::clear());
-        m_messageTextView->setFont(cfgService::defaultFontOfSize(16, 16));
+        m_messageTextView->setFont(cfgScreen::defaultFontOfSize(16, 16));
         m_messageTextView->setTextColor(Color::darkGray());
         m_messageTextView->setTextAlignment(TextAlignment::Left);
         m_messageTextView->setText(m_message);
@@ -192,8 +193,8 @@ int PaneAlertView::addButtonWithTitle(const std::string& title, const std::strin
 {
     auto button = Button::create(ButtonType::Custom);
     button->setTitle(title);
-    button->titleLabel()->setFont(cfgService::defaultFontOfSize(16, 14));
-    button->setTitleColor(cfgService::iOS7BlueColor());
+    button->titleLabel()->setFont(cfgScreen::defaultFontOfSize(16, 14));
+    button->setTitleColor(cfgScreen::iOS7BlueColor());
     if (m_buttonStyle & 1) {
         button->setTitleColor(Color::black());
         button->layer().setBorderWidth(s(0.5));
@@ -203,7 +204,7 @@ int PaneAlertView::addButtonWithTitle(const std::string& title, const std::strin
     }
     if (!imageName.empty()) {
         ImagePtr image = imageName.find(".png") != std::string::npos ? Image::named(imageName)
-                                                                     : cfgService::imageNamedForDevice(imageName);
+                                                                     : cfgScreen::imageNamedForDevice(imageName);
         button->setImage(image, ControlStateNormal);
         // Counted in characters, not bytes, so a one-letter title in any script keeps the image centred.
         size_t characters = 0;
@@ -226,7 +227,7 @@ void PaneAlertView::setCancelButtonIndex(int index)
     if (index < 0 || index >= numberOfButtons())
         return;
     m_cancelButtonIndex = index;
-    m_buttons[index]->titleLabel()->setFont(cfgService::defaultFontOfSize(16, 14, 2));
+    m_buttons[index]->titleLabel()->setFont(cfgScreen::defaultFontOfSize(16, 14, 2));
 }
 
 double PaneAlertView::buttonHeight() const
@@ -252,7 +253,7 @@ Size PaneAlertView::recalcSizeAndLayout(bool place)
 
     double titleHeight = m_title.empty()
         ? 0
-        : TextLayout::measure(m_title, m_titleLabel ? m_titleLabel->font() : cfgService::defaultFontOfSize(18, 16), I)
+        : TextLayout::measure(m_title, m_titleLabel ? m_titleLabel->font() : cfgScreen::defaultFontOfSize(18, 16), I)
               .height;
     double messageHeight
         = (m_message.empty() ? 0 : TextLayout::measure(m_message, m_messageLabel->font(), I).height) + 40;

@@ -1,6 +1,7 @@
 #include "controls/PipBadge.h"
 
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -85,7 +86,7 @@ void PipBadge::setBadgeScaleFactor(double scale)
 
 void PipBadge::autoBadgeSizeWithString(const std::string& text)
 {
-    double w = TextLayout::measure(text, cfgService::defaultFontOfSize(6, 6, 1)).width;
+    double w = TextLayout::measure(text, cfgScreen::defaultFontOfSize(6, 6, 1)).width;
     size_t n = characterCount(text);
     Rect f = frame();
     if (n < 2)
@@ -100,7 +101,7 @@ void PipBadge::autoBadgeSizeWithStringEx(const std::string& text, const Rect& re
 {
     size_t n = characterCount(text);
     double size = m_scale * 13.5 * (n < 2 ? 1.2 : 1.0);
-    double w = TextLayout::measure(text, cfgService::defaultFontOfSize(size, size, 1)).width;
+    double w = TextLayout::measure(text, cfgScreen::defaultFontOfSize(size, size, 1)).width;
     Rect f = frame();
     if (n < 2)
         f.size = Size(25 * m_scale, 25 * m_scale);
@@ -162,7 +163,7 @@ void PipBadge::drawRect(const Rect&)
     }
     if (!m_text.empty()) {
         double size = textFontSize();
-        Font font = cfgService::defaultFontOfSize(size, size, 1);
+        Font font = cfgScreen::defaultFontOfSize(size, size, 1);
         Size t = TextLayout::measure(m_text, font);
         TextLayout::drawAtPoint(
             *ctx, m_text, Point(R.width() / 2 - t.width / 2, R.height() / 2 - t.height / 2), font, m_textColor);

@@ -3,15 +3,16 @@
 #include "controls/BTBlurredView.h"
 #include "controls/RoundedBackgroundSelectedGrayView.h"
 #include "controls/RoundedBackgroundView.h"
-#include "settings/cfgService.h"
 #include "controls/myCellPopOverSound.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
-#include "platform/services/AudioSession.h"
+#include "platform/media/AudioSession.h"
 
 using namespace zx;
 
@@ -117,7 +118,7 @@ std::shared_ptr<TableViewCell> SoundPopoverVC::cellForRowAtIndexPath(TableView& 
     text->setBackgroundColor(Color::clear());
     text->setTextColor(Color::white());
     text->setHighlightedTextColor(Color::black());
-    text->setFont(cfgService::defaultFontOfSize(14, 12));
+    text->setFont(cfgScreen::defaultFontOfSize(14, 12));
     if (Label* detail = cell->detailTextLabel()) {
         detail->setTextColor(Color::white());
         detail->setHighlightedTextColor(Color::black());
@@ -131,7 +132,7 @@ std::shared_ptr<TableViewCell> SoundPopoverVC::cellForRowAtIndexPath(TableView& 
     }
     text->setText(zx::format("%@ %d", language->translateFrom("Sound"), row));
     auto play = Button::create(ButtonType::Custom, Rect(0, 0, cfgService::scaleX(65), cfgService::scaleX(25)));
-    play->setImage(cfgService::imageNamedForPhone(std::string("sndplaybtn")));
+    play->setImage(cfgScreen::imageNamedForPhone(std::string("sndplaybtn")));
     play->setBackgroundColor(Color::clear());
     play->setTag(row);
     play->addTarget(

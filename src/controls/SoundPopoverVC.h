@@ -3,7 +3,7 @@
 #include "controls/BTBlurredViewDelegate.h"
 #include "controls/locationsPopoverDelegate.h"
 
-#include "platform/services/AudioPlayer.h"
+#include "platform/media/AudioPlayer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 

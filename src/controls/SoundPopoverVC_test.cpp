@@ -3,11 +3,12 @@
 #include "controls/RoundedBackgroundSelectedGrayView.h"
 #include "controls/RoundedBackgroundView.h"
 #include "controls/SoundPopoverVC.h"
-#include "settings/cfgService.h"
 #include "controls/myCellPopOverSound.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
-#include "platform/services/AudioSession.h"
-#include "platform/services/RecordingAudioOutput.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/RecordingAudioOutput.h"
 
 using namespace zx;
 
@@ -140,7 +141,7 @@ TEST_F(SoundPopoverPadTest, APadDoublesTheWidthAndTheButtonButNotTheRows)
     EXPECT_EQ(picker->preferredContentSize(), Size(500, 270));
     present(1);
     EXPECT_EQ(cell(1)->m_pPlayButton()->frame().size, Size(130, 50));
-    EXPECT_DOUBLE_EQ(cell(1)->textLabel()->font().pointSize(), cfgService::defaultFontOfSize(14, 12).pointSize());
+    EXPECT_DOUBLE_EQ(cell(1)->textLabel()->font().pointSize(), cfgScreen::defaultFontOfSize(14, 12).pointSize());
 }
 
 }

@@ -1,6 +1,7 @@
 #include "controls/UISimpleTab.h"
 
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -16,8 +17,8 @@ UISimpleTab::UISimpleTab(const std::string& iconImageName)
     setBackgroundColor(Color::clear());
     m_background = Image::named("tab-background.png");
     m_rightBorder = Image::named("tab-right-border.png");
-    setImage(cfgService::imageNamedForDevice(iconImageName), ControlStateNormal);
-    setImage(cfgService::imageNamedForDevice(selectedImageName(iconImageName)), ControlStateSelected);
+    setImage(cfgScreen::imageNamedForDevice(iconImageName), ControlStateNormal);
+    setImage(cfgScreen::imageNamedForDevice(selectedImageName(iconImageName)), ControlStateSelected);
 }
 
 std::string UISimpleTab::selectedImageName(const std::string& iconImageName)

@@ -1,6 +1,7 @@
 #include "controls/UISimpleTabBar.h"
 
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
@@ -12,8 +13,8 @@ using namespace zx;
 UISimpleTabBar::UISimpleTabBar(const Rect& frame)
     : View(frame)
 {
-    m_backgroundImage = cfgService::imageNamedForDevice(std::string("tab-bar-background"));
-    m_arrow = ImageView::create(cfgService::imageNamedForDevice(std::string("tab-arrow")));
+    m_backgroundImage = cfgScreen::imageNamedForDevice(std::string("tab-bar-background"));
+    m_arrow = ImageView::create(cfgScreen::imageNamedForDevice(std::string("tab-arrow")));
     Size arrowSize = m_arrow->image() ? m_arrow->image()->size() : Size();
     m_arrow->setFrame(Rect(0, 2 - arrowSize.height, arrowSize.width, arrowSize.height));
     addSubview(m_arrow);

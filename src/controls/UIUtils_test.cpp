@@ -1,8 +1,5 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/UIUtils.h"
-#include "controls/conformsToClockStatusNotify.h"
-
-#include "clock/clockStatusNotify.h"
 
 #include "platform/foundation/Paths.h"
 #include "platform/net/Reachability.h"
@@ -80,34 +77,6 @@ TEST_F(UIUtilsTest, DocumentsPathsAndNullValues)
     EXPECT_EQ(UIUtils::checkNull(dictionary), dictionary);
     EXPECT_EQ(UIUtils::checkNull(dictionary["id"]), nlohmann::json(""));
     UIUtils::printLog("nothing shows");
-}
-
-struct StatusReceiver : clockStatusNotify {
-    void statusChanged(int, const Text&) override { }
-    void locationNameChanged(const Text&, const Text&, const Text&, const Text&, const Text&) override { }
-    void updateCurrentLocationRequest(const Text&) override { }
-    void showInfo(int) override { }
-    void showNextView(int) override { }
-};
-
-// The same methods, without the role.
-struct LookAlike {
-    virtual ~LookAlike() = default;
-    virtual void statusChanged(int, const std::optional<std::string>&) { }
-    virtual void showInfo(int) { }
-};
-
-struct ReceiverWithMore : LookAlike, StatusReceiver { };
-
-TEST_F(UIUtilsTest, OnlyObjectsWithTheStatusRoleConform)
-{
-    StatusReceiver receiver;
-    LookAlike lookAlike;
-    ReceiverWithMore both;
-    EXPECT_TRUE(conformsToClockStatusNotify(&receiver));
-    EXPECT_FALSE(conformsToClockStatusNotify(&lookAlike));
-    EXPECT_TRUE(conformsToClockStatusNotify(static_cast<LookAlike*>(&both)));
-    EXPECT_FALSE(conformsToClockStatusNotify(static_cast<LookAlike*>(nullptr)));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "settings/IAlertTypeTable.h"
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 
 #include <cstdint>
 #include <optional>

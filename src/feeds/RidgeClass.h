@@ -2,7 +2,7 @@
 
 #include "feeds/RidgeItem.h"
 
-#include "platform/map/MapGeometry.h"
+#include "platform/geo/MapGeometry.h"
 
 // One image class of a radar or satellite answer: the class name and the
 // rectangle that holds every tile of the class. A corner value of exactly 0

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/geo/MapGeometry.h"
 #include "platform/location/LocationCoordinate2D.h"
-#include "platform/map/MapGeometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -418,15 +418,6 @@ std::string iconService::animatedClassByCode(int code)
     return row ? row->animatedClass : "WXStatic";
 }
 
-zx::ImagePtr iconService::imageByCode(int code, int iconset)
-{
-    if (auto name = iconNameByCode(code, iconset)) {
-        if (auto image = cfgService::imageNamedForDevice(*name))
-            return image;
-    }
-    return cfgService::imageNamedForDevice(std::string(iconset == 1 ? "classic_na_32_1" : "symbols_na_32_1"));
-}
-
 std::string iconService::alertIconByName(const std::optional<std::string>& name)
 {
     if (!name)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/gfx/Image.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,8 +36,6 @@ public:
     // The stem of a code: the row's stem, "na" for an unknown extended code.
     static std::string stemByCode(int code);
     static std::string animatedClassByCode(int code);
-    // The picture itself; the set's "na" picture when it has none for the code.
-    static zx::ImagePtr imageByCode(int code, int iconset);
 
     // The alert picture's stem for an event name ("alert50" when unknown).
     static std::string alertIconByName(const std::optional<std::string>& name);

@@ -3,10 +3,6 @@
 #include "platform/base/DeviceProfile.h"
 #include "settings/cfgService.h"
 
-#include "settings/cfgService.h"
-
-#include "platform/gfx/ImageAssets.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,7 +11,6 @@ namespace {
 
 TEST(IconService, FileNamesAcrossIconSets)
 {
-    zx::ImageAssets::shared().setPad(false);
     struct Case {
         int code;
         int iconset;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/base/Date.h"
+#include "platform/geo/MapGeometry.h"
 #include "platform/location/LocationCoordinate2D.h"
-#include "platform/map/MapGeometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,9 +5,8 @@
 #include "settings/sLocations.h"
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/color/Color.h"
 #include "platform/foundation/PlistValue.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Font.h"
 #include "platform/location/Location.h"
 
 #include <cstdint>
@@ -21,12 +20,7 @@
 #include <vector>
 
 namespace zx {
-class Image;
-class ImageView;
-class Layer;
-class ProgressOverlay;
 class UserDefaults;
-class View;
 class WatchSession;
 }
 class cfgFileManager;
@@ -390,6 +384,7 @@ public:
     // "CFBundleVersion", "FacebookAppID") and resource folder.
     static void setBundleInfo(std::map<std::string, std::string> info);
     static void setBundleResourceDirectory(const std::string& folder);
+    static std::string getBundleResourceDirectory();
 
     // ---- Location codes used by the list ---------------------------------------------
 
@@ -493,46 +488,9 @@ public:
     static std::string getAppID();
     static bool isRetinaDisplay();
 
-    // ---- Small interface helpers (cfgServiceInterface.cpp) ------------------------------
+    // ---- Deferred calls and device capabilities (cfgServiceScreen.cpp) ---------------------
+    // (the screen helpers that need views, images or fonts are cfgScreen's)
 
-    // Clips the layer to its bounds; a radius above 0 rounds it with a grey hairline
-    // border; a shadow turns the clipping off again and casts a dark grey shadow.
-    static void roundedLayer(zx::Layer* layer, float radius, bool shadow);
-    // Starts (the ten "pbar" frames, 0.75 s a cycle, until stopped) or stops the
-    // view's progress animation.
-    static void setupProgressBar(zx::ImageView* view, bool started);
-    // Shows a short text over the view and hides it after 2 s (nothing in a widget).
-    static void showPopupBezel(const Text& text, zx::View* view);
-    // The same overlay, left for the caller to hide; nullptr without text or view.
-    static std::shared_ptr<zx::ProgressOverlay> showPopupBezelEx(const Text& text, zx::View* view);
-
-    // ---- Screen, font and image helpers (cfgServiceScreen.cpp) ---------------------------
-
-    // Height of the screen header including the status area.
-    static int headerHeight();
-    // The status-bar part of the header: 0 when the bar is hidden or on X-class phones.
-    static int headerHeightUnscaled();
-    // Height of the main screen's status line.
-    static int appStatusHeightUnscaled();
-    static bool prefersBlurHeader();
-    // Width of the big weather icon.
-    static float BIGICONW();
-    // The application's light face ("HelveticaNeue-Light"); option bit 1 keeps the
-    // size unscaled, bit 2 takes the ultra-light face.
-    static zx::Font defaultFontOfSize(float size, float iPadSize, int options);
-    static zx::Font defaultFontOfSize(float size, float iPadSize);
-    // The size by phone class: 4.7-inch and X phones, 5.5-inch, XMax and XR phones,
-    // others; a pad takes iPadSize.
-    static zx::Font defaultFontOfSize(float size, float iPhone47Size, int iPhone5Size, float iPadSize);
-    static zx::Color iOS7BlueColor();
-    static zx::Color iOS7RedColor();
-    // The screen as the view shows it, with the application's label at the top right:
-    // options 0 plain, 1 square on black, 2 a square crop around the middle.
-    static std::shared_ptr<const zx::Image> captureViewEx(zx::View* view, int options);
-    static std::shared_ptr<const zx::Image> captureView(zx::View* view);
-    static std::shared_ptr<const zx::Image> imageWithImage(const std::shared_ptr<const zx::Image>& image, float scale);
-    // Turned clockwise about its centre into a bitmap that holds the whole turned image.
-    static std::shared_ptr<const zx::Image> rotateImage(const std::shared_ptr<const zx::Image>& image, float radians);
     static void runBlock(const std::function<void()>& block);
     // Runs the block once on the main run loop after the delay.
     static void runAfterDelay(float delay, std::function<void()> block);
@@ -595,9 +553,6 @@ public:
     static float scaleX1_2(float length);
     static float scaleForDevice(float length);
     static float scaleMap(float length);
-
-    static std::shared_ptr<const zx::Image> imageNamedForPhone(const Text& name);
-    static std::shared_ptr<const zx::Image> imageNamedForDevice(const Text& name);
 
     static void notifyOrientationChanged();
     static void notifyOrientationChangedForced(int orientation);

@@ -5,8 +5,6 @@
 
 #include "platform/base/Format.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/gfx/Image.h"
-#include "platform/gfx/ImageAssets.h"
 
 #include <algorithm>
 #include <array>
@@ -170,58 +168,6 @@ bool padProWithNativeSide(double pixels)
         = facts.systemVersion >= 8.0 && (facts.nativeBounds.height == pixels || facts.nativeBounds.width == pixels);
     answers().put(device, answer, result ? 1 : 0);
     return result;
-}
-
-std::string imagesFolder()
-{
-    return zx::FileUtil::join(zx::ImageAssets::shared().root(), "images");
-}
-
-zx::ImagePtr fileImage(const std::string& path, double scale)
-{
-    if (!zx::FileUtil::exists(path))
-        return nullptr;
-    return zx::Image::load(path, scale);
-}
-
-// The widgets look their images up by file, at the screen's resolution.
-zx::ImagePtr namedLookup(const std::string& name)
-{
-    if (!cfgService::isWidgetType(7))
-        return zx::Image::named(name);
-    if (cfgService::isRetinaDisplay())
-        return fileImage(zx::format("%@/%@@2x.png", imagesFolder(), name), 2.0);
-    return fileImage(zx::format("%@/%@.png", imagesFolder(), name), 1.0);
-}
-
-zx::ImagePtr padImage(const std::string& name)
-{
-    if (cfgService::isRetinaDisplay())
-        return namedLookup(name);
-    // The pad layout is the phone layout doubled, so the phone's double-size
-    // images are shown at their pixel size.
-    std::string folder = imagesFolder();
-    std::string path
-        = cfgText::contains(name, "@2x") ? zx::format("%@/%@", folder, name) : zx::format("%@/%@@2x.png", folder, name);
-    if (auto image = fileImage(path, 1.0))
-        return image;
-    if (auto image = fileImage(zx::format("%@/%@@2x~ipad.png", folder, name), 1.0))
-        return image;
-    return namedLookup(name);
-}
-
-zx::ImagePtr largePhoneImage(const std::string& name)
-{
-    std::string folder = imagesFolder();
-    zx::ImagePtr image = cfgText::contains(name, "@2x") ? fileImage(zx::format("%@/%@", folder, name), 1.0)
-                                                        : fileImage(zx::format("%@/%@@3x.png", folder, name), 3.0);
-    if (image)
-        return image;
-    bool smallCloud = cfgText::contains(name, "cloud-rain-1") || cfgText::contains(name, "cloud-middle")
-        || cfgText::contains(name, "cloud_1a");
-    image = smallCloud ? fileImage(zx::format("%@/%@.png", folder, name), 2.0)
-                       : fileImage(zx::format("%@/%@@2x~ipad.png", folder, name), 4.0);
-    return image ? image : namedLookup(name);
 }
 
 struct ColorBand {
@@ -450,26 +396,6 @@ float cfgService::scaleForDevice(float length)
 float cfgService::scaleMap(float length)
 {
     return length;
-}
-
-// ---- Images ---------------------------------------------------------------------------
-
-std::shared_ptr<const zx::Image> cfgService::imageNamedForPhone(const Text& name)
-{
-    if (!name)
-        return nullptr;
-    return zx::Image::named(zx::format("%@.png", *name));
-}
-
-std::shared_ptr<const zx::Image> cfgService::imageNamedForDevice(const Text& name)
-{
-    if (!name)
-        return nullptr;
-    if (isIPad())
-        return padImage(*name);
-    if (isIPhone5Inch() || isIPhoneXMax() || isIPhoneXR())
-        return largePhoneImage(*name);
-    return namedLookup(*name);
 }
 
 // ---- Orientation ----------------------------------------------------------------------

@@ -68,7 +68,6 @@ std::optional<std::string> bundleValue(const std::string& key)
     return it->second;
 }
 
-
 // The capitalised form of one character: "ß" becomes "Ss", other characters their
 // upper-case form through the C library's Unicode tables.
 std::string capitalized(char32_t c)
@@ -198,4 +197,10 @@ void cfgService::setBundleResourceDirectory(const std::string& folder)
 {
     std::lock_guard guard(bundleLock());
     resourceDirectory() = folder;
+}
+
+std::string cfgService::getBundleResourceDirectory()
+{
+    std::lock_guard guard(bundleLock());
+    return resourceDirectory();
 }

@@ -1,7 +1,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
-#include "platform/gfx/Image.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/services/QuickActions.h"
 #include "platform/services/SearchableIndex.h"
@@ -34,16 +34,18 @@ std::string thumbnailName()
     return "Icon-180.png";
 }
 
-// The PNG of the program's icon for this screen; empty when none can be loaded.
+// The PNG of the program's icon for this screen, as its file holds it; empty
+// when the resource folder has none.
 std::vector<std::uint8_t> thumbnailData()
 {
-    zx::ImagePtr image = zx::Image::named(thumbnailName());
-    if (!image)
-        image = zx::Image::named(cfgService::isIPad() ? "Icon-120.png" : "Icon-180.png");
-    if (!image)
+    std::string images = zx::FileUtil::join(cfgService::getBundleResourceDirectory(), "images");
+    auto png = zx::FileUtil::readFile(zx::FileUtil::join(images, thumbnailName()));
+    if (!png)
+        png = zx::FileUtil::readFile(
+            zx::FileUtil::join(images, cfgService::isIPad() ? "Icon-120.png" : "Icon-180.png"));
+    if (!png)
         return {};
-    std::string png = image->pngData();
-    return { png.begin(), png.end() };
+    return { png->begin(), png->end() };
 }
 
 std::string itemDescription(ITextTranslator& lang)

@@ -1,6 +1,6 @@
-#include "SampleAirQualityMap.h"
+#include "sample-service/SampleAirQualityMap.h"
 
-#include "SamplePlaces.h"
+#include "sample-service/SamplePlaces.h"
 
 #include <algorithm>
 #include <cctype>

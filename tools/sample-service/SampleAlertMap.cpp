@@ -1,5 +1,5 @@
-#include "SampleAlertMap.h"
-#include "SampleXml.h"
+#include "sample-service/SampleAlertMap.h"
+#include "sample-service/SampleXml.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleAnswers.h"
+#include "sample-service/SampleAnswers.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "SampleAirQualityMap.h"
-#include "SampleAlertMap.h"
-#include "SampleService.h"
+#include "sample-service/SampleAirQualityMap.h"
+#include "sample-service/SampleAlertMap.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/net/HttpClient.h"
 #include "platform/xml/XmlDictionaryReader.h"

@@ -1,15 +1,15 @@
-#include "SampleAnswers.h"
-#include "SampleXml.h"
+#include "sample-service/SampleAnswers.h"
+#include "sample-service/SampleXml.h"
 
-#include "SampleAirQualityMap.h"
-#include "SampleAlertMap.h"
-#include "SampleFeedSections.h"
+#include "sample-service/SampleAirQualityMap.h"
+#include "sample-service/SampleAlertMap.h"
+#include "sample-service/SampleFeedSections.h"
 
-#include "SampleForecastFeed.h"
-#include "SampleMapLayers.h"
-#include "SamplePlaces.h"
-#include "SampleRadarImages.h"
-#include "SampleWeatherModel.h"
+#include "sample-service/SampleForecastFeed.h"
+#include "sample-service/SampleMapLayers.h"
+#include "sample-service/SamplePlaces.h"
+#include "sample-service/SampleRadarImages.h"
+#include "sample-service/SampleWeatherModel.h"
 
 #include <cmath>
 #include <ctime>

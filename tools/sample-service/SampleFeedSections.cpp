@@ -1,6 +1,6 @@
-#include "SampleFeedSections.h"
+#include "sample-service/SampleFeedSections.h"
 
-#include "SampleWeatherModel.h"
+#include "sample-service/SampleWeatherModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "SampleForecastFeed.h"
-#include "SampleXml.h"
+#include "sample-service/SampleForecastFeed.h"
+#include "sample-service/SampleXml.h"
 
-#include "SampleFeedSections.h"
-#include "SampleWeatherModel.h"
+#include "sample-service/SampleFeedSections.h"
+#include "sample-service/SampleWeatherModel.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "SampleHosts.h"
+#include "sample-service/SampleHosts.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "SampleHttpServer.h"
+#include "sample-service/SampleHttpServer.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

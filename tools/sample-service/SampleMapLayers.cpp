@@ -1,4 +1,4 @@
-#include "SampleMapLayers.h"
+#include "sample-service/SampleMapLayers.h"
 
 #include <algorithm>
 #include <cctype>

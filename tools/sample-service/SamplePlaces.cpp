@@ -1,4 +1,4 @@
-#include "SamplePlaces.h"
+#include "sample-service/SamplePlaces.h"
 
 #include "SampleGazetteer.h"
 

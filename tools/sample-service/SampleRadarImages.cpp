@@ -1,6 +1,6 @@
-#include "SampleRadarImages.h"
+#include "sample-service/SampleRadarImages.h"
 
-#include "SampleMapLayers.h"
+#include "sample-service/SampleMapLayers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "SampleRadarImages.h"
-#include "SampleService.h"
+#include "sample-service/SampleRadarImages.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/net/HttpClient.h"
 

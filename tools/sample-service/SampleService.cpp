@@ -1,8 +1,8 @@
-#include "SampleService.h"
+#include "sample-service/SampleService.h"
 
-#include "SampleAnswers.h"
+#include "sample-service/SampleAnswers.h"
 
-#include "SampleHttpServer.h"
+#include "sample-service/SampleHttpServer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleHosts.h"
+#include "sample-service/SampleHosts.h"
 
 #include <map>
 #include <memory>

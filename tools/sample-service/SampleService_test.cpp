@@ -1,4 +1,4 @@
-#include "SampleService.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/net/HttpClient.h"
 #include "platform/xml/XmlDictionaryReader.h"

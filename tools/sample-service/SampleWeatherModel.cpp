@@ -1,4 +1,4 @@
-#include "SampleWeatherModel.h"
+#include "sample-service/SampleWeatherModel.h"
 
 #include <algorithm>
 #include <cmath>

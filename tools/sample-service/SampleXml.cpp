@@ -1,4 +1,4 @@
-#include "SampleXml.h"
+#include "sample-service/SampleXml.h"
 
 namespace zx {
 

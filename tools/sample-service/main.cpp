@@ -8,7 +8,7 @@
 // status number. While it runs, the host control.localhost on the same port
 // reads the recorded requests and switches failures (see SampleService.h).
 
-#include "SampleService.h"
+#include "sample-service/SampleService.h"
 
 #include <csignal>
 #include <cstdio>

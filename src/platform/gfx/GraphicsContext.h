@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/color/Color.h"
 #include "platform/gfx/AffineTransform.h"
-#include "platform/gfx/Color.h"
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"

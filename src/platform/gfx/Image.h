@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/Size.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/color/Color.h"
 #include "platform/gfx/AttributedString.h"
-#include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GlyphRun.h"
 #include "platform/gfx/Rect.h"

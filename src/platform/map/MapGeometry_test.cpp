@@ -1,4 +1,4 @@
-#include "platform/map/MapGeometry.h"
+#include "platform/geo/MapGeometry.h"
 #include "platform/map/MercatorPixelSpace.h"
 
 #include <gtest/gtest.h>

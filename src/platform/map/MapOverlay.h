@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/geo/MapGeometry.h"
 #include "platform/map/MapAnnotation.h"
-#include "platform/map/MapGeometry.h"
 
 namespace zx {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/geo/MapGeometry.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/CalloutView.h"
-#include "platform/map/MapGeometry.h"
 #include "platform/map/MapOverlay.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/map/OverlayRenderer.h"

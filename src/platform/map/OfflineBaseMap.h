@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/map/MapGeometry.h"
+#include "platform/geo/MapGeometry.h"
 
-#include <platform/gfx/Color.h>
+#include "platform/color/Color.h"
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/gfx/Path.h>
 

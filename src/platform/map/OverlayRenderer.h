@@ -2,7 +2,7 @@
 
 #include "platform/map/MapOverlay.h"
 
-#include <platform/gfx/Color.h>
+#include "platform/color/Color.h"
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/gfx/Path.h>
 #include <platform/gfx/Rect.h>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/AnimationValue.h"
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 

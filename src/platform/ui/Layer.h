@@ -4,8 +4,8 @@
 #include "platform/ui/AnimationValue.h"
 #include "platform/ui/MediaTiming.h"
 
+#include "platform/color/Color.h"
 #include "platform/gfx/AffineTransform.h"
-#include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/Rect.h"

@@ -3,7 +3,7 @@
 #include "platform/ui/BarStyle.h"
 #include "platform/ui/View.h"
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 #include "platform/gfx/Font.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/BlurEffect.h"
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 
 #include <memory>
 

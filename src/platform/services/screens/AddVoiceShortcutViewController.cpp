@@ -1,0 +1,34 @@
+#include "platform/services/screens/AddVoiceShortcutViewController.h"
+
+namespace zx {
+
+namespace {
+
+    std::string suggestedPhrase(const Shortcut& shortcut)
+    {
+        return shortcut.userActivity ? shortcut.userActivity->suggestedInvocationPhrase : std::string();
+    }
+
+} // namespace
+
+AddVoiceShortcutViewController::AddVoiceShortcutViewController(Shortcut shortcut)
+    : VoiceShortcutViewController("Add to Siri", describe(shortcut), suggestedPhrase(shortcut))
+    , m_shortcut(std::move(shortcut))
+{ }
+
+void AddVoiceShortcutViewController::cancel()
+{
+    if (m_delegate)
+        m_delegate->addVoiceShortcutViewControllerDidCancel(*this);
+}
+
+void AddVoiceShortcutViewController::done()
+{
+    if (phrase().empty())
+        return;
+    VoiceShortcut added = VoiceShortcutCenter::shared().addVoiceShortcut(m_shortcut, phrase());
+    if (m_delegate)
+        m_delegate->addVoiceShortcutViewControllerDidFinishWithVoiceShortcut(*this, added, std::nullopt);
+}
+
+} // namespace zx

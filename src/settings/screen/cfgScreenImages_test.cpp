@@ -1,0 +1,90 @@
+#include "settings/screen/cfgScreen.h"
+
+#include "settings/cfgService.h"
+
+#include "platform/foundation/FileUtil.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageAssets.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using SC = zx::DeviceProfile::ScreenClass;
+
+// A private images folder with a few files of known pixel widths.
+class cfgScreenImages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zx-images-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        m_previousRoot = zx::ImageAssets::shared().root();
+        zx::FileUtil::createDirectories(m_root + "/images");
+        zx::ImageAssets::shared().setRoot(m_root);
+        cfgService::resetDeviceCaches();
+    }
+
+    void TearDown() override
+    {
+        zx::ImageAssets::shared().setRoot(m_previousRoot);
+        cfgService::resetDeviceCaches();
+        cfgService::setWidgetType(0);
+        zx::FileUtil::removeTree(m_root);
+    }
+
+    void image(const std::string& file, double pixels)
+    {
+        auto picture = zx::Image::filled({ pixels, pixels }, 1, zx::Color::fromRGB8(10, 20, 30));
+        ASSERT_TRUE(picture->writePNG(m_root + "/images/" + file));
+    }
+
+    std::string m_root;
+    std::string m_previousRoot;
+};
+
+TEST_F(cfgScreenImages, LargePhonesPreferTripleSizeFiles)
+{
+    image("sun@3x.png", 30);
+    image("sun@2x~ipad.png", 40);
+    image("cloud-middle.png", 8);
+    image("cloud-middle@2x~ipad.png", 40);
+    image("moon@2x~ipad.png", 40);
+    zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone5_5) };
+
+    auto sun = cfgScreen::imageNamedForDevice(std::string("sun"));
+    ASSERT_TRUE(sun);
+    EXPECT_EQ(sun->scale(), 3.0);
+    EXPECT_DOUBLE_EQ(sun->size().width, 10.0);
+
+    auto cloud = cfgScreen::imageNamedForDevice(std::string("cloud-middle"));
+    ASSERT_TRUE(cloud);
+    EXPECT_EQ(cloud->scale(), 2.0);
+    EXPECT_DOUBLE_EQ(cloud->size().width, 4.0);
+
+    auto moon = cfgScreen::imageNamedForDevice(std::string("moon"));
+    ASSERT_TRUE(moon);
+    EXPECT_EQ(moon->scale(), 4.0);
+    EXPECT_DOUBLE_EQ(moon->size().width, 10.0);
+
+    EXPECT_EQ(cfgScreen::imageNamedForDevice(std::string("absent")), nullptr);
+    EXPECT_EQ(cfgScreen::imageNamedForDevice(std::nullopt), nullptr);
+}
+
+TEST_F(cfgScreenImages, WidgetsLoadTheRetinaFileThemselves)
+{
+    image("sun@2x.png", 20);
+    image("sun.png", 10);
+    zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone4_7) };
+    cfgService::setWidgetType(2);
+    auto sun = cfgScreen::imageNamedForDevice(std::string("sun"));
+    ASSERT_TRUE(sun);
+    EXPECT_EQ(sun->scale(), 2.0);
+    EXPECT_DOUBLE_EQ(sun->size().width, 10.0);
+    EXPECT_TRUE(cfgScreen::imageNamedForPhone(std::string("sun")));
+}
+
+} // namespace
