@@ -133,14 +133,16 @@ public:
 
     // The file an include names, relative to the source tree; empty when it names
     // no project file. Project headers are reached from src/, the sample
-    // service's as "sample-service/...".
+    // service's and the window harness's as "sample-service/..." and
+    // "window-harness/...".
     std::string resolve(const std::string& name) const
     {
-        for (const char* root : { "src/", "tools/" }) {
-            std::string candidate = root + name;
-            if (std::string(root) == "tools/" && name.rfind("sample-service/", 0) != 0)
-                continue;
-            if (fs::is_regular_file(fs::path(m_root) / candidate))
+        std::string candidate = "src/" + name;
+        if (fs::is_regular_file(fs::path(m_root) / candidate))
+            return candidate;
+        for (const char* tool : { "sample-service/", "window-harness/" }) {
+            candidate = "tools/" + name;
+            if (name.rfind(tool, 0) == 0 && fs::is_regular_file(fs::path(m_root) / candidate))
                 return candidate;
         }
         return {};
@@ -241,6 +243,8 @@ TEST(LayeringTest, IncludesOnlyDeclaredDependencies)
         std::vector<std::string> roots { owner };
         if (isTestFile(file))
             roots.insert(roots.end(), library.testLibs.begin(), library.testLibs.end());
+        if (file.filename().string().ends_with("_window_test.cpp"))
+            roots.push_back("zx_window_harness");
         std::set<std::string> allowed = closure(sources.libraries(), roots);
         std::set<std::string> pkgs = packagesOf(sources.libraries(), allowed);
         for (const auto& include : includesOf(fs::path(sources.root()) / file)) {

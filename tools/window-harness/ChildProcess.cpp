@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "window-harness/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

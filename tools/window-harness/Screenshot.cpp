@@ -1,4 +1,4 @@
-#include "Screenshot.h"
+#include "window-harness/Screenshot.h"
 
 #include <cairo.h>
 

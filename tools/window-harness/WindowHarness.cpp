@@ -1,4 +1,4 @@
-#include "WindowHarness.h"
+#include "window-harness/WindowHarness.h"
 
 #include <X11/Xlib.h>
 

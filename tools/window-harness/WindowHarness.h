@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChildProcess.h"
-#include "Screenshot.h"
+#include "window-harness/ChildProcess.h"
+#include "window-harness/Screenshot.h"
 
 #include "sample-service/SampleService.h"
 
