@@ -11,7 +11,7 @@
 #include "platform/location/Placemark.h"
 #include "platform/runtime/Application.h"
 #include "platform/services/QuickActions.h"
-#include "platform/services/SystemSound.h"
+#include "platform/media/SystemSound.h"
 #include "platform/services/UserActivity.h"
 #include "platform/services/UserNotificationCenterDelegate.h"
 #include "platform/services/WatchSessionDelegate.h"

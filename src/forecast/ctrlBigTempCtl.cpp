@@ -8,6 +8,7 @@
 #include "platform/base/Utf8.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <string_view>
 #include <vector>
@@ -69,7 +70,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
     else if (cfgService::isIPhone5Inch())
         size = { 60, 35 };
     zx::Font font
-        = station ? cfgService::defaultFontOfSize(32, 40, 40, 30) : cfgService::defaultFontOfSize(25, 25, 30, 25);
+        = station ? cfgScreen::defaultFontOfSize(32, 40, 40, 30) : cfgScreen::defaultFontOfSize(25, 25, 30, 25);
     auto makeLine = [&](const zx::Rect& r, const zx::Color& color) {
         auto label = zx::Label::create(r);
         label->setTextAlignment(zx::TextAlignment::Center);

@@ -12,10 +12,12 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
+#include "feeds/images/iconImages.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/ui/ImageView.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cctype>
 #include <cmath>
@@ -309,7 +311,7 @@ void ctrlItem::showAlertIcon()
     else if (m_iSpecDayCount_ > 0)
         name = "alertspecialday_ios7";
     if (!name.empty())
-        m_pAlertIcon->setImage(cfgService::imageNamedForDevice(name));
+        m_pAlertIcon->setImage(cfgScreen::imageNamedForDevice(name));
     m_pAlertIcon->setHidden(name.empty());
 }
 
@@ -363,7 +365,7 @@ void ctrlItem::setIcon(int32_t code)
     if (m_pGraphItem)
         m_pGraphItem->setM_iIcon(code);
     if (m_pImgIcon)
-        m_pImgIcon->setImage(iconService::imageByCode(code, m_eIconset_));
+        m_pImgIcon->setImage(iconImages::imageByCode(code, m_eIconset_));
 }
 
 void ctrlItem::setBadgeTemp(bool badgeTemp, int pushNegative, int pushFormat2, bool pushFeelsLike)

@@ -19,6 +19,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -130,7 +131,7 @@ void ctrlItem::buildViews(const zx::Rect& frame)
 {
     bool light = m_eclColorScheme_ == 1;
     bool widget = isWidgetMode(m_efcMode_);
-    m_pImgView = zx::ImageView::create(cfgService::imageNamedForDevice(std::string(light ? "wback" : "back")));
+    m_pImgView = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string(light ? "wback" : "back")));
     m_pImgView->setHidden(true);
     addSubview(m_pImgView);
 
@@ -177,7 +178,7 @@ void ctrlItem::buildViews(const zx::Rect& frame)
         addSubview(m_pGraphItem);
     }
 
-    m_pAlertIcon = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("alert_ios7")));
+    m_pAlertIcon = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("alert_ios7")));
     m_pAlertIcon->setContentMode(zx::ViewContentMode::ScaleAspectFit);
     m_pAlertIcon->setHidden(true);
     m_pAlertIcon->setUserInteractionEnabled(false);
@@ -229,11 +230,11 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
     double inset = s(2);
     m_pLblDate->setFrame({ inset, dateTop, W - 2 * inset, dateHeight });
     if (widget)
-        m_pLblDate->setFont(cfgService::defaultFontOfSize(11, 12, 12, 6.5f));
+        m_pLblDate->setFont(cfgScreen::defaultFontOfSize(11, 12, 12, 6.5f));
     else if (land)
-        m_pLblDate->setFont(cfgService::defaultFontOfSize(11, 11));
+        m_pLblDate->setFont(cfgScreen::defaultFontOfSize(11, 11));
     else
-        m_pLblDate->setFont(cfgService::defaultFontOfSize(12, 14, 14, 12));
+        m_pLblDate->setFont(cfgScreen::defaultFontOfSize(12, 14, 14, 12));
 
     // Temperatures.
     double gap = tempGAPLEFT();
@@ -262,15 +263,15 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
     double tempTop = dateHeight + icon.height + s(offset);
     m_pLblTemp->setFrame({ gap, tempTop, W - 2 * gap, tempHeight });
     if (widget)
-        m_pLblTemp->setFont(cfgService::defaultFontOfSize(12, 13, 15, 7));
+        m_pLblTemp->setFont(cfgScreen::defaultFontOfSize(12, 13, 15, 7));
     else
-        m_pLblTemp->setFont(cfgService::defaultFontOfSize(land ? 14 : 17, land ? 14 : 17));
+        m_pLblTemp->setFont(cfgScreen::defaultFontOfSize(land ? 14 : 17, land ? 14 : 17));
     double standard = ctrlDays::standardTileWidth(compact);
     m_pLblLoTemp->setFrame({ gap + standard / 1.9, tempTop + (widget ? -7 : 0.7), standard / 1.9, tempHeight });
     if (widget)
-        m_pLblLoTemp->setFont(cfgService::defaultFontOfSize(12, 13, 14, 7));
+        m_pLblLoTemp->setFont(cfgScreen::defaultFontOfSize(12, 13, 14, 7));
     else
-        m_pLblLoTemp->setFont(cfgService::defaultFontOfSize(land ? 11 : 14, land ? 11 : 14));
+        m_pLblLoTemp->setFont(cfgScreen::defaultFontOfSize(land ? 11 : 14, land ? 11 : 14));
 
     // Curve piece.
     double curveTop = H - curveBottomMargin(compact);

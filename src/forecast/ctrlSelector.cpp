@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ViewAnimationOptions.h"
+#include "settings/screen/cfgScreen.h"
 
 ctrlSelector::ctrlSelector(const zx::Rect& frame, ctrlDays* days, int mode, int colorScheme)
     : zx::View(frame)
@@ -57,7 +58,7 @@ void ctrlSelector::updateImage(int kind)
     const char* name = "selector";
     if (m_eclColorScheme == 1)
         name = kind == kAlertShown ? "awselector" : "wselector";
-    m_pImgView->setImage(cfgService::imageNamedForDevice(std::string(name)), true);
+    m_pImgView->setImage(cfgScreen::imageNamedForDevice(std::string(name)), true);
 }
 
 void ctrlSelector::showAlert(bool alert)

@@ -17,6 +17,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
 #include "platform/ui/ViewAnimationOptions.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -181,11 +182,11 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
         return;
     m_pScrollDownIcon = TransitionImageView::create();
     m_pScrollDownIcon->setUserInteractionEnabled(false);
-    m_pScrollDownIcon->setImage(cfgService::imageNamedForDevice(arrowImageName(true)), false);
+    m_pScrollDownIcon->setImage(cfgScreen::imageNamedForDevice(arrowImageName(true)), false);
     addSubview(m_pScrollDownIcon);
     m_pScrollUpIcon = TransitionImageView::create();
     m_pScrollUpIcon->setUserInteractionEnabled(false);
-    m_pScrollUpIcon->setImage(cfgService::imageNamedForDevice(arrowImageName(false)), false);
+    m_pScrollUpIcon->setImage(cfgScreen::imageNamedForDevice(arrowImageName(false)), false);
     addSubview(m_pScrollUpIcon);
     layoutArrows(frame, stripTop);
 }
@@ -204,7 +205,7 @@ void forecastCtrl::layoutArrows(const zx::Rect& frame, double stripTop)
     double w = s(23);
     double h = s(11);
     double x = frame.size.width / 2 - w / 2;
-    m_pScrollDownIcon->setFrame({ x, static_cast<double>(cfgService::headerHeight()), w, h });
+    m_pScrollDownIcon->setFrame({ x, static_cast<double>(cfgScreen::headerHeight()), w, h });
     double y = stripTop - h + (cfgService::isIPad() ? s(4) : 0);
     m_pScrollUpIcon->setFrame({ x, y, w, h });
 }
@@ -224,7 +225,7 @@ void forecastCtrl::layoutChildren(const zx::Rect& frame)
         double top = stripTop;
         if (m_pDaysCtrl_->isMovedBelowScreen()) {
             m_savedDaysOrigin = { 0, stripTop };
-            top = frame.maxY() + cfgService::appStatusHeightUnscaled();
+            top = frame.maxY() + cfgScreen::appStatusHeightUnscaled();
         }
         m_pDaysCtrl_->setFrame({ 0, top, W, S });
         stripTop = top;

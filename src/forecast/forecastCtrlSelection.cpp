@@ -10,6 +10,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/ui/ViewAnimationOptions.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -118,10 +119,10 @@ void forecastCtrl::detailSelected(int index)
         if (m_pScrollDownIcon->isImage())
             m_pScrollDownIcon->setImage(nullptr, true);
     } else if (!m_pScrollDownIcon->isImage()) {
-        m_pScrollDownIcon->setImage(cfgService::imageNamedForDevice(arrowImageName(true)), true);
+        m_pScrollDownIcon->setImage(cfgScreen::imageNamedForDevice(arrowImageName(true)), true);
     }
     if (!m_pScrollUpIcon->isImage())
-        m_pScrollUpIcon->setImage(cfgService::imageNamedForDevice(arrowImageName(false)), true);
+        m_pScrollUpIcon->setImage(cfgScreen::imageNamedForDevice(arrowImageName(false)), true);
 }
 
 void forecastCtrl::detailShowArrows()
@@ -195,7 +196,7 @@ void forecastCtrl::hideDays(bool hide)
     zx::Point target;
     if (hide) {
         m_savedDaysOrigin = strip.origin;
-        target = { strip.origin.x, frame().maxY() + cfgService::appStatusHeightUnscaled() };
+        target = { strip.origin.x, frame().maxY() + cfgScreen::appStatusHeightUnscaled() };
     } else if (m_savedDaysOrigin.x > 0 || m_savedDaysOrigin.y > 0) {
         target = m_savedDaysOrigin;
     } else {

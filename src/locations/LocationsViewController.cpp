@@ -20,12 +20,13 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
 std::shared_ptr<zx::BarButtonItem> imageItem(const char* name, std::function<void()> action)
 {
-    auto image = cfgService::imageNamedForPhone(std::string(name));
+    auto image = cfgScreen::imageNamedForPhone(std::string(name));
     auto item = image ? zx::BarButtonItem::withImage(image, zx::BarButtonItemStyle::Bordered)
                       : zx::BarButtonItem::withTitle(name[0] == 'p' ? "+"
                               : name[0] == 'm'                      ? "-"
@@ -200,7 +201,7 @@ std::shared_ptr<zx::TableViewCell> LocationsViewController::cellForRowAtIndexPat
     cell->setRenameField(field);
 
     std::string imageName = settingsButtonImageName(cell->m_blIsUS, cell->m_blBadge, cell->m_blAlert);
-    auto image = cfgService::imageNamedForPhone(imageName.substr(0, imageName.size() - 4));
+    auto image = cfgScreen::imageNamedForPhone(imageName.substr(0, imageName.size() - 4));
     auto button = zx::Button::create(
         zx::ButtonType::Custom, { 0, 0, image ? image->size().width : 29.0, image ? image->size().height : 29.0 });
     if (image)

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ std::shared_ptr<zx::TableViewCell> addLocMasterVC::cellForRowAtIndexPath(
         cell->setBackgroundView(plain);
     }
     cell->setAccessoryType(zx::TableViewCellAccessoryType::DisclosureIndicator);
-    cell->textLabel()->setFont(cfgService::defaultFontOfSize(18, 14));
-    cell->detailTextLabel()->setFont(cfgService::defaultFontOfSize(16, 12));
+    cell->textLabel()->setFont(cfgScreen::defaultFontOfSize(18, 14));
+    cell->detailTextLabel()->setFont(cfgScreen::defaultFontOfSize(16, 12));
     if (row == 0) {
         cell->textLabel()->setText(translated("Manually"));
         cell->detailTextLabel()->setText(translated("by selection from the list"));

@@ -5,16 +5,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/ViewClassRegistry.h"
+#include "settings/screen/cfgScreen.h"
 
 geoSearchBar::geoSearchBar(const zx::Rect& frame)
     : zx::SearchBar(frame)
 {
     setPlaceholder("Search");
     setBackgroundColor(zx::Color::fromRGB8(127, 163, 163));
-    if (auto image = cfgService::imageNamedForDevice(std::string("bookmarkgeoios7")))
+    if (auto image = cfgScreen::imageNamedForDevice(std::string("bookmarkgeoios7")))
         setImage(image, zx::SearchBarIcon::Bookmark);
     m_customCancelButton = zx::Button::create(zx::ButtonType::Custom, { 0, 0, 32, 32 });
-    if (auto image = cfgService::imageNamedForDevice(std::string("geo-close")))
+    if (auto image = cfgScreen::imageNamedForDevice(std::string("geo-close")))
         m_customCancelButton->setImage(image);
     m_customCancelButton->addAction(
         [this](zx::Control&, zx::ControlEvents) { cancelButtonPressed(); }, zx::ControlEventTouchUpInside);

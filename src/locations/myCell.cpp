@@ -5,6 +5,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAnimationBlock.h"
+#include "settings/screen/cfgScreen.h"
 
 myCell::myCell(std::string reuseIdentifier)
     : zx::TableViewCell(zx::TableViewCellStyle::Subtitle, std::move(reuseIdentifier))
@@ -20,7 +21,7 @@ void myCell::setProviderType(int provider)
         contentView()->addSubview(m_pProviderIcon);
     }
     auto name = m_sLocCode ? iconService::providerIconByLocation(m_sLocCode) : iconService::providerIcon(provider);
-    m_pProviderIcon->setImage(cfgService::imageNamedForDevice(name));
+    m_pProviderIcon->setImage(cfgScreen::imageNamedForDevice(name));
     detailTextLabel()->setText(provider == 1 ? "U.S. Weather" : "foreca.com");
 }
 

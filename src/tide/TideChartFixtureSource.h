@@ -22,6 +22,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,7 @@ public:
         strip->addSubview(m_footer);
         m_chart->setFooterView(strip);
         auto slider = UILineChartSliderView::create(zx::Rect(0, 0, width, 20));
-        slider->setHandlerImage(cfgService::imageNamedForDevice(std::string("sliderHandle1")));
+        slider->setHandlerImage(cfgScreen::imageNamedForDevice(std::string("sliderHandle1")));
         m_chart->setSliderView(slider);
         auto column = UILineChartLabelView::create(zx::Rect(0, 0, cfgService::scaleX(20), height));
         column->setSectionCount(4);

@@ -4,6 +4,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ UIChartHeaderView::UIChartHeaderView(const zx::Rect& frame)
     m_titleLabel->setNumberOfLines(1);
     m_titleLabel->setAdjustsFontSizeToFitWidth(true);
     m_titleLabel->setTextAlignment(zx::TextAlignment::Center);
-    m_titleLabel->setFont(cfgService::defaultFontOfSize(20, 20));
+    m_titleLabel->setFont(cfgScreen::defaultFontOfSize(20, 20));
     m_titleLabel->setTextColor(light ? zx::Color::black() : zx::Color::white());
     m_titleLabel->setBackgroundColor(zx::Color::clear());
     addSubview(m_titleLabel);
@@ -27,7 +28,7 @@ UIChartHeaderView::UIChartHeaderView(const zx::Rect& frame)
     m_monthIcon = zx::ImageView::create(iconFrame);
     m_monthIcon->setBackgroundColor(zx::Color::clear());
     m_monthIcon->setUserInteractionEnabled(true);
-    m_monthIcon->setImage(cfgService::imageNamedForDevice(std::string("tidemonth")));
+    m_monthIcon->setImage(cfgScreen::imageNamedForDevice(std::string("tidemonth")));
     // Only the widgets open the date panel from the header.
     m_monthIcon->setHidden(cfgService::getWidgetType() == 0);
     addSubview(m_monthIcon);
@@ -35,7 +36,7 @@ UIChartHeaderView::UIChartHeaderView(const zx::Rect& frame)
     m_titleNowIcon = zx::ImageView::create(iconFrame);
     m_titleNowIcon->setBackgroundColor(zx::Color::clear());
     m_titleNowIcon->setUserInteractionEnabled(true);
-    m_titleNowIcon->setImage(cfgService::imageNamedForDevice(std::string(light ? "tidenow-black" : "tidenow")));
+    m_titleNowIcon->setImage(cfgScreen::imageNamedForDevice(std::string(light ? "tidenow-black" : "tidenow")));
     addSubview(m_titleNowIcon);
 
     m_tap = zx::TapGestureRecognizer::create([this](zx::GestureRecognizer& recognizer) {

@@ -2,7 +2,7 @@
 
 #include "tide/UILineChartPoint.h"
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 
 #include <cstdint>
 #include <memory>

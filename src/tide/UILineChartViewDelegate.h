@@ -2,7 +2,7 @@
 
 #include "tide/UIChartViewDelegate.h"
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 #include "platform/gfx/Point.h"
 
 #include <cstdint>

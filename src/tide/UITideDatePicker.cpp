@@ -4,6 +4,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/ui/Label.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ void UITideDatePicker::commonInit()
         zx::ControlEventTouchUpInside);
     addSubview(m_closeButton);
     m_closeImage = zx::ImageView::create(closeFrame);
-    m_closeImage->setImage(cfgService::imageNamedForDevice(std::string("tideclose")));
+    m_closeImage->setImage(cfgScreen::imageNamedForDevice(std::string("tideclose")));
     m_closeImage->setUserInteractionEnabled(false);
     addSubview(m_closeImage);
 
@@ -152,7 +153,7 @@ std::shared_ptr<zx::View> UITideDatePicker::viewForRow(
     auto label = std::dynamic_pointer_cast<zx::Label>(reusingView);
     if (!label)
         label = zx::Label::create();
-    label->setFont(cfgService::defaultFontOfSize(25, 18));
+    label->setFont(cfgScreen::defaultFontOfSize(25, 18));
     label->setBackgroundColor(zx::Color::clear());
     label->setTextAlignment(zx::TextAlignment::Center);
     label->setText(rowText(row));

@@ -7,6 +7,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Screen.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cctype>
 
@@ -37,7 +38,7 @@ void UITideValueLabel::TextLayer::setString(zx::AttributedString text)
 void UITideValueLabel::TextLayer::drawInContext(zx::GraphicsContext& context)
 {
     // One line, centred on the box; a time wider than the box runs over its edges rather than wrapping.
-    zx::TextLayout layout(m_string, cfgService::defaultFontOfSize(10, 8));
+    zx::TextLayout layout(m_string, cfgScreen::defaultFontOfSize(10, 8));
     zx::Size size = layout.size();
     zx::Rect b = bounds();
     layout.draw(context, zx::Point(b.midX() - size.width / 2, b.midY() - size.height / 2), zx::Color::white());
@@ -47,14 +48,14 @@ zx::AttributedString UITideValueLabel::attributedText(const std::string& text, b
 {
     zx::Color color = highLevel ? zx::Color::black() : zx::Color::white();
     zx::AttributedString::Attributes normal;
-    normal.font = cfgService::defaultFontOfSize(10, 8);
+    normal.font = cfgScreen::defaultFontOfSize(10, 8);
     normal.color = color;
     zx::AttributedString string(text, normal);
     size_t start = suffixStart(text);
     if (start == std::string::npos)
         return string;
     zx::AttributedString::Attributes small;
-    small.font = cfgService::defaultFontOfSize(5, 5);
+    small.font = cfgScreen::defaultFontOfSize(5, 5);
     small.color = color;
     string.setAttributes(start, text.size() - start, small);
     return string;

@@ -1,6 +1,6 @@
-#include "SampleGazetteer.h"
+#include "sample-service/SampleGazetteer.h"
 
-#include "SampleService.h"
+#include "sample-service/SampleService.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SamplePlaces.h"
+#include "sample-service/SamplePlaces.h"
 
 #include <optional>
 #include <string>

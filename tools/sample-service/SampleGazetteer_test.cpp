@@ -1,6 +1,6 @@
-#include "SampleGazetteer.h"
-#include "SampleHosts.h"
-#include "SampleService.h"
+#include "sample-service/SampleGazetteer.h"
+#include "sample-service/SampleHosts.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/net/HttpClient.h"
 #include "platform/xml/XmlDictionaryReader.h"

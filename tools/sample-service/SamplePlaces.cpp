@@ -1,6 +1,6 @@
 #include "sample-service/SamplePlaces.h"
 
-#include "SampleGazetteer.h"
+#include "sample-service/SampleGazetteer.h"
 
 #include <algorithm>
 #include <cctype>

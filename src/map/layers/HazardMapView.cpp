@@ -5,6 +5,7 @@
 #include "platform/base/DateFormatter.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/map/OverlayRenderer.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
 
@@ -376,7 +377,7 @@ void HazardMapView::drawTrack(const HazardRecords& records, zx::GraphicsContext&
                 context.strokeLine(p, label);
                 context.restore();
                 // Sized in road widths: 10 on phones, 5 on pads (scaled up there).
-                zx::Font font = cfgService::defaultFontOfSize(10, 5, 0);
+                zx::Font font = cfgScreen::defaultFontOfSize(10, 5, 0);
                 double textAngle = angle >= 0 ? angle - kPi / 2 : angle + kPi / 2;
                 drawWithBasePoint(getTrackPointString(record), context, label, textAngle, font, labelColor, rw);
             }

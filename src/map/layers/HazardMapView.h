@@ -2,7 +2,7 @@
 
 #include "map/layers/HazardOverlay.h"
 
-#include "platform/gfx/Color.h"
+#include "platform/color/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"

@@ -12,10 +12,12 @@
 #include "settings/cfgService.h"
 #include "settings/observerService.h"
 
+#include "feeds/images/iconImages.h"
 #include "platform/base/Format.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cmath>
 
@@ -119,13 +121,13 @@ void wxLocationAnnotationView::updateSizeWater(bool)
     setCenter(centre);
     bool standard = m_mapType_ == 0;
     if (!m_pWaterIcon) {
-        m_pWaterIcon = std::make_shared<zx::ImageView>(cfgService::imageNamedForDevice(std::string("wavebadge")));
+        m_pWaterIcon = std::make_shared<zx::ImageView>(cfgScreen::imageNamedForDevice(std::string("wavebadge")));
         m_pWaterIcon->setFrame(scaled(0, 6, 24, 14));
         addSubview(m_pWaterIcon);
     }
     if (!m_pBuoyIcon) {
         m_pBuoyIcon = std::make_shared<zx::ImageView>(
-            cfgService::imageNamedForDevice(std::string(standard ? "buoy" : "buoy_w")));
+            cfgScreen::imageNamedForDevice(std::string(standard ? "buoy" : "buoy_w")));
         m_pBuoyIcon->setFrame(scaled(19.5, 2.5, 9, 17.5));
         addSubview(m_pBuoyIcon);
     }
@@ -134,13 +136,13 @@ void wxLocationAnnotationView::updateSizeWater(bool)
         m_pWaterTemp->setTextAlignment(zx::TextAlignment::Center);
         m_pWaterTemp->setBackgroundColor(std::nullopt);
         m_pWaterTemp->setOutlineSize(0.5f);
-        m_pWaterTemp->setFont(cfgService::defaultFontOfSize(9, 6));
+        m_pWaterTemp->setFont(cfgScreen::defaultFontOfSize(9, 6));
         addSubview(m_pWaterTemp);
     }
     if (!m_mapTypeProcessed_) {
         m_pWaterTemp->setOutlineColor(standard ? zx::Color::white() : zx::Color(1 / 3.0, 1 / 3.0, 1 / 3.0, 1));
         m_pWaterTemp->setTextColor(standard ? zx::Color::black() : zx::Color::white());
-        m_pBuoyIcon->setImage(cfgService::imageNamedForDevice(std::string(standard ? "buoy" : "buoy_w")));
+        m_pBuoyIcon->setImage(cfgScreen::imageNamedForDevice(std::string(standard ? "buoy" : "buoy_w")));
         m_pWaterTemp->setNeedsDisplay();
         m_mapTypeProcessed_ = true;
     }
@@ -158,7 +160,7 @@ void wxLocationAnnotationView::updateSizeTide(bool forced, bool)
     }
     if (!m_pWaterIcon) {
         m_pWaterIcon = std::make_shared<zx::ImageView>(
-            cfgService::imageNamedForDevice(std::string(m_mapType_ == 0 ? "tidemapicon" : "tidemapicon_w")));
+            cfgScreen::imageNamedForDevice(std::string(m_mapType_ == 0 ? "tidemapicon" : "tidemapicon_w")));
         m_pWaterIcon->setFrame(scaled(0, 6, 24, 14));
         addSubview(m_pWaterIcon);
     }
@@ -196,11 +198,11 @@ void wxLocationAnnotationView::updateValues(const wxLocationAnnotation* shown)
             if (darkBase)
                 name = zx::format("w%@", name);
             if (m_pImage)
-                m_pImage->setImage(cfgService::imageNamedForDevice(name),
+                m_pImage->setImage(cfgScreen::imageNamedForDevice(name),
                     static_cast<int>(shown->m_fWDIR()) != m_iLastDisplayedIcon_, true);
             m_iLastDisplayedIcon_ = static_cast<int>(shown->m_fWDIR());
         } else if (m_pImage) {
-            m_pImage->setImage(cfgService::imageNamedForDevice(std::string(darkBase ? "wwdicon_ios7" : "wdicon_ios7")),
+            m_pImage->setImage(cfgScreen::imageNamedForDevice(std::string(darkBase ? "wwdicon_ios7" : "wdicon_ios7")),
                 m_iLastDisplayedIcon_ != kUnset, true);
         }
         if (shown->m_fWSPD() > kUnset && shown->m_fWSPD() > 0)
@@ -210,7 +212,7 @@ void wxLocationAnnotationView::updateValues(const wxLocationAnnotation* shown)
     } else {
         if (type != wxLocationAnnotation::kAirStation && shown->m_iIcon() > kUnset && m_pImage)
             m_pImage->setImage(
-                iconService::imageByCode(shown->m_iIcon(), 3), shown->m_iIcon() != m_iLastDisplayedIcon_, true);
+                iconImages::imageByCode(shown->m_iIcon(), 3), shown->m_iIcon() != m_iLastDisplayedIcon_, true);
         m_iLastDisplayedIcon_ = shown->m_iIcon();
         if (type == wxLocationAnnotation::kAirStation) {
             if (shown->m_iAQI() > kUnset)
