@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyframeAnimation.h"
 #include "platform/ui/Layer.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ LocationPointAnnotationView::LocationPointAnnotationView(
     setFrame(frame);
     m_pImage = zx::ImageView::create(frame);
     m_pImage->setClipsToBounds(false);
-    m_pImage->setImage(cfgService::imageNamedForDevice(std::string("mapcirclethin")));
+    m_pImage->setImage(cfgScreen::imageNamedForDevice(std::string("mapcirclethin")));
     addSubview(m_pImage);
     updateControls(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/map/MapGeometry.h"
+#include "platform/geo/MapGeometry.h"
 #include "platform/map/MercatorPixelSpace.h"
 
 namespace zx {

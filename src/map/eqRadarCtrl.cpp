@@ -30,6 +30,7 @@
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cmath>
 
@@ -196,7 +197,7 @@ zx::Rect eqRadarCtrl::frameBarRect(double width, double height, int frameOptions
 void eqRadarCtrl::layoutButtons(const zx::Rect& frame)
 {
     double x0 = s(5);
-    double y0 = s(15) + (cfgService::prefersBlurHeader() ? cfgService::headerHeight() : 0);
+    double y0 = s(15) + (cfgScreen::prefersBlurHeader() ? cfgScreen::headerHeight() : 0);
     double b = s(38);
     double options = s(44);
     double y1 = frame.height() - options - s(cfgService::isIPad() ? 20 : 28);
@@ -213,12 +214,12 @@ void eqRadarCtrl::layoutButtons(const zx::Rect& frame)
         m_pShowLocationButton = zx::Button::create();
         m_pShowLocationButton->setShowsTouchWhenHighlighted(true);
         m_pShowLocationButton->addAction(action(&eqRadarCtrl::onShowUserLocationButton), zx::ControlEventTouchDown);
-        m_pImgShowLocation = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("mapbtnlocate_ios7")));
+        m_pImgShowLocation = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("mapbtnlocate_ios7")));
         m_pShowOptionsButton = zx::Button::create();
         m_pShowOptionsButton->addAction(action(&eqRadarCtrl::showAlertMapOptions), zx::ControlEventTouchDown);
-        m_pImgShowOptionsButton = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("3point_ios7")));
+        m_pImgShowOptionsButton = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("3point_ios7")));
         m_pbtnPageCurl = zx::Button::create();
-        m_pbtnPageCurl->setImage(cfgService::imageNamedForDevice(std::string("PageCurl")));
+        m_pbtnPageCurl->setImage(cfgScreen::imageNamedForDevice(std::string("PageCurl")));
         m_pbtnPageCurl->addAction(action(&eqRadarCtrl::pageCurl), zx::ControlEventTouchDown);
         for (const auto& view : std::initializer_list<std::shared_ptr<zx::View>> {
                  m_pImgShowLocation, m_pShowLocationButton, m_pImgShowOptionsButton, m_pShowOptionsButton }) {

@@ -7,7 +7,7 @@
 #include "clock/IViewWithStatus.h"
 #include "clock/IWeatherDescription.h"
 
-#include "platform/map/MapGeometry.h"
+#include "platform/geo/MapGeometry.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/View.h"
