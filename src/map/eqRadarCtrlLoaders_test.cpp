@@ -16,6 +16,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
+#include "platform/location/Location.h"
 #include "platform/map/MapView.h"
 
 #include <algorithm>
@@ -305,4 +306,34 @@ TEST(MapPageTimeModes, EachTimeModeAsksForItsItemType)
     EXPECT_EQ(eqRadarCtrl::getWeatherTypeForWeatherTimeMode(1), cityCode::kDay);
     EXPECT_EQ(eqRadarCtrl::getWeatherTypeForWeatherTimeMode(2), cityCode::kHour);
     EXPECT_EQ(eqRadarCtrl::getWeatherTypeForWeatherTimeMode(3), cityCode::kCurrent);
+}
+
+TEST_F(MapPageTest, AFollowMeLocationsPointsFollowTheDeviceAndAFixedLocationsNeverMove)
+{
+    struct Case {
+        const char* code;
+        bool follows;
+    } cases[] = { { "Current location", true }, { "10001", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto location = addLocation(c.code, "Here");
+        auto page = makePage(location->m_pGUID());
+        EXPECT_EQ(page->m_eslShowLocationMode(), c.follows ? 1 : -1);
+        auto ring = std::make_shared<LocationPointAnnotation>(zx::LocationCoordinate2D { 40.7, -74 });
+        auto own = std::make_shared<wxLocationAnnotation>(zx::LocationCoordinate2D { 40.7, -74 });
+        auto item = std::make_shared<weatherMapItem>(weatherMapItem::kForecastPoint);
+        item->setM_dLat(40.7);
+        item->setM_dLon(-74);
+        item->setM_iPop(eqRadarCtrl::kOwnLocationMark);
+        item->setcodewsi(std::string(c.code));
+        own->load(item, nullptr);
+        page->m_mapView()->addAnnotations({ ring, own });
+
+        page->m_mapView()->userLocation()->setLocation(zx::Location(35.1, -90.0));
+        page->syncCurrentLocation();
+        double expected = c.follows ? 35.1 : 40.7;
+        EXPECT_NEAR(ring->coordinate().latitude, expected, 1e-9);
+        EXPECT_NEAR(own->coordinate().latitude, expected, 1e-9);
+        EXPECT_NEAR(page->m_dUserLocationLat(), 35.1, 1e-9) << "the device position is kept either way";
+    }
 }

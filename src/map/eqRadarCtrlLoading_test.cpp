@@ -13,6 +13,7 @@
 #include "platform/map/MapView.h"
 #include "sample-service/SampleService.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -187,4 +188,42 @@ TEST_F(MapPageLoadingTest, AWaterStationGetsItsPointFromItsOwnCoordinatesBeforeA
     EXPECT_NEAR(centre.latitude, 37.75, 0.01);
     EXPECT_NEAR(centre.longitude, -122.84, 0.01);
     EXPECT_EQ(layerRequests().count("forecast"), 0u) << "a station has no forecast of its own";
+}
+
+TEST_F(MapPageLoadingTest, ARadarDownloadThatBringsNothingStillCompletesTheLayer)
+{
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    for (int domain = 1; domain <= 4; ++domain)
+        m_service.fail(zx::format("radar.svc%d.localhost", domain), zx::SampleFailure::Refuse);
+    auto page = newYorkPage();
+    page->reloadDataBack();
+    ASSERT_TRUE(settle(page));
+    ASSERT_EQ(page->m_pmapStatus().count(eqRadarCtrl::kLayerRadar), 1u);
+    EXPECT_EQ(page->m_pmapStatus().at(eqRadarCtrl::kLayerRadar), eqRadarCtrl::kStatusCompleted);
+    EXPECT_EQ(page->m_pmapStatusErrors().count(eqRadarCtrl::kLayerRadar), 1u);
+    EXPECT_EQ(m_status.lastStatus(), eqRadarCtrl::kStatusCompleted);
+    EXPECT_TRUE(page->goesClasses().empty()) << "nothing was shown";
+}
+
+TEST_F(MapPageLoadingTest, AnExpiredStoredRadarCopyIsShownAtOnceAndReplacedByTheDownload)
+{
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    auto page = newYorkPage();
+    page->setExpiredTime(4);
+    page->reloadDataBack();
+    ASSERT_TRUE(settle(page));
+    m_service.clearRequests();
+    // An update interval of "always" makes the stored copy stale.
+    page->setExpiredTime(0);
+    m_status.statuses.clear();
+    page->reloadDataBack();
+    ASSERT_TRUE(settle(page));
+    auto counts = layerRequests();
+    EXPECT_EQ(counts["radar"], 1) << "the stale copy is downloaded again";
+    // The layer went through loading its stored copy (2) before the download (1).
+    auto loading = std::find(m_status.statuses.begin(), m_status.statuses.end(), eqRadarCtrl::kStatusLoading);
+    auto downloading = std::find(loading, m_status.statuses.end(), eqRadarCtrl::kStatusDownloading);
+    EXPECT_NE(loading, m_status.statuses.end());
+    EXPECT_NE(downloading, m_status.statuses.end());
+    EXPECT_FALSE(page->goesClasses().empty());
 }
