@@ -1,5 +1,7 @@
 #include "map/MyMKPinAnnotationView.h"
 
+#include "settings/observerService.h"
+
 MyMKPinAnnotationView::MyMKPinAnnotationView(std::shared_ptr<zx::MapAnnotation> annotation, std::string reuseIdentifier)
     : zx::PinAnnotationView(std::move(annotation), std::move(reuseIdentifier))
 {
@@ -7,10 +9,15 @@ MyMKPinAnnotationView::MyMKPinAnnotationView(std::shared_ptr<zx::MapAnnotation> 
     setAnimatesDrop(true);
     setEnabled(true);
     setCanShowCallout(false);
-    ++s_liveViews;
+    observerService::sharedObserver()->add(this);
+    m_selectedObserver = addSelectedObserver([this](bool selected) {
+        observerService::sharedObserver()->observeValueForKeyPath(
+            "selected", this, { { "new", zx::PlistValue(selected) } }, "gmapselected");
+    });
 }
 
 MyMKPinAnnotationView::~MyMKPinAnnotationView()
 {
-    --s_liveViews;
+    removeSelectedObserver(m_selectedObserver);
+    observerService::sharedObserver()->remove(this);
 }

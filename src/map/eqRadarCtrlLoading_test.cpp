@@ -227,3 +227,20 @@ TEST_F(MapPageLoadingTest, AnExpiredStoredRadarCopyIsShownAtOnceAndReplacedByThe
     EXPECT_NE(downloading, m_status.statuses.end());
     EXPECT_FALSE(page->goesClasses().empty());
 }
+
+TEST_F(MapPageLoadingTest, APageUnloadedWhileItsJobsRunLetsThemEndQuietly)
+{
+    cfg->setAlertAppFeatures(eqRadarCtrl::kAllLayers);
+    std::weak_ptr<eqRadarCtrl> weak;
+    {
+        auto location = addLocation("10001", "New York");
+        auto page = eqRadarCtrl::create({ 0, 0, 375, 667 }, location->m_pGUID(), std::nullopt, cfg);
+        page->setStatusDelegate(&m_status);
+        page->reloadDataBack();
+        page->prepareForUnload();
+        page->setStatusDelegate(nullptr);
+        weak = page;
+    }
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return weak.expired(); }, 60)) << "the jobs let the page go";
+    zx::RunLoop::main().runUntilIdle();
+}
