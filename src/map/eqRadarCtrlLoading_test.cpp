@@ -168,8 +168,9 @@ TEST_F(MapPageLoadingTest, EachLayerReportsTheErrorOfItsOwnRequest)
     EXPECT_EQ(errors.count(eqRadarCtrl::kLayerRadar), 0u);
     EXPECT_EQ(errors.count(eqRadarCtrl::kLayerSatellite), 0u);
     EXPECT_EQ(m_status.lastStatus(), eqRadarCtrl::kStatusCompleted);
-    if (errors.count(eqRadarCtrl::kLayerAlerts))
+    if (errors.count(eqRadarCtrl::kLayerAlerts)) {
         EXPECT_EQ(m_status.lastText(), errors.at(eqRadarCtrl::kLayerAlerts));
+    }
 
     m_service.clearBehaviours();
     page->reloadDataBackForced();
