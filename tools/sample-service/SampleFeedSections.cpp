@@ -191,11 +191,32 @@ std::string SampleFeedSections::airQuality(const SamplePlace& place, double utcN
     int now = index(hour);
     std::string out = "<AQIs>\n";
     out += format("<AirQuality type=\"999\" category=\"%d\" AQI=\"%d\" allDay=\"0\" name=\"Overall\" "
-                  "stationName=\"%s%%20Centre\" time=\"%s\" to=\"%s\"/>\n",
+                  "stationName=\"%s%%20Centre\" time=\"%s\" to=\"%s\" "
+                  "desc=\"The%%20index%%20of%%20the%%20pollutant%%20that%%20is%%20worst%%20this%%20hour.\"/>\n",
         category(now), now, place.name.c_str(), isoText(hour).c_str(), isoText(hour + kHour).c_str());
-    out += format("<AirQuality type=\"7\" category=\"%d\" AQI=\"%d\" allDay=\"0\" name=\"Ozone\" value=\"%d\" "
-                  "unit=\"%%C2%%B5g/m3\" time=\"%s\"/>\n",
-        category(now * 3 / 4), now * 3 / 4, now * 2, isoText(hour).c_str());
+    // The pollutants, each a share of the overall index (which is the largest of them).
+    struct Pollutant {
+        int type;
+        const char* name;
+        int percent;
+        double valuePerIndex;
+        const char* unit;
+        const char* description;
+    };
+    static const Pollutant pollutants[] = {
+        { 7, "Ozone", 75, 2.0, "%C2%B5g/m3", "Ozone%20near%20the%20ground%20can%20irritate%20the%20airways." },
+        { 9, "PM2.5", 100, 0.3, "%C2%B5g/m3", "Fine%20particles%20reach%20deep%20into%20the%20lungs." },
+        { 10, "PM10", 60, 0.9, "%C2%B5g/m3", "" },
+        { 5, "NO2", 40, 1.1, "ppb", "Nitrogen%20dioxide%20comes%20mostly%20from%20traffic." },
+        { 3, "CO", 15, 0.05, "ppm", "" },
+    };
+    for (const Pollutant& p : pollutants) {
+        int aqi = now * p.percent / 100;
+        std::string desc = *p.description ? format(" desc=\"%s\"", p.description) : std::string();
+        out += format("<AirQuality type=\"%d\" category=\"%d\" AQI=\"%d\" allDay=\"0\" name=\"%s\" value=\"%.1f\" "
+                      "unit=\"%s\" time=\"%s\"%s/>\n",
+            p.type, category(aqi), aqi, p.name, aqi * p.valuePerIndex, p.unit, isoText(hour).c_str(), desc.c_str());
+    }
     double today = std::floor(utcNow / kDay) * kDay;
     for (int d = 0; d < 3; ++d) {
         int aqi = index(today + d * kDay + 14 * kHour);

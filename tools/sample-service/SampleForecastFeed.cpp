@@ -34,9 +34,11 @@ namespace {
         return hour < 12 ? "AM" : "PM";
     }
 
+    constexpr int kQuakesADay = 40;
+
     std::string format(const char* pattern, auto... args)
     {
-        char buffer[256];
+        char buffer[512];
         std::snprintf(buffer, sizeof buffer, pattern, args...);
         return buffer;
     }
@@ -163,9 +165,7 @@ namespace {
             line(element("IsDay", w.daylight ? "day" : "night"));
             if (m_parts.seaTemperature) {
                 double sea = 8 + 8 * std::sin(std::fmod(m_now / 86400.0, 365.25) / 365.25 * 2 * M_PI - 2);
-                line(format("<SST tempC=\"%ld\" tempF=\"%ld\" station=\"%u\" name=\"Station %s Buoy\"/>",
-                    std::lround(sea), std::lround(fahrenheit(sea)), 40000 + SamplePlaces::hash(m_place.code) % 9999,
-                    xmlEscaped(m_place.name).c_str()));
+                line(buoyObservation(w, sea));
             }
             line(element("GeoKp",
                 std::to_string(
@@ -260,11 +260,38 @@ namespace {
             line(temperature + "</ta>");
         }
 
+        // The latest observation of the station nearest the place, taken at the
+        // top of the hour: wind and pressure follow the place's weather, the sea
+        // state is made up from the place and the hour.
+        std::string buoyObservation(const SampleWeather& w, double sea)
+        {
+            unsigned station = 40000 + SamplePlaces::hash(m_place.code) % 9999;
+            double hour = std::floor(m_now / 3600.0) * 3600.0;
+            unsigned h = SamplePlaces::hash(m_place.code + "/buoy/" + std::to_string(static_cast<long>(hour / 3600)));
+            SampleWeather before = m_model.at(hour - 3 * 3600.0);
+            Civil c = civilAt(hour);
+            double windMs = w.windKmh / 3.6;
+            std::string fields = format("WDIR=\"%d\" WSPD=\"%.1f\" GST=\"%.1f\" WVHT=\"%.1f\" DPD=\"%d\" "
+                                        "APD=\"%.1f\" MWD=\"%d\" PRES=\"%d\" PTDY=\"%d\"",
+                w.windDegrees, windMs, windMs * 1.4 + 1, 0.4 + (h % 30) / 10.0, 6 + static_cast<int>(h % 8),
+                4.0 + (h % 40) / 10.0, static_cast<int>((w.windDegrees + 20 + h % 40) % 360), w.pressureSeaLevel,
+                w.pressureSeaLevel - before.pressureSeaLevel);
+            fields += format(" ATMP=\"%.1f\" WaterTmpC=\"%.1f\" DEWP=\"%.1f\" VIS=\"%.1f\"", w.temperatureC, sea,
+                w.dewPointC, 2.0 + (h % 80) / 10.0);
+            return format("<SST tempC=\"%ld\" tempF=\"%ld\" station=\"%u\" name=\"Station %s Buoy\" ", std::lround(sea),
+                       std::lround(fahrenheit(sea)), station, xmlEscaped(m_place.name).c_str())
+                + format("FullName=\"Station %u - %s Bay Entrance\" Origin=\"%04d-%02d-%02dT%02d:%02d:%02d\" ", station,
+                    xmlEscaped(m_place.name).c_str(), c.year, c.month, c.day, c.hour, c.minute, c.second)
+                + fields + "/>";
+        }
+
+        // Forty quakes a day around the place (more than a page of the events
+        // panel's list), stable within the day.
         void earthquakes()
         {
             line("<EQ>");
             auto day = static_cast<long>(m_now / 86400.0);
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < kQuakesADay; ++i) {
                 unsigned h
                     = SamplePlaces::hash(m_place.code + "/quake/" + std::to_string(day) + "/" + std::to_string(i));
                 double lat = m_place.latitude + (static_cast<int>(h % 400) - 200) / 100.0;

@@ -1,0 +1,147 @@
+#include "events/airCtrl.h"
+
+#include "feeds/airQualityItem.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Format.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+
+#include <algorithm>
+
+namespace {
+
+float s(float length)
+{
+    return cfgService::scaleX(length);
+}
+
+} // namespace
+
+airCtrl::airCtrl(int mode, const zx::Rect& frame, int colorScheme, bool)
+    : zx::View(frame)
+    , m_eclColorScheme(colorScheme)
+    , m_eactrlMode(mode)
+{
+    build();
+    loadAirQuality(nullptr);
+    updateLayout();
+}
+
+airCtrl::~airCtrl() = default;
+
+zx::Color airCtrl::schemeColor() const
+{
+    return m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+}
+
+zx::Size airCtrl::textSize(const std::string& text, const zx::Font& font, zx::Size maximum)
+{
+    if (text.empty())
+        return {};
+    zx::Label probe;
+    probe.setFont(font);
+    probe.setNumberOfLines(0);
+    probe.setLineBreakMode(zx::LineBreakMode::WordWrap);
+    probe.setText(text);
+    zx::Size size = probe.sizeThatFits(maximum);
+    return { std::min(size.width, maximum.width), std::min(size.height, maximum.height) };
+}
+
+void airCtrl::build()
+{
+    setBackgroundColor(zx::Color::clear());
+    m_plblAQIIndex = zx::Label::create();
+    m_plblAQIIndex->setTextAlignment(zx::TextAlignment::Center);
+    m_plblAQIIndex->setNumberOfLines(1);
+    m_plblAQIIndex->setFont(cfgService::defaultFontOfSize(44, 44, 44, 44));
+    m_plblAQIIndex->setTextColor(schemeColor());
+    m_plblAQIIndex->setBackgroundColor(zx::Color::clear());
+    addSubview(m_plblAQIIndex);
+    m_plblAQIText = zx::Label::create({ 0, s(8) + s(50), s(215), s(20) });
+    m_plblAQIText->setTextAlignment(zx::TextAlignment::Center);
+    m_plblAQIText->setNumberOfLines(2);
+    m_plblAQIText->setFont(cfgService::defaultFontOfSize(10, 11, 12, 12));
+    m_plblAQIText->layer().setCornerRadius(8);
+    m_plblAQIText->setClipsToBounds(true);
+    addSubview(m_plblAQIText);
+    m_plblAQDescription = zx::Label::create();
+    m_plblAQDescription->setTextAlignment(zx::TextAlignment::Left);
+    m_plblAQDescription->setNumberOfLines(0);
+    m_plblAQDescription->setLineBreakMode(zx::LineBreakMode::WordWrap);
+    m_plblAQDescription->setFont(cfgService::defaultFontOfSize(10, 11, 12, 12));
+    m_plblAQDescription->setTextColor(schemeColor());
+    m_plblAQDescription->setBackgroundColor(zx::Color::clear());
+    m_plblAQDescription->setUserInteractionEnabled(false);
+    addSubview(m_plblAQDescription);
+}
+
+// The badge is as wide as its text, centred under the number.
+void airCtrl::fitBadge()
+{
+    zx::Rect badge = m_plblAQIText->frame();
+    zx::Size size = textSize(m_plblAQIText->text(), m_plblAQIText->font(), { s(215), s(20) });
+    double centre = m_plblAQIIndex->frame().midX();
+    m_plblAQIText->setFrame({ centre - size.width / 2, badge.minY(), size.width, badge.height() });
+}
+
+void airCtrl::updateLayout()
+{
+    zx::Rect B = bounds();
+    double mid = B.midX();
+    m_plblAQIIndex->setFrame({ mid - s(80) / 2, s(8), s(80), s(50) });
+    zx::Rect badge = m_plblAQIText->frame();
+    m_plblAQIText->setFrame({ badge.minX(), s(8) + s(50), badge.width(), s(20) });
+    if (m_blLaidOut)
+        fitBadge();
+    m_blLaidOut = true;
+    double top = m_plblAQIText->frame().maxY();
+    double width = B.maxX() - s(8) / 6;
+    m_plblAQDescription->setFrame({ B.minX(), top, width, 4 * s(20) });
+    if (!m_plblAQDescription->text().empty()) {
+        double height = getHeight() - top;
+        m_plblAQDescription->setFrame({ B.minX(), top, width, height });
+    }
+}
+
+void airCtrl::layoutSubviews()
+{
+    updateLayout();
+}
+
+void airCtrl::loadAirQuality(const airQualityItem* item)
+{
+    m_blEmpty = true;
+    m_plblAQIIndex->setText({});
+    m_plblAQIText->setText({});
+    m_plblAQDescription->setText({});
+    if (!item)
+        return;
+    m_blEmpty = false;
+    if (item->m_AQI() != airQualityItem::kMissing)
+        m_plblAQIIndex->setText(zx::format("%d", item->m_AQI()));
+    auto category = item->getCategoryText();
+    m_plblAQIText->setText(category ? zx::format("%@  ", *category) : std::string());
+    m_plblAQDescription->setText(item->m_sDesc().value_or(std::string()));
+    auto background = item->getCategoryColor();
+    auto ink = item->getCategoryTextColor();
+    if (item->m_eaqCategory() != -1 && background && ink) {
+        m_plblAQIText->setBackgroundColor(*background);
+        m_plblAQIText->setTextColor(*ink);
+    } else {
+        m_plblAQIText->setBackgroundColor(zx::Color::clear());
+        m_plblAQIText->setTextColor(schemeColor());
+    }
+    fitBadge();
+}
+
+double airCtrl::getHeight()
+{
+    if (m_plblAQDescription->text().empty())
+        return s(70);
+    zx::Rect frame = m_plblAQDescription->frame();
+    zx::Size fitted = textSize(m_plblAQDescription->text(), m_plblAQDescription->font(), { frame.width(), 100000 });
+    frame.size.height = fitted.height;
+    m_plblAQDescription->setFrame(frame);
+    return frame.maxY();
+}

@@ -1,0 +1,128 @@
+#include "events/airSectionCtrl.h"
+
+#include "events/airCtrl.h"
+#include "feeds/airQualityItem.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Format.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+float s(float length)
+{
+    return cfgService::scaleX(length);
+}
+
+std::shared_ptr<zx::Label> makeLabel(const zx::Font& font, const zx::Color& color, zx::TextAlignment alignment)
+{
+    auto label = zx::Label::create();
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setTextAlignment(alignment);
+    label->setNumberOfLines(1);
+    label->setBackgroundColor(zx::Color::clear());
+    return label;
+}
+
+constexpr double kDescriptionInset = 5;
+
+} // namespace
+
+airSectionCtrl::airSectionCtrl(int mode, const zx::Rect& frame, int index, int colorScheme, bool)
+    : zx::View(frame)
+    , m_eclColorScheme(colorScheme)
+    , m_eactrlMode(mode)
+    , m_iIndex_(index)
+{
+    build();
+    loadAirQuality(nullptr);
+    updateLayout();
+}
+
+airSectionCtrl::~airSectionCtrl() = default;
+
+void airSectionCtrl::build()
+{
+    setBackgroundColor(zx::Color::clear());
+    zx::Color ink = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    m_plblName = makeLabel(cfgService::defaultFontOfSize(10, 10), ink, zx::TextAlignment::Natural);
+    addSubview(m_plblName);
+    m_plblAQIIndex = makeLabel(cfgService::defaultFontOfSize(30, 31, 32, 32), ink, zx::TextAlignment::Natural);
+    addSubview(m_plblAQIIndex);
+    m_plblValue = makeLabel(cfgService::defaultFontOfSize(8, 8), ink, zx::TextAlignment::Natural);
+    addSubview(m_plblValue);
+    m_plblAQIColor = zx::Label::create();
+    addSubview(m_plblAQIColor);
+    // The category text is 12 points on every device.
+    m_plblAQIText = makeLabel(cfgService::defaultFontOfSize(12, 6), ink, zx::TextAlignment::Right);
+    m_plblAQIText->setNumberOfLines(2);
+    m_plblAQIText->setLineBreakMode(zx::LineBreakMode::WordWrap);
+    addSubview(m_plblAQIText);
+    m_plblAQDescription = makeLabel(cfgService::defaultFontOfSize(10, 11, 12, 12), ink, zx::TextAlignment::Natural);
+    m_plblAQDescription->setNumberOfLines(0);
+    m_plblAQDescription->setLineBreakMode(zx::LineBreakMode::WordWrap);
+    m_plblAQDescription->setUserInteractionEnabled(false);
+    addSubview(m_plblAQDescription);
+}
+
+void airSectionCtrl::updateLayout()
+{
+    double W = bounds().width();
+    double w = s(80);
+    double h = s(50);
+    double r = s(10);
+    m_plblName->setFrame({ 0, 0, w, r });
+    m_plblAQIIndex->setFrame({ 0, 0, w, h });
+    m_plblValue->setFrame({ 0, h - r, w, r });
+    m_plblAQIColor->setFrame({ 0, h - r - 1, W - 1, 1 });
+    double n = m_plblAQIIndex->text().empty()
+        ? 0
+        : airCtrl::textSize(m_plblAQIIndex->text(), m_plblAQIIndex->font(), { W, h }).width;
+    m_plblAQIText->setFrame({ n, r, W - n - 1, h - 2 * r });
+    m_plblAQDescription->setFrame({ 0, h, W, 2 * h });
+    if (!m_plblAQDescription->text().empty()) {
+        double height = getHeight() - h;
+        m_plblAQDescription->setFrame({ 0, h, W, height });
+    }
+}
+
+void airSectionCtrl::layoutSubviews()
+{
+    updateLayout();
+}
+
+void airSectionCtrl::loadAirQuality(const airQualityItem* item)
+{
+    m_blEmpty = true;
+    for (auto* label : { &m_plblName, &m_plblValue, &m_plblAQIIndex, &m_plblAQIText, &m_plblAQDescription })
+        (*label)->setText({});
+    m_plblAQIColor->setBackgroundColor(zx::Color::clear());
+    if (!item)
+        return;
+    m_blEmpty = false;
+    if (item->m_AQI() != airQualityItem::kMissing)
+        m_plblAQIIndex->setText(zx::format("%d", item->m_AQI()));
+    m_plblName->setText(item->m_sName().value_or(std::string()));
+    const auto& value = item->m_sValue();
+    const auto& unit = item->m_sUnit();
+    if (value)
+        m_plblValue->setText(unit ? zx::format("%@ %@", *value, *unit) : *value);
+    m_plblAQIText->setText(item->getCategoryText().value_or(std::string()));
+    auto colour = item->getCategoryColor();
+    m_plblAQIColor->setBackgroundColor(item->m_eaqCategory() != -1 && colour ? *colour : zx::Color::clear());
+    m_plblAQDescription->setText(item->m_sDesc().value_or(std::string()));
+    updateLayout();
+}
+
+double airSectionCtrl::getHeight()
+{
+    if (m_plblAQDescription->text().empty())
+        return s(70);
+    zx::Rect frame = m_plblAQDescription->frame();
+    zx::Size fitted
+        = airCtrl::textSize(m_plblAQDescription->text(), m_plblAQDescription->font(), { frame.width(), 100000 });
+    frame.size.height = fitted.height + 2 * kDescriptionInset;
+    m_plblAQDescription->setFrame(frame);
+    return frame.maxY();
+}

@@ -1,0 +1,24 @@
+#include "events/eventTab.h"
+
+#include "events/IRequestResync.h"
+#include "events/ctrlEvents.h"
+#include "events/eventsDetailMetrics.h"
+#include "settings/cfgService.h"
+
+#include <cmath>
+
+double eventTab::visibleDetailHeight() const
+{
+    auto* panel = dynamic_cast<ctrlEvents*>(superview());
+    if (!panel)
+        return eventsDetailMetrics::getDefaultDetailHeight();
+    IRequestResync* owner = panel->delegate();
+    return owner ? owner->requestDetailSize().height : 0;
+}
+
+double eventTab::visibleTopForDetailPos(double position)
+{
+    bool animationMode = cfgService::sharedCfgService()->getAnimationMode() != 0;
+    return std::fabs(eventsDetailMetrics::getDefaultHeight(1, animationMode) + position
+        + eventsDetailMetrics::getDefaultHeight(0, animationMode));
+}

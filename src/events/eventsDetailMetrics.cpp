@@ -1,0 +1,72 @@
+#include "events/eventsDetailMetrics.h"
+
+#include "forecast/ctrlItem.h"
+#include "settings/cfgService.h"
+
+namespace {
+
+eventsDetailMetrics::Provider& provider()
+{
+    static eventsDetailMetrics::Provider registered;
+    return registered;
+}
+
+int scaled(float length)
+{
+    return static_cast<int>(cfgService::scaleX(length));
+}
+
+int baseDetailHeight(bool landscape)
+{
+    if (cfgService::isIPad()) {
+        if (cfgService::isIPadPro105())
+            return landscape ? scaled(254) : scaled(345);
+        return landscape ? scaled(224) : scaled(295);
+    }
+    if (landscape)
+        return cfgService::isiPhone4Inch() ? 286 : 253;
+    if (cfgService::isiPhone4Inch())
+        return 334;
+    if (cfgService::isIPhone4_7Inch())
+        return 390;
+    if (cfgService::isIPhone5Inch())
+        return 436;
+    if (cfgService::isIPhoneX())
+        return 515;
+    if (cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
+        return 555;
+    return 253;
+}
+
+} // namespace
+
+void eventsDetailMetrics::setProvider(Provider registered)
+{
+    provider() = std::move(registered);
+}
+
+double eventsDetailMetrics::getDefaultDetailHeight()
+{
+    if (provider().defaultDetailHeight)
+        return provider().defaultDetailHeight();
+    int height = baseDetailHeight(cfgService::isLandscape());
+    if (cfgService::isIPhoneX() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
+        return height;
+    auto cfg = cfgService::sharedCfgService();
+    if (cfgService::prefersBlurHeader()) {
+        height += cfgService::headerHeight();
+        if (cfg->prefersStatusBarHidden())
+            height += 20;
+    }
+    return height;
+}
+
+double eventsDetailMetrics::getDefaultHeight(int type, bool animationMode)
+{
+    if (provider().defaultHeight)
+        return provider().defaultHeight(type, animationMode);
+    double height = getDefaultDetailHeight();
+    if (type == 3 || (type == 0 && animationMode))
+        height += ctrlItem::stripHeight(false);
+    return height;
+}
