@@ -16,6 +16,9 @@ float s(float length)
     return cfgService::scaleX(length);
 }
 
+// Room for the badge's rounded ends, which would otherwise clip the text.
+constexpr double kBadgeEnds = 12;
+
 } // namespace
 
 airCtrl::airCtrl(int mode, const zx::Rect& frame, int colorScheme, bool)
@@ -57,6 +60,9 @@ void airCtrl::build()
     m_plblAQIIndex->setFont(cfgService::defaultFontOfSize(44, 44, 44, 44));
     m_plblAQIIndex->setTextColor(schemeColor());
     m_plblAQIIndex->setBackgroundColor(zx::Color::clear());
+    // Three digits in a wide face would not fit the number's width.
+    m_plblAQIIndex->setAdjustsFontSizeToFitWidth(true);
+    m_plblAQIIndex->setMinimumScaleFactor(0.5);
     addSubview(m_plblAQIIndex);
     m_plblAQIText = zx::Label::create({ 0, s(8) + s(50), s(215), s(20) });
     m_plblAQIText->setTextAlignment(zx::TextAlignment::Center);
@@ -76,11 +82,13 @@ void airCtrl::build()
     addSubview(m_plblAQDescription);
 }
 
-// The badge is as wide as its text, centred under the number.
+// The badge is as wide as its text and its rounded ends, centred under the number.
 void airCtrl::fitBadge()
 {
     zx::Rect badge = m_plblAQIText->frame();
     zx::Size size = textSize(m_plblAQIText->text(), m_plblAQIText->font(), { s(215), s(20) });
+    if (size.width > 0)
+        size.width = std::min<double>(size.width + kBadgeEnds, s(215));
     double centre = m_plblAQIIndex->frame().midX();
     m_plblAQIText->setFrame({ centre - size.width / 2, badge.minY(), size.width, badge.height() });
 }

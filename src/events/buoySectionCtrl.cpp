@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -128,10 +129,16 @@ void buoySectionCtrl::build()
             tempColor = zx::Color::white();
         m_pTemp = makeLabel(cfgService::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);
     }
+    // Long texts in narrow sections and long translations shrink to fit.
+    m_pTemp->setAdjustsFontSizeToFitWidth(true);
+    m_pTemp->setMinimumScaleFactor(0.5);
     addSubview(m_pTemp);
     zx::Font lineFont = m_ebct_ == 0 ? cfgService::defaultFontOfSize(12, 12) : cfgService::defaultFontOfSize(20, 12);
     for (auto* line : { &m_pSpeed, &m_pDirection, &m_pPressure }) {
-        *line = makeLabel(lineFont, lineColor, zx::TextAlignment::Natural);
+        // The lines read from their icons, in every script.
+        *line = makeLabel(lineFont, lineColor, zx::TextAlignment::Left);
+        (*line)->setAdjustsFontSizeToFitWidth(true);
+        (*line)->setMinimumScaleFactor(0.6);
         addSubview(*line);
     }
     std::string suffix = iconSuffix();
@@ -155,7 +162,8 @@ void buoySectionCtrl::updateLayout(const zx::Rect& frame)
     double ih = buoy_icon_h();
     double iconX = FW / 2 - a;
     m_pIcon->setFrame({ iconX, SH / 2 - a / 2, a, a });
-    double tempX = (iconX - tempw()) / 2 + (m_ebct_ == 3 ? s(5) : 0);
+    // On the narrowest phones the centred place would start left of the section.
+    double tempX = std::max(0.0, (iconX - tempw()) / 2 + (m_ebct_ == 3 ? s(5) : 0));
     m_pTemp->setFrame({ tempX, SH / 2 - temph() / 2, tempw(), temph() });
     double tx = iconX + a + tempX + ih + s(3);
     zx::Label* lines[] = { m_pSpeed.get(), m_pDirection.get(), m_pPressure.get() };
@@ -165,6 +173,9 @@ void buoySectionCtrl::updateLayout(const zx::Rect& frame)
         lines[i]->setFrame({ tx, y, FW - tx, r });
         icons[i]->setFrame({ tx, y + r / 2 - ih / 2, ih, ih });
     }
+    // A layout pass after a load keeps the places the load gave the texts.
+    if (m_texts >= 0)
+        placeTexts();
 }
 
 void buoySectionCtrl::layoutSubviews()
@@ -256,6 +267,7 @@ bool buoySectionCtrl::load(const buoyCtrl& card)
 {
     // Every load starts from the section's own layout, so that loading the
     // same fields twice gives the same picture.
+    m_texts = -1;
     updateLayout(frame());
     std::string temp = m_type == kAir ? loadAir(card) : loadWater(card);
     m_pTemp->setText(temp);
@@ -268,17 +280,23 @@ bool buoySectionCtrl::load(const buoyCtrl& card)
         icons[i]->setHidden(!shown);
         texts += shown ? 1 : 0;
     }
-    placeLines(texts);
-    if (texts == 1 && !temp.empty()) {
-        double SW = frame().width();
-        zx::Rect tempFrame = m_pTemp->frame();
-        zx::Rect iconFrame = m_pIcon->frame();
-        tempFrame.origin.x = SW / 2 - tempFrame.width() / 2 - iconFrame.width() / 2 - s(10);
-        iconFrame.origin.x = SW / 2 + s(10);
-        m_pTemp->setFrame(tempFrame);
-        m_pIcon->setFrame(iconFrame);
-    }
+    m_texts = texts;
+    placeTexts();
     return texts > 0;
+}
+
+void buoySectionCtrl::placeTexts()
+{
+    placeLines(m_texts);
+    if (m_texts != 1 || m_pTemp->text().empty())
+        return;
+    double SW = frame().width();
+    zx::Rect tempFrame = m_pTemp->frame();
+    zx::Rect iconFrame = m_pIcon->frame();
+    tempFrame.origin.x = SW / 2 - tempFrame.width() / 2 - iconFrame.width() / 2 - s(10);
+    iconFrame.origin.x = SW / 2 + s(10);
+    m_pTemp->setFrame(tempFrame);
+    m_pIcon->setFrame(iconFrame);
 }
 
 void buoySectionCtrl::placeLines(int texts)

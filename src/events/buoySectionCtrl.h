@@ -60,6 +60,7 @@ private:
     std::string loadAir(const buoyCtrl& card);
     std::string loadWater(const buoyCtrl& card);
     void placeLines(int texts);
+    void placeTexts();
 
     std::shared_ptr<zx::ImageView> m_pIcon;
     std::shared_ptr<zx::Label> m_pTemp;
@@ -74,4 +75,5 @@ private:
     bool m_blDarkMap_ { false };
     int m_type { kWater };
     int m_ebct_ { 0 };
+    int m_texts { -1 }; // texts shown by the last load; -1 before one
 };

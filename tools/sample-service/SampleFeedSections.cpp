@@ -204,9 +204,9 @@ std::string SampleFeedSections::airQuality(const SamplePlace& place, double utcN
         const char* description;
     };
     static const Pollutant pollutants[] = {
-        { 7, "Ozone", 75, 2.0, "%C2%B5g/m3", "Ozone%20near%20the%20ground%20can%20irritate%20the%20airways." },
-        { 9, "PM2.5", 100, 0.3, "%C2%B5g/m3", "Fine%20particles%20reach%20deep%20into%20the%20lungs." },
-        { 10, "PM10", 60, 0.9, "%C2%B5g/m3", "" },
+        { 7, "Ozone", 75, 2.0, "µg/m³", "Ozone%20near%20the%20ground%20can%20irritate%20the%20airways." },
+        { 9, "PM2.5", 100, 0.3, "µg/m³", "Fine%20particles%20reach%20deep%20into%20the%20lungs." },
+        { 10, "PM10", 60, 0.9, "µg/m³", "" },
         { 5, "NO2", 40, 1.1, "ppb", "Nitrogen%20dioxide%20comes%20mostly%20from%20traffic." },
         { 3, "CO", 15, 0.05, "ppm", "" },
     };

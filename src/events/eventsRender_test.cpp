@@ -1,0 +1,234 @@
+// The events panel rendered offscreen on four devices in four languages,
+// each of its alert, quake, buoy and air tabs in turn: every tab's key texts
+// lie inside the window and are drawn. The PNGs stay in the build folder
+// (events-render/) for a look.
+#include "events/ctrlEvents.h"
+
+#include "events/EventsTestSupport.h"
+#include "events/airCtrl.h"
+#include "events/buoyCtrl.h"
+#include "events/buoySectionCtrl.h"
+#include "events/ctrlAir.h"
+#include "events/ctrlAlert.h"
+#include "events/ctrlAlerts.h"
+#include "events/ctrlBuoy.h"
+#include "events/ctrlEQ.h"
+#include "events/ctrlEQLine.h"
+#include "feeds/airQuality.h"
+#include "feeds/weatherMapItem.h"
+
+#include "platform/base/Locale.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Window.h"
+
+#include <filesystem>
+
+namespace {
+
+using SC = zx::DeviceProfile::ScreenClass;
+
+class EventsRenderTest : public EventsTest {
+protected:
+    struct Language {
+        const char* code;
+        const char* locale;
+    };
+
+    void useLanguage(const Language& language)
+    {
+        std::string code = language.code;
+        std::string locale = language.locale;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
+        CTessalyLanguage::resetCache();
+        m_locale.emplace(locale);
+    }
+
+    void useDevice(SC screen)
+    {
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+    }
+
+    void TearDown() override
+    {
+        m_locale.reset();
+        EventsTest::TearDown();
+    }
+
+    // A forecast with two alerts, forty quakes, a buoy observation and air quality.
+    static std::shared_ptr<ctrlItem> fullTile()
+    {
+        zx::Date now = at(13, 40);
+        auto forecast = weekForecast(now, 3);
+        addAlert(forecast, "Wind Advisory", now);
+        addAlert(forecast, "Flood Watch", now);
+        auto quakes = addItem(forecast, cityCode::kEarthquakes);
+        zx::DateFormatter iso("yyyy-MM-dd'T'HH:mm:ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+        for (int i = 0; i < 40; ++i) {
+            quakes->loadEQItem({ { "dst", zx::format("%d", 20 + 37 * i) }, { "lat", zx::format("%d.5", 30 + i % 20) },
+                { "lon", "-74.2" }, { "m", zx::format("%.1f", 2.0 + (i * 7 % 50) / 10.0) }, { "d", "10" },
+                { "r", i % 3 ? "Offshore of Fixture Town" : "Near the Coast" },
+                { "dt", iso.stringFromDate(now.addingTimeInterval(-600.0 - 1800.0 * i)) } });
+        }
+        auto station = std::make_shared<weatherMapItem>(weatherMapItem::kStation);
+        station->setM_fWDIR(250);
+        station->setM_fWSPD(6.2);
+        station->setM_fGST(9.1);
+        station->setM_fWVHT(1.4);
+        station->setM_fdAPD(6.8);
+        station->setM_fMWD(230);
+        station->setM_fPRES(1012.4);
+        station->setM_fPTDY(-0.6);
+        station->setM_fATMP(19.2);
+        station->setM_fWaterTempC(17.4);
+        station->setM_fTempF(63.3);
+        station->setM_fVIS(8.2);
+        station->setStation(std::string("44025"));
+        station->setFullName(std::string("Station 44025 - Fixture Bay Entrance"));
+        forecast->getDay(0, cityCode::kCurrent)->setM_pSST(station);
+        auto aq = std::make_shared<airQuality>();
+        aq->loadFromXML(
+            "<AQIs><AirQuality type=\"999\" category=\"2\" AQI=\"112\" allDay=\"0\" name=\"Overall\" "
+            "time=\"2026-06-15T11:00:00\" "
+            "desc=\"Members%20of%20sensitive%20groups%20may%20feel%20the%20air%20today.\"/>"
+            "<AirQuality type=\"7\" category=\"1\" AQI=\"84\" allDay=\"0\" name=\"Ozone\" value=\"168.0\" "
+            "unit=\"µg/m³\" time=\"2026-06-15T11:00:00\" desc=\"Ozone%20can%20irritate%20the%20airways.\"/>"
+            "<AirQuality type=\"9\" category=\"2\" AQI=\"112\" allDay=\"0\" name=\"PM2.5\" value=\"33.6\" "
+            "unit=\"µg/m³\" time=\"2026-06-15T11:00:00\"/>"
+            "<AirQuality type=\"5\" category=\"0\" AQI=\"45\" allDay=\"0\" name=\"NO2\" value=\"49.5\" unit=\"ppb\" "
+            "time=\"2026-06-15T11:00:00\"/></AQIs>");
+        addItem(forecast, cityCode::kAirQuality)->setM_pAirQuality(aq);
+        auto item = tile();
+        item->Load(forecast->getDay(0, cityCode::kCurrent), std::nullopt);
+        return item;
+    }
+
+    static std::string pngPath(const std::string& name)
+    {
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "events-render";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
+
+    // Pixels of a rectangle (points) that differ clearly from the background.
+    static int inkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& background)
+    {
+        double scale = image.scale();
+        int ink = 0;
+        for (int y = int(r.origin.y * scale); y < int(r.maxY() * scale); ++y) {
+            for (int x = int(r.origin.x * scale); x < int(r.maxX() * scale); ++x) {
+                if (x < 0 || y < 0 || x >= image.pixelWidth() || y >= image.pixelHeight())
+                    continue;
+                zx::Color p = image.pixel(x, y);
+                if (std::fabs(p.r - background.r) + std::fabs(p.g - background.g) + std::fabs(p.b - background.b)
+                    > 0.25)
+                    ++ink;
+            }
+        }
+        return ink;
+    }
+
+    // A label that shows text: inside the window's width, drawn, and not cut
+    // beyond what its own line limit allows.
+    void expectShown(const zx::Image& image, zx::Label* label, const zx::Rect& window, const char* what)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(label);
+        EXPECT_FALSE(label->text().empty());
+        zx::Rect r = label->convertRectToView(label->bounds(), nullptr);
+        // A centred label may be wider than the window; its text must not be.
+        if (label->textAlignment() == zx::TextAlignment::Center) {
+            double text = std::min(r.width(), label->sizeThatFits({ 10000, r.height() }).width);
+            r = { r.midX() - text / 2, r.minY(), text, r.height() };
+        }
+        EXPECT_GE(r.minX(), -0.5);
+        EXPECT_LE(r.maxX(), window.width() + 0.5);
+        EXPECT_GT(inkIn(image, r.intersection(window), m_background), 3) << label->text();
+    }
+
+    std::optional<zx::ScopedLocale> m_locale;
+    const zx::Color m_background = zx::Color::fromRGB8(14, 20, 28);
+};
+
+TEST_F(EventsRenderTest, EveryTabIsLegibleOnEveryDeviceAndLanguage)
+{
+    const SC devices[] = { SC::Phone4, SC::Phone4_7, SC::PhoneXSMax, SC::Pad12_9 };
+    const char* deviceNames[] = { "phone4", "phone4_7", "phoneXSMax", "pad12_9" };
+    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    for (int d = 0; d < 4; ++d) {
+        for (const Language& language : languages) {
+            SCOPED_TRACE(testing::Message() << deviceNames[d] << " " << language.code);
+            useDevice(devices[d]);
+            useLanguage(language);
+            zx::Rect bounds = zx::Screen::mainScreen().bounds();
+            auto window = zx::Window::create(bounds);
+            window->setBackgroundColor(m_background);
+            window->makeKeyAndVisible();
+            TabRecorder owner;
+            owner.size = { bounds.width(), bounds.height() - 40 };
+            auto panel = ctrlEvents::create({ 0, 40, bounds.width(), bounds.height() - 40 },
+                CTessalyLanguage::sharedLanguage(), cfgService::sharedCfgService(), 0, 0);
+            panel->setDelegate(&owner);
+            window->addSubview(panel);
+            panel->loadEvents(fullTile());
+            settleLoads();
+            zx::OffscreenHost host;
+
+            struct Shot {
+                ctrlEvents::Tab tab;
+                const char* name;
+            };
+            for (Shot shot : { Shot { ctrlEvents::kAlerts, "alerts" }, Shot { ctrlEvents::kQuakes, "quakes" },
+                     Shot { ctrlEvents::kBuoy, "buoy" }, Shot { ctrlEvents::kAir, "air" } }) {
+                SCOPED_TRACE(shot.name);
+                panel->doClick(panel->convertPointToView(panel->tabRect(shot.tab).center(), nullptr), 0);
+                if (shot.tab == ctrlEvents::kAlerts)
+                    panel->doClick(panel->m_pAlerts()->cards()[0]->convertPointToView({ 100, 60 }, nullptr), 0);
+                zx::RunLoop::main().advanceAndRun(0.7);
+                host.renderFrame();
+                auto image = host.renderFrame();
+                ASSERT_TRUE(image);
+                host.writePNG(pngPath(zx::format("%@-%@-%@.png", shot.name, deviceNames[d], language.code)));
+                EXPECT_GT(inkIn(*image, panel->convertRectToView(panel->tabRect(shot.tab), nullptr), m_background), 20)
+                    << "the tab row is drawn";
+                switch (shot.tab) {
+                case ctrlEvents::kAlerts: {
+                    auto& card = *panel->m_pAlerts()->cards().at(0);
+                    expectShown(*image, card.typeLabel(), bounds, "alert type");
+                    expectShown(*image, card.fromDayLabel(), bounds, "start day");
+                    expectShown(*image, card.textLabel(), bounds, "alert text");
+                    break;
+                }
+                case ctrlEvents::kQuakes: {
+                    auto& lines = panel->m_pEQ()->lines();
+                    ASSERT_EQ(lines.size(), 26u);
+                    expectShown(*image, lines[0]->m_pName(), bounds, "region");
+                    expectShown(*image, lines[0]->m_pTime(), bounds, "age");
+                    expectShown(*image, lines[0]->m_pDistance(), bounds, "distance");
+                    break;
+                }
+                case ctrlEvents::kBuoy: {
+                    auto* card = static_cast<ctrlBuoy*>(panel->content(ctrlEvents::kBuoy))->card();
+                    expectShown(*image, card->airSection()->tempLabel(), bounds, "air temperature");
+                    expectShown(*image, card->airSection()->line1(), bounds, "wind");
+                    expectShown(*image, card->waterSection()->line1(), bounds, "waves");
+                    break;
+                }
+                default: {
+                    auto* air = static_cast<ctrlAir*>(panel->content(ctrlEvents::kAir));
+                    expectShown(*image, air->card()->indexLabel(), bounds, "index");
+                    expectShown(*image, air->card()->badgeLabel(), bounds, "category");
+                    ASSERT_EQ(air->sections().size(), 3u);
+                    break;
+                }
+                }
+            }
+            panel->setDelegate(nullptr);
+        }
+    }
+}
+
+} // namespace
