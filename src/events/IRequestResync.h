@@ -13,10 +13,10 @@ class View;
 class IRequestResync {
 public:
     virtual ~IRequestResync() = default;
+    virtual void requestResync(zx::View* sender) = 0;
     // Tab numbers: 1 alerts, 2 quakes, 3 the 365-day archive, 4 tide,
     // 5 and 6 after a tap that opened or closed an alert card, 7 buoy, 8 air.
     virtual void eventTabSelected(int tab) = 0;
     // The size of the visible part of the page; zero when it does not know.
     virtual zx::Size requestDetailSize() = 0;
-    virtual void requestResync(zx::View* sender) = 0;
 };
