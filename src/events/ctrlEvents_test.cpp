@@ -165,6 +165,22 @@ TEST_F(EventsPanelTest, AnIntentShowsItsTabWithoutSavingAndTheNextLoadKeepsIt)
     EXPECT_EQ(m_owner.tabs, (std::vector<int> { 4, 4 }));
 }
 
+TEST_F(EventsPanelTest, InLandscapeATapOnAColumnBorderSelectsNoTab)
+{
+    makePanel(0);
+    m_panel->loadEvents(alertTile({}));
+    cfgService::notifyOrientationChangedForced(3);
+    ASSERT_TRUE(cfgService::isLandscape());
+    zx::Rect strip = m_panel->convertRectToView(m_panel->tabRect(ctrlEvents::kAlerts), nullptr);
+    double c = m_panel->bounds().width() / 6;
+    m_owner.tabs.clear();
+    EXPECT_EQ(m_panel->doClick({ c, strip.midY() }, 0), 0);
+    EXPECT_TRUE(m_owner.tabs.empty()) << "the border between alerts and quakes";
+    m_panel->doClick({ 2.5 * c, strip.midY() }, 0);
+    EXPECT_EQ(m_owner.tabs, std::vector<int> { 4 }) << "the third column is the tide tab";
+    cfgService::notifyOrientationChangedForced(1);
+}
+
 TEST_F(EventsPanelTest, ContentsLoadAfterTheCurrentMainThreadWork)
 {
     makePanel(0);
