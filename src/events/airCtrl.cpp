@@ -2,6 +2,7 @@
 
 #include "feeds/airQualityItem.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/Label.h"
@@ -57,7 +58,7 @@ void airCtrl::build()
     m_plblAQIIndex = zx::Label::create();
     m_plblAQIIndex->setTextAlignment(zx::TextAlignment::Center);
     m_plblAQIIndex->setNumberOfLines(1);
-    m_plblAQIIndex->setFont(cfgService::defaultFontOfSize(44, 44, 44, 44));
+    m_plblAQIIndex->setFont(cfgScreen::defaultFontOfSize(44, 44, 44, 44));
     m_plblAQIIndex->setTextColor(schemeColor());
     m_plblAQIIndex->setBackgroundColor(zx::Color::clear());
     // Three digits in a wide face would not fit the number's width.
@@ -67,7 +68,7 @@ void airCtrl::build()
     m_plblAQIText = zx::Label::create({ 0, s(8) + s(50), s(215), s(20) });
     m_plblAQIText->setTextAlignment(zx::TextAlignment::Center);
     m_plblAQIText->setNumberOfLines(2);
-    m_plblAQIText->setFont(cfgService::defaultFontOfSize(10, 11, 12, 12));
+    m_plblAQIText->setFont(cfgScreen::defaultFontOfSize(10, 11, 12, 12));
     m_plblAQIText->layer().setCornerRadius(8);
     m_plblAQIText->setClipsToBounds(true);
     addSubview(m_plblAQIText);
@@ -75,7 +76,7 @@ void airCtrl::build()
     m_plblAQDescription->setTextAlignment(zx::TextAlignment::Left);
     m_plblAQDescription->setNumberOfLines(0);
     m_plblAQDescription->setLineBreakMode(zx::LineBreakMode::WordWrap);
-    m_plblAQDescription->setFont(cfgService::defaultFontOfSize(10, 11, 12, 12));
+    m_plblAQDescription->setFont(cfgScreen::defaultFontOfSize(10, 11, 12, 12));
     m_plblAQDescription->setTextColor(schemeColor());
     m_plblAQDescription->setBackgroundColor(zx::Color::clear());
     m_plblAQDescription->setUserInteractionEnabled(false);

@@ -3,6 +3,7 @@
 #include "events/airCtrl.h"
 #include "feeds/airQualityItem.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/Label.h"
@@ -46,20 +47,20 @@ void airSectionCtrl::build()
 {
     setBackgroundColor(zx::Color::clear());
     zx::Color ink = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
-    m_plblName = makeLabel(cfgService::defaultFontOfSize(10, 10), ink, zx::TextAlignment::Natural);
+    m_plblName = makeLabel(cfgScreen::defaultFontOfSize(10, 10), ink, zx::TextAlignment::Natural);
     addSubview(m_plblName);
-    m_plblAQIIndex = makeLabel(cfgService::defaultFontOfSize(30, 31, 32, 32), ink, zx::TextAlignment::Natural);
+    m_plblAQIIndex = makeLabel(cfgScreen::defaultFontOfSize(30, 31, 32, 32), ink, zx::TextAlignment::Natural);
     addSubview(m_plblAQIIndex);
-    m_plblValue = makeLabel(cfgService::defaultFontOfSize(8, 8), ink, zx::TextAlignment::Natural);
+    m_plblValue = makeLabel(cfgScreen::defaultFontOfSize(8, 8), ink, zx::TextAlignment::Natural);
     addSubview(m_plblValue);
     m_plblAQIColor = zx::Label::create();
     addSubview(m_plblAQIColor);
     // The category text is 12 points on every device.
-    m_plblAQIText = makeLabel(cfgService::defaultFontOfSize(12, 6), ink, zx::TextAlignment::Right);
+    m_plblAQIText = makeLabel(cfgScreen::defaultFontOfSize(12, 6), ink, zx::TextAlignment::Right);
     m_plblAQIText->setNumberOfLines(2);
     m_plblAQIText->setLineBreakMode(zx::LineBreakMode::WordWrap);
     addSubview(m_plblAQIText);
-    m_plblAQDescription = makeLabel(cfgService::defaultFontOfSize(10, 11, 12, 12), ink, zx::TextAlignment::Natural);
+    m_plblAQDescription = makeLabel(cfgScreen::defaultFontOfSize(10, 11, 12, 12), ink, zx::TextAlignment::Natural);
     m_plblAQDescription->setNumberOfLines(0);
     m_plblAQDescription->setLineBreakMode(zx::LineBreakMode::WordWrap);
     m_plblAQDescription->setUserInteractionEnabled(false);

@@ -5,6 +5,7 @@
 #include "feeds/weatherMapItem.h"
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -42,14 +43,14 @@ buoyCtrl::buoyCtrl(int cardType, const zx::Rect& frame, bool darkMap)
     m_pName = zx::Label::create();
     m_pName->setNumberOfLines(2);
     m_pName->setTextAlignment(zx::TextAlignment::Natural);
-    m_pName->setFont(cfgService::defaultFontOfSize(12, 12));
+    m_pName->setFont(cfgScreen::defaultFontOfSize(12, 12));
     m_pName->setBackgroundColor(zx::Color::clear());
     m_pName->setTextColor(darkMap ? zx::Color::white() : zx::Color::black());
     m_pName->setHidden(cardType != 0);
     addSubview(m_pName);
     m_pTime = zx::Label::create();
     m_pTime->setTextAlignment(zx::TextAlignment::Center);
-    m_pTime->setFont(cfgService::defaultFontOfSize(11, 11, 2));
+    m_pTime->setFont(cfgScreen::defaultFontOfSize(11, 11, 2));
     m_pTime->setBackgroundColor(zx::Color::clear());
     m_pTime->setHidden(cardType != 0);
     addSubview(m_pTime);

@@ -6,6 +6,7 @@
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/ImageView.h"
@@ -122,18 +123,18 @@ void buoySectionCtrl::build()
     else if (m_ebct_ == 2)
         lineColor = zx::Color::white();
     if (m_ebct_ == 0) {
-        m_pTemp = makeLabel(cfgService::defaultFontOfSize(20, 20), lineColor, zx::TextAlignment::Right);
+        m_pTemp = makeLabel(cfgScreen::defaultFontOfSize(20, 20), lineColor, zx::TextAlignment::Right);
     } else {
         zx::Color tempColor = zx::Color::fromRGB8(28, 117, 188);
         if (m_ebct_ == 2 || (m_ebct_ == 3 && m_type == kWater))
             tempColor = zx::Color::white();
-        m_pTemp = makeLabel(cfgService::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);
+        m_pTemp = makeLabel(cfgScreen::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);
     }
     // Long texts in narrow sections and long translations shrink to fit.
     m_pTemp->setAdjustsFontSizeToFitWidth(true);
     m_pTemp->setMinimumScaleFactor(0.5);
     addSubview(m_pTemp);
-    zx::Font lineFont = m_ebct_ == 0 ? cfgService::defaultFontOfSize(12, 12) : cfgService::defaultFontOfSize(20, 12);
+    zx::Font lineFont = m_ebct_ == 0 ? cfgScreen::defaultFontOfSize(12, 12) : cfgScreen::defaultFontOfSize(20, 12);
     for (auto* line : { &m_pSpeed, &m_pDirection, &m_pPressure }) {
         // The lines read from their icons, in every script.
         *line = makeLabel(lineFont, lineColor, zx::TextAlignment::Left);
@@ -143,7 +144,7 @@ void buoySectionCtrl::build()
     }
     std::string suffix = iconSuffix();
     auto icon = [&](const std::string& name) {
-        auto view = zx::ImageView::create(cfgService::imageNamedForDevice(name + suffix));
+        auto view = zx::ImageView::create(cfgScreen::imageNamedForDevice(name + suffix));
         addSubview(view);
         return view;
     };
@@ -188,7 +189,7 @@ std::string buoySectionCtrl::loadAir(const buoyCtrl& card)
 {
     int units = cfgService::sharedCfgService()->getTempUnits();
     m_pIcon->setImage(
-        cfgService::imageNamedForDevice(std::string(card.m_blDarkMap() ? "buoy_wind_icon_dark" : "buoy_wind_icon")));
+        cfgScreen::imageNamedForDevice(std::string(card.m_blDarkMap() ? "buoy_wind_icon_dark" : "buoy_wind_icon")));
     std::string temp;
     if (!missing(card.m_fATMP())) {
         temp = units == 2 ? zx::format("%d°F", rounded(card.m_fATMP() * 9 / 5 + 32))
@@ -231,7 +232,7 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
     int units = cfgService::sharedCfgService()->getTempUnits();
     bool imperial = imperialLengths();
     m_pIcon->setImage(
-        cfgService::imageNamedForDevice(std::string(m_blDarkMap_ ? "buoy_water_icon_dark" : "buoy_water_icon")));
+        cfgScreen::imageNamedForDevice(std::string(m_blDarkMap_ ? "buoy_water_icon_dark" : "buoy_water_icon")));
     const auto& source = m_ebct_ == 0 || m_ebct_ == 3 ? card.m_pstrCurrentTempWater() : card.m_pstrCurrentTemp();
     std::string temp;
     if (source && !source->empty())
@@ -254,10 +255,10 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
     if (!missing(card.m_fVIS())) {
         third = imperial ? zx::format("%0.1f nmi", card.m_fVIS())
                          : zx::format("%0.1f %@", card.m_fVIS() * 1.852, translate("km"));
-        m_imgPressure->setImage(cfgService::imageNamedForDevice("buoy_vis" + suffix));
+        m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_vis" + suffix));
     } else if (!missing(card.m_fDEWP())) {
         third = units == 1 ? zx::format("%0.1f°C", card.m_fDEWP()) : zx::format("%0.1f°F", card.m_fDEWP() * 9 / 5 + 32);
-        m_imgPressure->setImage(cfgService::imageNamedForDevice("buoy_dew" + suffix));
+        m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_dew" + suffix));
     }
     m_pPressure->setText(third);
     return temp;

@@ -5,6 +5,7 @@
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Locale.h"
@@ -81,34 +82,34 @@ void ctrlAlert::setupAlert(const zx::Rect& rect, bool updateSize)
 
     if (!updateSize) {
         m_pAlertTypeBack = zx::ImageView::create();
-        m_pAlertTypeBack->setImage(cfgService::imageNamedForDevice(std::string("alertback")));
+        m_pAlertTypeBack->setImage(cfgScreen::imageNamedForDevice(std::string("alertback")));
         if (m_eclColorScheme == 1)
             m_pAlertTypeBack->setAlpha(0.5);
         addSubview(m_pAlertTypeBack);
         m_pAlertTypeBackArrow = zx::ImageView::create({ w - s(27) - s(3), y0 + s(8), s(27), s(84) });
-        m_pAlertTypeBackArrow->setImage(cfgService::imageNamedForDevice(std::string("alertarrow")));
+        m_pAlertTypeBackArrow->setImage(cfgScreen::imageNamedForDevice(std::string("alertarrow")));
         addSubview(m_pAlertTypeBackArrow);
         m_pAlertImage = zx::ImageView::create();
-        m_pAlertImage->setImage(cfgService::imageNamedForDevice(std::string("alert-thunderstorm")));
+        m_pAlertImage->setImage(cfgScreen::imageNamedForDevice(std::string("alert-thunderstorm")));
         addSubview(m_pAlertImage);
-        m_pAlertFromLabel = makeLabel(cfgService::defaultFontOfSize(12, 12));
-        m_pAlertFrom = makeLabel(cfgService::defaultFontOfSize(14, 14));
-        m_pAlertToLabel = makeLabel(cfgService::defaultFontOfSize(12, 12));
-        m_pAlertTo = makeLabel(cfgService::defaultFontOfSize(14, 14));
+        m_pAlertFromLabel = makeLabel(cfgScreen::defaultFontOfSize(12, 12));
+        m_pAlertFrom = makeLabel(cfgScreen::defaultFontOfSize(14, 14));
+        m_pAlertToLabel = makeLabel(cfgScreen::defaultFontOfSize(12, 12));
+        m_pAlertTo = makeLabel(cfgScreen::defaultFontOfSize(14, 14));
         for (auto* label : { &m_pAlertFromLabel, &m_pAlertFrom, &m_pAlertToLabel, &m_pAlertTo }) {
             (*label)->setTextColor(ink);
             addSubview(*label);
         }
-        m_pHSpleetFrom = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("hdown")));
-        m_pHSpleetTo = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("hdown")));
+        m_pHSpleetFrom = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("hdown")));
+        m_pHSpleetTo = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("hdown")));
         addSubview(m_pHSpleetFrom);
         addSubview(m_pHSpleetTo);
-        m_pAlertType = makeLabel(cfgService::defaultFontOfSize(13, 13));
+        m_pAlertType = makeLabel(cfgScreen::defaultFontOfSize(13, 13));
         addSubview(m_pAlertType);
         m_pAlertText = zx::Label::create();
         m_pAlertText->setBackgroundColor(zx::Color::clear());
         m_pAlertText->setTextColor(ink);
-        m_pAlertText->setFont(cfgService::defaultFontOfSize(isTallPhone() ? 12 : 11, 8));
+        m_pAlertText->setFont(cfgScreen::defaultFontOfSize(isTallPhone() ? 12 : 11, 8));
         m_pAlertText->setNumberOfLines(0);
         m_pAlertText->setLineBreakMode(zx::LineBreakMode::WordWrap);
         m_pAlertText->setUserInteractionEnabled(false);
@@ -194,7 +195,7 @@ void ctrlAlert::loadAlert(ctrlItem* item)
     bool hasType = type && !type->empty();
     m_pAlertImage->setHidden(!hasType);
     if (hasType)
-        m_pAlertImage->setImage(cfgService::imageNamedForDevice(iconService::alertIconByName(type)));
+        m_pAlertImage->setImage(cfgScreen::imageNamedForDevice(iconService::alertIconByName(type)));
 
     auto text = item->getAlertText();
     if (text) {

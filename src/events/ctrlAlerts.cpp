@@ -4,6 +4,7 @@
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -30,7 +31,7 @@ ctrlAlerts::ctrlAlerts(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> 
     m_pNoAlertImage = zx::ImageView::create();
     addSubview(m_pNoAlertImage);
     m_pNoAlertText = zx::Label::create();
-    m_pNoAlertText->setFont(cfgService::defaultFontOfSize(14, 14));
+    m_pNoAlertText->setFont(cfgScreen::defaultFontOfSize(14, 14));
     m_pNoAlertText->setTextAlignment(zx::TextAlignment::Center);
     m_pNoAlertText->setNumberOfLines(3);
     m_pNoAlertText->setAdjustsFontSizeToFitWidth(true);
@@ -89,7 +90,7 @@ void ctrlAlerts::loadAlert(ctrlItem* item)
     m_pNoAlertText->setHidden(!none);
     if (none && !m_pNoAlertImage->image())
         m_pNoAlertImage->setImage(
-            cfgService::imageNamedForDevice(std::string(m_eclColorScheme == 1 ? "wnoalert" : "noalert")));
+            cfgScreen::imageNamedForDevice(std::string(m_eclColorScheme == 1 ? "wnoalert" : "noalert")));
 
     if (alerts < static_cast<int>(m_parrAlerts.size()))
         removeCards();

@@ -4,6 +4,7 @@
 #include "events/eventsDetailMetrics.h"
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/ImageView.h"
 
@@ -33,7 +34,7 @@ ctrlBuoy::ctrlBuoy(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int
     , m_eclColorScheme(colorScheme)
     , m_placeholder(*this, "Buoy data are not available for this location", "nobuoy", colorScheme)
 {
-    m_pBuoyBack = zx::ImageView::create(cfgService::imageNamedForDevice(backgroundName(colorScheme)));
+    m_pBuoyBack = zx::ImageView::create(cfgScreen::imageNamedForDevice(backgroundName(colorScheme)));
     m_pBuoyBack->setHidden(true);
     insertSubviewAtIndex(m_pBuoyBack, 0);
     m_pViewBuoy = buoyCtrl::create(3, cardFrame(frame), true);

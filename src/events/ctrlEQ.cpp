@@ -6,6 +6,7 @@
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/ImageView.h"
@@ -44,7 +45,7 @@ ctrlEQ::ctrlEQ(
 {
     m_eqSort_ = m_pCfgService ? m_pCfgService->getEQSortMode() : 0;
     m_iHeight = static_cast<int>(s(300));
-    m_pSortArrow = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("eqsort1")));
+    m_pSortArrow = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("eqsort1")));
     m_pSortArrow->layer().setShadowColor(zx::Color::black());
     m_pSortArrow->layer().setShadowOffset({ 0, 1 });
     m_pSortArrow->layer().setShadowOpacity(1);
@@ -290,7 +291,7 @@ void ctrlEQ::updateSortLabel()
     centre.x = first.frame().minX() + column->frame().midX();
     m_pSortArrow->setCenter(centre);
     std::string name = m_eqSort_ == 2 ? (m_eclColorScheme == 1 ? "weqsort2" : "eqsort2") : "eqsort1";
-    m_pSortArrow->setImage(cfgService::imageNamedForDevice(name));
+    m_pSortArrow->setImage(cfgScreen::imageNamedForDevice(name));
 }
 
 void ctrlEQ::setCurrent(const ctrlEQLine* line)

@@ -5,6 +5,7 @@
 #include "feeds/EQItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
@@ -42,7 +43,7 @@ zx::DateFormatter& timeFormatter()
 std::shared_ptr<zx::Label> makeLabel(float size, float padSize, const zx::Color& color)
 {
     auto label = zx::Label::create();
-    label->setFont(cfgService::defaultFontOfSize(size, padSize));
+    label->setFont(cfgScreen::defaultFontOfSize(size, padSize));
     label->setBackgroundColor(zx::Color::clear());
     label->setTextColor(color);
     return label;
@@ -68,10 +69,10 @@ ctrlEQLine::ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessal
 {
     zx::Color ink = colorScheme == 1 ? zx::Color::black() : zx::Color::white();
     setBackgroundColor(zx::Color::clear());
-    m_pBack = zx::ImageView::create(cfgService::imageNamedForDevice(std::string("eqlineback")));
+    m_pBack = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("eqlineback")));
     addSubview(m_pBack);
     m_pM_ = OutlineLabel::create();
-    m_pM_->setFont(cfgService::defaultFontOfSize(22, 20));
+    m_pM_->setFont(cfgScreen::defaultFontOfSize(22, 20));
     m_pM_->setBackgroundColor(zx::Color::clear());
     m_pM_->setTextAlignment(zx::TextAlignment::Left);
     m_pM_->setOutlineSize(1.0f);
@@ -86,7 +87,7 @@ ctrlEQLine::ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessal
     m_pDistance_ = makeLabel(13, 10, kDistanceOrange);
     addSubview(m_pDistance_);
     m_pButton = zx::ImageView::create(
-        cfgService::imageNamedForDevice(zx::format("eqbutton7%@", colorScheme == 1 ? "" : "w")));
+        cfgScreen::imageNamedForDevice(zx::format("eqbutton7%@", colorScheme == 1 ? "" : "w")));
     m_pButton->setAlpha(0.5);
     addSubview(m_pButton);
     m_pbtnButton = zx::Button::create(zx::ButtonType::Custom);

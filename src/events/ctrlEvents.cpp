@@ -8,6 +8,7 @@
 #include "events/eventTab.h"
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/runtime/DispatchQueue.h"
@@ -185,13 +186,13 @@ void ctrlEvents::updateTabImage()
     for (int k = 0; k < kTabCount; ++k) {
         if (!isShowing(Tab(k)))
             m_tabs[k].image->setImage(
-                cfgService::imageNamedForDevice(zx::format("%@-off%@", kTabs[k].imageKey, scheme)));
+                cfgScreen::imageNamedForDevice(zx::format("%@-off%@", kTabs[k].imageKey, scheme)));
     }
     for (Tab tab : kShowOrder) {
         if (!isShowing(tab))
             continue;
         m_tabs[tab].image->setImage(
-            cfgService::imageNamedForDevice(zx::format("%@-on%@", kTabs[tab].imageKey, scheme)));
+            cfgScreen::imageNamedForDevice(zx::format("%@-on%@", kTabs[tab].imageKey, scheme)));
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "events/ctrlEvents.h"
 
 #include "events/EventsTestSupport.h"
+#include "settings/screen/cfgScreen.h"
 #include "events/ctrlAlerts.h"
 #include "events/ctrlEQ.h"
 
@@ -145,7 +146,7 @@ TEST_F(EventsPanelTest, EveryTabTapShowsItsContentAndReportsItsNumber)
         EXPECT_EQ(m_owner.tabs, std::vector<int> { c.number });
         EXPECT_EQ(storedMode(), c.mode);
         EXPECT_EQ(m_panel->tabImage(c.tab)->image(),
-            cfgService::imageNamedForDevice(
+            cfgScreen::imageNamedForDevice(
                 zx::format("%@-on", std::vector<std::string> { "a", "e", "t", "b", "aq", "3" }[c.tab])));
     }
 }

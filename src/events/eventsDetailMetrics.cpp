@@ -2,6 +2,7 @@
 
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ double eventsDetailMetrics::getDefaultDetailHeight()
     if (cfgService::isIPhoneX() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
         return height;
     auto cfg = cfgService::sharedCfgService();
-    if (cfgService::prefersBlurHeader()) {
-        height += cfgService::headerHeight();
+    if (cfgScreen::prefersBlurHeader()) {
+        height += cfgScreen::headerHeight();
         if (cfg->prefersStatusBarHidden())
             height += 20;
     }

@@ -2,6 +2,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -22,7 +23,7 @@ tabPlaceholder::tabPlaceholder(zx::View& tab, const std::string& text, const std
     m_pNoTideImage->setHidden(true);
     tab.addSubview(m_pNoTideImage);
     m_pNoTideText = zx::Label::create();
-    m_pNoTideText->setFont(cfgService::defaultFontOfSize(14, 14));
+    m_pNoTideText->setFont(cfgScreen::defaultFontOfSize(14, 14));
     m_pNoTideText->setTextAlignment(zx::TextAlignment::Center);
     m_pNoTideText->setNumberOfLines(3);
     m_pNoTideText->setAdjustsFontSizeToFitWidth(true);
@@ -46,7 +47,7 @@ void tabPlaceholder::layout(const zx::Rect& tabFrame, double drop)
 void tabPlaceholder::show(bool shown)
 {
     if (shown && !m_pNoTideImage->image())
-        m_pNoTideImage->setImage(cfgService::imageNamedForDevice(m_pictureName));
+        m_pNoTideImage->setImage(cfgScreen::imageNamedForDevice(m_pictureName));
     m_pNoTideImage->setHidden(!shown);
     m_pNoTideText->setHidden(!shown);
 }

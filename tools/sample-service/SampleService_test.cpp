@@ -90,7 +90,7 @@ TEST_F(SampleServiceTest, ForecastFeedForACodeIsAWellFormedLivingForecast)
     EXPECT_EQ(hours[11].textFor("dt"), "5/15/20 12:00 AM");
     EXPECT_EQ(hours[23].textFor("dt"), "5/15/20 12:00 PM");
     EXPECT_EQ(child(child(weather, "pa"), "p0").find("v") != nullptr, true);
-    EXPECT_EQ(child(child(weather, "EQ"), "q").list().size(), 3u);
+    EXPECT_EQ(child(child(weather, "EQ"), "q").list().size(), 40u) << "more than a page of the events panel";
 }
 
 TEST_F(SampleServiceTest, ForecastIsStableWithinTheHourAndFollowsTheClock)
