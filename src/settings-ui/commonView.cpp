@@ -138,6 +138,8 @@ void commonView::fixNavBarColor(NavigationBar* navigationBar)
         return;
     navigationBar->setBarTintColor(Color::black());
     navigationBar->setTranslucent(true);
+    // The title of a black bar is white, as its buttons are.
+    navigationBar->setTitleTextColor(Color::white());
 }
 
 void commonView::fixButtonIOS7(View* view)

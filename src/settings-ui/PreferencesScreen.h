@@ -1,0 +1,43 @@
+#pragma once
+
+#include "settings-ui/PreferencesViewControllerDelegate.h"
+#include "settings-ui/commonView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cfgService;
+
+// What every settings screen opened from the options list shares: the
+// delegate it reports its closing to (the opener's, not owned), the "OK"
+// button whose `done` reports it, and the store's rotation rule.
+class PreferencesScreen : public commonView {
+public:
+    explicit PreferencesScreen(std::string layoutName);
+
+    PreferencesViewControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(PreferencesViewControllerDelegate* delegate) { m_delegate = delegate; }
+
+    // Tells the delegate the screen is finished.
+    virtual void done();
+    bool shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // The settings screens' bar is translucent, so their views reach under
+    // it: the views of the layout file move down below the bar once (those
+    // that stretch with the screen also get shorter), the background stays.
+    static void placeBelowBar(zx::ViewController& screen, const std::vector<zx::View*>& layoutViews);
+
+protected:
+    // The right bar button "OK" (done style) running `done`.
+    void addOKButton();
+    // The shared store, loaded.
+    cfgService& settings();
+
+private:
+    PreferencesViewControllerDelegate* m_delegate { nullptr };
+    std::vector<zx::View*> m_layoutViews;
+    bool m_placedBelowBar { false };
+};

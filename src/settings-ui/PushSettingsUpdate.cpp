@@ -1,0 +1,62 @@
+#include "settings-ui/PushSettingsUpdate.h"
+
+#include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
+
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
+
+#include <atomic>
+
+namespace {
+
+// Every feed part off except the map flag: the request is only the carrier
+// of the push-settings headers.
+constexpr uint32_t kPushOnlyFeedOptions = 991;
+// The forced push update ("&forcepush=%d").
+constexpr uint32_t kForcedPushMode = 2;
+constexpr int kDownloadNow = 2;
+constexpr int kRequestOptions = 1;
+
+std::atomic<double> g_delay { PushSettingsUpdate::kDelaySeconds };
+
+} // namespace
+
+double PushSettingsUpdate::delaySeconds()
+{
+    return g_delay.load();
+}
+
+void PushSettingsUpdate::setDelaySecondsForTesting(double seconds)
+{
+    g_delay.store(seconds);
+}
+
+void PushSettingsUpdate::start(
+    std::optional<std::string> code, std::function<bool()> alive, Downloading downloading, Completed completed)
+{
+    double delay = delaySeconds();
+    zx::Thread::detach("push-settings-update",
+        [code = std::move(code), alive, downloading = std::move(downloading), completed = std::move(completed),
+            delay]() mutable {
+            zx::RunLoop::main().post([alive, downloading] {
+                if (alive() && downloading)
+                    downloading();
+            });
+            zx::Thread::sleep(delay);
+            std::optional<std::string> error;
+            {
+                weatherService service;
+                service.setFeedDisableOptions(kPushOnlyFeedOptions);
+                service.setParserDisableOptions(kPushOnlyFeedOptions);
+                service.setM_ewsmMode(kForcedPushMode);
+                service.requestServiceWithOptions(code, kDownloadNow, 0, kRequestOptions);
+                if (service.getLastErrorCode() != 0)
+                    error = service.getLastErrorString();
+            }
+            zx::RunLoop::main().post([alive, completed = std::move(completed), error] {
+                if (alive() && completed)
+                    completed(error);
+            });
+        });
+}

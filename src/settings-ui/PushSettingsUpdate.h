@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Makes the weather service learn changed push settings: they travel only as
+// headers of forecast requests, so after a change one forced forecast request
+// for the location concerned is sent from a thread of its own, 3 s later (so
+// that a quick series of changes reaches the store first). The location code
+// and whatever the caller needs to restore are fixed when the update starts:
+// an update never reports to a control that a later change chose.
+class PushSettingsUpdate {
+public:
+    using Downloading = std::function<void()>;
+    // The error text of a failed request, none on success.
+    using Completed = std::function<void(const std::optional<std::string>& error)>;
+
+    static constexpr double kDelaySeconds = 3.0;
+
+    PushSettingsUpdate() = delete;
+
+    // Starts one update for `code` (none: the service is asked for nothing
+    // and answers at once). Both callbacks run on the main thread without
+    // the worker waiting for them; `alive` is asked there first, and a
+    // callback whose owner has gone is dropped.
+    static void start(
+        std::optional<std::string> code, std::function<bool()> alive, Downloading downloading, Completed completed);
+    // The delay before the request; tests may shorten it.
+    static double delaySeconds();
+    static void setDelaySecondsForTesting(double seconds);
+};

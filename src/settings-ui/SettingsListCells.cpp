@@ -1,0 +1,89 @@
+#include "settings-ui/SettingsListCells.h"
+
+#include "controls/RoundedBackgroundSelectedView.h"
+#include "controls/RoundedBackgroundView.h"
+#include "settings/cfgService.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+const char* SettingsListCells::kindForRow(int row, int count)
+{
+    if (row == 0)
+        return "First";
+    if (row == count - 1)
+        return "Last";
+    return "Cell";
+}
+
+std::shared_ptr<zx::TableViewCell> SettingsListCells::makeCell(zx::TableViewCellStyle style, int row, int count)
+{
+    std::string kind = kindForRow(row, count);
+    auto cell = zx::TableViewCell::create(style, kind);
+    if (kind == "Cell") {
+        auto background = zx::View::create();
+        background->setBackgroundColor(zx::Color(1, 1, 1));
+        cell->setBackgroundView(background);
+    } else {
+        bool first = kind == "First";
+        auto background = RoundedBackgroundView::create();
+        background->setFirst(first);
+        background->setSingle(count < 2);
+        auto selected = RoundedBackgroundSelectedView::create();
+        selected->setFirst(first);
+        selected->setSingle(count < 2);
+        cell->setBackgroundView(background);
+        cell->setSelectedBackgroundView(selected);
+    }
+    // The rounded backgrounds draw nothing of their own: the cell's white shows.
+    cell->setBackgroundColor(zx::Color(1, 1, 1));
+    cell->textLabel()->setBackgroundColor(zx::Color(0, 0, 0, 0));
+    cell->textLabel()->setTextColor(zx::Color(0, 0, 0));
+    if (auto* detail = cell->detailTextLabel())
+        detail->setBackgroundColor(zx::Color(0, 0, 0, 0));
+    setFonts(*cell, 18, 14);
+    return cell;
+}
+
+zx::Font SettingsListCells::font(float phoneSize, float padSize)
+{
+    return cfgService::defaultFontOfSize(phoneSize, padSize);
+}
+
+void SettingsListCells::setFonts(zx::TableViewCell& cell, float phoneSize, float padSize)
+{
+    cell.textLabel()->setFont(font(phoneSize, padSize));
+    if (auto* detail = cell.detailTextLabel())
+        detail->setFont(font(phoneSize, padSize));
+}
+
+void SettingsListCells::fitWidth(zx::Label& label)
+{
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.5);
+}
+
+void SettingsListCells::setChecked(zx::TableViewCell& cell, bool checked)
+{
+    cell.setAccessoryType(checked ? zx::TableViewCellAccessoryType::Checkmark : zx::TableViewCellAccessoryType::None);
+}
+
+void SettingsListCells::styleTable(zx::TableView& table, bool rowHeight)
+{
+    table.setBackgroundColor(zx::Color(0, 0, 0, 0));
+    table.setSeparatorStyle(zx::TableViewCellSeparatorStyle::None);
+    table.setSeparatorColor(zx::Color(0, 0, 0, 0));
+    table.setShowsVerticalScrollIndicator(false);
+    table.setShowsHorizontalScrollIndicator(false);
+    if (rowHeight)
+        table.setRowHeight(cfgService::scaleX(cfgService::isIPad() ? 30 : 40));
+}
+
+std::shared_ptr<zx::BarButtonItem> SettingsListCells::okButton(std::function<void()> action)
+{
+    auto item = zx::BarButtonItem::withTitle(
+        "OK", zx::BarButtonItemStyle::Done, [action = std::move(action)](zx::BarButtonItem&) { action(); });
+    item->setTintColor(zx::Color(1, 1, 1));
+    return item;
+}

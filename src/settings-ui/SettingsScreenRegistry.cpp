@@ -1,0 +1,86 @@
+#include "settings-ui/SettingsScreenRegistry.h"
+
+#include "settings-ui/OptionsViewController.h"
+#include "settings-ui/aboutVC.h"
+#include "settings-ui/advOptionsGUI.h"
+#include "settings-ui/advOptionsLang.h"
+#include "settings-ui/advOptionsMenu.h"
+#include "settings-ui/advOptionsVC.h"
+#include "settings-ui/connectionVC.h"
+#include "settings-ui/iconsetVC.h"
+#include "settings-ui/privacyPolicyVC.h"
+#include "settings-ui/pushWeatherVC.h"
+#include "settings-ui/siriVC.h"
+#include "settings-ui/temperatureUnitsVC.h"
+#include "settings-ui/watchVC.h"
+
+#include "platform/ui/NavigationController.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::string, SettingsScreenRegistry::Factory>& factories()
+{
+    static std::map<std::string, SettingsScreenRegistry::Factory> table;
+    return table;
+}
+
+template<typename Screen> void registerClass(const char* name)
+{
+    SettingsScreenRegistry::registerScreen(name, [](PreferencesViewControllerDelegate* delegate) {
+        auto screen = std::make_shared<Screen>();
+        screen->setDelegate(delegate);
+        return std::static_pointer_cast<zx::ViewController>(screen);
+    });
+}
+
+} // namespace
+
+void SettingsScreenRegistry::registerScreen(const std::string& className, Factory factory)
+{
+    factories()[className] = std::move(factory);
+}
+
+bool SettingsScreenRegistry::hasScreen(const std::string& className)
+{
+    return factories().count(className) > 0;
+}
+
+std::shared_ptr<zx::ViewController> SettingsScreenRegistry::makeScreen(
+    const std::string& className, PreferencesViewControllerDelegate* delegate)
+{
+    auto found = factories().find(className);
+    if (found == factories().end())
+        return nullptr;
+    return found->second(delegate);
+}
+
+bool SettingsScreenRegistry::pushScreen(
+    const std::string& className, PreferencesViewControllerDelegate* delegate, zx::NavigationController* navigation)
+{
+    if (!navigation)
+        return false;
+    auto screen = makeScreen(className, delegate);
+    if (!screen)
+        return false;
+    navigation->pushViewController(std::move(screen), true);
+    return true;
+}
+
+void SettingsScreenRegistry::registerSettingsScreens()
+{
+    registerClass<OptionsViewController>("OptionsViewController");
+    registerClass<temperatureUnitsVC>("temperatureUnitsVC");
+    registerClass<connectionVC>("connectionVC");
+    registerClass<advOptionsMenu>("advOptionsMenu");
+    registerClass<advOptionsVC>("advOptionsVC");
+    registerClass<advOptionsGUI>("advOptionsGUI");
+    registerClass<advOptionsLang>("advOptionsLang");
+    registerClass<iconsetVC>("iconsetVC");
+    registerClass<pushWeatherVC>("pushWeatherVC");
+    registerClass<watchVC>("watchVC");
+    registerClass<siriVC>("siriVC");
+    registerClass<aboutVC>("aboutVC");
+    registerClass<privacyPolicyVC>("privacyPolicyVC");
+}

@@ -1,0 +1,88 @@
+#include "settings-ui/NightPopoverVC.h"
+#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreensTestSupport.h"
+
+#include "controls/KVPopoverController.h"
+
+#include "platform/base/Format.h"
+
+using namespace settings_ui_test;
+using SC = zx::DeviceProfile::ScreenClass;
+
+namespace {
+
+const char* const kScreens[] = { "OptionsViewController", "temperatureUnitsVC", "connectionVC", "advOptionsMenu",
+    "advOptionsVC", "advOptionsGUI", "advOptionsLang", "iconsetVC", "pushWeatherVC", "watchVC", "siriVC", "aboutVC" };
+
+struct Device {
+    SC screen;
+    const char* name;
+};
+
+const Device kDevices[]
+    = { { SC::Phone4, "phone4" }, { SC::Phone4_7, "phone4_7" }, { SC::PhoneX, "phoneX" }, { SC::Pad12_9, "pad12_9" } };
+
+class SettingsScreensRenderTest : public SettingsScreenTest {
+protected:
+    void SetUp() override
+    {
+        SettingsScreenTest::SetUp();
+        SettingsScreenRegistry::registerSettingsScreens();
+        setLocations({ { "USNY0996", "New York" }, { "Current location Intellicast", "Here" } });
+        auto cfg = cfgService::sharedCfgService();
+        cfg->setPressureAlertForLocation(0, true);
+    }
+
+    // Shows a screen, lets it settle and answers what is wrong with its texts.
+    std::vector<std::string> render(const std::string& name, const Device& device, const Language& language)
+    {
+        useDevice(device.screen);
+        useLanguage(language);
+        auto screen = SettingsScreenRegistry::makeScreen(name, &preferences);
+        EXPECT_TRUE(screen) << name;
+        if (!screen)
+            return {};
+        show(screen);
+        settle(0.3);
+        host.writePNG(pngPath(zx::format("%@-%@-%@.png", name, device.name, language.code)));
+        auto problems = textProblems(screen->view());
+        window->setRootViewController(nullptr);
+        return problems;
+    }
+};
+
+TEST_F(SettingsScreensRenderTest, EveryScreenShowsItsTextsWholeInEveryLanguageOnEveryDevice)
+{
+    for (const auto& device : kDevices) {
+        for (const auto& language : kLanguages) {
+            for (const char* name : kScreens) {
+                SCOPED_TRACE(zx::format("%@ %@ %@", name, device.name, language.code));
+                auto problems = render(name, device, language);
+                EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+            }
+        }
+    }
+}
+
+TEST_F(SettingsScreensRenderTest, TheNightPopoverInEveryLanguage)
+{
+    for (const auto& language : kLanguages) {
+        SCOPED_TRACE(language.code);
+        useLanguage(language);
+        auto screen = std::make_shared<zx::ViewController>();
+        show(screen);
+        auto popover = std::make_shared<NightPopoverVC>();
+        popover->setM_pBackgroundView(screen->view());
+        auto controller = std::make_shared<KVPopoverController>(popover);
+        controller->presentPopoverFromRect(
+            zx::Rect(150, 80, 20, 20), screen->view(), KVPopoverArrowDirectionAny, false);
+        settle(0.3);
+        host.writePNG(pngPath(zx::format("nightpopover-%@.png", language.code)));
+        auto problems = textProblems(popover->view());
+        EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+        controller->dismissPopoverAnimated(false);
+        settle(0.1);
+    }
+}
+
+} // namespace

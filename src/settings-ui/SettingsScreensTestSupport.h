@@ -1,0 +1,280 @@
+#pragma once
+
+// Shared by the settings screens' tests: a temporary home with the sample
+// service, the translator tied to the store, a device and language of the
+// test's choice, a window with an offscreen host, and a recording delegate.
+
+#include "settings-ui/PreferencesViewControllerDelegate.h"
+#include "settings-ui/PushSettingsUpdate.h"
+
+#include "i18n/CTessalyLanguage.h"
+#include "i18n/TranslatorSettingsBridge.h"
+#include "sample-service/SampleService.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Locale.h"
+#include "platform/foundation/TestHome.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace settings_ui_test {
+
+class RecordingPreferences : public PreferencesViewControllerDelegate {
+public:
+    void preferencesViewControllerDidFinish(zx::ViewController* screen) override { record("finish", screen); }
+    void preferencesViewControllerDidFinishWithRestart(zx::ViewController* screen) override
+    {
+        record("restart", screen);
+    }
+    void preferencesViewControllerDidFinishEx(zx::ViewController* screen, bool update, int page) override
+    {
+        record("ex " + std::to_string(update) + " " + std::to_string(page), screen);
+    }
+    void preferencesViewControllerDidFinishWithPage(zx::ViewController* screen, int page) override
+    {
+        record("page " + std::to_string(page), screen);
+    }
+    void preferencesViewControllerDidFinishWithReload(zx::ViewController* screen) override { record("reload", screen); }
+    std::vector<std::string> reports;
+    std::vector<zx::ViewController*> senders;
+
+private:
+    void record(std::string report, zx::ViewController* screen)
+    {
+        reports.push_back(std::move(report));
+        senders.push_back(screen);
+    }
+};
+
+// Shortens the wait before a push-settings request for one test.
+class PushSettingsUpdateDelay {
+public:
+    explicit PushSettingsUpdateDelay(double seconds) { PushSettingsUpdate::setDelaySecondsForTesting(seconds); }
+    ~PushSettingsUpdateDelay() { PushSettingsUpdate::setDelaySecondsForTesting(PushSettingsUpdate::kDelaySeconds); }
+};
+
+struct Language {
+    const char* code;
+    const char* locale;
+};
+
+inline const Language kLanguages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+
+class SettingsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zx::useProgramTestHome("zx-settings-ui-tests");
+        ASSERT_TRUE(service.start());
+        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
+        connectTranslatorToSettings();
+        auto cfg = cfgService::sharedCfgService();
+        cfg->loadPrefs();
+        for (const char* key : { "lang", "temperature", "update", "iconset", "clocktime", "clocksleep", "PressLevel",
+                 "cchumidity", "selday", "hrstimeline", "ccgraphopt", "pushpressuretype", "pahours",
+                 "pushpressuresound", "etdo", "ntbeg", "ntend", "wind", "pressure" })
+            cfg->removeValueForKey(key);
+        cfg->setPushToken(std::nullopt);
+        cfg->setColorScheme(0);
+        // Our pages on this machine only (nothing listens there), and links
+        // recorded instead of opened in a browser.
+        cfg->setTextForKey("makersite", std::string("https://www.zephyrixclock.localhost"));
+        zx::Application::shared().setURLLauncher([this](const std::vector<std::string>& argv) {
+            openedURLs.push_back(argv.empty() ? std::string() : argv.back());
+            return true;
+        });
+        setLocations({ { "USNY0996", "New York" } });
+        useLanguage(kLanguages[0]);
+        useDevice(zx::DeviceProfile::ScreenClass::Phone4_7);
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->setRootViewController(nullptr);
+            window->setHidden(true);
+        }
+        zx::RunLoop::main().runUntilIdle();
+        locale.reset();
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Phone4_7));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        zx::Application::shared().setURLLauncher(nullptr);
+        CTessalyLanguage::setPreferredLanguagesProvider({});
+        CTessalyLanguage::setLocaleIdentifierProvider({});
+        CTessalyLanguage::resetCache();
+        service.stop();
+        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+    }
+
+    void useLanguage(const Language& language)
+    {
+        std::string code = language.code;
+        std::string identifier = language.locale;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
+        CTessalyLanguage::resetCache();
+        locale.reset();
+        locale.emplace(identifier, std::vector<std::string> { code });
+    }
+
+    void useDevice(zx::DeviceProfile::ScreenClass screen)
+    {
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+    }
+
+    void setLocations(const std::vector<std::pair<std::string, std::string>>& locations)
+    {
+        auto cfg = cfgService::sharedCfgService();
+        cfg->loadPrefs();
+        while (cfg->count() > 0)
+            cfg->deleteLocation(0);
+        for (auto& [code, name] : locations)
+            cfg->addLocation(sLocation::init(code, name));
+        cfg->savePrefs();
+    }
+
+    // Shows the screen as the root of a navigation stack in a new window.
+    std::shared_ptr<zx::NavigationController> show(std::shared_ptr<zx::ViewController> screen)
+    {
+        if (window) {
+            window->setRootViewController(nullptr);
+            window->setHidden(true);
+        }
+        window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->setBackgroundColor(zx::Color(0.2, 0.2, 0.2));
+        window->makeKeyAndVisible();
+        auto navigation = std::make_shared<zx::NavigationController>(std::move(screen));
+        window->setRootViewController(navigation);
+        settle();
+        return navigation;
+    }
+
+    // Lets the animations of a push or pop finish.
+    void settle(double seconds = 0.7)
+    {
+        const double frameTime = 1.0 / 30;
+        host.renderFrame();
+        for (double t = 0; t < seconds; t += frameTime) {
+            zx::RunLoop::main().advanceAndRun(frameTime);
+            host.renderFrame();
+        }
+    }
+
+    // Pumps the real main loop until done() or the time is up.
+    static bool pumpUntil(const std::function<bool()>& done, double seconds = 10)
+    {
+        return zx::RunLoop::main().runUntil(done, seconds);
+    }
+
+    static std::string pngPath(const std::string& name)
+    {
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "settings-screens";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
+
+    // Every shown label's text fits its label at the size it is drawn at, has
+    // a glyph for every character, lies inside the screen and overlaps no
+    // other text; the problems found, one line each.
+    std::vector<std::string> textProblems(zx::View* root)
+    {
+        std::vector<std::string> problems;
+        std::vector<std::pair<zx::Rect, std::string>> texts;
+        collectTextProblems(root, problems, texts);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                zx::Rect overlap = texts[i].first.intersection(texts[j].first);
+                if (!overlap.isEmpty() && overlap.size.width > 2 && overlap.size.height > 2)
+                    problems.push_back("overlap: " + texts[i].second + " / " + texts[j].second);
+            }
+        }
+        return problems;
+    }
+
+    // The forecast feed requests the sample service received.
+    std::vector<zx::SampleRequest> forecastRequests() const
+    {
+        std::vector<zx::SampleRequest> list;
+        for (auto& request : service.requests()) {
+            if (request.path.find("wsiservices.aspx") != std::string::npos)
+                list.push_back(request);
+        }
+        return list;
+    }
+    size_t forecastRequestCount() const { return forecastRequests().size(); }
+
+    zx::ScopedManualClock clock;
+    zx::SampleService service;
+    std::optional<zx::ScopedLocale> locale;
+    std::shared_ptr<zx::Window> window;
+    zx::OffscreenHost host;
+    RecordingPreferences preferences;
+    std::vector<std::string> openedURLs;
+
+private:
+    void collectTextProblems(
+        zx::View* view, std::vector<std::string>& problems, std::vector<std::pair<zx::Rect, std::string>>& texts)
+    {
+        if (!view || view->isHidden() || view->alpha() <= 0.01)
+            return;
+        if (auto* label = dynamic_cast<zx::Label*>(view); label && !label->text().empty())
+            checkLabel(*label, problems, texts);
+        for (auto& child : view->subviews())
+            collectTextProblems(child.get(), problems, texts);
+    }
+
+    static void checkLabel(
+        zx::Label& label, std::vector<std::string>& problems, std::vector<std::pair<zx::Rect, std::string>>& texts)
+    {
+        zx::Rect bounds = label.bounds();
+        const std::string& text = label.text();
+        auto font = label.font().withSize(label.displayedFontSize());
+        zx::TextLayout layout(text, font);
+        if (layout.unknownGlyphCount() > 0)
+            problems.push_back("missing glyphs: " + text);
+        zx::Size needed = label.numberOfLines() == 1 ? zx::TextLayout::measure(text, font)
+                                                     : zx::TextLayout::measure(text, font, bounds.size.width,
+                                                         zx::LineBreakMode::WordWrap, label.numberOfLines());
+        if (needed.width > bounds.size.width + 1 || needed.height > bounds.size.height + 1)
+            problems.push_back("cut: " + text);
+        double width = std::min(needed.width, bounds.size.width);
+        double height = std::min(needed.height, bounds.size.height);
+        double x = 0;
+        auto alignment = label.textAlignment();
+        if (alignment == zx::TextAlignment::Natural)
+            alignment = layout.isRightToLeft() ? zx::TextAlignment::Right : zx::TextAlignment::Left;
+        if (alignment == zx::TextAlignment::Right)
+            x = bounds.size.width - width;
+        else if (alignment == zx::TextAlignment::Center)
+            x = (bounds.size.width - width) / 2;
+        zx::Rect textRect(x, (bounds.size.height - height) / 2, width, height);
+        zx::Rect inWindow = label.convertRectToView(textRect, nullptr);
+        zx::Rect screen = zx::Screen::mainScreen().bounds();
+        if (inWindow.origin.x < -1 || inWindow.maxX() > screen.size.width + 1)
+            problems.push_back("outside: " + text);
+        texts.emplace_back(inWindow, text);
+    }
+};
+
+} // namespace settings_ui_test

@@ -1,0 +1,166 @@
+#include "settings-ui/aboutVC.h"
+
+#include "settings-ui/SettingsListCells.h"
+
+#include "settings-ui/MakerWebPages.h"
+#include "settings-ui/SettingsScreenRegistry.h"
+
+#include "controls/Ratewise.h"
+#include "controls/UIUnderlinedButton.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Format.h"
+#include "platform/runtime/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+std::string translated(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+} // namespace
+
+aboutVC::aboutVC()
+    : PreferencesScreen("aboutVC")
+{
+    outlet("m_pImgView", &m_imageView);
+    outlet("m_pVersion", &m_version);
+    outlet("m_ptell", &m_tell);
+    outlet("m_preview", &m_review);
+    outlet("m_pfaq", &m_faq);
+    outlet("m_ptechsupport", &m_techSupport);
+    outlet("m_psendproductdata", &m_sendProductData);
+    outlet("m_pmoreapps", &m_moreApps);
+    outlet("m_pprivacy", &m_privacy);
+    outlet("m_pappname", &m_appName);
+    action("continueClick:", [this] { continueClick(); });
+    action("reviewClick:", [this] { reviewClick(); });
+    action("contactClick:", [this] { contactClick(); });
+    action("FAQClick:", [this] { FAQClick(); });
+    action("MoreAppsClick:", [this] { MoreAppsClick(); });
+    action("privacyClick:", [this] { privacyClick(); });
+    action("sendReportClick:", [this] { sendReportClick(); });
+    action("linkClick:", [this] { linkClick(); });
+}
+
+std::string aboutVC::versionText()
+{
+    std::string version = cfgService::getAppVersionBuild();
+    if (version.empty())
+        return "";
+    return zx::format("%@: %@", translated("Version"), version);
+}
+
+void aboutVC::viewDidLoad()
+{
+    m_counter = 0;
+    view()->setTag(kCloudBackgroundTag);
+    PreferencesScreen::viewDidLoad();
+    setTitle(translated("About"));
+    if (m_imageView)
+        m_imageView->setImage(cfgService::imageNamedForDevice(std::string("320_2.png")));
+    struct Titled {
+        zx::Button* button;
+        const char* title;
+        bool framed;
+    };
+    const Titled buttons[] = {
+        { m_tell.get(), "Tell a friend", true },
+        { m_faq.get(), "FAQ", true },
+        { m_moreApps.get(), "View more apps...", false },
+        { m_privacy.get(), "Privacy policy", false },
+        { m_techSupport.get(), "Report a problem", true },
+        { m_review.get(), "Write review on App Store", true },
+        { m_sendProductData.get(), "Send product data", true },
+    };
+    for (const auto& entry : buttons) {
+        if (!entry.button)
+            continue;
+        entry.button->setTitle(translated(entry.title), zx::ControlStateNormal);
+        SettingsListCells::fitWidth(*entry.button->titleLabel());
+        if (entry.framed)
+            setupButton(entry.button);
+    }
+    addOKButton();
+    if (m_version) {
+        m_version->setText(versionText());
+        cfgService::roundedLayer(&m_version->layer(), 0, true);
+    }
+    if (!m_link && m_version) {
+        zx::Rect below = m_version->frame();
+        below.origin.y += below.size.height;
+        below.origin.x = 20;
+        below.size.width = view()->bounds().size.width - 40;
+        m_link = UIUnderlinedButton::create(below);
+        SettingsListCells::fitWidth(*m_link->titleLabel());
+        m_link->setTitle(MakerWebPages::site().substr(8), zx::ControlStateNormal);
+        m_link->setTitleColor(zx::Color(1, 1, 1), zx::ControlStateNormal);
+        m_link->setAutoresizingMask(zx::AutoresizingFlexibleWidth);
+        m_link->addAction([this](zx::Control&, zx::ControlEvents) { linkClick(); }, zx::ControlEventTouchUpInside);
+        m_version->superview()->addSubview(m_link);
+    }
+}
+
+void aboutVC::setupButton(zx::Button* button)
+{
+    button->setTintColor(zx::Color(1, 1, 1));
+    button->setBackgroundColor(zx::Color(0, 0, 0, 0));
+    button->layer().setBorderWidth(1);
+    button->layer().setBorderColor(zx::Color(1, 1, 1, 0.7));
+}
+
+std::string aboutVC::contactURL()
+{
+    return MakerWebPages::contactURL(cfgService::getAppID(), cfgService::sharedCfgService()->getPushToken());
+}
+
+std::string aboutVC::faqURL()
+{
+    return MakerWebPages::faqURL(cfgService::getAppID(), CTessalyLanguage::sharedLanguage()->GetLanguage(), false);
+}
+
+void aboutVC::continueClick()
+{
+    zx::Application::shared().openURL(MakerWebPages::tellAFriendMailURL());
+}
+
+void aboutVC::reviewClick()
+{
+    Ratewise::rateApp();
+}
+
+void aboutVC::contactClick()
+{
+    zx::Application::shared().openURL(contactURL());
+}
+
+void aboutVC::FAQClick()
+{
+    zx::Application::shared().openURL(faqURL());
+}
+
+void aboutVC::linkClick()
+{
+    zx::Application::shared().openURL(MakerWebPages::homeURL());
+}
+
+void aboutVC::sendReportClick()
+{
+    zx::Application::shared().openURL(
+        MakerWebPages::productDataMailURL(cfgService::sharedCfgService()->getAppDebugString()));
+}
+
+void aboutVC::MoreAppsClick()
+{
+    SettingsScreenRegistry::pushScreen("moreAppsVC", delegate(), navigationController());
+}
+
+void aboutVC::privacyClick()
+{
+    SettingsScreenRegistry::pushScreen("privacyPolicyVC", delegate(), navigationController());
+}
