@@ -116,8 +116,13 @@ TEST_F(PushScreensTest, TwoQuickChangesEachEndWithTheirOwnControlShown)
     screen->switchDrop();
     screen->m_swStill()->setOn(true);
     screen->switchStill();
-    ASSERT_TRUE(pumpUntil([&] { return forecastRequestCount() == 2 && screen->m_esStatus() == 3; }, 20));
-    zx::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(pumpUntil([&] { return screen->m_swDrop()->isHidden() && screen->m_swStill()->isHidden(); }, 5))
+        << "each spinner stands in for its own switch";
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return forecastRequestCount() == 2 && !screen->m_swDrop()->isHidden() && !screen->m_swStill()->isHidden();
+        },
+        20));
     EXPECT_FALSE(screen->m_swDrop()->isHidden()) << "the first change's switch came back";
     EXPECT_FALSE(screen->m_swStill()->isHidden());
     EXPECT_TRUE(screen->activityFor(pushWeatherVC::Drop)->isHidden());

@@ -60,6 +60,21 @@ void aboutVC::viewDidLoad()
 {
     m_counter = 0;
     view()->setTag(kCloudBackgroundTag);
+    // The link to our site stands below the version, made before the base
+    // places the layout's views below the bar so that it moves with them.
+    if (!m_link && m_version) {
+        zx::Rect below = m_version->frame();
+        below.origin.y += below.size.height;
+        below.origin.x = 20;
+        below.size.width = view()->bounds().size.width - 40;
+        m_link = UIUnderlinedButton::create(below);
+        SettingsListCells::fitWidth(*m_link->titleLabel());
+        m_link->setTitle(MakerWebPages::site().substr(8), zx::ControlStateNormal);
+        m_link->setTitleColor(zx::Color(1, 1, 1), zx::ControlStateNormal);
+        m_link->setAutoresizingMask(zx::AutoresizingFlexibleWidth);
+        m_link->addAction([this](zx::Control&, zx::ControlEvents) { linkClick(); }, zx::ControlEventTouchUpInside);
+        m_version->superview()->addSubview(m_link);
+    }
     PreferencesScreen::viewDidLoad();
     setTitle(translated("About"));
     if (m_imageView)
@@ -90,19 +105,6 @@ void aboutVC::viewDidLoad()
     if (m_version) {
         m_version->setText(versionText());
         cfgService::roundedLayer(&m_version->layer(), 0, true);
-    }
-    if (!m_link && m_version) {
-        zx::Rect below = m_version->frame();
-        below.origin.y += below.size.height;
-        below.origin.x = 20;
-        below.size.width = view()->bounds().size.width - 40;
-        m_link = UIUnderlinedButton::create(below);
-        SettingsListCells::fitWidth(*m_link->titleLabel());
-        m_link->setTitle(MakerWebPages::site().substr(8), zx::ControlStateNormal);
-        m_link->setTitleColor(zx::Color(1, 1, 1), zx::ControlStateNormal);
-        m_link->setAutoresizingMask(zx::AutoresizingFlexibleWidth);
-        m_link->addAction([this](zx::Control&, zx::ControlEvents) { linkClick(); }, zx::ControlEventTouchUpInside);
-        m_version->superview()->addSubview(m_link);
     }
 }
 

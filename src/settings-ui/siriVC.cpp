@@ -125,8 +125,8 @@ void siriVC::showStatus(zx::SiriAuthorizationStatus status)
     zx::AttributedString::Attributes look;
     look.color = authorised ? zx::Color(1, 1, 1) : zx::Color(1, 0, 0);
     look.underline = true;
-    m_status->setAttributedText(zx::AttributedString(statusText(status), look));
     m_status->setText(statusText(status));
+    m_status->setAttributedText(zx::AttributedString(statusText(status), look));
 }
 
 void siriVC::viewDidLoad()
