@@ -13,6 +13,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/services/QuickActions.h"
+#include "platform/services/SearchableIndex.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SegmentedControl.h"
@@ -193,6 +194,7 @@ TEST_F(SettingsListsTest, AdvancedScreensStartAtTheDefaultsAndStoreEachChoice)
 TEST_F(SettingsListsTest, TheLanguageListAndAChoiceThatTakesEffectAtOnce)
 {
     zx::QuickActions::shared().resetForTesting();
+    zx::SearchableIndex::defaultSearchableIndex().resetForTesting();
     auto screen = std::make_shared<advOptionsLang>();
     screen->setDelegate(&preferences);
     show(screen);
@@ -221,6 +223,7 @@ TEST_F(SettingsListsTest, TheLanguageListAndAChoiceThatTakesEffectAtOnce)
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[3].localizedTitle, CTessalyLanguage::sharedLanguage()->translateFrom("Hourly weather"));
     EXPECT_NE(items[3].localizedTitle, "Hourly weather");
+    EXPECT_FALSE(zx::SearchableIndex::defaultSearchableIndex().items().empty()) << "the search index was rebuilt";
 
     auto armenian = int(std::find(names.begin(), names.end(), "Armenian") - names.begin());
     ASSERT_LT(armenian, 41);
