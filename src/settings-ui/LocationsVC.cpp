@@ -9,6 +9,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +189,8 @@ std::shared_ptr<zx::TableViewCell> LocationsVC::cellForRowAtIndexPath(zx::TableV
         label->setTextColor(zx::Color(1, 1, 1));
         label->setHighlightedTextColor(zx::Color(0.25, 0.25, 0.25));
     }
-    text->setFont(cfgService::defaultFontOfSize(18, 14));
-    detail->setFont(cfgService::defaultFontOfSize(14, 10, 2));
+    text->setFont(cfgScreen::defaultFontOfSize(18, 14));
+    detail->setFont(cfgScreen::defaultFontOfSize(14, 10, 2));
     if (row == 0 && hasExtraRow()) {
         bool automatic = m_listType == 4 || m_listType == 5;
         text->setText(CTessalyLanguage::sharedLanguage()->translateFrom(automatic ? "(Auto)" : "(None)"));

@@ -9,6 +9,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/ui/Label.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ void NightPopoverVC::loadView()
     m_label = zx::Label::create(zx::Rect(0, 0, size.width, 35));
     m_label->setTextColor(zx::Color(1, 1, 1));
     m_label->setBackgroundColor(zx::Color(0, 0, 0, 0));
-    m_label->setFont(cfgService::defaultFontOfSize(14, 9));
+    m_label->setFont(cfgScreen::defaultFontOfSize(14, 9));
     m_label->setText(CTessalyLanguage::sharedLanguage()->translateFrom("Define night time"));
     m_label->setTextAlignment(zx::TextAlignment::Center);
     SettingsListCells::fitWidth(*m_label);

@@ -7,6 +7,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "settings/screen/cfgScreen.h"
 
 const char* SettingsListCells::kindForRow(int row, int count)
 {
@@ -48,7 +49,7 @@ std::shared_ptr<zx::TableViewCell> SettingsListCells::makeCell(zx::TableViewCell
 
 zx::Font SettingsListCells::font(float phoneSize, float padSize)
 {
-    return cfgService::defaultFontOfSize(phoneSize, padSize);
+    return cfgScreen::defaultFontOfSize(phoneSize, padSize);
 }
 
 void SettingsListCells::setFonts(zx::TableViewCell& cell, float phoneSize, float padSize)

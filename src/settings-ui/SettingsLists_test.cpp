@@ -19,6 +19,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
 
@@ -162,13 +163,13 @@ TEST_F(SettingsListsTest, AdvancedScreensStartAtTheDefaultsAndStoreEachChoice)
     show(gui);
     EXPECT_FALSE(gui->m_pEnableTimeline()->isOn());
     EXPECT_EQ(gui->m_pSegment()->selectedSegmentIndex(), 1);
-    EXPECT_EQ(gui->m_pbtnStartupCurrent()->backgroundColor(), cfgService::iOS7BlueColor());
+    EXPECT_EQ(gui->m_pbtnStartupCurrent()->backgroundColor(), cfgScreen::iOS7BlueColor());
     gui->btnTodayTapped();
     EXPECT_EQ(cfg()->textForKey("selday"), "tod");
-    EXPECT_EQ(gui->m_pbtnStartupCurrent()->backgroundColor(), cfgService::iOS7BlueColor())
+    EXPECT_EQ(gui->m_pbtnStartupCurrent()->backgroundColor(), cfgScreen::iOS7BlueColor())
         << "the buttons recolour 0.5 s later";
     settle(0.6);
-    EXPECT_EQ(gui->m_pbtnStartupToday()->backgroundColor(), cfgService::iOS7BlueColor());
+    EXPECT_EQ(gui->m_pbtnStartupToday()->backgroundColor(), cfgScreen::iOS7BlueColor());
     gui->m_pSegment()->setSelectedSegmentIndex(2);
     gui->segmentHistoryChanged();
     EXPECT_EQ(cfg()->getCCGraphOptions(), 4);

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void aboutVC::viewDidLoad()
     PreferencesScreen::viewDidLoad();
     setTitle(translated("About"));
     if (m_imageView)
-        m_imageView->setImage(cfgService::imageNamedForDevice(std::string("320_2.png")));
+        m_imageView->setImage(cfgScreen::imageNamedForDevice(std::string("320_2.png")));
     struct Titled {
         zx::Button* button;
         const char* title;
@@ -104,7 +105,7 @@ void aboutVC::viewDidLoad()
     addOKButton();
     if (m_version) {
         m_version->setText(versionText());
-        cfgService::roundedLayer(&m_version->layer(), 0, true);
+        cfgScreen::roundedLayer(&m_version->layer(), 0, true);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void paintButton(zx::Button* button, bool chosen)
 {
     if (!button)
         return;
-    button->setBackgroundColor(chosen ? cfgService::iOS7BlueColor() : zx::Color(1, 1, 1));
+    button->setBackgroundColor(chosen ? cfgScreen::iOS7BlueColor() : zx::Color(1, 1, 1));
     button->setTitleColor(chosen ? zx::Color(1, 1, 1) : zx::Color(0.5, 0.5, 0.5), zx::ControlStateNormal);
 }
 

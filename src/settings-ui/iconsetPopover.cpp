@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ std::shared_ptr<zx::TableViewCell> iconsetPopover::cellForRowAtIndexPath(zx::Tab
     text->setTextColor(m_colorScheme == 1 ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1));
     text->setHighlightedTextColor(zx::Color(0, 0, 0));
     text->setTextAlignment(zx::TextAlignment::Center);
-    text->setFont(cfgService::defaultFontOfSize(12, 11));
+    text->setFont(cfgScreen::defaultFontOfSize(12, 11));
     SettingsListCells::fitWidth(*text);
     cell->detailTextLabel()->setTextColor(zx::Color(1, 1, 1));
     cell->detailTextLabel()->setHighlightedTextColor(zx::Color(0, 0, 0));
@@ -124,7 +125,7 @@ std::shared_ptr<zx::TableViewCell> iconsetPopover::cellForRowAtIndexPath(zx::Tab
     TranslatorAdapter<CTessalyLanguage> adapter(lang);
     text->setText(entry.iconset == 1 ? cfgService::iconset2Str(1, &adapter)
                                      : lang->translateFrom(entry.iconset == 2 ? "Symbols" : "Photo"));
-    cell->imageView()->setImage(cfgService::imageNamedForDevice(std::string(entry.picture)));
+    cell->imageView()->setImage(cfgScreen::imageNamedForDevice(std::string(entry.picture)));
     return cell;
 }
 

@@ -4,10 +4,10 @@
 #include "settings-ui/iconCell.h"
 #include "settings-ui/timeFormatDS.h"
 
-#include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
+#include "feeds/images/iconImages.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -98,7 +98,7 @@ std::shared_ptr<zx::TableViewCell> iconsetVC::cellForRowAtIndexPath(zx::TableVie
     cell->m_eis = row.iconset;
     cell->textLabel()->setText(CTessalyLanguage::sharedLanguage()->translateFrom(row.text));
     auto* image = cell->imageView();
-    image->setImage(iconService::imageByCode(kSampleIconCode, row.iconset));
+    image->setImage(iconImages::imageByCode(kSampleIconCode, row.iconset));
     if (row.iconset != 3)
         image->setContentMode(zx::ViewContentMode::ScaleAspectFit);
     if (row.iconset == 2) {

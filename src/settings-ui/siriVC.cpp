@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "settings/screen/cfgScreen.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string translated(const char* text)
 // The search picture for this device's screen class.
 zx::ImagePtr thumbnailImage()
 {
-    auto image = [](const char* name) { return cfgService::imageNamedForDevice(std::string(name)); };
+    auto image = [](const char* name) { return cfgScreen::imageNamedForDevice(std::string(name)); };
     if (cfgService::isIPad()) {
         if (cfgService::isIPadRetina())
             return image("Icon-120.png");
@@ -277,7 +278,7 @@ void siriVC::updateControls()
 
 void siriVC::setupButton(zx::Button& button)
 {
-    button.titleLabel()->setFont(cfgService::defaultFontOfSize(cfgService::scaleX(14), 8));
+    button.titleLabel()->setFont(cfgScreen::defaultFontOfSize(cfgService::scaleX(14), 8));
     button.setTitleColor(zx::Color(1, 1, 1), zx::ControlStateNormal);
     button.setBackgroundColor(zx::Color(0, 0, 0));
     zx::View* row = button.superview();
@@ -295,7 +296,7 @@ void siriVC::setupButton(zx::Button& button)
     phrase->setBackgroundColor(zx::Color(0, 0, 0, 0));
     phrase->setTextColor(zx::Color(0.67, 0.67, 0.67));
     phrase->setTag(button.tag() + kPhraseTagOffset);
-    phrase->setFont(cfgService::defaultFontOfSize(cfgService::scaleX(12), 6));
+    phrase->setFont(cfgScreen::defaultFontOfSize(cfgService::scaleX(12), 6));
     phrase->setTextAlignment(zx::TextAlignment::Center);
     SettingsListCells::fitWidth(*phrase);
     row->addSubview(phrase);

@@ -2,10 +2,10 @@
 
 #include "settings-ui/PreferencesScreen.h"
 
-#include "platform/services/AddVoiceShortcutButton.h"
-#include "platform/services/AddVoiceShortcutViewController.h"
-#include "platform/services/EditVoiceShortcutViewController.h"
 #include "platform/services/VoiceShortcutCenter.h"
+#include "platform/services/screens/AddVoiceShortcutButton.h"
+#include "platform/services/screens/AddVoiceShortcutViewController.h"
+#include "platform/services/screens/EditVoiceShortcutViewController.h"
 
 #include <array>
 #include <memory>
