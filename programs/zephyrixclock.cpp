@@ -13,6 +13,7 @@
 #include "clock/clockCtrl.h"
 #include "clock/clockHostController.h"
 #include "clock/weatherServiceFeed.h"
+#include "forecast/ctrlDetail.h"
 
 #include "feeds/ForecastSummary.h"
 
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
     }
 
     weatherServiceFeed::install();
+    ctrlDetail::install();
     auto& application = zx::Application::shared();
     application.setURLScheme(ZephyrixClockAppDelegate::kURLScheme);
     auto delegate = std::make_shared<ZephyrixClockAppDelegate>();

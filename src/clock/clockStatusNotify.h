@@ -18,4 +18,8 @@ public:
     virtual void updateCurrentLocationRequest(const Text& guid) = 0;
     virtual void showInfo(int kind) = 0;
     virtual void showNextView(int direction) = 0;
+    // A page of a forecast's detail pager was built (0 big icon, 1 details, 2 events).
+    virtual void detailCreated(int pageType) { }
+    // Asks for the map at a position, with the index of the tapped earthquake.
+    virtual void showMapView(double longitude, double latitude, int position) { }
 };

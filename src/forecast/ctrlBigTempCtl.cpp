@@ -103,6 +103,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
     m_pFeelsLike->setTextColor(second);
     m_pFeelsLike->setBackgroundColor(zx::Color::clear());
     m_pFeelsLike->setAdjustsFontSizeToFitWidth(true);
+    m_pFeelsLike->setMinimumScaleFactor(0.6);
     m_pFeelsLike->setText(lang->translateFrom("Feels like"));
     m_pFeelsLike->setHidden(true);
     m_pFeelsLike->setIsDrawBack(false);

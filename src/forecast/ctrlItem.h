@@ -172,8 +172,11 @@ public:
     int32_t m_eSizeUnits() const { return m_eSizeUnits_; }
     void setM_eSizeUnits(int32_t unit) { m_eSizeUnits_ = unit; }
     int32_t m_ePressUnits() const { return m_ePressUnits_; }
+    void setM_ePressUnits(int32_t unit) { m_ePressUnits_ = unit; }
     int32_t m_ePressureLocation() const { return m_ePressureLocation_; }
+    void setM_ePressureLocation(int32_t location) { m_ePressureLocation_ = location; }
     int32_t m_eCCHumidityOption() const { return m_eCCHumidityOption_; }
+    void setM_eCCHumidityOption(int32_t option) { m_eCCHumidityOption_ = option; }
     bool m_blMapIsDark() const { return m_blMapIsDark_; }
     void setM_blMapIsDark(bool dark) { m_blMapIsDark_ = dark; }
 
@@ -205,6 +208,7 @@ public:
     int32_t m_iGeo() const { return m_iGeo_; }
     void setM_iGeo(int32_t value) { m_iGeo_ = value; }
     int32_t m_iMoonPhase() const { return m_iMoonPhase_; }
+    void setM_iMoonPhase(int32_t phase) { m_iMoonPhase_ = phase; }
     int32_t m_iMoonDay() const { return m_iMoonDay_; }
     void setM_iMoonDay(int32_t value) { m_iMoonDay_ = value; }
     int32_t m_iSunDiff() const { return m_iSunDiff_; }
@@ -229,9 +233,11 @@ public:
     const Text& m_strWindDirection() const { return m_strWindDirection_; }
     void setM_strWindDirection(Text text) { m_strWindDirection_ = std::move(text); }
     const Text& m_strWindDirectionEnglish() const { return m_strWindDirectionEnglish_; }
+    void setM_strWindDirectionEnglish(Text text) { m_strWindDirectionEnglish_ = std::move(text); }
     const Text& m_strPressure() const { return m_strPressure_; }
     void setM_strPressure(Text text) { m_strPressure_ = std::move(text); }
     const Text& m_pstrPressName() const { return m_pstrPressName_; }
+    void setM_pstrPressName(Text name) { m_pstrPressName_ = std::move(name); }
     void setText(Text day) { m_pText = std::move(day); }
     void setNightText(Text night) { m_pNightText = std::move(night); }
     void setDescText(Text text) { m_pDescText = std::move(text); }

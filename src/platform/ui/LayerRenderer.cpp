@@ -188,6 +188,10 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr)
         return;
     Size pointSize(source.width() / image->scale(), source.height() / image->scale());
     Rect dest = placeContents(layer.bounds(), pointSize, layer.contentsGravity());
+    // A flat layer shows nothing; scaling to it would leave cairo in an error
+    // state that drops everything drawn after it in the frame.
+    if (dest.width() <= 0 || dest.height() <= 0)
+        return;
     if (image->isResizable() && layer.contentsGravity() == ContentsGravity::Resize && unit == Rect(0, 0, 1, 1)) {
         GraphicsContext context(cr, m_scale);
         context.drawImage(*image, dest);

@@ -549,3 +549,25 @@ TEST(LayerTiming, NestedSpeedsAndOffsetsConvertBothWays)
     EXPECT_NEAR(child->convertTimeToLayer(7, nullptr), now, 1e-6);
     EXPECT_NEAR(child->convertTime(2, parent.get()), 7, 1e-6);
 }
+
+namespace {
+
+TEST(LayerRendering, AFlatLayerWithContentsLeavesTheRestOfTheFrameDrawn)
+{
+    auto root = canvas();
+    auto picture = Image::filled(Size(10, 10), 1, Color::blue());
+    // A bar filled to 0 % of its track: no width at all.
+    auto flat = Layer::layer();
+    flat->setFrame(Rect(10, 10, 0, 20));
+    flat->setContents(picture);
+    root->addSublayer(flat);
+    auto after = Layer::layer();
+    after->setFrame(Rect(50, 50, 20, 20));
+    after->setBackgroundColor(Color::red());
+    root->addSublayer(after);
+    auto image = render(*root);
+    EXPECT_TRUE(isColor(image, 60, 60, Color::red())) << "the layer after the flat one is drawn";
+    EXPECT_TRUE(isColor(image, 10, 20, Color::white()));
+}
+
+} // namespace

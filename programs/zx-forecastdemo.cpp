@@ -1,0 +1,106 @@
+// Shows the forecast page of one location (a saved one, or New York) with its
+// day strip and detail pager, fed by the weather service of the settings (the
+// sample service when ZEPHYRIX_SERVICE_PORT names it). Tap a day for its
+// details; drag the pages up and down; a sideways swipe asks for the next
+// location, which this demonstration only prints ("next-location 1" for the
+// next, 0 for the previous). Run without arguments for a window, or with
+// --png <file> for a screenshot of the details page.
+
+#include "DemoScreenshot.h"
+
+#include "clock/clockStatusNotify.h"
+#include "clock/weatherServiceFeed.h"
+#include "forecast/ctrlDetail.h"
+#include "forecast/forecastCtrl.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/Window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Prints what the page reports, one line each, for people and window tests.
+class PrintingStatus : public clockStatusNotify {
+public:
+    void statusChanged(int status, const Text& text) override
+    {
+        std::printf("status %d %s\n", status, text.value_or("").c_str());
+        std::fflush(stdout);
+    }
+    void locationNameChanged(const Text&, const Text&, const Text&, const Text& name, const Text&) override
+    {
+        std::printf("name %s\n", name.value_or("").c_str());
+        std::fflush(stdout);
+    }
+    void updateCurrentLocationRequest(const Text&) override { }
+    void showInfo(int) override { }
+    void showNextView(int direction) override
+    {
+        std::printf("next-location %d\n", direction);
+        std::fflush(stdout);
+    }
+    void detailCreated(int pageType) override
+    {
+        std::printf("detail-page %d\n", pageType);
+        std::fflush(stdout);
+    }
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: zx-forecastdemo [--png <file>]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string png;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+            png = argv[++i];
+        else
+            return usage();
+    }
+    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
+    if (headless && png.empty())
+        png = "zx-forecastdemo.png";
+
+    weatherServiceFeed::install();
+    ctrlDetail::install();
+    auto cfg = cfgService::sharedCfgService();
+    std::string code = "10001";
+
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+    auto page = forecastCtrl::create(window->bounds(), 0, code, code, cfg, std::nullopt, 0);
+    PrintingStatus status;
+    page->setStatusDelegate(&status);
+    page->setExpiredTime(cfg->getUpdate());
+    window->addSubview(page);
+    window->makeKeyAndVisible();
+    page->reloadDataBack();
+
+    if (headless) {
+        zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == forecastCtrl::kStatusCompleted; }, 20);
+        page->setDetail(1, false);
+        return writeDemoScreenshot("zx-forecastdemo", png, 1.5);
+    }
+    zx::SdlHost host;
+    if (!host.open("Zephyrix forecast demo")) {
+        std::fprintf(stderr, "zx-forecastdemo: no window could be opened\n");
+        return 1;
+    }
+    int result = host.run();
+    // Reload workers may still hold the page; end here rather than destroy it under them.
+    std::fflush(nullptr);
+    std::_Exit(result);
+}

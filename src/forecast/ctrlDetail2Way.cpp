@@ -1,0 +1,645 @@
+#include "forecast/ctrlDetail2Way.h"
+
+#include "forecast/ctrlItem.h"
+
+#include "controls/VerticallyAlignedLabel.h"
+#include "feeds/iconService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/services/Altimeter.h"
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/ImageView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+double s(double n)
+{
+    return cfgService::scaleX(static_cast<float>(n));
+}
+
+constexpr int kRussian = 1049;
+constexpr int kGerman = 1031;
+constexpr int kDutch = 1043;
+
+bool largePhone()
+{
+    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXR_XMax();
+}
+
+bool mediumPhone()
+{
+    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
+}
+
+// The rows sit a point lower on the larger phones and a point higher on the
+// middle ones, where the fonts are a step larger or smaller than the tile.
+double rowShift()
+{
+    if (largePhone())
+        return -1;
+    if (mediumPhone())
+        return 1;
+    return 0;
+}
+
+bool singleValue(int type)
+{
+    return type == 2 || type == 3 || type == 4 || type == 6 || type == 7 || type == 11;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return !part.empty() && text.find(part) != std::string::npos;
+}
+
+std::string iconNameFor(int type, bool widget)
+{
+    switch (type) {
+    case 0:
+        return "srsicon_ios7";
+    case 1:
+        return "mrsicon_ios7";
+    case 2:
+        return "mpicon_ios7";
+    case 3:
+    case 6:
+    case 11:
+        return "wdicon_ios7";
+    case 4:
+        return widget ? "wpricon" : "pricon_ios7";
+    case 5:
+        return "hmicon_ios7";
+    case 8:
+        return widget ? "wppcpicon" : "ppcpicon";
+    case 9:
+        return widget ? "wuvicon" : "uvicon";
+    case 10:
+        return "sunlenicon_ios7";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+struct ctrlDetail2Way::Columns {
+    double captionX;
+    double captionW;
+    double valueX;
+    double valueW;
+    double topY;
+    double topH;
+    double bottomY;
+    double bottomH;
+};
+
+ctrlDetail2Way::ctrlDetail2Way(
+    const zx::Rect& frame, int type, std::shared_ptr<CTessalyLanguage>, int colorScheme, int efcMode)
+    : zx::View(frame)
+    , m_etwType(type)
+    , m_eclColorScheme(colorScheme)
+    , m_efcMode(efcMode)
+{
+    setBackgroundColor(zx::Color::clear());
+    if (m_efcMode == 8) {
+        createWidgetViews();
+        layoutWidgetViews(frame);
+        return;
+    }
+    if (m_efcMode == 2) {
+        auto cfg = cfgService::sharedCfgService();
+        m_blDarkMap = cfg && cfg->getRadarMap() != 0;
+    }
+    createViews();
+    layoutViews(frame, false);
+    if (m_etwType == kLivePressure)
+        startBarometer();
+}
+
+ctrlDetail2Way::~ctrlDetail2Way()
+{
+    stopAutoUpdates();
+}
+
+// ---- Sizes -------------------------------------------------------------------------------------
+
+zx::Rect ctrlDetail2Way::getDefaultIconRect(const zx::Rect& frame)
+{
+    double h = getheight();
+    return { 0, frame.size.height / 2 - h / 2, getwidth(), h };
+}
+
+double ctrlDetail2Way::getheight()
+{
+    return s(22);
+}
+
+double ctrlDetail2Way::getwidth()
+{
+    return s(27);
+}
+
+bool ctrlDetail2Way::is12HourClock()
+{
+    const zx::DateFormatter& formatter = ctrlItem::timeFormatter();
+    std::string now = formatter.stringFromDate(zx::Date::now());
+    std::string folded = lower(now);
+    if (contains(folded, "am") || contains(folded, "pm"))
+        return true;
+    return contains(now, formatter.amSymbol()) || contains(now, formatter.pmSymbol());
+}
+
+double ctrlDetail2Way::convertKilopascals(double kilopascals, int pressureUnit)
+{
+    switch (pressureUnit) {
+    case 1:
+        return kilopascals * 0.295301;
+    case 2:
+        return kilopascals * 7.50061683;
+    case 3:
+    case 4:
+        return kilopascals * 10;
+    case 6:
+        return kilopascals * 0.1450377;
+    case 7:
+        return kilopascals * 0.0098692;
+    case 8:
+        return kilopascals * 0.010197;
+    case 9:
+        return kilopascals * 7.5006;
+    default:
+        return kilopascals;
+    }
+}
+
+std::string ctrlDetail2Way::translate(const char* text) const
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+zx::Color ctrlDetail2Way::captionColor() const
+{
+    if (m_efcMode == 2)
+        return m_blDarkMap ? zx::Color::white() : zx::Color::black();
+    return m_eclColorScheme == 1 ? zx::Color::darkGray() : zx::Color::gray();
+}
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+std::shared_ptr<VerticallyAlignedLabel> ctrlDetail2Way::makeLabel(const zx::Font& font, const zx::Color& color)
+{
+    auto label = VerticallyAlignedLabel::create();
+    label->setBackgroundColor(zx::Color::clear());
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setIsDrawBack(false);
+    return label;
+}
+
+void ctrlDetail2Way::setIcon(const std::string& name)
+{
+    m_iconName = name;
+    if (m_pIcon)
+        m_pIcon->setImage(name.empty() ? nullptr : cfgService::imageNamedForDevice(name));
+}
+
+void ctrlDetail2Way::createWidgetViews()
+{
+    m_pIcon = zx::ImageView::create();
+    m_pIcon->setContentMode(zx::ViewContentMode::ScaleAspectFit);
+    addSubview(m_pIcon);
+    setIcon(iconNameFor(m_etwType, true));
+    zx::Color color = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    m_pText2 = makeLabel(cfgService::defaultFontOfSize(13, 14, 15, 11), color);
+    m_pText2->setTextAlignment(zx::TextAlignment::Center);
+    m_pText2->setVerticalAlignment(VerticallyAlignedLabel::Middle);
+    if (m_etwType != kHumidity) {
+        m_pText2->setAdjustsFontSizeToFitWidth(true);
+        m_pText2->setMinimumFontSize(s(10));
+    }
+    addSubview(m_pText2);
+}
+
+void ctrlDetail2Way::layoutWidgetViews(const zx::Rect& frame)
+{
+    zx::Rect icon = getDefaultIconRect(frame);
+    m_pIcon->setFrame(icon);
+    m_pText2->setFrame({ icon.maxX(), 0, frame.size.width - icon.maxX(), frame.size.height });
+}
+
+void ctrlDetail2Way::createViews()
+{
+    m_pIcon = zx::ImageView::create();
+    m_pIcon->setContentMode(zx::ViewContentMode::ScaleAspectFit);
+    addSubview(m_pIcon);
+    setIcon(iconNameFor(m_etwType, false));
+
+    m_pSpleet = zx::ImageView::create();
+    m_pSpleet->setImage(zx::Image::named("hdown"));
+    m_pSpleet->setAlpha(0.3);
+    addSubview(m_pSpleet);
+
+    zx::Color caption = captionColor();
+    m_pName1 = makeLabel(cfgService::defaultFontOfSize(13, 15, 15, 11), caption);
+    m_pName2 = makeLabel(cfgService::defaultFontOfSize(13, 14, 15, 11), caption);
+    for (auto& name : { m_pName1, m_pName2 }) {
+        // Long translated captions shrink rather than lose their end.
+        name->setAdjustsFontSizeToFitWidth(true);
+        name->setMinimumScaleFactor(0.7);
+        name->setVerticalAlignment(VerticallyAlignedLabel::Middle);
+        name->setLineBreakMode(zx::LineBreakMode::TruncateTail);
+        insertSubviewBelowSubview(name, m_pSpleet.get());
+    }
+
+    zx::Color value = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    m_pText1 = makeLabel(cfgService::defaultFontOfSize(13, 14, 15, 11), value);
+    m_pText2 = makeLabel(m_etwType == kHumidity ? cfgService::defaultFontOfSize(12, 14, 15, 11)
+                                                : cfgService::defaultFontOfSize(13, 14, 15, 11),
+        value);
+    for (auto& text : { m_pText1, m_pText2 }) {
+        if (m_etwType != kHumidity) {
+            text->setAdjustsFontSizeToFitWidth(true);
+            text->setMinimumFontSize(s(10));
+        }
+        text->setTextAlignment(zx::TextAlignment::Right);
+        insertSubviewBelowSubview(text, m_pSpleet.get());
+    }
+    m_pText1->setVerticalAlignment(VerticallyAlignedLabel::Top);
+    m_pText2->setVerticalAlignment(VerticallyAlignedLabel::Bottom);
+
+    switch (m_etwType) {
+    case kSun:
+        m_pName1->setText(translate("Sunrise"));
+        m_pName2->setText(translate("Sunset"));
+        break;
+    case kMoon:
+        m_pName1->setText(translate("Moonrise"));
+        m_pName2->setText(translate("Moonset"));
+        break;
+    case kDayLength:
+        m_pName1->setText(translate("Day length"));
+        m_pName2->setText(translate("Difference"));
+        break;
+    case kMoonPhase:
+        m_pName1->setText(translate("Moon phase"));
+        break;
+    case kWindRight:
+    case kWind:
+        m_pName1->setText(cfgService::capitalizedString(translate("Wind")).value_or(""));
+        m_pText2->setTextAlignment(m_etwType == kWind ? zx::TextAlignment::Left : zx::TextAlignment::Right);
+        break;
+    case kPressure:
+    case kLivePressure:
+        m_pName1->setText(translate("Pressure"));
+        m_pText2->setTextAlignment(zx::TextAlignment::Left);
+        break;
+    case kDayWind:
+        m_pName1->setHidden(true);
+        m_pText1->setHidden(true);
+        m_pSpleet->setHidden(true);
+        m_pText2->setTextAlignment(zx::TextAlignment::Center);
+        break;
+    default:
+        break;
+    }
+    if (singleValue(m_etwType))
+        m_pName2->setHidden(true);
+
+    if (m_etwType == kLivePressure) {
+        m_pText3 = makeLabel(m_pText2->font(), m_pText2->textColor());
+        m_pText3->setAdjustsFontSizeToFitWidth(m_pText2->adjustsFontSizeToFitWidth());
+        m_pText3->setMinimumFontSize(m_pText2->minimumFontSize());
+        m_pText3->setVerticalAlignment(m_pText2->verticalAlignment());
+        m_pText3->setTextAlignment(m_pText2->textAlignment());
+        addSubview(m_pText3);
+        m_pIcon2 = zx::ImageView::create();
+        m_pIcon2->setContentMode(zx::ViewContentMode::ScaleAspectFit);
+        m_pIcon2->setImage(cfgService::imageNamedForDevice(std::string("ipricon_ios7")));
+        m_pIcon2->setHidden(true);
+        addSubview(m_pIcon2);
+    }
+}
+
+// ---- Layout ------------------------------------------------------------------------------------
+
+ctrlDetail2Way::Columns ctrlDetail2Way::columns(const zx::Rect& frame) const
+{
+    double w = frame.size.width;
+    double h = frame.size.height;
+    double iconW = getwidth();
+    Columns c {};
+    c.captionX = iconW + s(2);
+    if (m_etwType == kPressure || m_etwType == kWind || m_etwType == kLivePressure || m_etwType == kDayWind)
+        c.captionX = iconW + s(0);
+    else if (m_etwType == kHumidity)
+        c.captionX = iconW - s(4);
+    c.captionW = w / 1.8 + s(3);
+    bool narrow = ((m_etwType == kSun || m_etwType == kMoon) && is12HourClock())
+        || (m_etwType == kDayLength && !cfgService::isIPad());
+    if (narrow) {
+        double d = s(5);
+        if (largePhone())
+            d = -s(10);
+        else if (mediumPhone())
+            d = -s(4);
+        c.captionW = w / 2.2 - d;
+    }
+    c.valueX = c.captionX + c.captionW;
+    c.valueW = w - c.valueX;
+    if (m_etwType == kHumidity) {
+        c.valueX -= s(2);
+        c.valueW += s(4);
+    }
+    double e = rowShift();
+    c.topY = -s(2) - e;
+    c.topH = h / 2;
+    c.bottomY = h / 2 + s(1);
+    c.bottomH = h / 2 + e;
+    return c;
+}
+
+void ctrlDetail2Way::layoutViews(const zx::Rect& frame, bool updateSize)
+{
+    double w = frame.size.width;
+    double h = frame.size.height;
+    m_pIcon->setFrame(getDefaultIconRect(frame));
+    double iconW = getwidth();
+    m_pSpleet->setFrame({ iconW - s(5), h / 2 - s(1), w - (iconW - s(5)), s(1) });
+
+    Columns c = columns(frame);
+    m_pName1->setFrame({ c.captionX, c.topY, c.captionW, c.topH });
+    double name2X = c.captionX + (m_etwType == kHumidity ? s(1) : 0);
+    m_pName2->setFrame({ name2X, c.bottomY, c.captionW, c.bottomH });
+    m_pText1->setFrame({ c.valueX, c.topY, c.valueW, c.topH });
+    m_pText2->setFrame({ c.valueX, c.bottomY, c.valueW, c.bottomH });
+
+    if (singleValue(m_etwType)) {
+        m_pName1->setFrame({ c.captionX, c.topY, c.captionW + c.valueW, c.topH });
+        m_pText2->setFrame({ c.captionX, c.bottomY, c.captionW + c.valueW, c.bottomH });
+    }
+    if (m_etwType == kDayWind && updateSize) {
+        // The single value stands about the middle of the tile.
+        zx::Rect top = m_pText1->frame();
+        zx::Rect value = m_pText2->frame();
+        m_pText2->setFrame({ value.origin.x, top.origin.y + top.size.height / 2, value.size.width, value.size.height });
+    }
+    if (m_etwType == kHumidity) {
+        m_pName1->setFrame({ c.captionX, c.topY, c.captionW + c.valueW, c.topH });
+        if (updateSize)
+            setHumidityCaption();
+    }
+    if (m_etwType == kLivePressure)
+        layoutThirdRow();
+}
+
+void ctrlDetail2Way::layoutThirdRow()
+{
+    zx::Rect top = m_pText1->frame();
+    zx::Rect bottom = m_pText2->frame();
+    double gap = bottom.origin.y - top.maxY();
+    zx::Rect third { bottom.origin.x, bottom.maxY() + gap, bottom.size.width, bottom.size.height };
+    m_pText3->setFrame(third);
+    zx::Rect icon = m_pIcon->frame();
+    m_pIcon2->setFrame({ icon.origin.x, third.midY() - icon.size.height / 2, icon.size.width, icon.size.height });
+}
+
+void ctrlDetail2Way::layoutSubviews()
+{
+    zx::View::layoutSubviews();
+    if (m_efcMode == 8)
+        layoutWidgetViews(frame());
+    else
+        layoutViews(frame(), true);
+}
+
+void ctrlDetail2Way::setHumidityCaption()
+{
+    bool russianPhone = CTessalyLanguage::sharedLanguage()->GetLanguage() == kRussian && !cfgService::isIPad();
+    if (m_pName1->tag() == kDewPointTag)
+        m_pName1->setText(translate(russianPhone ? "Dew point1" : "Dew point"));
+    else
+        m_pName1->setText(translate(russianPhone ? "Humidity1" : "Humidity"));
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+void ctrlDetail2Way::Load(const std::string& str1, const std::string& str2, const std::string& str3)
+{
+    if (m_pText1)
+        m_pText1->setText(str1);
+    if (m_pText2)
+        m_pText2->setText(str2);
+    if (m_pText3)
+        m_pText3->setText(str3);
+}
+
+void ctrlDetail2Way::Load(const ctrlItem* item, bool)
+{
+    if (!item)
+        return;
+    m_ePressUnits = item->m_ePressUnits();
+    m_pstrPressName = item->m_pstrPressName();
+    // In the now widget only the bottom value exists and shows what the bottom row shows elsewhere.
+    auto set = [](VerticallyAlignedLabel* label, const std::optional<std::string>& text) {
+        if (label)
+            label->setText(text.value_or(""));
+    };
+    switch (m_etwType) {
+    case kSun:
+        set(m_pText1.get(), item->m_strSunr());
+        set(m_pText2.get(), item->m_strSuns());
+        break;
+    case kMoon:
+        set(m_pText1.get(), item->m_strMoonr());
+        set(m_pText2.get(), item->m_strMoons());
+        break;
+    case kMoonPhase:
+        loadMoonPhase(*item);
+        break;
+    case kWindRight:
+    case kWind:
+    case kDayWind:
+        loadWind(*item);
+        break;
+    case kPressure:
+    case kLivePressure:
+        if (m_efcMode != 8) {
+            if (item->m_ePressureLocation() == 1)
+                setIcon("spricon_ios7");
+            else if (item->m_ePressureLocation() == 2)
+                setIcon("pricon_ios7");
+        }
+        set(m_pText2.get(), item->getPressureStr());
+        break;
+    case kHumidity:
+        loadHumidity(*item);
+        break;
+    case kPrecipitation: {
+        std::string amount;
+        if (item->m_dPrecipitationAmount() > ctrlItem::kUnset) {
+            bool inches = (item->m_eWindUnits() == 1 && item->m_eSizeUnits() == 0) || item->m_eSizeUnits() == 2;
+            amount = inches ? zx::format("%0.1f\"", item->m_dPrecipitationAmount())
+                            : zx::format("%0.1f %@", item->m_dPrecipitationAmount(), translate("mm"));
+        }
+        std::string value;
+        if (item->m_iPPCP() > ctrlItem::kUnsetInt)
+            value = amount.empty() ? zx::format("%d%%", item->m_iPPCP())
+                                   : zx::format("%d%%, %@", item->m_iPPCP(), amount);
+        set(m_pText2.get(), value);
+        break;
+    }
+    case kUV:
+        // The index itself: the scaled value is a bar length, not a reading.
+        set(m_pText2.get(),
+            item->m_iUVRaw() > ctrlItem::kUnsetInt ? zx::format("%d", item->m_iUVRaw()) : std::string());
+        break;
+    case kDayLength:
+        set(m_pText1.get(), item->getSunLenStr());
+        set(m_pText2.get(), item->getSunDiffStr());
+        break;
+    default:
+        break;
+    }
+}
+
+void ctrlDetail2Way::loadMoonPhase(const ctrlItem& item)
+{
+    int phase = item.m_iMoonPhase();
+    setIcon(phase == -1 ? std::string("mpicon_ios7") : zx::format("mpicon_%d_ios7", phase));
+    std::string name = item.m_strMoonp().value_or("");
+    if (item.m_iMoonDay() >= 1 && m_pText1) {
+        m_pName1->setText(zx::format("%@, %@", translate("Day"), translate("Moon phase")));
+        m_pText2->setText(zx::format("%d, %@", item.m_iMoonDay(), name));
+        return;
+    }
+    if (m_pName1)
+        m_pName1->setText(translate("Moon phase"));
+    m_pText2->setText(name);
+}
+
+void ctrlDetail2Way::loadWind(const ctrlItem& item)
+{
+    setIcon(iconService::windIconByWindDirection(item.m_strWindDirectionEnglish()));
+    std::string wind = item.getWindStr();
+    m_pText2->setText(wind);
+    if (m_etwType != kDayWind || m_efcMode == 8)
+        return;
+    zx::Rect icon = getDefaultIconRect(frame());
+    if (!wind.empty()) {
+        // The icon stands right before the centred text.
+        double textW = std::min(zx::TextLayout::measure(wind, m_pText2->font()).width, m_pText2->bounds().size.width);
+        icon.origin.x = m_pText2->frame().midX() - textW / 2 - icon.size.width;
+    }
+    m_pIcon->setFrame(icon);
+}
+
+std::string ctrlDetail2Way::humidityValue(const ctrlItem& item, bool dewPoint) const
+{
+    int language = CTessalyLanguage::sharedLanguage()->GetLanguage();
+    bool phone = !cfgService::isIPad();
+    bool raw
+        = (phone && language == kGerman) || language == kDutch || (item.m_iHmid() == 100 && phone && !largePhone());
+    if (raw)
+        return dewPoint ? item.getDewPointStrRaw() : item.getHumidityStrRaw();
+    return dewPoint ? item.getDewPointStrNoUnits() : item.getHumidityStr();
+}
+
+void ctrlDetail2Way::loadHumidity(const ctrlItem& item)
+{
+    bool dewPoint = item.m_eCCHumidityOption() != 0;
+    if (m_efcMode == 8) {
+        m_pText2->setText(dewPoint ? item.getDewPointStr() : item.getHumidityStr());
+        return;
+    }
+    m_pName1->setTag(dewPoint ? kDewPointTag : kHumidityTag);
+    setHumidityCaption();
+
+    zx::Rect base = m_pName2->frame();
+    Columns c = columns(frame());
+    zx::Font font = cfgService::defaultFontOfSize(13, 15, 15, 13);
+    m_pText1->setFrame({ c.valueX, c.topY, c.valueW, c.topH });
+    m_pText2->setFont(font);
+    if (item.m_dWaterTemp() != ctrlItem::kUnset) {
+        m_pName2->setText(translate("Water"));
+        m_pName2->setHidden(false);
+        std::string value = humidityValue(item, dewPoint);
+        bool percent = !dewPoint && value.ends_with("%");
+        if (percent) {
+            double small
+                = cfgService::isIPad() || cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX() || largePhone()
+                ? s(10)
+                : s(7);
+            m_pText1->setTextTwoFonts(value, std::string("%"), small);
+        } else {
+            m_pText1->setText(value);
+        }
+        // A value beside the caption, not at the top edge of the tile.
+        zx::Rect t1 = m_pText1->frame();
+        m_pText1->setFrame({ t1.origin.x, m_pName1->frame().origin.y + s(2), t1.size.width, t1.size.height });
+        m_pText2->setText(item.getWaterTempStr());
+        m_pText2->setTextAlignment(zx::TextAlignment::Right);
+        zx::Rect t2 = m_pText2->frame();
+        m_pText2->setFrame({ m_pText1->frame().origin.x, t2.origin.y, m_pText1->frame().size.width, t2.size.height });
+        return;
+    }
+    m_pName2->setText(std::string());
+    m_pName2->setHidden(true);
+    m_pText1->setText(std::string());
+    m_pText2->setText(dewPoint ? item.getDewPointStr() : item.getHumidityStr());
+    m_pText2->setTextAlignment(zx::TextAlignment::Left);
+    m_pText2->setFrame({ c.captionX + s(2), base.origin.y, c.captionW, base.size.height });
+}
+
+// ---- Live barometer ----------------------------------------------------------------------------
+
+void ctrlDetail2Way::startBarometer()
+{
+    m_dtAltimeter_ = 0;
+    m_pAltimeter = std::make_unique<zx::Altimeter>();
+    // The altimeter runs its handler on the main loop and never after it is stopped or gone.
+    m_pAltimeter->startRelativeAltitudeUpdates([this](const auto& data, const auto& error) {
+        if (!error && data)
+            barometerReading(data->pressure);
+    });
+}
+
+void ctrlDetail2Way::stopAutoUpdates()
+{
+    m_dtAltimeter_ = 0;
+    if (m_pAltimeter)
+        m_pAltimeter->stopRelativeAltitudeUpdates();
+}
+
+void ctrlDetail2Way::barometerReading(double kilopascals)
+{
+    double now = zx::Clock::timeNow();
+    if (std::fabs(now - m_dtAltimeter_) <= 1.5)
+        return;
+    m_dtAltimeter_ = now;
+    double value = convertKilopascals(static_cast<float>(kilopascals), m_ePressUnits);
+    m_pText3->setText(zx::format("%0.2f %@", value, m_pstrPressName.value_or("")));
+    auto pulse = zx::BasicAnimation::animationWithKeyPath("opacity");
+    pulse->setFromValue(0.4);
+    pulse->setToValue(0.7);
+    pulse->setDuration(0.1);
+    pulse->setFillMode(zx::FillMode::Forwards);
+    pulse->setRemovedOnCompletion(false);
+    m_pIcon2->layer().addAnimation(pulse, "animateOpacity");
+    if (m_pIcon2->isHidden())
+        m_pIcon2->setHidden(false);
+}

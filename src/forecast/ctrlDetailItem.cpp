@@ -1,0 +1,857 @@
+#include "forecast/ctrlDetailItem.h"
+
+#include "forecast/ctrlBigTempCtl.h"
+#include "forecast/ctrlDetail.h"
+#include "forecast/ctrlDetail2Way.h"
+#include "forecast/ctrlDetailBar.h"
+#include "forecast/ctrlDetailDayNight.h"
+#include "forecast/ctrlItem.h"
+#include "forecast/detailMetrics.h"
+
+#include "clock/UIAnimatedImage.h"
+#include "clock/sIconCode.h"
+#include "controls/TransitionImageView.h"
+#include "controls/VerticallyAlignedLabel.h"
+#include "feeds/cityCode.h"
+#include "feeds/iconService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Utf8.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string_view>
+
+namespace {
+
+double s(double n)
+{
+    return cfgService::scaleX(static_cast<float>(n));
+}
+
+constexpr int kEnglish = 1033;
+constexpr int kRussian = 1049;
+constexpr int kNowWidget = 4;
+
+std::mutex& factoryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+IEventsPanel::Factory& eventsFactory()
+{
+    static IEventsPanel::Factory factory;
+    return factory;
+}
+
+size_t characterCount(const std::string& text)
+{
+    size_t count = 0;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        char32_t c;
+        size_t n = zx::utf8DecodeFirst(rest, c);
+        rest.remove_prefix(n ? n : 1);
+        ++count;
+    }
+    return count;
+}
+
+// A description of fewer than 3 characters gives way to the next one.
+bool usable(const std::optional<std::string>& text)
+{
+    return text && characterCount(*text) >= 3;
+}
+
+bool isNowWidget()
+{
+    return cfgService::getWidgetType() == kNowWidget;
+}
+
+bool isXClass()
+{
+    return cfgService::isIPhoneX() || cfgService::isIPhoneXR_XMax();
+}
+
+// The gap between two bar tiles.
+double barGap(int colorScheme)
+{
+    if (cfgService::isIPad()) {
+        if (cfgService::isLandscape())
+            return s(2);
+        if (cfgService::isIPadPro105())
+            return 12;
+        return colorScheme == 1 ? 4 : 2;
+    }
+    if (cfgService::isiPhone3Inch() || cfgService::isiPhone4Inch())
+        return 2;
+    if (cfgService::isIPhone4_7Inch())
+        return 5;
+    if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXR_XMax())
+        return 8;
+    if (cfgService::isIPhoneX())
+        return 10;
+    return 2;
+}
+
+// The detail pages' own picture of a code, else the strip's picture of it:
+// a code without a large drawing still shows its weather, not "N/A".
+zx::ImagePtr pictureForCode(int code, int iconset)
+{
+    if (auto name = iconService::iconNameByCode(code, iconset)) {
+        if (auto image = cfgService::imageNamedForDevice(*name))
+            return image;
+    }
+    return iconService::imageByCode(code, 3);
+}
+
+const unsigned kBarTypes[] = { ctrlDetailBar::kChance, ctrlDetailBar::kHumidity, ctrlDetailBar::kCloudCover,
+    ctrlDetailBar::kUV, ctrlDetailBar::kGeomagnetic };
+
+} // namespace
+
+struct ctrlDetailItem::Geometry {
+    double width;
+    double offset;
+    double top;
+    double pageHeight;
+    bool landscape;
+    bool pad;
+};
+
+// ---- Class operations --------------------------------------------------------------------------
+
+double ctrlDetailItem::getDefaultHeight(int type, int animationMode)
+{
+    double page = getDefaultDetailHeight();
+    double strip = ctrlItem::stripHeight(false);
+    if (type == kEventsPulledUp)
+        return page + strip;
+    if (isNowWidget())
+        return type == kBigIcon ? 0 : page;
+    if (type == kBigIcon && animationMode != 0)
+        return page + strip;
+    return page;
+}
+
+void ctrlDetailItem::setEventsPanelFactory(IEventsPanel::Factory factory)
+{
+    std::lock_guard guard(factoryLock());
+    eventsFactory() = std::move(factory);
+}
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+ctrlDetailItem::ctrlDetailItem(const zx::Rect& frame, int type, std::shared_ptr<CTessalyLanguage> language,
+    std::shared_ptr<cfgService> cfg, int mode, int colorScheme)
+    : zx::View(frame)
+    , m_edtType_(type)
+    , m_pCfgService(std::move(cfg))
+    , m_lang(language ? std::move(language) : CTessalyLanguage::sharedLanguage())
+    , m_efcMode(mode)
+    , m_eclColorScheme(colorScheme)
+{
+    setBackgroundColor(zx::Color::clear());
+    build(frame, false);
+    hideAllDetails();
+}
+
+std::shared_ptr<ctrlDetailItem> ctrlDetailItem::create(const zx::Rect& frame, int type,
+    std::shared_ptr<CTessalyLanguage> language, std::shared_ptr<cfgService> cfg, int mode, int colorScheme)
+{
+    auto page = std::make_shared<ctrlDetailItem>(frame, type, std::move(language), std::move(cfg), mode, colorScheme);
+    if (page->m_pEvents_)
+        page->m_pEvents_->setDelegate(page.get());
+    return page;
+}
+
+ctrlDetailItem::~ctrlDetailItem()
+{
+    if (m_pCCPressure)
+        m_pCCPressure->stopAutoUpdates();
+    detailWillUnload();
+    auto views = subviews();
+    for (auto& view : views)
+        view->removeFromSuperview();
+}
+
+void ctrlDetailItem::updateSize(const zx::Rect& frame)
+{
+    setFrame(frame);
+    build(frame, true);
+}
+
+ctrlDetailItem::Geometry ctrlDetailItem::geometry(const zx::Rect& frame) const
+{
+    Geometry g {};
+    g.width = frame.size.width;
+    g.offset = frame.origin.y;
+    bool header = m_efcMode == 0 && cfgService::prefersBlurHeader();
+    g.top = g.offset + (header ? cfgService::headerHeight() : 0);
+    g.pageHeight = getDefaultDetailHeight();
+    g.landscape = cfgService::isLandscape();
+    g.pad = cfgService::isIPad();
+    return g;
+}
+
+int ctrlDetailItem::animationMode() const
+{
+    return m_pCfgService ? m_pCfgService->getAnimationMode() : 1;
+}
+
+bool ctrlDetailItem::isEnglish() const
+{
+    return m_lang->GetLanguage() == m_lang->GetLCIDDefault();
+}
+
+bool ctrlDetailItem::usesLiveBarometer() const
+{
+    if (!cfgService::isAltimeterPresent() || !m_pCfgService)
+        return false;
+    return m_pCfgService->getCurrentLocationIndex() == m_pCfgService->getCityPosition();
+}
+
+void ctrlDetailItem::build(const zx::Rect& frame, bool updateSize)
+{
+    Geometry g = geometry(frame);
+    switch (m_edtType_) {
+    case kBigIcon:
+        buildBigIcon(g, updateSize);
+        break;
+    case kDetails:
+        buildDetails(g, updateSize);
+        break;
+    case kEvents:
+        buildEvents(g, updateSize);
+        break;
+    default:
+        break;
+    }
+}
+
+void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
+{
+    int animation = animationMode();
+    if (animation == 0) {
+        double w = g.width;
+        if (g.pad)
+            w = std::min<double>(w, cfgService::BIGICONW());
+        double y = g.top + (cfgService::isiPhone4Inch() ? 30 : 0);
+        zx::Rect icon { (g.width - w) / 2, y, w, w / 1.3333 };
+        if (!updateSize) {
+            m_pImage = TransitionImageView::create(icon);
+            m_pImage->setUserInteractionEnabled(false);
+            addSubview(m_pImage);
+        } else if (m_pImage) {
+            m_pImage->setFrame(icon);
+        }
+    } else {
+        zx::Rect icon { 0, g.top, g.width, getDefaultHeight(kBigIcon, animation) };
+        if (!updateSize) {
+            m_pAnimatedImage = UIAnimatedImage::create(icon);
+            m_pAnimatedImage->setUserInteractionEnabled(false);
+            addSubview(m_pAnimatedImage);
+        } else if (m_pAnimatedImage) {
+            m_pAnimatedImage->setFrame(icon);
+        }
+    }
+
+    zx::Rect temp { 0, g.top, s(100), s(100) };
+    if (!updateSize) {
+        m_pTempCtrl = std::make_shared<ctrlBigTempCtl>(temp, 1, m_efcMode, m_lang, m_eclColorScheme);
+        addSubview(m_pTempCtrl);
+    } else if (m_pTempCtrl) {
+        m_pTempCtrl->setFrame(temp);
+    }
+
+    double height = s(13) * 12;
+    double bottom = g.offset + g.pageHeight;
+    if (!g.pad)
+        bottom -= cfgService::isiPhone4Inch() ? 0 : s(15);
+    else if (g.landscape && animation != 0)
+        bottom += s(7);
+    else
+        bottom -= s(7);
+    zx::Rect desc { s(5), bottom - height, g.width - 2 * s(5), height };
+    if (updateSize) {
+        for (auto* label : { m_pDescLabel.get(), m_pDescLabelShort.get() }) {
+            if (label)
+                label->setFrame(desc);
+        }
+        return;
+    }
+    bool dark = m_eclColorScheme != 1;
+    int style = m_pCfgService ? m_pCfgService->getDescription() : -1;
+    for (int i = 0; i < 2; ++i) {
+        auto label = VerticallyAlignedLabel::create(desc);
+        label->setFont(cfgService::defaultFontOfSize(13, 10));
+        label->setTextAlignment(zx::TextAlignment::Center);
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.6);
+        label->setVerticalAlignment(VerticallyAlignedLabel::Bottom);
+        label->setIsDrawBack(false);
+        label->setBackgroundColor(zx::Color::clear());
+        label->setNumberOfLines(i == 0 ? 12 : 4);
+        label->setTextColor(dark ? zx::Color::white() : zx::Color::black());
+        if (dark) {
+            label->setOutlineColor(zx::Color::black());
+            label->setOutlineSize(2);
+        }
+        label->setUserInteractionEnabled(false);
+        addSubview(label);
+        (i == 0 ? m_pDescLabel : m_pDescLabelShort) = label;
+    }
+    // Without a settings store both start shown.
+    if (style == 0)
+        m_pDescLabelShort->setAlpha(0);
+    else if (style == 1)
+        m_pDescLabel->setAlpha(0);
+}
+
+std::shared_ptr<ctrlDetail2Way> ctrlDetailItem::placeTile(
+    std::shared_ptr<ctrlDetail2Way> tile, int type, const zx::Rect& frame, bool updateSize)
+{
+    if (updateSize) {
+        if (tile)
+            tile->setFrame(frame);
+        return tile;
+    }
+    tile = ctrlDetail2Way::create(frame, type, m_lang, m_eclColorScheme, m_efcMode);
+    addSubview(tile);
+    return tile;
+}
+
+void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
+{
+    double contentStart = g.top;
+    if (m_efcMode == 0) {
+        if (cfgService::isiPhone4Inch())
+            contentStart += 9;
+        else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhone5Inch() || isXClass())
+            contentStart += 20;
+    }
+
+    bool whiteTop = m_eclColorScheme == 1 && m_efcMode != 2 && m_efcMode != 8 && m_pCfgService
+        && m_pCfgService->getColorTheme() == 1;
+    if (whiteTop || m_pimgWhiteTop) {
+        double h = 94;
+        if (g.pad)
+            h = g.landscape ? 149 : 203;
+        else if (m_efcMode == 0) {
+            if (cfgService::isiPhone4Inch())
+                h = 122;
+            else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
+                h = 147;
+            else if (cfgService::isIPhone5Inch())
+                h = 154;
+            else if (cfgService::isIPhoneXR_XMax())
+                h = 187.88;
+        }
+        zx::Rect top { 0, g.offset, g.width, h };
+        if (!updateSize) {
+            m_pimgWhiteTop = zx::ImageView::create(top);
+            m_pimgWhiteTop->setHidden(true);
+            addSubview(m_pimgWhiteTop);
+        } else {
+            m_pimgWhiteTop->setFrame(top);
+        }
+        if (g.pad || !updateSize)
+            m_pimgWhiteTop->setImage(cfgService::imageNamedForDevice(std::string("wback_top")));
+    }
+
+    double iconH = getDefaultDetailIconHeight();
+    if (m_efcMode == 2)
+        iconH = s(47);
+    else if (isNowWidget())
+        iconH = s(48);
+    double iconW = iconH * 1.33333;
+    zx::Rect icon { (g.width - iconW) / 2, contentStart + (g.pad && g.landscape ? s(7) : 0), iconW, iconH };
+    if (!updateSize) {
+        m_pImgDetailIcon = TransitionImageView::create(icon);
+        m_pImgDetailIcon->setUserInteractionEnabled(false);
+        if (m_efcMode != 2)
+            addSubview(m_pImgDetailIcon);
+    } else {
+        m_pImgDetailIcon->setFrame(icon);
+    }
+
+    double textY = icon.origin.y + (g.landscape ? iconH / 4 : 0);
+    zx::Rect day { s(5), textY, icon.origin.x - s(5), iconH };
+    zx::Rect night { icon.maxX(), textY, g.width - s(5) - icon.maxX(), iconH };
+    if (!updateSize) {
+        m_pDayCtrl = ctrlDetailDayNight::create(day, false, m_lang, m_eclColorScheme);
+        m_pNightCtrl = ctrlDetailDayNight::create(night, true, m_lang, m_eclColorScheme);
+        if (m_efcMode != 8)
+            addSubview(m_pDayCtrl);
+        addSubview(m_pNightCtrl);
+    } else {
+        m_pDayCtrl->setFrame(day);
+        m_pNightCtrl->setFrame(night);
+    }
+
+    buildDayGroup(g, updateSize, icon);
+    buildCurrentGroup(g, updateSize, icon);
+}
+
+void ctrlDetailItem::buildDayGroup(const Geometry& g, bool updateSize, const zx::Rect& icon)
+{
+    double T = getDefaultDetail2WayHeight();
+    double gap = s(3);
+    double half = g.width / 2;
+    zx::Rect wind { (g.width - half) / 2, icon.maxY() + gap, half, T };
+    m_pWind = placeTile(m_pWind, ctrlDetail2Way::kDayWind, wind, updateSize);
+
+    double rowY = wind.maxY() + gap;
+    zx::Rect sun, sunLen, moon, phase;
+    double barsX = s(5);
+    double barsW = g.width - 2 * s(5);
+    if (g.landscape) {
+        double colW = half - 2 * s(5);
+        sun = { s(5), rowY, colW, T };
+        sunLen = { s(5), sun.maxY() + gap, colW, T };
+        moon = { s(5), sunLen.maxY() + gap, colW, T };
+        phase = { s(5), moon.maxY() + gap, colW, T };
+        barsX = half;
+        barsW = half - s(5);
+    } else {
+        sun = { s(5), rowY, half - s(5) - gap, T };
+        sunLen = { s(5), rowY + T + gap, half - s(5) - gap, T };
+        moon = { half, rowY, half - s(5), T };
+        phase = { half, rowY + T + gap, half - s(5), T };
+    }
+    m_pSunLen = placeTile(m_pSunLen, ctrlDetail2Way::kDayLength, sunLen, updateSize);
+    if (m_efcMode != 2 && m_efcMode != 8)
+        m_pSun = placeTile(m_pSun, ctrlDetail2Way::kSun, sun, updateSize);
+    m_pMoon = placeTile(m_pMoon, ctrlDetail2Way::kMoon, moon, updateSize);
+    m_pPhase = placeTile(m_pPhase, ctrlDetail2Way::kMoonPhase, phase, updateSize);
+    double tilesBottom = g.landscape ? wind.maxY() : sunLen.maxY();
+    buildBars(g, updateSize, tilesBottom, barsX, barsW);
+}
+
+double ctrlDetailItem::buildBars(const Geometry& g, bool updateSize, double tilesBottom, double barsX, double barsW)
+{
+    double h = getDefaultDetailBarHeight();
+    double gap = barGap(m_eclColorScheme);
+    double total = 5 * h + 4 * gap;
+    double space = g.offset + g.pageHeight - tilesBottom;
+    double y = tilesBottom + std::max(0.0, (space - total) / 2);
+    std::shared_ptr<ctrlDetailBar>* bars[] = { &m_pPPCP, &m_pPHUM, &m_pClc, &m_pPUV, &m_pPGeo };
+    for (int i = 0; i < 5; ++i) {
+        zx::Rect frame { barsX, y + i * (h + gap), barsW, h };
+        auto& bar = *bars[i];
+        if (updateSize) {
+            bar->setFrame(frame);
+            continue;
+        }
+        bar = ctrlDetailBar::create(frame, static_cast<int>(kBarTypes[i]), m_lang, m_eclColorScheme);
+        addSubview(bar);
+    }
+    return y + total;
+}
+
+void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const zx::Rect& icon)
+{
+    bool compactModes = m_efcMode == 2 || m_efcMode == 8;
+    double tempH = s(47);
+    zx::Rect temp { s(5), icon.midY() - tempH / 2, icon.origin.x - s(5), tempH };
+    if (g.landscape)
+        temp.origin.y = icon.origin.y + s(5);
+    if (compactModes)
+        temp = { s(5), icon.origin.y, g.width / 2, tempH };
+    if (!updateSize) {
+        m_pTempCtrl = std::make_shared<ctrlBigTempCtl>(temp, 2, m_efcMode, m_lang, m_eclColorScheme);
+        addSubview(m_pTempCtrl);
+    } else {
+        m_pTempCtrl->setFrame(temp);
+    }
+
+    zx::Rect place = m_pNightCtrl->frame();
+    if (m_efcMode == 8)
+        place = { icon.maxX(), icon.origin.y, g.width - icon.maxX(), icon.size.height };
+    else if (m_efcMode == 2)
+        place = { temp.maxX() + s(10), icon.origin.y, g.width - temp.maxX() - s(10), icon.size.height };
+    else if (g.landscape)
+        place.origin.y = temp.origin.y;
+    zx::Rect text { place.origin.x, place.origin.y, place.size.width - s(6), icon.size.height };
+    if (!updateSize) {
+        m_pCCDesc = zx::Label::create(text);
+        m_pCCDesc->setBackgroundColor(zx::Color::clear());
+        m_pCCDesc->setTextColor(m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white());
+        m_pCCDesc->setNumberOfLines(compactModes ? 5 : 4);
+        m_pCCDesc->setFont(cfgService::defaultFontOfSize(compactModes ? 13 : 14, compactModes ? 13 : 14));
+        m_pCCDesc->setTextAlignment(m_efcMode == 8 ? zx::TextAlignment::Right : zx::TextAlignment::Center);
+        m_pCCDesc->setLineBreakMode(zx::LineBreakMode::TruncateTail);
+        addSubview(m_pCCDesc);
+    } else {
+        m_pCCDesc->setFrame(text);
+    }
+
+    double T = getDefaultDetail2WayHeight();
+    double gap = s(3);
+    int count = m_efcMode == 8 ? 4 : 3;
+    // Four tiles share the row of the now widget, so none falls off its edge.
+    double tileW = (g.width - (count + 1) * gap) / count;
+    double rowY = icon.maxY() + gap;
+    auto slot = [&](int i) { return zx::Rect { gap + i * (tileW + gap), rowY, tileW, T }; };
+    int pressureType = usesLiveBarometer() ? ctrlDetail2Way::kLivePressure : ctrlDetail2Way::kPressure;
+    int humidityType = m_efcMode == 8 ? ctrlDetail2Way::kPrecipitation : ctrlDetail2Way::kHumidity;
+    if (m_efcMode == 2) {
+        double halfW = (g.width - 3 * gap) / 2;
+        m_pCCPressure = placeTile(m_pCCPressure, pressureType, slot(0), updateSize);
+        m_pCCHumidity = placeTile(m_pCCHumidity, humidityType, { gap, rowY, halfW, T }, updateSize);
+        m_pCCWind = placeTile(m_pCCWind, ctrlDetail2Way::kWind, { 2 * gap + halfW, rowY, halfW, T }, updateSize);
+        double inset = (m_lang->GetLanguage() == kEnglish || m_lang->GetLanguage() == kRussian) ? s(30) : s(3);
+        m_pSun = placeTile(m_pSun, ctrlDetail2Way::kSun, { inset, rowY + T + gap, g.width - 2 * inset, T }, updateSize);
+        return;
+    }
+    m_pCCPressure = placeTile(m_pCCPressure, pressureType, slot(0), updateSize);
+    m_pCCHumidity = placeTile(m_pCCHumidity, humidityType, slot(1), updateSize);
+    m_pCCWind = placeTile(m_pCCWind, ctrlDetail2Way::kWind, slot(2), updateSize);
+    if (m_efcMode == 8)
+        m_pCCUV = placeTile(m_pCCUV, ctrlDetail2Way::kUV, slot(3), updateSize);
+}
+
+void ctrlDetailItem::buildEvents(const Geometry& g, bool updateSize)
+{
+    zx::Rect frame { 0, g.top + s(10), g.width, s(4500) };
+    if (updateSize) {
+        if (m_pEvents_) {
+            if (auto view = m_pEvents_->panelView())
+                view->setFrame({ frame.origin.x, frame.origin.y, frame.size.width, view->frame().size.height });
+        }
+        return;
+    }
+    IEventsPanel::Factory factory;
+    {
+        std::lock_guard guard(factoryLock());
+        factory = eventsFactory();
+    }
+    if (!factory)
+        return;
+    m_pEvents_ = factory(frame, m_lang, m_pCfgService, m_efcMode, m_eclColorScheme);
+    if (m_pEvents_) {
+        if (auto view = m_pEvents_->panelView())
+            addSubview(view);
+    }
+}
+
+void ctrlDetailItem::hideAllDetails()
+{
+    std::vector<zx::View*> views { m_pDayCtrl.get(), m_pNightCtrl.get(), m_pSun.get(), m_pMoon.get(), m_pPhase.get(),
+        m_pSunLen.get(), m_pWind.get(), m_pPPCP.get(), m_pPHUM.get(), m_pPUV.get(), m_pPGeo.get(), m_pClc.get(),
+        m_pCCDesc.get(), m_pCCPressure.get(), m_pCCWind.get(), m_pCCHumidity.get(), m_pCCUV.get() };
+    if (m_edtType_ == kDetails)
+        views.push_back(m_pTempCtrl.get());
+    if (m_pEvents_)
+        views.push_back(m_pEvents_->panelView().get());
+    for (zx::View* view : views) {
+        if (view)
+            view->setHidden(true);
+    }
+}
+
+void ctrlDetailItem::layoutSubviews()
+{
+    zx::View::layoutSubviews();
+    if (m_edtType_ != kEvents || !m_pEvents_)
+        return;
+    if (auto view = m_pEvents_->panelView())
+        view->setNeedsLayout();
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+void ctrlDetailItem::Load(ctrlItem* item, bool visible)
+{
+    if (!visible) {
+        m_blDirty_ = true;
+        return;
+    }
+    m_blDirty_ = false;
+    if (!item)
+        return;
+    if (m_pTempCtrl) {
+        m_pTempCtrl->setText(item->getTempStr());
+        if (item->m_ewType() == cityCode::kCurrent) {
+            m_pTempCtrl->setText2(item->getFeelsLikeStr());
+            m_pTempCtrl->setTempTrend(item->m_etTempTrend());
+        } else if (item->m_ewType() == cityCode::kDay) {
+            m_pTempCtrl->setText2(item->getLoTempStr());
+        }
+    }
+    if (m_edtType_ == kBigIcon)
+        loadBigIcon(*item);
+    else if (m_edtType_ == kDetails)
+        loadDetails(*item);
+    else if (m_edtType_ == kEvents) {
+        m_iAlertCount_ = item->m_iAlertCount();
+        m_iSpecDayCount_ = item->m_iSpecDayCount();
+        m_iEQCount_ = item->m_iEQCount();
+        if (m_pEvents_)
+            m_pEvents_->loadEvents(item);
+    }
+    updateDisplay(item);
+}
+
+void ctrlDetailItem::loadBigIcon(const ctrlItem& item)
+{
+    if (m_pImage)
+        m_pImage->setImage(pictureForCode(item.m_iIcon(), 4), !cfgService::isSlowDevice());
+    if (m_pAnimatedImage) {
+        sIconCode code;
+        code.m_blInitialized = true;
+        code.m_iIconCode = item.m_iIcon();
+        code.m_iMoonDay = item.m_iMoonDay();
+        code.m_iMoonPhase = item.m_iMoonPhase();
+        code.m_sLocationCoordinate = { item.m_sLocationCoordinate().latitude, item.m_sLocationCoordinate().longitude };
+        m_pAnimatedImage->setIconCode(code);
+    }
+    std::string shortText = usable(item.getShortText()) ? *item.getShortText() : item.getText().value_or("");
+    std::string fullText = isEnglish() && usable(item.getDescText()) ? *item.getDescText() : shortText;
+    if (m_pDescLabel)
+        m_pDescLabel->setText(fullText);
+    if (m_pDescLabelShort)
+        m_pDescLabelShort->setText(shortText);
+}
+
+void ctrlDetailItem::loadDetails(ctrlItem& item)
+{
+    if (m_pImgDetailIcon) {
+        bool transition
+            = !cfgService::isSlowDevice() && !cfgService::isWidgetType(kNowWidget) && !cfgService::isIntentUIType(2);
+        m_pImgDetailIcon->setImage(pictureForCode(item.m_iIcon(), m_efcMode == 8 ? 3 : 4), transition);
+    }
+    if (m_pimgWhiteTop)
+        m_pimgWhiteTop->setHidden(!(m_pImgDetailIcon && m_pImgDetailIcon->isImage()));
+    if (item.m_ewType() == cityCode::kCurrent) {
+        if (m_pCCDesc)
+            m_pCCDesc->setText(item.getText().value_or(""));
+        for (auto* tile : { m_pCCWind.get(), m_pCCUV.get(), m_pCCHumidity.get() }) {
+            if (tile)
+                tile->Load(&item, true);
+        }
+        if (m_pCCPressure && m_efcMode != 2)
+            m_pCCPressure->Load(&item, true);
+        if (m_efcMode == 2 && m_pSun)
+            m_pSun->Load(&item, true);
+    } else if (item.m_ewType() == cityCode::kDay) {
+        if (m_pDayCtrl)
+            m_pDayCtrl->Load(&item);
+        if (m_pNightCtrl)
+            m_pNightCtrl->Load(&item);
+        for (auto* tile : { m_pSun.get(), m_pMoon.get(), m_pWind.get(), m_pPhase.get(), m_pSunLen.get() }) {
+            if (tile)
+                tile->Load(&item, true);
+        }
+        for (auto* bar : { m_pPPCP.get(), m_pPHUM.get(), m_pClc.get(), m_pPUV.get(), m_pPGeo.get() }) {
+            if (bar)
+                bar->Load(&item, true);
+        }
+    }
+}
+
+void ctrlDetailItem::updateDisplay(const ctrlItem* item)
+{
+    if (!item)
+        return;
+    if (m_pTempCtrl)
+        m_pTempCtrl->updateDisplay(item->m_ewType());
+    auto show = [](zx::View* view, bool shown) {
+        if (view)
+            view->setHidden(!shown);
+    };
+    if (m_edtType_ == kBigIcon)
+        show(m_pTempCtrl.get(), true);
+    if (m_edtType_ == kDetails) {
+        bool day = item->m_ewType() == cityCode::kDay;
+        bool current = item->m_ewType() == cityCode::kCurrent;
+        if (day || current) {
+            for (zx::View* view : std::initializer_list<zx::View*> { m_pDayCtrl.get(), m_pNightCtrl.get(),
+                     m_pPhase.get(), m_pSunLen.get(), m_pWind.get(), m_pMoon.get(), m_pPPCP.get(), m_pPHUM.get(),
+                     m_pPUV.get(), m_pPGeo.get(), m_pClc.get() })
+                show(view, day);
+            show(m_pSun.get(), day || m_efcMode == 2 || m_efcMode == 8);
+            for (zx::View* view : std::initializer_list<zx::View*> {
+                     m_pTempCtrl.get(), m_pCCDesc.get(), m_pCCHumidity.get(), m_pCCWind.get(), m_pCCUV.get() })
+                show(view, current);
+            show(m_pCCPressure.get(), current && m_efcMode != 2);
+        }
+    }
+    if (m_pEvents_)
+        show(m_pEvents_->panelView().get(), true);
+}
+
+// ---- Drags and clicks --------------------------------------------------------------------------
+
+void ctrlDetailItem::setDetailPos(double position)
+{
+    if (m_pEvents_)
+        m_pEvents_->setDetailPos(position);
+    doDraggedToPosition(static_cast<int>(position), animationMode());
+}
+
+void ctrlDetailItem::doDraggedToPosition(int position, int animation)
+{
+    if (m_efcMode == 8)
+        return;
+    double p = std::fabs(static_cast<double>(position));
+    if (m_edtType_ == kEvents) {
+        double h0 = getDefaultHeight(kBigIcon, animation);
+        double h1 = getDefaultHeight(kDetails, animation);
+        double b = std::fabs(h0 - (h1 + h0));
+        double range = std::fabs(h1 + h0) - b;
+        setAlpha(range > 0 ? std::clamp((p - b) / range, 0.0, 1.0) : 1.0);
+        return;
+    }
+    if (m_edtType_ == kBigIcon) {
+        double h1 = std::fabs(getDefaultHeight(kDetails, animation));
+        double r = h1 > 0 ? std::min(p / h1, 1.0) : 1.0;
+        double scale = position >= 1 ? 1 + r : 1;
+        if (animation == 1 && m_pAnimatedImage)
+            m_pAnimatedImage->setScale(static_cast<float>(scale));
+        else if (animation == 0 && m_pImage)
+            m_pImage->setTransform(zx::AffineTransform::makeScale(scale, scale));
+        setAlpha(1 - r);
+        return;
+    }
+    if (m_edtType_ == kDetails) {
+        double d = std::fabs(getDefaultHeight(kBigIcon, 0));
+        setAlpha(position > 1 || d <= 0 ? 0.0 : std::min(p / d, 1.0));
+    }
+}
+
+int ctrlDetailItem::doClick(zx::Point point, int mode)
+{
+    if (mode != 1 && m_edtType_ == kBigIcon) {
+        if (!isEnglish())
+            return 0;
+        if (!m_pDescLabel || !m_pDescLabelShort || m_pDescLabel->isHidden())
+            return 0;
+        zx::Point local { point.x - frame().origin.x, point.y - frame().origin.y };
+        if (!m_pDescLabel->frame().contains(local))
+            return 0;
+        bool fullShown = m_pDescLabel->alpha() > 0;
+        auto full = m_pDescLabel;
+        auto shortLabel = m_pDescLabelShort;
+        zx::View::beginAnimations("DescLabelTransitions");
+        zx::View::setAnimationDuration(0.3);
+        zx::View::setAnimationCurve(zx::ViewAnimationCurve::EaseOut);
+        full->setAlpha(fullShown ? 0 : 1);
+        shortLabel->setAlpha(fullShown ? 1 : 0);
+        zx::View::commitAnimations();
+        if (m_pCfgService) {
+            m_pCfgService->setDescription(fullShown ? 1 : 0);
+            m_pCfgService->savePrefs();
+        }
+        return 0;
+    }
+    if (m_edtType_ == kEvents && m_pEvents_)
+        return m_pEvents_->doClick(point, mode);
+    return 0;
+}
+
+double ctrlDetailItem::getHeight() const
+{
+    if (m_edtType_ != kEvents && m_edtType_ != kEventsPulledUp)
+        return 0;
+    return m_pEvents_ ? m_pEvents_->getHeight() : 0;
+}
+
+void ctrlDetailItem::selectEventTab(int tab)
+{
+    int bit = 0;
+    switch (tab) {
+    case 2:
+        bit = 0x100;
+        break;
+    case 3:
+        bit = 0x1000;
+        break;
+    case 4:
+        bit = 0x400;
+        break;
+    case 7:
+        bit = 0x800;
+        break;
+    case 8:
+        bit = 0x200;
+        break;
+    default:
+        return;
+    }
+    if (m_pEvents_)
+        m_pEvents_->doClick({ 0, 0 }, bit);
+}
+
+void ctrlDetailItem::detailWillBecomeVisible()
+{
+    if (m_edtType_ == kBigIcon && m_pAnimatedImage)
+        m_pAnimatedImage->startAnimations(true);
+}
+
+void ctrlDetailItem::detailWillBecomeHidden()
+{
+    if (m_edtType_ == kBigIcon && m_pAnimatedImage)
+        m_pAnimatedImage->startAnimations(false);
+}
+
+void ctrlDetailItem::detailWillUnload()
+{
+    if (m_edtType_ == kEvents && m_pEvents_)
+        m_pEvents_->setDelegate(nullptr);
+}
+
+void ctrlDetailItem::widgetActiveDisplayModeDidChange(int displayMode)
+{
+    m_wdsmWidgetDisplayMode_ = displayMode;
+}
+
+// ---- The pager above ---------------------------------------------------------------------------
+
+IRequestResync* ctrlDetailItem::resyncSuperview() const
+{
+    return dynamic_cast<IRequestResync*>(superview());
+}
+
+void ctrlDetailItem::requestResync(zx::View*)
+{
+    auto* pager = resyncSuperview();
+    if (!pager)
+        return;
+    m_blDirty_ = true;
+    pager->requestResync(this);
+}
+
+void ctrlDetailItem::eventTabSelected(int tab)
+{
+    if (auto* pager = resyncSuperview())
+        pager->eventTabSelected(tab);
+}
+
+zx::Size ctrlDetailItem::requestDetailSize()
+{
+    if (auto* pager = resyncSuperview())
+        return pager->requestDetailSize();
+    return { 0, 0 };
+}
+
+bool ctrlDetailItem::pointInside(zx::Point, const zx::Event*) const
+{
+    auto* pager = dynamic_cast<const ctrlDetail*>(superview());
+    if (!pager)
+        return false;
+    int last = pager->m_edtLast();
+    return last == m_edtType_ || (last == 3 && m_edtType_ == kEvents);
+}
+
+zx::View* ctrlDetailItem::hitTest(zx::Point point, const zx::Event* event)
+{
+    if (!pointInside(point, event))
+        return nullptr;
+    return zx::View::hitTest(point, event);
+}

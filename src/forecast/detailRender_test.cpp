@@ -1,0 +1,284 @@
+// Whole forecast pages with their detail pager rendered offscreen on phones
+// and tablets in four languages. Every text of the page on screen must fit
+// its label (measured at the size it is drawn at), stay on the screen and
+// keep clear of every other text. The PNGs stay in the build folder
+// (detail-render/) for a look.
+#include "forecast/ctrlDetail.h"
+
+#include "forecast/DetailTestSupport.h"
+#include "forecast/ctrlBigTempCtl.h"
+#include "forecast/ctrlDetail2Way.h"
+#include "forecast/ctrlDetailBar.h"
+#include "forecast/ctrlDetailDayNight.h"
+#include "forecast/ctrlDetailItem.h"
+
+#include "controls/VerticallyAlignedLabel.h"
+#include "i18n/CTessalyLanguage.h"
+
+#include "platform/base/Locale.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <filesystem>
+
+namespace {
+
+using SC = zx::DeviceProfile::ScreenClass;
+
+struct Language {
+    const char* code;
+    const char* locale;
+};
+
+struct Device {
+    SC screen;
+    const char* name;
+};
+
+class DetailRenderTest : public ForecastTest {
+protected:
+    void SetUp() override
+    {
+        ForecastTest::SetUp();
+        ctrlDetail::install();
+        cfgService::sharedCfgService()->setDetail(1);
+    }
+
+    void TearDown() override
+    {
+        m_locale.reset();
+        ForecastTest::TearDown();
+    }
+
+    void useLanguage(const Language& language)
+    {
+        std::string code = language.code;
+        std::string locale = language.locale;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
+        CTessalyLanguage::resetCache();
+        m_locale.reset();
+        m_locale.emplace(locale);
+    }
+
+    void useDevice(SC screen)
+    {
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+    }
+
+    // The fixture week with every value a detail page shows.
+    static std::shared_ptr<cityCode> richForecast(zx::Date now)
+    {
+        auto forecast = weekForecast(now, 10);
+        const char* phases[] = { "New Moon", "Waxing Crescent", "First Quarter", "Waxing Gibbous", "Full Moon" };
+        int day = 0;
+        for (auto& item : forecast->m_pDays()) {
+            if (item->getType() == cityCode::kCurrent) {
+                item->setM_iHmid(64);
+                item->setM_iPressure(1013);
+                item->setM_iWindDirection(225);
+                item->setM_dWindSpeed(14);
+                item->setM_text(std::string("Partly cloudy with a light breeze from the southwest"));
+                continue;
+            }
+            if (item->getType() != cityCode::kDay)
+                continue;
+            item->setM_iHmid(55 + day);
+            item->setM_iUv(3 + day % 6);
+            item->setM_iGeoIndex(day % 9);
+            item->setM_iClc(10 * (day % 10));
+            item->setM_iMoonPhase(day % 8);
+            item->setM_iMoonDay(day == 0 ? 0 : 10 + day);
+            item->setM_strMoonp(std::string(phases[day % 5]));
+            item->setM_strMoonr(std::string("10:2") + std::to_string(day % 10) + " PM");
+            item->setM_strMoons(std::string("11:0") + std::to_string(day % 10) + " AM");
+            item->setM_iSunLen(47100 + 60 * day);
+            item->setM_iSunDiff(60 * (day % 3) - 60);
+            item->setM_iWindDirection(90 * (day % 4));
+            item->setM_dWindSpeed(10 + day);
+            item->setM_text(std::string("Mostly sunny in the morning, clouds building in the afternoon"));
+            item->setM_nightText(std::string("Partly cloudy, with a chance of a shower late"));
+            ++day;
+        }
+        return forecast;
+    }
+
+    std::shared_ptr<forecastCtrl> show(const std::shared_ptr<zx::Window>& window)
+    {
+        auto page = forecastCtrl::create(window->bounds(), 0, std::string("10001"), std::string("guid-detail"),
+            cfgService::sharedCfgService(), std::nullopt, 0);
+        window->addSubview(page);
+        page->Load(feedFor(richForecast(at(13, 40)), at(13, 30).timeIntervalSince1970()).get());
+        return page;
+    }
+
+    static void settleFrames(zx::OffscreenHost& host, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            zx::RunLoop::main().advanceAndRun(1.0 / 30);
+            host.renderFrame();
+        }
+    }
+
+    static std::string pngPath(const std::string& name)
+    {
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "detail-render";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
+
+    static bool shown(const zx::View* view)
+    {
+        for (; view; view = view->superview()) {
+            if (view->isHidden() || view->alpha() < 0.01)
+                return false;
+        }
+        return true;
+    }
+
+    static void collectLabels(zx::View* view, std::vector<zx::Label*>& out)
+    {
+        if (auto* label = dynamic_cast<zx::Label*>(view)) {
+            if (shown(label) && !label->text().empty())
+                out.push_back(label);
+        }
+        for (auto& sub : view->subviews())
+            collectLabels(sub.get(), out);
+    }
+
+    // The rectangle the label's text covers, in window points.
+    static zx::Rect textRect(const zx::Label& label)
+    {
+        zx::Font font = label.font().withSize(label.displayedFontSize());
+        zx::Rect bounds = label.bounds();
+        zx::Size size = label.numberOfLines() == 1 ? zx::TextLayout::measure(label.text(), font)
+                                                   : zx::TextLayout::measure(label.text(), font, bounds.size.width,
+                                                       zx::LineBreakMode::WordWrap, label.numberOfLines());
+        double w = std::min(size.width, bounds.size.width);
+        double h = std::min(size.height, bounds.size.height);
+        double x = bounds.origin.x;
+        auto alignment = label.textAlignment();
+        if (alignment == zx::TextAlignment::Center)
+            x += (bounds.size.width - w) / 2;
+        else if (alignment == zx::TextAlignment::Right)
+            x += bounds.size.width - w;
+        double y = bounds.origin.y + (bounds.size.height - h) / 2;
+        if (auto* vertical = dynamic_cast<const VerticallyAlignedLabel*>(&label)) {
+            if (vertical->verticalAlignment() == VerticallyAlignedLabel::Top)
+                y = bounds.origin.y;
+            else if (vertical->verticalAlignment() == VerticallyAlignedLabel::Bottom)
+                y = bounds.maxY() - h;
+        }
+        return label.convertRectToView({ x, y, w, h }, nullptr);
+    }
+
+    // Every text of the page fits, stays on screen and touches no other text.
+    void checkTexts(ctrlDetailItem* page, const zx::Rect& screen, const char* what)
+    {
+        SCOPED_TRACE(what);
+        std::vector<zx::Label*> labels;
+        collectLabels(page, labels);
+        EXPECT_GE(labels.size(), 3u);
+        std::vector<zx::Rect> rects;
+        for (zx::Label* label : labels) {
+            SCOPED_TRACE(label->text());
+            zx::Font font = label->font().withSize(label->displayedFontSize());
+            zx::Rect bounds = label->bounds();
+            if (label->numberOfLines() == 1) {
+                EXPECT_LE(zx::TextLayout::measure(label->text(), font).width, bounds.size.width + 0.5) << "cut";
+            } else if (label->lineBreakMode() != zx::LineBreakMode::TruncateTail) {
+                double needed = zx::TextLayout::measure(label->text(), font, bounds.size.width).height;
+                EXPECT_LE(needed, bounds.size.height + 0.5) << "cut";
+            } else {
+                // Forecast prose ends in an ellipsis after its lines, by design;
+                // the lines it keeps must fit the label.
+                double kept = zx::TextLayout::measure(
+                    label->text(), font, bounds.size.width, zx::LineBreakMode::TruncateTail, label->numberOfLines())
+                                  .height;
+                EXPECT_LE(kept, bounds.size.height + 0.5) << "lines cut";
+            }
+            zx::Rect r = textRect(*label);
+            EXPECT_GE(r.origin.x, screen.origin.x - 0.5);
+            EXPECT_LE(r.maxX(), screen.maxX() + 0.5);
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                // A line box holds more than the glyphs above and below them.
+                zx::Rect a = rects[i].insetBy(0.5, labels[i]->font().pointSize() * 0.15);
+                bool overlap = a.intersects(rects[j].insetBy(0.5, labels[j]->font().pointSize() * 0.15));
+                EXPECT_FALSE(overlap) << "\"" << labels[i]->text() << "\" and \"" << labels[j]->text() << "\"";
+            }
+        }
+    }
+
+    std::optional<zx::ScopedLocale> m_locale;
+    const zx::Color m_background = zx::Color::fromRGB8(14, 20, 28);
+};
+
+TEST_F(DetailRenderTest, DetailPagesAreLegibleOnEveryDeviceAndLanguage)
+{
+    setNow(at(13, 40));
+    const Device devices[] = { { SC::Phone4, "phone4" }, { SC::Phone4_7, "phone4_7" }, { SC::PhoneX, "phoneX" },
+        { SC::PhoneXSMax, "phoneXSMax" }, { SC::Pad12_9, "pad12_9" } };
+    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    for (const Device& device : devices) {
+        for (const Language& language : languages) {
+            SCOPED_TRACE(testing::Message() << device.name << " " << language.code);
+            useDevice(device.screen);
+            useLanguage(language);
+            zx::Rect bounds = zx::Screen::mainScreen().bounds();
+            auto window = zx::Window::create(bounds);
+            window->setBackgroundColor(m_background);
+            window->makeKeyAndVisible();
+            auto page = show(window);
+            zx::OffscreenHost host;
+            host.renderFrame();
+            zx::RunLoop::main().advanceAndRun(1.3);
+            settleFrames(host, 5);
+            auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
+            ASSERT_TRUE(pager);
+            ASSERT_EQ(pager->pages().size(), 3u);
+            ctrlDetailItem* details = pager->pageOfType(1);
+            std::string stem = zx::format("detail-%@-%@", std::string(device.name), std::string(language.code));
+
+            // A day: the day and night texts, the five day tiles and the bars.
+            page->selectedItem(1);
+            page->setDetail(1, false);
+            settleFrames(host, 12);
+            host.writePNG(pngPath(stem + "-day.png"));
+            EXPECT_FALSE(details->chanceBar()->isHidden());
+            EXPECT_FALSE(details->phaseTile()->isHidden());
+            EXPECT_TRUE(details->ccPressureTile()->isHidden());
+            checkTexts(details, bounds, "day");
+
+            // The current conditions: temperature, text and the three tiles.
+            page->selectedItem(0);
+            settleFrames(host, 12);
+            host.writePNG(pngPath(stem + "-now.png"));
+            EXPECT_TRUE(details->chanceBar()->isHidden());
+            EXPECT_FALSE(details->ccPressureTile()->isHidden());
+            EXPECT_FALSE(details->ccDescLabel()->isHidden());
+            checkTexts(details, bounds, "now");
+
+            // The big icon with the description.
+            page->setDetail(0, false);
+            settleFrames(host, 12);
+            host.writePNG(pngPath(stem + "-icon.png"));
+            ctrlDetailItem* icon = pager->pageOfType(0);
+            EXPECT_FALSE(icon->descLabel()->text().empty());
+            checkTexts(icon, bounds, "big icon");
+
+            page->m_pDaysCtrl()->stopTimer();
+            window->setHidden(true);
+        }
+    }
+}
+
+} // namespace
