@@ -4,7 +4,8 @@
 // details; drag the pages up and down; a sideways swipe asks for the next
 // location, which this demonstration only prints ("next-location 1" for the
 // next, 0 for the previous). Run without arguments for a window, or with
-// --png <file> for a screenshot of the details page.
+// --png <file> for a screenshot; --page 0, 1 or 2 chooses the page shown
+// first (the big icon, the details or the events).
 
 #include "DemoScreenshot.h"
 
@@ -21,6 +22,7 @@
 #include "platform/ui/Window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -55,7 +57,7 @@ public:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zx-forecastdemo [--png <file>]\n");
+    std::fprintf(stderr, "usage: zx-forecastdemo [--png <file>] [--page 0|1|2]\n");
     return 2;
 }
 
@@ -64,12 +66,17 @@ int usage()
 int main(int argc, char** argv)
 {
     std::string png;
+    int startPage = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
+        else if (!std::strcmp(argv[i], "--page") && i + 1 < argc)
+            startPage = std::atoi(argv[++i]);
         else
             return usage();
     }
+    if (startPage > 2)
+        return usage();
     bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
     if (headless && png.empty())
         png = "zx-forecastdemo.png";
@@ -77,6 +84,8 @@ int main(int argc, char** argv)
     weatherServiceFeed::install();
     ctrlDetail::install();
     auto cfg = cfgService::sharedCfgService();
+    if (startPage >= 0)
+        cfg->setDetail(startPage);
     std::string code = "10001";
 
     auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
@@ -91,7 +100,6 @@ int main(int argc, char** argv)
 
     if (headless) {
         zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == forecastCtrl::kStatusCompleted; }, 20);
-        page->setDetail(1, false);
         return writeDemoScreenshot("zx-forecastdemo", png, 1.5);
     }
     zx::SdlHost host;

@@ -401,28 +401,31 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
 void ctrlDetailItem::buildDayGroup(const Geometry& g, bool updateSize, const zx::Rect& icon)
 {
     double T = getDefaultDetail2WayHeight();
+    // The captions of a tile stand a little above its top, so the rows keep
+    // a wider gap than the columns.
     double gap = s(3);
+    double rowGap = s(8);
     double half = g.width / 2;
     zx::Rect wind { (g.width - half) / 2, icon.maxY() + gap, half, T };
     m_pWind = placeTile(m_pWind, ctrlDetail2Way::kDayWind, wind, updateSize);
 
-    double rowY = wind.maxY() + gap;
+    double rowY = wind.maxY() + rowGap;
     zx::Rect sun, sunLen, moon, phase;
     double barsX = s(5);
     double barsW = g.width - 2 * s(5);
     if (g.landscape) {
         double colW = half - 2 * s(5);
         sun = { s(5), rowY, colW, T };
-        sunLen = { s(5), sun.maxY() + gap, colW, T };
-        moon = { s(5), sunLen.maxY() + gap, colW, T };
-        phase = { s(5), moon.maxY() + gap, colW, T };
+        sunLen = { s(5), sun.maxY() + rowGap, colW, T };
+        moon = { s(5), sunLen.maxY() + rowGap, colW, T };
+        phase = { s(5), moon.maxY() + rowGap, colW, T };
         barsX = half;
         barsW = half - s(5);
     } else {
         sun = { s(5), rowY, half - s(5) - gap, T };
-        sunLen = { s(5), rowY + T + gap, half - s(5) - gap, T };
+        sunLen = { s(5), rowY + T + rowGap, half - s(5) - gap, T };
         moon = { half, rowY, half - s(5), T };
-        phase = { half, rowY + T + gap, half - s(5), T };
+        phase = { half, rowY + T + rowGap, half - s(5), T };
     }
     m_pSunLen = placeTile(m_pSunLen, ctrlDetail2Way::kDayLength, sunLen, updateSize);
     if (m_efcMode != 2 && m_efcMode != 8)

@@ -267,4 +267,54 @@ TEST_F(DetailPagerTest, CompactModesLoadOnlyTheCurrentConditions)
     EXPECT_FALSE(page->m_blDirty());
 }
 
+TEST_F(DetailPagerTest, AnActivityOpensItsEventsTabASecondLater)
+{
+    struct Case {
+        const char* title;
+        int bit;
+    };
+    const Case cases[] = { { "TideIntent", 0x400 }, { "QuakesIntent", 0x100 }, { "AirIntent", 0x200 },
+        { "BuoyIntent", 0x800 }, { "Flood Warning", 0 } };
+    ctrlDetail::install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_panels.made.clear();
+        auto page = forecastCtrl::create(
+            { 0, 0, 375, 667 }, 0, std::string("10001"), std::string("guid-tab"), m_cfg, std::string(c.title), 0);
+        auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
+        ASSERT_TRUE(pager);
+        EXPECT_EQ(pager->m_edtLast(), 2) << "an alert or activity starts on the events page";
+        ASSERT_EQ(pager->pages().size(), 1u);
+        EXPECT_EQ(pager->pages()[0]->m_edtType(), 2);
+        RecordingEventsPanel* panel = m_panels.last();
+        ASSERT_TRUE(panel);
+        zx::RunLoop::main().advanceAndRun(0.99);
+        EXPECT_TRUE(panel->clicks.empty());
+        zx::RunLoop::main().advanceAndRun(0.02);
+        if (c.bit == 0) {
+            EXPECT_TRUE(panel->clicks.empty()) << "no tab for an ordinary alert title";
+        } else {
+            ASSERT_EQ(panel->clicks.size(), 1u);
+            EXPECT_EQ(panel->clicks[0].mode, c.bit);
+            EXPECT_DOUBLE_EQ(panel->clicks[0].point.x, 0);
+        }
+        zx::RunLoop::main().advanceAndRun(0.3);
+        EXPECT_EQ(pager->pages().size(), 3u);
+    }
+}
+
+TEST_F(DetailPagerTest, EventsPageSelectsOnlyTheTabsItKnows)
+{
+    auto pager = allPagesAt(2);
+    ctrlDetailItem* events = pager->pageOfType(2);
+    RecordingEventsPanel* panel = m_panels.last();
+    for (int tab : { 5, 6, 1, 9, -1 })
+        events->selectEventTab(tab);
+    EXPECT_TRUE(panel->clicks.empty());
+    events->selectEventTab(3);
+    ASSERT_EQ(panel->clicks.size(), 1u);
+    EXPECT_EQ(panel->clicks[0].mode, 0x1000);
+    EXPECT_EQ(panel->delegate, events) << "the page hears its panel";
+}
+
 } // namespace
