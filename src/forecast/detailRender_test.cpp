@@ -222,13 +222,13 @@ protected:
     const zx::Color m_background = zx::Color::fromRGB8(14, 20, 28);
 };
 
-TEST_F(DetailRenderTest, DetailPagesAreLegibleOnEveryDeviceAndLanguage)
+class DetailRenderOnDevice : public DetailRenderTest, public testing::WithParamInterface<Device> { };
+
+TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
 {
     setNow(at(13, 40));
-    const Device devices[] = { { SC::Phone4, "phone4" }, { SC::Phone4_7, "phone4_7" }, { SC::PhoneX, "phoneX" },
-        { SC::PhoneXSMax, "phoneXSMax" }, { SC::Pad12_9, "pad12_9" } };
     const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
-    for (const Device& device : devices) {
+    for (const Device& device : { GetParam() }) {
         for (const Language& language : languages) {
             SCOPED_TRACE(testing::Message() << device.name << " " << language.code);
             useDevice(device.screen);
@@ -280,5 +280,10 @@ TEST_F(DetailRenderTest, DetailPagesAreLegibleOnEveryDeviceAndLanguage)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DetailRenderOnDevice,
+    testing::Values(Device { SC::Phone4, "phone4" }, Device { SC::Phone4_7, "phone4_7" },
+        Device { SC::PhoneX, "phoneX" }, Device { SC::PhoneXSMax, "phoneXSMax" }, Device { SC::Pad12_9, "pad12_9" }),
+    [](const testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 } // namespace
