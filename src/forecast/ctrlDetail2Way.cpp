@@ -6,6 +6,7 @@
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
@@ -215,7 +216,7 @@ void ctrlDetail2Way::setIcon(const std::string& name)
 {
     m_iconName = name;
     if (m_pIcon)
-        m_pIcon->setImage(name.empty() ? nullptr : cfgService::imageNamedForDevice(name));
+        m_pIcon->setImage(name.empty() ? nullptr : cfgScreen::imageNamedForDevice(name));
 }
 
 void ctrlDetail2Way::createWidgetViews()
@@ -225,7 +226,7 @@ void ctrlDetail2Way::createWidgetViews()
     addSubview(m_pIcon);
     setIcon(iconNameFor(m_etwType, true));
     zx::Color color = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
-    m_pText2 = makeLabel(cfgService::defaultFontOfSize(13, 14, 15, 11), color);
+    m_pText2 = makeLabel(cfgScreen::defaultFontOfSize(13, 14, 15, 11), color);
     m_pText2->setTextAlignment(zx::TextAlignment::Center);
     m_pText2->setVerticalAlignment(VerticallyAlignedLabel::Middle);
     if (m_etwType != kHumidity) {
@@ -255,8 +256,8 @@ void ctrlDetail2Way::createViews()
     addSubview(m_pSpleet);
 
     zx::Color caption = captionColor();
-    m_pName1 = makeLabel(cfgService::defaultFontOfSize(13, 15, 15, 11), caption);
-    m_pName2 = makeLabel(cfgService::defaultFontOfSize(13, 14, 15, 11), caption);
+    m_pName1 = makeLabel(cfgScreen::defaultFontOfSize(13, 15, 15, 11), caption);
+    m_pName2 = makeLabel(cfgScreen::defaultFontOfSize(13, 14, 15, 11), caption);
     for (auto& name : { m_pName1, m_pName2 }) {
         // Long translated captions shrink rather than lose their end.
         name->setAdjustsFontSizeToFitWidth(true);
@@ -267,9 +268,9 @@ void ctrlDetail2Way::createViews()
     }
 
     zx::Color value = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
-    m_pText1 = makeLabel(cfgService::defaultFontOfSize(13, 14, 15, 11), value);
-    m_pText2 = makeLabel(m_etwType == kHumidity ? cfgService::defaultFontOfSize(12, 14, 15, 11)
-                                                : cfgService::defaultFontOfSize(13, 14, 15, 11),
+    m_pText1 = makeLabel(cfgScreen::defaultFontOfSize(13, 14, 15, 11), value);
+    m_pText2 = makeLabel(m_etwType == kHumidity ? cfgScreen::defaultFontOfSize(12, 14, 15, 11)
+                                                : cfgScreen::defaultFontOfSize(13, 14, 15, 11),
         value);
     for (auto& text : { m_pText1, m_pText2 }) {
         if (m_etwType != kHumidity) {
@@ -329,7 +330,7 @@ void ctrlDetail2Way::createViews()
         addSubview(m_pText3);
         m_pIcon2 = zx::ImageView::create();
         m_pIcon2->setContentMode(zx::ViewContentMode::ScaleAspectFit);
-        m_pIcon2->setImage(cfgService::imageNamedForDevice(std::string("ipricon_ios7")));
+        m_pIcon2->setImage(cfgScreen::imageNamedForDevice(std::string("ipricon_ios7")));
         m_pIcon2->setHidden(true);
         addSubview(m_pIcon2);
     }
@@ -571,7 +572,7 @@ void ctrlDetail2Way::loadHumidity(const ctrlItem& item)
 
     zx::Rect base = m_pName2->frame();
     Columns c = columns(frame());
-    zx::Font font = cfgService::defaultFontOfSize(13, 15, 15, 13);
+    zx::Font font = cfgScreen::defaultFontOfSize(13, 15, 15, 13);
     m_pText1->setFrame({ c.valueX, c.topY, c.valueW, c.topH });
     m_pText2->setFont(font);
     if (item.m_dWaterTemp() != ctrlItem::kUnset) {

@@ -5,6 +5,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/TextLayout.h"
@@ -100,7 +101,7 @@ void ctrlDetailBar::createViews()
     m_pName = VerticallyAlignedLabel::create();
     m_pName->setBackgroundColor(zx::Color::clear());
     m_pName->setTextColor(m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::gray());
-    m_pName->setFont(cfgService::defaultFontOfSize(11, 13, 13, 11));
+    m_pName->setFont(cfgScreen::defaultFontOfSize(11, 13, 13, 11));
     m_pName->setLineBreakMode(zx::LineBreakMode::TruncateMiddle);
     m_pName->setVerticalAlignment(VerticallyAlignedLabel::Middle);
     m_pName->setIsDrawBack(false);
@@ -146,7 +147,7 @@ void ctrlDetailBar::layoutSubviews()
 void ctrlDetailBar::setCaption(const std::string& text)
 {
     // A long translated caption takes a smaller size rather than losing its value.
-    zx::Font base = cfgService::defaultFontOfSize(11, 13, 13, 11);
+    zx::Font base = cfgScreen::defaultFontOfSize(11, 13, 13, 11);
     double width = m_pName->bounds().size.width;
     double size
         = width > 0 ? zx::TextLayout::fittingFontSize(text, base, width, base.pointSize() * 0.75) : base.pointSize();

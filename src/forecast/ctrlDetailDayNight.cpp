@@ -5,6 +5,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/Label.h"
@@ -57,7 +58,7 @@ void ctrlDetailDayNight::createLabels(const std::shared_ptr<CTessalyLanguage>& l
     m_pName->setText(language->translateFrom(m_blIsNight_ ? "Night" : "Day"));
     m_pName->setTextAlignment(m_blIsNight_ ? zx::TextAlignment::Right : zx::TextAlignment::Left);
     m_pName->setTextColor(m_blIsNight_ ? kNightCaption : kDayCaption);
-    m_pName->setFont(cfgService::defaultFontOfSize(13, 13));
+    m_pName->setFont(cfgScreen::defaultFontOfSize(13, 13));
     m_pName->setAdjustsFontSizeToFitWidth(true);
     m_pName->setMinimumScaleFactor(0.5);
     m_pName->setIsDrawBack(false);
@@ -66,7 +67,7 @@ void ctrlDetailDayNight::createLabels(const std::shared_ptr<CTessalyLanguage>& l
 
     m_pTemp = zx::Label::create();
     m_pTemp->setTextAlignment(m_blIsNight_ ? zx::TextAlignment::Left : zx::TextAlignment::Right);
-    m_pTemp->setFont(cfgService::defaultFontOfSize(20, 22, 22, 20));
+    m_pTemp->setFont(cfgScreen::defaultFontOfSize(20, 22, 22, 20));
     m_pTemp->setAdjustsFontSizeToFitWidth(true);
     m_pTemp->setMinimumScaleFactor(0.5);
     m_pTemp->setBackgroundColor(zx::Color::clear());
@@ -77,7 +78,7 @@ void ctrlDetailDayNight::createLabels(const std::shared_ptr<CTessalyLanguage>& l
 
     m_pText = zx::Label::create();
     m_pText->setTextAlignment(m_blIsNight_ ? zx::TextAlignment::Right : zx::TextAlignment::Left);
-    m_pText->setFont(cfgService::defaultFontOfSize(14, 14));
+    m_pText->setFont(cfgScreen::defaultFontOfSize(14, 14));
     m_pText->setNumberOfLines(textLines());
     m_pText->setLineBreakMode(zx::LineBreakMode::TruncateTail);
     m_pText->setTextColor(dark ? zx::Color::white() : zx::Color::black());

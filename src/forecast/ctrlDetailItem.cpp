@@ -14,8 +14,10 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/cityCode.h"
 #include "feeds/iconService.h"
+#include "feeds/images/iconImages.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Utf8.h"
 #include "platform/ui/ImageView.h"
@@ -104,10 +106,10 @@ double barGap(int colorScheme)
 zx::ImagePtr pictureForCode(int code, int iconset)
 {
     if (auto name = iconService::iconNameByCode(code, iconset)) {
-        if (auto image = cfgService::imageNamedForDevice(*name))
+        if (auto image = cfgScreen::imageNamedForDevice(*name))
             return image;
     }
-    return iconService::imageByCode(code, 3);
+    return iconImages::imageByCode(code, 3);
 }
 
 const unsigned kBarTypes[] = { ctrlDetailBar::kChance, ctrlDetailBar::kHumidity, ctrlDetailBar::kCloudCover,
@@ -191,8 +193,8 @@ ctrlDetailItem::Geometry ctrlDetailItem::geometry(const zx::Rect& frame) const
     Geometry g {};
     g.width = frame.size.width;
     g.offset = frame.origin.y;
-    bool header = m_efcMode == 0 && cfgService::prefersBlurHeader();
-    g.top = g.offset + (header ? cfgService::headerHeight() : 0);
+    bool header = m_efcMode == 0 && cfgScreen::prefersBlurHeader();
+    g.top = g.offset + (header ? cfgScreen::headerHeight() : 0);
     g.pageHeight = getDefaultDetailHeight();
     g.landscape = cfgService::isLandscape();
     g.pad = cfgService::isIPad();
@@ -240,7 +242,7 @@ void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
     if (animation == 0) {
         double w = g.width;
         if (g.pad)
-            w = std::min<double>(w, cfgService::BIGICONW());
+            w = std::min<double>(w, cfgScreen::BIGICONW());
         double y = g.top + (cfgService::isiPhone4Inch() ? 30 : 0);
         zx::Rect icon { (g.width - w) / 2, y, w, w / 1.3333 };
         if (!updateSize) {
@@ -289,7 +291,7 @@ void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
     int style = m_pCfgService ? m_pCfgService->getDescription() : -1;
     for (int i = 0; i < 2; ++i) {
         auto label = VerticallyAlignedLabel::create(desc);
-        label->setFont(cfgService::defaultFontOfSize(13, 10));
+        label->setFont(cfgScreen::defaultFontOfSize(13, 10));
         label->setTextAlignment(zx::TextAlignment::Center);
         label->setAdjustsFontSizeToFitWidth(true);
         label->setMinimumScaleFactor(0.6);
@@ -361,7 +363,7 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
             m_pimgWhiteTop->setFrame(top);
         }
         if (g.pad || !updateSize)
-            m_pimgWhiteTop->setImage(cfgService::imageNamedForDevice(std::string("wback_top")));
+            m_pimgWhiteTop->setImage(cfgScreen::imageNamedForDevice(std::string("wback_top")));
     }
 
     double iconH = getDefaultDetailIconHeight();
@@ -486,7 +488,7 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
         m_pCCDesc->setBackgroundColor(zx::Color::clear());
         m_pCCDesc->setTextColor(m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white());
         m_pCCDesc->setNumberOfLines(compactModes ? 5 : 4);
-        m_pCCDesc->setFont(cfgService::defaultFontOfSize(compactModes ? 13 : 14, compactModes ? 13 : 14));
+        m_pCCDesc->setFont(cfgScreen::defaultFontOfSize(compactModes ? 13 : 14, compactModes ? 13 : 14));
         m_pCCDesc->setTextAlignment(m_efcMode == 8 ? zx::TextAlignment::Right : zx::TextAlignment::Center);
         m_pCCDesc->setLineBreakMode(zx::LineBreakMode::TruncateTail);
         addSubview(m_pCCDesc);

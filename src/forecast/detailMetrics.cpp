@@ -1,6 +1,7 @@
 #include "forecast/detailMetrics.h"
 
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include <cmath>
 
@@ -91,8 +92,8 @@ double getDefaultDetailHeight()
     // The notched phones lay their pages out under the sensor housing themselves.
     if (notchedPhone())
         return height;
-    if (cfgService::prefersBlurHeader())
-        height += cfgService::headerHeight();
+    if (cfgScreen::prefersBlurHeader())
+        height += cfgScreen::headerHeight();
     if (statusBarHidden())
         height += 20;
     return height;

@@ -3,6 +3,8 @@
 #include "forecast/ForecastTestSupport.h"
 #include "forecast/ctrlDetailItem.h"
 
+#include "settings/screen/cfgScreen.h"
+
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -55,7 +57,7 @@ TEST_F(DetailMetricsTest, EveryDeviceClassHasItsSizesInPortrait)
         EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), row.icon);
         EXPECT_DOUBLE_EQ(getDefaultDetail2WayHeight(), row.twoWay);
         EXPECT_DOUBLE_EQ(getDefaultDetailBarHeight(), row.bar);
-        double header = row.headerAllowance ? cfgService::headerHeight() : 0;
+        double header = row.headerAllowance ? cfgScreen::headerHeight() : 0;
         EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), row.page + header);
         EXPECT_DOUBLE_EQ(getDefaultTrendHeight(), row.trend);
     }
@@ -69,10 +71,10 @@ TEST_F(DetailMetricsTest, LandscapeUsesTheLowPagesAndTheHiddenStatusBar)
 
     useDevice(SC::Phone4, true);
     ASSERT_TRUE(cfgService::sharedCfgService()->prefersStatusBarHidden());
-    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 286 + cfgService::headerHeight() + 20);
+    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 286 + cfgScreen::headerHeight() + 20);
 
     useDevice(SC::Pad10_5, true);
-    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 508 + cfgService::headerHeight());
+    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 508 + cfgScreen::headerHeight());
     EXPECT_DOUBLE_EQ(getDefaultTrendHeight(), 140);
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 108);
 }
@@ -84,7 +86,7 @@ TEST_F(DetailMetricsTest, TheSmallestPhoneGrowsItsIconWhenTheStatusBarIsHidden)
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 65);
     cfg->setTextForKey("fullscreen", std::string("1"));
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 75);
-    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 253 + cfgService::headerHeight() + 20);
+    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 253 + cfgScreen::headerHeight() + 20);
     cfg->removeValueForKey("fullscreen");
 }
 
