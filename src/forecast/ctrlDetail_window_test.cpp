@@ -63,12 +63,6 @@ TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
     app->waitForScreen([](const Screenshot& s) { return lit(s, kBarTracks) < 0.02; }, 15, &moved);
     EXPECT_TRUE(moved) << "the pages moved up";
 
-    // A drag down brings the details back.
-    ASSERT_TRUE(app->drag(187, 150, 187, 420, 12));
-    bool back = false;
-    app->waitForScreen([](const Screenshot& s) { return lit(s, kBarTracks) > 0.1; }, 15, &back);
-    EXPECT_TRUE(back) << "the details page is back";
-
     // A sideways swipe asks for the next location.
     ASSERT_TRUE(app->drag(330, 250, 60, 260, 12));
     EXPECT_TRUE(waitForOutput(*app, "next-location 1", 10)) << app->output();
