@@ -2,7 +2,8 @@
 // start hands its URL ("ZephyrixClock://daywidget", ...) to the running one and
 // exits. Without a display (or with --png) it renders the main screen into a
 // PNG; with --print it prints the forecasts of the saved locations instead.
-// In the window, B sends the application to the background and back.
+// In the window, B sends the application to the background and back, and the
+// left and right arrow keys page through the saved locations.
 
 #include "app/DesktopShell.h"
 #include "app/SingleInstance.h"
@@ -11,11 +12,14 @@
 #include "app/ZephyrixClockViewController.h"
 
 #include "clock/clockCtrl.h"
-#include "clock/clockHostController.h"
 #include "clock/weatherServiceFeed.h"
 #include "forecast/ctrlDetail.h"
 
 #include "feeds/ForecastSummary.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/foundation/FileUtil.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -74,23 +78,34 @@ double monotonicSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-clockHostController* shownClock(const ZephyrixClockAppDelegate& delegate)
+bool shownPageCompleted(const ZephyrixClockAppDelegate& delegate)
 {
     auto* screen = delegate.getWeatherViewController();
-    return screen ? screen->clockHost() : nullptr;
+    return screen && screen->lastStatus() == clockCtrl::kStatusCompleted;
 }
 
-bool clockCompleted(const ZephyrixClockAppDelegate& delegate)
+// A desktop that has never run the application opens on the clock of the
+// service's sample place rather than on an empty list.
+void showSamplePlaceOnFirstRun(const ZephyrixClockAppDelegate& delegate, bool firstRun)
 {
-    auto* clock = shownClock(delegate);
-    return clock && clock->lastStatus() == clockCtrl::kStatusCompleted;
+    auto cfg = cfgService::sharedCfgService();
+    if (!firstRun || cfg->count() > 0)
+        return;
+    cfg->addLocation(sLocation::init(ForecastSummary::kDefaultLocationCode, ForecastSummary::kDefaultLocationName));
+    cfg->setCityPosition(0);
+    cfg->savePrefs();
+    auto* screen = delegate.getWeatherViewController();
+    if (!screen)
+        return;
+    screen->setWeatherMode(ZephyrixClockViewController::kModeClock);
+    screen->preferencesViewControllerDidFinishWithPage(nullptr, 0);
 }
 
 int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& arguments)
 {
     zx::OffscreenHost host;
     host.renderFrame();
-    zx::RunLoop::main().runUntil([&] { return clockCompleted(delegate); }, arguments.wait);
+    zx::RunLoop::main().runUntil([&] { return shownPageCompleted(delegate); }, arguments.wait);
     // Let the sectors fade in and the dial spin settle.
     for (int i = 0; i < 45; ++i) {
         zx::RunLoop::main().runFor(1.0 / 30);
@@ -100,8 +115,8 @@ int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& argumen
         std::fprintf(stderr, "zephyrixclock: could not write %s\n", arguments.png.c_str());
         return 1;
     }
-    auto* clock = shownClock(delegate);
-    std::printf("zephyrixclock: %s: %s\n", clock ? clock->statusText().c_str() : "", arguments.png.c_str());
+    auto* screen = delegate.getWeatherViewController();
+    std::printf("zephyrixclock: %s: %s\n", screen ? screen->statusText().c_str() : "", arguments.png.c_str());
     return 0;
 }
 
@@ -136,17 +151,21 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
     zx::SdlHost host;
     DesktopShell shell(application);
     shell.attach(host);
-    host.setKeyHandler([&shell, &application](const zx::SdlHost::KeyEvent& key) {
-        if (key.key != "B" || !key.down)
+    host.setKeyHandler([&shell, &application, &delegate](const zx::SdlHost::KeyEvent& key) {
+        if (!key.down)
             return false;
-        shell.windowVisibilityChanged(application.applicationState() != zx::ApplicationState::Active);
-        return true;
+        if (key.key == "B") {
+            shell.windowVisibilityChanged(application.applicationState() != zx::ApplicationState::Active);
+            return true;
+        }
+        auto* screen = delegate.getWeatherViewController();
+        return screen && screen->keyPressed(key.key);
     });
     // For the start-up benchmark: the time the first frame that shows the
     // forecast is on the screen, then the end.
     if (std::getenv("ZX_EXIT_AFTER_FIRST_FRAME")) {
         host.setFrameHandler([&host, &delegate](unsigned) {
-            if (!clockCompleted(delegate))
+            if (!shownPageCompleted(delegate))
                 return;
             std::printf("first-frame %.6f\n", monotonicSeconds());
             std::fflush(stdout);
@@ -184,11 +203,14 @@ int main(int argc, char** argv)
 
     weatherServiceFeed::install();
     ctrlDetail::install();
+    cfgService::sharedCfgService()->loadPrefs();
+    bool firstRun = !zx::FileUtil::exists(cfgService::sharedCfgService()->prefsFilePath());
     auto& application = zx::Application::shared();
     application.setURLScheme(ZephyrixClockAppDelegate::kURLScheme);
     auto delegate = std::make_shared<ZephyrixClockAppDelegate>();
     application.setDelegate(delegate);
     application.dispatchDidFinishLaunching({});
+    showSamplePlaceOnFirstRun(*delegate, firstRun);
     // The clock's animated icons run only while the application is active.
     application.dispatchDidBecomeActive();
     if (arguments->url)

@@ -596,28 +596,33 @@ void ZephyrixClockAppDelegate::reloadDataBackForFollowMeLocation()
     auto task = std::make_shared<TaskEnd>();
     task->task = zx::Application::shared().beginBackgroundTask(
         "follow-me reload", [task] { zx::RunLoop::main().post([task] { task->end(kReloadNothingNew); }); });
-    std::weak_ptr<ZephyrixClockAppDelegate> weak = weak_from_this();
-    auto settings = m_services.settings;
-    m_services.runInBackground([weak, task, settings] {
-        if (settings->hasFollowByLocations()) {
-            zx::RunLoop::main().post([weak] {
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                auto& cfg = *self->m_services.settings;
-                int index = cfg.getCurrentLocationIndex();
-                auto location = cfg.getLocation(index);
-                if (!location)
-                    return;
-                int result = self->startBackReloadDataWithOptions(0, kServiceModeFollowMe, location->m_pGUID());
-                if (result == kReloadNewFeed && index == cfg.getCityPosition())
-                    zx::RunLoop::main().post([weak] {
-                        if (auto self = weak.lock())
-                            self->reloadFetchData();
-                    });
-            });
-        }
+    // Which location is read here, on the main thread; the download runs on
+    // a worker (it may wait for four domains to time out), and follow-me
+    // reloads run one at a time in the order they were asked for, so an
+    // older position's feed never lands after a newer one's.
+    auto& cfg = *m_services.settings;
+    int index = cfg.getCurrentLocationIndex();
+    auto location = cfg.hasFollowByLocations() ? cfg.getLocation(index) : nullptr;
+    if (!location || !location->m_pGUID()) {
         zx::RunLoop::main().post([task] { task->end(kReloadNothingNew); });
+        return;
+    }
+    std::string guid = *location->m_pGUID();
+    auto turns = m_followMeReloads;
+    unsigned long ticket = turns->take();
+    std::weak_ptr<ZephyrixClockAppDelegate> weak = weak_from_this();
+    m_services.runInBackground([weak, task, guid, index, turns, ticket] {
+        turns->wait(ticket);
+        int result = kReloadFailed;
+        if (auto self = weak.lock())
+            result = self->startBackReloadDataWithOptions(0, kServiceModeFollowMe, guid);
+        turns->done();
+        zx::RunLoop::main().post([weak, task, index, result] {
+            auto self = weak.lock();
+            if (self && result == kReloadNewFeed && index == self->m_services.settings->getCityPosition())
+                self->reloadFetchData();
+            task->end(kReloadNothingNew);
+        });
     });
 }
 

@@ -16,9 +16,11 @@
 #include "platform/services/UserNotificationCenterDelegate.h"
 #include "platform/services/WatchSessionDelegate.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -160,6 +162,31 @@ public:
 
 private:
     struct TaskEnd; // ends a background task once, whoever comes first
+    // Follow-me reloads wait for their turn, first asked first served.
+    struct Turns {
+        std::mutex lock;
+        std::condition_variable turn;
+        unsigned long next { 0 };
+        unsigned long serving { 0 };
+        unsigned long take()
+        {
+            std::lock_guard guard(lock);
+            return next++;
+        }
+        void wait(unsigned long ticket)
+        {
+            std::unique_lock guard(lock);
+            turn.wait(guard, [&] { return serving == ticket; });
+        }
+        void done()
+        {
+            {
+                std::lock_guard guard(lock);
+                ++serving;
+            }
+            turn.notify_all();
+        }
+    };
 
     void fillDefaultServices();
     void applyFirstRunThemeDefaults();
@@ -187,4 +214,5 @@ private:
     std::string m_lastInAppAlertMessage;
     std::unique_ptr<NamedObserver> m_colorSchemeObserver;
     std::shared_ptr<zx::Timer> m_launchCountTimer;
+    std::shared_ptr<Turns> m_followMeReloads { std::make_shared<Turns>() };
 };

@@ -1,11 +1,15 @@
 #include "app/AppTestSupport.h"
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/DispatchQueue.h"
 #include "platform/services/UserActivity.h"
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -265,6 +269,41 @@ TEST_F(AppDelegateTest, AFetchThatRunsOutOfTimeFails)
     pending();
     zx::RunLoop::main().runUntilIdle();
     EXPECT_EQ(answers.size(), 1u);
+}
+
+// The follow-me reload waits for the service on a worker, never on the main
+// thread, and two of them run one after the other in the order asked.
+TEST_F(AppDelegateTest, FollowMeReloadsRunOnAWorkerOneAtATime)
+{
+    addLocation("10001", "New York");
+    addLocation("Current location Foreca", "Here");
+    m_settings->setCityPosition(1);
+    auto held = services();
+    held.runInBackground = [](std::function<void()> work) { zx::DispatchQueue::global().async(std::move(work)); };
+    std::mutex lock;
+    std::vector<std::string> steps;
+    int running = 0;
+    held.backgroundReload = [&](const std::string& guid, int mode) {
+        {
+            std::lock_guard guard(lock);
+            steps.push_back((zx::MainThread::isCurrent() ? "main " : "worker ") + std::to_string(mode)
+                + (running > 0 ? " overlapping" : ""));
+            ++running;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard guard(lock);
+        --running;
+        return ZephyrixClockAppDelegate::kReloadNewFeed;
+    };
+    m_delegate = std::make_shared<ZephyrixClockAppDelegate>(held);
+    m_delegate->applicationDidFinishLaunchingWithOptions(zx::Application::shared(), {});
+    m_journal.clear();
+    m_delegate->reloadDataBackForFollowMeLocation();
+    m_delegate->reloadDataBackForFollowMeLocation();
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return zx::Application::shared().backgroundTaskCount() == 0; }, 10));
+    EXPECT_EQ(steps, (std::vector<std::string> { "worker 4", "worker 4" }));
+    // The follow-me location is the one shown, so the screen reloads its new feed.
+    EXPECT_EQ(std::count(m_journal.begin(), m_journal.end(), "tapReload"), 2);
 }
 
 // ---- Notifications

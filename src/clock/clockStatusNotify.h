@@ -22,4 +22,8 @@ public:
     virtual void detailCreated(int pageType) { }
     // Asks for the map at a position, with the index of the tapped earthquake.
     virtual void showMapView(double longitude, double latitude, int position) { }
+    // From the map pages: the radar legend to show (bits 2 radar, 4 Japanese
+    // radar, 32 hurricane colours), and the earthquake map's way back.
+    virtual void statusImageChanged(int) { }
+    virtual void backFromMapView() { }
 };

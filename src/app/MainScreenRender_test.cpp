@@ -1,0 +1,209 @@
+// The main screen drawn offscreen: its header, page dots and status strip on
+// every device class in four languages, and the real pages of the modes
+// loaded from the sample service. The PNGs stay in build/main-screen-render/.
+#include "app/MainScreenTestSupport.h"
+
+#include "app/ClockModePage.h"
+#include "app/DaysModePage.h"
+#include "app/EmptyModePage.h"
+
+#include "clock/clockCtrl.h"
+#include "clock/weatherServiceFeed.h"
+#include "controls/VerticallyAlignedLabel.h"
+#include "feeds/weatherService.h"
+#include "forecast/forecastCtrl.h"
+#include "sample-service/SampleService.h"
+
+#include "platform/base/Locale.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace main_screen_test;
+
+namespace {
+
+using SC = zx::DeviceProfile::ScreenClass;
+
+std::string pngPath(const std::string& name)
+{
+    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "main-screen-render";
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+// Pixels of a rectangle (points) that differ clearly from the colour.
+int inkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& ground)
+{
+    double scale = image.scale();
+    int ink = 0;
+    for (int y = int(r.origin.y * scale); y < int(r.maxY() * scale); ++y) {
+        for (int x = int(r.origin.x * scale); x < int(r.maxX() * scale); ++x) {
+            if (x < 0 || y < 0 || x >= image.pixelWidth() || y >= image.pixelHeight())
+                continue;
+            zx::Color p = image.pixel(x, y);
+            if (std::fabs(p.r - ground.r) + std::fabs(p.g - ground.g) + std::fabs(p.b - ground.b) > 0.25)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+bool inside(const zx::Rect& inner, const zx::Rect& outer)
+{
+    return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5
+        && inner.minY() >= outer.minY() - 0.5 && inner.maxY() <= outer.maxY() + 0.5;
+}
+
+class MainScreenRenderTest : public MainScreenTest {
+protected:
+    void useDevice(SC screenClass)
+    {
+        device.reset();
+        device.emplace(zx::DeviceProfile(screenClass));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->setBackgroundColor(zx::Color::black());
+        window->makeKeyAndVisible();
+    }
+
+    void useLanguage(const char* code, const char* locale)
+    {
+        std::string language = code;
+        std::string identifier = locale;
+        CTessalyLanguage::setPreferredLanguagesProvider([language] { return std::vector<std::string> { language }; });
+        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
+        CTessalyLanguage::resetCache();
+        m_locale.emplace(identifier);
+    }
+
+    void TearDown() override
+    {
+        m_locale.reset();
+        MainScreenTest::TearDown();
+        cfgService::resetDeviceCaches();
+    }
+
+    std::optional<zx::ScopedLocale> m_locale;
+};
+
+} // namespace
+
+TEST_F(MainScreenRenderTest, TheHeaderAndStatusStripFitEveryDeviceAndLanguage)
+{
+    const SC devices[] = { SC::Phone4, SC::Phone4_7, SC::PhoneX, SC::Pad12_9 };
+    const char* deviceNames[] = { "phone4", "phone4_7", "phoneX", "pad12_9" };
+    struct Language {
+        const char* code;
+        const char* locale;
+    };
+    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    for (int d = 0; d < 4; ++d) {
+        for (const auto& language : languages) {
+            SCOPED_TRACE(std::string(deviceNames[d]) + " " + language.code);
+            useDevice(devices[d]);
+            useLanguage(language.code, language.locale);
+            setLocations({ { "Current location Foreca", "Massachusetts Avenue, Cambridge" }, { "10001", "New York" },
+                { "100002643743", "London" } });
+            cfg->setCityPosition(0);
+            open();
+            auto status = CTessalyLanguage::sharedLanguage()->translateFrom("Cannot determine your location");
+            shown()->report(3, status);
+            zx::RunLoop::main().advanceAndRun(6);
+            auto image = frame();
+            ASSERT_TRUE(image);
+            image->writePNG(pngPath(std::string("main-") + deviceNames[d] + "-" + language.code + ".png"));
+
+            auto bounds = zx::Screen::mainScreen().bounds();
+            auto header = screen->header()->frame();
+            auto* name = screen->nameLabel();
+            // The follow-me location's provider icon is twice as wide, and the name starts after it.
+            EXPECT_EQ(screen->providerIcon()->tag(), ZephyrixClockViewController::kTagFollowMeProvider);
+            EXPECT_NEAR(screen->providerIcon()->frame().width(),
+                2 * cfgService::scaleX(float(ZephyrixClockViewController::providerSizeUnscaled())), 0.5);
+            EXPECT_GT(name->frame().minX(), screen->providerIcon()->frame().maxX());
+            for (auto* view : std::initializer_list<zx::View*> {
+                     name, screen->providerIcon(), screen->daysIcon(), screen->radarIcon() })
+                EXPECT_TRUE(inside(view->frame(), header)) << view->frame().minY() << " " << header.maxY();
+            EXPECT_LE(name->frame().maxX(), screen->daysIcon()->frame().minX());
+            EXPECT_GT(name->frame().width(), 40);
+            EXPECT_GT(inkIn(*image, name->frame(), zx::Color::black()), 20) << "the name is drawn";
+            // The strip under the page lies inside the screen.
+            auto* label = screen->statusLabel();
+            EXPECT_TRUE(inside(label->frame(), bounds));
+            EXPECT_TRUE(inside(screen->pageControl()->frame(), bounds));
+            EXPECT_TRUE(inside(screen->reloadButton()->frame(), bounds));
+            EXPECT_TRUE(inside(screen->infoButton()->frame(), bounds));
+            EXPECT_GT(inkIn(*image, label->frame(), zx::Color::black()), 10) << "the status is drawn";
+            EXPECT_GT(inkIn(*image, screen->daysIcon()->frame(), zx::Color::black()), 10) << "the days icon";
+            // Paging to an ordinary location narrows the icon again.
+            screen->showNextView(1);
+            EXPECT_EQ(screen->providerIcon()->tag(), 0);
+            EXPECT_NEAR(screen->providerIcon()->frame().width(),
+                cfgService::scaleX(float(ZephyrixClockViewController::providerSizeUnscaled())), 0.5);
+            window->setRootViewController(nullptr);
+            screen.reset();
+            zx::RunLoop::main().runUntilIdle();
+        }
+    }
+}
+
+TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
+{
+    zx::SampleService service;
+    ASSERT_TRUE(service.start());
+    ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
+    for (const auto& name : zx::FileUtil::listFolder(zx::Paths::documents())) {
+        if (name != "zxclockprefs.plist")
+            zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
+    }
+    weatherService::resetCountersForTesting();
+    weatherServiceFeed::install();
+    setLocations({ { "10001", "New York" }, { "02108", "Boston" } });
+    open(false);
+    auto completed = [&] { return screen->lastStatus() == 3; };
+
+    auto* clockPage = dynamic_cast<ClockModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
+    ASSERT_NE(clockPage, nullptr);
+    ASSERT_TRUE(zx::RunLoop::main().runUntil(completed, 30));
+    EXPECT_FALSE(screen->statusText().empty());
+    EXPECT_EQ(screen->nameLabel()->text(), "New York");
+    for (int i = 0; i < 30; ++i) {
+        zx::RunLoop::main().advanceAndRun(1.0 / 30);
+        frame();
+    }
+    frame()->writePNG(pngPath("mode0-clock.png"));
+
+    screen->setWeatherMode(1);
+    auto* days = dynamic_cast<DaysModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(days->page()->m_efcMode(), 0);
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return days->page()->m_esStatus() == 3; }, 30));
+    zx::RunLoop::main().advanceAndRun(1);
+    frame()->writePNG(pngPath("mode1-days.png"));
+
+    screen->setWeatherMode(2);
+    auto* empty = dynamic_cast<EmptyModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->titleLabel()->text(), "Earthquake map\nNew York");
+    zx::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->lastStatus(), 3);
+    frame()->writePNG(pngPath("mode2-empty.png"));
+    screen->setWeatherMode(3);
+    frame()->writePNG(pngPath("mode3-empty.png"));
+
+    window->setRootViewController(nullptr);
+    screen.reset();
+    // Let the pages' reloads end before the service goes.
+    zx::RunLoop::main().advanceAndRun(1);
+    clockCtrl::setServiceFactory({});
+    service.stop();
+    ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+}

@@ -1,0 +1,355 @@
+// The main screen's reloads, timers and status strip.
+#include "app/ZephyrixClockViewController.h"
+
+#include "app/ZephyrixClockAppDelegate.h"
+
+#include "clock/clockFeedService.h"
+#include "clock/weatherServiceFeed.h"
+#include "controls/VerticallyAlignedLabel.h"
+#include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include "platform/base/Format.h"
+#include "platform/base/debugLog.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Timer.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/AnimationGroup.h"
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/ImageView.h"
+
+namespace {
+
+// The update settings that run no timers of their own.
+constexpr int kUpdateAtStart = 0;
+constexpr int kUpdateManually = 1;
+
+}
+
+// ---- Reloads
+
+void ZephyrixClockViewController::tapReload(ReloadSender sender)
+{
+    tapReloadExOptions(sender, 0);
+}
+
+void ZephyrixClockViewController::tapReloadEx(ReloadSender sender, bool preferFastReload)
+{
+    tapReloadExOptions(sender, preferFastReload ? 2 : 0);
+}
+
+void ZephyrixClockViewController::tapReloadExOptions(ReloadSender sender, int options)
+{
+    try {
+        bool forced = sender != ReloadSender::Application;
+        auto& cfg = *m_pCfgService;
+        auto location = cfg.getLocation(m_currentCtrl);
+        if (!location || !location->m_pCode())
+            return;
+        auto code = location->m_pCode();
+        if (sender == ReloadSender::Button && cfgService::isFollowByLocation(code)) {
+            cfg.setLastKnownLocationRequiresGeocoding(true);
+            tapUpdateLocation();
+        }
+        auto page = getCtrlForLocation(location->m_pGUID(), code, location->m_pName());
+        if (!page)
+            return;
+        if (forced)
+            page->reloadDataBackForced();
+        else if ((options & 2) && m_ewMode <= kModeDays)
+            page->reloadDataFast();
+        else
+            page->reloadDataBack();
+        if (m_ewMode == kModeDays && sender == ReloadSender::Application) {
+            auto delegate = std::dynamic_pointer_cast<ZephyrixClockAppDelegate>(zx::Application::shared().delegate());
+            if (delegate && delegate->isReselectionRequired())
+                page->resetSelected();
+        }
+    } catch (const std::exception& failure) {
+        debugLog("reload", failure.what());
+    }
+}
+
+std::unique_ptr<clockFeedService> ZephyrixClockViewController::makeFeedService() const
+{
+    if (m_feedServiceFactory)
+        return m_feedServiceFactory();
+    return std::make_unique<weatherServiceFeed>();
+}
+
+void ZephyrixClockViewController::performForcedReload(std::function<void()> done)
+{
+    // What the worker downloads is read here, on the main thread; the
+    // downloads themselves never run on it, so the window keeps answering
+    // while a service times out. One pass runs at a time, in the order asked.
+    struct Target {
+        std::string code;
+        std::string guid;
+    };
+    std::vector<Target> targets;
+    auto& cfg = *m_pCfgService;
+    cfg.loadPrefs();
+    int count = m_pPageControl ? m_pPageControl->numberOfPages() : cfg.count();
+    for (int i = 0; i < count; ++i) {
+        auto location = cfg.getLocation(i);
+        if (!location || !location->m_pCode())
+            continue;
+        targets.push_back({ *location->m_pCode(), location->m_pGUID().value_or(*location->m_pCode()) });
+    }
+    if (!m_forcedReloadQueue)
+        m_forcedReloadQueue = zx::DispatchQueue::serial("forced reload");
+    ++m_forcedReloadsRunning;
+    auto alive = m_alive;
+    auto makeService = m_feedServiceFactory;
+    m_forcedReloadQueue->async([this, alive, targets, makeService, done = std::move(done)] {
+        for (const auto& target : targets) {
+            try {
+                std::unique_ptr<clockFeedService> service
+                    = makeService ? makeService() : std::make_unique<weatherServiceFeed>();
+                if (service)
+                    service->requestService(target.code, weatherService::kOptionDownload, 1);
+            } catch (const std::exception& failure) {
+                debugLog("forced reload", failure.what());
+            }
+        }
+        zx::RunLoop::main().post([this, alive, targets, done] {
+            if (!*alive)
+                return;
+            --m_forcedReloadsRunning;
+            auto& table = tableOf(m_ewMode);
+            for (const auto& target : targets) {
+                if (auto found = table.find(target.guid); found != table.end())
+                    found->second->reloadDataBack();
+            }
+            if (done)
+                done();
+        });
+    });
+}
+
+void ZephyrixClockViewController::createProgressionAlertWithMessage(const std::string& title, bool activity)
+{
+    auto alert = zx::AlertView::create(title, " ", nullptr);
+    alert->setTag(kTagProgressAlert);
+    if (activity) {
+        auto spinner = zx::ActivityIndicatorView::create(zx::ActivityIndicatorViewStyle::White);
+        spinner->setFrame({ 121, 80, 37, 37 });
+        spinner->startAnimating();
+        alert->addSubview(spinner);
+    }
+    alert->show();
+    // Once the alert is on screen the reload starts; it closes the alert and
+    // the presented settings screen when every location is fresh.
+    auto alive = m_alive;
+    zx::RunLoop::main().post([this, alive, alert] {
+        if (!*alive)
+            return;
+        performForcedReload([this, alive, alert] {
+            alert->dismissWithClickedButtonIndex(0, false);
+            if (*alive && presentedViewController())
+                dismissViewControllerAnimated(true);
+        });
+    });
+}
+
+// ---- Timers
+
+std::optional<int> ZephyrixClockViewController::reloadTimerPeriod(int update)
+{
+    if (update == kUpdateAtStart || update == kUpdateManually)
+        return std::nullopt;
+    return cfgService::update2Seconds(update);
+}
+
+std::optional<int> ZephyrixClockViewController::locationTimerPeriod(int update)
+{
+    if (update == kUpdateManually)
+        return std::nullopt;
+    int seconds = cfgService::update2Seconds(update);
+    return seconds < 2 ? 120 : seconds / 2;
+}
+
+void ZephyrixClockViewController::startReloadTimer(bool now)
+{
+    stopReloadTimer();
+    if (!m_pCfgService)
+        return;
+    auto period = reloadTimerPeriod(m_pCfgService->getUpdate());
+    if (!now && !period)
+        return;
+    auto alive = m_alive;
+    m_pReloadTimer = zx::Timer::scheduled(now ? 0.0 : double(*period), false, [this, alive] {
+        if (!*alive)
+            return;
+        m_pReloadTimer.reset();
+        tapReload(ReloadSender::Timer);
+    });
+}
+
+void ZephyrixClockViewController::stopReloadTimer()
+{
+    if (m_pReloadTimer && m_pReloadTimer->isValid())
+        m_pReloadTimer->invalidate();
+    m_pReloadTimer.reset();
+}
+
+void ZephyrixClockViewController::startLocationUpdateTimer(bool now)
+{
+    stopLocationUpdateTimer();
+    if (!m_pCfgService)
+        return;
+    auto period = locationTimerPeriod(m_pCfgService->getUpdate());
+    if (!now && !period)
+        return;
+    auto alive = m_alive;
+    m_pUpdateLocationTimer = zx::Timer::scheduled(now ? 0.0 : double(*period), false, [this, alive] {
+        if (!*alive)
+            return;
+        m_pUpdateLocationTimer.reset();
+        tapUpdateLocation();
+    });
+}
+
+void ZephyrixClockViewController::stopLocationUpdateTimer()
+{
+    if (m_pUpdateLocationTimer && m_pUpdateLocationTimer->isValid())
+        m_pUpdateLocationTimer->invalidate();
+    m_pUpdateLocationTimer.reset();
+}
+
+void ZephyrixClockViewController::stopGeocoderTimer()
+{
+    if (m_pGeocoderTimer && m_pGeocoderTimer->isValid())
+        m_pGeocoderTimer->invalidate();
+    m_pGeocoderTimer.reset();
+}
+
+bool ZephyrixClockViewController::inBackground() const
+{
+    return zx::Application::shared().applicationState() == zx::ApplicationState::Background;
+}
+
+// ---- Status
+
+std::string ZephyrixClockViewController::statusText() const
+{
+    return m_pStatusLabelCtrl ? m_pStatusLabelCtrl->text() : std::string();
+}
+
+void ZephyrixClockViewController::statusChanged(int status, const Text& text)
+{
+    m_lastStatus = status;
+    if (!inBackground()) {
+        if (status == 3)
+            startReloadTimer(false);
+        else if (status == 1)
+            stopReloadTimer();
+    }
+    if (m_pStatusActivity && m_pReloadImage) {
+        if (status == 1 || status == 2) {
+            m_pStatusActivity->setHidden(false);
+            m_pStatusActivity->startAnimating();
+            m_pReloadImage->setHidden(true);
+        } else if (status == 3) {
+            m_pStatusActivity->stopAnimating();
+            m_pStatusActivity->setHidden(true);
+            m_pReloadImage->setHidden(false);
+        }
+    }
+    if (m_ewMode != kModeRadar) {
+        if (m_pRadarStatus) {
+            m_pRadarStatus->setHidden(true);
+            setupProgressBar(false);
+            if (m_pStatusLabelCtrl)
+                m_pStatusLabelCtrl->setHidden(false);
+        }
+    } else {
+        int layers = m_pCfgService->getAlertAppFeaturs();
+        bool radarLayer = layers & 1;
+        bool satelliteLayer = layers & 32;
+        if (status == 10) {
+            setupProgressBar(radarLayer);
+            if (radarLayer)
+                statusImageChanged(2);
+        } else if (status == 8) {
+            setupProgressBar(false);
+        } else if (status == 7) {
+            setupProgressBar(true);
+            statusImageChanged(2);
+        }
+        bool loading = status == 1 || status == 2;
+        if (radarLayer || satelliteLayer) {
+            if (loading || status == 3) {
+                setupProgressBar(loading);
+                if (m_pRadarStatus)
+                    m_pRadarStatus->setHidden(!loading);
+                if (m_pStatusLabelCtrl)
+                    m_pStatusLabelCtrl->setHidden(loading);
+            }
+        } else if (loading || status == 3) {
+            setupProgressBar(loading);
+        }
+    }
+    if (text && m_pStatusLabelCtrl && m_pStatusLabelCtrl->text() != *text) {
+        m_pStatusLabelCtrl->setText(*text);
+        hideStatus();
+    }
+}
+
+void ZephyrixClockViewController::statusImageChanged(int bits)
+{
+    std::string name;
+    if (bits & 32)
+        name = m_pCfgService->getWindUnits() == 1 ? "hmcolors" : "hkcolors";
+    else if (bits & 2)
+        name = "color";
+    else if (bits & 4)
+        name = "jcolor";
+    m_radarColorsImage = name;
+    if (!m_pRadarColors)
+        return;
+    m_pRadarColors->setHidden(name.empty());
+    if (!name.empty())
+        m_pRadarColors->setImage(cfgService::imageNamedForDevice(name));
+}
+
+void ZephyrixClockViewController::setupProgressBar(bool started)
+{
+    if (!m_pRadarStatus)
+        return;
+    cfgService::setupProgressBar(m_pRadarStatus.get(), started);
+}
+
+void ZephyrixClockViewController::hideStatus()
+{
+    if (!m_pStatusLabelCtrl)
+        return;
+    static int counter = 0;
+    ++m_statusFlashes;
+    auto& layer = m_pStatusLabelCtrl->layer();
+    layer.removeAllAnimations();
+    auto timing = zx::MediaTimingFunction::functionWithName(zx::MediaTimingFunction::Name::EaseInEaseOut);
+    auto up = zx::BasicAnimation::animationWithKeyPath("opacity");
+    up->setFromValue(0.5);
+    up->setToValue(1.0);
+    up->setDuration(0.1);
+    up->setTimingFunction(timing);
+    up->setFillMode(zx::FillMode::Both);
+    auto down = zx::BasicAnimation::animationWithKeyPath("opacity");
+    down->setFromValue(1.0);
+    down->setToValue(0.5);
+    down->setBeginTime(5.0);
+    down->setDuration(0.3);
+    down->setTimingFunction(timing);
+    down->setFillMode(zx::FillMode::Both);
+    auto group = zx::AnimationGroup::animation();
+    group->setAnimations({ up, down });
+    group->setDuration(5.4);
+    group->setRemovedOnCompletion(true);
+    layer.addAnimation(group, zx::format("changeStat%d", counter++));
+}
