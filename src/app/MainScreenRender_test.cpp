@@ -6,6 +6,7 @@
 #include "app/ClockModePage.h"
 #include "app/DaysModePage.h"
 #include "app/EmptyModePage.h"
+#include "app/RadarModePage.h"
 
 #include "clock/clockCtrl.h"
 #include "clock/weatherServiceFeed.h"
@@ -197,7 +198,13 @@ TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
     EXPECT_EQ(screen->lastStatus(), 3);
     frame()->writePNG(pngPath("mode2-empty.png"));
     screen->setWeatherMode(3);
-    frame()->writePNG(pngPath("mode3-empty.png"));
+    auto* radar = dynamic_cast<RadarModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(radar->m_pstrLocationGUID(), "g0");
+    zx::RunLoop::main().runUntil([&] { return screen->lastStatus() == 3; }, 30);
+    frame()->writePNG(pngPath("mode3-radar.png"));
+    screen->setWeatherMode(0);
+    EXPECT_TRUE(screen->table(3).empty());
 
     window->setRootViewController(nullptr);
     screen.reset();

@@ -7,6 +7,7 @@
 #include "app/EmptyModePage.h"
 #include "app/MainScreenView.h"
 #include "app/PageStatusRelay.h"
+#include "app/RadarModePage.h"
 
 #include "controls/KVPopoverController.h"
 #include "controls/VerticallyAlignedLabel.h"
@@ -37,7 +38,7 @@ std::array<ZephyrixClockViewController::PageFactory, 4>& defaultFactories()
         [](const MainScreenPageRequest& request) { return std::make_shared<ClockModePage>(request); },
         [](const MainScreenPageRequest& request) { return std::make_shared<DaysModePage>(request); },
         [](const MainScreenPageRequest& request) { return std::make_shared<EmptyModePage>(request); },
-        [](const MainScreenPageRequest& request) { return std::make_shared<EmptyModePage>(request); },
+        [](const MainScreenPageRequest& request) { return std::make_shared<RadarModePage>(request); },
     };
     return factories;
 }

@@ -8,6 +8,7 @@
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/runtime/Application.h"
@@ -91,7 +92,7 @@ zx::Rect ZephyrixClockViewController::getCtrlFrame()
 {
     auto app = getAppFrame();
     double top = notched() ? app.minY() : 0;
-    double bottom = app.maxY() - cfgService::appStatusHeightUnscaled();
+    double bottom = app.maxY() - cfgScreen::appStatusHeightUnscaled();
     return { 0, top, app.width(), std::max(0.0, bottom - top) };
 }
 
@@ -108,7 +109,7 @@ std::string ZephyrixClockViewController::schemeImage(const std::string& name) co
 void ZephyrixClockViewController::setHeaderImage(zx::ImageView* view, const std::string& name)
 {
     if (view)
-        view->setImage(cfgService::imageNamedForDevice(name));
+        view->setImage(cfgScreen::imageNamedForDevice(name));
 }
 
 // ---- Building and re-layout
@@ -200,7 +201,7 @@ void ZephyrixClockViewController::loadBackground(bool plain)
         m_pBackground->setFrame(bounds);
         auto theme = m_pCfgService->getThemeImage(m_ectLastTheme);
         if (!theme.empty())
-            m_pBackground->setImage(cfgService::imageNamedForDevice(theme));
+            m_pBackground->setImage(cfgScreen::imageNamedForDevice(theme));
     }
     view()->setBackgroundColor(m_eclColorScheme == 0 ? zx::Color::black() : zx::Color::lightGray());
 }
@@ -215,7 +216,7 @@ void ZephyrixClockViewController::buildHeader()
     m_pHeaderIcon = zx::ImageView::create();
     m_pHeaderIconRadar = zx::ImageView::create();
     m_pLabelCtrl = zx::Label::create();
-    m_pLabelCtrl->setFont(cfgService::defaultFontOfSize(18, 20, 20, 18));
+    m_pLabelCtrl->setFont(cfgScreen::defaultFontOfSize(18, 20, 20, 18));
     m_pLabelCtrl->setTextAlignment(zx::TextAlignment::Left);
     m_pLabelCtrl->setLineBreakMode(zx::LineBreakMode::TruncateTail);
     m_pLabelCtrl->setTag(kTagLocationName);
@@ -275,16 +276,16 @@ void ZephyrixClockViewController::buildStatusStrip()
     bool sidePanel = cfgService::prefersRightPanel();
     m_pInfoButton = makeButton([this] { tapShowInfo(); });
     if (sidePanel) {
-        m_pInfoButton->setImage(cfgService::imageNamedForDevice(m_eclColorScheme == 1 ? "rightpanelb" : "rightpanel"));
+        m_pInfoButton->setImage(cfgScreen::imageNamedForDevice(m_eclColorScheme == 1 ? "rightpanelb" : "rightpanel"));
         m_pInfoButton->setAdjustsImageWhenHighlighted(false);
     } else {
-        m_pInfoButton->setImage(cfgService::imageNamedForDevice(m_eclColorScheme == 0 ? "info" : "infob"));
+        m_pInfoButton->setImage(cfgScreen::imageNamedForDevice(m_eclColorScheme == 0 ? "info" : "infob"));
     }
     m_pStatusActivity = zx::ActivityIndicatorView::create(zx::ActivityIndicatorViewStyle::Gray);
     m_pStatusActivity->setHidden(true);
     m_pReloadImage = zx::ImageView::create();
     m_pReloadImage->setImage(
-        cfgService::imageNamedForDevice(sidePanel ? (m_eclColorScheme == 1 ? "updateb" : "update") : "reload"));
+        cfgScreen::imageNamedForDevice(sidePanel ? (m_eclColorScheme == 1 ? "updateb" : "update") : "reload"));
     m_pReloadImage->setHidden(true);
     m_pReloadButton = makeButton([this] { tapReload(ReloadSender::Button); });
     for (auto child : std::initializer_list<std::shared_ptr<zx::View>> {
@@ -304,7 +305,7 @@ void ZephyrixClockViewController::layoutStatusStrip()
         m_pPageControl->setCurrentPage(m_currentCtrl);
     }
     double stripTop = ctrl.maxY();
-    double stripHeight = cfgService::appStatusHeightUnscaled();
+    double stripHeight = cfgScreen::appStatusHeightUnscaled();
     if (m_pStatusLabelCtrl) {
         m_pStatusLabelCtrl->setFrame(
             { app.width() / 5, m_rPage.maxY(), app.width() * 3 / 5, std::max(0.0, stripHeight - s(12)) });
@@ -339,7 +340,7 @@ void ZephyrixClockViewController::layoutHeader()
         return;
     auto app = getAppFrame();
     double top = notched() ? app.minY() : 0;
-    double height = cfgService::headerHeight();
+    double height = cfgScreen::headerHeight();
     m_pHeader->setFrame({ 0, top, app.width(), height });
     bool statusBar = !notched() && !m_pCfgService->prefersStatusBarHidden();
     double middle = top + height / 2 + (statusBar ? 10 : 0);
@@ -503,7 +504,7 @@ void ZephyrixClockViewController::setProviderIconFor(const Text& code)
         m_pHeaderProviderIcon->setTag(0);
         return;
     }
-    m_pHeaderProviderIcon->setImage(cfgService::imageNamedForDevice(*icon));
+    m_pHeaderProviderIcon->setImage(cfgScreen::imageNamedForDevice(*icon));
     m_pHeaderProviderIcon->setTag(cfgService::isFollowByLocation(code) ? kTagFollowMeProvider : 0);
 }
 

@@ -10,6 +10,7 @@
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
@@ -315,14 +316,14 @@ void ZephyrixClockViewController::statusImageChanged(int bits)
         return;
     m_pRadarColors->setHidden(name.empty());
     if (!name.empty())
-        m_pRadarColors->setImage(cfgService::imageNamedForDevice(name));
+        m_pRadarColors->setImage(cfgScreen::imageNamedForDevice(name));
 }
 
 void ZephyrixClockViewController::setupProgressBar(bool started)
 {
     if (!m_pRadarStatus)
         return;
-    cfgService::setupProgressBar(m_pRadarStatus.get(), started);
+    cfgScreen::setupProgressBar(m_pRadarStatus.get(), started);
 }
 
 void ZephyrixClockViewController::hideStatus()

@@ -1,0 +1,185 @@
+// Paging the main screen: a phone-sized main screen with three saved
+// locations, each a loaded forecast clock, pages round them while every frame
+// of each 0.25 s page animation is drawn; in the same run, frames of one still
+// forecast clock. Prints the paging frames' mean and worst beside the still
+// clock frame (the drawing thread's processor time); the goal is a worst
+// paging frame of at most twice the still clock frame.
+
+#include "BenchFrame.h"
+#include "app/ClockModePage.h"
+#include "app/ZephyrixClockViewController.h"
+#include "clock/clockCtrl.h"
+#include "clock/clockFeedService.h"
+
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/feedInfo.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Format.h"
+#include "platform/foundation/TestHome.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <cstdio>
+#include <ctime>
+
+using namespace zx;
+
+namespace {
+
+std::unique_ptr<feedInfo> benchFeed(Date now, const std::string& code)
+{
+    auto forecast = std::make_shared<cityCode>(cityCode::Units {});
+    forecast->setM_sLocCode(code);
+    auto current = std::make_shared<cityDay>(forecast);
+    current->setType(cityCode::kCurrent);
+    current->setM_dt(now);
+    current->setM_hi(18);
+    current->setM_icon(30);
+    forecast->addDay(current);
+    for (int i = 0; i < 24; ++i) {
+        auto hour = std::make_shared<cityDay>(forecast);
+        hour->setType(cityCode::kHour);
+        hour->setM_dt(now.addingTimeInterval(i * 3600.0));
+        hour->setM_hi(12 + i % 7);
+        hour->setM_icon(i % 4 ? 11 : 30);
+        forecast->addDay(hour);
+    }
+    auto info = std::make_unique<feedInfo>();
+    info->setM_pCityCode(forecast);
+    PlistDict index;
+    index["time"] = PlistValue(format("%f", now.timeIntervalSince1970()));
+    info->setM_info(index);
+    return info;
+}
+
+// Answers every request with nothing, at once: the pages show the loaded feeds.
+class NoFeed final : public clockFeedService {
+public:
+    int checkLocation(const Text&) override { return 0; }
+    std::unique_ptr<feedInfo> requestService(const Text&, int, int) override { return nullptr; }
+    int getLastErrorCode() const override { return 0; }
+    std::string getLastErrorString() const override { return {}; }
+};
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double timedFrame(Compositor& compositor, cairo_surface_t* surface, double scale)
+{
+    double begin = threadSeconds();
+    benchframe::drawFrame(compositor, surface, scale);
+    return threadSeconds() - begin;
+}
+
+void BM_MainScreenPaging(benchmark::State& state)
+{
+    useProgramTestHome("zx-bench-mainscreen");
+    ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
+    Date start = Calendar::current().date(2026, 6, 15, 13, 40, 0);
+    ScopedManualClock clock(start.timeIntervalSince1970());
+    Application::shared().dispatchDidBecomeActive();
+    Screen::mainScreen().refresh();
+    Rect bounds = Screen::mainScreen().bounds();
+    clockCtrl::setServiceFactory([] { return std::make_unique<NoFeed>(); });
+
+    auto cfg = cfgService::sharedCfgService();
+    cfg->loadPrefs();
+    while (cfg->count() > 0)
+        cfg->deleteLocation(0);
+    const char* codes[] = { "10001", "02108", "60601" };
+    for (const char* code : codes)
+        cfg->addLocation(sLocation::init(code, code));
+    cfg->setGUIMode(0);
+    cfg->setCityPosition(0);
+
+    auto clockWindow = Window::create(bounds);
+    auto stillClock = clockCtrl::create(bounds, std::string("10001"), std::string("bench-clock"));
+    clockWindow->addSubview(stillClock);
+    auto feed = benchFeed(start, "10001");
+    stillClock->Load(feed.get());
+    clockWindow->setHidden(true);
+
+    auto screenWindow = Window::create(bounds);
+    auto screen = std::make_shared<ZephyrixClockViewController>(cfg);
+    screenWindow->setRootViewController(screen);
+    screen->view();
+    // Make every location's clock and give it a forecast before timing.
+    std::vector<std::unique_ptr<feedInfo>> feeds;
+    for (int i = 0; i < 3; ++i) {
+        RunLoop::main().advanceAndRun(1);
+        auto location = cfg->getLocation(screen->m_iCurrentCtrl());
+        auto page = std::dynamic_pointer_cast<ClockModePage>(screen->getCtrlForCurrentLocation());
+        feeds.push_back(benchFeed(start, *location->m_pCode()));
+        if (page)
+            page->clock()->Load(feeds.back().get());
+        screen->showNextView(1);
+        RunLoop::main().advanceAndRun(1);
+    }
+    screenWindow->setHidden(true);
+
+    double scale = 2;
+    cairo_surface_t* surface
+        = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bounds.width() * scale), int(bounds.height() * scale));
+    Compositor compositor;
+    double clockMean = 0, pagingMean = 0, pagingWorst = 0;
+    for (auto _ : state) {
+        clockWindow->setHidden(false);
+        for (int i = 0; i < 10; ++i)
+            benchframe::drawFrame(compositor, surface, scale);
+        double total = 0;
+        for (int i = 0; i < 120; ++i)
+            total += timedFrame(compositor, surface, scale);
+        clockMean = total / 120;
+        clockWindow->setHidden(true);
+
+        screenWindow->setHidden(false);
+        benchframe::drawFrame(compositor, surface, scale);
+        total = 0;
+        pagingWorst = 0;
+        int frames = 0;
+        // Round the three locations twice: six page moves, each drawn at 60 frames a second.
+        for (int move = 0; move < 6; ++move) {
+            screen->showNextView(1);
+            for (int i = 0; i < 18; ++i) {
+                RunLoop::main().advanceAndRun(1.0 / 60);
+                double frame = timedFrame(compositor, surface, scale);
+                total += frame;
+                pagingWorst = std::max(pagingWorst, frame);
+                ++frames;
+            }
+        }
+        pagingMean = total / frames;
+        screenWindow->setHidden(true);
+        state.SetIterationTime(pagingMean);
+    }
+    state.counters["paging_mean_ms"] = pagingMean * 1000;
+    state.counters["paging_worst_ms"] = pagingWorst * 1000;
+    state.counters["clock_still_ms"] = clockMean * 1000;
+    state.counters["worst_to_clock"] = clockMean > 0 ? pagingWorst / clockMean : 0;
+    std::printf("paging: mean %.2f ms, worst %.2f ms; still clock frame %.2f ms; worst/clock %.2f (goal <= 2)\n",
+        pagingMean * 1000, pagingWorst * 1000, clockMean * 1000, clockMean > 0 ? pagingWorst / clockMean : 0);
+    screenWindow->setRootViewController(nullptr);
+    screen.reset();
+    RunLoop::main().runUntilIdle();
+    clockCtrl::setServiceFactory({});
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_MainScreenPaging)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
