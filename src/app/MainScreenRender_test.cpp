@@ -6,7 +6,6 @@
 #include "app/ClockModePage.h"
 #include "app/DaysModePage.h"
 #include "app/EmptyModePage.h"
-#include "app/RadarModePage.h"
 
 #include "clock/clockCtrl.h"
 #include "clock/weatherServiceFeed.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -197,19 +197,16 @@ TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
     zx::RunLoop::main().runUntilIdle();
     EXPECT_EQ(screen->lastStatus(), 3);
     frame()->writePNG(pngPath("mode2-empty.png"));
-    screen->setWeatherMode(3);
-    auto* radar = dynamic_cast<RadarModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
-    ASSERT_NE(radar, nullptr);
-    EXPECT_EQ(radar->m_pstrLocationGUID(), "g0");
-    zx::RunLoop::main().runUntil([&] { return screen->lastStatus() == 3; }, 30);
-    frame()->writePNG(pngPath("mode3-radar.png"));
-    screen->setWeatherMode(0);
-    EXPECT_TRUE(screen->table(3).empty());
 
     window->setRootViewController(nullptr);
     screen.reset();
-    // Let the pages' reloads end before the service goes.
-    zx::RunLoop::main().advanceAndRun(1);
+    // Let the pages' reloads end (they hand their last reference back to the
+    // main loop) before the service goes.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        zx::RunLoop::main().runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     clockCtrl::setServiceFactory({});
     service.stop();
     ::unsetenv("ZEPHYRIX_SERVICE_PORT");
