@@ -292,7 +292,9 @@ sharedSessionPool::Text sharedSessionPool::getBestDomainForService(const Text& s
         auto hosts = s_domainInfo.find(*service);
         if (hosts == s_domainInfo.end() || hosts->second.empty())
             return std::nullopt;
-        for (auto& [host, entry] : hosts->second) {
+        for (auto& [host, hostEntry] : hosts->second) {
+            // clang 14 cannot capture a structured binding in a lambda; a plain reference it can.
+            auto& entry = hostEntry;
             auto read = [&](const char* key) -> std::optional<std::string> {
                 auto found = entry.find(key);
                 return found == entry.end() ? std::nullopt : std::optional<std::string>(found->second);
