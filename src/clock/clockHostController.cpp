@@ -31,6 +31,8 @@ void clockHostController::loadView()
     m_status->setTextAlignment(zx::TextAlignment::Center);
     m_status->setFont(zx::Font::systemFont(13));
     m_status->setTextColor(zx::Color::fromRGB8(150, 163, 178));
+    m_status->setAdjustsFontSizeToFitWidth(true);
+    m_status->setText(m_notice);
     root->addSubview(m_status);
     setView(root);
 }
@@ -41,12 +43,26 @@ void clockHostController::viewDidLayoutSubviews()
         m_clock->setFrame(view()->bounds());
 }
 
+void clockHostController::showNotice(const std::string& text)
+{
+    m_notice = text;
+    if (m_status)
+        m_status->setText(m_notice);
+}
+
 void clockHostController::statusChanged(int status, const Text& text)
 {
     m_lastStatus = status;
     m_statusText = text.value_or("");
-    if (m_status)
+    if (!m_status)
+        return;
+    if (m_notice.empty()) {
         m_status->setText(m_statusText);
+        return;
+    }
+    m_status->setText(m_notice);
+    if (status == clockCtrl::kStatusCompleted)
+        m_notice.clear();
 }
 
 void clockHostController::locationNameChanged(

@@ -22,6 +22,9 @@ public:
     const std::shared_ptr<clockCtrl>& clock() const { return m_clock; }
     const std::string& statusText() const { return m_statusText; }
     int lastStatus() const { return m_lastStatus; }
+    // A message for the user (the settings could not be read, ...): the status
+    // line shows it in place of the status until the first reload has finished.
+    void showNotice(const std::string& text);
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
@@ -41,5 +44,6 @@ private:
     std::shared_ptr<zx::Label> m_title;
     std::shared_ptr<zx::Label> m_status;
     std::string m_statusText;
+    std::string m_notice;
     int m_lastStatus { 0 };
 };

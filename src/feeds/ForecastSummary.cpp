@@ -111,7 +111,12 @@ std::string ForecastSummary::describe(const sLocation& location, int hours)
 int ForecastSummary::print(std::FILE* out, int hours)
 {
     int missing = 0;
-    for (const auto& location : locationsToShow()) {
+    auto locations = locationsToShow();
+    if (auto notice = cfgService::sharedCfgService()->takeLoadNotice()) {
+        std::fputs(notice->c_str(), out);
+        std::fputs("\n\n", out);
+    }
+    for (const auto& location : locations) {
         std::string text = describe(*location, hours);
         if (text.find(": no forecast") != std::string::npos)
             ++missing;

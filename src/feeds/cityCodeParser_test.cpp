@@ -308,6 +308,16 @@ TEST_F(cityCodeParserTest, MalformedFeedsYieldNoForecastAndAnError)
 }
 
 // The sample service's feed for the current moment holds every section.
+TEST_F(cityCodeParserTest, AnIconCodeNearTheIntegerLimitIsNoIcon)
+{
+    auto forecast = parse(fixture("fuzz/forecast-icon-near-int-max.xml"));
+    ASSERT_TRUE(forecast);
+    auto now = item(*forecast, cityCode::kCurrent);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->getIcon2(), cityDay::kIconNA);
+    EXPECT_EQ(now->getIcon(), 30);
+}
+
 TEST_F(cityCodeParserTest, SampleServiceFeedHasEverySection)
 {
     auto place = zx::SamplePlaces::forCode("USNY0996");

@@ -220,8 +220,9 @@ public:
     // ---- Icons ------------------------------------------------------------------------
 
     int32_t getIcon() const;
-    // Stores the feed's second icon code plus 1000.
-    void setIcon2(int32_t code) { m_icon2 = code + 1000; }
+    // Stores the feed's second icon code plus 1000; a code too large for that
+    // (only a broken or hostile feed sends one) is no icon.
+    void setIcon2(int32_t code) { m_icon2 = code <= INT32_MAX - 1000 ? code + 1000 : kIconNA; }
     void setIconForeca(const Text& text) { m_iconForeca = iconForecaFromString(text); }
     // "d300" → 2300, "n410" → 3410; 44 for anything else.
     static int32_t iconForecaFromString(const Text& text);

@@ -80,8 +80,9 @@ public:
     int32_t m_ewpProvider() const { return m_ewpProvider_; }
     void setM_ewpProvider(int32_t provider) { m_ewpProvider_ = provider; }
     void setM_iIcon(int32_t icon) { m_iIcon = icon; }
-    // Stored as the received code + 1000.
-    void setIcon2(int32_t code) { m_iIcon2_ = code + 1000; }
+    // Stored as the received code + 1000; a code too large for that (only a
+    // broken or hostile feed sends one) is no extended icon.
+    void setIcon2(int32_t code) { m_iIcon2_ = code <= INT32_MAX - 1000 ? code + 1000 : 0; }
     int32_t m_iIcon2() const { return m_iIcon2_; }
     // The icon to show: the Foreca point's own icon; otherwise the extended
     // icon when the icon catalogue draws it, else the point's icon.

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 std::shared_ptr<weatherMapItems> parsed(
@@ -83,6 +86,16 @@ TEST_F(weatherMapItemsTest, IconsFromTheProviderAndTheExtendedCode)
     };
     for (const auto& c : cases)
         EXPECT_EQ(onePoint(c.attributes)->getIcon(), c.icon) << c.attributes;
+
+    // A code near the integer limit is no extended icon (its +1000 would overflow).
+    std::ifstream in(std::string(ZX_TESTDATA_DIR) + "/feeds/fuzz/map-point-icon-near-int-max.xml");
+    std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    weatherMapItems nearLimit(weatherMapItem::kForecastPoint, weatherMapItem::kModeNone);
+    ASSERT_TRUE(nearLimit.loadFromXML(answer));
+    ASSERT_EQ(nearLimit.getCount(), 1);
+    EXPECT_EQ(nearLimit.getByIndex(0)->m_iIcon2(), 0);
+    EXPECT_EQ(nearLimit.getByIndex(0)->getIcon(), 30);
+
     EXPECT_EQ(onePoint("prov=\"w\"")->m_ewpProvider(), weatherMapItem::kProviderUS);
     EXPECT_EQ(onePoint("prov=\"f\"")->m_ewpProvider(), weatherMapItem::kProviderForeca);
     EXPECT_EQ(onePoint("prov=\"x\"")->m_ewpProvider(), weatherMapItem::kProviderNone);

@@ -8,6 +8,8 @@
 #include "feeds/sWxParams.h"
 #include "feeds/weatherServiceSettings.h"
 
+#include "i18n/CTessalyLanguage.h"
+
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -18,6 +20,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/TimeZone.h"
 #include "platform/base/debugLog.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
@@ -524,8 +527,21 @@ std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::strin
     // P3
     if (!blNoParse) {
         const std::optional<std::string>& source = data ? data : fi->m_data();
-        if (!source || !parseForecast(forecast, *source))
+        if (!source)
             return nullptr;
+        if (!parseForecast(forecast, *source)) {
+            if (!data)
+                return nullptr;
+            // The answer arrived but cannot be read: say so, keep the stored copy
+            // untouched and show it, as when the service cannot be reached.
+            setError(kErrorUnreadableAnswer,
+                CTessalyLanguage::sharedLanguage()->translateFrom("The service sent an unreadable answer"));
+            if (!fi)
+                fi = feedLoad(pstrLocation0);
+            fi->setExpireTime(expiretime);
+            return processStored(std::nullopt, std::move(fi), pstrLocation0, pstrLocation, params, 0, expiretime,
+                requestOptions, 0, false, blFeedCoordinatesChanged, false, blRequestByGEO, false, false, std::nullopt);
+        }
     }
 
     // P4, P5
@@ -602,21 +618,9 @@ std::string weatherService::forecastHost(int provider, int domainNumber) const
 
 std::string weatherService::locationForURL(const std::string& location)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : location) {
-        auto byte = static_cast<unsigned char>(c);
-        bool changesQuery
-            = c == '&' || c == '=' || c == '#' || c == '?' || c == ' ' || c == '%' || byte < 0x20 || byte == 0x7F;
-        if (changesQuery) {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    // The code is outside text and becomes one path segment of the forwarded URL
+    // (or a query value): nothing in it may add a segment, a key or a fragment.
+    return zx::percentEncodePathSegment(location);
 }
 
 std::string weatherService::forecastURL(const std::string& target, const std::string& location, uint32_t feedOptions,

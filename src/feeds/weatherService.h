@@ -34,8 +34,10 @@ struct HttpResult;
 // can name a file outside Documents.
 //
 // Afterwards the caller reads getLastErrorCode()/getLastErrorString(): 0, 1001
-// (no valid answer), 1002 (an HTTP status other than 200), -9540717 (a follow-me
-// location without a known position) or the transport's code.
+// (no valid answer), 1002 (an HTTP status other than 200), 1003 (an answer that
+// is not a readable feed: malformed, with a DOCTYPE, cut short; the stored copy
+// is then answered as it would be without a network, and stays as it was),
+// -9540717 (a follow-me location without a known position) or the transport's code.
 class weatherService {
 public:
     using Text = std::optional<std::string>;
@@ -44,6 +46,7 @@ public:
     static constexpr int32_t WSERR_NOLASTKNOWNLOCATION = -9540717;
     static constexpr int32_t kErrorInvalidResponse = 1001;
     static constexpr int32_t kErrorHttpStatus = 1002;
+    static constexpr int32_t kErrorUnreadableAnswer = 1003;
 
     // File modes.
     static constexpr int32_t kFileModeNormal = 0;
@@ -176,8 +179,9 @@ public:
     zx::HttpRequest buildRequest(const std::string& url, bool forecast, const Text& checkCode);
     // The forecast host of the request's role on a service domain (1 to 4).
     std::string forecastHost(int provider, int domainNumber) const;
-    // The location as it may stand in a URL: characters that would change the
-    // query are percent-encoded, everything else stays as it is.
+    // The location as it may stand in a URL path segment or query value: every
+    // byte outside the unreserved characters is percent-encoded, and a code of
+    // dots alone has its dots encoded too.
     static std::string locationForURL(const std::string& location);
     // The feed-disable bits a request uses now.
     uint32_t effectiveFeedDisableOptions() const;

@@ -1,4 +1,5 @@
 #include "feeds/WeatherServiceTestSupport.h"
+#include "feeds/cityCode.h"
 
 #include "feeds/feedInfo.h"
 #include "feeds/originCode.h"
@@ -177,7 +178,7 @@ TEST_F(WeatherServiceTest, AlertSlotHeaderIsEmptyWithoutALocationAndAbsentForAFo
 
 TEST_F(WeatherServiceTest, HostileLocationCodeNeitherAltersTheQueryNorLeavesDocuments)
 {
-    for (std::string code : { "a&key=b", "../x", "x y#z?q" }) {
+    for (std::string code : { "a&key=b", "../x", "x y#z?q", "../../x", "..", "\"<a>'", "Z\xC3\xBCrich" }) {
         m_service.clearRequests();
         weatherService service;
         auto answer = service.navigateURLEx(
@@ -189,10 +190,21 @@ TEST_F(WeatherServiceTest, HostileLocationCodeNeitherAltersTheQueryNorLeavesDocu
         EXPECT_EQ(requests[0].parameter("dayf"), "10") << code;
         EXPECT_NE(requests[0].parameter("url").find("/weather/local/" + code + "?"), std::string::npos)
             << requests[0].parameter("url");
+        // On the wire the code is one encoded segment: ASCII, no separator, no dot segment.
+        std::string target = requests[0].target;
+        std::string sent = target.substr(target.find("/weather/local/") + 15);
+        sent = sent.substr(0, sent.find('?'));
+        EXPECT_EQ(sent, weatherService::locationForURL(code)) << target;
+        EXPECT_EQ(sent.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+            std::string::npos)
+            << sent;
+        EXPECT_NE(sent, "..");
     }
-    EXPECT_EQ(weatherService::locationForURL("GEOLOC:50.100000;-8.000000"), "GEOLOC:50.100000;-8.000000");
+    EXPECT_EQ(weatherService::locationForURL("GEOLOC:50.100000;-8.000000"), "GEOLOC%3A50.100000%3B-8.000000");
     EXPECT_EQ(weatherService::locationForURL("USNY0996"), "USNY0996");
     EXPECT_EQ(weatherService::locationForURL("a b#c?d=e%"), "a%20b%23c%3Fd%3De%25");
+    EXPECT_EQ(weatherService::locationForURL("../../x"), "..%2F..%2Fx");
+    EXPECT_EQ(weatherService::locationForURL(".."), "%2E%2E");
 
     // The same code as a cache name and a server's session identifier as a
     // pending file name stay inside Documents.
@@ -379,6 +391,39 @@ TEST_F(WeatherServiceTest, StaleCacheIsAnsweredWithTheErrorWhenTheServiceIsDown)
     EXPECT_TRUE(result->isFeedExpired());
     EXPECT_NE(service.getLastErrorCode(), 0);
     EXPECT_EQ(indexValue(documentsFile("10001.idx"), "time"), "1700000000.000000") << "nothing saved";
+}
+
+TEST_F(WeatherServiceTest, AnUnreadableAnswerIsANamedErrorAndTheStoredCopyIsShownUnchanged)
+{
+    zx::ScopedManualClock clock(kStart);
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
+    }
+    auto data = zx::FileUtil::readFile(documentsFile("10001"));
+    auto index = zx::FileUtil::readFile(documentsFile("10001.idx"));
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(index);
+    for (auto failure : { zx::SampleFailure::Malformed, zx::SampleFailure::Doctype, zx::SampleFailure::CutDocument }) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        clock.advance(4000);
+        m_service.fail("", failure);
+        for (int option : { 0, weatherService::kOptionDownload }) {
+            weatherService service;
+            auto result = service.requestService(std::string("10001"), option, 4);
+            ASSERT_TRUE(result) << "the stored copy is still shown";
+            ASSERT_TRUE(result->m_pCityCode());
+            EXPECT_GT(result->m_pCityCode()->getDayNumber(cityCode::kHour), 0);
+            EXPECT_EQ(service.getLastErrorCode(), weatherService::kErrorUnreadableAnswer);
+            EXPECT_EQ(service.getLastErrorString(), "The service sent an unreadable answer");
+            EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001")), data);
+            EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001.idx")), index);
+        }
+    }
+    // Without a stored copy there is nothing to show, but the error is still named.
+    weatherService service;
+    EXPECT_FALSE(service.requestService(std::string("10002"), 0, 4));
+    EXPECT_EQ(service.getLastErrorCode(), weatherService::kErrorUnreadableAnswer);
 }
 
 TEST_F(WeatherServiceTest, PositionMovesAt5KmOrSixMinutesTravelInPositionUpdates)

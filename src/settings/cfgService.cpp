@@ -4,6 +4,7 @@
 #include "settings/cfgText.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
@@ -155,13 +156,49 @@ void cfgService::loadPrefsEx(bool fromGroup)
             m_mapPrefs = root->asDictionary();
             m_locations.setAsXMLString(rawText(kLocationsKey));
         } else {
-            debugLog("settings file cannot be read: %@", m_prefsFilePath.c_str());
+            recoverUnreadablePrefsFile();
         }
     } else {
         m_mapPrefs = zx::PlistDict {};
         (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
     }
     m_pCfgAreaLoaded = true;
+}
+
+// Called with the lock held by a load that found the file unreadable (cut short,
+// random bytes, empty): whatever records can still be read are kept, the file
+// itself goes aside so that the next save cannot destroy it, and the rest of the
+// settings take their defaults.
+void cfgService::recoverUnreadablePrefsFile()
+{
+    auto bytes = zx::FileUtil::readFile(m_prefsFilePath);
+    m_mapPrefs = bytes ? zx::PropertyList::salvageDictionary(*bytes) : zx::PlistDict {};
+    if (!m_mapPrefs->contains(kLocationsKey))
+        (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
+    m_locations.setAsXMLString(rawText(kLocationsKey));
+    auto aside = zx::FileUtil::keepAside(m_prefsFilePath, "corrupt");
+    debugLog("settings file cannot be read: %@, kept as %@", m_prefsFilePath, aside.value_or("(nothing)"));
+    m_unreadableKeptAs = aside.value_or(m_prefsFilePath);
+    // What was read goes back to disk at once, so that a reload before the next
+    // save finds it rather than a first start.
+    if (aside)
+        writePrefsFile(*m_mapPrefs);
+}
+
+cfgService::Text cfgService::takeLoadNotice()
+{
+    std::string keptAs;
+    {
+        auto lock = lockLoaded();
+        if (!m_unreadableKeptAs)
+            return std::nullopt;
+        keptAs = std::move(*m_unreadableKeptAs);
+        m_unreadableKeptAs.reset();
+    }
+    // Translated outside the lock: the translator may ask the store for the language.
+    std::string name = keptAs.substr(keptAs.find_last_of('/') + 1);
+    return zx::format(
+        m_pLang()->translateFrom("The settings could not be read and were kept as %@; the defaults are used."), name);
 }
 
 void cfgService::setNeedsReload()
@@ -474,10 +511,14 @@ void cfgService::deleteLocation(int index)
     m_locations.deleteLocation(index);
 }
 
-void cfgService::addLocation(Location location)
+cfgService::Text cfgService::addLocation(Location location)
 {
-    std::lock_guard guard(m_pCfgAreaLock);
-    m_locations.addLocation(std::move(location));
+    {
+        std::lock_guard guard(m_pCfgAreaLock);
+        if (m_locations.addLocation(std::move(location)))
+            return std::nullopt;
+    }
+    return m_pLang()->translateFrom("This location has no code and cannot be saved.");
 }
 
 void cfgService::reorderLocations(int from, int to)

@@ -30,6 +30,11 @@ class cfgFileManager;
 // property-list file Documents/"zxclockprefs.plist"; saved on request to that file,
 // to the app-group defaults shared with the widgets, and to the paired watch.
 //
+// A settings file that is there but cannot be read is never written over: it is
+// kept aside ("zxclockprefs.plist.corrupt-<time>"), the records that can still be
+// read are used with the defaults for the rest, and the store works and saves as
+// usual; takeLoadNotice() tells the user once.
+//
 // Every accessor takes the store's re-entrant lock and loads the settings on first
 // use. Setters change the dictionary only: nothing reaches the file, the app group
 // or the watch until a caller saves. Integers are stored as "%d" text, reals as
@@ -80,6 +85,10 @@ public:
     void savePrefsEx(bool shared);
     Text getPrefsAsString();
     Text loadLocationsPrefsSharedFast();
+    // After a load that found the settings file unreadable (kept aside, see
+    // loadPrefsEx): the text that tells the user so, translated; answered once,
+    // nullopt afterwards and whenever the file was fine.
+    Text takeLoadNotice();
 
     // Called by a save that finds the location list changed (application only),
     // after the save, without the store's lock held.
@@ -405,7 +414,10 @@ public:
     Location getUSLocation(int n);
     Location getUSLocationAndFollowBy(int n);
     void deleteLocation(int index);
-    void addLocation(Location location);
+    // Adds a location at the end of the list. A location without a usable code
+    // (empty or blank) is refused: the answer is then the text to show the user;
+    // nullopt when the location was added.
+    Text addLocation(Location location);
     void reorderLocations(int from, int to);
     bool renameLocation(int index, const Text& name);
     void replaceCodeForLocation(int index, const std::string& code);
@@ -661,6 +673,7 @@ private:
     void setText(const std::string& key, const Text& value);
     void storeValue(const std::string& key, zx::PlistValue value);
 
+    void recoverUnreadablePrefsFile();
     void writePrefsFile(const zx::PlistDict& prefs);
     void copyToGroup(const zx::PlistDict& prefs);
     void queueWatchSend(zx::PlistDict prefs);
@@ -677,6 +690,8 @@ private:
     bool m_pCfgAreaLoaded { false };
     std::optional<zx::PlistDict> m_mapPrefs;
     sLocations m_locations;
+    // Where an unreadable settings file went, until the user has been told.
+    std::optional<std::string> m_unreadableKeptAs;
 
     mutable std::mutex m_watchCopyLock;
     std::optional<zx::PlistDict> m_watchCopy;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -111,19 +112,101 @@ TEST_F(cfgServiceStore, ARemovedKeyStaysInTheGroup)
     EXPECT_EQ(freshGroupReader()->string("pushtoken"), "token-1");
 }
 
-TEST_F(cfgServiceStore, AnUnreadableFileGivesDefaultsAndIsNeverOverwritten)
+// The files beside the settings file that an unreadable one was kept aside as.
+std::vector<std::string> keptAside(const std::string& folder)
 {
-    ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), "this is not a property list"));
+    std::vector<std::string> names;
+    for (const auto& name : zx::FileUtil::listFolder(folder)) {
+        if (name.starts_with("zxclockprefs.plist.corrupt-"))
+            names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
+{
+    std::string whole;
+    {
+        auto writer = makeStore();
+        writer->setClockMode(3);
+        writer->setTempUnits(2);
+        writer->savePrefs();
+        whole = *zx::FileUtil::readFile(prefsPath());
+    }
+    std::string random;
+    for (int i = 0; i < 700; ++i)
+        random += static_cast<char>((i * 7919 + 13) % 256);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<int> keptClockMode;
+    };
+    // The writer's keys come sorted: "clockmode" is read before the cut, "temperature" after it.
+    const Case cases[] = {
+        { "cut short", whole.substr(0, whole.find("<key>temperature</key>") + 16), 3 },
+        { "random bytes", random, std::nullopt },
+        { "empty", "", std::nullopt },
+        { "not a property list", "this is not a property list", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : keptAside(m_folder))
+            zx::FileUtil::remove(m_folder + "/" + name);
+        ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), c.bytes));
+
+        auto store = makeStore();
+        EXPECT_EQ(store->getTempUnits(), 1); // metric default: that record was lost
+        if (c.keptClockMode)
+            EXPECT_EQ(store->getClockMode(), *c.keptClockMode);
+        auto aside = keptAside(m_folder);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(zx::FileUtil::readFile(m_folder + "/" + aside[0]), c.bytes);
+        auto notice = store->takeLoadNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find(aside[0]), std::string::npos) << *notice;
+        EXPECT_EQ(store->takeLoadNotice(), std::nullopt); // said once
+
+        store->setTempUnits(2);
+        EXPECT_EQ(store->getTempUnits(), 2);
+        store->addLocation(sLocation::init("10001", "NY"));
+        store->savePrefs();
+        EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "temperature"), "F");
+        EXPECT_EQ(freshGroupReader()->string("temperature"), "F");
+
+        auto restarted = makeStore();
+        EXPECT_EQ(restarted->getTempUnits(), 2);
+        EXPECT_EQ(restarted->count(), 1);
+        EXPECT_EQ(restarted->takeLoadNotice(), std::nullopt);
+        EXPECT_EQ(keptAside(m_folder).size(), 1u);
+    }
+}
+
+TEST_F(cfgServiceStore, ARecoveredStoreSurvivesAReloadBeforeItsFirstSave)
+{
+    ASSERT_TRUE(
+        zx::FileUtil::writeAtomically(prefsPath(), "<plist><dict><key>clockmode</key><string>3</string><key>t"));
     auto store = makeStore();
-    EXPECT_EQ(store->getTempUnits(), 1); // metric default
-    store->setTempUnits(2);
-    EXPECT_EQ(store->getTempUnits(), 1); // no dictionary: setters change nothing
-    store->addLocation(sLocation::init("10001", "NY"));
+    EXPECT_EQ(store->getClockMode(), 3);
+    store->setNeedsReload();
+    store->loadPrefs();
+    EXPECT_EQ(store->getClockMode(), 3);
+    EXPECT_EQ(store->takeLoadNotice().has_value(), true);
+}
+
+TEST_F(cfgServiceStore, ALocationWithoutACodeIsRefusedWithATextAndTheOthersSurvive)
+{
+    m_translator->prefix = "T:";
+    auto store = makeStore();
+    for (const char* code : { "10001", "UKXX0085", "2988507" })
+        EXPECT_EQ(store->addLocation(sLocation::init(code, code)), std::nullopt);
+    auto refused = store->addLocation(sLocation::init(" ", "Blank"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->rfind("T:", 0), 0u) << *refused; // through the translator
+    EXPECT_TRUE(store->addLocation(sLocation::init("", "Empty")));
+    EXPECT_EQ(store->count(), 3);
     store->savePrefs();
-    EXPECT_EQ(zx::FileUtil::readFile(prefsPath()), "this is not a property list");
-    EXPECT_FALSE(freshGroupReader()->object("temperature"));
-    EXPECT_FALSE(freshGroupReader()->object("ls"));
-    EXPECT_TRUE(m_watch->allTransfers().empty());
+    auto restarted = makeStore();
+    EXPECT_EQ(restarted->count(), 3);
 }
 
 TEST_F(cfgServiceStore, LocationOperationsDoNotLoadAndTheListRoundTrips)

@@ -3,7 +3,9 @@
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -73,6 +75,13 @@ std::shared_ptr<sLocation> sLocation::init(const std::string& code, const std::s
     location->m_fields.m_pName = name;
     location->m_fields.m_pGUID = createUniqueCode();
     return location;
+}
+
+bool sLocation::isUsableCode(const Text& code)
+{
+    if (!code)
+        return false;
+    return std::any_of(code->begin(), code->end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
 }
 
 std::shared_ptr<sLocation> sLocation::initFromxml(std::string_view record)

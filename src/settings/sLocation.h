@@ -36,6 +36,9 @@ public:
     static std::string createUniqueCode();
     static std::string createUniqueCodeString();
     static bool isStringGUID(const Text& text);
+    // A code a location can be saved with: not empty and not only white space
+    // (a record with such a code is dropped when the list is read back).
+    static bool isUsableCode(const Text& code);
 
     bool isUS() const;
     bool isEU() const;

@@ -302,3 +302,34 @@ TEST_F(sLocationsTest, InvalidatesOnlyFollowMeLocations)
 }
 
 } // namespace
+
+TEST_F(sLocationsTest, LocationsWithoutAUsableCodeAreRefusedAndNeverSaved)
+{
+    for (const char* code : { "", " ", "\t\n" }) {
+        EXPECT_FALSE(m_list.addLocation(sLocation::init(code, "Nowhere"))) << '"' << code << '"';
+        m_list.replaceCodeForLocation(0, code);
+    }
+    EXPECT_FALSE(m_list.addLocation(nullptr));
+    EXPECT_EQ(m_list.count(), 4);
+    EXPECT_FALSE(m_list.m_blDirty());
+    EXPECT_EQ(m_list.getLocation(0)->m_pCode(), "10001");
+
+    sLocations reread;
+    reread.setAsXMLString(m_list.getAsXMLString());
+    EXPECT_EQ(reread.count(), 4);
+}
+
+TEST_F(sLocationsTest, AListCutShortLosesOnlyItsPartialRecord)
+{
+    std::string text = m_list.getAsXMLString();
+    std::string last = "<l l954uniqcode=\"Current location Foreca\"";
+    size_t lastStart = text.find(last);
+    ASSERT_NE(lastStart, std::string::npos);
+    // Cut inside the last record, after its code and identifier but before its name.
+    std::string cut = text.substr(0, text.find("l954uniqname", lastStart));
+    sLocations reread;
+    reread.setAsXMLString(cut);
+    ASSERT_EQ(reread.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(reread.getLocation(i)->m_pName(), m_list.getLocation(i)->m_pName());
+}

@@ -1,8 +1,8 @@
 #include "settings/sLocations.h"
 
+#include "platform/base/debugLog.h"
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
-#include "platform/base/debugLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,13 +47,13 @@ void sLocations::setAsXMLString(const Text& text)
     std::string_view rest = *text;
     while (!rest.empty()) {
         size_t end = rest.find("/>");
+        if (end == std::string_view::npos)
+            break; // a record cut short
         std::string_view piece = rest.substr(0, end);
         if (cfgText::contains(piece, "=")) {
             if (auto location = sLocation::initFromxml(piece))
                 m_arrLocations.push_back(std::move(location));
         }
-        if (end == std::string_view::npos)
-            break;
         rest.remove_prefix(end + 2);
     }
 }
@@ -149,12 +149,13 @@ sLocations::Location sLocations::getUSLocationAndFollowBy(int n) const
     return nullptr;
 }
 
-void sLocations::addLocation(Location location)
+bool sLocations::addLocation(Location location)
 {
-    if (!location)
-        return;
+    if (!location || !sLocation::isUsableCode(location->m_pCode()))
+        return false;
     m_arrLocations.push_back(std::move(location));
     m_blDirtyFlag = true;
+    return true;
 }
 
 void sLocations::deleteLocation(int index)
@@ -177,7 +178,7 @@ void sLocations::reorderLocations(int from, int to)
 
 void sLocations::replaceCodeForLocation(int index, const std::string& code)
 {
-    if (!inRange(index))
+    if (!inRange(index) || !sLocation::isUsableCode(code))
         return;
     m_blDirtyFlag = true;
     m_arrLocations[index]->setM_pCode(code);

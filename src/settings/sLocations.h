@@ -8,7 +8,9 @@
 #include <vector>
 
 // The ordered list of saved locations and its text form: "<sl>", the record line
-// of every location in order, "</sl>". Indexes are 0-based; an index outside the
+// of every location in order, "</sl>". Reading the text keeps only whole records
+// (ended by "/>") with a code: a list cut short loses its last, partial record
+// rather than keeping a location without its name and flags. Indexes are 0-based; an index outside the
 // list is ignored by every operation. The list takes no lock of its own: the
 // settings store reaches it only under the store's lock.
 class sLocations {
@@ -30,9 +32,11 @@ public:
     int countUSLocationsAndFollowBy() const;
     Location getUSLocationAndFollowBy(int n) const;
 
-    void addLocation(Location location);
+    // False, and nothing added, for no location or one without a usable code.
+    bool addLocation(Location location);
     void deleteLocation(int index);
     void reorderLocations(int from, int to);
+    // A code that is not usable (sLocation::isUsableCode) leaves the old one.
     void replaceCodeForLocation(int index, const std::string& code);
     bool renameLocation(int index, const Text& name);
 

@@ -1,6 +1,7 @@
 #include "sample-service/SampleAirQualityMap.h"
 
 #include "sample-service/SamplePlaces.h"
+#include "sample-service/SampleXml.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,27 +10,6 @@
 #include <cstdlib>
 
 namespace zx {
-
-namespace {
-
-    // Station names travel with percent escapes, as the service sends them.
-    std::string percentEscaped(const std::string& text)
-    {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        std::string out;
-        for (unsigned char c : text) {
-            if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
-        }
-        return out;
-    }
-
-} // namespace
 
 int SampleAirQualityMap::category(int index)
 {

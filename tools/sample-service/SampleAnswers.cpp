@@ -53,8 +53,9 @@ namespace {
             distance, place.latitude, place.longitude, place.latitude, place.longitude);
         return "name=\"" + xmlEscaped(place.name) + "\" N=\"" + xmlEscaped(place.name) + "\" state=\""
             + xmlEscaped(place.state) + "\" S=\"" + xmlEscaped(place.state) + "\" country=\""
-            + xmlEscaped(place.country) + "\" C=\"" + xmlEscaped(place.country) + "\" code=\"" + place.code + "\" W=\""
-            + place.code + "\" codeForeca=\"" + place.codeForeca + "\" F=\"" + place.codeForeca + "\"" + numbers;
+            + xmlEscaped(place.country) + "\" C=\"" + xmlEscaped(place.country) + "\" code=\"" + xmlEscaped(place.code)
+            + "\" W=\"" + xmlEscaped(place.code) + "\" codeForeca=\"" + xmlEscaped(place.codeForeca) + "\" F=\""
+            + xmlEscaped(place.codeForeca) + "\"" + numbers;
     }
 
     // Station searches answer at most this many stations.
@@ -214,8 +215,8 @@ SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
         for (auto& place : places) {
             char position[96];
             std::snprintf(position, sizeof position, " lat=\"%.4f\" lon=\"%.4f\"", place.latitude, place.longitude);
-            body += "<ltide station=\"T" + place.code + "\" name=\"" + xmlEscaped(place.name) + " Harbour\" country=\""
-                + xmlEscaped(place.country) + "\"" + position + "/>\n";
+            body += "<ltide station=\"T" + xmlEscaped(place.code) + "\" name=\"" + xmlEscaped(place.name)
+                + " Harbour\" country=\"" + xmlEscaped(place.country) + "\"" + position + "/>\n";
         }
         return xml(body + "</ls>\n");
     }
@@ -300,11 +301,10 @@ SampleAnswer SampleAnswers::regionPoints(const SampleQuery& query, double utcNow
                     SampleMapLayers::observationStamp(std::floor(utcNow / 600) * 600 - 1200).c_str());
                 body += "<l" + std::string(values);
             } else {
-                char values[200];
-                std::snprintf(values, sizeof values, " station=\"T%s\" lat=\"%.3f\" lon=\"%.3f\"/>\n",
-                    place.code.c_str(), latitude, longitude);
+                char values[96];
+                std::snprintf(values, sizeof values, " lat=\"%.3f\" lon=\"%.3f\"/>\n", latitude, longitude);
                 body += "<l name=\"" + xmlEscaped(place.name) + " Harbour\" country=\"" + xmlEscaped(place.country)
-                    + "\"" + values;
+                    + "\" station=\"T" + xmlEscaped(place.code) + "\"" + values;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "sample-service/SampleFeedSections.h"
 
 #include "sample-service/SampleWeatherModel.h"
+#include "sample-service/SampleXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,13 @@ namespace {
     constexpr double kTidePeriod = 12.42 * kHour;
     constexpr int kTideStepMinutes = 10;
 
+    // printf into a string of whatever length the text needs.
     std::string format(const char* pattern, auto... args)
     {
-        char buffer[512];
-        std::snprintf(buffer, sizeof buffer, pattern, args...);
-        return buffer;
+        int length = std::snprintf(nullptr, 0, pattern, args...);
+        std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+        std::snprintf(text.data(), text.size() + 1, pattern, args...);
+        return text;
     }
 
     std::tm civil(double seconds)
@@ -137,12 +140,12 @@ std::string SampleFeedSections::alerts(const SamplePlace& place, double utcNow)
         return format("%02d:%02d:%02d:%02d:%02d:00", c.tm_year % 100, c.tm_mon + 1, c.tm_mday, c.tm_hour, c.tm_min);
     };
     std::string bulletin = format("WIND ADVISORY ISSUED %d, NWS&#10;%s&#10;Gusts up to 80 km/h are expected.",
-        now.tm_year + 1900, place.name.c_str());
+        now.tm_year + 1900, xmlEscaped(place.name).c_str());
     return "<WatchesWarnings StartTime=\"" + alertTime(start) + "\" EndTime=\"" + alertTime(end)
         + "\" Type=\"WI.Y\" IDAlarmH=\"12\" Bulletin=\"" + bulletin + "\"/>\n<AlertDay StartTime=\""
         + alertTime(std::floor(utcNow / kDay) * kDay + kDay) + "\" EndTime=\""
         + alertTime(std::floor(utcNow / kDay) * kDay + 2 * kDay - 60)
-        + "\" Type=\"HT.Y\" IDAlarmH=\"4\" BulletinEx=\"Heat advisory for " + place.name + "\"/>\n";
+        + "\" Type=\"HT.Y\" IDAlarmH=\"4\" BulletinEx=\"Heat advisory for " + xmlEscaped(place.name) + "\"/>\n";
 }
 
 std::string SampleFeedSections::archive365(const SamplePlace& place, double utcNow)
@@ -193,7 +196,7 @@ std::string SampleFeedSections::airQuality(const SamplePlace& place, double utcN
     out += format("<AirQuality type=\"999\" category=\"%d\" AQI=\"%d\" allDay=\"0\" name=\"Overall\" "
                   "stationName=\"%s%%20Centre\" time=\"%s\" to=\"%s\" "
                   "desc=\"The%%20index%%20of%%20the%%20pollutant%%20that%%20is%%20worst%%20this%%20hour.\"/>\n",
-        category(now), now, place.name.c_str(), isoText(hour).c_str(), isoText(hour + kHour).c_str());
+        category(now), now, percentEscaped(place.name).c_str(), isoText(hour).c_str(), isoText(hour + kHour).c_str());
     // The pollutants, each a share of the overall index (which is the largest of them).
     struct Pollutant {
         int type;

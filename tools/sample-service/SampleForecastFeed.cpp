@@ -4,6 +4,7 @@
 #include "sample-service/SampleFeedSections.h"
 #include "sample-service/SampleWeatherModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -36,11 +37,13 @@ namespace {
 
     constexpr int kQuakesADay = 40;
 
+    // printf into a string of whatever length the text needs.
     std::string format(const char* pattern, auto... args)
     {
-        char buffer[512];
-        std::snprintf(buffer, sizeof buffer, pattern, args...);
-        return buffer;
+        int length = std::snprintf(nullptr, 0, pattern, args...);
+        std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+        std::snprintf(text.data(), text.size() + 1, pattern, args...);
+        return text;
     }
 
     std::string element(const char* name, const std::string& text)

@@ -235,6 +235,17 @@ struct SampleService::State {
             exchange.respond(
                 answer.status, answer.contentType, answer.body.substr(0, answer.body.size() / 2) + "<<&broken");
             return;
+        case SampleFailure::Doctype: {
+            std::string body = answer.body;
+            auto root = body.find("?>");
+            body.insert(root == std::string::npos ? 0 : root + 2,
+                "\n<!DOCTYPE weather [<!ENTITY lol \"lollollollollollollollollollol\">]>");
+            exchange.respond(answer.status, answer.contentType, body);
+            return;
+        }
+        case SampleFailure::CutDocument:
+            exchange.respond(answer.status, answer.contentType, answer.body.substr(0, answer.body.size() / 2));
+            return;
         case SampleFailure::Truncated:
             exchange.respondTruncated(answer.status, answer.contentType, answer.body, answer.body.size() / 2);
             return;
@@ -347,6 +358,8 @@ std::optional<SampleBehaviour> SampleService::behaviourFromText(const std::strin
         { "noanswer", SampleFailure::NoAnswer },
         { "truncated", SampleFailure::Truncated },
         { "malformed", SampleFailure::Malformed },
+        { "doctype", SampleFailure::Doctype },
+        { "cutdoc", SampleFailure::CutDocument },
         { "gzip", SampleFailure::Gzip },
         { "pending", SampleFailure::DataPending },
     };

@@ -36,6 +36,8 @@ enum class SampleFailure {
     Status, // answer with the chosen HTTP status and a short text
     Truncated, // announce the whole answer, send half of it, then close
     Malformed, // answer status 200 with a broken document
+    Doctype, // answer status 200 with the document behind a DOCTYPE declaring an entity
+    CutDocument, // answer status 200 with the first half of the document, as a whole answer
     Gzip, // answer normally, gzip-encoded whatever the client offered
     DataPending, // answer the short "dataPending" text of a forecast completed later
 };
@@ -107,7 +109,7 @@ public:
     //   GET /clear                 forgets failures and recorded requests
     // Its own requests are not recorded.
     static constexpr const char* controlHost = "control.localhost";
-    // "none", "refuse", "noanswer", "truncated", "malformed", "gzip",
+    // "none", "refuse", "noanswer", "truncated", "malformed", "doctype", "cutdoc", "gzip",
     // "pending", or an HTTP status number.
     static std::optional<SampleBehaviour> behaviourFromText(const std::string& mode);
 

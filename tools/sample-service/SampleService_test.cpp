@@ -1,5 +1,6 @@
 #include "sample-service/SampleService.h"
 
+#include "platform/foundation/Crypto.h"
 #include "platform/net/HttpClient.h"
 #include "platform/xml/XmlDictionaryReader.h"
 
@@ -123,6 +124,25 @@ TEST_F(SampleServiceTest, AnyCodeAndAnyPositionGetAForecast)
     auto byPosition = get("forecast.svc1.localhost",
         "/wsi/wsiservices.aspx?url=http://x/weather/local/GEOLOC:47.370000;8.540000?cc=*&DailyFC=1&HourlyFC=1");
     EXPECT_NE(byPosition.body.find("<LN>Zurich</LN>"), std::string::npos);
+}
+
+TEST_F(SampleServiceTest, LongAndHostileNamesStillGiveWellFormedAnswers)
+{
+    // The generated place name carries the code: markup, quotes, control
+    // characters, a byte that is not UTF-8, and far more than a line's worth.
+    std::string code = "<b>&\"'\t\x01\xFFZ\xC3\xBCrich" + std::string(600, 'x');
+    auto result = get(SampleHosts::serviceHost(SampleHosts::forecast, 1),
+        "/wsi/wsiservices.aspx?url=http://x/weather/local/" + percentEncodeQuery(code)
+            + "?cc=*&EarthQuake=1&DailyFC=1&HourlyFC=1&Archive=1&Alerts=1&Maps=1&archive365=1&AQ=1&tideDays=10"
+              "&tideMode=asg&sstfull=1");
+    ASSERT_EQ(result.statusCode(), 200);
+    auto document = XmlDictionaryReader::dictionaryForXMLString(result.body);
+    ASSERT_TRUE(document) << result.body.substr(0, 2000);
+    const XmlValue& weather = document->at("weather");
+    std::string name = child(weather, "LN").textFor("text");
+    EXPECT_EQ(name.rfind("Sample Town <b>&\"'\t", 0), 0u) << name;
+    EXPECT_NE(name.find("Z\xC3\xBCrich" + std::string(600, 'x')), std::string::npos);
+    EXPECT_NE(result.body.find("Station Sample Town &lt;b&gt;"), std::string::npos) << "the long sea-temperature line";
 }
 
 TEST_F(SampleServiceTest, LocationServiceAnswersPlacesAndStations)

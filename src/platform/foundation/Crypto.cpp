@@ -30,7 +30,6 @@ namespace {
         return -1;
     }
 
-
     std::array<std::uint32_t, 256> makeCrcTable()
     {
         std::array<std::uint32_t, 256> table {};
@@ -156,12 +155,24 @@ std::string percentEncodeQuery(std::string_view text)
     return out;
 }
 
+std::string percentEncodePathSegment(std::string_view text)
+{
+    if (!text.empty() && text.find_first_not_of('.') == std::string_view::npos) {
+        std::string dots;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            dots += "%2E";
+        return dots;
+    }
+    return percentEncodeQuery(text);
+}
+
 std::string percentDecode(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 && hexDigitValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0
+            && hexDigitValue(text[i + 2]) >= 0) {
             out += static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2]));
             i += 2;
         } else {

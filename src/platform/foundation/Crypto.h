@@ -29,6 +29,9 @@ std::string uuidString();
 // Percent-encodes every byte except the unreserved characters A-Z a-z 0-9 - . _ ~,
 // so the result is safe as one query key or value.
 std::string percentEncodeQuery(std::string_view text);
+// The same for one path segment, which must also never read as "." or "..": a
+// text made only of dots has them encoded too (an empty text stays empty).
+std::string percentEncodePathSegment(std::string_view text);
 // Replaces every %XX (hexadecimal digits) with its byte; '+' and malformed sequences
 // stay as they are.
 std::string percentDecode(std::string_view text);

@@ -65,5 +65,27 @@ namespace {
         EXPECT_EQ(percentDecode("%zz%4%"), "%zz%4%");
     }
 
+    TEST(CryptoTest, APathSegmentStaysOneSegmentAndNeverADotSegment)
+    {
+        struct Case {
+            const char* text;
+            const char* segment;
+        };
+        const Case cases[] = {
+            { "USNY0996", "USNY0996" },
+            { "../../x", "..%2F..%2Fx" },
+            { "..", "%2E%2E" },
+            { ".", "%2E" },
+            { "a.b", "a.b" },
+            { "\"<q>'", "%22%3Cq%3E%27" },
+            { "Z\xC3\xBCrich", "Z%C3%BCrich" },
+            { "", "" },
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(percentEncodePathSegment(c.text), c.segment) << c.text;
+            EXPECT_EQ(percentDecode(percentEncodePathSegment(c.text)), c.text);
+        }
+    }
+
 } // namespace
 } // namespace zx

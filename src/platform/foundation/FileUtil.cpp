@@ -2,9 +2,12 @@
 
 #include "platform/foundation/Crypto.h"
 
+#include "platform/base/Clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -147,6 +150,36 @@ bool FileUtil::copy(const std::string& from, const std::string& to)
 {
     auto bytes = readFile(from);
     return bytes && writeAtomically(to, *bytes);
+}
+
+std::optional<std::string> FileUtil::keepAside(const std::string& path, std::string_view label)
+{
+    auto now = static_cast<time_t>(std::floor(Clock::timeNow()));
+    std::tm civil {};
+    ::gmtime_r(&now, &civil);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &civil);
+    std::string base = path + "." + std::string(label) + "-" + stamp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (exists(target))
+            continue;
+        // link() refuses to replace a file that appeared meanwhile; the rename
+        // below only happens once the new name holds the same file.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return target;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A folder without hard links (or a file we may read but not move): a
+        // copy keeps the bytes, and the original may then be written over.
+        if (!copy(path, target))
+            return std::nullopt;
+        remove(path);
+        return target;
+    }
+    return std::nullopt;
 }
 
 std::optional<double> FileUtil::modificationTime(const std::string& path)

@@ -37,6 +37,11 @@ public:
     static bool move(const std::string& from, const std::string& to);
     // Copies a file's bytes, replacing to atomically.
     static bool copy(const std::string& from, const std::string& to);
+    // Moves a file that cannot be used out of the way without losing it: renamed
+    // in its folder to "<name>.<label>-<UTC time YYYYMMDD-HHMMSS>" (a counter added
+    // when that name is taken), or copied there when it cannot be renamed.
+    // Answers the new path, nullopt when the file is still where it was.
+    static std::optional<std::string> keepAside(const std::string& path, std::string_view label);
 
     static std::optional<double> modificationTime(const std::string& path);
     static bool setModificationTime(const std::string& path, double secondsSince1970);

@@ -1,5 +1,7 @@
 #include "platform/foundation/FileUtil.h"
 
+#include "platform/base/Clock.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,21 @@ namespace {
         EXPECT_TRUE(FileUtil::listRecursive(at("nowhere")).empty());
         EXPECT_TRUE(FileUtil::removeTree(at("cache")));
         EXPECT_FALSE(FileUtil::exists(at("cache")));
+    }
+
+    TEST_F(FileUtilTest, KeepsAFileAsideUnderALabelAndTheTime)
+    {
+        auto clock = std::make_shared<ManualClock>(1'765'000'000.0); // 2025-12-06 05:46:40 UTC
+        Clock::setCurrent(clock);
+        ASSERT_TRUE(FileUtil::writeAtomically(at("prefs.plist"), "first"));
+        EXPECT_EQ(FileUtil::keepAside(at("prefs.plist"), "corrupt"), at("prefs.plist.corrupt-20251206-054640"));
+        ASSERT_TRUE(FileUtil::writeAtomically(at("prefs.plist"), "second"));
+        EXPECT_EQ(FileUtil::keepAside(at("prefs.plist"), "corrupt"), at("prefs.plist.corrupt-20251206-054640-1"));
+        Clock::setCurrent(nullptr);
+        EXPECT_FALSE(FileUtil::exists(at("prefs.plist")));
+        EXPECT_EQ(FileUtil::readFile(at("prefs.plist.corrupt-20251206-054640")), "first");
+        EXPECT_EQ(FileUtil::readFile(at("prefs.plist.corrupt-20251206-054640-1")), "second");
+        EXPECT_EQ(FileUtil::keepAside(at("missing"), "corrupt"), std::nullopt);
     }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -193,7 +194,107 @@ namespace {
         }
     }
 
+    // Finds the records of the root dictionary of an XML property list by its tags
+    // alone, so that a record survives the damage of a later one.
+    class RecordScanner {
+    public:
+        explicit RecordScanner(std::string_view text)
+            : m_text(text)
+        { }
+
+        // Moves past the root's "<dict>"; false when there is none.
+        bool enterRoot()
+        {
+            std::size_t plist = m_text.find("<plist");
+            std::size_t dict = m_text.find("<dict>", plist == std::string_view::npos ? 0 : plist);
+            if (dict == std::string_view::npos)
+                return false;
+            m_position = dict + 6;
+            return true;
+        }
+
+        // The next "<key>...</key><value...>" of the root, or nullopt at its end
+        // or where the text stops being a record.
+        std::optional<std::string_view> nextRecord()
+        {
+            skipSpace();
+            if (!startsWith("<key>"))
+                return std::nullopt;
+            std::size_t start = m_position;
+            std::size_t keyEnd = m_text.find("</key>", m_position);
+            if (keyEnd == std::string_view::npos)
+                return std::nullopt;
+            m_position = keyEnd + 6;
+            skipSpace();
+            if (!skipValue())
+                return std::nullopt;
+            return m_text.substr(start, m_position - start);
+        }
+
+    private:
+        void skipSpace()
+        {
+            while (m_position < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_position])))
+                ++m_position;
+        }
+
+        bool startsWith(std::string_view prefix) const { return m_text.substr(m_position).starts_with(prefix); }
+
+        // Moves past one value element, nested dictionaries and arrays included.
+        bool skipValue()
+        {
+            if (!startsWith("<"))
+                return false;
+            std::size_t tagEnd = m_text.find('>', m_position);
+            if (tagEnd == std::string_view::npos)
+                return false;
+            std::string_view tag = m_text.substr(m_position + 1, tagEnd - m_position - 1);
+            m_position = tagEnd + 1;
+            if (tag.ends_with('/'))
+                return true;
+            if (tag.empty() || !std::isalpha(static_cast<unsigned char>(tag[0])))
+                return false;
+            std::string open = "<" + std::string(tag) + ">";
+            std::string close = "</" + std::string(tag) + ">";
+            for (int depth = 1; depth > 0;) {
+                std::size_t nextClose = m_text.find(close, m_position);
+                if (nextClose == std::string_view::npos)
+                    return false;
+                std::size_t nextOpen = m_text.find(open, m_position);
+                if (nextOpen < nextClose) {
+                    ++depth;
+                    m_position = nextOpen + open.size();
+                } else {
+                    --depth;
+                    m_position = nextClose + close.size();
+                }
+            }
+            return true;
+        }
+
+        std::string_view m_text;
+        std::size_t m_position { 0 };
+    };
+
 } // namespace
+
+PlistDict PropertyList::salvageDictionary(std::string_view text)
+{
+    PlistDict salvaged;
+    RecordScanner scanner(text);
+    if (!scanner.enterRoot())
+        return salvaged;
+    while (auto record = scanner.nextRecord()) {
+        std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            + std::string(*record) + "</dict></plist>";
+        auto value = fromXml(document);
+        if (!value || !value->isDictionary())
+            continue;
+        for (auto& [key, item] : value->asDictionary())
+            salvaged.insert_or_assign(key, item);
+    }
+    return salvaged;
+}
 
 std::optional<PlistValue> PropertyList::readFile(const std::string& path)
 {

@@ -21,6 +21,12 @@ public:
     static std::string toXml(const PlistValue& value);
     // Parses an XML (or binary) property-list document.
     static std::optional<PlistValue> fromXml(std::string_view text);
+
+    // The records of a damaged XML property list whose root is a dictionary (cut
+    // short, or with a broken record): every key of the root whose value can still
+    // be read, up to the point where the document stops making sense. Anything
+    // else (binary, random bytes, empty) gives an empty dictionary.
+    static PlistDict salvageDictionary(std::string_view text);
 };
 
 } // namespace zx

@@ -198,5 +198,36 @@ namespace {
         EXPECT_EQ(value.find("a")->asString(), "b");
     }
 
+    TEST(PropertyListSalvageTest, KeepsEveryRecordThatCanStillBeRead)
+    {
+        PlistDict dict { { "a", PlistValue("one") }, { "b", PlistValue(std::int64_t { 2 }) },
+            { "c", PlistValue(PlistArray { PlistValue("x"), PlistValue(PlistDict { { "y", PlistValue(true) } }) }) },
+            { "d", PlistValue("four & <more>") } };
+        std::string whole = PropertyList::toXml(PlistValue(dict));
+        EXPECT_EQ(PropertyList::salvageDictionary(whole), dict);
+
+        std::string cutInD = whole.substr(0, whole.find("four"));
+        PlistDict first3 = dict;
+        first3.erase("d");
+        EXPECT_EQ(PropertyList::salvageDictionary(cutInD), first3);
+
+        std::string cutInC = whole.substr(0, whole.find("<true/>"));
+        EXPECT_EQ(PropertyList::salvageDictionary(cutInC), (PlistDict { { "a", dict["a"] }, { "b", dict["b"] } }));
+
+        // A broken record in the middle costs that record alone.
+        std::string brokenB = whole;
+        brokenB.replace(brokenB.find("<integer>2</integer>"), 20, "<string>2 &bogus;</string>");
+        PlistDict withoutB = dict;
+        withoutB.erase("b");
+        EXPECT_EQ(PropertyList::salvageDictionary(brokenB), withoutB);
+
+        std::string random;
+        for (int i = 0; i < 4096; ++i)
+            random += static_cast<char>((i * 131 + 7) % 256);
+        for (std::string_view nothing : { std::string_view(), std::string_view(random),
+                 std::string_view("<plist><dict>"), std::string_view("<dict><key>a</key>") })
+            EXPECT_TRUE(PropertyList::salvageDictionary(nothing).empty());
+    }
+
 } // namespace
 } // namespace zx

@@ -99,12 +99,19 @@ UserDefaults::FileStamp UserDefaults::stampOf(const std::string& path)
         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
 }
 
-PlistDict UserDefaults::readStored() const
+PlistDict UserDefaults::readStored(bool* unreadable) const
 {
-    auto stored = PropertyList::readFile(m_path);
-    if (!stored || !stored->isDictionary())
+    if (unreadable)
+        *unreadable = false;
+    if (!FileUtil::exists(m_path))
         return {};
-    return stored->asDictionary();
+    auto bytes = FileUtil::readFile(m_path);
+    auto stored = bytes ? PropertyList::fromXml(*bytes) : std::nullopt;
+    if (stored && stored->isDictionary())
+        return stored->asDictionary();
+    if (unreadable)
+        *unreadable = true;
+    return bytes ? PropertyList::salvageDictionary(*bytes) : PlistDict {};
 }
 
 void UserDefaults::applyPending(PlistDict& values) const
@@ -213,9 +220,16 @@ bool UserDefaults::synchronize()
     FileLock fileLock(m_path + ".lock");
     if (!fileLock.held())
         return false;
-    PlistDict merged = readStored();
+    bool unreadable = false;
+    PlistDict merged = readStored(&unreadable);
     applyPending(merged);
     if (!m_pending.empty()) {
+        if (unreadable) {
+            auto aside = FileUtil::keepAside(m_path, "corrupt");
+            if (!aside)
+                return false;
+            m_keptAside = aside;
+        }
         if (!PropertyList::writeFile(m_path, PlistValue(merged)))
             return false;
         m_pending.clear();
@@ -224,6 +238,12 @@ bool UserDefaults::synchronize()
     m_stamp = stampOf(m_path);
     m_loaded = true;
     return true;
+}
+
+std::optional<std::string> UserDefaults::keptAsidePath()
+{
+    std::lock_guard lock(m_mutex);
+    return m_keptAside;
 }
 
 void UserDefaults::reload()

@@ -22,6 +22,11 @@ namespace zx {
 // notice when another process has replaced the file and take its values in, keeping
 // this process's unsynchronised changes on top. Pending changes are also written
 // when the store is destroyed at the end of the process.
+//
+// A file that is there but cannot be read (cut short, random bytes, empty) is
+// never written over: the records that can still be read are used, and the next
+// synchronize first keeps the file aside (see FileUtil::keepAside, label
+// "corrupt") before it writes the new one.
 class UserDefaults {
 public:
     // The program's own store: <preferences>/<program>.plist.
@@ -61,6 +66,8 @@ public:
     bool synchronize();
     // Re-reads the file now, keeping pending changes on top.
     void reload();
+    // Where the last unreadable file was kept aside by this process, if one was.
+    std::optional<std::string> keptAsidePath();
 
 private:
     struct FileStamp {
@@ -73,7 +80,9 @@ private:
     static std::shared_ptr<UserDefaults> shared(const std::string& path);
     static FileStamp stampOf(const std::string& path);
 
-    PlistDict readStored() const;
+    // The stored values; `unreadable` tells whether the file exists but could not
+    // be read whole (the answer then holds what could be salvaged).
+    PlistDict readStored(bool* unreadable = nullptr) const;
     void applyPending(PlistDict& values) const;
     void refreshIfChanged();
     void reloadLocked();
@@ -84,6 +93,7 @@ private:
     std::map<std::string, std::optional<PlistValue>> m_pending; // nullopt: removed
     FileStamp m_stamp;
     bool m_loaded { false };
+    std::optional<std::string> m_keptAside;
 };
 
 } // namespace zx

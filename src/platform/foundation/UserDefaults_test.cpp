@@ -166,5 +166,32 @@ namespace {
         }
     }
 
+    TEST_F(UserDefaultsTest, AnUnreadableFileIsKeptAsideBeforeTheNextWrite)
+    {
+        std::string path = FileUtil::join(m_home, "cut.plist");
+        std::string whole
+            = PropertyList::toXml(PlistValue(PlistDict { { "a", PlistValue("1") }, { "b", PlistValue("2") } }));
+        std::string cut = whole.substr(0, whole.find("<key>b</key>") + 3);
+        ASSERT_TRUE(FileUtil::writeAtomically(path, cut));
+
+        UserDefaults defaults(path);
+        EXPECT_EQ(defaults.string("a"), "1"); // what could be read is kept
+        EXPECT_FALSE(defaults.object("b"));
+        EXPECT_EQ(FileUtil::readFile(path), cut); // reading writes nothing
+        defaults.setString("c", "3");
+        ASSERT_TRUE(defaults.synchronize());
+
+        auto aside = defaults.keptAsidePath();
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(aside->rfind(path + ".corrupt-", 0), 0u) << *aside;
+        EXPECT_EQ(FileUtil::readFile(*aside), cut);
+        UserDefaults reader(path);
+        EXPECT_EQ(reader.string("a"), "1");
+        EXPECT_EQ(reader.string("c"), "3");
+        reader.setString("d", "4");
+        ASSERT_TRUE(reader.synchronize());
+        EXPECT_FALSE(reader.keptAsidePath()); // a readable file is simply replaced
+    }
+
 } // namespace
 } // namespace zx

@@ -305,7 +305,10 @@ HttpResult CurlTransfer::run(const Events& events)
     for (auto& [name, value] : r.headers.fields()) {
         if (HttpHeaders::sameName(name, "Accept-Encoding"))
             continue;
-        appendHeader(value.empty() ? name + ";" : name + ": " + value);
+        // curl drops "Name:" followed by nothing but white space; "Name;" is its
+        // form for a header sent with an empty value.
+        bool blank = value.find_first_not_of(" \t") == std::string::npos;
+        appendHeader(blank ? name + ";" : name + ": " + value);
     }
     appendHeader("Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());

@@ -128,6 +128,25 @@ TEST_F(HttpClientTest, HeadersArriveInOrderWithTheReplacementRule)
     EXPECT_NE(result.sentHead.find("UA-B: second\r\n"), std::string::npos);
 }
 
+TEST_F(HttpClientTest, BlankValuesArriveAsEmptyHeadersInsteadOfVanishing)
+{
+    HttpRequest request = requestTo("forecast.svc1.localhost");
+    const std::pair<const char*, const char*> values[]
+        = { { "UA-Empty", "" }, { "UA-Space", " " }, { "UA-Spaces", "  \t " }, { "UA-Padded", " x " } };
+    for (auto [name, value] : values)
+        request.headers.set(name, std::string(value));
+
+    auto result = HttpClient::sendSynchronousRequest(request);
+    ASSERT_TRUE(result.succeeded());
+    ASSERT_EQ(service.requestCount(), 1u);
+    auto received = service.requests()[0];
+    for (const char* name : { "UA-Empty", "UA-Space", "UA-Spaces" }) {
+        EXPECT_TRUE(received.hasHeader(name)) << name;
+        EXPECT_EQ(received.header(name), "") << name;
+    }
+    EXPECT_EQ(received.header("UA-Padded"), "x");
+}
+
 TEST_F(HttpClientTest, GzipBodyArrivesDecoded)
 {
     service.fail("svc2.localhost", SampleFailure::Gzip);
