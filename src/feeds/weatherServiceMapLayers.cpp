@@ -50,7 +50,10 @@ std::unique_ptr<feedInfo> weatherService::requestRadarService(
 {
     if (!name || name->empty())
         return nullptr;
-    auto [minutesPart, futurePart] = radarTimeParts(Minutes, PredictionMinutes, TimeOptions);
+    // Plain variables rather than a structured binding: clang 14 cannot capture one.
+    auto timeParts = radarTimeParts(Minutes, PredictionMinutes, TimeOptions);
+    std::string minutesPart = timeParts.first;
+    std::string futurePart = timeParts.second;
     std::string location = locationForURL(*name);
     LayerRequest request;
     request.name = *name;
