@@ -183,13 +183,12 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
 
 TEST_F(cfgServiceStore, ARecoveredStoreSurvivesAReloadBeforeItsFirstSave)
 {
-    ASSERT_TRUE(
-        zx::FileUtil::writeAtomically(prefsPath(), "<plist><dict><key>clockmode</key><string>3</string><key>t"));
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), "<plist><dict><key>update</key><string>1h</string><key>t"));
     auto store = makeStore();
-    EXPECT_EQ(store->getClockMode(), 3);
+    EXPECT_EQ(store->getUpdate(), 4);
     store->setNeedsReload();
     store->loadPrefs();
-    EXPECT_EQ(store->getClockMode(), 3);
+    EXPECT_EQ(store->getUpdate(), 4);
     EXPECT_EQ(store->takeLoadNotice().has_value(), true);
 }
 
@@ -197,6 +196,7 @@ TEST_F(cfgServiceStore, ALocationWithoutACodeIsRefusedWithATextAndTheOthersSurvi
 {
     m_translator->prefix = "T:";
     auto store = makeStore();
+    store->loadPrefs();
     for (const char* code : { "10001", "UKXX0085", "2988507" })
         EXPECT_EQ(store->addLocation(sLocation::init(code, code)), std::nullopt);
     auto refused = store->addLocation(sLocation::init(" ", "Blank"));
