@@ -206,6 +206,7 @@ TEST_F(cfgServiceStore, ALocationWithoutACodeIsRefusedWithATextAndTheOthersSurvi
     EXPECT_EQ(store->count(), 3);
     store->savePrefs();
     auto restarted = makeStore();
+    restarted->loadPrefs();
     EXPECT_EQ(restarted->count(), 3);
 }
 
