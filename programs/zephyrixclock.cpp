@@ -18,6 +18,7 @@
 #include "feeds/ForecastSummary.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/foundation/FileUtil.h"
 
@@ -211,6 +212,12 @@ int main(int argc, char** argv)
     application.setDelegate(delegate);
     application.dispatchDidFinishLaunching({});
     showSamplePlaceOnFirstRun(*delegate, firstRun);
+    // A settings file that could not be read was kept aside; the user hears of it once.
+    if (auto notice = cfgService::sharedCfgService()->takeLoadNotice()) {
+        std::printf("zephyrixclock: %s\n", notice->c_str());
+        if (auto* screen = delegate->getWeatherViewController())
+            cfgScreen::showPopupBezel(notice, screen->view());
+    }
     // The clock's animated icons run only while the application is active.
     application.dispatchDidBecomeActive();
     if (arguments->url)
