@@ -63,7 +63,7 @@ def alert_markers():
         star.append(f"{7 + r * math.cos(a):.2f},{7.3 + r * math.sin(a):.2f}")
     body = ('<circle cx="7" cy="7" r="6.3" fill="#2f6db5" stroke="#ffffff" stroke-width="0.8"/>'
             f'<polygon points="{" ".join(star)}" fill="#ffd34d"/>')
-    write("alertspecialday_ios7", s, s, body)
+    write("alertholiday_ios7", s, s, body)
 
 
 def tile_backs():

@@ -309,7 +309,7 @@ void ctrlItem::showAlertIcon()
     else if (m_iAlertCount_ == 1)
         name = "alert_ios7";
     else if (m_iSpecDayCount_ > 0)
-        name = "alertspecialday_ios7";
+        name = "alertholiday_ios7";
     if (!name.empty())
         m_pAlertIcon->setImage(cfgScreen::imageNamedForDevice(name));
     m_pAlertIcon->setHidden(name.empty());
