@@ -220,10 +220,32 @@ public:
     void updateGoesFeatureLabel() { }
     void updateMapLegend() { }
     void updateMapControls(bool animated);
+    // ---- Frame animation ---------------------------------------------------------------------
+    // The time one frame stays on screen for the layers switched on.
+    static double framePeriod(cfgService* cfg);
+    // 0 stops, 1 plays, 2 restarts a running animation with the current speed.
     void setPlayState(int state);
+    void onPlayButton();
+    void onSpeedChangedTo(int speed);
+    void onTimeOptionsChangedTo(int option);
+    void onFrameOptions(int options);
+    void updatePlayTimer();
     // Shows a frame of the animated layer on every image overlay and point.
     void goToFrame(int frame, bool forced);
-    void onPreLoadTimer() { }
+    void preload(int zoom);
+    void onPreLoadTimer();
+    int getCurrentMaxPossibleZoom() const;
+    void displayingFrame(double time, int index, int count);
+    // The frame-time text: the time in the location's zone and the whole
+    // minutes from now to it, "14:05/-20".
+    static std::string frameTimeText(double time, double now, int gmtHours);
+    // The download text for pending and most pending tile downloads.
+    static std::string downloadText(int pending, int maxPending);
+    zx::Timer* playTimer() const { return m_pPlayTimer.get(); }
+    const Text& lastStatus() const { return m_strLastStatus; }
+    int maxFilesToLoad() const { return m_iMaxFilesToLoad; }
+    int preloadingForZoom() const { return m_iPreloadingForZoom; }
+    void setGMTForTesting(int hours) { m_dGMT_ = hours; }
 
     // ---- Map view delegate -------------------------------------------------------------------
     void mapViewRegionDidChangeAnimated(zx::MapView& mapView, bool animated) override;
@@ -236,10 +258,11 @@ public:
 
     // ---- What the layers tell the page -------------------------------------------------------
     zx::MapView* m_mapView() const override { return m_mapView_.get(); }
-    void loadEventsStarted(int) override { ++m_iFilesToLoad; }
-    void loadEventsFinished(int) override { endFileLoad(); }
-    void loadEventsFailed(int) override { endFileLoad(); }
-    void loadEventsCancelled(int) override { endFileLoad(); }
+    void loadEventsStarted(int zoom) override;
+    void loadEventsFinished(int zoom) override;
+    void loadEventsFailed(int zoom) override;
+    void loadEventsCancelled(int zoom) override;
+    void displayingFrameEx(double time, int itemType, int index, const Text& sclass, int count) override;
 
     // ---- Gestures ----------------------------------------------------------------------------
     void handlePanGesture(zx::GestureRecognizer& recognizer);
@@ -345,7 +368,8 @@ private:
     void stopObservingUserLocation();
     void userLocationChanged();
     void applyMapType();
-    void endFileLoad();
+    void endFailedFileLoad();
+    double stepPeriod() const;
     void stopAllTimers();
     void clearOverlayDelegates();
     ReloadInputs reloadInputs(int options);

@@ -404,31 +404,6 @@ void eqRadarCtrl::updateMapControls(bool)
         m_mapView_->setShowsUserLocation(true);
 }
 
-void eqRadarCtrl::setPlayState(int state)
-{
-    m_ePlayState_ = state;
-    if (state == 0 && m_pPlayTimer) {
-        m_pPlayTimer->invalidate();
-        m_pPlayTimer.reset();
-    }
-    if (m_pFrame_)
-        m_pFrame_->setPlayState(state);
-}
-
-void eqRadarCtrl::goToFrame(int frame, bool)
-{
-    if (!m_mapView_)
-        return;
-    for (const auto& annotation : m_mapView_->annotations()) {
-        auto point = std::dynamic_pointer_cast<wxLocationAnnotation>(annotation);
-        if (!point || point->m_itemType() == wxLocationAnnotation::kAirStation)
-            continue;
-        point->setFrame(static_cast<uint32_t>(std::max(frame, 0)), std::nullopt);
-        if (auto view = std::dynamic_pointer_cast<wxLocationAnnotationView>(m_mapView_->viewForAnnotation(point.get())))
-            view->updateValues(point.get());
-    }
-}
-
 // ---- Map view delegate -----------------------------------------------------------------------
 
 void eqRadarCtrl::mapViewRegionDidChangeAnimated(zx::MapView& mapView, bool)

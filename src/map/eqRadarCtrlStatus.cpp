@@ -107,9 +107,3 @@ std::string eqRadarCtrl::ageText(double seconds)
         return zx::format(lang->translateFrom("updated %d minutes ago"), static_cast<int>(seconds / 60));
     return zx::format(lang->translateFrom("updated %d hours ago"), static_cast<int>(seconds / 60 / 60));
 }
-
-void eqRadarCtrl::endFileLoad()
-{
-    if (m_iFilesToLoad > 0)
-        --m_iFilesToLoad;
-}

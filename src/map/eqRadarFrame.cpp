@@ -1,117 +1,576 @@
 #include "map/eqRadarFrame.h"
+#include "map/eqRadarCtrl.h"
+#include "map/layers/cRidge.h"
+#include "map/layers/sFrameIndex.h"
 
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
 
-#include "platform/gfx/GraphicsContext.h"
-#include "platform/gfx/Path.h"
+#include "platform/base/Format.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/runtime/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Stepper.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-constexpr double kSlideOutDelay = 1.0;
-constexpr double kSlideDuration = 0.3;
+constexpr double kHideDelay = 1.0;
+constexpr double kPopDuration = 0.3;
+constexpr double kButtonInset = 4;
+constexpr double kPathGap = 7.5;
+constexpr double kPathHeight = 3;
+constexpr double kPointSide = 20;
+constexpr int kMinSpeed = 1;
+constexpr int kMaxSpeed = 10;
+
+const zx::Color kNowColor(54 / 255.0, 112 / 255.0, 36 / 255.0, 1);
+const zx::Color kPastColor(1 / 3.0, 1 / 3.0, 1 / 3.0, 1);
+
+cfgService& settings()
+{
+    return *cfgService::sharedCfgService();
+}
+
+zx::ImagePtr image(const char* name)
+{
+    return cfgScreen::imageNamedForDevice(std::string(name));
+}
+
+// The speed of the layer the stepper stands for: radar, else satellite,
+// else weather map; nothing when none of them is on.
+std::optional<int> layerSpeed()
+{
+    auto& cfg = settings();
+    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerRadar))
+        return cfg.getRadarFPS();
+    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerSatellite))
+        return cfg.getGoesFPS();
+    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerWeatherMap))
+        return cfg.getMapFPS();
+    return std::nullopt;
+}
 
 } // namespace
 
 eqRadarFrame::eqRadarFrame(const zx::Rect& frame)
     : zx::View(frame)
 {
-    setOpaque(false);
-    m_pRadarStatus = zx::Label::create();
-    m_pRadarStatus->setTextAlignment(zx::TextAlignment::Center);
-    m_pRadarStatus->setTextColor(zx::Color(1, 1, 1));
-    m_pRadarStatus->setFont(zx::Font::systemFont(cfgService::scaleX(12)));
-    m_pRadarStatus->setAdjustsFontSizeToFitWidth(true);
-    m_pRadarStatus->setMinimumScaleFactor(0.6);
-    addSubview(m_pRadarStatus);
-    layoutSubviews();
+    layout(false);
 }
 
 eqRadarFrame::~eqRadarFrame()
 {
-    if (m_pHideStatusTimer)
-        m_pHideStatusTimer->invalidate();
+    stopHideStatusTimer();
+    if (m_panGesture_) {
+        m_panGesture_->setDelegate(nullptr);
+        removeGestureRecognizer(m_panGesture_.get());
+    }
+}
+
+bool eqRadarFrame::mapTypeNotStandard() const
+{
+    return settings().getRadarMap() != 0;
+}
+
+eqRadarCtrl* eqRadarFrame::page() const
+{
+    return dynamic_cast<eqRadarCtrl*>(superview());
+}
+
+zx::Rect eqRadarFrame::getCollapsedRect(const zx::Rect& bounds, int frameOptions)
+{
+    double height = frameOptions == 1 ? bounds.height() * kClosedRows / kOpenRows : bounds.height();
+    return { bounds.x(), bounds.y(), bounds.width(), height };
+}
+
+zx::Rect eqRadarFrame::getPathRect() const
+{
+    zx::Rect row = getCollapsedRect(bounds(), settings().getMapFrameOptions());
+    double left = m_pPlayButton->frame().maxX() + kPathGap;
+    double width = bounds().width() - left - m_pMoreButton->frame().width() - kPathGap;
+    return { left, row.y(), std::max(0.0, width), row.height() };
+}
+
+zx::Rect eqRadarFrame::getFuturePathRect() const
+{
+    if (m_iFutureStep_ < 1 || m_iTotalSteps_ < 1)
+        return {};
+    zx::Rect path = getPathRect();
+    double step = path.width() / m_iTotalSteps_;
+    double left = path.x() + step * (m_iFutureStep_ - 1) + step / 2;
+    return { left, path.midY() - kPathHeight / 2, std::max(0.0, path.maxX() - left), kPathHeight };
+}
+
+void eqRadarFrame::build()
+{
+    setOpaque(false);
+    setBackgroundColor(zx::Color(0, 0, 0, 0));
+    m_pBack = zx::View::create();
+    m_pBack->setBackgroundColor(zx::Color(0, 0, 0, 0.55));
+    m_pBack->setUserInteractionEnabled(false);
+    m_pBack->setHidden(true);
+    addSubview(m_pBack);
+
+    m_pPlayButton = zx::Button::create();
+    m_pPlayButton->setContentMode(zx::ViewContentMode::ScaleToFill);
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<eqRadarFrame>(weak.lock()); };
+    m_pPlayButton->addAction(
+        [self](zx::Control&, zx::ControlEvents) {
+            if (auto bar = self())
+                bar->onPlayButton();
+        },
+        zx::ControlEventTouchUpInside);
+    addSubview(m_pPlayButton);
+
+    m_pRadarStatus = zx::Label::create();
+    m_pRadarStatus->setBackgroundColor(zx::Color(0, 0, 0, 0));
+    m_pRadarStatus->setTextAlignment(zx::TextAlignment::Left);
+    m_pRadarStatus->setNumberOfLines(1);
+    m_pRadarStatus->setAdjustsFontSizeToFitWidth(true);
+    m_pRadarStatus->setMinimumScaleFactor(0.5);
+    m_pRadarStatus->setLineBreakMode(zx::LineBreakMode::TruncateTail);
+    m_pRadarStatus->setUserInteractionEnabled(false);
+    m_pRadarStatus->setFont(cfgScreen::defaultFontOfSize(12, 8));
+    m_pRadarStatus->setTextColor(mapTypeNotStandard() ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1));
+    addSubview(m_pRadarStatus);
+
+    m_pMoreButton = zx::Button::create();
+    m_pMoreButton->addAction(
+        [self](zx::Control&, zx::ControlEvents) {
+            if (auto bar = self())
+                bar->onMoreButton();
+        },
+        zx::ControlEventTouchUpInside);
+    addSubview(m_pMoreButton);
+
+    m_pPath = zx::ImageView::create(image("framenew"));
+    m_pPathOld = zx::ImageView::create(image("framenew"));
+    m_pFuturePath = zx::ImageView::create(image("framefuture"));
+    m_pPoint = zx::ImageView::create(image("framepoint"));
+    m_pPoint->setHidden(true);
+    addSubview(m_pPathOld);
+    addSubview(m_pPath);
+    addSubview(m_pFuturePath);
+    addSubview(m_pPoint);
+
+    auto lang = CTessalyLanguage::sharedLanguage();
+    m_pTimeSegment = zx::SegmentedControl::create();
+    for (const char* title : { "Past", "Auto", "Future" })
+        m_pTimeSegment->insertSegmentWithTitle(lang->translateFrom(title), m_pTimeSegment->numberOfSegments());
+    m_pTimeSegment->setTitleTextAttributes({ cfgScreen::defaultFontOfSize(9, 9),
+        mapTypeNotStandard() ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1), std::nullopt, std::nullopt });
+    m_pTimeSegment->setTitleTextAttributes(
+        { std::nullopt, zx::Color(1, 1, 1), std::nullopt, std::nullopt }, zx::ControlStateSelected);
+    int timeOption = settings().getRadarTimeOptions();
+    m_pTimeSegment->setSelectedSegmentIndex(timeOption == 1 ? 0
+            : timeOption == 0                               ? 1
+            : timeOption == 2                               ? 2
+                                                            : zx::SegmentedControl::noSegment);
+    m_pTimeSegment->addAction(
+        [self](zx::Control&, zx::ControlEvents) {
+            if (auto bar = self())
+                bar->timeSegmentChanged();
+        },
+        zx::ControlEventValueChanged);
+    addSubview(m_pTimeSegment);
+
+    m_pStepper = zx::Stepper::create();
+    m_pStepper->setMinimumValue(kMinSpeed);
+    m_pStepper->setMaximumValue(kMaxSpeed);
+    m_pStepper->setStepValue(1);
+    m_pStepper->setTintColor(zx::Color(0, 122 / 255.0, 1, 1));
+    if (auto speed = layerSpeed())
+        m_pStepper->setValue(*speed);
+    m_pStepper->addAction(
+        [self](zx::Control&, zx::ControlEvents) {
+            if (auto bar = self())
+                bar->speedStepperChanged();
+        },
+        zx::ControlEventValueChanged);
+    addSubview(m_pStepper);
+    m_pSpeedLabel = zx::Label::create();
+    m_pSpeedLabel->setTextAlignment(zx::TextAlignment::Center);
+    m_pSpeedLabel->setUserInteractionEnabled(false);
+    m_pSpeedLabel->setAdjustsFontSizeToFitWidth(true);
+    m_pSpeedLabel->setFont(zx::Font::systemFont(cfgService::isIPad() ? 12 : 10, zx::Font::Light));
+    m_pSpeedLabel->setTextColor(mapTypeNotStandard() ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1));
+    addSubview(m_pSpeedLabel);
+    showSpeed(static_cast<int>(m_pStepper->value()));
+
+    setPlayState(0);
+    m_pPlayButton->setImage(image("radplay_ios7"));
+}
+
+void eqRadarFrame::layout(bool blUpdateSize)
+{
+    if (!blUpdateSize) {
+        m_blNotAvailable = false;
+        m_sClass_.reset();
+        m_pHideStatusTimer.reset();
+        build();
+        m_built = true;
+    }
+    zx::Rect b = bounds();
+    double width = b.width();
+    zx::Rect row = getCollapsedRect(b, settings().getMapFrameOptions());
+    double height = row.height();
+
+    m_pBack->setFrame(b);
+    double side = std::min(height, width / 4);
+    m_pPlayButton->setFrame(zx::Rect(row.x(), row.y(), side, side).insetBy(kButtonInset, kButtonInset));
+    m_pRadarStatus->setFrame({ row.x(), row.y(), width / 4, height });
+    double more = std::max(0.0, height - 24);
+    m_pMoreButton->setImage(image(mapTypeNotStandard() ? "radmoreb_ios7" : "radmore_ios7"));
+    m_pMoreButton->setFrame({ row.maxX() - more - 2.5, row.midY() - more / 2, more, more });
+    zx::Rect path = getPathRect();
+    zx::Rect line(path.x(), path.midY() - kPathHeight / 2, path.width(), kPathHeight);
+    m_pPath->setFrame(line);
+    m_pPathOld->setFrame(line);
+    m_pFuturePath->setFrame(getFuturePathRect());
+    if (!blUpdateSize)
+        m_pPoint->setFrame({ row.x() + width / 4, height / 2 - kPointSide / 2, kPointSide, kPointSide });
+
+    double segmentHeight = std::max(0.0, 0.75 * height - 6);
+    m_rTimeSegment = { m_pPlayButton->frame().x(), row.maxY(), width / 2, segmentHeight };
+    m_pTimeSegment->setFrame(m_rTimeSegment);
+    double stepperWidth = 3 * segmentHeight;
+    m_rStepper = { m_pMoreButton->frame().maxX() - stepperWidth, row.maxY(), stepperWidth, segmentHeight };
+    placeStepper();
+
+    if (!blUpdateSize) {
+        m_panGesture_ = zx::PanGestureRecognizer::create([weak = weak_from_this()](zx::GestureRecognizer& g) {
+            auto bar = std::static_pointer_cast<eqRadarFrame>(weak.lock());
+            if (!bar)
+                return;
+            auto& pan = static_cast<zx::PanGestureRecognizer&>(g);
+            if (g.state() == zx::GestureRecognizerState::Began) {
+                bar->panBegan();
+                return;
+            }
+            if (g.state() != zx::GestureRecognizerState::Changed)
+                return;
+            bar->panMoved(pan.translationInView(bar.get()).x);
+            pan.setTranslation({ 0, 0 }, bar.get());
+        });
+        m_panGesture_->setMaximumNumberOfTouches(1);
+        m_panGesture_->setDelegate(this);
+        addGestureRecognizer(m_panGesture_);
+        m_pntStartPan = { 0, 0 };
+        m_iTotalSteps_ = 0;
+        m_iFutureStep_ = 0;
+        hideControls(true);
+        return;
+    }
+    // The button sits on the track line, the frame time just above the bar.
+    m_pPlayButton->setCenter({ m_pPlayButton->center().x, m_pPath->center().y });
+    double lift = m_pRadarStatus->font().lineHeight() / 2;
+    m_pRadarStatus->setCenter({ m_pRadarStatus->frame().midX(), -lift });
+    syncPoint(sFrameIndex::sharedFrameManager().getIndexForClass(m_sClass_));
+}
+
+void eqRadarFrame::layoutSubviews()
+{
+    if (m_built)
+        layout(true);
+}
+
+void eqRadarFrame::placeStepper()
+{
+    zx::Rect rect = m_rStepper;
+    if (m_pTimeSegment->isHidden())
+        rect = { bounds().midX() - rect.width() / 2, rect.y(), rect.width(), rect.height() };
+    // The value shows beside the two buttons, "3x".
+    double labelWidth = rect.width() / 3;
+    m_pStepper->setFrame({ rect.x(), rect.y(), rect.width() - labelWidth, rect.height() });
+    m_pSpeedLabel->setFrame({ rect.maxX() - labelWidth, rect.y(), labelWidth, rect.height() });
+}
+
+void eqRadarFrame::showSpeed(int speed)
+{
+    m_pSpeedLabel->setText(zx::format("%dx", speed));
+}
+
+void eqRadarFrame::hideControls(bool hidden)
+{
+    for (zx::View* view : std::initializer_list<zx::View*> { m_pMoreButton.get(), m_pRadarStatus.get(),
+             m_pPlayButton.get(), m_pFuturePath.get(), m_pPath.get(), m_pPathOld.get(), m_pPoint.get(),
+             m_pTimeSegment.get(), m_pStepper.get(), m_pSpeedLabel.get() })
+        view->setHidden(hidden);
+    if (!hidden)
+        hideSubcontrols(settings().getMapFrameOptions() == 0);
+}
+
+void eqRadarFrame::hideSubcontrols(bool hidden)
+{
+    m_pStepper->setHidden(hidden);
+    m_pSpeedLabel->setHidden(hidden);
+    // Past and future frames exist for radar only.
+    m_pTimeSegment->setHidden(hidden || m_sClass_ != std::string(cRidge::kRadarClass));
+    placeStepper();
+}
+
+void eqRadarFrame::setBackHidden(bool hidden)
+{
+    m_pBack->setHidden(hidden);
 }
 
 void eqRadarFrame::advance(int index, int total, int future)
 {
     m_iStep_ = index;
+    m_iFutureStep_ = future;
     m_iTotalSteps_ = total;
-    m_iFutureStep = future;
-    setNeedsDisplay();
+    if (total == 0) {
+        m_pPath->setHidden(true);
+        m_pPathOld->setHidden(true);
+        m_pFuturePath->setHidden(true);
+        m_pPoint->setHidden(true);
+        return;
+    }
+    if (m_pPoint->isHidden()) {
+        setBackHidden(false);
+        m_pFuturePath->setHidden(false);
+        m_pPath->setHidden(false);
+        m_pPathOld->setHidden(false);
+        m_pPoint->setHidden(false);
+    }
+    syncPoint(index);
+}
+
+void eqRadarFrame::syncPoint(int index)
+{
+    if (m_iTotalSteps_ < 1)
+        return;
+    zx::Rect path = getPathRect();
+    double step = path.width() / m_iTotalSteps_;
+    double x = path.x() + step * index + step / 2;
+    if (m_pPoint->center().x != x)
+        m_pPoint->setCenter({ x, m_pPoint->center().y });
+    zx::Rect future = getFuturePathRect();
+    if (m_pFuturePath->frame() != future)
+        m_pFuturePath->setFrame(future);
+    if (future.isEmpty())
+        m_pFuturePath->setHidden(true);
 }
 
 void eqRadarFrame::setStatus(const Text& text)
 {
-    m_pRadarStatus->setText(text.value_or(""));
+    if (!text) {
+        m_pRadarStatus->setAttributedText(std::nullopt);
+        m_pRadarStatus->setText("");
+        m_pRadarStatus->setTag(0);
+    } else {
+        zx::AttributedString::Attributes attributes;
+        attributes.font = cfgScreen::defaultFontOfSize(12, 8);
+        attributes.color = zx::Color(1, 1, 1);
+        attributes.backgroundColor = kNowColor;
+        auto slash = text->find('/');
+        std::string shown = *text;
+        m_pRadarStatus->setTag(0);
+        if (slash != std::string::npos) {
+            shown = text->substr(0, slash);
+            // Frames before now read on gray, the present and forecasts on green.
+            if (std::atoi(text->c_str() + slash + 1) < 0)
+                attributes.backgroundColor = kPastColor;
+            m_pRadarStatus->setTag(1);
+        }
+        m_pRadarStatus->setAttributedText(zx::AttributedString(shown, attributes));
+    }
+    hideControls(tag() == kNotAvailableTag);
 }
 
 eqRadarFrame::Text eqRadarFrame::status() const
 {
+    if (auto attributed = m_pRadarStatus->attributedText())
+        return attributed->text();
     return m_pRadarStatus->text();
 }
 
-void eqRadarFrame::setNotAvailable()
+void eqRadarFrame::setPlayState(int state)
 {
-    m_blNotAvailable = true;
-    if (m_pHideStatusTimer)
-        m_pHideStatusTimer->invalidate();
-    std::weak_ptr<zx::View> weak = weak_from_this();
-    m_pHideStatusTimer = zx::Timer::scheduled(kSlideOutDelay, false, [weak](zx::Timer&) {
-        auto bar = std::static_pointer_cast<eqRadarFrame>(weak.lock());
-        if (!bar || !bar->m_blNotAvailable)
-            return;
-        zx::View::animateWithDuration(kSlideDuration, [bar] { bar->setAlpha(0); });
-    });
+    if (state == 0) {
+        m_ePlayState = 0;
+        m_pPlayButton->setImage(image("radplay_ios7"));
+        return;
+    }
+    if (m_ePlayState == 1)
+        return;
+    m_ePlayState = 1;
+    m_pPlayButton->setImage(image("radstop_ios7"));
 }
 
-void eqRadarFrame::setAvailable()
+void eqRadarFrame::panBegan()
+{
+    if (m_iTotalSteps_ == 0)
+        return;
+    m_pntStartPan = m_pPoint->center();
+}
+
+void eqRadarFrame::panMoved(double dx)
+{
+    if (m_iTotalSteps_ == 0)
+        return;
+    zx::Rect path = getPathRect();
+    m_pntStartPan.x = std::clamp(m_pntStartPan.x + dx, path.x(), path.maxX());
+    double step = path.width() / m_iTotalSteps_;
+    int index = step > 0 ? static_cast<int>((m_pntStartPan.x - path.x()) / step) : 0;
+    int count = cRidge::getMaxFrames(m_sClass_);
+    if (index >= count)
+        index = count - 1;
+    if (auto* radar = page()) {
+        radar->stop();
+        if (sFrameIndex::sharedFrameManager().getIndexForClass(m_sClass_) != index)
+            radar->goToFrame(index, true);
+    }
+    syncPoint(index);
+}
+
+void eqRadarFrame::onPlayButton()
+{
+    if (auto* radar = page())
+        radar->onPlayButton();
+}
+
+void eqRadarFrame::onMoreButton()
+{
+    auto& cfg = settings();
+    int options = cfg.getMapFrameOptions();
+    if (options == 0 || options == 1) {
+        options = 1 - options;
+        cfg.setMapFrameOptions(options);
+        cfg.savePrefs();
+    }
+    if (auto* radar = page())
+        radar->onFrameOptions(options);
+    if (options == 0)
+        hideSubcontrols(true);
+}
+
+void eqRadarFrame::timeSegmentChanged()
+{
+    auto& cfg = settings();
+    int option = cfg.getRadarTimeOptions();
+    switch (m_pTimeSegment->selectedSegmentIndex()) {
+    case 0:
+        option = 1;
+        break;
+    case 1:
+        option = 0;
+        break;
+    case 2:
+        option = 2;
+        break;
+    default:
+        break;
+    }
+    cfg.setRadarTimeOptions(option);
+    cfg.savePrefs();
+    if (auto* radar = page())
+        radar->onTimeOptionsChangedTo(option);
+}
+
+void eqRadarFrame::speedStepperChanged()
+{
+    auto& cfg = settings();
+    int speed = static_cast<int>(m_pStepper->value());
+    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerRadar))
+        cfg.setRadarFPS(speed);
+    else if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerSatellite))
+        cfg.setGoesFPS(speed);
+    else if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerWeatherMap))
+        cfg.setMapFPS(speed);
+    cfg.savePrefs();
+    showSpeed(speed);
+    if (auto* radar = page())
+        radar->onSpeedChangedTo(speed);
+}
+
+void eqRadarFrame::stopHideStatusTimer()
 {
     if (m_pHideStatusTimer)
         m_pHideStatusTimer->invalidate();
     m_pHideStatusTimer.reset();
-    bool wasOut = m_blNotAvailable;
-    m_blNotAvailable = false;
-    if (wasOut && alpha() < 1) {
-        std::weak_ptr<zx::View> weak = weak_from_this();
-        zx::View::animateWithDuration(kSlideDuration, [weak] {
-            if (auto bar = weak.lock())
-                bar->setAlpha(1);
+}
+
+void eqRadarFrame::setNotAvailable()
+{
+    stopHideStatusTimer();
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    m_pHideStatusTimer = zx::Timer::scheduled(kHideDelay, false, [weak](zx::Timer&) {
+        if (auto bar = std::static_pointer_cast<eqRadarFrame>(weak.lock()))
+            bar->delayedHideStatus();
+    });
+}
+
+void eqRadarFrame::delayedHideStatus()
+{
+    m_pHideStatusTimer.reset();
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    zx::View::animateWithDuration(
+        kPopDuration,
+        [weak] {
+            if (auto bar = weak.lock()) {
+                bar->setTransform(zx::AffineTransform::makeScale(0.75, 0.75));
+                bar->setAlpha(0);
+            }
+        },
+        [weak](bool) {
+            auto bar = std::static_pointer_cast<eqRadarFrame>(weak.lock());
+            if (!bar)
+                return;
+            bar->setHidden(true);
+            bar->setTransform(zx::AffineTransform::identity());
+            bar->m_blNotAvailable = true;
+            bar->hideControls(true);
+            bar->setBackHidden(false);
+            bar->setUserInteractionEnabled(true);
         });
-    }
 }
 
-void eqRadarFrame::layoutSubviews()
+void eqRadarFrame::setAvailable()
 {
-    zx::Rect b = bounds();
-    double inset = b.height() * 0.2;
-    m_pRadarStatus->setFrame({ inset, 0, std::max(0.0, b.width() - 2 * inset), b.height() * 0.6 });
-}
-
-void eqRadarFrame::drawRect(const zx::Rect&)
-{
-    auto* context = currentContext();
-    if (!context)
-        return;
-    zx::Rect b = bounds();
-    context->setFillColor(zx::Color(0, 0, 0, 0.55));
-    context->fillPath(zx::Path::roundedRect(b, b.height() / 4));
-    if (m_iTotalSteps_ < 1)
-        return;
-    // One mark per frame along the bottom, the frame on show filled.
-    double left = b.height() * 0.3;
-    double width = b.width() - 2 * left;
-    double y = b.height() * 0.78;
-    double step = m_iTotalSteps_ > 1 ? width / (m_iTotalSteps_ - 1) : 0;
-    double radius = std::max(1.5, b.height() * 0.06);
-    for (int i = 0; i < m_iTotalSteps_; ++i) {
-        bool future = m_iFutureStep > 0 && i >= m_iFutureStep;
-        bool current = i == m_iStep_;
-        context->setFillColor(current ? zx::Color(1, 1, 1, 1)
-                : future              ? zx::Color(1, 0.8, 0.4, 0.7)
-                                      : zx::Color(1, 1, 1, 0.45));
-        double r = current ? radius * 1.8 : radius;
-        context->fillPath(zx::Path::ellipseIn({ left + i * step - r, y - r, 2 * r, 2 * r }));
+    stopHideStatusTimer();
+    if (m_blNotAvailable) {
+        setTransform(zx::AffineTransform::makeScale(0.5, 0.5));
+        setAlpha(0);
+        setHidden(false);
+        std::weak_ptr<zx::View> weak = weak_from_this();
+        zx::View::animateWithDuration(
+            kPopDuration,
+            [weak] {
+                if (auto bar = weak.lock()) {
+                    bar->setTransform(zx::AffineTransform::identity());
+                    bar->setAlpha(1);
+                }
+            },
+            [weak](bool) {
+                auto bar = std::static_pointer_cast<eqRadarFrame>(weak.lock());
+                if (!bar)
+                    return;
+                bar->m_blNotAvailable = false;
+                bar->setBackHidden(false);
+                bar->hideControls(false);
+                bar->setHidden(false);
+                bar->setUserInteractionEnabled(true);
+            });
     }
+    if (m_pRadarStatus->tag() == 0)
+        m_pRadarStatus->setTextColor(mapTypeNotStandard() ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1));
+    auto& cfg = settings();
+    if (m_sClass_ == std::string("ridge"))
+        m_pStepper->setValue(cfg.getRadarFPS());
+    else if (m_sClass_ == std::string("goes"))
+        m_pStepper->setValue(cfg.getGoesFPS());
+    else if (m_sClass_ == std::string(cRidge::kWeatherMapClass))
+        m_pStepper->setValue(cfg.getMapFPS());
+    showSpeed(static_cast<int>(m_pStepper->value()));
 }

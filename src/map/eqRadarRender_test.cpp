@@ -20,6 +20,7 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/map/MapView.h"
 #include "platform/net/DownloadCache.h"
+#include "platform/ui/AnimationScheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/OffscreenHost.h"
@@ -150,11 +151,16 @@ TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
         page->updateRadarFeatureLabel();
         std::string text = page->m_pFrame()->status().value_or("");
         EXPECT_EQ(text, CTessalyLanguage::sharedLanguage()->translateFrom("Radar is not available for this area"));
-        EXPECT_FALSE(page->m_pFrame()->isAvailable());
         EXPECT_EQ(page->m_pFrame()->tag(), eqRadarFrame::kNotAvailableTag);
         zx::OffscreenHost host;
         host.renderFrame();
         EXPECT_TRUE(host.writePNG(png(zx::format("map-no-radar-%@.png", code))));
+        // The strip pops out a second later.
+        for (int i = 0; i < 40; ++i) {
+            zx::RunLoop::main().runFor(0.05);
+            zx::AnimationScheduler::shared().tick();
+        }
+        EXPECT_FALSE(page->m_pFrame()->isAvailable());
         window->setHidden(true);
     }
 }

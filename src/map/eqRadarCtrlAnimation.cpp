@@ -1,0 +1,342 @@
+#include "i18n/CTessalyLanguage.h"
+#include "map/eqRadarCtrl.h"
+#include "map/eqRadarFrame.h"
+#include "map/layers/GeometryAnnotation.h"
+#include "map/layers/LinePolygonAnnotationView.h"
+#include "map/layers/cRidge.h"
+#include "map/layers/sFrameIndex.h"
+#include "map/layers/wxLocationAnnotation.h"
+#include "map/layers/wxLocationAnnotationView.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
+#include "platform/base/TimeZone.h"
+#include "platform/map/MapView.h"
+#include "platform/runtime/Timer.h"
+#include "settings/cfgService.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kDefaultPeriod = 1.0;
+constexpr double kPreloadRepeatAfter = 600;
+constexpr double kFrameOptionsAnimation = 0.33;
+
+// Made on first use and kept for the process; only the main thread formats.
+zx::DateFormatter& frameTimeFormatter()
+{
+    static zx::DateFormatter formatter = [] {
+        zx::DateFormatter f;
+        f.setDateStyle(zx::DateFormatter::Style::None);
+        f.setTimeStyle(zx::DateFormatter::Style::Short);
+        return f;
+    }();
+    return formatter;
+}
+
+zx::DateFormatter& dayFormatter()
+{
+    static zx::DateFormatter formatter = [] {
+        zx::DateFormatter f;
+        f.setDateFormat("dd MMM");
+        return f;
+    }();
+    return formatter;
+}
+
+// The page's views of image overlays whose class is `imageClass`.
+std::vector<std::shared_ptr<LinePolygonAnnotationView>> overlayViewsOfClass(
+    zx::MapView* mapView, const std::optional<std::string>& imageClass)
+{
+    std::vector<std::shared_ptr<LinePolygonAnnotationView>> views;
+    if (!mapView)
+        return views;
+    for (const auto& overlay : mapView->overlays()) {
+        if (!std::dynamic_pointer_cast<GeometryAnnotation>(overlay))
+            continue;
+        auto view = std::dynamic_pointer_cast<LinePolygonAnnotationView>(mapView->viewForOverlay(overlay.get()));
+        if (view && imageClass && view->m_sClass() == imageClass)
+            views.push_back(view);
+    }
+    return views;
+}
+
+} // namespace
+
+double eqRadarCtrl::framePeriod(cfgService* cfg)
+{
+    if (!cfg)
+        return kDefaultPeriod;
+    double period = kDefaultPeriod;
+    if (cfg->checkAlertAppFeatures(kLayerRadar))
+        period = cfgService::fps2Delay(cfg->getRadarFPS());
+    if (cfg->checkAlertAppFeatures(kLayerSatellite))
+        period = cfgService::fps2Delay(cfg->getGoesFPS());
+    int timeMode = cfg->getWXMapTimeMode();
+    if (cfg->checkAlertAppFeatures(kLayerWeatherMap) && (timeMode == 1 || timeMode == 2))
+        period = cfgService::fps2Delay(cfg->getMapFPS());
+    return period;
+}
+
+// The period the last frame is held for twice: only the image layers' speeds count.
+double eqRadarCtrl::stepPeriod() const
+{
+    cfgService* cfg = m_pCfg_.get();
+    if (!cfg)
+        return kDefaultPeriod;
+    double period = kDefaultPeriod;
+    if (cfg->checkAlertAppFeatures(kLayerRadar))
+        period = cfgService::fps2Delay(cfg->getRadarFPS());
+    if (cfg->checkAlertAppFeatures(kLayerSatellite))
+        period = cfgService::fps2Delay(cfg->getGoesFPS());
+    return period;
+}
+
+void eqRadarCtrl::setPlayState(int state)
+{
+    if (state == 2 && m_ePlayState_ != 1)
+        return;
+    if (state == 0) {
+        m_ePlayState_ = 0;
+        if (m_pPlayTimer && m_pPlayTimer->isValid())
+            m_pPlayTimer->invalidate();
+        m_pPlayTimer.reset();
+        if (m_pFrame_)
+            m_pFrame_->setPlayState(0);
+        return;
+    }
+    if (state == 1 && m_ePlayState_ == 1)
+        return;
+    if (state != 1 && state != 2)
+        return;
+    bool wasStopped = m_ePlayState_ == 0;
+    if (m_pPlayTimer && m_pPlayTimer->isValid())
+        m_pPlayTimer->invalidate();
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    m_pPlayTimer = zx::Timer::scheduled(framePeriod(m_pCfg_.get()), true, [weak](zx::Timer&) {
+        if (auto page = std::static_pointer_cast<eqRadarCtrl>(weak.lock()))
+            page->updatePlayTimer();
+    });
+    m_ePlayState_ = 1;
+    if (wasStopped && m_pFrame_)
+        m_pFrame_->setPlayState(1);
+}
+
+void eqRadarCtrl::onPlayButton()
+{
+    setPlayState(m_ePlayState_ == 1 ? 0 : 1);
+}
+
+void eqRadarCtrl::onSpeedChangedTo(int)
+{
+    setPlayState(2);
+}
+
+void eqRadarCtrl::onTimeOptionsChangedTo(int)
+{
+    reloadDataBack();
+}
+
+void eqRadarCtrl::onFrameOptions(int)
+{
+    std::weak_ptr<zx::View> weak = weak_from_this();
+    zx::View::animateWithDuration(kFrameOptionsAnimation, [weak] {
+        if (auto page = std::static_pointer_cast<eqRadarCtrl>(weak.lock()))
+            page->layoutSubviews();
+    });
+}
+
+void eqRadarCtrl::updatePlayTimer()
+{
+    Text imageClass = m_pFrame_ ? m_pFrame_->m_sClass() : std::nullopt;
+    auto& frames = sFrameIndex::sharedFrameManager();
+    frames.goForward(imageClass);
+    int frame = frames.getIndexForClass(imageClass);
+    goToFrame(frame, false);
+    int count = cRidge::getMaxFrames(imageClass);
+    // The newest frame stays a period longer, so that a loop reads as one.
+    if (frame == count - 1 && m_pPlayTimer && m_pPlayTimer->isValid())
+        m_pPlayTimer->setFireDate(zx::Clock::timeNow() + 2 * stepPeriod());
+    if (m_pFrame_)
+        m_pFrame_->advance(frame, count, cRidge::getMaxFrames(imageClass, 2));
+}
+
+void eqRadarCtrl::goToFrame(int frame, bool forced)
+{
+    Text imageClass = m_pFrame_ ? m_pFrame_->m_sClass() : std::nullopt;
+    if (forced)
+        sFrameIndex::sharedFrameManager().setIndex(frame, imageClass);
+    if (!m_mapView_)
+        return;
+    auto index = static_cast<uint32_t>(std::max(frame, 0));
+    std::vector<std::shared_ptr<wxLocationAnnotation>> points;
+    for (const auto& annotation : m_mapView_->annotations())
+        if (auto point = std::dynamic_pointer_cast<wxLocationAnnotation>(annotation))
+            points.push_back(point);
+    std::vector<std::shared_ptr<wxLocationAnnotation>> order;
+    auto update = [&](const std::shared_ptr<wxLocationAnnotation>& point, const std::optional<zx::Date>& date) {
+        point->setFrame(index, date);
+        if (auto view = std::dynamic_pointer_cast<wxLocationAnnotationView>(m_mapView_->viewForAnnotation(point.get())))
+            view->updateValues(point.get());
+        order.push_back(point);
+    };
+    // The forecast steps follow the date of the map step on show.
+    std::optional<zx::Date> stepDate;
+    for (const auto& point : points) {
+        if (point->m_itemType() == wxLocationAnnotation::kForecastStep)
+            continue;
+        update(point, std::nullopt);
+        if (point->m_itemType() == wxLocationAnnotation::kMapStep)
+            stepDate = point->m_pdtDateItem();
+    }
+    for (const auto& point : points)
+        if (point->m_itemType() == wxLocationAnnotation::kForecastStep)
+            update(point, stepDate);
+
+    for (const auto& point : order) {
+        int mode = point->m_ewtmMode();
+        if ((mode != 1 && mode != 2) || !point->m_pdtDateItem())
+            continue;
+        if (mode == 2) {
+            displayingFrame(point->m_pdtDateItem()->timeIntervalSince1970(), frame, cRidge::getMaxFrames(imageClass));
+        } else if (m_pFrame_) {
+            auto& formatter = dayFormatter();
+            formatter.setTimeZone(zx::TimeZone::local());
+            m_pFrame_->setStatus(formatter.stringFromDate(*point->m_pdtDateItem()));
+        }
+        break;
+    }
+
+    bool playing = m_pPlayTimer && m_pPlayTimer->isValid();
+    for (const auto& view : overlayViewsOfClass(m_mapView_.get(), imageClass)) {
+        // While playing, overlays off screen are not asked for frames.
+        if (playing && !view->isVisible())
+            continue;
+        view->loadFrame(frame, false);
+    }
+}
+
+std::string eqRadarCtrl::frameTimeText(double time, double now, int gmtHours)
+{
+    if (time <= 0)
+        return {};
+    auto& formatter = frameTimeFormatter();
+    formatter.setTimeZone(gmtHours < kUnknownGMT ? zx::TimeZone::fixed(gmtHours * 3600) : zx::TimeZone::local());
+    auto minutes = static_cast<int>((time - now) / 60);
+    return formatter.stringFromDate(zx::Date::fromTimeIntervalSince1970(time)) + "/" + std::to_string(minutes);
+}
+
+void eqRadarCtrl::displayingFrameEx(double time, int, int index, const Text& sclass, int count)
+{
+    // Only the class the user looks at drives the frame bar.
+    Text visible = getVisibleGoesClass();
+    if (sclass && visible && sclass != visible)
+        return;
+    std::string text = frameTimeText(time, zx::Clock::timeNow(), m_dGMT_);
+    m_strLastStatus = text;
+    if (m_pFrame_)
+        m_pFrame_->advance(index, count, cRidge::getMaxFrames(sclass, 2));
+    setStatusRadar(4, text);
+}
+
+void eqRadarCtrl::displayingFrame(double time, int index, int count)
+{
+    displayingFrameEx(time, 0, index, getVisibleGoesClass(), count);
+}
+
+std::string eqRadarCtrl::downloadText(int pending, int maxPending)
+{
+    double share = static_cast<double>(pending) / (maxPending == 0 ? 1 : maxPending) * 100;
+    // Halves go to the even neighbour (the default rounding mode).
+    auto pct = static_cast<int>(std::nearbyint(share));
+    if (pct == 100)
+        return CTessalyLanguage::sharedLanguage()->translateFrom("getting weather now ...");
+    return zx::format("%d%% ", 100 - pct);
+}
+
+void eqRadarCtrl::loadEventsStarted(int)
+{
+    ++m_iFilesToLoad;
+    m_iMaxFilesToLoad = std::max(m_iMaxFilesToLoad, m_iFilesToLoad);
+    setStatusRadar(m_iFilesToLoad == 0 ? 6 : 5, downloadText(m_iFilesToLoad, m_iMaxFilesToLoad));
+}
+
+void eqRadarCtrl::loadEventsFinished(int)
+{
+    --m_iFilesToLoad;
+    m_iMaxFilesToLoad = std::max(m_iMaxFilesToLoad, m_iFilesToLoad);
+    if (m_iFilesToLoad < 1 && m_strLastStatus) {
+        m_iFilesToLoad = 0;
+        m_iMaxFilesToLoad = 0;
+        setStatusRadar(6, m_strLastStatus);
+        return;
+    }
+    setStatusRadar(5, downloadText(m_iFilesToLoad, m_iMaxFilesToLoad));
+}
+
+void eqRadarCtrl::endFailedFileLoad()
+{
+    --m_iFilesToLoad;
+    if (m_iFilesToLoad > 0 || !m_strLastStatus)
+        return;
+    m_iFilesToLoad = 0;
+    m_iMaxFilesToLoad = 0;
+    setStatusRadar(6, m_strLastStatus);
+}
+
+void eqRadarCtrl::loadEventsFailed(int)
+{
+    endFailedFileLoad();
+}
+
+void eqRadarCtrl::loadEventsCancelled(int)
+{
+    endFailedFileLoad();
+}
+
+int eqRadarCtrl::getCurrentMaxPossibleZoom() const
+{
+    Text imageClass = m_pFrame_ ? m_pFrame_->m_sClass() : std::nullopt;
+    if (!imageClass)
+        return 0;
+    int count = cRidge::getMaxFrames(imageClass);
+    auto views = overlayViewsOfClass(m_mapView_.get(), imageClass);
+    int zoom = 0;
+    for (int frame = 0; frame < count; ++frame)
+        for (const auto& view : views)
+            zoom = std::max(zoom, view->getMaxPossibleZoom(frame, false));
+    return zoom;
+}
+
+void eqRadarCtrl::onPreLoadTimer()
+{
+    m_iLastLoadedZoom = getCurrentMaxPossibleZoom();
+    double now = zx::Clock::timeNow();
+    double elapsed = m_tsPreloadingForZoom == 0 ? 0 : now - m_tsPreloadingForZoom;
+    if (elapsed <= kPreloadRepeatAfter && m_iLastLoadedZoom == m_iPreloadingForZoom)
+        return;
+    m_iPreloadingForZoom = m_iLastLoadedZoom;
+    m_tsPreloadingForZoom = now;
+    preload(m_iLastLoadedZoom);
+}
+
+void eqRadarCtrl::preload(int zoom)
+{
+    Text imageClass = m_pFrame_ ? m_pFrame_->m_sClass() : std::nullopt;
+    if (!imageClass)
+        return;
+    auto views = overlayViewsOfClass(m_mapView_.get(), imageClass);
+    int count = cRidge::getMaxFrames(imageClass);
+    bool cancelled = false;
+    for (int frame = 0; frame < count; ++frame) {
+        for (const auto& view : views) {
+            if (!cancelled) {
+                cRidge::cancelAllPreLoadDownloadsExceptZoom(zoom);
+                cancelled = true;
+            }
+            view->preLoadFrame(frame, false);
+        }
+    }
+}
