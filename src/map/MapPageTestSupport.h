@@ -111,9 +111,11 @@ protected:
     }
 
     // Lets every reload job of a page end and its loaders run.
+    // Waits for the page's reload and for the frame tiles it asked for.
     static bool settle(const std::shared_ptr<eqRadarCtrl>& page, double seconds = 60)
     {
-        bool done = zx::RunLoop::main().runUntil([&] { return !page->isReloading(); }, seconds);
+        bool done = zx::RunLoop::main().runUntil(
+            [&] { return !page->isReloading() && page->filesToLoad() <= 0; }, seconds);
         zx::RunLoop::main().runUntilIdle();
         return done;
     }
