@@ -174,6 +174,14 @@ def mode_icons():
     }
     for name, body in icons.items():
         write(name, 20, 20, body)
+    # The clock-mode list's switches of the ring's second value: the icon in
+    # an arc when the ring shows it, faded without the arc when it does not.
+    for name in ("ppcpicon", "uvicon"):
+        inner = f'<g transform="translate(3 3) scale(0.7)">{icons[name]}</g>'
+        write(name + "-on", 20, 20, inner + '<circle cx="10" cy="10" r="9" fill="none" stroke="#7dffb0" '
+              'stroke-width="1.6"/>')
+        write(name + "-off", 20, 20, f'<g opacity="0.35">{inner}</g><circle cx="10" cy="10" r="9" fill="none" '
+              'stroke="#8a96a3" stroke-width="1" stroke-dasharray="2 2"/>')
 
 
 # ---- Weather icons ---------------------------------------------------------------------------------------

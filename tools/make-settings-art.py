@@ -96,6 +96,29 @@ def clouds(w, h):
     return "".join(puffs)
 
 
+def stars(w, h):
+    dots = []
+    for i in range(24):
+        x = (i * 97 % 100) / 100 * w
+        y = (i * 53 % 100) / 100 * h * 0.6
+        dots.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{0.8 + (i % 3) * 0.4:.1f}" fill="#ffffff" '
+                    f'fill-opacity="{0.35 + 0.1 * (i % 4):.2f}"/>')
+    return "".join(dots)
+
+
+def hills(w, h, colour):
+    return (f'<path d="M0 {h * 0.8:.1f} Q{w * 0.3:.1f} {h * 0.68:.1f} {w * 0.55:.1f} {h * 0.78:.1f} '
+            f'T{w:.1f} {h * 0.74:.1f} V{h:.1f} H0 Z" fill="{colour}"/>')
+
+
+def bubbles(w, h):
+    rings = []
+    for i, (fx, fy, r) in enumerate(((0.2, 0.2, 0.12), (0.75, 0.3, 0.18), (0.4, 0.65, 0.1), (0.8, 0.8, 0.14))):
+        rings.append(f'<circle cx="{fx * w:.1f}" cy="{fy * h:.1f}" r="{r * w:.1f}" fill="#ffffff" '
+                     f'fill-opacity="0.35" stroke="#ffffff" stroke-opacity="0.7"/>')
+    return "".join(rings)
+
+
 def settings_backgrounds():
     for suffix, (w, h) in SCREENS.items():
         backdrop("Podl9" + suffix, w, h, "#24313f", "#0b1016")
@@ -103,6 +126,12 @@ def settings_backgrounds():
             continue
         backdrop("podl_cloud5" + suffix, w, h, "#4f7fae", "#1b3550", clouds(w, h))
         backdrop("podl_grey5" + suffix, w, h, "#5b6168", "#26292d")
+        # The other colour themes' backgrounds (also the theme screen's carousel pictures).
+        backdrop("podl_ch5" + suffix, w, h, "#1d3a5c", "#070d16", stars(w, h))
+        backdrop("podl_doled5" + suffix, w, h, "#3a2a55", "#120b1e", hills(w, h, "#241736"))
+        backdrop("podl_bubble5" + suffix, w, h, "#e8f4ff", "#9cc9ef", bubbles(w, h))
+        backdrop("podl_clear5" + suffix, w, h, "#2f80c8", "#86c3f0")
+        backdrop("podl_white5" + suffix, w, h, "#ffffff", "#dfe5ec")
 
 
 def main():

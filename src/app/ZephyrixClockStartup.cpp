@@ -3,6 +3,9 @@
 #include "feeds/CAlertList.h"
 #include "feeds/tideParser.h"
 #include "i18n/TranslatorSettingsBridge.h"
+#include "locations/buoyVC.h"
+#include "locations/tideVC.h"
+#include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 
 #include "platform/runtime/DispatchQueue.h"
@@ -22,4 +25,8 @@ void ZephyrixClockStartup::connectServices()
     cfgService::setSpotlightHook([] { zx::DispatchQueue::global().async([] { cfgService::setupSpotlight(); }); });
     auto cfg = cfgService::sharedCfgService();
     tideParser::setServiceHost(cfg->getServiceHost("tide", kTideDomain));
+    // The settings screens by class name (and the clock's mode list with them).
+    SettingsScreenRegistry::registerSettingsScreens();
+    tideVC::registerScreen();
+    buoyVC::registerScreen();
 }

@@ -43,10 +43,11 @@ std::string MakerWebPages::contactURL(const std::string& model, const Text& push
     return url;
 }
 
-std::string MakerWebPages::reportURL(const Text& pushToken, const Text& locationCode)
+std::string MakerWebPages::reportURL(
+    const Text& pushToken, const Text& locationCode, const std::string& modelWithoutToken)
 {
     if (!hasValue(pushToken))
-        return site() + "/contactus.aspx?model=iosalert";
+        return site() + "/contactus.aspx?model=" + encoded(modelWithoutToken);
     std::string url = site() + "/contactus.aspx?model=iospush&token=" + encoded(*pushToken);
     if (hasValue(locationCode))
         url += "&loc=" + encoded(*locationCode);
@@ -61,10 +62,21 @@ std::string MakerWebPages::faqURL(const std::string& model, int languageNumber, 
     return url;
 }
 
+std::string MakerWebPages::faqURL(const std::string& model, int languageNumber, const std::string& key, int value)
+{
+    return faqURL(model, languageNumber, false) + "&" + encoded(key) + "=" + std::to_string(value);
+}
+
 std::string MakerWebPages::privacyURL(int appType, int languageNumber, const std::string& hardware)
 {
     // The page reads its model from the key "@model", at sign included.
     return site() + "/zephyrix-hd-ios-privacy-policy.aspx?@model=ios&apptype=" + std::to_string(appType)
+        + "&locale=" + std::to_string(languageNumber) + "&hw=" + encoded(hardware);
+}
+
+std::string MakerWebPages::moreAppsURL(int appType, int languageNumber, const std::string& hardware)
+{
+    return site() + "/moreapps.aspx?@model=ios&apptype=" + std::to_string(appType)
         + "&locale=" + std::to_string(languageNumber) + "&hw=" + encoded(hardware);
 }
 

@@ -27,10 +27,15 @@ public:
     // The problem report of the push and watch screens: with a push token
     // "model=iospush&token=..&loc=.." (loc only when a location is given),
     // without one "model=iosalert".
-    static std::string reportURL(const Text& pushToken, const Text& locationCode);
+    static std::string reportURL(
+        const Text& pushToken, const Text& locationCode, const std::string& modelWithoutToken = "iosalert");
     // "zxfaq.aspx?model=..&locale=<language number>" and "&alert=1" when asked.
     static std::string faqURL(const std::string& model, int languageNumber, bool alert);
+    // The same with "&<key>=<value>" at the end ("alert=2", "push=1").
+    static std::string faqURL(const std::string& model, int languageNumber, const std::string& key, int value);
     static std::string privacyURL(int appType, int languageNumber, const std::string& hardware);
+    // The page of our other applications, with the same query as the privacy page.
+    static std::string moreAppsURL(int appType, int languageNumber, const std::string& hardware);
     // The store page of the application, with the affiliate token and channel.
     static std::string storeLink();
     // A mail without recipient recommending the application, the store link in its body.

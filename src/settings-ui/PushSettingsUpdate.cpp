@@ -19,12 +19,18 @@ constexpr int kDownloadNow = 2;
 constexpr int kRequestOptions = 1;
 
 std::atomic<double> g_delay { PushSettingsUpdate::kDelaySeconds };
+std::atomic<int> g_running { 0 };
 
 } // namespace
 
 double PushSettingsUpdate::delaySeconds()
 {
     return g_delay.load();
+}
+
+int PushSettingsUpdate::runningCount()
+{
+    return g_running.load();
 }
 
 void PushSettingsUpdate::setDelaySecondsForTesting(double seconds)
@@ -36,6 +42,7 @@ void PushSettingsUpdate::start(
     std::optional<std::string> code, std::function<bool()> alive, Downloading downloading, Completed completed)
 {
     double delay = delaySeconds();
+    ++g_running;
     zx::Thread::detach("push-settings-update",
         [code = std::move(code), alive, downloading = std::move(downloading), completed = std::move(completed),
             delay]() mutable {
@@ -58,5 +65,6 @@ void PushSettingsUpdate::start(
                 if (alive() && completed)
                     completed(error);
             });
+            --g_running;
         });
 }

@@ -27,6 +27,8 @@ public:
     // callback whose owner has gone is dropped.
     static void start(
         std::optional<std::string> code, std::function<bool()> alive, Downloading downloading, Completed completed);
+    // How many updates have not yet handed their end to the main loop.
+    static int runningCount();
     // The delay before the request; tests may shorten it.
     static double delaySeconds();
     static void setDelaySecondsForTesting(double seconds);

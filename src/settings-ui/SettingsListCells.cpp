@@ -88,3 +88,21 @@ std::shared_ptr<zx::BarButtonItem> SettingsListCells::okButton(std::function<voi
     item->setTintColor(zx::Color(1, 1, 1));
     return item;
 }
+
+std::string SettingsListCells::capitalizedWords(const std::string& text)
+{
+    std::string result;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        result += cfgService::capitalizedString(word).value_or(word);
+        if (end == text.size())
+            break;
+        result += ' ';
+        start = end + 1;
+    }
+    return result;
+}

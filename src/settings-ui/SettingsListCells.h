@@ -35,6 +35,8 @@ public:
     // Clear background and separators, no scroll indicators; a row height of
     // 40 points (60 on a pad) when `rowHeight` is set.
     static void styleTable(zx::TableView& table, bool rowHeight);
+    // Every word with its first letter capitalised and the rest in lower case.
+    static std::string capitalizedWords(const std::string& text);
     // The "OK" bar button in the done style.
     static std::shared_ptr<zx::BarButtonItem> okButton(std::function<void()> action);
 };

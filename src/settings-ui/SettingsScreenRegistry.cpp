@@ -2,17 +2,31 @@
 
 #include "settings-ui/OptionsViewController.h"
 #include "settings-ui/aboutVC.h"
+#include "settings-ui/advOptionsGEO.h"
 #include "settings-ui/advOptionsGUI.h"
 #include "settings-ui/advOptionsLang.h"
 #include "settings-ui/advOptionsMenu.h"
+#include "settings-ui/advOptionsProxy.h"
 #include "settings-ui/advOptionsVC.h"
+#include "settings-ui/alertTimeVC.h"
+#include "settings-ui/alertVC.h"
+#include "settings-ui/clockModePopover.h"
 #include "settings-ui/connectionVC.h"
 #include "settings-ui/iconsetVC.h"
+#include "settings-ui/mapSettingsVC.h"
+#include "settings-ui/moreAppsVC.h"
+#include "settings-ui/pressureUnitsVC.h"
 #include "settings-ui/privacyPolicyVC.h"
 #include "settings-ui/pushWeatherVC.h"
 #include "settings-ui/siriVC.h"
+#include "settings-ui/sizeUnitsVC.h"
 #include "settings-ui/temperatureUnitsVC.h"
+#include "settings-ui/unitsMenu.h"
 #include "settings-ui/watchVC.h"
+#include "settings-ui/windUnitsVC.h"
+
+#include "clock/CClock.h"
+#include "clock/clockCtrl.h"
 
 #include "platform/ui/NavigationController.h"
 
@@ -83,4 +97,23 @@ void SettingsScreenRegistry::registerSettingsScreens()
     registerClass<siriVC>("siriVC");
     registerClass<aboutVC>("aboutVC");
     registerClass<privacyPolicyVC>("privacyPolicyVC");
+    registerClass<unitsMenu>("unitsMenu");
+    registerClass<windUnitsVC>("windUnitsVC");
+    registerClass<pressureUnitsVC>("pressureUnitsVC");
+    registerClass<sizeUnitsVC>("sizeUnitsVC");
+    registerClass<alertVC>("alertVC");
+    registerClass<alertTimeVC>("alertTimeVC");
+    registerClass<mapSettingsVC>("mapSettingsVC");
+    registerClass<advOptionsProxy>("advOptionsProxy");
+    registerClass<advOptionsGEO>("advOptionsGEO");
+    registerClass<moreAppsVC>("moreAppsVC");
+    // The clock's mode list is the settings' one.
+    clockCtrl::setClockModePopoverFactory([](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
+        auto popover = std::make_shared<clockModePopover>();
+        popover->setM_pBackgroundView(clock.superview() ? clock.superview() : &clock);
+        popover->setDelegate(&clock);
+        popover->setM_ewpProviderType(clock.clock() ? clock.clock()->m_ewpProvider() : 0);
+        popover->updateSize();
+        return popover;
+    });
 }

@@ -36,6 +36,7 @@ public:
 
     // Registers the settings screens of this library (options list, units,
     // update interval, advanced, language, icon sets, health alerts, watch,
-    // Siri, About). Safe to call more than once.
+    // Siri, About, units, alerts) and makes the forecast clock's mode popover
+    // show the settings' mode list. Safe to call more than once.
     static void registerSettingsScreens();
 };

@@ -1,6 +1,7 @@
 #include "settings-ui/NightPopoverVC.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
+#include "settings-ui/clockModePopover.h"
 
 #include "controls/KVPopoverController.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 const char* const kScreens[] = { "OptionsViewController", "temperatureUnitsVC", "connectionVC", "advOptionsMenu",
     "advOptionsVC", "advOptionsGUI", "advOptionsLang", "iconsetVC", "pushWeatherVC", "watchVC", "siriVC", "aboutVC" };
+
+// The units, alert, theme, place-name, proxy and more-apps screens.
+const char* const kMoreScreens[] = { "unitsMenu", "windUnitsVC", "pressureUnitsVC", "sizeUnitsVC", "alertVC",
+    "alertTimeVC", "mapSettingsVC", "advOptionsProxy", "advOptionsGEO", "moreAppsVC" };
 
 struct Device {
     SC screen;
@@ -31,6 +36,8 @@ protected:
         setLocations({ { "USNY0996", "New York" }, { "Current location Intellicast", "Here" } });
         auto cfg = cfgService::sharedCfgService();
         cfg->setPressureAlertForLocation(0, true);
+        cfg->setPushAlertForLocationEx(0, 0, true);
+        cfg->setPushAlertForLocationEx(1, 2, true);
     }
 
     // Shows a screen, lets it settle and answers what is wrong with its texts.
@@ -60,6 +67,45 @@ TEST_F(SettingsScreensRenderTest, EveryScreenShowsItsTextsWholeInEveryLanguageOn
                 auto problems = render(name, device, language);
                 EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
             }
+        }
+    }
+}
+
+TEST_F(SettingsScreensRenderTest, TheUnitAlertAndThemeScreensShowTheirTextsWholeEverywhere)
+{
+    cfgService::sharedCfgService()->setThemeNightMode(1);
+    for (const auto& device : kDevices) {
+        for (const auto& language : kLanguages) {
+            for (const char* name : kMoreScreens) {
+                SCOPED_TRACE(zx::format("%@ %@ %@", name, device.name, language.code));
+                auto problems = render(name, device, language);
+                EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+            }
+        }
+    }
+    cfgService::sharedCfgService()->setThemeNightMode(0);
+}
+
+TEST_F(SettingsScreensRenderTest, TheClockModeListInEveryLanguage)
+{
+    for (const auto& device : { kDevices[1], kDevices[3] }) {
+        for (const auto& language : kLanguages) {
+            SCOPED_TRACE(zx::format("%@ %@", device.name, language.code));
+            useDevice(device.screen);
+            useLanguage(language);
+            auto screen = std::make_shared<zx::ViewController>();
+            show(screen);
+            auto list = std::make_shared<clockModePopover>();
+            list->setM_pBackgroundView(screen->view());
+            auto controller = std::make_shared<KVPopoverController>(list);
+            controller->presentPopoverFromRect(
+                zx::Rect(300, 200, 20, 20), screen->view(), KVPopoverArrowDirectionAny, false);
+            settle(0.3);
+            host.writePNG(pngPath(zx::format("clockmodepopover-%@-%@.png", device.name, language.code)));
+            auto problems = textProblems(list->view());
+            EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+            controller->dismissPopoverAnimated(false);
+            settle(0.1);
         }
     }
 }

@@ -108,6 +108,9 @@ protected:
 
     void TearDown() override
     {
+        // A push-settings update still waiting would send its request to the next test's service.
+        pumpUntil([] { return PushSettingsUpdate::runningCount() == 0; }, 30);
+        zx::RunLoop::main().runUntilIdle();
         if (window) {
             window->setRootViewController(nullptr);
             window->setHidden(true);

@@ -25,25 +25,6 @@ constexpr MenuRow kRows[] = {
     { "Connection:", "connectionVC" },
 };
 
-// Every word with its first letter capitalised.
-std::string capitalizedWords(const std::string& text)
-{
-    std::string result;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string word = text.substr(start, end - start);
-        result += cfgService::capitalizedString(word).value_or(word);
-        if (end == text.size())
-            break;
-        result += ' ';
-        start = end + 1;
-    }
-    return result;
-}
-
 } // namespace
 
 advOptionsMenu::advOptionsMenu()
@@ -100,7 +81,7 @@ std::shared_ptr<zx::TableViewCell> advOptionsMenu::cellForRowAtIndexPath(zx::Tab
     std::string text = lang->translateFrom(kRows[indexPath.row].text);
     if (indexPath.row == 4) {
         auto& cfg = settings();
-        text = zx::format("%@ %@", capitalizedWords(text), cfg.Update2String(cfg.getUpdate()));
+        text = zx::format("%@ %@", SettingsListCells::capitalizedWords(text), cfg.Update2String(cfg.getUpdate()));
     }
     cell->textLabel()->setText(text);
     SettingsListCells::fitWidth(*cell->textLabel());

@@ -1,0 +1,308 @@
+#include "settings-ui/NightPopoverVC.h"
+#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreensTestSupport.h"
+#include "settings-ui/UIMultiSegmentedControl.h"
+#include "settings-ui/UIPreviewControl.h"
+#include "settings-ui/UIThemeItem.h"
+#include "settings-ui/UIThemeItemDelegate.h"
+#include "settings-ui/advOptionsGEO.h"
+#include "settings-ui/advOptionsProxy.h"
+#include "settings-ui/mapSettingsVC.h"
+#include "settings-ui/moreAppsVC.h"
+
+#include "controls/KVPopoverController.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Carousel.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+using namespace settings_ui_test;
+
+namespace {
+
+class RecordingThemeDelegate : public UIThemeItemDelegate {
+public:
+    void valueChanged(UIThemeItem& item) override { changed.push_back(item.m_ect()); }
+    void previewTapped(zx::View& picture) override { tapped.push_back(picture.tag()); }
+    std::vector<int> changed;
+    std::vector<int> tapped;
+};
+
+class ThemeAndAdvancedTest : public SettingsScreenTest {
+protected:
+    void SetUp() override
+    {
+        SettingsScreenTest::SetUp();
+        SettingsScreenRegistry::registerSettingsScreens();
+        for (const char* key : { "colortheme", "colorscheme", "ttheme2", "ttheme4", "themenightmode", "fullscreen",
+                 "eanmoMode", "geoservices", "proxyuser", "proxypass" })
+            cfg()->removeValueForKey(key);
+    }
+
+    static std::shared_ptr<cfgService> cfg() { return cfgService::sharedCfgService(); }
+
+    static void tap(zx::Button* button) { button->sendActionsForControlEvents(zx::ControlEventTouchUpInside); }
+};
+
+// ---- Theme item and preview ---------------------------------------------------------------------------------
+
+TEST_F(ThemeAndAdvancedTest, ThemeItemsLightTheSlotsTheyHoldAndTakeASlotFromItsHolder)
+{
+    cfg()->setThemeNightMode(1);
+    cfg()->setTimeForColorTheme(2, 2);
+    cfg()->setTimeForColorTheme(4, 4);
+    RecordingThemeDelegate delegate;
+    auto bubble = UIThemeItem::create(zx::Rect(0, 0, 100, 200), 2);
+    auto grey = UIThemeItem::create(zx::Rect(0, 0, 100, 200), 4);
+    auto clear = UIThemeItem::create(zx::Rect(0, 0, 100, 200), 8);
+    bubble->setDelegate(&delegate);
+    struct Expect {
+        UIThemeItem* item;
+        int lit;
+    };
+    for (auto [item, lit] : { Expect { bubble.get(), 1 }, Expect { grey.get(), 2 }, Expect { clear.get(), 0 } }) {
+        EXPECT_EQ(item->m_psegControl()->isSegmentSelected(3), lit) << item->m_ect();
+        EXPECT_FALSE(item->m_psegControl()->isHidden());
+        EXPECT_DOUBLE_EQ(item->m_psegControl()->image1()->alpha(), lit & 1 ? 1.0 : 0.3);
+        EXPECT_DOUBLE_EQ(item->m_psegControl()->image2()->alpha(), lit & 2 ? 1.0 : 0.3);
+    }
+    EXPECT_DOUBLE_EQ(bubble->m_psegControl()->frame().size.height, 30);
+    EXPECT_DOUBLE_EQ(bubble->m_psegControl()->frame().origin.y, 170);
+
+    // The lit sun changes nothing and tells nobody.
+    tap(bubble->m_psegControl()->button1());
+    EXPECT_TRUE(delegate.changed.empty());
+    // The moon gives the bubble theme both slots and takes the night from grey.
+    tap(bubble->m_psegControl()->button2());
+    EXPECT_EQ(cfg()->getTimeForColorTheme(2), 6);
+    EXPECT_EQ(cfg()->getColorThemeForTime(4), 2);
+    EXPECT_EQ(delegate.changed, std::vector<int> { 2 });
+    grey->Load();
+    EXPECT_EQ(grey->m_psegControl()->isSegmentSelected(3), 0);
+
+    cfg()->setThemeNightMode(0);
+    clear->Load();
+    EXPECT_TRUE(clear->m_psegControl()->isHidden());
+
+    clear->setImage(nullptr);
+    EXPECT_EQ(clear->m_pImageView()->backgroundColor(), std::optional(zx::Color(0.33, 0.33, 0.33)));
+}
+
+TEST_F(ThemeAndAdvancedTest, ThePreviewShowsTheSlotsPicturesAndReportsTaps)
+{
+    cfg()->setTimeForColorTheme(2, 16);
+    RecordingThemeDelegate delegate;
+    auto preview = UIPreviewControl::create(zx::Rect(0, 0, 375, 100));
+    preview->setDelegate(&delegate);
+    preview->Load();
+    EXPECT_EQ(UIPreviewControl::imageNameForSlot(2), cfg()->getThemeImage(16));
+    EXPECT_EQ(UIPreviewControl::imageNameForSlot(4), cfg()->getThemeImage(-1)) << "an empty slot: the base picture";
+    EXPECT_TRUE(preview->m_pImageDay()->image());
+    double picture = 2 * 100 * UIPreviewControl::kPictureRatio;
+    EXPECT_DOUBLE_EQ(preview->m_pImageDay()->frame().origin.x, 375 / 2.0 - picture - 5);
+    EXPECT_DOUBLE_EQ(preview->m_pImageNight()->frame().origin.x, 375 / 2.0 + 5);
+    preview->tappedImage(preview->m_pImageNight());
+    EXPECT_EQ(delegate.tapped, std::vector<int> { 2 });
+}
+
+// ---- Theme screen -------------------------------------------------------------------------------------------
+
+TEST_F(ThemeAndAdvancedTest, TheCarouselStartsAtTheEffectiveTheme)
+{
+    EXPECT_EQ(mapSettingsVC::getIndexForTheme(99), -1);
+    EXPECT_EQ(mapSettingsVC::getThemeForIndex(7), -1);
+    EXPECT_EQ(mapSettingsVC::getPreviewName(2), "podl_bubble5");
+    EXPECT_FALSE(mapSettingsVC::getPreviewName(3));
+
+    auto screen = std::make_shared<mapSettingsVC>();
+    show(screen);
+    EXPECT_EQ(screen->title(), "User interface");
+    EXPECT_EQ(screen->m_pCarousel()->currentItemIndex(), 1) << "nothing stored: theme 0, \"ch\"";
+    EXPECT_EQ(screen->m_pCarousel()->numberOfItems(), 7);
+    EXPECT_TRUE(screen->m_pPreview()->isHidden());
+    EXPECT_TRUE(screen->m_pbtnNight()->isHidden());
+    EXPECT_TRUE(screen->m_pswWhiteColorScheme()->isHidden());
+    EXPECT_FALSE(screen->isChanged());
+
+    cfg()->setColorTheme(16);
+    auto second = std::make_shared<mapSettingsVC>();
+    show(second);
+    EXPECT_EQ(second->m_pCarousel()->currentItemIndex(), 3);
+}
+
+TEST_F(ThemeAndAdvancedTest, OKWithANewThemeRestartsOnceAndLeavingAfterwardsDoesNotAgain)
+{
+    auto screen = std::make_shared<mapSettingsVC>();
+    screen->setDelegate(&preferences);
+    auto opener = std::make_shared<zx::ViewController>();
+    auto navigation = show(opener);
+    navigation->pushViewController(screen, false);
+    settle();
+    screen->m_pCarousel()->setCurrentItemIndex(2);
+    EXPECT_TRUE(screen->isChanged());
+    screen->done();
+    EXPECT_EQ(cfg()->getColorTheme(), 2);
+    EXPECT_EQ(cfg()->getColorScheme(), 1);
+    EXPECT_EQ(cfg()->getColorThemeForTime(2), 2) << "both slots were empty: the theme takes them";
+    EXPECT_EQ(cfg()->getColorThemeForTime(4), 2);
+    navigation->popViewControllerAnimated(true);
+    settle();
+    EXPECT_EQ(preferences.reports, std::vector<std::string> { "restart" });
+}
+
+TEST_F(ThemeAndAdvancedTest, SwitchesAreStoredAtOnceAndOnlyTheLookAsksForARestart)
+{
+    auto screen = std::make_shared<mapSettingsVC>();
+    screen->setDelegate(&preferences);
+    show(screen);
+    zx::Rect before = screen->getCarouselRect();
+    screen->m_pswNightSwitch()->setOn(true);
+    screen->switchNightValueChanged();
+    EXPECT_EQ(cfg()->getThemeNightMode(), 1);
+    EXPECT_FALSE(screen->m_pPreview()->isHidden());
+    EXPECT_FALSE(screen->m_pbtnNight()->isHidden());
+    EXPECT_DOUBLE_EQ(before.size.height - screen->getCarouselRect().size.height, mapSettingsVC::previewAllowance());
+    settle(1.2);
+    EXPECT_EQ(screen->m_pCarousel()->frame(), screen->getCarouselRect());
+
+    screen->m_pswAniSwitch()->setOn(false);
+    screen->switchAniValueChanged();
+    EXPECT_EQ(cfg()->getAnimationMode(), 0);
+    screen->done();
+    EXPECT_EQ(preferences.reports, std::vector<std::string> { "finish" });
+
+    // The night popover stores its period only when closed by a tap outside it.
+    screen->nightPopover();
+    ASSERT_TRUE(screen->popoverController());
+    double start = cfg()->getNightTimeBegin();
+    screen->nightPopover();
+    settle(0.3);
+    EXPECT_FALSE(screen->popoverController());
+    EXPECT_EQ(cfg()->getNightTimeBegin(), start);
+    screen->nightPopover();
+    auto* popover = screen->popoverController();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(screen->popoverControllerShouldDismissPopover(*popover));
+    auto night = std::dynamic_pointer_cast<NightPopoverVC>(popover->contentViewController());
+    EXPECT_EQ(cfg()->getNightTimeBegin(), night->getStartTime());
+    EXPECT_TRUE(screen->isChanged() || night->getStartTime() == start);
+}
+
+TEST_F(ThemeAndAdvancedTest, OnAnXClassPhoneFullScreenIsShownOnAndFixed)
+{
+    useDevice(zx::DeviceProfile::ScreenClass::PhoneX);
+    auto screen = std::make_shared<mapSettingsVC>();
+    show(screen);
+    EXPECT_TRUE(screen->m_pswFullscreenSwitch()->isOn());
+    EXPECT_FALSE(screen->m_pswFullscreenSwitch()->isEnabled());
+}
+
+// ---- Place names --------------------------------------------------------------------------------------------
+
+TEST_F(ThemeAndAdvancedTest, ThePlaceNameSourceRows)
+{
+    auto screen = std::make_shared<advOptionsGEO>();
+    show(screen);
+    auto* table = screen->m_tableView();
+    auto checked = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < 3; ++row) {
+            if (screen->cellForRowAtIndexPath(*table, zx::IndexPath(0, row))->accessoryType()
+                == zx::TableViewCellAccessoryType::Checkmark)
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(checked(), std::vector<int> { 0 });
+    EXPECT_EQ(screen->m_pHead()->text(), "Get names using:");
+    screen->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 2));
+    EXPECT_EQ(cfg()->textForKey("geoservices"), "gn");
+    EXPECT_EQ(checked(), std::vector<int> { 2 });
+    screen->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 1));
+    EXPECT_EQ(cfg()->textForKey("geoservices"), "ap");
+    cfg()->setTextForKey("geoservices", std::string("pr"));
+    EXPECT_TRUE(checked().empty());
+    screen->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 0));
+    EXPECT_FALSE(cfg()->textForKey("geoservices").has_value());
+}
+
+// ---- Proxy --------------------------------------------------------------------------------------------------
+
+class ProxyTest : public ThemeAndAdvancedTest {
+protected:
+    // Runs the test with the fields' values and answers the result's message.
+    std::string runTest(advOptionsProxy& screen, const std::string& user, const std::string& password)
+    {
+        screen.m_puser()->setText(user);
+        screen.m_ppass()->setText(password);
+        service.clearRequests();
+        screen.testClick();
+        EXPECT_TRUE(screen.progressAlert());
+        // The test starts once the dialog is on screen.
+        settle(0.5);
+        EXPECT_TRUE(pumpUntil([&] { return screen.resultAlert() && !screen.isTesting(); }, 30));
+        EXPECT_FALSE(screen.progressAlert());
+        if (!screen.resultAlert())
+            return {};
+        EXPECT_EQ(screen.resultAlert()->title(), "Proxy:");
+        std::string message = screen.resultAlert()->message();
+        screen.resultAlert()->dismissWithClickedButtonIndex(0, false);
+        return message;
+    }
+};
+
+TEST_F(ProxyTest, TheTestStoresTheFieldsAndReportsSuccessOrFailureWithoutSendingThePassword)
+{
+    auto screen = std::make_shared<advOptionsProxy>();
+    screen->setDelegate(&preferences);
+    show(screen);
+    EXPECT_TRUE(screen->m_ppass()->isSecureTextEntry());
+    EXPECT_EQ(runTest(*screen, "walker", "s3cret-Pass"), advOptionsProxy::kSuccess);
+    EXPECT_EQ(cfg()->getProxyUsername(), "walker");
+    EXPECT_EQ(cfg()->getProxyPassword(), "s3cret-Pass");
+    ASSERT_GE(service.requestCount(), 1u);
+    auto request = service.requests()[0];
+    EXPECT_EQ(request.parameter("url"), "locfind");
+    EXPECT_EQ(request.parameter("lat"), "59.560000");
+    for (const auto& sent : service.requests()) {
+        EXPECT_FALSE(sent.hasHeader("Authorization"));
+        EXPECT_EQ(sent.target.find("s3cret"), std::string::npos);
+        for (const auto& [name, value] : sent.headers)
+            EXPECT_EQ(value.find("s3cret"), std::string::npos) << name;
+    }
+
+    for (const char* host : { "svc1.localhost", "svc5.localhost", "svc3.localhost" })
+        service.fail(host, zx::SampleFailure::Refuse);
+    EXPECT_EQ(runTest(*screen, "walker", "other"), advOptionsProxy::kFailure);
+    EXPECT_EQ(cfg()->getProxyPassword(), "other") << "a failed test keeps what it stored";
+    service.clearBehaviours();
+
+    screen->m_ppass()->setText("on-ok");
+    screen->done();
+    EXPECT_EQ(cfg()->getProxyPassword(), "on-ok");
+    EXPECT_EQ(preferences.reports, std::vector<std::string> { "finish" });
+}
+
+// ---- More apps ----------------------------------------------------------------------------------------------
+
+TEST_F(ThemeAndAdvancedTest, MoreAppsOpensOurPageInTheBrowser)
+{
+    auto screen = std::make_shared<moreAppsVC>();
+    show(screen);
+    EXPECT_EQ(screen->title(), "More apps by Tessaly");
+    ASSERT_EQ(openedURLs.size(), 1u);
+    EXPECT_EQ(openedURLs[0].rfind(
+                  "https://www.zephyrixclock.localhost/moreapps.aspx?@model=ios&apptype=32&locale=1033&hw=", 0),
+        0u)
+        << openedURLs[0];
+    tap(screen->m_pbtnOpen());
+    EXPECT_EQ(openedURLs.size(), 2u);
+    screen->done();
+    EXPECT_TRUE(preferences.reports.empty()) << "without a delegate OK does nothing";
+}
+
+} // namespace
