@@ -40,6 +40,13 @@ void clockModeCellType::layoutSubviews()
             text->setFrame(textFrame);
         }
     }
+    if (text && text->numberOfLines() != 1) {
+        // A two-line text takes the row's whole height.
+        zx::Rect textFrame = text->frame();
+        textFrame.origin.y = 0;
+        textFrame.size.height = contentView()->bounds().size.height;
+        text->setFrame(textFrame);
+    }
     if (m_mode == 6 && text) {
         zx::Rect textFrame = text->frame();
         double shift = cfgService::scaleMap(5);

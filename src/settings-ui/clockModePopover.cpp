@@ -154,10 +154,9 @@ std::shared_ptr<zx::TableViewCell> clockModePopover::cellForRowAtIndexPath(
     text->setText(CTessalyLanguage::sharedLanguage()->translateFrom(mode->text));
     text->setNumberOfLines(mode->twoLines ? 2 : 1);
     text->setTextAlignment(mode->twoLines ? zx::TextAlignment::Left : zx::TextAlignment::Center);
-    if (!mode->twoLines) {
-        text->setAdjustsFontSizeToFitWidth(true);
-        text->setMinimumScaleFactor(0.5);
-    }
+    text->setLineBreakMode(mode->twoLines ? zx::LineBreakMode::WordWrap : zx::LineBreakMode::TruncateTail);
+    text->setAdjustsFontSizeToFitWidth(true);
+    text->setMinimumScaleFactor(0.5);
     cell->setM_epv(mode->mode);
     cell->setM_blSelected(mode->mode == currentMode());
     auto* image = cell->imageView();

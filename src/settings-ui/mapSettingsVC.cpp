@@ -177,6 +177,7 @@ void mapSettingsVC::viewDidLoad()
 
     m_initialTheme = cfg.getColorTheme();
     m_carousel->setCurrentItemIndex(getIndexForTheme(m_initialTheme));
+    carouselDidScroll(*m_carousel);
     addOKButton();
 
     setText(m_whiteLabel.get(), "White color scheme");
@@ -220,6 +221,7 @@ void mapSettingsVC::viewDidLayoutSubviews()
     if (m_carousel->frame() != carousel) {
         m_carousel->setFrame(carousel);
         m_carousel->reloadData();
+        carouselDidScroll(*m_carousel);
     }
     zx::Rect preview = getPreviewRect();
     if (m_preview && m_preview->frame() != preview)
@@ -228,8 +230,10 @@ void mapSettingsVC::viewDidLayoutSubviews()
 
 void mapSettingsVC::didRotateFromInterfaceOrientation(zx::DeviceProfile::Orientation)
 {
-    if (m_carousel)
-        m_carousel->reloadData();
+    if (!m_carousel)
+        return;
+    m_carousel->reloadData();
+    carouselDidScroll(*m_carousel);
 }
 
 void mapSettingsVC::viewWillDisappear(bool animated)
@@ -324,6 +328,7 @@ void mapSettingsVC::switchNightValueChanged()
     if (!m_carousel)
         return;
     m_carousel->reloadData();
+    carouselDidScroll(*m_carousel);
     auto carousel = m_carousel;
     zx::Rect target = getCarouselRect();
     zx::View::animateWithDuration(1.0, [carousel, target] { carousel->setFrame(target); });
