@@ -38,14 +38,14 @@ void PushSettingsUpdate::setDelaySecondsForTesting(double seconds)
     g_delay.store(seconds);
 }
 
-void PushSettingsUpdate::start(
-    std::optional<std::string> code, std::function<bool()> alive, Downloading downloading, Completed completed)
+void PushSettingsUpdate::start(std::optional<std::string> code, std::function<bool()> alive, Downloading downloading,
+    Completed completed, Request request)
 {
     double delay = delaySeconds();
     ++g_running;
     zx::Thread::detach("push-settings-update",
-        [code = std::move(code), alive, downloading = std::move(downloading), completed = std::move(completed),
-            delay]() mutable {
+        [code = std::move(code), alive, downloading = std::move(downloading), completed = std::move(completed), delay,
+            request]() mutable {
             zx::RunLoop::main().post([alive, downloading] {
                 if (alive() && downloading)
                     downloading();
@@ -54,9 +54,11 @@ void PushSettingsUpdate::start(
             std::optional<std::string> error;
             {
                 weatherService service;
-                service.setFeedDisableOptions(kPushOnlyFeedOptions);
-                service.setParserDisableOptions(kPushOnlyFeedOptions);
-                service.setM_ewsmMode(kForcedPushMode);
+                if (request == Request::PushOnly) {
+                    service.setFeedDisableOptions(kPushOnlyFeedOptions);
+                    service.setParserDisableOptions(kPushOnlyFeedOptions);
+                    service.setM_ewsmMode(kForcedPushMode);
+                }
                 service.requestServiceWithOptions(code, kDownloadNow, 0, kRequestOptions);
                 if (service.getLastErrorCode() != 0)
                     error = service.getLastErrorString();

@@ -19,14 +19,19 @@ public:
 
     static constexpr double kDelaySeconds = 3.0;
 
+    // What the request asks for: only the map part with the forced-push mark
+    // (the badge and alert screens), or what the user's settings enable (the
+    // advanced badge settings and a location's own panel).
+    enum class Request { PushOnly, Defaults };
+
     PushSettingsUpdate() = delete;
 
     // Starts one update for `code` (none: the service is asked for nothing
     // and answers at once). Both callbacks run on the main thread without
     // the worker waiting for them; `alive` is asked there first, and a
     // callback whose owner has gone is dropped.
-    static void start(
-        std::optional<std::string> code, std::function<bool()> alive, Downloading downloading, Completed completed);
+    static void start(std::optional<std::string> code, std::function<bool()> alive, Downloading downloading,
+        Completed completed, Request request = Request::PushOnly);
     // How many updates have not yet handed their end to the main loop.
     static int runningCount();
     // The delay before the request; tests may shorten it.
