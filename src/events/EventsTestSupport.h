@@ -5,11 +5,13 @@
 // a delegate that records what the panel reports, and a stand-in content for
 // the tabs whose pages live elsewhere (tide, 365-day archive).
 
-#include "events/IRequestResync.h"
 #include "events/ctrlEvents.h"
 #include "events/eventTab.h"
+#include "forecast/IRequestResync.h"
 
 #include "feeds/EQItem.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
 #include "forecast/ForecastTestSupport.h"
 
 #include "platform/runtime/RunLoop.h"
@@ -72,6 +74,28 @@ protected:
     {
         ctrlEvents::setContentFactory(
             [](ctrlEvents::Tab, const zx::Rect& frame, auto, int, int) { return std::make_shared<StandInTab>(frame); });
+    }
+
+    // A tile of current conditions whose forecast also carries a station item
+    // of the type (tide, 365-day archive), filled by `fill`; the current item
+    // itself (kCurrent) holds the sea-temperature station.
+    template<typename Fill> static std::shared_ptr<ctrlItem> stationTile(int32_t type, Fill fill)
+    {
+        auto forecast = std::make_shared<cityCode>();
+        auto current = std::make_shared<cityDay>(forecast);
+        current->setType(cityCode::kCurrent);
+        auto station = current;
+        if (type != cityCode::kCurrent) {
+            station = std::make_shared<cityDay>(forecast);
+            station->setType(type);
+        }
+        fill(*station);
+        forecast->addDay(current);
+        if (station != current)
+            forecast->addDay(station);
+        auto item = tile();
+        item->Load(current, std::nullopt);
+        return item;
     }
 
     // Lets the contents' queued loads run.

@@ -6,6 +6,11 @@
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "controls/Ratewise.h"
+
+#include "platform/base/debugLog.h"
+#include "platform/runtime/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
 namespace {
@@ -26,7 +31,24 @@ std::string backgroundName(int colorScheme)
     return std::string("weather-buoy-back") + (colorScheme == 1 ? "-w" : "") + device;
 }
 
+constexpr const char* kCompanionSchemeKey = "buoyappscheme";
+constexpr const char* kCompanionStoreKey = "buoyappstore";
+constexpr const char* kCompanionScheme = "zxbuoys://";
+constexpr long kCompanionStoreID = 1180624217;
+
 } // namespace
+
+std::string ctrlBuoy::companionScheme()
+{
+    auto scheme = cfgService::sharedCfgService()->textForKey(kCompanionSchemeKey);
+    return scheme && !scheme->empty() ? *scheme : kCompanionScheme;
+}
+
+long ctrlBuoy::companionStoreID()
+{
+    long id = cfgService::sharedCfgService()->intForKey(kCompanionStoreKey, 0);
+    return id > 0 ? id : kCompanionStoreID;
+}
 
 ctrlBuoy::ctrlBuoy(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int mode, int colorScheme)
     : eventTab(frame)
@@ -40,6 +62,14 @@ ctrlBuoy::ctrlBuoy(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int
     m_pViewBuoy = buoyCtrl::create(3, cardFrame(frame), true);
     m_pViewBuoy->setHidden(true);
     addSubview(m_pViewBuoy);
+    bool light = cfgService::sharedCfgService()->getColorScheme() == 1;
+    m_pAdImage = zx::ImageView::create(cfgScreen::imageNamedForDevice(light ? "ad-buoy-white" : "ad-buoy-black"));
+    addSubview(m_pAdImage);
+    m_pAdButton = zx::Button::create(zx::ButtonType::Custom);
+    m_pAdButton->setShowsTouchWhenHighlighted(true);
+    m_pAdButton->addAction([this](zx::Control&, zx::ControlEvents) { onAdButton(); }, zx::ControlEventTouchUpInside);
+    addSubview(m_pAdButton);
+    m_pAdImage->setHidden(true);
     updateLayout(frame);
 }
 
@@ -51,6 +81,19 @@ zx::Rect ctrlBuoy::cardFrame(const zx::Rect& frame) const
     return { 0, tabTop(), frame.width(), h3 - s(80) };
 }
 
+// Points, not layout lengths: the button keeps one size per device class.
+zx::Rect ctrlBuoy::adFrame(const zx::Rect& R)
+{
+    bool pad = cfgService::isIPad();
+    double a = pad ? 82 : 41;
+    double b = pad ? 100 : 50;
+    if (cfgService::isiPhone3Inch())
+        return { R.midX() - 20, R.maxY() - 50, a, b };
+    if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
+        return { R.maxX() - a - 20, R.maxY() - 65, a, b };
+    return { R.maxX() - a - (pad ? 41 : 20), R.maxY() - (pad ? 150 : 75) + s(20), a, b };
+}
+
 void ctrlBuoy::updateLayout(const zx::Rect& frame)
 {
     zx::Rect card = cardFrame(frame);
@@ -58,6 +101,8 @@ void ctrlBuoy::updateLayout(const zx::Rect& frame)
     double backHeight = cfgService::isIPad() ? h3 - s(50) : card.height();
     m_pBuoyBack->setFrame({ 0, card.minY(), card.width(), backHeight });
     m_placeholder.layout(frame, s(32));
+    m_pAdImage->setFrame(adFrame(card));
+    m_pAdButton->setFrame(adFrame(card));
     if (m_pViewBuoy->frame() != card) {
         m_pViewBuoy->setFrame(card);
         m_pViewBuoy->setNeedsLayout();
@@ -73,6 +118,12 @@ void ctrlBuoy::loadBuoy(const ctrlItem& tile)
 {
     m_pViewBuoy->load(tile);
     bool shown = tile.m_pSST() && !m_pViewBuoy->isEmpty();
+    bool wasShown = !m_pViewBuoy->isHidden();
+    // The picture follows the card; the button keeps its place either way.
+    if (shown && !wasShown)
+        m_pAdImage->setHidden(false);
+    if (!shown && wasShown)
+        m_pAdImage->setHidden(true);
     m_pViewBuoy->setHidden(!shown);
     m_pBuoyBack->setHidden(!shown);
     m_placeholder.show(!shown);
@@ -87,4 +138,16 @@ void ctrlBuoy::loadTab(const std::shared_ptr<ctrlItem>& item)
 double ctrlBuoy::getHeight()
 {
     return m_pViewBuoy->frame().height() / 2;
+}
+
+void ctrlBuoy::onAdButton()
+{
+    auto& application = zx::Application::shared();
+    std::string scheme = companionScheme();
+    if (application.canOpenURL(scheme)) {
+        if (!application.openURL(scheme))
+            debugLog("the companion buoy application did not open: %@", scheme);
+        return;
+    }
+    Ratewise::rateAppEx(companionStoreID());
 }

@@ -1,11 +1,13 @@
 #include "events/ctrlEvents.h"
 
-#include "events/IRequestResync.h"
+#include "events/ctrl365.h"
 #include "events/ctrlAir.h"
 #include "events/ctrlAlerts.h"
 #include "events/ctrlBuoy.h"
 #include "events/ctrlEQ.h"
+#include "events/ctrlTide.h"
 #include "events/eventTab.h"
+#include "forecast/IRequestResync.h"
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -89,12 +91,13 @@ ctrlEvents::ctrlEvents(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> 
         zx::Rect full { x, 0, w, h };
         m_pEQ_ = ctrlEQ::create(full, language, m_pCfg, colorScheme);
         m_tabs[kQuakes].content = m_pEQ_;
-        if (contentFactory())
-            m_tabs[k365].content = contentFactory()(k365, full, language, mode, colorScheme);
+        m_tabs[k365].content = contentFactory() ? contentFactory()(k365, full, language, mode, colorScheme)
+                                                : ctrl365::create(full, language, mode, colorScheme);
         m_tabs[kBuoy].content = ctrlBuoy::create(full, language, mode, colorScheme);
         m_tabs[kAir].content = ctrlAir::create(0, full, language, mode, colorScheme);
-        if (contentFactory())
-            m_tabs[kTide].content = contentFactory()(kTide, { x, T, w, h }, language, mode, colorScheme);
+        zx::Rect lowered { x, T, w, h };
+        m_tabs[kTide].content = contentFactory() ? contentFactory()(kTide, lowered, language, mode, colorScheme)
+                                                 : ctrlTide::create(lowered, language, mode, colorScheme);
         for (Tab tab : { kQuakes, k365, kBuoy, kAir, kTide }) {
             if (!m_tabs[tab].content)
                 continue;
@@ -191,8 +194,7 @@ void ctrlEvents::updateTabImage()
     for (Tab tab : kShowOrder) {
         if (!isShowing(tab))
             continue;
-        m_tabs[tab].image->setImage(
-            cfgScreen::imageNamedForDevice(zx::format("%@-on%@", kTabs[tab].imageKey, scheme)));
+        m_tabs[tab].image->setImage(cfgScreen::imageNamedForDevice(zx::format("%@-on%@", kTabs[tab].imageKey, scheme)));
         return;
     }
 }

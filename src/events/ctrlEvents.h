@@ -25,6 +25,10 @@ class ImageView;
 // the page select a tab by intent bits and tells its delegate which tab
 // shows. It takes no touches itself: the detail page passes taps as doClick.
 //
+// The delegate hears tab numbers 1 alerts, 2 quakes, 3 the 365-day archive,
+// 4 tide, 5 and 6 after a tap that opened or closed an alert card, 7 buoy,
+// 8 air quality.
+//
 // The detail page owns the panel and is its delegate; the panel does not keep
 // the delegate alive, and the detail page clears it (setDelegate(nullptr))
 // before it goes.
@@ -33,8 +37,8 @@ public:
     // Columns of the tab row.
     enum Tab : int { kAlerts = 0, kQuakes = 1, kTide = 2, kBuoy = 3, kAir = 4, k365 = 5, kTabCount = 6 };
 
-    // Makes the contents of the tide and 365-day tabs, which live with their
-    // own pages; without one those tabs have no content.
+    // Replaces the panel's own tide and 365-day contents (stand-ins in tests,
+    // a widget's own pages); a factory that answers nullptr leaves the tab empty.
     using ContentFactory = std::function<std::shared_ptr<eventTab>(
         Tab tab, const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language, int mode, int colorScheme)>;
     static void setContentFactory(ContentFactory factory);

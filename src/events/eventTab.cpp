@@ -1,8 +1,8 @@
 #include "events/eventTab.h"
 
-#include "events/IRequestResync.h"
 #include "events/ctrlEvents.h"
 #include "events/eventsDetailMetrics.h"
+#include "forecast/IRequestResync.h"
 #include "settings/cfgService.h"
 
 #include <cmath>

@@ -8,15 +8,21 @@
 #include "events/airCtrl.h"
 #include "events/buoyCtrl.h"
 #include "events/buoySectionCtrl.h"
+#include "events/centralCtrl.h"
+#include "events/ctrl365.h"
 #include "events/ctrlAir.h"
 #include "events/ctrlAlert.h"
 #include "events/ctrlAlerts.h"
 #include "events/ctrlBuoy.h"
 #include "events/ctrlEQ.h"
 #include "events/ctrlEQLine.h"
+#include "events/orbit365Ctrl.h"
+#include "events/roundCtrl.h"
 #include "feeds/airQuality.h"
+#include "feeds/roundArchive.h"
 #include "feeds/weatherMapItem.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Locale.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
@@ -101,9 +107,30 @@ protected:
             "<AirQuality type=\"5\" category=\"0\" AQI=\"45\" allDay=\"0\" name=\"NO2\" value=\"49.5\" unit=\"ppb\" "
             "time=\"2026-06-15T11:00:00\"/></AQIs>");
         addItem(forecast, cityCode::kAirQuality)->setM_pAirQuality(aq);
+        addItem(forecast, cityCode::kArchive365)->setM_pRoundArchive(yearArchive());
         auto item = tile();
         item->Load(forecast->getDay(0, cityCode::kCurrent), std::nullopt);
         return item;
+    }
+
+    // Last year's days, in °F as the feed gives them: a seasonal swing, a
+    // sea that follows it, and rain that comes and goes.
+    static std::shared_ptr<roundArchive> yearArchive()
+    {
+        int year = zx::Calendar::current().components(zx::Date::now()).year - 1;
+        std::string from = std::to_string(year) + "-01-01";
+        auto series = [&](const char* element, auto value) {
+            std::string text = std::string("<") + element + " from=\"" + from + "\" count=\"366\">";
+            for (int d = 0; d < 366; ++d)
+                text += std::to_string(value(std::cos((d - 200) * 2 * M_PI / 365))) + " ";
+            return text + "</" + element + ">";
+        };
+        auto archive = std::make_shared<roundArchive>();
+        archive->loadFromXML("<Archives>" + series("hiArchive", [](double c) { return int(60 + 25 * c); })
+            + series("lowArchive", [](double c) { return int(42 + 22 * c); })
+            + series("seaArchive", [](double c) { return int(58 + 14 * c); })
+            + series("precipPArchive", [](double c) { return int(45 - 35 * c); }) + "</Archives>");
+        return archive;
     }
 
     static std::string pngPath(const std::string& name)
@@ -226,6 +253,83 @@ TEST_F(EventsRenderTest, EveryTabIsLegibleOnEveryDeviceAndLanguage)
                 }
                 }
             }
+            panel->setDelegate(nullptr);
+        }
+    }
+}
+
+TEST_F(EventsRenderTest, TheYearChartShowsItsBarsTicksAndMonthsOnEveryDeviceAndLanguage)
+{
+    const SC devices[] = { SC::Phone4, SC::Phone4_7, SC::PhoneXSMax, SC::Pad12_9 };
+    const char* deviceNames[] = { "phone4", "phone4_7", "phoneXSMax", "pad12_9" };
+    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    for (int d = 0; d < 4; ++d) {
+        for (const Language& language : languages) {
+            SCOPED_TRACE(testing::Message() << deviceNames[d] << " " << language.code);
+            useDevice(devices[d]);
+            useLanguage(language);
+            zx::Rect bounds = zx::Screen::mainScreen().bounds();
+            auto window = zx::Window::create(bounds);
+            window->setBackgroundColor(m_background);
+            window->makeKeyAndVisible();
+            TabRecorder owner;
+            owner.size = { bounds.width(), bounds.height() - 40 };
+            auto panel = ctrlEvents::create({ 0, 40, bounds.width(), bounds.height() - 40 },
+                CTessalyLanguage::sharedLanguage(), cfgService::sharedCfgService(), 0, 0);
+            panel->setDelegate(&owner);
+            window->addSubview(panel);
+            panel->updateLayout(panel->frame());
+            panel->loadEvents(fullTile());
+            settleLoads();
+            panel->doClick(panel->convertPointToView(panel->tabRect(ctrlEvents::k365).center(), nullptr), 0);
+            auto* tab = static_cast<ctrl365*>(panel->content(ctrlEvents::k365));
+            roundCtrl& chart = *tab->chart();
+            ASSERT_EQ(chart.archive().m_pItems().size(), 365u);
+            zx::Rect area = chart.convertRectToView(chart.bounds(), nullptr);
+            EXPECT_GE(area.minX(), -0.5);
+            EXPECT_LE(area.maxX(), bounds.width() + 0.5);
+            EXPECT_LE(area.maxY(), bounds.height() + 0.5);
+
+            // A day in early July, below and left of the centre's right.
+            zx::Point centre { area.midX(), area.midY() };
+            double s = orbit365Ctrl::getScale();
+            zx::Point july
+                = roundCtrl::pointForTrapezoidWithAngle((182 * 360.0 / 365 - 90) * M_PI / 180, s * 120, centre);
+            panel->doClick(july, 0);
+            zx::OffscreenHost host;
+            host.renderFrame();
+            auto image = host.renderFrame();
+            ASSERT_TRUE(image);
+            host.writePNG(pngPath(zx::format("year-%@-%@.png", deviceNames[d], language.code)));
+
+            // Every day's bar is drawn at its middle temperature on its ray.
+            double k = roundCtrl::getMultiply(roundCtrl::kTemperature, 100);
+            int bars = 0, ticks = 0;
+            for (int i = 0; i < 365; ++i) {
+                const auto& day = *chart.archive().m_pItems()[i];
+                double angle = (i * 360.0 / 365 - 90) * M_PI / 180;
+                zx::Point mid = roundCtrl::pointForTrapezoidWithAngle(
+                    angle, s * 80 + k * (day.m_dHi() + day.m_dLo()) / 2, centre);
+                bars += inkIn(*image, { mid.x - 0.5, mid.y - 0.5, 1, 1 }, m_background) > 0;
+                zx::Point tick = roundCtrl::pointForTrapezoidWithAngle(angle, s * 147.5, centre);
+                ticks += inkIn(*image, { tick.x - 0.5, tick.y - 0.5, 1, 1 }, m_background) > 0;
+            }
+            EXPECT_GE(bars, 360) << "the 365 bars";
+            EXPECT_GE(ticks, 300) << "the precipitation ticks";
+
+            ASSERT_EQ(chart.monthLabels().size(), 12u);
+            const auto& months = zx::CalendarSymbols::english().months;
+            for (int m = 0; m < 12; ++m) {
+                auto& label = *chart.monthLabels()[m];
+                EXPECT_FALSE(label.text().empty());
+                std::string month = CTessalyLanguage::sharedLanguage()->translateFrom(months[m]);
+                EXPECT_EQ(month.compare(0, label.text().size(), label.text()), 0) << "localized month " << m;
+                zx::Point at = chart.convertPointToView(label.center(), nullptr);
+                EXPECT_GT(inkIn(*image, { at.x - 6, at.y - 6, 12, 12 }, m_background), 3) << label.text();
+            }
+            EXPECT_FALSE(tab->central()->isHidden());
+            EXPECT_EQ(tab->central()->m_iLastItemSelected(), chart.selectedDay().value_or(-1));
+            expectShown(*image, tab->central()->dateLabel(), bounds, "selected day");
             panel->setDelegate(nullptr);
         }
     }

@@ -1,0 +1,41 @@
+#include "events/ITideDisplay.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex& factoryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+ITideDisplay::Factory& factory()
+{
+    static ITideDisplay::Factory maker;
+    return maker;
+}
+
+} // namespace
+
+void ITideDisplay::setFactory(Factory maker)
+{
+    std::lock_guard guard(factoryLock());
+    factory() = std::move(maker);
+}
+
+bool ITideDisplay::hasFactory()
+{
+    std::lock_guard guard(factoryLock());
+    return static_cast<bool>(factory());
+}
+
+std::shared_ptr<ITideDisplay> ITideDisplay::make(const zx::Rect& frame)
+{
+    Factory maker;
+    {
+        std::lock_guard guard(factoryLock());
+        maker = factory();
+    }
+    return maker ? maker(frame) : nullptr;
+}
