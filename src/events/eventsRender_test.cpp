@@ -6,6 +6,9 @@
 
 #include "events/EventsTestSupport.h"
 #include "events/airCtrl.h"
+#include "events/airQualityCtrl.h"
+#include "events/airSectionCtrl.h"
+#include "events/aqInfoCtrl.h"
 #include "events/buoyCtrl.h"
 #include "events/buoySectionCtrl.h"
 #include "events/centralCtrl.h"
@@ -64,8 +67,17 @@ protected:
         EventsTest::TearDown();
     }
 
-    // A forecast with two alerts, forty quakes, a buoy observation and air quality.
+    // A forecast with two alerts, forty quakes, a buoy observation, air
+    // quality and the 365-day archive.
     static std::shared_ptr<ctrlItem> fullTile()
+    {
+        auto forecast = fullForecast();
+        auto item = tile();
+        item->Load(forecast->getDay(0, cityCode::kCurrent), std::nullopt);
+        return item;
+    }
+
+    static std::shared_ptr<cityCode> fullForecast()
     {
         zx::Date now = at(13, 40);
         auto forecast = weekForecast(now, 3);
@@ -108,9 +120,7 @@ protected:
             "time=\"2026-06-15T11:00:00\"/></AQIs>");
         addItem(forecast, cityCode::kAirQuality)->setM_pAirQuality(aq);
         addItem(forecast, cityCode::kArchive365)->setM_pRoundArchive(yearArchive());
-        auto item = tile();
-        item->Load(forecast->getDay(0, cityCode::kCurrent), std::nullopt);
-        return item;
+        return forecast;
     }
 
     // Last year's days, in °F as the feed gives them: a seasonal swing, a
@@ -331,6 +341,57 @@ TEST_F(EventsRenderTest, TheYearChartShowsItsBarsTicksAndMonthsOnEveryDeviceAndL
             EXPECT_EQ(tab->central()->m_iLastItemSelected(), chart.selectedDay().value_or(-1));
             expectShown(*image, tab->central()->dateLabel(), bounds, "selected day");
             panel->setDelegate(nullptr);
+        }
+    }
+}
+
+// The air-quality page as a map popover shows it (250 points wide, light
+// and dark maps), fed the current conditions of the forecast.
+TEST_F(EventsRenderTest, TheAirQualityPageIsLegibleInEveryLanguage)
+{
+    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    const SC devices[] = { SC::Phone4_7, SC::Pad12_9 };
+    const char* deviceNames[] = { "phone4_7", "pad12_9" };
+    for (int d = 0; d < 2; ++d) {
+        for (const Language& language : languages) {
+            for (bool dark : { false, true }) {
+                SCOPED_TRACE(testing::Message() << deviceNames[d] << " " << language.code << (dark ? " dark" : ""));
+                useDevice(devices[d]);
+                useLanguage(language);
+                double s = cfgService::scaleX(1);
+                zx::Rect popover { 0, 0, 250 * s, 360 * s };
+                auto window = zx::Window::create(popover);
+                zx::Color ground = dark ? m_background : zx::Color::fromRGB8(236, 240, 244);
+                window->setBackgroundColor(ground);
+                window->makeKeyAndVisible();
+                auto page = airQualityCtrl::create(popover, std::string("AQ00042"), dark);
+                window->addSubview(page);
+                auto forecast = fullForecast();
+                page->infoView()->Load(forecast->getDay(0, cityCode::kCurrent).get());
+                zx::OffscreenHost host;
+                host.renderFrame();
+                auto image = host.renderFrame();
+                ASSERT_TRUE(image);
+                host.writePNG(
+                    pngPath(zx::format("airpage-%@-%@%@.png", deviceNames[d], language.code, dark ? "-dark" : "")));
+                auto* air = page->infoView()->airTab();
+                ASSERT_EQ(air->sections().size(), 3u);
+                EXPECT_GT(
+                    inkIn(*image,
+                        air->card()->indexLabel()->convertRectToView(air->card()->indexLabel()->bounds(), nullptr),
+                        ground),
+                    20)
+                    << "the index";
+                EXPECT_GT(
+                    inkIn(*image,
+                        air->card()->badgeLabel()->convertRectToView(air->card()->badgeLabel()->bounds(), nullptr),
+                        ground),
+                    20)
+                    << "the category badge";
+                zx::Rect firstRow = air->sections()[0]->convertRectToView(air->sections()[0]->bounds(), nullptr);
+                EXPECT_LE(firstRow.maxX(), popover.width() + 0.5);
+                EXPECT_GT(inkIn(*image, firstRow, ground), 20) << "a pollutant row";
+            }
         }
     }
 }

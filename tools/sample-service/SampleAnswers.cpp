@@ -156,8 +156,10 @@ SampleAnswer SampleAnswers::forecastService(const SampleQuery& query, double utc
     // The tide and sea-temperature parts are asked for by their keys' presence.
     parts.tide = query.parameters.count("tideDays") > 0;
     parts.seaTemperature = query.parameters.count("sstfull") > 0;
-    // A lookup that asks for no part at all wants the header only.
-    parts.currentConditions = parts.daily || parts.hourly;
+    // A lookup that asks for no part at all wants the header only. The air
+    // values belong to the current conditions, so a station's air-only lookup
+    // gets them too.
+    parts.currentConditions = parts.daily || parts.hourly || parts.airQuality;
     return SampleAnswer { 200, "text/xml; charset=utf-8", SampleForecastFeed::generate(place, utcNow, parts) };
 }
 
