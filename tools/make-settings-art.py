@@ -134,6 +134,29 @@ def settings_backgrounds():
         backdrop("podl_white5" + suffix, w, h, "#ffffff", "#dfe5ec")
 
 
+def badge_icon(name, number):
+    # The application's icon with the home-screen badge showing `number`.
+    width = max(22, 9 + 7 * len(number))
+    w = 60 + width // 2
+    write(name, w, 64,
+          '<defs><linearGradient id="i" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#3b6fa8"/>'
+          '<stop offset="1" stop-color="#0f2a48"/></linearGradient></defs>'
+          '<rect x="4" y="12" width="48" height="48" rx="11" fill="url(#i)"/>'
+          '<circle cx="28" cy="36" r="14" fill="none" stroke="#ffffff" stroke-width="2"/>'
+          '<path d="M28 36 L28 26 M28 36 L35 40" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>'
+          f'<rect x="{w - width - 1}" y="1" width="{width}" height="22" rx="11" fill="#ff3b30"/>'
+          f'<text x="{w - 1 - width / 2:.1f}" y="17" font-family="DejaVu Sans" font-size="13" fill="#ffffff" '
+          f'text-anchor="middle">{number}</text>')
+
+
+def badge_icons():
+    badge_icon("push_icon7", "7")
+    badge_icon("push_icon7_ios7", "7")
+    badge_icon("push_icon700", "7000000")
+    badge_icon("push_icon7_0zpt", "7,000,000")
+    badge_icon("push_icon7_0thk", "7.000.000")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     progress_frames()
@@ -141,6 +164,7 @@ def main():
     tab_bar()
     tab_icons()
     settings_backgrounds()
+    badge_icons()
     return 0
 
 

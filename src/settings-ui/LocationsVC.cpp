@@ -1,5 +1,7 @@
 #include "settings-ui/LocationsVC.h"
 
+#include "settings-ui/myCellPopOver.h"
+
 #include "controls/BTBlurredView.h"
 #include "controls/RoundedBackgroundSelectedGrayView.h"
 #include "controls/RoundedBackgroundView.h"
@@ -163,7 +165,7 @@ std::shared_ptr<zx::TableViewCell> LocationsVC::cellForRowAtIndexPath(zx::TableV
     int row = indexPath.row;
     int count = getNumberOfRows();
     const char* kind = row == 0 ? "First" : row == count - 1 ? "Last" : "Cell";
-    auto cell = zx::TableViewCell::create(zx::TableViewCellStyle::Subtitle, kind);
+    auto cell = std::make_shared<myCellPopOver>(kind);
     if (row == 0 || row == count - 1) {
         auto background = RoundedBackgroundView::create();
         background->setFirst(row == 0);
@@ -200,13 +202,11 @@ std::shared_ptr<zx::TableViewCell> LocationsVC::cellForRowAtIndexPath(zx::TableV
     auto location = locationForRow(row);
     if (!location)
         return cell;
+    cell->setM_pCode(location->m_pCode());
+    cell->setM_pGUID(location->m_pGUID());
     text->setText(location->m_pName().value_or(""));
     text->setTextAlignment(zx::TextAlignment::Left);
-    int provider = cfgService::getProviderFromLocation(location->m_pCode());
-    if (provider == 1)
-        detail->setText("U.S. Weather");
-    else if (provider == 2)
-        detail->setText("foreca.com");
+    cell->setProviderType(cfgService::getProviderFromLocation(location->m_pCode()));
     return cell;
 }
 

@@ -17,6 +17,8 @@
 #include "settings-ui/moreAppsVC.h"
 #include "settings-ui/pressureUnitsVC.h"
 #include "settings-ui/privacyPolicyVC.h"
+#include "settings-ui/pushVC.h"
+#include "settings-ui/pushVCAdv.h"
 #include "settings-ui/pushWeatherVC.h"
 #include "settings-ui/siriVC.h"
 #include "settings-ui/sizeUnitsVC.h"
@@ -107,6 +109,8 @@ void SettingsScreenRegistry::registerSettingsScreens()
     registerClass<advOptionsProxy>("advOptionsProxy");
     registerClass<advOptionsGEO>("advOptionsGEO");
     registerClass<moreAppsVC>("moreAppsVC");
+    registerClass<pushVC>("pushVC");
+    registerClass<pushVCAdv>("pushVCAdv");
     // The clock's mode list is the settings' one.
     clockCtrl::setClockModePopoverFactory([](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
         auto popover = std::make_shared<clockModePopover>();

@@ -1,4 +1,7 @@
+#include "settings-ui/LocationSettingsViewController.h"
+#include "settings-ui/LocationsVC.h"
 #include "settings-ui/NightPopoverVC.h"
+#include "settings-ui/PushValueTypeVC.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/clockModePopover.h"
@@ -17,7 +20,7 @@ const char* const kScreens[] = { "OptionsViewController", "temperatureUnitsVC", 
 
 // The units, alert, theme, place-name, proxy and more-apps screens.
 const char* const kMoreScreens[] = { "unitsMenu", "windUnitsVC", "pressureUnitsVC", "sizeUnitsVC", "alertVC",
-    "alertTimeVC", "mapSettingsVC", "advOptionsProxy", "advOptionsGEO", "moreAppsVC" };
+    "alertTimeVC", "mapSettingsVC", "advOptionsProxy", "advOptionsGEO", "moreAppsVC", "pushVC", "pushVCAdv" };
 
 struct Device {
     SC screen;
@@ -106,6 +109,40 @@ TEST_F(SettingsScreensRenderTest, TheClockModeListInEveryLanguage)
             EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
             controller->dismissPopoverAnimated(false);
             settle(0.1);
+        }
+    }
+}
+
+TEST_F(SettingsScreensRenderTest, TheBadgePopoversInEveryLanguage)
+{
+    cfgService::sharedCfgService()->setBadgeForLocation(0, true);
+    for (const auto& device : { kDevices[1], kDevices[3] }) {
+        for (const auto& language : kLanguages) {
+            SCOPED_TRACE(zx::format("%@ %@", device.name, language.code));
+            useDevice(device.screen);
+            useLanguage(language);
+            auto screen = std::make_shared<zx::ViewController>();
+            show(screen);
+            std::vector<std::pair<std::string, std::shared_ptr<zx::ViewController>>> popovers;
+            auto values = std::make_shared<PushValueTypeVC>();
+            values->setM_pBackgroundView(screen->view());
+            popovers.emplace_back("pushvaluetype", values);
+            popovers.emplace_back("locationsettings", std::make_shared<LocationSettingsViewController>(0));
+            auto list = std::make_shared<LocationsVC>(screen->view());
+            list->setListType(2);
+            popovers.emplace_back("locationlist", list);
+            for (auto& [name, content] : popovers) {
+                auto controller = std::make_shared<KVPopoverController>(content);
+                controller->setContainerViewProperties(KVPopoverController::improvedContainerViewProperties());
+                controller->presentPopoverFromRect(
+                    zx::Rect(20, 100, 20, 20), screen->view(), KVPopoverArrowDirectionAny, false);
+                settle(0.3);
+                host.writePNG(pngPath(zx::format("%@-%@-%@.png", name, device.name, language.code)));
+                auto problems = textProblems(content->view());
+                EXPECT_TRUE(problems.empty()) << name << " " << testing::PrintToString(problems);
+                controller->dismissPopoverAnimated(false);
+                settle(0.1);
+            }
         }
     }
 }

@@ -1,0 +1,189 @@
+// The settings' screens in the real application, in a window under Xvfb.
+
+#include "window-harness/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+using namespace zx;
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string settingsFile(const WindowHarness& harness)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.home())) {
+        if (entry.path().filename() == "zxclockprefs.plist")
+            return entry.path().string();
+    }
+    return {};
+}
+
+// Kept beside the offscreen renders of the settings screens.
+std::string pngPath(const std::string& name)
+{
+    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "settings-screens";
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+bool clockDrawn(const Screenshot& shot)
+{
+    int side = std::min(shot.width(), shot.height()) / 3;
+    PixelRect dial { shot.width() / 2 - side / 2, shot.height() / 2 - side / 2, side, side };
+    return shot.varied(dial) > 0.15;
+}
+
+// The block where `after` differs from `before`: the rows and columns in
+// which at least `least` pixels changed (the clock's hands and icons move a
+// few pixels a line; a popover changes whole lines).
+std::optional<PixelRect> changedBlock(const Screenshot& before, const Screenshot& after, int least)
+{
+    int width = std::min(before.width(), after.width());
+    int height = std::min(before.height(), after.height());
+    std::vector<int> rows(size_t(height), 0), columns(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!before.pixel(x, y).near(after.pixel(x, y), 40)) {
+                ++rows[size_t(y)];
+                ++columns[size_t(x)];
+            }
+        }
+    }
+    auto span = [least](const std::vector<int>& counts) -> std::optional<std::pair<int, int>> {
+        int first = -1, last = -1;
+        for (int i = 0; i < int(counts.size()); ++i) {
+            if (counts[size_t(i)] >= least) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        if (first < 0)
+            return std::nullopt;
+        return std::pair { first, last };
+    };
+    auto vertical = span(rows);
+    auto horizontal = span(columns);
+    if (!vertical || !horizontal)
+        return std::nullopt;
+    return PixelRect { horizontal->first, vertical->first, horizontal->second - horizontal->first + 1,
+        vertical->second - vertical->first + 1 };
+}
+
+// The light grey block that `after` shows where `before` had something else.
+std::optional<PixelRect> lightBlock(const Screenshot& before, const Screenshot& after)
+{
+    auto light = [](const Rgb& c) {
+        return c.r > 170 && c.g > 170 && c.b > 170 && std::abs(c.r - c.g) < 16 && std::abs(c.g - c.b) < 16;
+    };
+    int width = std::min(before.width(), after.width());
+    int height = std::min(before.height(), after.height());
+    std::vector<int> rows(size_t(height), 0), columns(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (light(after.pixel(x, y)) && !light(before.pixel(x, y))) {
+                ++rows[size_t(y)];
+                ++columns[size_t(x)];
+            }
+        }
+    }
+    auto span = [](const std::vector<int>& counts, int least) -> std::optional<std::pair<int, int>> {
+        int first = -1, last = -1;
+        for (int i = 0; i < int(counts.size()); ++i) {
+            if (counts[size_t(i)] >= least) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        if (first < 0)
+            return std::nullopt;
+        return std::pair { first, last };
+    };
+    auto vertical = span(rows, 60);
+    auto horizontal = span(columns, 15);
+    if (!vertical || !horizontal)
+        return std::nullopt;
+    return PixelRect { horizontal->first, vertical->first, horizontal->second - horizontal->first + 1,
+        vertical->second - vertical->first + 1 };
+}
+
+double changedFraction(const Screenshot& before, const Screenshot& after, PixelRect rect)
+{
+    int changed = 0, total = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            ++total;
+            if (!before.pixel(x, y).near(after.pixel(x, y), 40))
+                ++changed;
+        }
+    }
+    return total ? double(changed) / total : 0;
+}
+
+TEST(SettingsScreensWindow, TheClocksModePopoverListsTheSettingsModesAndAChoiceChangesTheRing)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    auto before = app->waitForScreen(clockDrawn, 30);
+    ASSERT_TRUE(before) << app->output();
+    before->save(pngPath("window-clock-before.png"));
+    int width = before->width();
+    int height = before->height();
+
+    // A tap in the middle of the dial opens the mode list beside the mode icon.
+    ASSERT_TRUE(app->click(width / 2, height / 2));
+    auto open = app->waitForScreen(
+        [&](const Screenshot& shot) {
+            auto block = changedBlock(*before, shot, 100);
+            return block && block->height > 200;
+        },
+        15);
+    ASSERT_TRUE(open) << app->output();
+    // Let the popover's own animation end before measuring it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    open = app->screenshot();
+    ASSERT_TRUE(open);
+    open->save(pngPath("window-clock-popover.png"));
+    // The current mode's row is the list's light grey selection: one row of
+    // 40 points, 150 wide (the clock's own list had rows of 36, 180 wide).
+    auto selection = lightBlock(*before, *open);
+    ASSERT_TRUE(selection) << "see " << pngPath("window-clock-popover.png");
+    EXPECT_NEAR(selection->height, 40, 4) << "see " << pngPath("window-clock-popover.png");
+    EXPECT_NEAR(selection->width, 150, 6);
+
+    // New York's provider has no precipitation amounts: UV is the fourth row. Tapped on its text.
+    ASSERT_TRUE(app->click(selection->x + 100, selection->y + 3 * 40 + 20));
+    PixelRect dial { width / 2 - width / 3, height / 2 - width / 3, 2 * width / 3, 2 * width / 3 };
+    auto after = app->waitForScreen(
+        [&](const Screenshot& shot) {
+            return changedFraction(*before, shot, dial) > 0.05 && changedFraction(*open, shot, *selection) > 0.2;
+        },
+        15);
+    ASSERT_TRUE(after) << app->output();
+    after->save(pngPath("window-clock-uv.png"));
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+    std::string saved = readFile(settingsFile(harness));
+    EXPECT_NE(saved.find("<key>clockmode</key>"), std::string::npos) << saved;
+}
+
+} // namespace

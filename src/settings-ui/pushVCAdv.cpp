@@ -1,0 +1,179 @@
+#include "settings-ui/pushVCAdv.h"
+
+#include "settings-ui/MakerWebPages.h"
+#include "settings-ui/PushSettingsUpdate.h"
+#include "settings-ui/SettingsListCells.h"
+
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/screen/cfgScreen.h"
+
+#include "platform/base/Locale.h"
+#include "platform/runtime/Application.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string translated(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+// The thousands separator the current locale writes: a comma for the
+// languages that group with one, a period, a space or an apostrophe for the others.
+std::string groupingSeparator()
+{
+    zx::Locale locale = zx::Locale::current();
+    std::string language = locale.languageCode();
+    std::string country = locale.countryCode();
+    if (country == "CH" || country == "LI")
+        return "'";
+    static const char* const kPeriod[]
+        = { "de", "es", "it", "pt", "nl", "da", "el", "id", "tr", "ro", "hr", "sl", "sr", "vi", "ca" };
+    static const char* const kSpace[]
+        = { "fr", "ru", "uk", "pl", "cs", "sk", "sv", "fi", "nb", "no", "bg", "hu", "lt", "lv", "et", "kk", "be" };
+    auto in = [&](const auto& list) { return std::find(std::begin(list), std::end(list), language) != std::end(list); };
+    if (in(kPeriod))
+        return ".";
+    if (in(kSpace))
+        return "\u00a0";
+    return ",";
+}
+
+} // namespace
+
+pushVCAdv::pushVCAdv()
+    : PreferencesScreen("pushVCAdv")
+{
+    settings();
+    setTitle(translated("Advanced"));
+    outlet("m_lblNegative", &m_negativeLabel);
+    outlet("m_lblNegativeAlert", &m_negativeAlertLabel);
+    outlet("m_swNegative", &m_negative);
+    outlet("m_actNegative", &m_activity);
+    outlet("m_swNegativeAlert", &m_negativeAlert);
+    outlet("m_pimgIcon", &m_icon);
+    outlet("m_pbtnFAQ", &m_faqButton);
+    outlet("m_pbtnReport", &m_reportButton);
+    action("switchNegChanged", [this] { switchNegChanged(); });
+    action("clickFAQ", [this] { clickFAQ(); });
+    action("clickReport", [this] { clickReport(); });
+    action("done", [this] { done(); });
+}
+
+pushVCAdv::~pushVCAdv()
+{
+    *m_alive = false;
+}
+
+std::string pushVCAdv::pictureName(bool secondFormat, const std::string& separator)
+{
+    if (!secondFormat)
+        return "push_icon7";
+    return separator.find(',') != std::string::npos ? "push_icon7_0zpt" : "push_icon7_0thk";
+}
+
+void pushVCAdv::viewDidLoad()
+{
+    PreferencesScreen::viewDidLoad();
+    addOKButton();
+    for (auto [label, text] : { std::pair { m_negativeLabel.get(), "How to display a negative numbers" },
+             std::pair { m_negativeAlertLabel.get(), "Negative numbers (-7) will be shown as:" } }) {
+        if (!label)
+            continue;
+        label->setText(translated(text));
+        SettingsListCells::fitWidth(*label);
+    }
+    if (m_faqButton)
+        m_faqButton->setTitle("FAQ");
+    if (m_reportButton)
+        m_reportButton->setTitle(translated("Report a problem"));
+    if (m_negative)
+        m_negative->setOn(settings().getPushNegativeFormat2() == 1);
+    updateControls();
+}
+
+void pushVCAdv::switchNegChanged()
+{
+    m_currentIndicator = 1;
+    auto& cfg = settings();
+    cfg.setPushNegativeFormat2(m_negative && m_negative->isOn() ? 1 : 0);
+    cfg.savePrefs();
+    updateServer();
+    updateControls();
+}
+
+void pushVCAdv::updateControls()
+{
+    bool badge = settings().getLocationWithBadge().has_value();
+    for (zx::Switch* control : { m_negative.get(), m_negativeAlert.get() }) {
+        if (control)
+            control->setEnabled(badge);
+    }
+    if (!m_icon)
+        return;
+    bool on = m_negative && m_negative->isOn();
+    m_icon->setImage(cfgScreen::imageNamedForDevice(pictureName(on, on ? groupingSeparator() : std::string())));
+    m_icon->setAlpha(m_negative && m_negative->isEnabled() ? 1.0 : 0.5);
+}
+
+void pushVCAdv::updateServer()
+{
+    if (auto code = settings().getLocationWithBadge())
+        m_location = code;
+    // Without a badge location ever seen nothing is asked for; the request
+    // carries what the user's settings enable, like any forecast.
+    std::weak_ptr<bool> alive = m_alive;
+    auto isAlive = [alive] {
+        auto flag = alive.lock();
+        return flag && *flag;
+    };
+    PushSettingsUpdate::start(
+        m_location, isAlive, [this] { setStatusDownloading(); },
+        [this](const std::optional<std::string>&) { setStatusCompleted(); }, PushSettingsUpdate::Request::Defaults);
+}
+
+void pushVCAdv::setStatusDownloading()
+{
+    m_status = 1;
+    if (m_currentIndicator != 1)
+        return;
+    if (m_activity) {
+        m_activity->setHidden(false);
+        m_activity->startAnimating();
+    }
+    if (m_negative)
+        m_negative->setHidden(true);
+}
+
+void pushVCAdv::setStatusCompleted()
+{
+    m_status = 3;
+    if (m_currentIndicator != 1)
+        return;
+    if (m_activity) {
+        m_activity->stopAnimating();
+        m_activity->setHidden(true);
+    }
+    if (m_negative)
+        m_negative->setHidden(false);
+}
+
+void pushVCAdv::clickFAQ()
+{
+    zx::Application::shared().openURL(
+        MakerWebPages::faqURL("ios", CTessalyLanguage::sharedLanguage()->GetLanguage(), "push", 1));
+}
+
+void pushVCAdv::clickReport()
+{
+    auto& cfg = settings();
+    zx::Application::shared().openURL(
+        MakerWebPages::reportURL(cfg.getPushToken(), cfg.getLocationWithBadge(), "iospush"));
+}
