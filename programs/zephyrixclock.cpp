@@ -16,6 +16,7 @@
 #include "forecast/ctrlDetail.h"
 
 #include "feeds/ForecastSummary.h"
+#include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
@@ -24,6 +25,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/SdlHost.h"
 
@@ -43,12 +45,15 @@ struct Arguments {
     int hours { 6 };
     bool print { false };
     std::optional<std::string> url;
+    // A settings screen (by class name) shown over the main screen at start.
+    std::optional<std::string> settings;
 };
 
 int usage()
 {
-    std::fprintf(
-        stderr, "usage: zephyrixclock [ZephyrixClock://ROUTE] | --png FILE [--wait SECONDS] | --print [--hours N]\n");
+    std::fprintf(stderr,
+        "usage: zephyrixclock [ZephyrixClock://ROUTE] [--settings SCREEN] | --png FILE [--wait SECONDS] | "
+        "--print [--hours N]\n");
     return 2;
 }
 
@@ -64,6 +69,8 @@ std::optional<Arguments> parse(int argc, char** argv)
             arguments.png = argv[++i];
         else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
             arguments.wait = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--settings") && i + 1 < argc)
+            arguments.settings = argv[++i];
         else if (std::strstr(argv[i], "://") && !arguments.url)
             arguments.url = argv[i];
         else
@@ -182,6 +189,21 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
     return status;
 }
 
+// The settings screen of that class over the main screen, which it reports to
+// as it does when opened from the options.
+void showSettingsScreen(ZephyrixClockAppDelegate& delegate, const std::string& className)
+{
+    auto* main = delegate.getWeatherViewController();
+    if (!main)
+        return;
+    auto screen = SettingsScreenRegistry::makeScreen(className, main);
+    if (!screen) {
+        std::fprintf(stderr, "zephyrixclock: no settings screen %s\n", className.c_str());
+        return;
+    }
+    main->presentViewController(std::make_shared<zx::NavigationController>(screen), false);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -222,6 +244,8 @@ int main(int argc, char** argv)
     application.dispatchDidBecomeActive();
     if (arguments->url)
         application.dispatchOpenURL(*arguments->url);
+    if (arguments->settings)
+        showSettingsScreen(*delegate, *arguments->settings);
 
     if (headless)
         return renderPNG(*delegate, *arguments);

@@ -186,4 +186,55 @@ TEST(SettingsScreensWindow, TheClocksModePopoverListsTheSettingsModesAndAChoiceC
     EXPECT_NE(saved.find("<key>clockmode</key>"), std::string::npos) << saved;
 }
 
+// The average colour of the main screen's background at the bottom corners,
+// away from the clock.
+Rgb backgroundSample(const Screenshot& shot)
+{
+    return shot.average(PixelRect { 0, shot.height() * 3 / 4, shot.width() / 8, shot.height() / 8 });
+}
+
+TEST(SettingsScreensWindow, TheThemeScreensChoiceRestylesTheMainScreen)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    // A first run shows the main screen as it starts (and saves its first-run themes).
+    auto first = harness.launch({});
+    ASSERT_TRUE(first->waitForWindow()) << first->output();
+    auto plain = first->waitForScreen(clockDrawn, 30);
+    ASSERT_TRUE(plain) << first->output();
+    plain->save(pngPath("window-theme-before.png"));
+    ASSERT_TRUE(first->close());
+    ASSERT_EQ(first->waitForExit(15), 0) << first->output();
+
+    auto app = harness.launch({ .arguments = { "--settings", "mapSettingsVC" } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    auto screen = app->screenshot();
+    ASSERT_TRUE(screen);
+    screen->save(pngPath("window-theme-screen.png"));
+    int width = screen->width();
+    int height = screen->height();
+    // Night mode off (its switch is the first of the three rows at the bottom),
+    // then the carousel one theme on, then "OK".
+    ASSERT_TRUE(app->click(width - 40, height - 115));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(app->drag(width * 3 / 4, height / 3, width / 4, height / 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto chosen = app->screenshot();
+    ASSERT_TRUE(chosen);
+    chosen->save(pngPath("window-theme-chosen.png"));
+    ASSERT_TRUE(app->click(width - 30, 42));
+    auto after = app->waitForScreen(
+        [&](const Screenshot& shot) {
+            return clockDrawn(shot) && !backgroundSample(shot).near(backgroundSample(*plain), 20);
+        },
+        20);
+    ASSERT_TRUE(after) << "see " << pngPath("window-theme-chosen.png") << "\n" << app->output();
+    after->save(pngPath("window-theme-after.png"));
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+    std::string saved = readFile(settingsFile(harness));
+    EXPECT_NE(saved.find("<key>colortheme</key>"), std::string::npos) << saved;
+}
+
 } // namespace
