@@ -3,6 +3,7 @@
 #include "settings-ui/PushValueTypeVC.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
+#include "settings-ui/myCellPopOver.h"
 #include "settings-ui/myCellPopOverType.h"
 #include "settings-ui/pushVC.h"
 #include "settings-ui/pushVCAdv.h"
@@ -205,6 +206,32 @@ TEST_F(PushBadgeTest, TheValueTypeListMarksTheStoredTypeInTheUsersUnit)
     list->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 0));
     list->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 1));
     EXPECT_EQ(delegate.types, (std::vector<int> { 1, 2 }));
+    popover->dismissPopoverAnimated(false);
+}
+
+TEST_F(PushBadgeTest, LocationRowsCarryTheirProvidersBadgeWideForTheFollowMeLocation)
+{
+    auto screen = std::make_shared<zx::ViewController>();
+    show(screen);
+    auto list = std::make_shared<LocationsVC>(screen->view());
+    list->setListType(2);
+    auto popover = std::make_shared<KVPopoverController>(list);
+    popover->presentPopoverFromRect(zx::Rect(100, 100, 10, 10), screen->view(), KVPopoverArrowDirectionAny, false);
+    settle(0.3);
+    auto* table = list->m_myTableView();
+    auto row = [&](int index) {
+        return dynamic_cast<myCellPopOver*>(table->cellForRowAtIndexPath(zx::IndexPath(0, index)));
+    };
+    ASSERT_TRUE(row(1) && row(2));
+    EXPECT_FALSE(row(0)->m_pProviderIcon()) << "the \"(None)\" row";
+    EXPECT_EQ(row(1)->m_pGUID(), guid(0));
+    EXPECT_EQ(row(1)->m_ewpProviderType(), 1);
+    EXPECT_EQ(row(1)->detailTextLabel()->text(), "U.S. Weather");
+    auto narrow = row(1)->m_pProviderIcon()->frame();
+    auto wide = row(2)->m_pProviderIcon()->frame();
+    EXPECT_DOUBLE_EQ(narrow.size.width, narrow.size.height);
+    EXPECT_DOUBLE_EQ(wide.size.width, 2 * wide.size.height);
+    EXPECT_GE(row(2)->detailTextLabel()->frame().origin.x, wide.maxX()) << "the provider's name follows the badge";
     popover->dismissPopoverAnimated(false);
 }
 

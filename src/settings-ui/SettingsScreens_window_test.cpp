@@ -1,5 +1,7 @@
 // The settings' screens in the real application, in a window under Xvfb.
 
+#include "settings-ui/langDS.h"
+
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +88,10 @@ std::optional<PixelRect> changedBlock(const Screenshot& before, const Screenshot
         vertical->second - vertical->first + 1 };
 }
 
-// The light grey block that `after` shows where `before` had something else.
+// The light grey block that `after` shows where `before` had something else:
+// the rows with many new light pixels, and within them the widest span whose
+// gaps are narrower than 12 pixels (the row's letters and icon leave narrow
+// gaps; the clock's moving hands and animated clouds make blocks of their own).
 std::optional<PixelRect> lightBlock(const Screenshot& before, const Screenshot& after)
 {
     auto light = [](const Rgb& c) {
@@ -94,34 +99,39 @@ std::optional<PixelRect> lightBlock(const Screenshot& before, const Screenshot& 
     };
     int width = std::min(before.width(), after.width());
     int height = std::min(before.height(), after.height());
-    std::vector<int> rows(size_t(height), 0), columns(size_t(width), 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (light(after.pixel(x, y)) && !light(before.pixel(x, y))) {
-                ++rows[size_t(y)];
-                ++columns[size_t(x)];
-            }
-        }
-    }
-    auto span = [](const std::vector<int>& counts, int least) -> std::optional<std::pair<int, int>> {
-        int first = -1, last = -1;
+    auto isNew = [&](int x, int y) { return light(after.pixel(x, y)) && !light(before.pixel(x, y)); };
+    auto widest = [](const std::vector<int>& counts, int least, int gap) -> std::optional<std::pair<int, int>> {
+        std::optional<std::pair<int, int>> best;
+        int spanFirst = -1, spanLast = -1;
         for (int i = 0; i < int(counts.size()); ++i) {
-            if (counts[size_t(i)] >= least) {
-                if (first < 0)
-                    first = i;
-                last = i;
-            }
+            if (counts[size_t(i)] < least)
+                continue;
+            if (spanFirst < 0 || i - spanLast > gap)
+                spanFirst = i;
+            spanLast = i;
+            if (!best || spanLast - spanFirst > best->second - best->first)
+                best = std::pair { spanFirst, spanLast };
         }
-        if (first < 0)
-            return std::nullopt;
-        return std::pair { first, last };
+        return best;
     };
-    auto vertical = span(rows, 60);
-    auto horizontal = span(columns, 15);
-    if (!vertical || !horizontal)
+    std::vector<int> rows(size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            rows[size_t(y)] += isNew(x, y) ? 1 : 0;
+    }
+    auto vertical = widest(rows, 40, 1);
+    if (!vertical)
         return std::nullopt;
-    return PixelRect { horizontal->first, vertical->first, horizontal->second - horizontal->first + 1,
-        vertical->second - vertical->first + 1 };
+    int band = vertical->second - vertical->first + 1;
+    std::vector<int> columns(size_t(width), 0);
+    for (int y = vertical->first; y <= vertical->second; ++y) {
+        for (int x = 0; x < width; ++x)
+            columns[size_t(x)] += isNew(x, y) ? 1 : 0;
+    }
+    auto horizontal = widest(columns, band / 3, 12);
+    if (!horizontal)
+        return std::nullopt;
+    return PixelRect { horizontal->first, vertical->first, horizontal->second - horizontal->first + 1, band };
 }
 
 double changedFraction(const Screenshot& before, const Screenshot& after, PixelRect rect)
@@ -167,11 +177,14 @@ TEST(SettingsScreensWindow, TheClocksModePopoverListsTheSettingsModesAndAChoiceC
     // 40 points, 150 wide (the clock's own list had rows of 36, 180 wide).
     auto selection = lightBlock(*before, *open);
     ASSERT_TRUE(selection) << "see " << pngPath("window-clock-popover.png");
-    EXPECT_NEAR(selection->height, 40, 4) << "see " << pngPath("window-clock-popover.png");
-    EXPECT_NEAR(selection->width, 150, 6);
+    // (The animated clouds behind it can hide a part of its width, never its height.)
+    EXPECT_GE(selection->height, 38) << "see " << pngPath("window-clock-popover.png");
+    EXPECT_LE(selection->height, 42) << "see " << pngPath("window-clock-popover.png");
+    EXPECT_GE(selection->width, 90);
+    EXPECT_LE(selection->width, 160);
 
     // New York's provider has no precipitation amounts: UV is the fourth row. Tapped on its text.
-    ASSERT_TRUE(app->click(selection->x + 100, selection->y + 3 * 40 + 20));
+    ASSERT_TRUE(app->click(selection->x + 60, selection->y + 3 * 40 + 20));
     PixelRect dial { width / 2 - width / 3, height / 2 - width / 3, 2 * width / 3, 2 * width / 3 };
     auto after = app->waitForScreen(
         [&](const Screenshot& shot) {
@@ -235,6 +248,97 @@ TEST(SettingsScreensWindow, TheThemeScreensChoiceRestylesTheMainScreen)
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
     std::string saved = readFile(settingsFile(harness));
     EXPECT_NE(saved.find("<key>colortheme</key>"), std::string::npos) << saved;
+}
+
+TEST(SettingsScreensWindow, EveryRowOfTheOptionsListOpensItsScreen)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .arguments = { "--settings", "OptionsViewController" } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    auto list = app->screenshot();
+    ASSERT_TRUE(list);
+    list->save(pngPath("window-options.png"));
+    int width = list->width();
+    int height = list->height();
+    // The rows are 40 points high below the bar; the earthquake, radar and
+    // widget screens come with other parts of the application and open nothing yet.
+    const int top = 74;
+    const std::vector<int> unbuilt { 3, 6, 11 };
+    PixelRect content { 0, top, width, height - top };
+    for (int row = 0; row < 14; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(app->click(width / 2, top + row * 40 + 20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        auto shot = app->screenshot();
+        ASSERT_TRUE(shot);
+        bool opened = changedFraction(*list, *shot, content) > 0.3;
+        bool expected = std::find(unbuilt.begin(), unbuilt.end(), row) == unbuilt.end();
+        if (opened != expected)
+            shot->save(pngPath("window-options-row" + std::to_string(row) + ".png"));
+        EXPECT_EQ(opened, expected) << "see " << pngPath("window-options-row" + std::to_string(row) + ".png");
+        if (!opened)
+            continue;
+        // Back to the list.
+        ASSERT_TRUE(app->click(30, 42));
+        auto back = app->waitForScreen(
+            [&](const Screenshot& again) { return changedFraction(*list, again, content) < 0.1; }, 10);
+        ASSERT_TRUE(back) << app->output();
+    }
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+}
+
+TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
+{
+    // The language list as the screen builds it, to know where Russian stands.
+    langDS languages;
+    const auto& names = languages.m_parrayLanguages();
+    auto russian = std::find(names.begin(), names.end(), "Russian");
+    ASSERT_NE(russian, names.end());
+    int fromEnd = int(names.end() - russian);
+
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto first = harness.launch({});
+    ASSERT_TRUE(first->waitForWindow()) << first->output();
+    auto english = first->waitForScreen(clockDrawn, 30);
+    ASSERT_TRUE(english) << first->output();
+    ASSERT_TRUE(first->close());
+    ASSERT_EQ(first->waitForExit(15), 0) << first->output();
+
+    auto app = harness.launch({ .arguments = { "--settings", "advOptionsLang" } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    auto list = app->screenshot();
+    ASSERT_TRUE(list);
+    int width = list->width();
+    int height = list->height();
+    // To the end of the list (the wheel turned towards the user): its last row
+    // then ends 10 points above the window's bottom; the rows are 44 points high.
+    ASSERT_TRUE(app->scroll(width / 2, height / 2, -60));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto end = app->screenshot();
+    ASSERT_TRUE(end);
+    end->save(pngPath("window-language-end.png"));
+    ASSERT_TRUE(app->click(width / 2, height - 10 - fromEnd * 44 + 22));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(app->click(width - 30, 42));
+    // The settings close and the main screen rebuilds itself in Russian: the
+    // caption under the page dots ("Now") changes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    auto after = app->screenshot();
+    ASSERT_TRUE(after);
+    after->save(pngPath("window-russian.png"));
+    EXPECT_TRUE(clockDrawn(*after)) << "see " << pngPath("window-russian.png");
+    PixelRect caption { width / 3, height - 22, width / 3, 22 };
+    EXPECT_GT(changedFraction(*english, *after, caption), 0.01) << "see " << pngPath("window-russian.png");
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+    std::string saved = readFile(settingsFile(harness));
+    EXPECT_NE(saved.find("<key>lang</key>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<string>ru</string>"), std::string::npos) << saved;
 }
 
 } // namespace
