@@ -14,9 +14,8 @@ zx::Rect LocationSettingsView::frameRect()
         cfgService::scaleX(45) + cfgService::scaleX(78));
 }
 
-void LocationSettingsView::drawRect(const zx::Rect& rect)
+void LocationSettingsView::drawRect(const zx::Rect&)
 {
-    zx::View::drawRect(rect);
     auto* context = zx::View::currentContext();
     if (!context)
         return;
