@@ -11,6 +11,7 @@
 #include "controls/KVPopoverController.h"
 
 #include "platform/location/LocationServices.h"
+#include "platform/location/ScriptedLocationSource.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -172,6 +173,16 @@ TEST_F(PushBadgeTest, TheBackgroundNoticeOfAFollowMeBadgeLocation)
         EXPECT_EQ(screen->m_pbtnLocations()->currentTitle(), "Here ➣");
         EXPECT_EQ(screen->m_btnBackground()->isHidden(), !c.warned);
         EXPECT_NE(screen->m_PushBackground()->text().find('\n'), std::string::npos);
+    }
+    // Background refresh available and location access "Always": the default notice.
+    zx::Application::shared().setBackgroundRefreshStatus(zx::BackgroundRefreshStatus::Available);
+    zx::LocationServices::shared().resetForTesting(std::make_shared<zx::ScriptedLocationSource>());
+    zx::LocationServices::shared().setAuthorizationStatus(zx::AuthorizationStatus::AuthorizedAlways);
+    {
+        auto tracked = std::make_shared<pushVC>();
+        show(tracked);
+        EXPECT_TRUE(tracked->m_btnBackground()->isHidden());
+        EXPECT_EQ(tracked->m_PushBackground()->text(), pushVC::defaultBackgroundMessage());
     }
     // A badge location that does not follow the device shows the default notice in white.
     cfg()->setBadgeForLocation(0, true);
