@@ -125,7 +125,10 @@ TEST_F(AirCardTest, FivePollutantsStandInTwoColumns)
     EXPECT_EQ(s[0]->frame().minX(), 5);
     EXPECT_EQ(s[1]->frame().minX(), 375 / 2.0 + 5);
     EXPECT_EQ(s[2]->frame().minY(), s[0]->frame().maxY());
-    EXPECT_EQ(s[4]->frame().minX(), 5);
+    for (size_t n = 0; n < s.size(); ++n)
+        EXPECT_EQ(s[n]->frame().minX(), n % 2 ? 375 / 2.0 + 5 : 5) << "card " << n + 1;
+    EXPECT_EQ(s[3]->frame().minY(), s[2]->frame().minY()) << "cards 3 and 4 share a row";
+    EXPECT_EQ(s[4]->frame().minY(), s[2]->frame().maxY()) << "card 5 starts the third row";
     EXPECT_EQ(s[4]->frame().height(), std::trunc(s[4]->getHeight())) << "the last row is as high as its one card";
     EXPECT_DOUBLE_EQ(tab->getHeight(), s[4]->frame().maxY() - tab->card()->frame().minY());
 

@@ -19,6 +19,7 @@
 #include "events/ctrlBuoy.h"
 #include "events/ctrlEQ.h"
 #include "events/ctrlEQLine.h"
+#include "events/ctrlTide.h"
 #include "events/orbit365Ctrl.h"
 #include "events/roundCtrl.h"
 #include "feeds/airQuality.h"
@@ -219,7 +220,8 @@ TEST_F(EventsRenderTest, EveryTabIsLegibleOnEveryDeviceAndLanguage)
                 const char* name;
             };
             for (Shot shot : { Shot { ctrlEvents::kAlerts, "alerts" }, Shot { ctrlEvents::kQuakes, "quakes" },
-                     Shot { ctrlEvents::kBuoy, "buoy" }, Shot { ctrlEvents::kAir, "air" } }) {
+                     Shot { ctrlEvents::kBuoy, "buoy" }, Shot { ctrlEvents::kAir, "air" },
+                     Shot { ctrlEvents::kTide, "tide" } }) {
                 SCOPED_TRACE(shot.name);
                 panel->doClick(panel->convertPointToView(panel->tabRect(shot.tab).center(), nullptr), 0);
                 if (shot.tab == ctrlEvents::kAlerts)
@@ -252,6 +254,12 @@ TEST_F(EventsRenderTest, EveryTabIsLegibleOnEveryDeviceAndLanguage)
                     expectShown(*image, card->airSection()->tempLabel(), bounds, "air temperature");
                     expectShown(*image, card->airSection()->line1(), bounds, "wind");
                     expectShown(*image, card->waterSection()->line1(), bounds, "waves");
+                    break;
+                }
+                case ctrlEvents::kTide: {
+                    auto* tide = static_cast<ctrlTide*>(panel->content(ctrlEvents::kTide));
+                    ASSERT_TRUE(tide->placeholder().isShown()) << "the forecast has no tides";
+                    expectShown(*image, tide->placeholder().label(), bounds, "no tides");
                     break;
                 }
                 default: {
