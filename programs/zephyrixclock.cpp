@@ -13,6 +13,7 @@
 
 #include "clock/clockCtrl.h"
 #include "clock/weatherServiceFeed.h"
+#include "events/EventsDetailPanel.h"
 #include "forecast/ctrlDetail.h"
 
 #include "feeds/ForecastSummary.h"
@@ -226,6 +227,7 @@ int main(int argc, char** argv)
 
     weatherServiceFeed::install();
     ctrlDetail::install();
+    EventsDetailPanel::install();
     cfgService::sharedCfgService()->loadPrefs();
     bool firstRun = !zx::FileUtil::exists(cfgService::sharedCfgService()->prefsFilePath());
     auto& application = zx::Application::shared();

@@ -11,6 +11,7 @@
 
 #include "clock/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
+#include "events/EventsDetailPanel.h"
 #include "forecast/ctrlDetail.h"
 #include "forecast/forecastCtrl.h"
 #include "settings/cfgService.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
 
     weatherServiceFeed::install();
     ctrlDetail::install();
+    EventsDetailPanel::install();
     auto cfg = cfgService::sharedCfgService();
     if (startPage >= 0)
         cfg->setDetail(startPage);
