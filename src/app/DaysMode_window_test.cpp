@@ -1,0 +1,119 @@
+// The days mode in a real window under Xvfb: the day strip shows the sample
+// service's forecast, a drag scrolls it and a click on a day moves the
+// selection marker there.
+
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+#include "window-harness/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace zx;
+
+namespace {
+
+// The strip along the bottom of a 375 x 667 window, and its six day columns.
+constexpr int kStripTop = 452;
+constexpr int kColumnWidth = 62;
+constexpr int kColumns = 6;
+// Below the temperatures and above the trend line: plain marker or background.
+constexpr int kMarkerBand = 556;
+
+void saveNewYorkInDaysMode(const WindowHarness& harness)
+{
+    std::string prefs = harness.home() + "/data/ZephyrixClock/Documents/zxclockprefs.plist";
+    std::filesystem::create_directories(std::filesystem::path(prefs).parent_path());
+    cfgService::Environment environment;
+    environment.prefsFilePath = prefs;
+    environment.noGroup = true;
+    environment.mainThread = [](std::function<void()> fn) { fn(); };
+    cfgService cfg(environment);
+    cfg.loadPrefs();
+    cfg.addLocation(sLocation::init("10001", "New York"));
+    cfg.setGUIMode(1);
+    cfg.setCityPosition(0);
+    cfg.savePrefs();
+}
+
+// Day names, icons and temperatures fill the strip.
+bool stripDrawn(const Screenshot& shot)
+{
+    return shot.varied({ 0, kStripTop, shot.width(), 110 }) > 0.06;
+}
+
+// The column whose background is lightest: the selection marker's.
+int markedColumn(const Screenshot& shot)
+{
+    int best = -1;
+    int brightest = -1;
+    for (int column = 0; column < kColumns; ++column) {
+        int middle = column * kColumnWidth + kColumnWidth / 2;
+        int brightness = shot.average({ middle - 8, kMarkerBand, 16, 8 }).brightness();
+        if (brightness > brightest) {
+            brightest = brightness;
+            best = column;
+        }
+    }
+    return best;
+}
+
+// The share of the rectangle's pixels that changed between two screenshots.
+double changed(const Screenshot& before, const Screenshot& after, PixelRect rect)
+{
+    int total = 0;
+    int differ = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            ++total;
+            differ += !before.pixel(x, y).near(after.pixel(x, y));
+        }
+    }
+    return total ? double(differ) / total : 0;
+}
+
+TEST(DaysModeWindow, TheStripShowsTheForecastScrollsByADragAndAClickMovesTheMarker)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveNewYorkInDaysMode(harness);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    bool drawn = false;
+    auto first = app->waitForScreen(stripDrawn, 30, &drawn);
+    ASSERT_TRUE(first) << app->output();
+    first->save(harness.path("days-0.png"));
+    ASSERT_TRUE(drawn) << "see " << harness.path("days-0.png");
+    ASSERT_EQ(first->width(), 375) << "the strip's places assume the default phone";
+    EXPECT_EQ(markedColumn(*first), 0) << "the marker starts on Now; see " << harness.path("days-0.png");
+
+    // A click on the third day moves the marker off Now (the strip may scroll
+    // to keep the chosen day in sight), and the page above shows that day.
+    ASSERT_TRUE(app->click(2 * kColumnWidth + kColumnWidth / 2, kStripTop + 40));
+    bool moved = false;
+    PixelRect page { 0, 70, first->width(), 300 };
+    auto clicked = app->waitForScreen(
+        [&](const Screenshot& shot) { return markedColumn(shot) != 0 && changed(*first, shot, page) > 0.05; }, 15,
+        &moved);
+    ASSERT_TRUE(clicked);
+    clicked->save(harness.path("days-clicked.png"));
+    EXPECT_TRUE(moved) << "see " << harness.path("days-clicked.png");
+
+    // A drag to the left brings later days into the strip: its day names change.
+    PixelRect names { 0, kStripTop, first->width(), 30 };
+    ASSERT_TRUE(app->drag(330, kStripTop + 60, 40, kStripTop + 60, 12));
+    bool scrolled = false;
+    auto dragged = app->waitForScreen(
+        [&](const Screenshot& shot) { return changed(*clicked, shot, names) > 0.02; }, 15, &scrolled);
+    ASSERT_TRUE(dragged);
+    dragged->save(harness.path("days-dragged.png"));
+    EXPECT_TRUE(scrolled) << "see " << harness.path("days-dragged.png");
+    // The page above the strip stays where it was.
+    EXPECT_LT(changed(*clicked, *dragged, { 0, 0, first->width(), 60 }), 0.02);
+
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+}
+
+} // namespace
