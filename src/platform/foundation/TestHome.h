@@ -15,16 +15,19 @@ namespace zx {
 // later calls answer the same folder whatever their prefix.
 inline const std::string& useProgramTestHome(const char* prefix)
 {
-    static const std::string home = [prefix] {
+    // Never destroyed: the exit handler that removes the folder runs after
+    // the program's static objects are gone.
+    static const std::string& home = *[prefix] {
         std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         ::setenv("ZEPHYRIX_HOME", pattern.c_str(), 1);
+        auto* kept = new std::string(pattern);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);
         });
-        return pattern;
+        return kept;
     }();
     return home;
 }
