@@ -155,7 +155,9 @@ TEST_F(UnitsAndAlertsTest, TheMenuRowsAreFortyPointsOnAPhoneAndSixtyOnAPad)
 
 TEST_F(UnitsAndAlertsTest, TheDeliveryTimeSliderSnapsStoresAndTellsTheAlertScreenWhenLeftChanged)
 {
-    PushSettingsUpdateDelay delay(0.3);
+    // Long enough that the update still runs after the screens' transition
+    // has been drawn frame by frame, however slow the machine.
+    PushSettingsUpdateDelay delay(3);
     cfg()->setPushAlertForLocationEx(0, 0, true);
     auto alerts = std::make_shared<alertVC>();
     auto navigation = show(alerts);
