@@ -61,7 +61,7 @@ void BTBlurredView::didMoveToWindow()
         // A second entry replaces the effect of the first, so the veil never doubles.
         if (m_pvisualEffectView)
             m_pvisualEffectView->removeFromSuperview();
-        m_pvisualEffectView = std::make_shared<VisualEffectView>(
+        m_pvisualEffectView = std::make_shared<::VisualEffectView>(
             m_besHardwareBlurEffectStyle, Rect({}, m_pBlurImageView->bounds().size));
         m_pBlurImageView->addSubview(m_pvisualEffectView);
         return;

@@ -125,6 +125,35 @@ TEST_F(BTBlurredViewTest, TheSystemBlurTagsItselfAndTakesTheDelegatesStyle)
     EXPECT_FALSE(view->layer().contents());
 }
 
+TEST_F(BTBlurredViewTest, TheSystemBlurFrostsWhatLiesUnderItAndVeilsIt)
+{
+    // Black and white stripes, two points each, under the left half only.
+    auto stripes = View::create(Rect(0, 0, 200, 60));
+    for (int x = 0; x < 200; x += 4) {
+        auto stripe = View::create(Rect(x, 0, 2, 60));
+        stripe->setBackgroundColor(Color::black());
+        stripes->addSubview(stripe);
+    }
+    stripes->setBackgroundColor(Color::white());
+    window->addSubview(stripes);
+    auto blur = std::make_shared<::VisualEffectView>(1, Rect(0, 0, 100, 60));
+    window->addSubview(blur);
+    auto image = frame();
+    auto contrast = [&](double from) {
+        double low = 1;
+        double high = 0;
+        for (double x = from; x < from + 40; x += 0.5) {
+            double r = colorAt(image, Point(x, 30)).r;
+            low = std::min(low, r);
+            high = std::max(high, r);
+        }
+        return high - low;
+    };
+    EXPECT_GT(contrast(140), 0.9) << "the uncovered stripes stay sharp";
+    EXPECT_LT(contrast(30), 0.2) << "the covered stripes are frosted";
+    EXPECT_GT(colorAt(image, Point(50, 30)).r, 0.6) << "and lightened by the veil";
+}
+
 TEST_F(BTBlurredViewTest, TheDefaultBlurAndTheDarkPresetSoftenEdges)
 {
     auto image = Image::render(Size(40, 40), 1, [](GraphicsContext& ctx) {

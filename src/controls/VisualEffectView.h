@@ -2,9 +2,14 @@
 
 #include "platform/ui/View.h"
 
-// The system blur of a blurred view. The windows underneath are not read back
-// here, so the effect is a translucent veil of its style's colour: extra light
-// (0), light (1) or dark (2).
+namespace zx {
+class VisualEffectView;
+}
+
+// The system blur of a blurred view: what lies under it in the same drawing
+// is blurred (the platform's backdrop blur) and veiled with its style's
+// colour: extra light (0), light (1) or dark (2). The veil keeps the face
+// legible whatever shows through.
 class VisualEffectView : public zx::View {
 public:
     explicit VisualEffectView(int style, const zx::Rect& frame = {});
@@ -13,4 +18,6 @@ public:
 
 private:
     int m_style { 1 };
+    std::shared_ptr<zx::VisualEffectView> m_blur;
+    std::shared_ptr<zx::View> m_veil;
 };
