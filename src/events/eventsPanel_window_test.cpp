@@ -135,4 +135,65 @@ TEST(EventsPanelWindow, TheAirTabShowsItsCardAndTheYearChartTurnsWithADrag)
     app->waitForExit(15);
 }
 
+// The column under the orange bar of the chosen tab.
+std::optional<int> chosenColumn(const Screenshot& shot, int barY)
+{
+    int width = shot.width();
+    for (int k = 0; k < 6; ++k) {
+        PixelRect cell { width * k / 6 + 8, barY - 1, width / 6 - 16, 3 };
+        if (shot.fraction(cell, [](const Rgb& c) { return c.near({ 247, 147, 10 }, 40); }) > 0.3)
+            return k;
+    }
+    return std::nullopt;
+}
+
+// The share of the rectangle's pixels that changed between two screenshots.
+double changed(const Screenshot& before, const Screenshot& after, PixelRect rect)
+{
+    int total = 0;
+    int differ = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            ++total;
+            differ += !before.pixel(x, y).near(after.pixel(x, y));
+        }
+    }
+    return total ? double(differ) / total : 0;
+}
+
+TEST(EventsPanelWindow, EachTabClickedShowsItsOwnCard)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-forecastdemo"),
+        .arguments = { "--page", "2" },
+        .device = "phone-4.7" });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+    auto shot = app->waitForScreen([](const Screenshot& s) { return chosenTabBar(s).has_value(); }, 20);
+    ASSERT_TRUE(shot) << "the events page shows its tab row";
+    int width = shot->width();
+    int barY = *chosenTabBar(*shot);
+    int tabY = barY - 14;
+    PixelRect card { 0, barY + 10, width, 260 };
+
+    // Alerts, quakes, tide, buoy, air and back to alerts: the bar moves under
+    // each tab and the content under the row changes with it.
+    for (int tab : { 1, 2, 3, 4, 0 }) {
+        SCOPED_TRACE(tab);
+        auto before = *shot;
+        ASSERT_TRUE(app->click(width * (2 * tab + 1) / 12, tabY));
+        bool shown = false;
+        auto after = app->waitForScreen(
+            [&](const Screenshot& s) { return chosenColumn(s, barY) == tab && changed(before, s, card) > 0.02; }, 15,
+            &shown);
+        ASSERT_TRUE(after);
+        after->save(harness.path("events-tab-" + std::to_string(tab) + ".png"));
+        EXPECT_TRUE(shown) << "see " << harness.path("events-tab-" + std::to_string(tab) + ".png");
+        shot = after;
+    }
+    ASSERT_TRUE(app->close());
+    app->waitForExit(15);
+}
+
 } // namespace
