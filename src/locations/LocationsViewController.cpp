@@ -6,9 +6,13 @@
 
 #include "locations/LocationScreenLayout.h"
 
+#include "controls/KVPopoverController.h"
 #include "controls/RoundedBackgroundSelectedGrayView.h"
 #include "controls/RoundedBackgroundView.h"
 #include "i18n/CTessalyLanguage.h"
+#include "settings-ui/LocationSettingsViewController.h"
+#include "settings-ui/OptionsViewController.h"
+#include "settings-ui/pushVC.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/Screen.h"
 #include "settings/screen/cfgScreen.h"
 
 namespace {
@@ -208,6 +213,14 @@ std::shared_ptr<zx::TableViewCell> LocationsViewController::cellForRowAtIndexPat
         button->setImage(image);
     button->setBackgroundColor(zx::Color(0, 0, 0, 0));
     button->setAlpha(0.5);
+    // The row is the one under the button when it is tapped (rows move and are reused).
+    button->addAction(
+        [this](zx::Control& sender, zx::ControlEvents) {
+            zx::Point centre = sender.convertPointToView(sender.bounds().center(), m_tableView.get());
+            if (auto path = m_tableView->indexPathForRowAtPoint(centre))
+                accessoryButtonTappedForRow(path->row);
+        },
+        zx::ControlEventTouchUpInside);
     cell->setAccessoryView(button);
     return cell;
 }
@@ -360,4 +373,74 @@ void LocationsViewController::viewWillLayoutSubviews()
     if (m_tableView)
         LocationScreenLayout::placeBelow(
             *m_tableView, LocationScreenLayout::contentTop(*this) + cfgService::scaleX(10));
+}
+
+void LocationsViewController::closePopover(bool animated)
+{
+    if (m_popover) {
+        m_popover->setDelegate(nullptr);
+        m_popover->dismissPopoverAnimated(animated);
+        m_popover.reset();
+    }
+    m_currentPopoverCellIndex = -1;
+}
+
+void LocationsViewController::accessoryButtonTappedForRow(int row)
+{
+    if (row < 0 || row >= cfgService::sharedCfgService()->count())
+        return;
+    bool same = m_popover && m_currentPopoverCellIndex == row;
+    closePopover(true);
+    if (same)
+        return; // a second tap closes
+    auto panel = std::make_shared<LocationSettingsViewController>(row);
+    panel->setDelegate(this);
+    auto* cell = m_tableView->cellForRowAtIndexPath(zx::IndexPath { 0, row });
+    zx::Rect rowFrame = cell ? cell->convertRectToView(cell->bounds(), view()) : zx::Rect {};
+    bool pad = cfgService::isIPad();
+    double x = pad
+        ? (zx::Screen::mainScreen().bounds().width() > zx::Screen::mainScreen().bounds().height() ? 452 : 222)
+        : 265;
+    zx::Rect anchor { cfgService::scaleX(x), rowFrame.minY(), cfgService::scaleX(pad ? 222 : 30), rowFrame.height() };
+    m_popover = std::make_shared<KVPopoverController>(panel);
+    m_popover->setContainerViewProperties(KVPopoverController::improvedContainerViewProperties());
+    m_popover->setDelegate(this);
+    m_popover->presentPopoverFromRect(anchor, view(), KVPopoverArrowDirectionUp | KVPopoverArrowDirectionDown, true);
+    m_currentPopoverCellIndex = row;
+}
+
+void LocationsViewController::popoverControllerDidDismissPopover(KVPopoverController&)
+{
+    m_popover.reset();
+    m_currentPopoverCellIndex = -1;
+}
+
+void LocationsViewController::openFromPanel(bool pushOnly)
+{
+    if (!m_popover)
+        return;
+    closePopover(false);
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    if (pushOnly) {
+        auto options = std::make_shared<OptionsViewController>();
+        options->setM_blshowPushMenuOnly(true);
+        options->setDelegate(m_delegate);
+        navigation->pushViewController(options, false);
+        return;
+    }
+    auto badge = std::make_shared<pushVC>();
+    badge->setDelegate(m_delegate);
+    navigation->pushViewController(badge, false);
+}
+
+void LocationsViewController::infoClick()
+{
+    openFromPanel(false);
+}
+
+void LocationsViewController::infoClickMultiple()
+{
+    openFromPanel(true);
 }

@@ -3,12 +3,17 @@
 #include "locations/PreferencesViewControllerDelegate.h"
 #include "locations/commonGeosearchView.h"
 
+#include "controls/KVPopoverDelegates.h"
+#include "settings-ui/LocationSettingsDelegate.h"
+
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
 #include <memory>
 
+class KVPopoverController;
+class LocationSettingsViewController;
 class XPGeoNamesSearchController;
 class myCell;
 
@@ -23,7 +28,9 @@ class Timer;
 // PreferencesViewControllerDelegate, which closes it.
 class LocationsViewController : public commonGeosearchView,
                                 public zx::TableViewDataSource,
-                                public zx::TableViewDelegate {
+                                public zx::TableViewDelegate,
+                                public LocationSettingsDelegate,
+                                public KVPopoverControllerDelegate {
 public:
     LocationsViewController();
     ~LocationsViewController() override;
@@ -51,7 +58,17 @@ public:
     std::string getName(bool badge, bool alert) const;
     // The settings-button picture of a row's location.
     std::string settingsButtonImageName(bool us, bool badge, bool alert) const;
-    void iconBadgeChanged() { reloadPrefs(false); }
+    // A row's settings button: opens the location's notification panel over
+    // the row, or closes it when it is that row's panel.
+    void accessoryButtonTappedForRow(int row);
+    int currentPopoverCellIndex() const { return m_currentPopoverCellIndex; }
+    KVPopoverController* popover() const { return m_popover.get(); }
+
+    // The notification panel
+    void iconBadgeChanged() override { reloadPrefs(false); }
+    void infoClick() override;
+    void infoClickMultiple() override;
+    void popoverControllerDidDismissPopover(KVPopoverController&) override;
 
     // Table
     int numberOfRowsInSection(zx::TableView&, int section) override;
@@ -71,4 +88,9 @@ private:
     bool m_showCurrentLocation { false };
     std::shared_ptr<XPGeoNamesSearchController> m_searchController;
     std::shared_ptr<zx::Timer> m_fixCellsTimer;
+    std::shared_ptr<KVPopoverController> m_popover;
+    int m_currentPopoverCellIndex { -1 };
+
+    void closePopover(bool animated);
+    void openFromPanel(bool pushOnly);
 };

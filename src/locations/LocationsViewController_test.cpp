@@ -1,8 +1,12 @@
 #include "locations/LocationScreensTestSupport.h"
 #include "locations/LocationsViewController.h"
+
+#include "controls/KVPopoverController.h"
 #include "locations/XPGeoNamesSearchController.h"
 #include "locations/addLocMasterVC.h"
 #include "locations/myCell.h"
+#include "settings-ui/LocationSettingsViewController.h"
+#include "settings-ui/pushVC.h"
 
 #include "controls/PaneAlertView.h"
 #include "controls/RoundedBackgroundView.h"
@@ -262,3 +266,43 @@ TEST_F(LocationListTest, ListAndSearchScreensShowTheirTextsInsideTheScreen)
     if (const char* folder = std::getenv("ZX_SCREENSHOT_DIR"))
         host.writePNG(std::string(folder) + "/locations-search.png");
 }
+
+namespace {
+
+TEST_F(LocationListTest, ARowsSettingsButtonOpensItsNotificationPanelAndASecondTapClosesIt)
+{
+    setLocations({ { "USNY0996", "New York" }, { "100002643743", "London" } });
+    open();
+    auto tap = [&](int index) {
+        auto* button = dynamic_cast<zx::Control*>(row(index)->accessoryView().get());
+        ASSERT_TRUE(button);
+        button->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
+        frame();
+    };
+    tap(1);
+    ASSERT_TRUE(list->popover());
+    ASSERT_TRUE(list->popover()->view());
+    EXPECT_TRUE(list->popover()->view()->window()) << "the panel is on screen";
+    EXPECT_EQ(list->currentPopoverCellIndex(), 1);
+    auto* panel = dynamic_cast<LocationSettingsViewController*>(list->popover()->contentViewController().get());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->locationIndex(), 1);
+    EXPECT_EQ(panel->delegate(), list.get());
+
+    // Another row's button moves the panel to that row; the same row's closes it.
+    tap(0);
+    ASSERT_TRUE(list->popover());
+    EXPECT_EQ(list->currentPopoverCellIndex(), 0);
+    tap(0);
+    EXPECT_FALSE(list->popover());
+    EXPECT_EQ(list->currentPopoverCellIndex(), -1);
+
+    // The panel's info button closes it and opens the home-screen badge screen.
+    tap(0);
+    list->infoClick();
+    frame();
+    EXPECT_FALSE(list->popover());
+    EXPECT_TRUE(dynamic_cast<pushVC*>(navigation->topViewController()));
+}
+
+} // namespace
