@@ -132,7 +132,15 @@ void KVPopoverController::presentPopoverFromRect(const Rect& rect, View* view, u
     auto properties = m_properties.value_or(defaultContainerViewProperties());
     auto container = std::make_shared<KVPopoverContainerView>(size, rect, display, permitted, properties);
 
+    // The popover goes over the screen it comes from: the key window's subview
+    // that holds `view` (a screen presented over the root lies above it).
     View* host = keyView();
+    for (View* v = view; v && host; v = v->superview()) {
+        if (v->superview() && v->superview() == Window::keyWindow()) {
+            host = v;
+            break;
+        }
+    }
     if (!host)
         return;
     auto background = std::make_shared<KVTouchableView>(host->bounds());

@@ -145,3 +145,26 @@ TEST_F(KVPopoverTest, NoPermittedDirectionLeavesTheContainerEmpty)
 }
 
 }
+
+namespace {
+
+TEST_F(KVPopoverTest, APopoverFromAPresentedScreenShowsOverThatScreen)
+{
+    auto base = std::make_shared<ViewController>();
+    window->setRootViewController(base);
+    auto presented = std::make_shared<ViewController>();
+    base->presentViewController(presented, false, {});
+    ASSERT_EQ(presented->view()->superview(), window.get());
+
+    auto content = std::make_shared<Content>();
+    KVPopoverController popover(content);
+    popover.presentPopoverFromRect(Rect(150, 100, 40, 40), presented->view(), KVPopoverArrowDirectionAny, false);
+    ASSERT_TRUE(popover.view());
+    EXPECT_EQ(popover.backgroundView()->superview(), presented->view()) << "not under the presented screen";
+    // What shows at the content's middle is the content.
+    Rect shown = popover.view()->convertRectToView(popover.view()->contentRect(), nullptr);
+    EXPECT_TRUE(colorNear(colorAt(frame(), shown.center()), Color::blue()));
+    popover.dismissPopoverAnimated(false);
+}
+
+} // namespace
