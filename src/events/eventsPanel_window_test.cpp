@@ -196,4 +196,54 @@ TEST(EventsPanelWindow, EachTabClickedShowsItsOwnCard)
     app->waitForExit(15);
 }
 
+// The lowest row of the list: the bottom of the last band lighter than the page.
+std::optional<int> lastRowBottom(const Screenshot& shot)
+{
+    for (int y = shot.height() - 1; y > 0; --y) {
+        if (shot.fraction({ 10, y, shot.width() - 20, 1 }, [](const Rgb& c) { return c.brightness() > 30; }) > 0.8)
+            return y;
+    }
+    return std::nullopt;
+}
+
+TEST(EventsPanelWindow, LoadTwentyFiveMoreAppendsQuakeLines)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-forecastdemo"),
+        .arguments = { "--page", "2" },
+        .device = "phone-4.7" });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+    auto shot = app->waitForScreen([](const Screenshot& s) { return chosenTabBar(s).has_value(); }, 20);
+    ASSERT_TRUE(shot) << "the events page shows its tab row";
+    int width = shot->width();
+    int barY = *chosenTabBar(*shot);
+    ASSERT_TRUE(app->click(width * 3 / 12, barY - 14));
+    ASSERT_TRUE(app->waitForScreen([&](const Screenshot& s) { return chosenColumn(s, barY) == 1; }, 15));
+
+    // Drags up carry the page into the quake lines down to "Load 25 more...".
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(app->drag(width / 2, 420, width / 2, 120, 8));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    }
+    auto end = app->screenshot();
+    ASSERT_TRUE(end);
+    end->save(harness.path("quakes-end.png"));
+    auto bottom = lastRowBottom(*end);
+    ASSERT_TRUE(bottom) << "see " << harness.path("quakes-end.png");
+    ASSERT_LT(*bottom, end->height() - 100) << "the list's end is in sight; see " << harness.path("quakes-end.png");
+    PixelRect below { 0, *bottom + 8, width, std::min(200, end->height() - *bottom - 10) };
+    EXPECT_LT(end->varied(below), 0.02) << "nothing below the last row yet";
+
+    ASSERT_TRUE(app->click(width / 4, *bottom - 20));
+    bool appended = false;
+    auto more = app->waitForScreen([&](const Screenshot& s) { return s.varied(below) > 0.05; }, 15, &appended);
+    ASSERT_TRUE(more);
+    more->save(harness.path("quakes-more.png"));
+    EXPECT_TRUE(appended) << "more lines under the old end; see " << harness.path("quakes-more.png");
+    ASSERT_TRUE(app->close());
+    app->waitForExit(15);
+}
+
 } // namespace
