@@ -10,6 +10,7 @@
 
 #include "controls/PaneAlertView.h"
 #include "controls/RoundedBackgroundView.h"
+#include "i18n/CTessalyLanguage.h"
 
 #include "platform/base/Locale.h"
 #include "platform/runtime/Application.h"
@@ -303,6 +304,52 @@ TEST_F(LocationListTest, ARowsSettingsButtonOpensItsNotificationPanelAndASecondT
     frame();
     EXPECT_FALSE(list->popover());
     EXPECT_TRUE(dynamic_cast<pushVC*>(navigation->topViewController()));
+}
+
+} // namespace
+
+namespace {
+
+// The list in Russian, Arabic and Japanese: the title, every row's name and
+// provider lie inside the screen, and the screen's texts are translated.
+TEST_F(LocationListTest, TheListIsWholeInEveryScript)
+{
+    struct Language {
+        const char* code;
+        const char* locale;
+    };
+    const Language languages[] = { { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    setLocations({ { "USNY0996", "New York" }, { "100002643743", "London" } });
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.code);
+        std::string code = language.code;
+        std::string identifier = language.locale;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
+        CTessalyLanguage::resetCache();
+        zx::ScopedLocale locale(identifier, { code });
+        open();
+        frame();
+        zx::Rect screen = window->bounds();
+        for (int index = 0; index < 2; ++index) {
+            auto* cell = row(index);
+            ASSERT_NE(cell, nullptr);
+            for (zx::Label* label : { cell->textLabel(), cell->detailTextLabel() }) {
+                zx::Rect rect = label->convertRectToView(label->bounds(), window.get());
+                EXPECT_GT(rect.width(), 10) << index;
+                EXPECT_TRUE(screen.contains(rect)) << index << " " << label->text();
+            }
+        }
+        EXPECT_NE(list->title(), "Locations") << "the title is translated";
+        if (const char* folder = std::getenv("ZX_SCREENSHOT_DIR"))
+            host.writePNG(std::string(folder) + "/locations-list-" + code + ".png");
+        navigation.reset();
+        list.reset();
+        frame();
+    }
+    CTessalyLanguage::setPreferredLanguagesProvider({});
+    CTessalyLanguage::setLocaleIdentifierProvider({});
+    CTessalyLanguage::resetCache();
 }
 
 } // namespace
