@@ -3,7 +3,8 @@
 assets/images/: the two-value tiles' icons (sun and moon rise and set, moon
 phases, pressure, humidity, day length, the barometer indicator, the now
 widget's light icons), the bar tiles' tracks and fills, the light look's
-frame and the backdrop behind the top of the details. Run it again after
+frame and the backdrop behind the top of the details, and the trend graph
+panel's strips (time window and quantity in front) and notice backgrounds. Run it again after
 changing a drawing here; the files are committed."""
 import math
 import os
@@ -123,6 +124,59 @@ def bars():
           '<rect width="320" height="147" fill="url(#g)"/>')
 
 
+def trend():
+    # The panel's two strips: a rounded dark band split into segments, the
+    # chosen one filled orange (a colour the graph itself never uses).
+    ink, chosen, back, edge = "#e8eef4", "#f5a623", "#1b2530", "#5d6b79"
+
+    def strip(name, width, segments, selected):
+        seg = width / len(segments)
+        body = [f'<rect x="0.75" y="0.75" width="{width - 1.5}" height="38.5" rx="10" fill="{back}" '
+                f'fill-opacity="0.92" stroke="{edge}" stroke-width="1.5"/>']
+        x = seg * selected
+        body.append(f'<rect x="{x + 3:.2f}" y="3" width="{seg - 6:.2f}" height="34" rx="8" fill="{chosen}"/>')
+        for i in range(1, len(segments)):
+            body.append(f'<line x1="{seg * i:.2f}" y1="8" x2="{seg * i:.2f}" y2="32" stroke="{edge}"/>')
+        for i, draw in enumerate(segments):
+            body.append(draw(seg * i + seg / 2, 20, "#1b2530" if i == selected else ink))
+        write(name, width, 40, "\n".join(body))
+
+    def past(cx, cy, c):
+        return (f'<path d="M{cx + 12},{cy} H{cx - 8} M{cx - 3},{cy - 6} L{cx - 9},{cy} L{cx - 3},{cy + 6}" '
+                f'fill="none" stroke="{c}" stroke-width="2.2" stroke-linecap="round"/>'
+                f'<line x1="{cx + 12}" y1="{cy - 8}" x2="{cx + 12}" y2="{cy + 8}" stroke="{c}" stroke-width="2.2"/>')
+
+    def around(cx, cy, c):
+        return (f'<path d="M{cx - 14},{cy} H{cx + 14} M{cx - 9},{cy - 5} L{cx - 14},{cy} L{cx - 9},{cy + 5} '
+                f'M{cx + 9},{cy - 5} L{cx + 14},{cy} L{cx + 9},{cy + 5}" fill="none" stroke="{c}" '
+                f'stroke-width="2.2" stroke-linecap="round"/>'
+                f'<line x1="{cx}" y1="{cy - 9}" x2="{cx}" y2="{cy + 9}" stroke="{c}" stroke-width="2.2"/>')
+
+    def future(cx, cy, c):
+        return (f'<path d="M{cx - 12},{cy} H{cx + 8} M{cx + 3},{cy - 6} L{cx + 9},{cy} L{cx + 3},{cy + 6}" '
+                f'fill="none" stroke="{c}" stroke-width="2.2" stroke-linecap="round"/>'
+                f'<line x1="{cx - 12}" y1="{cy - 8}" x2="{cx - 12}" y2="{cy + 8}" stroke="{c}" stroke-width="2.2"/>')
+
+    def pressure(cx, cy, c):
+        return (f'<rect x="{cx - 11}" y="{cy - 2}" width="6" height="11" fill="{c}"/>'
+                f'<rect x="{cx - 3}" y="{cy - 8}" width="6" height="17" fill="{c}"/>'
+                f'<rect x="{cx + 5}" y="{cy - 5}" width="6" height="14" fill="{c}"/>')
+
+    def temperature(cx, cy, c):
+        return (f'<polyline points="{cx - 12},{cy + 5} {cx - 4},{cy - 4} {cx + 4},{cy + 1} {cx + 12},{cy - 7}" '
+                f'fill="none" stroke="{c}" stroke-width="2.2" stroke-linejoin="round"/>'
+                + "".join(f'<circle cx="{x}" cy="{y}" r="2.6" fill="{c}"/>'
+                          for x, y in [(cx - 12, cy + 5), (cx - 4, cy - 4), (cx + 4, cy + 1), (cx + 12, cy - 7)]))
+
+    for i in range(3):
+        strip(f"trendbtn{i + 1}", 160, [past, around, future], i)
+    for i in range(2):
+        strip(f"trendinfo{i + 1}", 106, [pressure, temperature], i)
+    for name, fill, opacity in [("header", "#10161d", 0.85), ("wheader", "#ffffff", 0.9)]:
+        write(name, 280, 20, f'<rect width="280" height="20" rx="6" fill="{fill}" fill-opacity="{opacity}"/>')
+
+
 if __name__ == "__main__":
     icons()
     bars()
+    trend()

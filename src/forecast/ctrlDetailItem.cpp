@@ -6,6 +6,8 @@
 #include "forecast/ctrlDetailBar.h"
 #include "forecast/ctrlDetailDayNight.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/ctrlTrend.h"
+#include "forecast/ctrlTrendInfo.h"
 #include "forecast/detailMetrics.h"
 
 #include "clock/UIAnimatedImage.h"
@@ -280,11 +282,14 @@ void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
     else
         bottom -= s(7);
     zx::Rect desc { s(5), bottom - height, g.width - 2 * s(5), height };
+    zx::Rect marker { desc.origin.x + (desc.size.width - s(280)) / 2, desc.origin.y - s(20), s(280), s(20) };
     if (updateSize) {
         for (auto* label : { m_pDescLabel.get(), m_pDescLabelShort.get() }) {
             if (label)
                 label->setFrame(desc);
         }
+        if (m_pDescInfo)
+            m_pDescInfo->setFrame(marker);
         return;
     }
     bool dark = m_eclColorScheme != 1;
@@ -308,6 +313,10 @@ void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
         addSubview(label);
         (i == 0 ? m_pDescLabel : m_pDescLabelShort) = label;
     }
+    int graphOptions = m_pCfgService ? m_pCfgService->getCCGraphOptions() : 0;
+    m_pDescInfo = ctrlTrendInfo::create(marker, m_lang, ctrlTrendInfo::kDescription, graphOptions, m_eclColorScheme);
+    m_pDescInfo->setUserInteractionEnabled(false);
+    addSubview(m_pDescInfo);
     // Without a settings store both start shown.
     if (style == 0)
         m_pDescLabelShort->setAlpha(0);
@@ -519,6 +528,46 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
     m_pCCWind = placeTile(m_pCCWind, ctrlDetail2Way::kWind, slot(2), updateSize);
     if (m_efcMode == 8)
         m_pCCUV = placeTile(m_pCCUV, ctrlDetail2Way::kUV, slot(3), updateSize);
+    buildTrend(g, updateSize, rowY + T);
+}
+
+void ctrlDetailItem::buildTrend(const Geometry& g, bool updateSize, double rowBottom)
+{
+    bool live = m_efcMode == 0 && usesLiveBarometer();
+    bool small = cfgService::isiPhone3Inch() || cfgService::isiPhone4Inch();
+    double y = rowBottom + (live ? getDefaultDetail2WayHeight() : 0);
+    double h = s(95);
+    if (g.pad)
+        h = g.landscape ? s(95) : s(150) - (live ? s(30) : 0);
+    else if (cfgService::isiPhone4Inch())
+        h = 135;
+    else if (cfgService::isIPhone4_7Inch())
+        h = 160;
+    else if (cfgService::isIPhone5Inch())
+        h = 170;
+    else if (cfgService::isIPhoneX())
+        h = 190;
+    else if (cfgService::isIPhoneXR_XMax())
+        h = 209;
+    if (m_efcMode == 0 && live && small)
+        y -= 10;
+    if (m_efcMode == 0 && !live && cfgService::isiPhone4Inch()) {
+        y += 10;
+        h += 20;
+    }
+    if (m_efcMode == 8)
+        y = rowBottom + (cfgService::isIPhoneXR_XMax() ? s(10) : s(25));
+    double space = g.offset + g.pageHeight - (y + h);
+    if (space > 0)
+        y += space / 3;
+    zx::Rect frame { s(2), y, g.width - s(5), h };
+    if (updateSize) {
+        if (m_pTrend)
+            m_pTrend->updateSize(frame);
+        return;
+    }
+    m_pTrend = ctrlTrend::create(frame, m_lang, m_pCfgService, m_eclColorScheme);
+    addSubview(m_pTrend);
 }
 
 void ctrlDetailItem::buildEvents(const Geometry& g, bool updateSize)
@@ -549,7 +598,7 @@ void ctrlDetailItem::hideAllDetails()
 {
     std::vector<zx::View*> views { m_pDayCtrl.get(), m_pNightCtrl.get(), m_pSun.get(), m_pMoon.get(), m_pPhase.get(),
         m_pSunLen.get(), m_pWind.get(), m_pPPCP.get(), m_pPHUM.get(), m_pPUV.get(), m_pPGeo.get(), m_pClc.get(),
-        m_pCCDesc.get(), m_pCCPressure.get(), m_pCCWind.get(), m_pCCHumidity.get(), m_pCCUV.get() };
+        m_pCCDesc.get(), m_pCCPressure.get(), m_pCCWind.get(), m_pCCHumidity.get(), m_pCCUV.get(), m_pTrend.get() };
     if (m_edtType_ == kDetails)
         views.push_back(m_pTempCtrl.get());
     if (m_pEvents_)
@@ -644,6 +693,8 @@ void ctrlDetailItem::loadDetails(ctrlItem& item)
             m_pCCPressure->Load(&item, true);
         if (m_efcMode == 2 && m_pSun)
             m_pSun->Load(&item, true);
+        if (m_pTrend)
+            m_pTrend->Load(&item);
     } else if (item.m_ewType() == cityCode::kDay) {
         if (m_pDayCtrl)
             m_pDayCtrl->Load(&item);
@@ -685,6 +736,8 @@ void ctrlDetailItem::updateDisplay(const ctrlItem* item)
                      m_pTempCtrl.get(), m_pCCDesc.get(), m_pCCHumidity.get(), m_pCCWind.get(), m_pCCUV.get() })
                 show(view, current);
             show(m_pCCPressure.get(), current && m_efcMode != 2);
+            bool trend = current && m_efcMode != 2 && !(m_efcMode == 8 && m_wdsmWidgetDisplayMode_ == 1);
+            show(m_pTrend.get(), trend);
         }
     }
     if (m_pEvents_)
@@ -753,7 +806,20 @@ int ctrlDetailItem::doClick(zx::Point point, int mode)
             m_pCfgService->setDescription(fullShown ? 1 : 0);
             m_pCfgService->savePrefs();
         }
+        if (m_pDescInfo)
+            m_pDescInfo->show(fullShown ? ctrlTrendInfo::kShortDescription : ctrlTrendInfo::kFullDescription);
         return 0;
+    }
+    if (m_edtType_ == kDetails && m_pTrend && !m_pTrend->isHidden()) {
+        // The pager hands the point in its own superview's coordinates.
+        zx::View* pager = superview();
+        zx::View* outer = pager ? pager->superview() : nullptr;
+        zx::Point local = outer ? convertPointFromView(point, outer)
+            : pager             ? convertPointFromView(point, pager)
+                                : point;
+        if (!m_pTrend->frame().contains(local))
+            return 0;
+        return m_pTrend->doClick({ local.x, local.y - getDefaultHeight(kBigIcon, 0) }, mode);
     }
     if (m_edtType_ == kEvents && m_pEvents_)
         return m_pEvents_->doClick(point, mode);
@@ -814,6 +880,8 @@ void ctrlDetailItem::detailWillUnload()
 void ctrlDetailItem::widgetActiveDisplayModeDidChange(int displayMode)
 {
     m_wdsmWidgetDisplayMode_ = displayMode;
+    if (displayMode == 1 && m_pTrend)
+        m_pTrend->setHidden(true);
 }
 
 // ---- The pager above ---------------------------------------------------------------------------

@@ -19,6 +19,8 @@ class ctrlDetail2Way;
 class ctrlDetailBar;
 class ctrlDetailDayNight;
 class ctrlItem;
+class ctrlTrend;
+class ctrlTrendInfo;
 namespace zx {
 class ImageView;
 class Label;
@@ -106,6 +108,8 @@ public:
     ctrlDetail2Way* ccHumidityTile() const { return m_pCCHumidity.get(); }
     ctrlDetail2Way* ccUVTile() const { return m_pCCUV.get(); }
     zx::ImageView* whiteTop() const { return m_pimgWhiteTop.get(); }
+    ctrlTrend* trend() const { return m_pTrend.get(); }
+    ctrlTrendInfo* descInfo() const { return m_pDescInfo.get(); }
 
 protected:
     void layoutSubviews() override;
@@ -120,6 +124,7 @@ private:
     void buildDayGroup(const Geometry& g, bool updateSize, const zx::Rect& icon);
     double buildBars(const Geometry& g, bool updateSize, double tilesBottom, double barsX, double barsW);
     void buildCurrentGroup(const Geometry& g, bool updateSize, const zx::Rect& icon);
+    void buildTrend(const Geometry& g, bool updateSize, double rowBottom);
     void buildEvents(const Geometry& g, bool updateSize);
     void hideAllDetails();
     void loadBigIcon(const ctrlItem& item);
@@ -137,6 +142,7 @@ private:
     std::shared_ptr<ctrlBigTempCtl> m_pTempCtrl;
     std::shared_ptr<TransitionImageView> m_pImage;
     std::shared_ptr<UIAnimatedImage> m_pAnimatedImage;
+    std::shared_ptr<ctrlTrendInfo> m_pDescInfo;
     std::shared_ptr<TransitionImageView> m_pImgDetailIcon;
     std::shared_ptr<ctrlDetailDayNight> m_pDayCtrl;
     std::shared_ptr<ctrlDetailDayNight> m_pNightCtrl;
@@ -155,6 +161,7 @@ private:
     std::shared_ptr<ctrlDetail2Way> m_pCCWind;
     std::shared_ptr<ctrlDetail2Way> m_pCCHumidity;
     std::shared_ptr<ctrlDetail2Way> m_pCCUV;
+    std::shared_ptr<ctrlTrend> m_pTrend;
     std::shared_ptr<IEventsPanel> m_pEvents_;
     int m_iAlertCount_ { 0 };
     int m_iSpecDayCount_ { 0 };

@@ -34,6 +34,61 @@ double lit(const Screenshot& shot, PixelRect rect)
     return shot.fraction(rect, [](const Rgb& c) { return c.brightness() > 40; });
 }
 
+// The trend graph of the current conditions on a 4.7-inch phone: its hatched
+// bars stand between 250 and 380 points from the top, and the info panel's
+// strips appear around its middle.
+constexpr PixelRect kTrendBars { 10, 250, 355, 130 };
+constexpr PixelRect kTrendPanel { 40, 290, 300, 50 };
+
+// The hatching's blue (or purple for a wide range) over the dark page.
+bool dash(const Rgb& c)
+{
+    return c.b > 50 && c.b > c.g + 25;
+}
+
+// The panel's chosen segment.
+bool orange(const Rgb& c)
+{
+    return c.r > 200 && c.g > 130 && c.g < 200 && c.b < 90;
+}
+
+TEST(DetailPagerWindow, ATapOnTheTrendGraphShowsItsPanelForAMoment)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-forecastdemo"),
+        .arguments = { "--page", "1" },
+        .device = "phone-4.7" });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+    ASSERT_TRUE(waitForOutput(*app, "detail-page 2", 10)) << app->output();
+
+    bool drawn = false;
+    auto graph
+        = app->waitForScreen([](const Screenshot& s) { return s.fraction(kTrendBars, dash) > 0.02; }, 15, &drawn);
+    ASSERT_TRUE(graph);
+    if (!drawn)
+        graph->save(::testing::TempDir() + "trend-graph.png");
+    ASSERT_TRUE(drawn) << "the trend graph's bars show";
+    EXPECT_LT(graph->fraction(kTrendPanel, orange), 0.001) << "no panel before the tap";
+
+    ASSERT_TRUE(app->click(187, 315));
+    bool shown = false;
+    auto panel
+        = app->waitForScreen([](const Screenshot& s) { return s.fraction(kTrendPanel, orange) > 0.01; }, 5, &shown);
+    ASSERT_TRUE(panel);
+    if (!shown)
+        panel->save(::testing::TempDir() + "trend-panel.png");
+    EXPECT_TRUE(shown) << "the info panel shows after the tap";
+
+    bool gone = false;
+    app->waitForScreen([](const Screenshot& s) { return s.fraction(kTrendPanel, orange) < 0.001; }, 10, &gone);
+    EXPECT_TRUE(gone) << "the panel vanishes by itself";
+
+    ASSERT_TRUE(app->close());
+    app->waitForExit(15);
+}
+
 TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
 {
     WindowHarness harness;
@@ -45,15 +100,17 @@ TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
     ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
     ASSERT_TRUE(waitForOutput(*app, "detail-page 2", 10)) << "every page is made" << app->output();
 
-    // The current conditions first: no bars.
-    auto before = app->waitForScreen([](const Screenshot& s) { return lit(s, kBarTracks) < 0.02; });
-    ASSERT_TRUE(before);
-    EXPECT_LT(lit(*before, kBarTracks), 0.02);
+    // The current conditions first: the trend graph, no day bars.
+    bool graph = false;
+    app->waitForScreen([](const Screenshot& s) { return s.fraction(kTrendBars, dash) > 0.02; }, 15, &graph);
+    EXPECT_TRUE(graph);
 
     // A click on the third tile of the strip (the day after tomorrow).
     ASSERT_TRUE(app->click(155, 580));
     bool shown = false;
-    auto day = app->waitForScreen([](const Screenshot& s) { return lit(s, kBarTracks) > 0.1; }, 15, &shown);
+    auto day = app->waitForScreen(
+        [](const Screenshot& s) { return lit(s, kBarTracks) > 0.1 && s.fraction(kTrendBars, dash) < 0.02; }, 15,
+        &shown);
     ASSERT_TRUE(day);
     EXPECT_TRUE(shown) << "the day's bars appear on the details page";
 

@@ -256,6 +256,8 @@ public:
 
     const std::vector<archiveItem>& m_parrPValues() const { return m_parrPValues_; }
     const std::vector<archiveItem>& m_parrTValues() const { return m_parrTValues_; }
+    void setM_parrPValues(std::vector<archiveItem> values) { m_parrPValues_ = std::move(values); }
+    void setM_parrTValues(std::vector<archiveItem> values) { m_parrTValues_ = std::move(values); }
     const std::vector<std::shared_ptr<EQItem>>& m_parrEQ() const { return m_parrEQ_; }
     const std::shared_ptr<roundArchive>& m_pRoundArchive() const { return m_pRoundArchive_; }
     const std::shared_ptr<tideParser>& m_pTideParser() const { return m_pTideParser_; }

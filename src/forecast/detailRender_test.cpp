@@ -11,6 +11,8 @@
 #include "forecast/ctrlDetailBar.h"
 #include "forecast/ctrlDetailDayNight.h"
 #include "forecast/ctrlDetailItem.h"
+#include "forecast/ctrlTrend.h"
+#include "forecast/ctrlTrendItem.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
@@ -105,6 +107,13 @@ protected:
             item->setM_text(std::string("Mostly sunny in the morning, clouds building in the afternoon"));
             item->setM_nightText(std::string("Partly cloudy, with a chance of a shower late"));
             ++day;
+        }
+        // The last day of pressure and temperature for the trend graph.
+        auto pressure = addItem(forecast, cityCode::kPressureArchive);
+        auto temperature = addItem(forecast, cityCode::kTemperatureArchive);
+        for (int h = 0; h < 24; ++h) {
+            pressure->setArchiveValue(h, 1013 - h / 4);
+            temperature->setArchiveValue(h, 17 - std::abs(12 - h) / 2);
         }
         return forecast;
     }
@@ -256,6 +265,7 @@ TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
             EXPECT_FALSE(details->chanceBar()->isHidden());
             EXPECT_FALSE(details->phaseTile()->isHidden());
             EXPECT_TRUE(details->ccPressureTile()->isHidden());
+            EXPECT_TRUE(details->trend()->isHidden());
             checkTexts(details, bounds, "day");
 
             // The current conditions: temperature, text and the three tiles.
@@ -265,6 +275,9 @@ TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
             EXPECT_TRUE(details->chanceBar()->isHidden());
             EXPECT_FALSE(details->ccPressureTile()->isHidden());
             EXPECT_FALSE(details->ccDescLabel()->isHidden());
+            ASSERT_TRUE(details->trend());
+            EXPECT_FALSE(details->trend()->isHidden());
+            EXPECT_TRUE(details->trend()->column(7)->hasPressure()) << "the last hour's pressure";
             checkTexts(details, bounds, "now");
 
             // The big icon with the description.

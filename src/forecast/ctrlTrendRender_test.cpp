@@ -1,0 +1,206 @@
+// The trend graph rendered offscreen on a phone and a tablet in four
+// languages: the hatched pressure bars, the temperature dots and the info
+// panel's strips must show, and every shown text must fit its label. The PNGs
+// stay in the build folder (trend-render/) for a look.
+#include "forecast/ctrlTrend.h"
+#include "forecast/ctrlTrendInfo.h"
+#include "forecast/ctrlTrendItem.h"
+
+#include "forecast/ForecastTestSupport.h"
+#include "forecast/ctrlDetailItem.h"
+
+#include "platform/base/Locale.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <filesystem>
+
+namespace {
+
+using SC = zx::DeviceProfile::ScreenClass;
+
+struct Language {
+    const char* code;
+    const char* locale;
+};
+
+struct Device {
+    SC screen;
+    const char* name;
+};
+
+class TrendRenderOnDevice : public ForecastTest, public testing::WithParamInterface<Device> {
+protected:
+    void TearDown() override
+    {
+        m_locale.reset();
+        ForecastTest::TearDown();
+    }
+
+    void use(const Device& device, const Language& language)
+    {
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(device.screen));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        std::string code = language.code;
+        std::string locale = language.locale;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
+        CTessalyLanguage::resetCache();
+        m_locale.reset();
+        m_locale.emplace(locale);
+    }
+
+    static std::vector<archiveItem> series(
+        std::initializer_list<double> past, std::initializer_list<double> coming, int unit)
+    {
+        std::vector<archiveItem> list;
+        int hour = -1;
+        for (double v : past) {
+            list.emplace_back(hour, v, unit);
+            hour -= 3;
+        }
+        hour = 1;
+        for (double v : coming) {
+            list.emplace_back(hour, v, unit);
+            hour += 3;
+        }
+        return list;
+    }
+
+    static std::string pngPath(const std::string& name)
+    {
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "trend-render";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
+
+    // Rows of the rectangle (window points) that hold a pixel of the dash colour.
+    static int dashRows(const zx::Image& image, const zx::Rect& rect, double scale, int& plainRows)
+    {
+        int rows = 0;
+        plainRows = 0;
+        for (int y = static_cast<int>(rect.origin.y * scale); y < static_cast<int>(rect.maxY() * scale); ++y) {
+            bool dash = false;
+            for (int x = static_cast<int>(rect.origin.x * scale); x < static_cast<int>(rect.maxX() * scale); ++x) {
+                zx::Color c = image.pixel(x, y);
+                if (c.b > 0.35 && c.b > c.g + 0.1)
+                    dash = true;
+            }
+            (dash ? rows : plainRows) += 1;
+        }
+        return rows;
+    }
+
+    static void checkLabels(ctrlTrend& trend, const zx::Rect& screen)
+    {
+        for (auto& column : trend.columns()) {
+            for (zx::Label* label : { column->hourLabel(), column->pressLabel() }) {
+                if (label->text().empty() || label->alpha() < 0.01)
+                    continue;
+                SCOPED_TRACE(label->text());
+                zx::Font font = label->font().withSize(label->displayedFontSize());
+                zx::Size needed = label->numberOfLines() == 1
+                    ? zx::TextLayout::measure(label->text(), font)
+                    : zx::TextLayout::measure(label->text(), font, label->bounds().size.width);
+                EXPECT_LE(needed.width, label->bounds().size.width + 0.5) << "cut";
+                zx::Rect r = label->convertRectToView(label->bounds(), nullptr);
+                EXPECT_GE(r.origin.x, screen.origin.x - 0.5);
+                EXPECT_LE(r.maxX(), screen.maxX() + 0.5);
+            }
+        }
+    }
+
+    std::optional<zx::ScopedLocale> m_locale;
+};
+
+TEST_P(TrendRenderOnDevice, BarsDotsAndPanelShowInEveryLanguage)
+{
+    setNow(at(13, 40));
+    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    auto cfg = cfgService::sharedCfgService();
+    cfg->setCCGraphOptions(2);
+    cfg->setTrend(0);
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.code);
+        use(GetParam(), language);
+        zx::Rect bounds = zx::Screen::mainScreen().bounds();
+        auto window = zx::Window::create(bounds);
+        window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+        window->makeKeyAndVisible();
+        double height = cfgService::isIPad() ? cfgService::scaleX(150) : 160;
+        zx::Rect frame { cfgService::scaleX(2), 80, bounds.size.width - cfgService::scaleX(5), height };
+        auto trend = ctrlTrend::create(frame, CTessalyLanguage::sharedLanguage(), cfg, 0);
+        window->addSubview(trend);
+
+        auto item = tile();
+        item->setM_ePressUnits(4);
+        item->setM_eTempUnits(1);
+        item->setM_pCurrentTime(at(13, 40));
+        item->setM_parrPValues(series(
+            { 1012, 1011, 1011, 1010, 1010, 1011, 1011, 1012 }, { 1013, 1014, 1014, 1015, 1014, 1013, 1013, 1012 }, 4));
+        item->setM_parrTValues(series({ 17, 16, 15, 13, 12, 12, 14, 16 }, { 19, 20, 21, 20, 18, 16, 14, 13 }, 0));
+        item->setM_dPressure(1013);
+        item->setdTemp(18);
+        trend->Load(item.get());
+
+        zx::OffscreenHost host;
+        host.renderFrame();
+        zx::RunLoop::main().advanceAndRun(0.5);
+        auto image = host.renderFrame();
+        ASSERT_TRUE(image);
+        std::string stem = zx::format("trend-%@-%@", std::string(GetParam().name), std::string(language.code));
+        host.writePNG(pngPath(stem + ".png"));
+        double scale = image->pixelWidth() / bounds.size.width;
+
+        // Column 2 (-4 hours) has a bar of stripes: rows with the dash colour
+        // and rows between them without.
+        ctrlTrendItem* column = trend->column(2);
+        zx::Rect bar = column->convertRectToView(column->barRect(), nullptr);
+        ASSERT_FALSE(bar.isEmpty());
+        int plain = 0;
+        int dashes = dashRows(*image, bar, scale, plain);
+        EXPECT_GT(dashes, 3) << "dash rows";
+        EXPECT_GT(plain, 3) << "gaps between the dashes";
+
+        // The dot of the present column is lighter than the background.
+        ctrlTrendItem* now = trend->column(4);
+        zx::Point dot = now->convertPointToView(now->dotPoint(), nullptr);
+        zx::Color c = image->pixel(static_cast<int>(dot.x * scale), static_cast<int>(dot.y * scale));
+        EXPECT_GT(c.r + c.g + c.b, 3 * 0.2) << "dot marker";
+        checkLabels(*trend, bounds);
+
+        // A tap brings up the panel with its two strips over the graph.
+        zx::Point centre { frame.size.width / 2, frame.size.height / 2 };
+        zx::Point inWindow = trend->convertPointToView(centre, window.get());
+        trend->doClick({ inWindow.x, inWindow.y - ctrlDetailItem::getDefaultHeight(0, 0) }, 0);
+        ASSERT_TRUE(trend->infoPanel()->isActive());
+        host.renderFrame();
+        zx::RunLoop::main().advanceAndRun(0.3);
+        auto shown = host.renderFrame();
+        host.writePNG(pngPath(stem + "-panel.png"));
+        zx::Rect strip = trend->infoPanel()->convertRectToView(trend->infoPanel()->windowStrip()->frame(), nullptr);
+        int orange = 0;
+        for (int y = static_cast<int>(strip.origin.y * scale); y < static_cast<int>(strip.maxY() * scale); y += 2) {
+            for (int x = static_cast<int>(strip.origin.x * scale); x < static_cast<int>(strip.maxX() * scale); x += 2) {
+                zx::Color p = shown->pixel(x, y);
+                if (p.r > 0.8 && p.g > 0.5 && p.g < 0.8 && p.b < 0.3)
+                    ++orange;
+            }
+        }
+        EXPECT_GT(orange, 20) << "the chosen window's segment shows";
+        window->setHidden(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TrendRenderOnDevice,
+    testing::Values(
+        Device { SC::Phone4_7, "phone4_7" }, Device { SC::Phone4, "phone4" }, Device { SC::Pad12_9, "pad12_9" }),
+    [](const testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+
+} // namespace
