@@ -2,8 +2,9 @@
 // start hands its URL ("ZephyrixClock://daywidget", ...) to the running one and
 // exits. Without a display (or with --png) it renders the main screen into a
 // PNG; with --print it prints the forecasts of the saved locations instead.
-// In the window, B sends the application to the background and back, and the
-// left and right arrow keys page through the saved locations.
+// In the window, B sends the application to the background and back, the
+// left and right arrow keys page through the saved locations, and U switches
+// the temperature unit.
 
 #include "app/DesktopShell.h"
 #include "app/SingleInstance.h"
@@ -155,6 +156,18 @@ std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std:
     return 1;
 }
 
+// U switches between Celsius and Fahrenheit until the settings screens can:
+// saved at once, so the widgets show it at their next refresh.
+void switchTemperatureUnits(ZephyrixClockViewController& screen)
+{
+    constexpr int kCelsius = 1;
+    constexpr int kFahrenheit = 2;
+    auto cfg = cfgService::sharedCfgService();
+    cfg->setTempUnits(cfg->getTempUnits() == kCelsius ? kFahrenheit : kCelsius);
+    cfg->savePrefs();
+    screen.preferencesViewControllerDidFinishWithPage(nullptr, 0);
+}
+
 int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
 {
     zx::SdlHost host;
@@ -168,6 +181,10 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
             return true;
         }
         auto* screen = delegate.getWeatherViewController();
+        if (key.key == "U" && screen) {
+            switchTemperatureUnits(*screen);
+            return true;
+        }
         return screen && screen->keyPressed(key.key);
     });
     // For the start-up benchmark: the time the first frame that shows the

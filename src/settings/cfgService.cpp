@@ -24,6 +24,14 @@ constexpr const char* kLocationsKey = "ls";
 constexpr const char* kProxyPasswordKey = "proxypass";
 constexpr const char* kEmptyList = "<sl></sl>";
 
+// The widgets publish their own position fix in the app group under these
+// keys. A widget's settings never carry them: a save would otherwise write the
+// fix it loaded back over a newer one that another widget published since.
+bool isPublishedFixKey(const std::string& key)
+{
+    return key.rfind("widget_", 0) == 0;
+}
+
 std::atomic<int> s_widgetType { 0 };
 
 std::mutex& classLock()
@@ -146,6 +154,7 @@ void cfgService::loadPrefsEx(bool fromGroup)
     if (fromGroup) {
         auto defaults = group();
         m_mapPrefs = defaults ? defaults->dictionaryRepresentation() : zx::PlistDict {};
+        std::erase_if(*m_mapPrefs, [](const auto& entry) { return isPublishedFixKey(entry.first); });
         // The group never carries the password; keep the one this program had.
         if (keptPassword && !m_mapPrefs->contains(kProxyPasswordKey))
             (*m_mapPrefs)[kProxyPasswordKey] = *keptPassword;
@@ -277,7 +286,7 @@ void cfgService::copyToGroup(const zx::PlistDict& prefs)
     if (!defaults)
         return;
     for (const auto& [key, value] : prefs) {
-        if (key != kProxyPasswordKey)
+        if (key != kProxyPasswordKey && !isPublishedFixKey(key))
             defaults->setObject(key, value);
     }
     // An older copy may still hold a password; the group must not keep it.

@@ -70,6 +70,35 @@ bool SdlHost::open(const std::string& title, double windowScale)
     return true;
 }
 
+bool SdlHost::openPanel(const std::string& title, const PanelOptions& options, double windowScale)
+{
+    m_panel = options;
+    if (!open(title, windowScale)) {
+        m_panel.reset();
+        return false;
+    }
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowResizable(m_window, SDL_FALSE);
+#if SDL_VERSION_ATLEAST(2, 0, 16)
+    SDL_SetWindowAlwaysOnTop(m_window, options.alwaysOnTop ? SDL_TRUE : SDL_FALSE);
+#endif
+    setPanelSize(options.size);
+    if (options.position)
+        SDL_SetWindowPosition(m_window, int(std::lround(options.position->x)), int(std::lround(options.position->y)));
+    return true;
+}
+
+void SdlHost::setPanelSize(Size size)
+{
+    if (!m_panel || size.width <= 0 || size.height <= 0)
+        return;
+    m_panel->size = size;
+    if (m_window)
+        SDL_SetWindowSize(
+            m_window, int(std::lround(size.width * m_windowScale)), int(std::lround(size.height * m_windowScale)));
+    m_compositor.setNeedsRedraw();
+}
+
 Point SdlHost::toScreen(int x, int y) const
 {
     return Point(x / m_windowScale, y / m_windowScale);
@@ -117,8 +146,9 @@ void SdlHost::frame()
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
     if (width <= 0 || height <= 0)
         return;
-    Rect bounds = Screen::mainScreen().bounds();
-    double scale = double(width) / bounds.width();
+    // A panel shows the screen's top-left part at the window's scale.
+    double pointsWide = m_panel ? m_panel->size.width : Screen::mainScreen().bounds().width();
+    double scale = double(width) / pointsWide;
     if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
         if (m_texture)
             SDL_DestroyTexture(m_texture);
@@ -277,6 +307,8 @@ void SdlHost::turnTo(DeviceProfile::Orientation orientation)
 // A desktop window dragged into the other shape turns the device.
 void SdlHost::windowResized(int width, int height)
 {
+    if (m_panel)
+        return;
     bool landscape = width > height;
     if (width == height || landscape == Screen::mainScreen().profile().isLandscape())
         return;
@@ -285,6 +317,10 @@ void SdlHost::windowResized(int width, int height)
 
 void SdlHost::resizeToScreen()
 {
+    if (m_panel) {
+        setPanelSize(m_panel->size);
+        return;
+    }
     Rect bounds = Screen::mainScreen().bounds();
     SDL_SetWindowSize(
         m_window, int(std::lround(bounds.width() * m_windowScale)), int(std::lround(bounds.height() * m_windowScale)));

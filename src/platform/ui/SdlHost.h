@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -44,6 +45,18 @@ public:
 
     // Opens the window; windowScale is desktop pixels per point ($ZX_WINDOW_SCALE, else 1).
     bool open(const std::string& title, double windowScale = 0);
+    // Opens a panel instead: an undecorated window of the given size in points
+    // that shows the top-left part of the screen (a desktop applet), kept
+    // above other windows when asked, at a desktop position when one is given.
+    struct PanelOptions {
+        Size size;
+        bool alwaysOnTop { false };
+        std::optional<Point> position;
+    };
+    bool openPanel(const std::string& title, const PanelOptions& options, double windowScale = 0);
+    // A panel takes a new size (its content grew or shrank).
+    void setPanelSize(Size size);
+    bool isPanel() const { return m_panel.has_value(); }
     // Runs frames and events until closed; answers the exit status.
     int run();
     void stop() { m_running = false; }
@@ -91,6 +104,7 @@ private:
     std::function<void(bool)> m_visibilityHandler;
     std::function<void(unsigned)> m_frameHandler;
     bool m_visible { true };
+    std::optional<PanelOptions> m_panel;
 };
 
 }

@@ -67,3 +67,33 @@ TEST(SdlHost, MouseBecomesTouchAndStillScreensAreNotRedrawn)
     EXPECT_LE(host.framesDrawn(), 3u);
     RunLoop::main().reset();
 }
+
+// A panel shows the screen's top-left part in a window of its own size; the
+// mouse still lands on the view under it, in points.
+TEST(SdlHost, APanelShowsTheTopLeftOfTheScreen)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = Window::create(Screen::mainScreen().bounds());
+    auto target = std::make_shared<Tapped>(Rect(150, 80, 40, 30));
+    window->addSubview(target);
+    window->makeKeyAndVisible();
+
+    SdlHost host;
+    ASSERT_TRUE(host.openPanel("panel", { .size = { 200, 120 }, .alwaysOnTop = true }, 2));
+    EXPECT_TRUE(host.isPanel());
+    host.setPanelSize({ 220, 140 });
+    RunLoop::main().postAfter(0.1, [] {
+        // Window pixels at scale 2: the point (160, 90).
+        push(mouseButton(SDL_MOUSEBUTTONDOWN, 320, 180));
+        push(mouseButton(SDL_MOUSEBUTTONUP, 320, 180));
+    });
+    RunLoop::main().postAfter(0.4, [] {
+        SDL_Event quit {};
+        quit.type = SDL_QUIT;
+        push(quit);
+    });
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_EQ(target->began, 1);
+    EXPECT_GE(host.framesDrawn(), 1u);
+    RunLoop::main().reset();
+}

@@ -34,14 +34,16 @@ zx::ImagePtr fileImage(const std::string& path, double scale)
     return zx::Image::load(path, scale);
 }
 
-// The widgets look their images up by file, at the screen's resolution.
+// The widgets look their images up by file, at the screen's resolution; a
+// picture drawn as SVG only (most of the artwork) comes from the named images.
 zx::ImagePtr namedLookup(const std::string& name)
 {
     if (!cfgService::isWidgetType(kAnyWidget))
         return zx::Image::named(name);
-    if (cfgService::isRetinaDisplay())
-        return fileImage(zx::format("%@/%@@2x.png", imagesFolder(), name), 2.0);
-    return fileImage(zx::format("%@/%@.png", imagesFolder(), name), 1.0);
+    zx::ImagePtr image = cfgService::isRetinaDisplay()
+        ? fileImage(zx::format("%@/%@@2x.png", imagesFolder(), name), 2.0)
+        : fileImage(zx::format("%@/%@.png", imagesFolder(), name), 1.0);
+    return image ? image : zx::Image::named(name);
 }
 
 zx::ImagePtr padImage(const std::string& name)

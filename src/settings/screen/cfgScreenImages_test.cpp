@@ -87,4 +87,22 @@ TEST_F(cfgScreenImages, WidgetsLoadTheRetinaFileThemselves)
     EXPECT_TRUE(cfgScreen::imageNamedForPhone(std::string("sun")));
 }
 
+TEST_F(cfgScreenImages, WidgetsFindPicturesDrawnAsSvgOnly)
+{
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                      "<rect width='16' height='16' fill='#f80'/></svg>";
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(m_root + "/images/moon-cloud.svg", svg));
+    image("sun@2x.png", 20);
+    zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone4_7) };
+    cfgService::setWidgetType(4);
+    auto moon = cfgScreen::imageNamedForDevice(std::string("moon-cloud"));
+    ASSERT_TRUE(moon);
+    EXPECT_DOUBLE_EQ(moon->size().width, 16.0);
+    // A PNG file that exists is still the widget's first choice.
+    auto sun = cfgScreen::imageNamedForDevice(std::string("sun"));
+    ASSERT_TRUE(sun);
+    EXPECT_EQ(sun->scale(), 2.0);
+    EXPECT_EQ(cfgScreen::imageNamedForDevice(std::string("absent")), nullptr);
+}
+
 } // namespace

@@ -1,0 +1,220 @@
+// A widget program: the clock widget (ZX_WIDGET_TYPE 1), the day widget (2)
+// or the now widget (4), built from the same source. In a desktop session it
+// is a small undecorated panel that shows its location's weather from the
+// application's shared settings, switches between compact and expanded
+// display with the chevron in its header, refreshes at the update interval
+// and opens the application at its view when clicked. Without a display (or
+// with --png) it renders the panel into a PNG.
+
+#include "widget/TodayViewController.h"
+#include "widget/WidgetDesktopHost.h"
+
+#include "clock/weatherServiceFeed.h"
+#include "forecast/ctrlDetail.h"
+#include "i18n/TranslatorSettingsBridge.h"
+#include "settings/cfgService.h"
+
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SdlHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#ifndef ZX_WIDGET_TYPE
+#error "ZX_WIDGET_TYPE must be 1, 2 or 4"
+#endif
+
+namespace {
+
+constexpr int kWidgetType = ZX_WIDGET_TYPE;
+
+const char* programName()
+{
+    switch (kWidgetType) {
+    case 2:
+        return zx::Paths::dayWidget;
+    case 4:
+        return zx::Paths::nowWidget;
+    default:
+        return zx::Paths::clockWidget;
+    }
+}
+
+struct Arguments {
+    std::string png;
+    double wait { 15 };
+    bool expanded { false };
+    bool onTop { false };
+    std::optional<double> refresh;
+    std::optional<zx::Point> position;
+};
+
+int usage()
+{
+    std::fprintf(stderr,
+        "usage: %s [--expanded] [--on-top] [--at X,Y] [--refresh SECONDS] | --png FILE [--expanded] [--wait SECONDS]\n",
+        programName());
+    return 2;
+}
+
+std::optional<Arguments> parse(int argc, char** argv)
+{
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        bool more = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--expanded")) {
+            arguments.expanded = true;
+        } else if (!std::strcmp(argv[i], "--on-top")) {
+            arguments.onTop = true;
+        } else if (!std::strcmp(argv[i], "--png") && more) {
+            arguments.png = argv[++i];
+        } else if (!std::strcmp(argv[i], "--wait") && more) {
+            arguments.wait = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--refresh") && more) {
+            arguments.refresh = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--at") && more) {
+            double x = 0, y = 0;
+            if (std::sscanf(argv[++i], "%lf,%lf", &x, &y) != 2)
+                return std::nullopt;
+            arguments.position = zx::Point(x, y);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return arguments;
+}
+
+double monotonicSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The application's program lies beside this one in a build or an install.
+std::string applicationProgram()
+{
+    char path[4096] = {};
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length > 0) {
+        std::string self(path, size_t(length));
+        std::string beside = self.substr(0, self.find_last_of('/') + 1) + "zephyrixclock";
+        if (zx::FileUtil::exists(beside))
+            return beside;
+    }
+    return "zephyrixclock";
+}
+
+// Shown once the widget's first load has reported (a line with its status).
+bool statusShown(const WidgetDesktopHost& host)
+{
+    auto* widget = host.widget();
+    return widget && widget->m_plblStatus() && !widget->m_plblStatus()->text().empty();
+}
+
+// Resident memory in kB (for the start-up benchmark's refresh rounds).
+long residentKilobytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void printStatus(const WidgetDesktopHost& host)
+{
+    auto* widget = host.widget();
+    std::string line = widget && widget->m_plblStatus() ? widget->m_plblStatus()->text() : std::string();
+    auto cfg = cfgService::sharedCfgService();
+    std::printf("%s: refresh %u: units %d: rss %ld kB: %s\n", programName(), host.refreshCount(), cfg->getTempUnits(),
+        residentKilobytes(), line.c_str());
+    std::fflush(stdout);
+}
+
+int renderPNG(WidgetDesktopHost& host, const Arguments& arguments)
+{
+    zx::RunLoop::main().runUntil([&] { return statusShown(host); }, arguments.wait);
+    // Let the content settle before the picture.
+    zx::RunLoop::main().runFor(0.5);
+    auto image = host.renderPanel(2.0);
+    if (!image || !image->writePNG(arguments.png)) {
+        std::fprintf(stderr, "%s: could not write %s\n", programName(), arguments.png.c_str());
+        return 1;
+    }
+    printStatus(host);
+    return 0;
+}
+
+int runPanel(WidgetDesktopHost& host, const Arguments& arguments)
+{
+    zx::SdlHost window;
+    zx::SdlHost::PanelOptions options { host.panelSize(), arguments.onTop, arguments.position };
+    host.setPanelSizeHandler([&window](zx::Size size) { window.setPanelSize(size); });
+    host.setRefreshHandler([&host] { printStatus(host); });
+    if (std::getenv("ZX_EXIT_AFTER_FIRST_FRAME")) {
+        window.setFrameHandler([&window, &host](unsigned) {
+            if (!statusShown(host))
+                return;
+            std::printf("first-frame %.6f\n", monotonicSeconds());
+            std::fflush(stdout);
+            window.stop();
+        });
+    }
+    if (!window.openPanel(programName(), options)) {
+        std::fprintf(stderr, "%s: no window could be opened\n", programName());
+        return 1;
+    }
+    host.startRefreshTimer(arguments.refresh.value_or(WidgetDesktopHost::refreshInterval()));
+    return window.run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto arguments = parse(argc, argv);
+    if (!arguments)
+        return usage();
+    zx::Paths::setProgram(programName());
+    cfgService::setWidgetType(kWidgetType);
+    connectTranslatorToSettings();
+    weatherServiceFeed::install();
+    ctrlDetail::install();
+    auto& application = zx::Application::shared();
+    application.setProgramForScheme(TodayViewController::kURLScheme, { applicationProgram() });
+    application.dispatchDidFinishLaunching({});
+    application.dispatchDidBecomeActive();
+
+    bool headless = !arguments->png.empty() || !zx::SdlHost::isDisplayAvailable();
+    if (headless && arguments->png.empty())
+        arguments->png = std::string(programName()) + ".png";
+
+    int status = 0;
+    {
+        WidgetDesktopHost host;
+        host.context().setURLOpener([&application](const std::string& url) { return application.openURL(url); });
+        host.start(arguments->expanded ? WidgetExtensionContext::kDisplayModeExpanded
+                                       : WidgetExtensionContext::kDisplayModeCompact);
+        if (headless) {
+            status = renderPNG(host, *arguments);
+        } else {
+            printStatus(host);
+            status = runPanel(host, *arguments);
+        }
+    }
+    std::fflush(nullptr);
+    // Reload workers may still be running; end here rather than destroy what they use.
+    std::_Exit(status);
+}

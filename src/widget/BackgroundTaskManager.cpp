@@ -1,0 +1,7 @@
+#include "widget/BackgroundTaskManager.h"
+
+BackgroundTaskManager& BackgroundTaskManager::sharedBackgroundTaskManager()
+{
+    static BackgroundTaskManager* manager = new BackgroundTaskManager();
+    return *manager;
+}

@@ -1,0 +1,7 @@
+#include "widget/LocationShareModel.h"
+
+LocationShareModel& LocationShareModel::sharedModel()
+{
+    static LocationShareModel* model = new LocationShareModel();
+    return *model;
+}
