@@ -37,7 +37,7 @@ std::string applicationSettings(const WindowHarness& harness)
     return {};
 }
 
-// The view the application saved last ("clock", "days", ...).
+// The view the application saved last ("clocks", "days", ...).
 std::string savedMode(const WindowHarness& harness)
 {
     std::smatch match;
@@ -77,7 +77,7 @@ struct WidgetProgram {
 
 constexpr WidgetProgram kWidgets[] = {
     { "zephyrixfcwidget", "days", 20, 20 },
-    { "zephyrixwidget", "clock", 20, 220 },
+    { "zephyrixwidget", "clocks", 20, 220 },
     { "zephyrixnowwidget", "days", 20, 420 },
 };
 
@@ -120,9 +120,11 @@ TEST(WidgetsWindow, WidgetsFollowTheApplicationAndOpenIt)
     auto& day = *widgets.front();
     int compactHeight = day.frame().height;
     auto compactFrame = day.frame();
-    ASSERT_TRUE(day.click(compactFrame.width - 30, 12));
+    ASSERT_TRUE(day.click(compactFrame.width - 30, 12))
+        << compactFrame.x << "," << compactFrame.y << " " << compactFrame.width << "x" << compactFrame.height;
     EXPECT_TRUE(waitFor([&] { return day.frame().height > compactHeight; }, 10)) << day.output();
-    ASSERT_TRUE(day.click(compactFrame.width - 30, 12));
+    // Elsewhere on the chevron: a pointer that does not move makes no click.
+    ASSERT_TRUE(day.click(compactFrame.width - 40, 14));
     EXPECT_TRUE(waitFor([&] { return day.frame().height == compactHeight; }, 10)) << day.output();
 
     // A click on the content brings the application to the widget's view.
