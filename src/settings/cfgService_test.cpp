@@ -79,7 +79,9 @@ TEST_F(cfgServiceStore, LoadsOnceUntilToldToReload)
     EXPECT_EQ(store->getClockMode(), 5);
 }
 
-TEST_F(cfgServiceStore, LoadingFromTheGroupTakesEveryKeyAndASaveKeepsThem)
+// Every key but the widgets' published position fix, which only the widgets
+// read from the group: a save must never write an older fix over a newer one.
+TEST_F(cfgServiceStore, LoadingFromTheGroupTakesEveryKeyButThePublishedFix)
 {
     m_group->setObject("widget_latitude", zx::PlistValue(48.5));
     m_group->setString("clockmodeWidget", "uv");
@@ -90,14 +92,17 @@ TEST_F(cfgServiceStore, LoadingFromTheGroupTakesEveryKeyAndASaveKeepsThem)
     store->setNeedsReload();
     store->loadPrefsEx(true);
     EXPECT_EQ(store->getClockModeWidget(), 3);
-    EXPECT_DOUBLE_EQ(store->realForKey("widget_latitude", 0), 48.5);
+    EXPECT_DOUBLE_EQ(store->realForKey("widget_latitude", 0), 0);
     ASSERT_EQ(store->count(), 1);
     EXPECT_EQ(store->getLocation(0)->m_pName(), "NY");
 
+    m_group->setObject("widget_latitude", zx::PlistValue(49.25));
+    m_group->synchronize();
     store->savePrefs();
     zx::PlistDict saved = readPrefsFile(prefsPath());
-    EXPECT_TRUE(saved.contains("widget_latitude"));
+    EXPECT_FALSE(saved.contains("widget_latitude"));
     EXPECT_EQ(stringIn(saved, "clockmodeWidget"), "uv");
+    EXPECT_DOUBLE_EQ(freshGroupReader()->real("widget_latitude"), 49.25);
 }
 
 TEST_F(cfgServiceStore, ARemovedKeyStaysInTheGroup)

@@ -206,6 +206,7 @@ TEST_F(TodayViewControllerTest, ClockWidgetSwitchesBetweenStripAndClock)
     ASSERT_TRUE(widget.m_pForecastCtrl());
     EXPECT_FALSE(widget.m_pClockCtrl());
 
+    trackControls();
     m_context->setWidgetActiveDisplayMode(kExpanded);
     widget.widgetActiveDisplayModeDidChange(kExpanded, expandedMaximum());
     ASSERT_TRUE(widget.m_pClockCtrl());
@@ -219,6 +220,7 @@ TEST_F(TodayViewControllerTest, ClockWidgetSwitchesBetweenStripAndClock)
     widget.checkMultivewDisplayMode(kExpanded);
     EXPECT_EQ(widget.m_pClockCtrl(), clock);
 
+    trackControls();
     m_context->setWidgetActiveDisplayMode(kCompact);
     widget.widgetActiveDisplayModeDidChange(kCompact, compactMaximum());
     EXPECT_FALSE(widget.m_pClockCtrl());

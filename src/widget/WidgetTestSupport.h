@@ -24,10 +24,12 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 class WidgetTest : public ::testing::Test {
 protected:
@@ -123,19 +125,41 @@ protected:
         if (!m_widget)
             return;
         m_widget->viewWillDisappear(false);
+        // Reloads keep their control until they end; none may outlive the test.
+        trackControls();
+        auto controls = std::move(m_controls);
+        m_controls.clear();
         std::weak_ptr<TodayViewController> gone = m_widget;
         m_widget.reset();
         // Layout checks and held names keep the controller for their 2 s.
         zx::RunLoop::main().advanceAndRun(3.0);
         EXPECT_TRUE(zx::RunLoop::main().runUntil([&] { return gone.expired(); }, 20));
+        EXPECT_TRUE(zx::RunLoop::main().runUntil(
+            [&] { return std::all_of(controls.begin(), controls.end(), [](const auto& c) { return c.expired(); }); },
+            30));
         zx::RunLoop::main().runFor(0.05);
     }
 
     void settle() { zx::RunLoop::main().runFor(0.05); }
+
+    // Remembers the widget's controls now, so that the test waits for their
+    // reloads even when the widget drops them before it ends.
+    void trackControls()
+    {
+        if (!m_widget)
+            return;
+        for (zx::View* control :
+            { static_cast<zx::View*>(m_widget->m_pClockCtrl()), static_cast<zx::View*>(m_widget->m_pForecastCtrl()),
+                static_cast<zx::View*>(m_widget->m_pNowForecastCtrl()) }) {
+            if (control)
+                m_controls.push_back(control->shared_from_this());
+        }
+    }
 
     zx::SampleService m_service;
     zx::ScopedManualClock m_clock;
     std::shared_ptr<WidgetExtensionContext> m_context;
     std::shared_ptr<TodayViewController> m_widget;
     std::vector<std::string> m_opened;
+    std::vector<std::weak_ptr<zx::View>> m_controls;
 };
