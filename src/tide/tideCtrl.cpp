@@ -1,0 +1,592 @@
+#include "tide/tideCtrl.h"
+
+#include "tide/UILineChartViewController.h"
+#include "tide/UITideRoundCtrl.h"
+#include "tide/UITideVerticalCtrl.h"
+
+#include "clock/clockStatusNotify.h"
+#include "controls/UISimpleTab.h"
+#include "controls/conformsToClockStatusNotify.h"
+#include "feeds/cityCode.h"
+#include "feeds/feedInfo.h"
+#include "feeds/sWxMapParams.h"
+#include "feeds/tideParser.h"
+#include "feeds/weatherService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+#include "settings/screen/cfgScreen.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Format.h"
+#include "platform/base/TimeZone.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/URLLauncher.h"
+
+#include <cmath>
+
+namespace {
+
+std::string translate(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+tideCtrl::Text nonEmpty(const tideCtrl::Text& text)
+{
+    return text && !text->empty() ? text : std::nullopt;
+}
+
+bool isWidgetBuild()
+{
+    return cfgService::getWidgetType() != 0;
+}
+
+} // namespace
+
+tideCtrl::tideCtrl(const zx::Rect& frame, Text location, Text locationGUID, Text name, int32_t version)
+    : zx::View(frame)
+{
+    initWithFrameExWithOptions(frame, std::move(location), std::move(locationGUID), std::move(name), false, version);
+}
+
+tideCtrl::~tideCtrl()
+{
+    if (m_pTideGraph)
+        m_pTideGraph->setDelegate(nullptr);
+    if (m_pRoundCtrl) {
+        m_pRoundCtrl->stopTimer(true);
+        m_pRoundCtrl->setDelegate(nullptr);
+    }
+    if (m_pVerticalCtrl)
+        m_pVerticalCtrl->setDelegate(nullptr);
+    if (m_pBar)
+        m_pBar->setDelegate(nullptr);
+}
+
+void tideCtrl::initWithFrameExWithOptions(
+    const zx::Rect& frame, Text location, Text locationGUID, Text name, bool updateSize, int32_t version)
+{
+    m_etcv_ = version;
+    if (frame.isEmpty())
+        m_etdc_ = 1;
+    double bottom = version == 1 ? 0 : (cfgService::isIPad() ? 50 : 51);
+    double top = isWidgetBuild() && version != 1 ? cfgScreen::headerHeight() : 0;
+    zx::Rect graphFrame(0, top, frame.width(), frame.height() - bottom - top);
+    if (updateSize) {
+        if (m_etdc_ != 0)
+            return;
+        for (auto* view :
+            std::initializer_list<zx::View*> { m_pTideGraph.get(), m_pRoundCtrl.get(), m_pVerticalCtrl.get() }) {
+            if (view)
+                view->setFrame(graphFrame);
+        }
+        if (m_pBar)
+            m_pBar->setFrame(zx::Rect(0, frame.height() - 50, frame.width(), bottom));
+        if (m_pTideGraph && cfgService::isIPad())
+            m_pTideGraph->layoutSubviewsForced();
+        return;
+    }
+    setFrame(frame);
+    m_CRC_ = 0;
+    m_devOrientation = 0;
+    m_esStatus_ = kStatusNone;
+    m_pstrLocation_ = location;
+    m_pstrLocationForeca_.reset();
+    m_pstrLocationWSI_.reset();
+    m_pstrLocationGUID_ = locationGUID ? locationGUID : location;
+    m_pstrLocationName_ = name;
+    m_dtFeedTime_.reset();
+    m_expiredTime = 9;
+    m_blfireLocationNameChanged = false;
+    setOpaque(false);
+    if (m_etdc_ != 1) {
+        m_pTideGraph = UILineChartViewController::create(graphFrame, version);
+        m_pTideGraph->setDelegate(this);
+        addSubview(m_pTideGraph);
+    }
+    if (!isWidgetBuild() || version == 1)
+        return;
+    if (m_pTideGraph)
+        m_pTideGraph->setHidden(true);
+    m_pRoundCtrl = UITideRoundCtrl::create(graphFrame, m_etdc_);
+    m_pRoundCtrl->setDelegate(this);
+    m_pRoundCtrl->setHidden(true);
+    addSubview(m_pRoundCtrl);
+    if (m_etdc_ == 1)
+        return;
+    m_pVerticalCtrl = UITideVerticalCtrl::create(graphFrame);
+    m_pVerticalCtrl->setDelegate(this);
+    m_pVerticalCtrl->setHidden(true);
+    addSubview(m_pVerticalCtrl);
+    m_pBar = UISimpleTabBar::create(zx::Rect(0, frame.height() - 50, frame.width(), bottom));
+    m_pBar->setDelegate(this);
+    addSubview(m_pBar);
+    loadTabs();
+}
+
+void tideCtrl::layoutSubviews()
+{
+    zx::View::layoutSubviews();
+    layoutSubviewsForced();
+}
+
+void tideCtrl::layoutSubviewsForced()
+{
+    initWithFrameExWithOptions(frame(), m_pstrLocation_, m_pstrLocationGUID_, m_pstrLocationName_, true, m_etcv_);
+}
+
+// ---- Days ------------------------------------------------------------------------------------------
+
+double tideCtrl::todayUTC(double now)
+{
+    return zx::Calendar::gmt().startOfDay(zx::Date(now)).timeIntervalSince1970();
+}
+
+double tideCtrl::todayLocal(double saveDate, int32_t localOffset)
+{
+    return zx::Calendar::gmt().startOfDay(zx::Date(saveDate + localOffset)).timeIntervalSince1970();
+}
+
+double tideCtrl::chosenDay(const Text& guid, bool local, bool alwaysToday)
+{
+    auto store = cfgService::sharedCfgService();
+    auto where = store->getLocation(store->getLocationIndex(guid));
+    if (!where)
+        return 0;
+    double now = zx::Date::now().timeIntervalSince1970();
+    if (alwaysToday || choiceExpired(where->m_dSaveDate(), now)) {
+        where->setM_dSaveDate(now);
+        where->setM_dDate(local ? todayLocal(now, zx::TimeZone::local().secondsFromGMT(zx::Date(now))) : todayUTC(now));
+        store->savePrefs();
+    }
+    double day = where->m_dDate();
+    if (local)
+        day = zx::Calendar::gmt().startOfDay(zx::Date(day)).timeIntervalSince1970();
+    return day;
+}
+
+// ---- Loading ---------------------------------------------------------------------------------------
+
+void tideCtrl::Load(feedInfo* feed)
+{
+    m_dtFeedTime_.reset();
+    m_CRC_ = 0;
+    if (!feed)
+        return;
+    auto tides = feed->m_tideItems();
+    m_CRC_ = tides ? tides->getCRC() : 0;
+    Text code = m_pstrLocation_;
+    if (!code)
+        code = feed->m_strLocation();
+    if (m_pTideGraph && !m_pTideGraph->isHidden()) {
+        if (m_etcv_ == 1) {
+            m_pTideGraph->setM_blDetailsForDarkBackground(m_blDetailsForDarkBackground_);
+            m_pTideGraph->setName(m_pstrLocationName_);
+        }
+        Text guid = m_pstrLocationGUID_ ? m_pstrLocationGUID_ : feed->m_strLocationGUID();
+        double day = chosenDay(guid, true, m_etcv_ == 1);
+        m_pTideGraph->setLocation(code, m_pstrLocationName_, tides.get(), day);
+        m_pTideGraph->loadView();
+        m_pTideGraph->viewWillAppear(false);
+    }
+    if (m_pVerticalCtrl && !m_pVerticalCtrl->isHidden()) {
+        m_pVerticalCtrl->setLocation(m_pstrLocation_, m_pstrLocationName_, tides.get(), 0);
+        m_pVerticalCtrl->loadView();
+    }
+    if (m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == 1)) {
+        m_pRoundCtrl->setLocation(m_pstrLocation_, m_pstrLocationName_, tides.get(), 0);
+        m_pRoundCtrl->loadView();
+    }
+    Text oldName = m_pstrLocationName_;
+    m_pstrLocationName_.reset();
+    m_pstrLocationState_.reset();
+    if (auto forecast = feed->m_pCityCode()) {
+        m_pstrLocationForeca_ = nonEmpty(forecast->m_sLocCodeForeca());
+        m_pstrLocationWSI_ = nonEmpty(forecast->m_sLocCodeWSI());
+        m_pstrLocationName_ = nonEmpty(forecast->m_sLocNameG());
+        m_pstrLocationState_ = nonEmpty(forecast->m_sLocStateG());
+        if (!m_pstrLocationName_) {
+            bool second = cfgService::getProviderFromLocation(forecast->m_sLocCode()) == 2;
+            m_pstrLocationName_ = nonEmpty(second ? forecast->m_sLocNameF() : forecast->m_sLocNameW());
+            m_pstrLocationState_ = nonEmpty(second ? forecast->m_sLocStateF() : forecast->m_sLocStateW());
+        }
+        if (!m_pstrLocationName_)
+            m_pstrLocationName_ = nonEmpty(forecast->m_sLocName());
+    }
+    if (oldName != m_pstrLocationName_) {
+        m_blfireLocationNameChanged = false;
+        fireLocationNameChanged();
+    }
+    m_dtFeedTime_ = feed->getFeedTime();
+}
+
+void tideCtrl::reloadDataBack()
+{
+    startReloadThread(kReloadNormal);
+}
+
+void tideCtrl::reloadDataBackForced()
+{
+    startReloadThread(kReloadForced);
+}
+
+void tideCtrl::startReloadThread(int32_t options)
+{
+    auto self = std::static_pointer_cast<tideCtrl>(shared_from_this());
+    // Reloads of one page run one at a time, in the order they were asked for.
+    if (!m_reloadQueue)
+        m_reloadQueue = zx::DispatchQueue::serial("tide reload");
+    m_reloadQueue->async([self, options]() mutable {
+        self->startBackReloadDataWithOptions(options);
+        // A page the reload outlived is let go on the main thread, where its views belong.
+        zx::RunLoop::main().post([page = std::move(self)] {});
+    });
+}
+
+bool tideCtrl::handOver(const std::function<void()>& work)
+{
+    return zx::RunLoop::main().runSync(work);
+}
+
+int32_t tideCtrl::startBackReloadDataWithOptions(int32_t options)
+{
+    // The page's fields belong to the main thread: the reload copies what it
+    // reads there as it starts, and works on the copies.
+    ReloadInputs inputs;
+    bool copied = handOver([this, options, &inputs] {
+        if (options == kReloadForced)
+            m_blfireLocationNameChanged = false;
+        m_expiredTime = 8;
+        inputs.guid = m_pstrLocationGUID_;
+        inputs.expiry = m_expiredTime;
+        inputs.etdc = m_etdc_;
+        inputs.graphShown = m_pTideGraph && !m_pTideGraph->isHidden();
+        inputs.tableShown = m_pVerticalCtrl && !m_pVerticalCtrl->isHidden();
+        inputs.tableStart = m_pVerticalCtrl ? m_pVerticalCtrl->getStartDate() : 0;
+        inputs.dialShown = m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == 1);
+        inputs.dialStart = m_pRoundCtrl ? m_pRoundCtrl->getStartDate() : 0;
+    });
+    if (!copied)
+        return 0;
+    return runReload(options, inputs);
+}
+
+int32_t tideCtrl::runReload(int32_t options, const ReloadInputs& inputs)
+{
+    auto store = cfgService::sharedCfgService();
+    weatherService service;
+    service.setFeedDisableOptions(uint32_t(store->getFeedDisableOptions()));
+    sWxMapParams params;
+    params.setM_dDateFrom(0);
+    double now = zx::Date::now().timeIntervalSince1970();
+    if (inputs.graphShown) {
+        params.setM_iDaysAmount(9);
+        auto where = store->getLocation(store->getLocationIndex(inputs.guid));
+        if (where) {
+            if (choiceExpired(where->m_dSaveDate(), now)) {
+                where->setM_dDate(todayUTC(now));
+                where->setM_dSaveDate(now);
+                store->savePrefs();
+            }
+            params.setM_dDateFrom(where->m_dDate());
+        } else {
+            params.setM_dDateFrom(now);
+        }
+    }
+    if (inputs.tableShown) {
+        params.setM_dDateFrom(inputs.tableStart);
+        params.setM_iDaysAmount(35);
+        params.setM_etroOptions(2);
+    }
+    if (inputs.dialShown) {
+        params.setM_dDateFrom(inputs.dialStart);
+        params.setM_iDaysAmount(35);
+        params.setM_etroOptions(8);
+        if (inputs.etdc == 1) {
+            if (auto where = store->getLocation(store->getLocationIndex(inputs.guid))) {
+                where->setM_dDate(inputs.dialStart);
+                where->setM_dSaveDate(now);
+                store->savePrefs();
+            }
+            params.setM_iDaysAmount(9);
+            params.setM_etroOptions(0);
+        }
+    }
+
+    int32_t loaded = 0;
+    bool storedCurrent = false;
+    bool storedError = false;
+    bool storedHadTime = false;
+    if (options != kReloadForced && service.checkLocation(inputs.guid) == 1) {
+        handOver([this] { setStatusLoading(); });
+        int32_t expire = options == kReloadStoredOnly ? 1 : inputs.expiry;
+        auto stored = service.requestTideService(inputs.guid, 1, expire, &params);
+        if (stored) {
+            if (!isWidgetBuild())
+                stored->setExpireTime(inputs.expiry);
+            storedError = stored->getFeedError() != 0;
+            storedCurrent = !stored->isFeedExpired() && !storedError && !(stored->m_FeedLoadResult() & 1);
+            storedHadTime = stored->getFeedTime().has_value();
+            loaded = storedCurrent ? 1 : 2;
+        }
+        handOver([this, &stored] { Load(stored.get()); });
+    } else if (options == kReloadForced) {
+        handOver([this] { setStatusLoading(); });
+    }
+    bool download = options != kReloadStoredOnly && !(storedCurrent && !storedError);
+    if (download) {
+        handOver([this] { setStatusDownloading(); });
+        bool forced = options == kReloadForced || storedError;
+        auto result = service.requestTideService(inputs.guid, 2, forced ? 1 : inputs.expiry, &params);
+        if (result) {
+            bool take = !storedHadTime;
+            if (!take)
+                take = result->getFeedTime().has_value() && (!result->isFeedExpired() || inputs.expiry == 0);
+            if (take) {
+                handOver([this, &result] { Load(result.get()); });
+                loaded = 1;
+            }
+        }
+    }
+    Text error;
+    int32_t code = service.getLastErrorCode();
+    if (code == kNoLastKnownLocation)
+        handOver([this] { fireUpdateCurrentLocation(); });
+    else if (code != 0)
+        error = zx::format("%@", service.getLastErrorString());
+    handOver([this, error] { setStatusCompleted(error); });
+    return loaded;
+}
+
+void tideCtrl::requestTideDataFor(double date, int32_t options)
+{
+    bool keepDay = (options & (kKeepDay | kKeepDayDial)) != 0;
+    if (!keepDay && date != 0) {
+        Text guid = m_pstrLocationGUID_;
+        auto store = cfgService::sharedCfgService();
+        if (auto where = store->getLocation(store->getLocationIndex(guid))) {
+            where->setM_dDate(date);
+            where->setM_dSaveDate(zx::Date::now().timeIntervalSince1970());
+            store->savePrefs();
+        }
+    }
+    bool here = options & kOnCallingThread;
+    if (options & kNormalReload) {
+        if (here)
+            startBackReloadData();
+        else
+            reloadDataBack();
+        return;
+    }
+    if (here)
+        startBackReloadDataForced();
+    else
+        reloadDataBackForced();
+}
+
+void tideCtrl::selectedDate(double date, zx::View*)
+{
+    if (m_pBar)
+        tabBarDidSelectTabAtIndex(*m_pBar, 0);
+    requestTideDataFor(date, 0);
+}
+
+// ---- Status ----------------------------------------------------------------------------------------
+
+void tideCtrl::setStatus(int32_t status, const Text& error)
+{
+    m_esStatus_ = status;
+    if (conformsToClockStatusNotify(m_statusDelegate))
+        m_statusDelegate->statusChanged(status, error ? error : getStatusString());
+    if (status == kStatusCompleted)
+        fireLocationNameChanged();
+}
+
+std::string tideCtrl::ageText(double a)
+{
+    if (a > 259200) {
+        if (a > 60 * 86400)
+            return translate("Updated");
+        return zx::format(translate("updated %d days ago"), int(a / 86400));
+    }
+    if (a > 3600)
+        return zx::format(translate("updated %d hours ago"), int(a / 3600));
+    if (a > 60)
+        return zx::format(translate("updated %d minutes ago"), int(a / 60));
+    if (a > 20)
+        return zx::format(translate("updated %d seconds ago"), int(a));
+    return translate("Now");
+}
+
+tideCtrl::Text tideCtrl::getStatusString() const
+{
+    switch (m_esStatus_) {
+    case kStatusDownloading:
+        return translate("getting weather now ...");
+    case kStatusCompleted:
+        if (!m_dtFeedTime_)
+            return translate("Updated");
+        return ageText(zx::Date::now().timeIntervalSince1970() - m_dtFeedTime_->timeIntervalSince1970());
+    default:
+        return std::string();
+    }
+}
+
+void tideCtrl::reportStatus()
+{
+    if (!conformsToClockStatusNotify(m_statusDelegate))
+        return;
+    m_statusDelegate->statusChanged(m_esStatus_, getStatusString());
+    fireLocationNameChanged();
+}
+
+void tideCtrl::viewActivated()
+{
+    reportStatus();
+}
+
+void tideCtrl::didMoveToSuperview()
+{
+    zx::View::didMoveToSuperview();
+    if (superview())
+        reportStatus();
+}
+
+void tideCtrl::fireLocationNameChanged()
+{
+    if (m_blfireLocationNameChanged || !conformsToClockStatusNotify(m_statusDelegate) || !superview())
+        return;
+    m_blfireLocationNameChanged = true;
+    m_statusDelegate->locationNameChanged(
+        m_pstrLocationGUID_, m_pstrLocationWSI_, m_pstrLocationForeca_, m_pstrLocationName_, m_pstrLocationState_);
+}
+
+void tideCtrl::fireUpdateCurrentLocation()
+{
+    if (conformsToClockStatusNotify(m_statusDelegate) && superview())
+        m_statusDelegate->updateCurrentLocationRequest(m_pstrLocationGUID_);
+}
+
+std::string tideCtrl::getWeatherDescription()
+{
+    auto store = cfgService::sharedCfgService();
+    Text name = m_pstrLocationName_;
+    int position = store->getCityPosition();
+    if (position >= 0) {
+        if (auto where = store->getLocation(position))
+            name = where->m_pName();
+    }
+    return zx::format("#%@ %@ ", translate("Weather"), name.value_or(""));
+}
+
+void tideCtrl::setupDisplayMode(int32_t orientation)
+{
+    if (orientation == 0 || orientation == 5 || orientation == 6 || orientation == m_devOrientation)
+        return;
+    m_devOrientation = orientation;
+    if (m_pTideGraph)
+        m_pTideGraph->layoutSubviewsForced();
+    layoutSubviewsForced();
+}
+
+void tideCtrl::stopTimer(bool stop)
+{
+    if (m_pRoundCtrl)
+        m_pRoundCtrl->stopTimer(stop);
+}
+
+void tideCtrl::prepareForUnload()
+{
+    if (m_pTideGraph)
+        m_pTideGraph->viewDidDisappear(false);
+}
+
+zx::Rect tideCtrl::getRectForInteraction() const
+{
+    return m_pTideGraph ? m_pTideGraph->getRectForInteraction() : frame();
+}
+
+std::optional<std::string> tideCtrl::getWatchAppData() const
+{
+    if (m_etdc_ == 1 && m_pRoundCtrl)
+        return m_pRoundCtrl->getWatchAppData();
+    return std::nullopt;
+}
+
+void tideCtrl::showInfo()
+{
+    if (conformsToClockStatusNotify(m_statusDelegate))
+        m_statusDelegate->showInfo(0);
+}
+
+void tideCtrl::showNextView(bool next)
+{
+    if (conformsToClockStatusNotify(m_statusDelegate))
+        m_statusDelegate->showNextView(next ? 1 : 0);
+}
+
+// ---- Widget tabs -----------------------------------------------------------------------------------
+
+void tideCtrl::loadTabs()
+{
+    if (!m_pBar)
+        return;
+    m_pBar->setTabs({ UISimpleTab::initWithIconImageName("tidegraphbtn"),
+        UISimpleTab::initWithIconImageName("tideroundbtn"), UISimpleTab::initWithIconImageName("tidetablebtn") });
+    int mode = cfgService::sharedCfgService()->getTideGUIMode();
+    int index = mode == 3 ? 2 : mode == 2 ? 1 : 0;
+    if (size_t(index) >= m_pBar->tabs().size())
+        index = 0;
+    m_pBar->setSelectedTab(m_pBar->tabs()[size_t(index)].get(), false);
+    tabBarDidSelectTabAtIndex(*m_pBar, index);
+}
+
+void tideCtrl::tabBarDidSelectTabAtIndex(UISimpleTabBar& bar, int index)
+{
+    if (!isWidgetBuild())
+        return;
+    if (size_t(index) < bar.tabs().size())
+        bar.setSelectedTab(bar.tabs()[size_t(index)].get(), false);
+    showTab(index);
+    auto store = cfgService::sharedCfgService();
+    store->setTideGUIMode(index == 0 ? 1 : index == 1 ? 2 : index == 2 ? 3 : 0);
+    store->savePrefs();
+}
+
+void tideCtrl::showTab(int32_t index)
+{
+    if (!isWidgetBuild())
+        return;
+    if (m_pTideGraph)
+        m_pTideGraph->setHidden(index != 0);
+    if (m_pRoundCtrl)
+        m_pRoundCtrl->setHidden(index != 1);
+    if (m_pVerticalCtrl)
+        m_pVerticalCtrl->setHidden(index != 2);
+    if (index == 0 && m_pTideGraph && m_esStatus_ != kStatusLoading)
+        m_pTideGraph->viewWillAppear(true);
+    if (index == 1 && m_pRoundCtrl)
+        m_pRoundCtrl->viewWillAppear(true);
+    if (index == 2 && m_pVerticalCtrl)
+        m_pVerticalCtrl->viewWillAppear(true);
+    if (m_pBar && size_t(index) < m_pBar->tabs().size())
+        m_pBar->setSelectedTab(m_pBar->tabs()[size_t(index)].get(), false);
+}
+
+// ---- Web ---------------------------------------------------------------------------------------------
+
+bool tideCtrl::webViewShouldStartLoadWithRequest(
+    zx::WebView&, const std::string& url, zx::WebViewNavigationType navigationType)
+{
+    if (navigationType == zx::WebViewNavigationType::Other)
+        return true;
+    auto scheme = zx::URLLauncher::schemeOf(url);
+    bool web = scheme && (*scheme == "http" || *scheme == "https") && zx::URLLauncher::hasHost(url);
+    bool mail = scheme && *scheme == "mailto";
+    if (web || mail)
+        zx::Application::shared().openURL(url);
+    return false;
+}
