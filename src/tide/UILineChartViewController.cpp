@@ -401,9 +401,16 @@ double UILineChartViewController::chartHeight(double h)
 void UILineChartViewController::loadViewEx(bool relayout)
 {
     if (relayout) {
+        // A reload builds the plot's scroll view anew: the chart keeps showing the moment it showed.
+        std::optional<double> centre;
+        if (m_lineChartView && m_lineChartView->linesScrollView())
+            centre = m_lineChartView->centerIndexForOffset(m_lineChartView->linesScrollView()->contentOffset().x);
         layoutFrames();
-        if (m_lineChartView)
-            m_lineChartView->reloadData();
+        if (!m_lineChartView)
+            return;
+        m_lineChartView->reloadData();
+        if (centre && *centre >= 0)
+            m_lineChartView->centerAtIndex(uint32_t(*centre), 1);
         return;
     }
     int32_t sectionsBefore = m_lineChartView ? m_lineChartView->sectionCount() : 0;

@@ -212,3 +212,29 @@ TEST_F(TideGraphTest, TooltipShowsLevelTimeAndDate)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TideGraphTest, ALayoutForANewSizeKeepsTheShownMoment)
+{
+    usePad();
+    m_clock.clock().set(juneDay(16) + 12 * 3600);
+    auto controller = graph(juneDay(16), zx::Rect(0, 0, 768, 954));
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->addSubview(controller);
+    controller->loadView();
+    controller->viewWillAppear(false);
+    auto* chart = controller->lineChartView();
+    auto before = chart->centerIndexForOffset(chart->linesScrollView()->contentOffset().x);
+    ASSERT_TRUE(before);
+    controller->layoutSubviewsForced();
+    auto after = chart->centerIndexForOffset(chart->linesScrollView()->contentOffset().x);
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(*after, *before, 2);
+    // The strip under the plot stands where the plot stands.
+    auto* strip = dynamic_cast<UITideCustomScrollView*>(chart->footerView());
+    ASSERT_TRUE(strip);
+    EXPECT_NEAR(strip->contentOffset().x, chart->linesScrollView()->contentOffset().x, 1);
+}
+
+} // namespace

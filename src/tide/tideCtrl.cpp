@@ -130,6 +130,10 @@ void tideCtrl::initWithFrameExWithOptions(
 void tideCtrl::layoutSubviews()
 {
     zx::View::layoutSubviews();
+    // Only a new size lays the views out again (on a pad that rebuilds the chart).
+    if (m_lastLayoutSize && *m_lastLayoutSize == frame().size)
+        return;
+    m_lastLayoutSize = frame().size;
     layoutSubviewsForced();
 }
 

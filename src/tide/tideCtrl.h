@@ -173,4 +173,5 @@ private:
     bool m_blDetailsForDarkBackground_ { false };
     clockStatusNotify* m_statusDelegate { nullptr };
     std::shared_ptr<zx::DispatchQueue> m_reloadQueue;
+    std::optional<zx::Size> m_lastLayoutSize;
 };

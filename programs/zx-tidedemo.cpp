@@ -1,0 +1,89 @@
+// Shows the tide page of one tide station (the sample service's station near
+// New York unless --station names another), fed by the weather service of the
+// settings (the sample service when ZEPHYRIX_SERVICE_PORT names it). Drag the
+// chart to move through the days; a click on the chart shows the level and
+// time under it. Run without arguments for a window, or with --png <file> for
+// a screenshot.
+
+#include "DemoScreenshot.h"
+
+#include "clock/clockStatusNotify.h"
+#include "tide/tideCtrl.h"
+
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/Window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Prints what the page reports, one line each, for people and window tests.
+class PrintingStatus : public clockStatusNotify {
+public:
+    void statusChanged(int status, const Text& text) override
+    {
+        std::printf("status %d %s\n", status, text.value_or("").c_str());
+        std::fflush(stdout);
+    }
+    void locationNameChanged(const Text&, const Text&, const Text&, const Text& name, const Text&) override
+    {
+        std::printf("name %s\n", name.value_or("").c_str());
+        std::fflush(stdout);
+    }
+    void updateCurrentLocationRequest(const Text&) override { }
+    void showInfo(int) override { }
+    void showNextView(int) override { }
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: zx-tidedemo [--png <file>] [--station <code>]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string png;
+    std::string station = "USNY0996";
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+            png = argv[++i];
+        else if (!std::strcmp(argv[i], "--station") && i + 1 < argc)
+            station = argv[++i];
+        else
+            return usage();
+    }
+    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
+    if (headless && png.empty())
+        png = "zx-tidedemo.png";
+
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+    auto page = tideCtrl::create(window->bounds(), station, station, station);
+    PrintingStatus status;
+    page->setStatusDelegate(&status);
+    window->addSubview(page);
+    window->makeKeyAndVisible();
+    page->reloadDataBack();
+
+    if (headless) {
+        zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == tideCtrl::kStatusCompleted; }, 20);
+        return writeDemoScreenshot("zx-tidedemo", png, 1.5);
+    }
+    zx::SdlHost host;
+    if (!host.open("Zephyrix tide demo")) {
+        std::fprintf(stderr, "zx-tidedemo: no window could be opened\n");
+        return 1;
+    }
+    int result = host.run();
+    // A reload may still hold the page; end here rather than destroy it under it.
+    std::fflush(nullptr);
+    std::_Exit(result);
+}

@@ -1,0 +1,87 @@
+// The tide page in a real window: the tide demonstration program shows the
+// page of the sample service's tide station; a drag over the chart moves it
+// through the days and a click on the scrubber shows the tooltip with the
+// level and time, read back from screenshots.
+
+#include "window-harness/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace zx;
+
+namespace {
+
+bool waitForOutput(AppWindow& app, const std::string& text, double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (app.output().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// On a 4.7-inch phone the chart's plot lies between 45 and 255 points from
+// the top, its scrubber at 293 to 313, and the tooltip hangs from the top of
+// the chart's header.
+constexpr PixelRect kPlot { 40, 45, 320, 210 };
+constexpr PixelRect kTooltipBand { 20, 0, 340, 45 };
+
+double lit(const Screenshot& shot, PixelRect rect)
+{
+    return shot.fraction(rect, [](const Rgb& c) { return c.brightness() > 60; });
+}
+
+double white(const Screenshot& shot, PixelRect rect)
+{
+    return shot.fraction(rect, [](const Rgb& c) { return c.brightness() > 235; });
+}
+
+// The share of pixels of a rectangle that differ between two screenshots.
+double changed(const Screenshot& a, const Screenshot& b, PixelRect rect)
+{
+    int differ = 0, all = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            ++all;
+            if (!a.pixel(x, y).near(b.pixel(x, y)))
+                ++differ;
+        }
+    }
+    return all ? double(differ) / all : 0;
+}
+
+TEST(TidePageWindow, ADragMovesTheChartAndAClickShowsTheTooltip)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-tidedemo"), .device = "phone-4.7" });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+
+    auto before = app->waitForScreen([](const Screenshot& s) { return lit(s, kPlot) > 0.2; });
+    ASSERT_TRUE(before) << "the tide curve and its fill are drawn";
+    EXPECT_LT(white(*before, kTooltipBand), 0.1) << "no tooltip yet";
+
+    ASSERT_TRUE(app->drag(320, 150, 60, 150, 12));
+    bool moved = false;
+    auto after = app->waitForScreen(
+        [&](const Screenshot& s) { return changed(*before, s, kPlot) > 0.1; }, 15, &moved);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(moved) << "the chart scrolled";
+
+    ASSERT_TRUE(app->click(250, 303));
+    bool shown = false;
+    auto tip = app->waitForScreen([](const Screenshot& s) { return white(s, kTooltipBand) > 0.1; }, 10, &shown);
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(shown) << "the tooltip appears over the header";
+
+    ASSERT_TRUE(app->close());
+    app->waitForExit(15);
+}
+
+} // namespace
