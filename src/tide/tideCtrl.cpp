@@ -44,7 +44,20 @@ bool isWidgetBuild()
     return cfgService::getWidgetType() != 0;
 }
 
+// Every program that links the tide page gives the events panel its tide graph.
+const bool kRegistered = [] {
+    tideCtrl::registerWithEventsPanel();
+    return true;
+}();
+
 } // namespace
+
+void tideCtrl::registerWithEventsPanel()
+{
+    ITideDisplay::setFactory([](const zx::Rect& frame) -> std::shared_ptr<ITideDisplay> {
+        return tideCtrl::create(frame, std::nullopt, std::nullopt);
+    });
+}
 
 tideCtrl::tideCtrl(const zx::Rect& frame, Text location, Text locationGUID, Text name, int32_t version)
     : zx::View(frame)

@@ -5,6 +5,7 @@
 #include "clock/IViewWithStatus.h"
 #include "clock/IWeatherDescription.h"
 #include "controls/UISimpleTabBar.h"
+#include "events/ITideDisplay.h"
 
 #include "platform/base/Date.h"
 #include "platform/ui/View.h"
@@ -35,7 +36,8 @@ class tideCtrl : public zx::View,
                  public UISimpleTabBarDelegate,
                  public IViewWithStatus,
                  public IWeatherDescription,
-                 public ITideViewWithStatus {
+                 public ITideViewWithStatus,
+                 public ITideDisplay {
 public:
     using Text = std::optional<std::string>;
     enum Status { kStatusNone = 0, kStatusDownloading = 1, kStatusLoading = 2, kStatusCompleted = 3 };
@@ -54,8 +56,14 @@ public:
         const zx::Rect& frame, Text location, Text locationGUID, Text name, bool updateSize, int32_t version);
     void layoutSubviewsForced();
 
+    // The events panel's tide tab makes its graph through this (a full page without code).
+    static void registerWithEventsPanel();
+
     // ---- Data ----
     void Load(feedInfo* feed);
+    // ITideDisplay: the tide tab hands over its forecast's tides.
+    void Load(const std::shared_ptr<feedInfo>& feed) override { Load(feed.get()); }
+    std::shared_ptr<zx::View> displayView() override { return shared_from_this(); }
     void reloadDataBack();
     void reloadDataBackForced();
     void startBackReloadData() { startBackReloadDataEx(false); }
@@ -90,7 +98,7 @@ public:
     void setupDisplayMode(int32_t orientation);
     void stopTimer(bool stop);
     void prepareForUnload();
-    zx::Rect getRectForInteraction() const;
+    zx::Rect getRectForInteraction() const override;
     std::optional<std::string> getWatchAppData() const;
     void showInfo();
     void showNextView(bool next);
@@ -107,7 +115,7 @@ public:
     const Text& m_pstrLocationName() const { return m_pstrLocationName_; }
     const Text& m_pstrLocationState() const { return m_pstrLocationState_; }
     int32_t m_etcv() const { return m_etcv_; }
-    uint32_t m_CRC() const { return m_CRC_; }
+    uint32_t m_CRC() const override { return m_CRC_; }
     int32_t m_etdc() const { return m_etdc_; }
     int32_t colorScheme() const { return m_eclColorScheme; }
     zx::ImageView* m_pimgClockFaceMask() const { return nullptr; }

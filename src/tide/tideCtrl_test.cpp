@@ -12,6 +12,7 @@
 #include "tide/tideCtrl.h"
 
 #include "clock/clockStatusNotify.h"
+#include "events/ITideDisplay.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "sample-service/SampleService.h"
@@ -308,5 +309,27 @@ TEST_P(TidePageRenderTest, GraphAndTilesAreLegible)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TidePageRenderTest, ::testing::Values("phone4", "pad"));
+
+} // namespace
+
+namespace {
+
+TEST_F(TidePageTest, TheEventsPanelsTideTabMakesThePageAndHandsItTheTides)
+{
+    m_clock.clock().set(juneDay(16) + 12 * 3600);
+    ASSERT_TRUE(ITideDisplay::hasFactory());
+    auto display = ITideDisplay::make(zx::Rect(0, 0, 375, 600));
+    auto page = std::dynamic_pointer_cast<tideCtrl>(display);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(display->displayView().get(), page.get());
+    EXPECT_EQ(display->m_CRC(), 0u);
+    std::shared_ptr<feedInfo> feed = fixtureFeed("nowhere");
+    display->Load(feed);
+    EXPECT_EQ(display->m_CRC(), feed->m_tideItems()->getCRC());
+    EXPECT_EQ(page->graph()->location(), std::optional<std::string>("T1"));
+    zx::Rect chart = display->getRectForInteraction();
+    EXPECT_GT(chart.width(), 300);
+    EXPECT_LT(chart.height(), 600);
+}
 
 } // namespace

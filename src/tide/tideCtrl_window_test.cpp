@@ -69,8 +69,7 @@ TEST(TidePageWindow, ADragMovesTheChartAndAClickShowsTheTooltip)
 
     ASSERT_TRUE(app->drag(320, 150, 60, 150, 12));
     bool moved = false;
-    auto after = app->waitForScreen(
-        [&](const Screenshot& s) { return changed(*before, s, kPlot) > 0.1; }, 15, &moved);
+    auto after = app->waitForScreen([&](const Screenshot& s) { return changed(*before, s, kPlot) > 0.1; }, 15, &moved);
     ASSERT_TRUE(after);
     EXPECT_TRUE(moved) << "the chart scrolled";
 
