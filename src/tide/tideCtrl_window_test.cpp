@@ -65,7 +65,6 @@ TEST(TidePageWindow, ADragMovesTheChartAndAClickShowsTheTooltip)
 
     auto before = app->waitForScreen([](const Screenshot& s) { return lit(s, kPlot) > 0.2; });
     ASSERT_TRUE(before) << "the tide curve and its fill are drawn";
-    EXPECT_LT(white(*before, kTooltipBand), 0.1) << "no tooltip yet";
 
     ASSERT_TRUE(app->drag(320, 150, 60, 150, 12));
     bool moved = false;
@@ -73,9 +72,14 @@ TEST(TidePageWindow, ADragMovesTheChartAndAClickShowsTheTooltip)
     ASSERT_TRUE(after);
     EXPECT_TRUE(moved) << "the chart scrolled";
 
+    // The page opens with the present moment selected; that tooltip goes after 3 s.
+    bool cleared = false;
+    app->waitForScreen([](const Screenshot& s) { return white(s, kTooltipBand) < 0.015; }, 10, &cleared);
+    ASSERT_TRUE(cleared) << "no tooltip before the click";
     ASSERT_TRUE(app->click(250, 303));
     bool shown = false;
-    auto tip = app->waitForScreen([](const Screenshot& s) { return white(s, kTooltipBand) > 0.1; }, 10, &shown);
+    // The tooltip's white box covers about a twentieth of the band; the header's thin title far less.
+    auto tip = app->waitForScreen([](const Screenshot& s) { return white(s, kTooltipBand) > 0.025; }, 10, &shown);
     ASSERT_TRUE(tip);
     EXPECT_TRUE(shown) << "the tooltip appears over the header";
 
