@@ -16,6 +16,7 @@
 #include "clock/weatherServiceFeed.h"
 #include "events/EventsDetailPanel.h"
 #include "forecast/ctrlDetail.h"
+#include "tide/tideCtrl.h"
 
 #include "feeds/ForecastSummary.h"
 #include "settings-ui/SettingsScreenRegistry.h"
@@ -245,6 +246,7 @@ int main(int argc, char** argv)
     weatherServiceFeed::install();
     ctrlDetail::install();
     EventsDetailPanel::install();
+    tideCtrl::registerWithEventsPanel();
     cfgService::sharedCfgService()->loadPrefs();
     bool firstRun = !zx::FileUtil::exists(cfgService::sharedCfgService()->prefsFilePath());
     auto& application = zx::Application::shared();

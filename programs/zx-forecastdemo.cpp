@@ -15,6 +15,7 @@
 #include "forecast/ctrlDetail.h"
 #include "forecast/forecastCtrl.h"
 #include "settings/cfgService.h"
+#include "tide/tideCtrl.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     weatherServiceFeed::install();
     ctrlDetail::install();
     EventsDetailPanel::install();
+    tideCtrl::registerWithEventsPanel();
     auto cfg = cfgService::sharedCfgService();
     if (startPage >= 0)
         cfg->setDetail(startPage);
