@@ -161,8 +161,9 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
 
         auto store = makeStore();
         EXPECT_EQ(store->getTempUnits(), 1); // metric default: that record was lost
-        if (c.keptClockMode)
+        if (c.keptClockMode) {
             EXPECT_EQ(store->getClockMode(), *c.keptClockMode);
+        }
         auto aside = keptAside(m_folder);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(zx::FileUtil::readFile(m_folder + "/" + aside[0]), c.bytes);
