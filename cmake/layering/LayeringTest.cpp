@@ -243,7 +243,9 @@ TEST(LayeringTest, IncludesOnlyDeclaredDependencies)
         std::vector<std::string> roots { owner };
         if (isTestFile(file))
             roots.insert(roots.end(), library.testLibs.begin(), library.testLibs.end());
-        if (file.filename().string().ends_with("_window_test.cpp"))
+        // Window tests and their helpers (<Name>WindowTestSupport.h) use the window harness.
+        std::string name = file.filename().string();
+        if (name.ends_with("_window_test.cpp") || name.find("WindowTestSupport") != std::string::npos)
             roots.push_back("zx_window_harness");
         std::set<std::string> allowed = closure(sources.libraries(), roots);
         std::set<std::string> pkgs = packagesOf(sources.libraries(), allowed);

@@ -7,34 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
-
 using namespace zx;
 
 namespace {
-
-std::string savedSettings(const WindowHarness& harness)
-{
-    std::ifstream file(harness.home() + "/data/ZephyrixClock/Documents/zxclockprefs.plist");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-bool waitFor(const std::function<bool()>& done, double seconds)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
 
 bool white(const Rgb& c)
 {
@@ -102,19 +77,19 @@ TEST(AddLocationWindow, TypingLonAndChoosingLondonAddsItAsANewPage)
         ASSERT_TRUE(shown) << "see " << path << "\n" << app->output();
     }
     // London is saved after New York and is the page shown.
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(waitUntil(
         [&] {
-            std::string saved = savedSettings(harness);
+            std::string saved = harness.readSettings();
             auto york = saved.find("New York");
             auto london = saved.find("London");
             return york != std::string::npos && london != std::string::npos && york < london;
         },
         15))
-        << savedSettings(harness);
-    EXPECT_NE(savedSettings(harness).find("100002643743"), std::string::npos);
+        << harness.readSettings();
+    EXPECT_NE(harness.readSettings().find("100002643743"), std::string::npos);
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
-    std::string saved = savedSettings(harness);
+    std::string saved = harness.readSettings();
     auto position = saved.find("<key>citypos</key>");
     ASSERT_NE(position, std::string::npos);
     EXPECT_EQ(saved.substr(saved.find("<string>", position) + 8, 1), "1") << "London, the second page, shows";

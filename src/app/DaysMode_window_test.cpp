@@ -2,13 +2,9 @@
 // service's forecast, a drag scrolls it and a click on a day moves the
 // selection marker there.
 
-#include "settings/cfgService.h"
-#include "settings/sLocation.h"
-#include "window-harness/WindowHarness.h"
+#include "app/AppWindowTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using namespace zx;
 
@@ -20,22 +16,6 @@ constexpr int kColumnWidth = 62;
 constexpr int kColumns = 6;
 // Below the temperatures and above the trend line: plain marker or background.
 constexpr int kMarkerBand = 556;
-
-void saveNewYorkInDaysMode(const WindowHarness& harness)
-{
-    std::string prefs = harness.home() + "/data/ZephyrixClock/Documents/zxclockprefs.plist";
-    std::filesystem::create_directories(std::filesystem::path(prefs).parent_path());
-    cfgService::Environment environment;
-    environment.prefsFilePath = prefs;
-    environment.noGroup = true;
-    environment.mainThread = [](std::function<void()> fn) { fn(); };
-    cfgService cfg(environment);
-    cfg.loadPrefs();
-    cfg.addLocation(sLocation::init("10001", "New York"));
-    cfg.setGUIMode(1);
-    cfg.setCityPosition(0);
-    cfg.savePrefs();
-}
 
 // Day names, icons and temperatures fill the strip.
 bool stripDrawn(const Screenshot& shot)
@@ -59,25 +39,11 @@ int markedColumn(const Screenshot& shot)
     return best;
 }
 
-// The share of the rectangle's pixels that changed between two screenshots.
-double changed(const Screenshot& before, const Screenshot& after, PixelRect rect)
-{
-    int total = 0;
-    int differ = 0;
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
-            ++total;
-            differ += !before.pixel(x, y).near(after.pixel(x, y));
-        }
-    }
-    return total ? double(differ) / total : 0;
-}
-
 TEST(DaysModeWindow, TheStripShowsTheForecastScrollsByADragAndAClickMovesTheMarker)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    saveNewYorkInDaysMode(harness);
+    saveLocations(harness, { { "10001", "New York" } }, 1);
     auto app = harness.launch({});
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     bool drawn = false;
@@ -94,7 +60,7 @@ TEST(DaysModeWindow, TheStripShowsTheForecastScrollsByADragAndAClickMovesTheMark
     bool moved = false;
     PixelRect page { 0, 70, first->width(), 300 };
     auto clicked = app->waitForScreen(
-        [&](const Screenshot& shot) { return markedColumn(shot) != 0 && changed(*first, shot, page) > 0.05; }, 15,
+        [&](const Screenshot& shot) { return markedColumn(shot) != 0 && first->changed(shot, page) > 0.05; }, 15,
         &moved);
     ASSERT_TRUE(clicked);
     clicked->save(harness.path("days-clicked.png"));
@@ -105,12 +71,12 @@ TEST(DaysModeWindow, TheStripShowsTheForecastScrollsByADragAndAClickMovesTheMark
     ASSERT_TRUE(app->drag(330, kStripTop + 60, 40, kStripTop + 60, 12));
     bool scrolled = false;
     auto dragged = app->waitForScreen(
-        [&](const Screenshot& shot) { return changed(*clicked, shot, names) > 0.02; }, 15, &scrolled);
+        [&](const Screenshot& shot) { return clicked->changed(shot, names) > 0.02; }, 15, &scrolled);
     ASSERT_TRUE(dragged);
     dragged->save(harness.path("days-dragged.png"));
     EXPECT_TRUE(scrolled) << "see " << harness.path("days-dragged.png");
     // The page above the strip stays where it was.
-    EXPECT_LT(changed(*clicked, *dragged, { 0, 0, first->width(), 60 }), 0.02);
+    EXPECT_LT(clicked->changed(*dragged, { 0, 0, first->width(), 60 }), 0.02);
 
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();

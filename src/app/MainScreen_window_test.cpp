@@ -2,51 +2,18 @@
 // locations by a swipe and by the arrow keys, and a window that keeps
 // answering while every domain of the weather service leaves its reload waiting.
 
-#include "settings/cfgService.h"
-#include "settings/sLocation.h"
-#include "window-harness/WindowHarness.h"
+#include "app/AppWindowTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 using namespace zx;
 
 namespace {
 
-std::string prefsPath(const WindowHarness& harness)
-{
-    return harness.home() + "/data/ZephyrixClock/Documents/zxclockprefs.plist";
-}
-
-// Saves the locations, in clock mode at the first one, where the program finds them.
-void saveLocations(const WindowHarness& harness, const std::vector<std::pair<std::string, std::string>>& places)
-{
-    std::filesystem::create_directories(std::filesystem::path(prefsPath(harness)).parent_path());
-    cfgService::Environment environment;
-    environment.prefsFilePath = prefsPath(harness);
-    environment.noGroup = true;
-    environment.mainThread = [](std::function<void()> fn) { fn(); };
-    cfgService cfg(environment);
-    cfg.loadPrefs();
-    for (const auto& [code, name] : places)
-        cfg.addLocation(sLocation::init(code, name));
-    cfg.setGUIMode(0);
-    cfg.setCityPosition(0);
-    cfg.savePrefs();
-}
-
 // The position the program saved last (it saves on every page move).
 int savedPosition(const WindowHarness& harness)
 {
-    std::ifstream file(prefsPath(harness));
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string content = text.str();
+    std::string content = harness.readSettings();
     auto key = content.find("<key>citypos</key>");
     if (key == std::string::npos)
         return -1;
@@ -56,17 +23,6 @@ int savedPosition(const WindowHarness& harness)
         return -1;
     open += 8;
     return std::atoi(content.substr(open, close - open).c_str());
-}
-
-bool waitFor(const std::function<bool()>& done, double seconds)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
 }
 
 // The dial fills the middle of the window with the coloured hour sectors.
@@ -106,7 +62,7 @@ TEST(MainScreenWindow, ASwipeAndTheArrowKeysPageBetweenThreeLocations)
     // shows the next location.
     int y = shot->height() - 90;
     ASSERT_TRUE(app->drag(shot->width() * 4 / 5, y, shot->width() / 5, y));
-    EXPECT_TRUE(waitFor([&] { return savedPosition(harness) == 1; }, 15)) << app->output();
+    EXPECT_TRUE(waitUntil([&] { return savedPosition(harness) == 1; }, 15)) << app->output();
     shot = app->waitForScreen(shown, 30, &drawn);
     ASSERT_TRUE(shot);
     shot->save(harness.path("page-1.png"));
@@ -120,7 +76,7 @@ TEST(MainScreenWindow, ASwipeAndTheArrowKeysPageBetweenThreeLocations)
     for (auto step : { Step { "Right", 2 }, Step { "Right", 0 }, Step { "Left", 2 } }) {
         SCOPED_TRACE(step.key);
         ASSERT_TRUE(app->key(step.key));
-        EXPECT_TRUE(waitFor([&] { return savedPosition(harness) == step.position; }, 15)) << app->output();
+        EXPECT_TRUE(waitUntil([&] { return savedPosition(harness) == step.position; }, 15)) << app->output();
         shot = app->waitForScreen(shown, 30, &drawn);
         ASSERT_TRUE(shot);
         shot->save(harness.path("page-" + std::to_string(step.position) + "-" + step.key + ".png"));
@@ -140,10 +96,11 @@ TEST(MainScreenWindow, TheWindowAnswersWhileEveryDomainLeavesTheReloadWaiting)
     auto app = harness.launch({});
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     // The first location's download waits for the first domain, which never answers.
-    ASSERT_TRUE(waitFor([&] { return !harness.service().requestsTo("svc1.localhost").empty(); }, 30)) << app->output();
+    ASSERT_TRUE(waitUntil([&] { return !harness.service().requestsTo("svc1.localhost").empty(); }, 30))
+        << app->output();
 
     ASSERT_TRUE(app->key("Right"));
-    EXPECT_TRUE(waitFor([&] { return savedPosition(harness) == 1; }, 10)) << app->output();
+    EXPECT_TRUE(waitUntil([&] { return savedPosition(harness) == 1; }, 10)) << app->output();
     // Paging happened while that reload still waits: no later domain was tried yet.
     EXPECT_TRUE(harness.service().requestsTo("svc2.localhost").empty());
     auto shot = app->screenshot();

@@ -5,31 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 using namespace zx;
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string settingsFile(const WindowHarness& harness)
-{
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.home())) {
-        if (entry.path().filename() == "zxclockprefs.plist")
-            return entry.path().string();
-    }
-    return {};
-}
 
 // The dial fills the middle of the window with the coloured hour sectors.
 bool clockDrawn(const Screenshot& shot)
@@ -81,7 +61,7 @@ TEST(ZephyrixClockWindow, ASecondStartHandsItsURLToTheRunningWindow)
     std::string saved;
     for (int i = 0; i < 100 && saved.find("days") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        saved = readFile(settingsFile(harness));
+        saved = harness.readSettings();
     }
     EXPECT_NE(saved.find("<key>guimode</key>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<string>days</string>"), std::string::npos) << saved;
@@ -102,14 +82,14 @@ TEST(ZephyrixClockWindow, ClosingTheWindowSavesTheSettings)
     ASSERT_TRUE(first->close());
     EXPECT_EQ(first->waitForExit(15), 0) << first->output();
 
-    std::string saved = readFile(settingsFile(harness));
+    std::string saved = harness.readSettings();
     EXPECT_NE(saved.find("<key>themenightmode</key>"), std::string::npos) << saved;
     // A second run starts from what the first one saved.
     auto second = harness.launch({});
     ASSERT_TRUE(second->waitForWindow()) << second->output();
     ASSERT_TRUE(second->close());
     EXPECT_EQ(second->waitForExit(15), 0) << second->output();
-    EXPECT_NE(readFile(settingsFile(harness)).find("<key>themenightmode</key>"), std::string::npos);
+    EXPECT_NE(harness.readSettings().find("<key>themenightmode</key>"), std::string::npos);
 }
 
 }

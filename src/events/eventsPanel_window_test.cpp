@@ -18,13 +18,7 @@ namespace {
 
 bool waitForOutput(AppWindow& app, const std::string& text, double seconds)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (app.output().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return waitUntil([&] { return app.output().find(text) != std::string::npos; }, seconds);
 }
 
 bool colourful(const Rgb& c)
@@ -147,20 +141,6 @@ std::optional<int> chosenColumn(const Screenshot& shot, int barY)
     return std::nullopt;
 }
 
-// The share of the rectangle's pixels that changed between two screenshots.
-double changed(const Screenshot& before, const Screenshot& after, PixelRect rect)
-{
-    int total = 0;
-    int differ = 0;
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
-            ++total;
-            differ += !before.pixel(x, y).near(after.pixel(x, y));
-        }
-    }
-    return total ? double(differ) / total : 0;
-}
-
 TEST(EventsPanelWindow, EachTabClickedShowsItsOwnCard)
 {
     WindowHarness harness;
@@ -185,7 +165,7 @@ TEST(EventsPanelWindow, EachTabClickedShowsItsOwnCard)
         ASSERT_TRUE(app->click(width * (2 * tab + 1) / 12, tabY));
         bool shown = false;
         auto after = app->waitForScreen(
-            [&](const Screenshot& s) { return chosenColumn(s, barY) == tab && changed(before, s, card) > 0.02; }, 15,
+            [&](const Screenshot& s) { return chosenColumn(s, barY) == tab && before.changed(s, card) > 0.02; }, 15,
             &shown);
         ASSERT_TRUE(after);
         after->save(harness.path("events-tab-" + std::to_string(tab) + ".png"));

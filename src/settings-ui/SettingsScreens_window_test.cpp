@@ -10,31 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 using namespace zx;
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string settingsFile(const WindowHarness& harness)
-{
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.home())) {
-        if (entry.path().filename() == "zxclockprefs.plist")
-            return entry.path().string();
-    }
-    return {};
-}
 
 // Kept beside the offscreen renders of the settings screens.
 std::string pngPath(const std::string& name)
@@ -195,7 +176,7 @@ TEST(SettingsScreensWindow, TheClocksModePopoverListsTheSettingsModesAndAChoiceC
     after->save(pngPath("window-clock-uv.png"));
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
-    std::string saved = readFile(settingsFile(harness));
+    std::string saved = harness.readSettings();
     EXPECT_NE(saved.find("<key>clockmode</key>"), std::string::npos) << saved;
 }
 
@@ -246,7 +227,7 @@ TEST(SettingsScreensWindow, TheThemeScreensChoiceRestylesTheMainScreen)
     after->save(pngPath("window-theme-after.png"));
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
-    std::string saved = readFile(settingsFile(harness));
+    std::string saved = harness.readSettings();
     EXPECT_NE(saved.find("<key>colortheme</key>"), std::string::npos) << saved;
 }
 
@@ -336,7 +317,7 @@ TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
     EXPECT_GT(changedFraction(*english, *after, caption), 0.01) << "see " << pngPath("window-russian.png");
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
-    std::string saved = readFile(settingsFile(harness));
+    std::string saved = harness.readSettings();
     EXPECT_NE(saved.find("<key>lang</key>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<string>ru</string>"), std::string::npos) << saved;
 }

@@ -41,20 +41,6 @@ double white(const Screenshot& shot, PixelRect rect)
     return shot.fraction(rect, [](const Rgb& c) { return c.brightness() > 235; });
 }
 
-// The share of pixels of a rectangle that differ between two screenshots.
-double changed(const Screenshot& a, const Screenshot& b, PixelRect rect)
-{
-    int differ = 0, all = 0;
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
-            ++all;
-            if (!a.pixel(x, y).near(b.pixel(x, y)))
-                ++differ;
-        }
-    }
-    return all ? double(differ) / all : 0;
-}
-
 TEST(TidePageWindow, ADragMovesTheChartAndAClickShowsTheTooltip)
 {
     WindowHarness harness;
@@ -68,7 +54,7 @@ TEST(TidePageWindow, ADragMovesTheChartAndAClickShowsTheTooltip)
 
     ASSERT_TRUE(app->drag(320, 150, 60, 150, 12));
     bool moved = false;
-    auto after = app->waitForScreen([&](const Screenshot& s) { return changed(*before, s, kPlot) > 0.1; }, 15, &moved);
+    auto after = app->waitForScreen([&](const Screenshot& s) { return before->changed(s, kPlot) > 0.1; }, 15, &moved);
     ASSERT_TRUE(after);
     EXPECT_TRUE(moved) << "the chart scrolled";
 

@@ -8,53 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
-#include <thread>
 
 using namespace zx;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string applicationSettings(const WindowHarness& harness)
-{
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.home())) {
-        if (entry.path().filename() == "zxclockprefs.plist"
-            && entry.path().string().find("ZephyrixClock") != std::string::npos)
-            return readFile(entry.path().string());
-    }
-    return {};
-}
-
 // The view the application saved last ("clocks", "days", ...).
 std::string savedMode(const WindowHarness& harness)
 {
     std::smatch match;
-    std::string text = applicationSettings(harness);
+    std::string text = harness.readSettings();
     static const std::regex mode("<key>guimode</key>\\s*<string>([a-z]+)</string>");
     return std::regex_search(text, match, mode) ? match[1].str() : std::string();
-}
-
-bool waitFor(const std::function<bool()>& done, double seconds)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
 }
 
 // The last "units N" a widget printed at a refresh, or -1.
@@ -88,7 +54,7 @@ TEST(WidgetsWindow, WidgetsFollowTheApplicationAndOpenIt)
     auto app = harness.launch({});
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     // The first run saves its location, which the widgets then read.
-    ASSERT_TRUE(waitFor([&] { return !applicationSettings(harness).empty(); }, 30)) << app->output();
+    ASSERT_TRUE(waitUntil([&] { return !harness.readSettings().empty(); }, 30)) << app->output();
 
     std::vector<std::unique_ptr<AppWindow>> widgets;
     for (const auto& w : kWidgets) {
@@ -104,7 +70,7 @@ TEST(WidgetsWindow, WidgetsFollowTheApplicationAndOpenIt)
         // Compact: a header and about a phone widget's height under it.
         EXPECT_GT(shot->height(), 90);
         EXPECT_LT(shot->height(), 200);
-        EXPECT_TRUE(waitFor([&] { return lastUnits(*widget) > 0; }, 15)) << widget->output();
+        EXPECT_TRUE(waitUntil([&] { return lastUnits(*widget) > 0; }, 15)) << widget->output();
     }
 
     // U in the application switches the temperature unit; every widget shows
@@ -112,7 +78,7 @@ TEST(WidgetsWindow, WidgetsFollowTheApplicationAndOpenIt)
     int before = lastUnits(*widgets.front());
     ASSERT_TRUE(app->key("U"));
     for (auto& widget : widgets) {
-        EXPECT_TRUE(waitFor([&] { return lastUnits(*widget) > 0 && lastUnits(*widget) != before; }, 20))
+        EXPECT_TRUE(waitUntil([&] { return lastUnits(*widget) > 0 && lastUnits(*widget) != before; }, 20))
             << widget->output();
     }
 
@@ -122,16 +88,16 @@ TEST(WidgetsWindow, WidgetsFollowTheApplicationAndOpenIt)
     auto compactFrame = day.frame();
     ASSERT_TRUE(day.click(compactFrame.width - 30, 12))
         << compactFrame.x << "," << compactFrame.y << " " << compactFrame.width << "x" << compactFrame.height;
-    EXPECT_TRUE(waitFor([&] { return day.frame().height > compactHeight; }, 10)) << day.output();
+    EXPECT_TRUE(waitUntil([&] { return day.frame().height > compactHeight; }, 10)) << day.output();
     // Elsewhere on the chevron: a pointer that does not move makes no click.
     ASSERT_TRUE(day.click(compactFrame.width - 40, 14));
-    EXPECT_TRUE(waitFor([&] { return day.frame().height == compactHeight; }, 10)) << day.output();
+    EXPECT_TRUE(waitUntil([&] { return day.frame().height == compactHeight; }, 10)) << day.output();
 
     // A click on the content brings the application to the widget's view.
     for (size_t i = 0; i < widgets.size(); ++i) {
         auto& widget = *widgets[i];
         ASSERT_TRUE(widget.click(widget.frame().width / 2, 24 + 40));
-        EXPECT_TRUE(waitFor([&] { return savedMode(harness) == kWidgets[i].mode; }, 20))
+        EXPECT_TRUE(waitUntil([&] { return savedMode(harness) == kWidgets[i].mode; }, 20))
             << kWidgets[i].program << " left the application in " << savedMode(harness) << "\n"
             << widget.output();
     }

@@ -111,6 +111,19 @@ double Screenshot::varied(PixelRect rect, int tolerance) const
     return fraction(rect, [&](const Rgb& colour) { return !colour.near(mean, tolerance); });
 }
 
+double Screenshot::changed(const Screenshot& other, PixelRect rect, int tolerance) const
+{
+    int total = 0;
+    int differ = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            ++total;
+            differ += !pixel(x, y).near(other.pixel(x, y), tolerance);
+        }
+    }
+    return total ? double(differ) / total : 0;
+}
+
 Screenshot Screenshot::crop(PixelRect rect) const
 {
     rect = clip(rect);

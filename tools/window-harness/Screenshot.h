@@ -47,6 +47,10 @@ public:
     // The share of pixels that differ by more than `tolerance` from the
     // rectangle's average: 0 for a flat fill, higher where something is drawn.
     double varied(PixelRect rect, int tolerance = 24) const;
+    // The share of the rectangle's pixels that differ by more than
+    // `tolerance` from the same pixels of another screenshot (what changed
+    // between two moments).
+    double changed(const Screenshot& other, PixelRect rect, int tolerance = 24) const;
     // The part of this screenshot inside `rect` (clipped to the image).
     Screenshot crop(PixelRect rect) const;
     bool save(const std::string& pngPath) const;

@@ -365,4 +365,28 @@ std::optional<Screenshot> WindowHarness::screenshot()
     return Screenshot::load(file);
 }
 
+std::string WindowHarness::settingsPath() const
+{
+    return home() + "/data/ZephyrixClock/Documents/zxclockprefs.plist";
+}
+
+std::string WindowHarness::readSettings() const
+{
+    std::ifstream file(settingsPath());
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
 }

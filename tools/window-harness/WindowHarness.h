@@ -127,6 +127,10 @@ public:
     // by every launch of this harness) and the display.
     std::unique_ptr<AppWindow> launch(const LaunchOptions& options);
     std::optional<Screenshot> screenshot(); // the whole screen
+    // The application's settings file under home(), and its text (empty
+    // while there is none).
+    std::string settingsPath() const;
+    std::string readSettings() const;
 
 private:
     bool startDisplay(const Options& options);
@@ -139,6 +143,10 @@ private:
     SampleService m_service;
     int m_launches { 0 };
 };
+
+// Asks `done` every tenth of a second until it answers true or `seconds` pass;
+// answers its last answer (for what a program writes: files, output, requests).
+bool waitUntil(const std::function<bool()>& done, double seconds);
 
 }
 

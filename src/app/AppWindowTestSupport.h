@@ -1,0 +1,32 @@
+#pragma once
+
+// For the application's window tests: saved locations written where the
+// program started in a harness finds them.
+
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+#include "window-harness/WindowHarness.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Saves the places (code, name) in the harness's home, in the main-screen
+// mode (0 clock, 1 days) at the first of them.
+inline void saveLocations(
+    const zx::WindowHarness& harness, const std::vector<std::pair<std::string, std::string>>& places, int guiMode = 0)
+{
+    std::filesystem::create_directories(std::filesystem::path(harness.settingsPath()).parent_path());
+    cfgService::Environment environment;
+    environment.prefsFilePath = harness.settingsPath();
+    environment.noGroup = true;
+    environment.mainThread = [](std::function<void()> fn) { fn(); };
+    cfgService cfg(environment);
+    cfg.loadPrefs();
+    for (const auto& [code, name] : places)
+        cfg.addLocation(sLocation::init(code, name));
+    cfg.setGUIMode(guiMode);
+    cfg.setCityPosition(0);
+    cfg.savePrefs();
+}
