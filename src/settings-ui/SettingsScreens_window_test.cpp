@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 using namespace zx;
@@ -149,9 +147,11 @@ TEST(SettingsScreensWindow, TheClocksModePopoverListsTheSettingsModesAndAChoiceC
         },
         15);
     ASSERT_TRUE(open) << app->output();
-    // Let the popover's own animation end before measuring it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    open = app->screenshot();
+    // Let the popover's own animation end before measuring it (the clock
+    // behind it goes on moving a little: a few changed pixels are tolerated).
+    auto popover = changedBlock(*before, *open, 100);
+    ASSERT_TRUE(popover);
+    open = app->waitForStill(*popover, 15, 0.6, 0.01);
     ASSERT_TRUE(open);
     open->save(pngPath("window-clock-popover.png"));
     // The current mode's row is the list's light grey selection: one row of
@@ -202,8 +202,7 @@ TEST(SettingsScreensWindow, TheThemeScreensChoiceRestylesTheMainScreen)
 
     auto app = harness.launch({ .arguments = { "--settings", "mapSettingsVC" } });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    auto screen = app->screenshot();
+    auto screen = app->waitForStill();
     ASSERT_TRUE(screen);
     screen->save(pngPath("window-theme-screen.png"));
     int width = screen->width();
@@ -211,10 +210,12 @@ TEST(SettingsScreensWindow, TheThemeScreensChoiceRestylesTheMainScreen)
     // Night mode off (its switch is the first of the three rows at the bottom),
     // then the carousel one theme on, then "OK".
     ASSERT_TRUE(app->click(width - 40, height - 115));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*screen, shot.bounds()) > 0; }));
+    ASSERT_TRUE(app->waitForStill());
     ASSERT_TRUE(app->drag(width * 3 / 4, height / 3, width / 4, height / 3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    auto chosen = app->screenshot();
+    PixelRect carousel { 0, 0, width, height / 2 };
+    ASSERT_TRUE(app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*screen, carousel) > 0.05; }));
+    auto chosen = app->waitForStill();
     ASSERT_TRUE(chosen);
     chosen->save(pngPath("window-theme-chosen.png"));
     ASSERT_TRUE(app->click(width - 30, 42));
@@ -237,8 +238,7 @@ TEST(SettingsScreensWindow, EveryRowOfTheOptionsListOpensItsScreen)
     ZX_REQUIRE_WINDOW_HARNESS(harness);
     auto app = harness.launch({ .arguments = { "--settings", "OptionsViewController" } });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    auto list = app->screenshot();
+    auto list = app->waitForStill();
     ASSERT_TRUE(list);
     list->save(pngPath("window-options.png"));
     int width = list->width();
@@ -251,17 +251,21 @@ TEST(SettingsScreensWindow, EveryRowOfTheOptionsListOpensItsScreen)
     for (int row = 0; row < 14; ++row) {
         SCOPED_TRACE(row);
         ASSERT_TRUE(app->click(width / 2, top + row * 40 + 20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        auto shot = app->screenshot();
-        ASSERT_TRUE(shot);
-        bool opened = changedFraction(*list, *shot, content) > 0.3;
         bool expected = std::find(unbuilt.begin(), unbuilt.end(), row) == unbuilt.end();
+        // A row that opens nothing is given a moment to prove it; one that
+        // opens its screen is given the time a loaded machine needs.
+        bool opened = false;
+        auto shot
+            = app->waitForScreen([&](const Screenshot& again) { return changedFraction(*list, again, content) > 0.3; },
+                expected ? 15 : 2, &opened);
+        ASSERT_TRUE(shot);
         if (opened != expected)
             shot->save(pngPath("window-options-row" + std::to_string(row) + ".png"));
         EXPECT_EQ(opened, expected) << "see " << pngPath("window-options-row" + std::to_string(row) + ".png");
         if (!opened)
             continue;
-        // Back to the list.
+        // Back to the list, once the screen has come in.
+        ASSERT_TRUE(app->waitForStill());
         ASSERT_TRUE(app->click(30, 42));
         auto back = app->waitForScreen(
             [&](const Screenshot& again) { return changedFraction(*list, again, content) < 0.1; }, 10);
@@ -291,30 +295,38 @@ TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
 
     auto app = harness.launch({ .arguments = { "--settings", "advOptionsLang" } });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    auto list = app->screenshot();
+    auto list = app->waitForStill();
     ASSERT_TRUE(list);
     int width = list->width();
     int height = list->height();
     // To the end of the list (the wheel turned towards the user): its last row
     // then ends 10 points above the window's bottom; the rows are 44 points high.
     ASSERT_TRUE(app->scroll(width / 2, height / 2, -60));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    auto end = app->screenshot();
+    ASSERT_TRUE(app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*list, shot.bounds()) > 0.05; }));
+    auto end = app->waitForStill();
     ASSERT_TRUE(end);
     end->save(pngPath("window-language-end.png"));
     ASSERT_TRUE(app->click(width / 2, height - 10 - fromEnd * 44 + 22));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The row takes the check mark.
+    ASSERT_TRUE(app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*end, shot.bounds()) > 0; }));
+    ASSERT_TRUE(app->waitForStill());
     ASSERT_TRUE(app->click(width - 30, 42));
     // The settings close and the main screen rebuilds itself in Russian: the
-    // caption under the page dots ("Now") changes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    auto after = app->screenshot();
+    // caption under the page dots ("Now") changes, once the sliding settings
+    // have left the lower part of the window (where the clock shows again,
+    // its animated icons aside).
+    PixelRect caption { width / 3, height - 22, width / 3, 22 };
+    PixelRect lower { 0, height * 2 / 3, width, height / 4 };
+    bool turned = false;
+    auto after = app->waitForScreen(
+        [&](const Screenshot& shot) {
+            return clockDrawn(shot) && changedFraction(*english, shot, lower) < 0.25
+                && changedFraction(*english, shot, caption) > 0.01;
+        },
+        30, &turned);
     ASSERT_TRUE(after);
     after->save(pngPath("window-russian.png"));
-    EXPECT_TRUE(clockDrawn(*after)) << "see " << pngPath("window-russian.png");
-    PixelRect caption { width / 3, height - 22, width / 3, 22 };
-    EXPECT_GT(changedFraction(*english, *after, caption), 0.01) << "see " << pngPath("window-russian.png");
+    EXPECT_TRUE(turned) << "see " << pngPath("window-russian.png");
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
     std::string saved = harness.readSettings();

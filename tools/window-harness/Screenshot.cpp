@@ -113,6 +113,7 @@ double Screenshot::varied(PixelRect rect, int tolerance) const
 
 double Screenshot::changed(const Screenshot& other, PixelRect rect, int tolerance) const
 {
+    rect = clip(rect);
     int total = 0;
     int differ = 0;
     for (int y = rect.y; y < rect.y + rect.height; ++y) {

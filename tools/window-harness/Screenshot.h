@@ -49,7 +49,7 @@ public:
     double varied(PixelRect rect, int tolerance = 24) const;
     // The share of the rectangle's pixels that differ by more than
     // `tolerance` from the same pixels of another screenshot (what changed
-    // between two moments).
+    // between two moments; the rectangle is clipped to the image).
     double changed(const Screenshot& other, PixelRect rect, int tolerance = 24) const;
     // The part of this screenshot inside `rect` (clipped to the image).
     Screenshot crop(PixelRect rect) const;

@@ -199,6 +199,14 @@ bool AppWindow::close()
     Display* display = XOpenDisplay(m_display.c_str());
     if (!display)
         return false;
+    // A window that is already gone is a failed close, not the end of the
+    // test program (Xlib's default handler exits the process).
+    static bool failed = false;
+    failed = false;
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+        failed = true;
+        return 0;
+    });
     XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = m_window;
@@ -208,8 +216,9 @@ bool AppWindow::close()
     event.xclient.data.l[1] = CurrentTime;
     bool sent = XSendEvent(display, m_window, False, NoEventMask, &event) != 0;
     XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
-    return sent;
+    return sent && !failed;
 }
 
 std::optional<Screenshot> AppWindow::screenshot()
@@ -240,6 +249,33 @@ std::optional<Screenshot> AppWindow::waitForScreen(
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (SteadyClock::now() < deadline && running());
     return last;
+}
+
+std::optional<Screenshot> AppWindow::waitForStill(
+    PixelRect region, double timeout, double quiet, double tolerated, bool* settled)
+{
+    auto deadline = SteadyClock::now() + std::chrono::duration<double>(timeout);
+    auto quietFor = std::chrono::duration<double>(quiet);
+    std::optional<Screenshot> reference;
+    auto since = SteadyClock::now();
+    if (settled)
+        *settled = false;
+    do {
+        auto shot = screenshot();
+        auto now = SteadyClock::now();
+        if (shot) {
+            if (!reference || reference->changed(*shot, region) > tolerated) {
+                reference = std::move(shot);
+                since = now;
+            } else if (now - since >= quietFor) {
+                if (settled)
+                    *settled = true;
+                return shot;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (SteadyClock::now() < deadline && running());
+    return reference;
 }
 
 // --- WindowHarness

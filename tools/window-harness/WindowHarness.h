@@ -63,6 +63,16 @@ public:
     // out (the last one, so that a failing test can look at it).
     std::optional<Screenshot> waitForScreen(
         const std::function<bool(const Screenshot&)>& check, double timeout = 15, bool* accepted = nullptr);
+    // Takes screenshots until `region` has stayed the same (at most
+    // `tolerated` of its pixels changed) for `quiet` seconds: an animation
+    // (a push, a popover, a scroll) has ended. The last screenshot either way;
+    // `settled` tells which.
+    std::optional<Screenshot> waitForStill(
+        PixelRect region, double timeout = 15, double quiet = 0.6, double tolerated = 0.002, bool* settled = nullptr);
+    std::optional<Screenshot> waitForStill(double timeout = 15)
+    {
+        return waitForStill({ 0, 0, 1 << 16, 1 << 16 }, timeout);
+    }
 
     std::optional<int> waitForExit(double timeout = 15) { return m_process.wait(timeout); }
     void kill() { m_process.kill(); }
