@@ -5,8 +5,12 @@
 #include "events/EventsTestSupport.h"
 
 #include "forecast/DetailTestSupport.h"
+#include "forecast/ctrlDays.h"
 #include "forecast/ctrlDetail.h"
 #include "forecast/ctrlDetailItem.h"
+#include "forecast/forecastCtrl.h"
+
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -49,6 +53,44 @@ TEST_F(EventsDetailPanelTest, TheEventsPageOfThePagerHoldsTheEventsPanel)
     EXPECT_GT(adapter->getHeight(), 0);
     host.reset();
     pager.reset();
+}
+
+// On the forecast page, a tab clicked on the events page reaches the page:
+// the quake list takes the whole height, so the day strip moves away.
+TEST_F(EventsDetailPanelTest, TheQuakeTabOnTheForecastPageMovesTheDayStripAway)
+{
+    EventsDetailPanel::install();
+    ctrlDetail::install();
+    useStandInTabs();
+    auto cfg = cfgService::sharedCfgService();
+    cfg->setDetail(2);
+    auto window = zx::Window::create({ 0, 0, 375, 667 });
+    auto page = forecastCtrl::create(
+        { 0, 0, 375, 667 }, 0, std::string("10001"), std::string("guid-1"), cfg, std::nullopt, 0);
+    window->addSubview(page);
+    zx::RunLoop::main().advanceAndRun(1.3);
+    auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
+    ASSERT_TRUE(pager);
+    ctrlEvents* panel = nullptr;
+    for (const auto& item : pager->pages()) {
+        if (auto* adapter = dynamic_cast<EventsDetailPanel*>(item->m_pEvents()))
+            panel = adapter->panel();
+    }
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(pager->m_edtLast(), 2);
+    ASSERT_FALSE(page->m_pDaysCtrl()->isMovedBelowScreen());
+
+    zx::Point quakes = panel->convertPointToView(panel->tabRect(ctrlEvents::kQuakes).center(), nullptr);
+    panel->doClick(quakes, 0);
+    zx::RunLoop::main().advanceAndRun(0.5);
+    EXPECT_EQ(page->m_currentEventTab(), 2);
+    EXPECT_TRUE(page->m_pDaysCtrl()->isMovedBelowScreen());
+    EXPECT_GE(page->m_pDaysCtrl()->frame().minY(), 667);
+
+    page->m_pDaysCtrl()->stopTimer();
+    page->removeFromSuperview();
+    page.reset();
+    window.reset();
 }
 
 } // namespace
