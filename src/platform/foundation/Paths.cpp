@@ -64,6 +64,43 @@ void Paths::setProgram(const std::string& name)
     currentProgram = safeFileName(name);
 }
 
+namespace {
+
+    // XDG_PICTURES_DIR="$HOME/Bilder" in $XDG_CONFIG_HOME/user-dirs.dirs.
+    std::string userDirsPictures()
+    {
+        auto text = FileUtil::readFile(FileUtil::join(xdgFolder("XDG_CONFIG_HOME", ".config"), "user-dirs.dirs"));
+        if (!text)
+            return {};
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        auto start = text->find(key);
+        if (start == std::string::npos)
+            return {};
+        start += key.size();
+        auto end = text->find('"', start);
+        if (end == std::string::npos)
+            return {};
+        std::string value = text->substr(start, end - start);
+        if (value.rfind("$HOME/", 0) == 0)
+            value = FileUtil::join(homeFolder(), value.substr(6));
+        return !value.empty() && value.front() == '/' ? value : std::string();
+    }
+
+} // namespace
+
+std::string Paths::pictures()
+{
+    std::string home = zephyrixHome();
+    if (!home.empty())
+        return ensured(FileUtil::join(home, "Pictures"));
+    std::string folder = environment("XDG_PICTURES_DIR");
+    if (folder.empty() || folder.front() != '/')
+        folder = userDirsPictures();
+    if (folder.empty())
+        folder = FileUtil::join(homeFolder(), "Pictures");
+    return ensured(folder);
+}
+
 std::string Paths::dataRoot()
 {
     std::string home = zephyrixHome();

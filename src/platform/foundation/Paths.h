@@ -31,6 +31,10 @@ public:
     static std::string appGroupContainer(const std::string& groupName);
     // A folder for short-lived files: <cache>/<program>/tmp
     static std::string temporary();
+    // The user's pictures folder, where saved pictures go: $ZEPHYRIX_HOME/Pictures
+    // when that is set, else XDG_PICTURES_DIR (from the environment or the
+    // user's user-dirs.dirs), else ~/Pictures.
+    static std::string pictures();
 
     // The roots: <data home>/zephyrixclock and <cache home>/zephyrixclock
     // (or $ZEPHYRIX_HOME/data and $ZEPHYRIX_HOME/cache).

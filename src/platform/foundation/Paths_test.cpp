@@ -90,5 +90,26 @@ namespace {
         EXPECT_EQ(Paths::caches(), m_root + "/home/.cache/zephyrixclock/ZephyrixClock");
     }
 
+    TEST_F(PathsTest, PicturesFollowZephyrixHomeThenTheUsersPicturesFolder)
+    {
+        ScopedEnvironment environment;
+        environment.set("ZEPHYRIX_HOME", m_root);
+        EXPECT_EQ(Paths::pictures(), m_root + "/Pictures");
+        EXPECT_TRUE(FileUtil::isDirectory(Paths::pictures()));
+
+        environment.set("ZEPHYRIX_HOME", "");
+        environment.set("HOME", m_root + "/home");
+        environment.set("XDG_CONFIG_HOME", m_root + "/config");
+        environment.set("XDG_PICTURES_DIR", "");
+        EXPECT_EQ(Paths::pictures(), m_root + "/home/Pictures");
+        // The desktop's own name for the folder, from the user's folder list.
+        FileUtil::createDirectories(m_root + "/config");
+        ASSERT_TRUE(FileUtil::writeAtomically(
+            m_root + "/config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+        EXPECT_EQ(Paths::pictures(), m_root + "/home/Bilder");
+        environment.set("XDG_PICTURES_DIR", m_root + "/shots");
+        EXPECT_EQ(Paths::pictures(), m_root + "/shots");
+    }
+
 } // namespace
 } // namespace zx

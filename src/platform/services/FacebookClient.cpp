@@ -2,6 +2,8 @@
 
 #include "platform/runtime/RunLoop.h"
 
+#include <algorithm>
+
 namespace zx {
 
 namespace {
@@ -17,7 +19,10 @@ FacebookClient& FacebookClient::shared()
 bool FacebookClient::hasGrantedPermission(const std::string& permission) const
 {
     m_log.record("hasGrantedPermission " + permission);
-    return false;
+    if (!hasAccessToken())
+        return false;
+    const auto& granted = m_test->tokenPermissions;
+    return std::find(granted.begin(), granted.end(), permission) != granted.end();
 }
 
 void FacebookClient::logInWithPublishPermissions(const std::vector<std::string>& permissions, LoginHandler handler)
@@ -26,6 +31,16 @@ void FacebookClient::logInWithPublishPermissions(const std::vector<std::string>&
     for (const auto& permission : permissions)
         list += (list.empty() ? "" : ",") + permission;
     m_log.record("logInWithPublishPermissions " + list);
+    if (m_test) {
+        LoginResult result = m_test->login;
+        if (!result.error && !result.cancelled) {
+            m_test->hasToken = true;
+            m_test->tokenPermissions = result.grantedPermissions;
+        }
+        if (handler)
+            RunLoop::main().post([handler, result] { handler(result); });
+        return;
+    }
     if (handler)
         RunLoop::main().post([handler] { handler({ std::string(kNotAvailable), false, {} }); });
 }
@@ -34,6 +49,17 @@ void FacebookClient::startGraphRequest(
     const std::string& path, const PlistDict& parameters, const std::string& method, RequestHandler handler)
 {
     m_log.record("startGraphRequest " + method + " " + path + " " + std::to_string(parameters.size()));
+    m_lastParameters = parameters;
+    if (m_test) {
+        auto error = m_test->requestError;
+        if (handler && error)
+            RunLoop::main().post([handler, error] { handler(std::nullopt, error); });
+        else if (handler)
+            RunLoop::main().post([handler] {
+                handler(PlistValue(PlistDict { { "id", PlistValue("1") } }), std::nullopt);
+            });
+        return;
+    }
     if (handler)
         RunLoop::main().post([handler] { handler(std::nullopt, RequestError { 0, 0, kNotAvailable }); });
 }

@@ -14,7 +14,21 @@ GooglePlusClient& GooglePlusClient::shared()
 
 bool GooglePlusClient::ShareDialog::open()
 {
-    return false;
+    bool opened = GooglePlusClient::shared().openShareDialog(*this);
+    if (opened)
+        ++m_opened;
+    return opened;
+}
+
+bool GooglePlusClient::openShareDialog(const ShareDialog& dialog)
+{
+    if (!m_test || !m_signedIn)
+        return false;
+    m_log.record("openShareDialog " + dialog.prefillText());
+    auto error = m_test->shareError;
+    if (auto handler = m_shareHandler)
+        RunLoop::main().post([handler, error] { handler(error); });
+    return true;
 }
 
 void GooglePlusClient::setScopes(std::vector<std::string> scopes)
@@ -34,6 +48,13 @@ void GooglePlusClient::addScope(const std::string& scope)
 void GooglePlusClient::authenticate()
 {
     m_log.record("authenticate");
+    if (m_test) {
+        auto error = m_test->signInError;
+        m_signedIn = !error;
+        if (auto handler = m_signInHandler)
+            RunLoop::main().post([handler, error] { handler(error); });
+        return;
+    }
     if (auto handler = m_signInHandler)
         RunLoop::main().post([handler] { handler(std::string("Google+ sign-in is not available on this computer")); });
 }
@@ -41,6 +62,7 @@ void GooglePlusClient::authenticate()
 void GooglePlusClient::signOut()
 {
     m_log.record("signOut");
+    m_signedIn = false;
 }
 
 bool GooglePlusClient::handleURL(const std::string& url)
@@ -54,6 +76,9 @@ void GooglePlusClient::resetForTesting()
     m_clientID.clear();
     m_scopes.clear();
     m_signInHandler = nullptr;
+    m_shareHandler = nullptr;
+    m_signedIn = false;
+    m_test.reset();
     m_dialog = {};
     m_log.clear();
 }

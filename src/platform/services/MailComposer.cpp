@@ -1,6 +1,7 @@
 #include "platform/services/MailComposer.h"
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/FileUtil.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -118,6 +119,86 @@ std::string MailComposer::mailtoURL() const
     for (std::size_t i = 0; i < query.size(); ++i)
         url += (i == 0 ? "?" : "&") + query[i];
     return url;
+}
+
+namespace {
+
+    // An RFC 2047 encoded word when the text is not plain ASCII.
+    std::string headerText(const std::string& text)
+    {
+        bool ascii = true;
+        for (unsigned char c : text)
+            ascii = ascii && c >= 0x20 && c < 0x7f;
+        return ascii ? text : "=?UTF-8?B?" + base64Encode(text) + "?=";
+    }
+
+    // Base64 in lines of 76 characters, as MIME asks.
+    std::string base64Lines(std::string_view bytes)
+    {
+        std::string encoded = base64Encode(bytes);
+        std::string lines;
+        for (std::size_t i = 0; i < encoded.size(); i += 76)
+            lines += encoded.substr(i, 76) + "\r\n";
+        return lines;
+    }
+
+    // Addresses for a header line: line breaks removed, so no header can be added through them.
+    std::string headerList(const std::vector<std::string>& items)
+    {
+        std::string text;
+        for (const auto& item : items) {
+            std::string clean;
+            for (char c : item) {
+                if (c != '\r' && c != '\n')
+                    clean += c;
+            }
+            text += (text.empty() ? "" : ", ") + clean;
+        }
+        return text;
+    }
+
+    // A file name from outside text: quotes, backslashes and line breaks dropped.
+    std::string quotedName(const std::string& name)
+    {
+        std::string clean;
+        for (char c : name) {
+            if (c != '"' && c != '\\' && c != '\r' && c != '\n')
+                clean += c;
+        }
+        return headerText(clean);
+    }
+
+} // namespace
+
+std::string MailComposer::emlText() const
+{
+    const std::string boundary = "zx-mail-boundary-7f3a";
+    std::string text;
+    if (!m_to.empty())
+        text += "To: " + headerList(m_to) + "\r\n";
+    if (!m_cc.empty())
+        text += "Cc: " + headerList(m_cc) + "\r\n";
+    text += "Subject: " + headerText(m_subject) + "\r\n";
+    text += "X-Unsent: 1\r\nMIME-Version: 1.0\r\n";
+    text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    text += "--" + boundary + "\r\n";
+    text += std::string("Content-Type: ") + (m_isHTML ? "text/html" : "text/plain") + "; charset=UTF-8\r\n";
+    text += "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(m_body);
+    for (const auto& attachment : m_attachments) {
+        std::string_view bytes(reinterpret_cast<const char*>(attachment.data.data()), attachment.data.size());
+        text += "--" + boundary + "\r\n";
+        text += "Content-Type: " + attachment.mimeType + "\r\n";
+        text += "Content-Disposition: attachment; filename=\"" + quotedName(attachment.fileName) + "\"\r\n";
+        text += "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(bytes);
+    }
+    text += "--" + boundary + "--\r\n";
+    return text;
+}
+
+bool MailComposer::saveAsEml(const std::string& path) const
+{
+    m_log.record("saveAsEml " + path);
+    return FileUtil::writeAtomically(path, emlText());
 }
 
 bool MailComposer::present()

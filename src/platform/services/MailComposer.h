@@ -65,6 +65,11 @@ public:
     std::string mailtoURL() const;
     // Opens the link; the delegate hears the result on the main loop.
     bool present();
+    // The whole message (HTML body and attachments) as an RFC 5322 / MIME
+    // text, which desktop mail programs open as a draft.
+    std::string emlText() const;
+    // Writes emlText atomically to a file; answers whether it was written.
+    bool saveAsEml(const std::string& path) const;
 
     // The plain text of an HTML body: line breaks kept, tags removed, the
     // common entities decoded.
@@ -79,7 +84,7 @@ private:
     std::string m_body;
     bool m_isHTML { false };
     std::vector<Attachment> m_attachments;
-    StandInLog m_log;
+    mutable StandInLog m_log;
     // Lets a result still on its way see that the composer has gone.
     WeakOwner m_weakOwner;
 };

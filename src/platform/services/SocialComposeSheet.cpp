@@ -2,11 +2,32 @@
 
 #include "platform/runtime/RunLoop.h"
 
+#include <mutex>
+
 namespace zx {
+
+namespace {
+
+    std::mutex g_testMutex;
+    std::optional<SocialComposeSheet::Result> g_testResult;
+
+    std::optional<SocialComposeSheet::Result> testResult()
+    {
+        std::lock_guard lock(g_testMutex);
+        return g_testResult;
+    }
+
+} // namespace
 
 bool SocialComposeSheet::isAvailableForServiceType(const std::string&)
 {
-    return false;
+    return testResult().has_value();
+}
+
+void SocialComposeSheet::setTestResult(std::optional<Result> result)
+{
+    std::lock_guard lock(g_testMutex);
+    g_testResult = result;
 }
 
 SocialComposeSheet::SocialComposeSheet(std::string serviceType)
@@ -37,8 +58,9 @@ bool SocialComposeSheet::addURL(std::string url)
 void SocialComposeSheet::present()
 {
     m_log.record("present");
+    Result result = testResult().value_or(Result::Cancelled);
     if (auto completion = m_completion)
-        RunLoop::main().post([completion] { completion(Result::Cancelled); });
+        RunLoop::main().post([completion, result] { completion(result); });
 }
 
 } // namespace zx

@@ -9,13 +9,17 @@
 #include "platform/services/VoiceShortcutCenter.h"
 #include "platform/services/WatchSession.h"
 
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 using namespace zx;
 
@@ -168,6 +172,108 @@ TEST_F(StandInTest, SocialNetworksKeepWhatTheyAreGivenAndAnswerNotAvailable)
     EXPECT_EQ(vk.log().calls(),
         (std::vector<std::string> { "initialize 1234567", "wakeUpSession wall,photos", "authorize wall,photos",
             "presentShareDialog Sunny 1" }));
+}
+
+TEST_F(StandInTest, ScriptedNetworksAnswerAsTheTestTellsThem)
+{
+    SocialComposeSheet::setTestResult(SocialComposeSheet::Result::Done);
+    EXPECT_TRUE(SocialComposeSheet::isAvailableForServiceType("twitter"));
+    SocialComposeSheet sheet("twitter");
+    std::optional<SocialComposeSheet::Result> sheetResult;
+    sheet.setCompletionHandler([&](SocialComposeSheet::Result result) { sheetResult = result; });
+    sheet.present();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(sheetResult, SocialComposeSheet::Result::Done);
+    SocialComposeSheet::setTestResult(std::nullopt);
+    EXPECT_FALSE(SocialComposeSheet::isAvailableForServiceType("twitter"));
+
+    // A login grants what the network says; the token then carries it.
+    auto& facebook = FacebookClient::shared();
+    facebook.resetForTesting();
+    FacebookClient::TestNetwork network;
+    network.login.grantedPermissions = { "publish_actions" };
+    network.requestError = FacebookClient::RequestError { 190, 460, "expired" };
+    facebook.setTestNetwork(network);
+    EXPECT_FALSE(facebook.hasAccessToken());
+    std::optional<FacebookClient::LoginResult> login;
+    facebook.logInWithPublishPermissions({ "publish_actions" }, [&](const auto& result) { login = result; });
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->error);
+    EXPECT_TRUE(facebook.hasAccessToken());
+    EXPECT_TRUE(facebook.hasGrantedPermission("publish_actions"));
+    std::optional<FacebookClient::RequestError> requestError;
+    facebook.startGraphRequest(
+        "me/photos", { { "name", "Sunny" } }, "POST", [&](const auto&, const auto& error) { requestError = error; });
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(requestError);
+    EXPECT_EQ(requestError->subcode, 460);
+    EXPECT_EQ(facebook.lastRequestParameters().at("name").asString(), "Sunny");
+    facebook.resetForTesting();
+    EXPECT_FALSE(facebook.hasAccessToken());
+
+    // Signed in, the share dialog opens and reports its result to the share handler.
+    auto& plus = GooglePlusClient::shared();
+    plus.resetForTesting();
+    plus.setTestNetwork(GooglePlusClient::TestNetwork {});
+    std::optional<std::string> signInError { "none yet" };
+    std::optional<std::string> shareError { "none yet" };
+    plus.setSignInHandler([&](const auto& error) { signInError = error; });
+    plus.setShareHandler([&](const auto& error) { shareError = error; });
+    EXPECT_FALSE(plus.nativeShareDialog().open());
+    plus.authenticate();
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(signInError);
+    EXPECT_TRUE(plus.isSignedIn());
+    plus.nativeShareDialog().setPrefillText("Sunny");
+    EXPECT_TRUE(plus.nativeShareDialog().open());
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(shareError);
+    EXPECT_EQ(plus.nativeShareDialog().openCount(), 1);
+    plus.resetForTesting();
+
+    // A stored login wakes authorised; without one, authorising hands out a token.
+    auto& vk = VkClient::shared();
+    vk.resetForTesting();
+    vk.setTestNetwork(VkClient::TestNetwork { false, true });
+    std::optional<VkClient::SessionState> state;
+    bool token = false;
+    vk.setAccessTokenHandler([&] { token = true; });
+    vk.wakeUpSession({ "wall" }, [&](VkClient::SessionState s, const auto& error) {
+        state = s;
+        EXPECT_FALSE(error);
+    });
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(state, VkClient::SessionState::Initialized);
+    vk.authorize({ "wall" });
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(token);
+    EXPECT_TRUE(vk.presentShareDialog({ "Sunny", { { 1, 2 } } }));
+    ASSERT_TRUE(vk.lastShareDialog());
+    EXPECT_EQ(vk.lastShareDialog()->text, "Sunny");
+    vk.resetForTesting();
+}
+
+TEST_F(StandInTest, MailComposerWritesTheWholeMessageAsADraftFile)
+{
+    MailComposer mail;
+    mail.setToRecipients({ "a@example.com\r\nBcc: b@example.com" });
+    mail.setSubject("Погода");
+    mail.setMessageBody("<p>Sunny</p>", true);
+    mail.addAttachmentData({ 0x89, 'P', 'N', 'G' }, "image/png", "pic\"ture\r\n.png");
+    std::string eml = mail.emlText();
+    // No header can be added through a recipient or a file name.
+    EXPECT_EQ(eml.find("\r\nBcc:"), std::string::npos);
+    EXPECT_NE(eml.find("To: a@example.comBcc: b@example.com\r\n"), std::string::npos);
+    EXPECT_NE(eml.find("Subject: =?UTF-8?B?"), std::string::npos);
+    EXPECT_NE(eml.find("Content-Type: text/html; charset=UTF-8"), std::string::npos);
+    EXPECT_NE(eml.find("Content-Type: image/png\r\nContent-Disposition: attachment; filename=\"picture.png\""),
+        std::string::npos);
+    EXPECT_NE(eml.find(base64Encode(std::string("\x89PNG"))), std::string::npos);
+    std::string path = std::filesystem::temp_directory_path() / ("zx-mail-" + std::to_string(::getpid()) + ".eml");
+    ASSERT_TRUE(mail.saveAsEml(path));
+    EXPECT_EQ(FileUtil::readFile(path), eml);
+    FileUtil::remove(path);
 }
 
 TEST_F(StandInTest, SpotlightIndexKeepsItemsByIdentifierAndDomain)

@@ -33,6 +33,12 @@ void VkClient::initialize(const std::string& applicationId)
 void VkClient::wakeUpSession(const std::vector<std::string>& permissions, WakeUpHandler handler)
 {
     m_log.record("wakeUpSession " + joined(permissions));
+    if (m_test) {
+        auto state = m_test->storedLogin ? SessionState::Authorized : SessionState::Initialized;
+        if (handler)
+            RunLoop::main().post([handler, state] { handler(state, std::nullopt); });
+        return;
+    }
     if (handler)
         RunLoop::main().post([handler] { handler(SessionState::Error, std::string(kNotAvailable)); });
 }
@@ -40,6 +46,12 @@ void VkClient::wakeUpSession(const std::vector<std::string>& permissions, WakeUp
 void VkClient::authorize(const std::vector<std::string>& permissions)
 {
     m_log.record("authorize " + joined(permissions));
+    if (m_test && m_test->grantsAccess) {
+        m_test->storedLogin = true;
+        if (auto granted = m_accessToken)
+            RunLoop::main().post([granted] { granted(); });
+        return;
+    }
     if (auto failed = m_authorizationFailed)
         RunLoop::main().post([failed] { failed(kNotAvailable); });
 }
@@ -52,7 +64,10 @@ void VkClient::setAuthorizationFailedHandler(std::function<void(const std::strin
 bool VkClient::presentShareDialog(const ShareDialog& dialog)
 {
     m_log.record("presentShareDialog " + dialog.text + " " + std::to_string(dialog.uploadImages.size()));
-    return false;
+    if (!m_test)
+        return false;
+    m_lastDialog = dialog;
+    return true;
 }
 
 bool VkClient::processOpenURL(const std::string& url)
@@ -65,6 +80,9 @@ void VkClient::resetForTesting()
 {
     m_applicationId.clear();
     m_authorizationFailed = nullptr;
+    m_accessToken = nullptr;
+    m_test.reset();
+    m_lastDialog.reset();
     m_log.clear();
 }
 
