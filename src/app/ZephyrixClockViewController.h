@@ -126,7 +126,7 @@ public:
     // ---- Forwarding to the shown page ----------------------------------------------------
     virtual void stopTimer(bool stop);
     virtual void didBecomeActive();
-    std::string getWeatherDescription();
+    virtual std::string getWeatherDescription();
     void observeValueForKeyPathEx(
         const std::string& keyPath, const void* object, const zx::PlistDict& change, const std::string& context);
     const Text& m_pstrCurrentLocationCode() const { return m_currentCode; }
@@ -138,7 +138,7 @@ public:
     void tapReloadExOptions(ReloadSender sender, int options);
     // Downloads every saved location's forecast on a worker (one pass at a
     // time), then reloads their pages; `done` runs on the main thread after it.
-    void performForcedReload(std::function<void()> done = {});
+    virtual void performForcedReload(std::function<void()> done = {});
     bool forcedReloadRunning() const { return m_forcedReloadsRunning > 0; }
     void createProgressionAlertWithMessage(const std::string& title, bool activity);
     void startReloadTimer(bool now);
@@ -195,6 +195,8 @@ public:
     virtual void displayWidgetCfg(int kind);
     void tapShowInfo();
     void addNewLocations();
+    // Makes the side menu the container's right panel when it has none yet.
+    void installSideMenu();
     void tapProvider();
     void showLocationsPopover();
     void selectedLocation(const Text& location) override;

@@ -59,6 +59,7 @@ void ZephyrixClockViewController::loadView()
 void ZephyrixClockViewController::viewDidLoad()
 {
     viewDidLoadEx(false);
+    installSideMenu();
 }
 
 void ZephyrixClockViewController::viewWillLayoutSubviews()

@@ -2,6 +2,7 @@
 // closes, how it opens them, the provider switch and the release of pages.
 #include "app/ZephyrixClockViewController.h"
 
+#include "app/SlidingRightVC.h"
 #include "app/SlidingRootVC.h"
 #include "app/myNavBar.h"
 
@@ -167,9 +168,14 @@ void ZephyrixClockViewController::tapShowInfo()
 
 void ZephyrixClockViewController::addNewLocations()
 {
-    // The side menu's add function comes with the side menu; until then the
-    // location list opens with its add function.
-    showInfo(1);
+    auto* container = dynamic_cast<SlidingRootVC*>(parentViewController());
+    if (!cfgService::prefersRightPanel() || !container) {
+        showInfo(1);
+        return;
+    }
+    container->anchorTopViewTo(zx::SlidingSide::Left);
+    if (auto* menu = dynamic_cast<SlidingRightVC*>(container->underRightViewController()))
+        menu->addLocation();
 }
 
 void ZephyrixClockViewController::viewDidAppear(bool)

@@ -1,0 +1,388 @@
+// The side menu's panel and the editing of the location list.
+#include "app/SideMenuTestSupport.h"
+
+#include "app/locationCell.h"
+#include "app/sharingCell.h"
+
+#include "controls/RoundedBackgroundView.h"
+#include "locations/XPGeoNamesSearchController.h"
+#include "locations/addLocMasterVC.h"
+#include "settings-ui/OptionsViewController.h"
+
+#include "platform/foundation/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+using namespace side_menu_test;
+
+namespace {
+
+using SC = zx::DeviceProfile::ScreenClass;
+
+const std::vector<std::pair<std::string, std::string>> kThree { { "10001", "New York" }, { "100002643743", "London" },
+    { "100002988507", "Paris" } };
+
+int buttonsIn(zx::View* view)
+{
+    int count = 0;
+    for (auto& child : view->subviews())
+        count += dynamic_cast<zx::Button*>(child.get()) ? 1 : 0;
+    return count;
+}
+
+// The names as the settings file holds them (what a new start of the program would read).
+std::vector<std::string> savedNames()
+{
+    cfgService::Environment environment;
+    environment.prefsFilePath = zx::Paths::documents() + "/zxclockprefs.plist";
+    environment.noGroup = true;
+    environment.mainThread = [](std::function<void()> fn) { fn(); };
+    cfgService saved(environment);
+    saved.loadPrefs();
+    std::vector<std::string> list;
+    for (int i = 0; i < saved.count(); ++i)
+        list.push_back(saved.getLocation(i)->m_pName().value_or(""));
+    return list;
+}
+
+} // namespace
+
+TEST_F(SideMenuTest, SectionsRowsAndHeights)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> locations;
+        int locationRows;
+    };
+    for (const Case& c : { Case { {}, 0 }, Case { { kThree[0] }, 1 }, Case { kThree, 3 } }) {
+        SCOPED_TRACE(c.locationRows);
+        setLocations(c.locations);
+        openMenu();
+        reveal();
+        EXPECT_EQ(table().numberOfSections(), 4);
+        EXPECT_EQ(table().numberOfRowsInSection(0), c.locationRows);
+        EXPECT_EQ(table().numberOfRowsInSection(1), 3);
+        EXPECT_EQ(table().numberOfRowsInSection(2), 1);
+        EXPECT_EQ(table().numberOfRowsInSection(3), 1);
+        // The locations header keeps its add and edit buttons, also over an empty list.
+        ASSERT_NE(menu->headerView(0), nullptr);
+        EXPECT_EQ(buttonsIn(menu->headerView(0)), 2);
+        EXPECT_EQ(buttonsIn(menu->headerView(1)), 0);
+        window->setRootViewController(nullptr);
+    }
+    struct Height {
+        SC device;
+        double list, sharing, promotion;
+    };
+    for (const Height& h : { Height { SC::Phone4_7, 48, 120, 110 }, Height { SC::Pad12_9, 64, 120, 110 } }) {
+        device.reset();
+        device.emplace(zx::DeviceProfile(h.device));
+        cfgService::resetDeviceCaches();
+        SlidingRightVC alone;
+        auto& t = *zx::TableView::create();
+        EXPECT_EQ(alone.heightForRowAtIndexPath(t, { 0, 0 }), h.list);
+        EXPECT_EQ(alone.heightForRowAtIndexPath(t, { 1, 2 }), h.list);
+        EXPECT_EQ(alone.heightForRowAtIndexPath(t, { 2, 0 }), h.sharing);
+        EXPECT_EQ(alone.heightForRowAtIndexPath(t, { 3, 0 }), h.promotion);
+        EXPECT_EQ(alone.heightForHeaderInSection(t, 1), SlidingRightVC::kHeaderHeight);
+    }
+    cfgService::resetDeviceCaches();
+}
+
+TEST_F(SideMenuTest, LocationRowsShowTheirPlaceTheirProviderAndTheFollowMeRowHasNoRenameField)
+{
+    setLocations({ { "Current location Foreca", "Cambridge" }, kThree[0], kThree[1] });
+    openMenu();
+    reveal();
+    auto* follow = dynamic_cast<locationCell*>(cell(0, 0));
+    auto* middle = dynamic_cast<locationCell*>(cell(0, 1));
+    auto* last = dynamic_cast<locationCell*>(cell(0, 2));
+    ASSERT_TRUE(follow && middle && last);
+    EXPECT_EQ(follow->reuseIdentifier(), "First");
+    EXPECT_EQ(middle->reuseIdentifier(), "Cell");
+    EXPECT_EQ(last->reuseIdentifier(), "Last");
+    EXPECT_EQ(follow->textLabel()->text(), "Cambridge");
+    EXPECT_EQ(follow->getEditCtrl(), nullptr);
+    EXPECT_NE(middle->getEditCtrl(), nullptr);
+    EXPECT_EQ(follow->accessoryType(), zx::TableViewCellAccessoryType::None);
+    ASSERT_TRUE(follow->providerIcon() && middle->providerIcon());
+    EXPECT_NEAR(follow->providerIcon()->frame().width(), 2 * follow->providerIcon()->frame().height(), 0.5);
+    EXPECT_NEAR(middle->providerIcon()->frame().width(), middle->providerIcon()->frame().height(), 0.5);
+    EXPECT_EQ(middle->detailTextLabel()->text(), "U.S. Weather");
+    auto* first = dynamic_cast<RoundedBackgroundView*>(follow->backgroundView().get());
+    auto* end = dynamic_cast<RoundedBackgroundView*>(last->backgroundView().get());
+    ASSERT_TRUE(first && end);
+    EXPECT_TRUE(first->first());
+    EXPECT_FALSE(first->single());
+    EXPECT_FALSE(end->first());
+    EXPECT_EQ(dynamic_cast<RoundedBackgroundView*>(middle->backgroundView().get()), nullptr);
+
+    // A single location is one rounded cell.
+    window->setRootViewController(nullptr);
+    setLocations({ kThree[0] });
+    openMenu();
+    reveal();
+    auto* only = dynamic_cast<RoundedBackgroundView*>(cell(0, 0)->backgroundView().get());
+    ASSERT_TRUE(only);
+    EXPECT_TRUE(only->first() && only->single());
+}
+
+TEST_F(SideMenuTest, TheSharingRowPlacesItsSixButtonsAroundTheCentre)
+{
+    setLocations({ kThree[0] });
+    openMenu();
+    reveal();
+    auto* sharing = dynamic_cast<sharingCell*>(cell(2, 0));
+    ASSERT_NE(sharing, nullptr);
+    EXPECT_EQ(sharing->sharingDelegate(), menu);
+    double cx = sharing->bounds().width() / 2;
+    for (const auto& target : sharingCell::targets()) {
+        auto* button = sharing->buttonForCode(target.code);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->frame(), zx::Rect(cx + target.dx, target.y, 40, 40)) << target.image;
+    }
+}
+
+TEST_F(SideMenuTest, TappingARowShowsThatLocationOrOpensTheScreenInPlaceOfTheMainScreen)
+{
+    setLocations(kThree);
+    openMenu();
+    reveal();
+    EXPECT_TRUE(root->underRightShowing());
+    menu->didSelectRowAtIndexPath(table(), { 0, 2 });
+    settle();
+    EXPECT_TRUE(has("page 2"));
+    EXPECT_FALSE(root->underRightShowing());
+    EXPECT_EQ(main->m_pstrCurrentLocationGUID(), std::optional<std::string>("g2"));
+
+    // Options replaces the main screen and gives it back when it finishes.
+    reveal();
+    menu->didSelectRowAtIndexPath(table(), { 1, 0 });
+    settle();
+    auto* navigation = dynamic_cast<zx::NavigationController*>(root->topViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto* options = dynamic_cast<OptionsViewController*>(navigation->topViewController());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->delegate(), menu);
+
+    // A location tapped while a settings screen is on top only slides that screen back.
+    journal.clear();
+    root->anchorTopViewTo(zx::SlidingSide::Left);
+    settle();
+    menu->didSelectRowAtIndexPath(table(), { 0, 1 });
+    settle();
+    EXPECT_FALSE(has("page 1"));
+
+    options->delegate()->preferencesViewControllerDidFinish(options);
+    settle();
+    EXPECT_TRUE(has("finish"));
+    EXPECT_EQ(root->topViewController(), main);
+    EXPECT_FALSE(root->underRightShowing());
+}
+
+TEST_F(SideMenuTest, WhatsNewOpensTheRegisteredScreenOrSlidesBackWithoutOne)
+{
+    setLocations({ kThree[0] });
+    openMenu();
+    reveal();
+    menu->didSelectRowAtIndexPath(table(), { 1, 2 });
+    settle();
+    EXPECT_EQ(root->topViewController(), main);
+
+    auto screen = std::make_shared<zx::ViewController>();
+    SlidingRightVC::registerScreen("whatsNewVC", [screen] { return screen; });
+    reveal();
+    menu->didSelectRowAtIndexPath(table(), { 1, 2 });
+    settle();
+    auto* navigation = dynamic_cast<zx::NavigationController*>(root->topViewController());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->topViewController(), screen.get());
+    SlidingRightVC::registerScreen("whatsNewVC", nullptr);
+}
+
+TEST_F(SideMenuTest, EditModeCommitsChangedNamesOnceAndDoneRenamesItsOwnRow)
+{
+    setLocations(kThree);
+    openMenu();
+    reveal();
+    menu->deleteLocation();
+    settle();
+    EXPECT_TRUE(table().isEditing());
+    menu->deleteLocation();
+    EXPECT_FALSE(table().isEditing());
+    EXPECT_EQ(savedNames(), (std::vector<std::string> { "New York", "London", "Paris" }));
+
+    // Two edited names are saved by the minus button.
+    menu->deleteLocation();
+    settle();
+    dynamic_cast<locationCell*>(cell(0, 0))->getEditCtrl()->setText("NYC");
+    dynamic_cast<locationCell*>(cell(0, 2))->getEditCtrl()->setText("Paname");
+    menu->deleteLocation();
+    EXPECT_EQ(names(), (std::vector<std::string> { "NYC", "London", "Paname" }));
+    EXPECT_EQ(savedNames(), names());
+
+    // Done renames the row its field stands in, also after a row above it went.
+    menu->deleteLocation();
+    settle();
+    auto* paris = dynamic_cast<locationCell*>(cell(0, 2));
+    ASSERT_NE(paris, nullptr);
+    menu->commitEditingStyle(table(), zx::TableViewCellEditingStyle::Delete, { 0, 0 });
+    settle();
+    paris->getEditCtrl()->setText("Paris");
+    paris->textFieldShouldReturn(*paris->getEditCtrl());
+    EXPECT_EQ(names(), (std::vector<std::string> { "London", "Paris" }));
+    EXPECT_EQ(savedNames(), names());
+
+    // Closing the panel while editing commits and leaves edit mode.
+    dynamic_cast<locationCell*>(cell(0, 0))->getEditCtrl()->setText("Londres");
+    root->resetTopView();
+    settle();
+    EXPECT_FALSE(table().isEditing());
+    EXPECT_EQ(names(), (std::vector<std::string> { "Londres", "Paris" }));
+}
+
+TEST_F(SideMenuTest, DeletingARowKeepsTheShownLocationOnScreen)
+{
+    struct Case {
+        int shown;
+        int deleted;
+        std::string stillShown; // identifier on screen afterwards
+    };
+    const Case cases[] = {
+        { 0, 1, "g0" }, // the second of three, the first shown
+        { 2, 0, "g2" }, // a row above the shown one
+        { 1, 1, "g0" }, // the shown one: the one before it
+        { 0, 0, "g1" }, // the shown first: the index stays, the next one shows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + " " + std::to_string(c.deleted));
+        setLocations(kThree);
+        cfg->setCityPosition(c.shown);
+        cfg->savePrefs();
+        openMenu();
+        EXPECT_EQ(main->m_pstrCurrentLocationGUID(), std::optional<std::string>("g" + std::to_string(c.shown)));
+        reveal();
+        menu->deleteLocation();
+        menu->commitEditingStyle(table(), zx::TableViewCellEditingStyle::Delete, { 0, c.deleted });
+        settle();
+        EXPECT_EQ(cfg->count(), 2);
+        EXPECT_EQ(main->m_pstrCurrentLocationGUID(), std::optional<std::string>(c.stillShown));
+        EXPECT_EQ(main->pageControl()->numberOfPages(), 2);
+        EXPECT_TRUE(root->underRightShowing()) << "the panel stays open";
+        window->setRootViewController(nullptr);
+    }
+}
+
+TEST_F(SideMenuTest, DeletingTheBadgeLocationOrTheLastOneClearsTheIconBadge)
+{
+    setLocations(kThree);
+    cfg->setBadgeForLocation(1, true);
+    openMenu();
+    zx::Application::shared().setApplicationIconBadgeNumber(21);
+    menu->commitEditingStyle(table(), zx::TableViewCellEditingStyle::Delete, { 0, 0 });
+    EXPECT_EQ(zx::Application::shared().applicationIconBadgeNumber(), 21);
+    menu->commitEditingStyle(table(), zx::TableViewCellEditingStyle::Delete, { 0, 0 });
+    EXPECT_EQ(zx::Application::shared().applicationIconBadgeNumber(), 0);
+    zx::Application::shared().setApplicationIconBadgeNumber(5);
+    menu->commitEditingStyle(table(), zx::TableViewCellEditingStyle::Delete, { 0, 0 });
+    EXPECT_EQ(cfg->count(), 0);
+    EXPECT_EQ(zx::Application::shared().applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(SideMenuTest, RowsMoveOnlyInsideTheLocationsAndTheShownOneStaysOnScreen)
+{
+    setLocations(kThree);
+    openMenu();
+    auto& t = table();
+    EXPECT_TRUE(menu->canEditRowAtIndexPath(t, { 0, 1 }));
+    EXPECT_FALSE(menu->canEditRowAtIndexPath(t, { 1, 0 }));
+    EXPECT_EQ(menu->editingStyleForRowAtIndexPath(t, { 2, 0 }), zx::TableViewCellEditingStyle::None);
+    EXPECT_FALSE(menu->canMoveRowAtIndexPath(t, { 1, 0 }));
+    EXPECT_EQ(menu->targetIndexPathForMoveFromRowAtIndexPath(t, { 0, 0 }, { 0, 2 }), zx::IndexPath(0, 2));
+    EXPECT_EQ(menu->targetIndexPathForMoveFromRowAtIndexPath(t, { 0, 0 }, { 1, 1 }), zx::IndexPath(0, 2));
+    EXPECT_EQ(menu->targetIndexPathForMoveFromRowAtIndexPath(t, { 0, 2 }, { 3, 0 }), zx::IndexPath(0, 2));
+    // A drop into another section changes nothing.
+    menu->moveRowAtIndexPath(t, { 0, 0 }, { 1, 0 });
+    EXPECT_EQ(names(), (std::vector<std::string> { "New York", "London", "Paris" }));
+
+    menu->moveRowAtIndexPath(t, { 0, 0 }, { 0, 2 });
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string> { "London", "Paris", "New York" }));
+    EXPECT_EQ(savedNames(), names());
+    EXPECT_EQ(main->m_pstrCurrentLocationGUID(), std::optional<std::string>("g0"));
+    EXPECT_EQ(main->m_iCurrentCtrl(), 2);
+}
+
+TEST_F(SideMenuTest, PlusOpensAddCityWithoutAFollowMeLocationElseThePlaceSearch)
+{
+    setLocations(kThree);
+    openMenu();
+    reveal();
+    menu->addLocation();
+    settle();
+    auto* navigation = dynamic_cast<zx::NavigationController*>(menu->presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto* add = dynamic_cast<addLocMasterVC*>(navigation->topViewController());
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->m_geoNamesLookupDelegate, menu);
+    menu->dismissViewControllerAnimated(false);
+    settle();
+
+    window->setRootViewController(nullptr);
+    setLocations({ { "Current location", "Here" }, kThree[1] });
+    openMenu();
+    reveal();
+    menu->addLocation();
+    settle();
+    ASSERT_NE(menu->m_pSearchController(), nullptr);
+    EXPECT_EQ(menu->presentedViewController(), menu->m_pSearchController());
+    EXPECT_EQ(menu->m_pSearchController()->delegate(), menu);
+
+    // A cancelled search shows the last location and closes the panel.
+    menu->geoNamesSearchController(menu->m_pSearchController(), std::nullopt);
+    settle();
+    EXPECT_TRUE(has("page 1"));
+    EXPECT_EQ(menu->presentedViewController(), nullptr);
+    EXPECT_FALSE(root->underRightShowing());
+
+    // After a cancelled short-message sheet the next search returns to the current page.
+    journal.clear();
+    cfg->setCityPosition(0);
+    menu->m_blReturnToCurrentPage = true;
+    menu->geoNamesSearchController(nullptr, std::nullopt);
+    EXPECT_TRUE(has("page 0"));
+    EXPECT_FALSE(menu->m_blReturnToCurrentPage);
+}
+
+TEST_F(SideMenuTest, PullingTheListDownReloadsAfterHalfASecondAndClosesThePanel)
+{
+    setLocations(kThree);
+    openMenu();
+    reveal();
+    menu->m_pLocationsRefresh()->beginRefreshing();
+    menu->refreshAll();
+    zx::RunLoop::main().advanceAndRun(0.45);
+    EXPECT_FALSE(has("forced reload"));
+    EXPECT_TRUE(root->underRightShowing());
+    zx::RunLoop::main().advanceAndRun(0.1);
+    EXPECT_TRUE(has("forced reload"));
+    EXPECT_FALSE(menu->m_pLocationsRefresh()->isRefreshing());
+    settle();
+    EXPECT_FALSE(root->underRightShowing());
+}
+
+TEST_F(SideMenuTest, TheMenuButtonAndTheStartButtonRevealThePanel)
+{
+    setLocations({});
+    openMenu();
+    main->infoButton()->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
+    settle();
+    EXPECT_TRUE(root->underRightShowing());
+    root->resetTopView();
+    settle();
+
+    // With no location yet, the start message opens Add City from the panel.
+    main->addNewLocations();
+    settle();
+    EXPECT_TRUE(root->underRightShowing());
+    EXPECT_NE(dynamic_cast<zx::NavigationController*>(menu->presentedViewController()), nullptr);
+}

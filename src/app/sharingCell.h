@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <array>
+#include <memory>
+
+class ISharingCommands;
+
+// The side menu's sharing row: six 40-point buttons in two rows around the
+// cell's centre, each sending its share code to the delegate.
+class sharingCell : public zx::TableViewCell {
+public:
+    struct Target {
+        const char* image;
+        int code;
+        double dx; // left edge from the cell's horizontal centre
+        double y;
+    };
+    static constexpr double kButtonSize = 40;
+    static const std::array<Target, 6>& targets();
+
+    explicit sharingCell(std::string reuseIdentifier);
+
+    ISharingCommands* sharingDelegate() const { return m_sharingDelegate; }
+    void setSharingDelegate(ISharingCommands* delegate) { m_sharingDelegate = delegate; }
+    // The button of a share code, nullptr for none.
+    zx::Button* buttonForCode(int code) const;
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    ISharingCommands* m_sharingDelegate { nullptr };
+    std::array<std::shared_ptr<zx::Button>, 6> m_buttons;
+};
