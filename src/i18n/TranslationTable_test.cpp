@@ -28,12 +28,13 @@ TEST(TranslationTable, BuiltInTableIsSound)
 TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
-    EXPECT_EQ(texts.size(), 1060u);
+    EXPECT_EQ(texts.size(), 1062u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
     EXPECT_TRUE(has("- New weather provider: FORECA;\n"));
     EXPECT_TRUE(has("h\\"));
+    EXPECT_TRUE(has("Show More") && has("Show Less"));
     EXPECT_TRUE(has("Calm") && has("calm") && has("CALM"));
 }
 
