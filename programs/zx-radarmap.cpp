@@ -11,6 +11,7 @@
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarCtrlWithOptions.h"
 
+#include "feeds/CAlertList.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     if (headless && png.empty())
         png = "zx-radarmap.png";
 
+    CAlertList::registerWithSettings();
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
     if (layers) {

@@ -5,6 +5,7 @@
 #include "i18n/TranslatorSettingsBridge.h"
 #include "locations/buoyVC.h"
 #include "locations/tideVC.h"
+#include "map/layers/alertMapOptionsListVC.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 
@@ -29,4 +30,5 @@ void ZephyrixClockStartup::connectServices()
     SettingsScreenRegistry::registerSettingsScreens();
     tideVC::registerScreen();
     buoyVC::registerScreen();
+    alertMapOptionsListVC::registerScreen();
 }

@@ -546,12 +546,3 @@ void eqRadarCtrl::delayedShowAlert(const sShowAlertsParams& params)
     }
 }
 
-void eqRadarCtrl::showAlertMapPopover(const std::vector<std::shared_ptr<sAlertDetails>>&, zx::Point)
-{
-    // The alert popover itself comes with the map popovers.
-}
-
-void eqRadarCtrl::showAlertMapOptions()
-{
-    abortShowAlert();
-}

@@ -2,10 +2,12 @@
 
 #include "map/sStatusObject.h"
 
+#include "map/layers/IPopoverPropertyChanged.h"
 #include "map/layers/IRadarLayerStatus.h"
 
 #include "clock/IViewWithStatus.h"
 #include "clock/IWeatherDescription.h"
+#include "controls/KVPopoverDelegates.h"
 
 #include "platform/geo/MapGeometry.h"
 #include "platform/map/MapViewDelegate.h"
@@ -30,6 +32,8 @@ class airMapLocation;
 class airMapLocations;
 class sLocation;
 class wxLocationAnnotation;
+class wxLocationAnnotationView;
+struct KVPopoverContainerViewProperties;
 class cfgService;
 class clockStatusNotify;
 class eqRadarFrame;
@@ -69,7 +73,9 @@ class eqRadarCtrl : public zx::View,
                     public IWeatherDescription,
                     public IRadarLayerStatus,
                     public zx::MapViewDelegate,
-                    public zx::GestureRecognizerDelegate {
+                    public zx::GestureRecognizerDelegate,
+                    public IPopoverPropertyChanged,
+                    public KVPopoverControllerDelegate {
 public:
     using Text = std::optional<std::string>;
 
@@ -264,6 +270,26 @@ public:
     void loadEventsCancelled(int zoom) override;
     void displayingFrameEx(double time, int itemType, int index, const Text& sclass, int count) override;
 
+    // ---- Selection and popovers ---------------------------------------------------------------
+    void mapViewDidSelectAnnotationView(zx::MapView& mapView, zx::AnnotationView& view) override;
+    void mapViewDidDeselectAnnotationView(zx::MapView& mapView, zx::AnnotationView& view) override;
+    // A point bubble was selected (true) or deselected.
+    void annotationSelectionChanged(zx::AnnotationView& view, bool selected);
+    void showWxMapAnnotation(wxLocationAnnotationView* view);
+    void hideWxMapAnnotation(wxLocationAnnotationView* view);
+    void hideWxMapSelectedAnnotation();
+    void showWxMapPopover(wxLocationAnnotationView* view);
+    static KVPopoverContainerViewProperties improvedContainerViewProperties();
+    void popoverControllerDidDismissPopover(KVPopoverController& popover) override;
+    bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
+    // The options popovers' changes settled: the map reloads its layers.
+    using IPopoverPropertyChanged::propertyChanged;
+    void propertyChanged(zx::ViewController* popover) override;
+    // Forgets when the last point or alert popover was asked for (tests).
+    static void resetPopoverRequestTime() { s_lastPopoverRequest = 0; }
+    double selectedLat() const { return m_dSelectedLat; }
+    double selectedLon() const { return m_dSelectedLon; }
+
     // ---- Gestures ----------------------------------------------------------------------------
     void handlePanGesture(zx::GestureRecognizer& recognizer);
     void handlePinchGesture(zx::GestureRecognizer& recognizer);
@@ -350,10 +376,18 @@ public:
 
 protected:
     void layoutSubviews() override;
+
+public:
     // Opens the alert popover with the details of the areas under a tap.
     virtual void showAlertMapPopover(const std::vector<std::shared_ptr<sAlertDetails>>& details, zx::Point tapPoint);
     // Opens the layer options over the page.
     virtual void showAlertMapOptions();
+
+protected:
+    // A point or alert popover asked for within a second of the last is not opened.
+    static bool popoverRequestTooSoon();
+    // Closes an open popover; true when one was open.
+    bool closePopover(bool animated);
 
 private:
     struct ReloadInputs;
@@ -493,4 +527,5 @@ private:
     static inline std::atomic<bool> s_radarSettingsChanged { false };
     static inline std::atomic<bool> s_goesSettingsChanged { false };
     static inline std::atomic<int> s_livePages { 0 };
+    static inline double s_lastPopoverRequest { 0 };
 };

@@ -124,5 +124,5 @@ void eqRadarCtrlOptionsView::indexDidChangeForSegmentedControl(UISegmentedContro
 void eqRadarCtrlOptionsView::dismissOptions()
 {
     if (m_pDelegate)
-        m_pDelegate->propertyChanged(nullptr);
+        m_pDelegate->propertyChanged(static_cast<zx::Control*>(nullptr));
 }

@@ -60,6 +60,7 @@ public:
     void reloadDataBack();
     void stop();
 
+    using IPopoverPropertyChanged::propertyChanged;
     void propertyChanged(zx::Control* sender) override;
     void updateControls();
     void partialCurlAnimationWillStart(zx::View* view, const std::string& animation) override;
