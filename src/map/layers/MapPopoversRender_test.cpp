@@ -18,7 +18,7 @@
 
 #include <filesystem>
 
-using popovertest::PopoverTest;
+using popovertest::PanelsTest;
 
 namespace {
 
@@ -34,7 +34,7 @@ const Language kLanguages[] = {
     { "ja-JP", "ja_JP", "ja" },
 };
 
-class PopoverRenderTest : public PopoverTest {
+class PopoverRenderTest : public PanelsTest {
 protected:
     void present(std::shared_ptr<zx::ViewController> content, zx::Size size, zx::Point anchor)
     {
@@ -114,6 +114,10 @@ TEST_F(PopoverRenderTest, EveryPopoverInFourLanguages)
         point->setM_iCurrentIcon(3);
         point->setM_pstrCurrentTemp(std::string("21°"));
         present(point, point->preferredContentSize(), zx::Point(187, 120));
+        track(*point);
+        EXPECT_TRUE(settle());
+        for (int i = 0; i < 3; ++i)
+            host.renderFrame();
         expectLabelsFit(*point->view(), tag + " point");
         write("point-" + tag);
 

@@ -215,13 +215,22 @@ TEST_F(AlertPopoverTest, NoAlertsShowTheNoAlertTextAndTextsArePreparedLikeTheFee
 
 // ---- Point popover -------------------------------------------------------------------------
 
-class PointPopoverTest : public PopoverTest {
+class PointPopoverTest : public popovertest::PanelsTest {
 protected:
+    std::vector<std::shared_ptr<wxMapPopover>> made;
     std::shared_ptr<wxMapPopover> point(int type, const std::string& code = "10001")
     {
         auto popover = std::make_shared<wxMapPopover>(window.get(), type, 0);
         popover->setM_pstrLocation(code);
+        made.push_back(popover);
         return popover;
+    }
+    void TearDown() override
+    {
+        for (const auto& popover : made)
+            if (popover->isViewLoaded())
+                track(*popover);
+        PanelsTest::TearDown();
     }
 };
 
@@ -275,7 +284,9 @@ TEST_F(PointPopoverTest, TheIconTapCyclesTheForecastPanelAndKeepsTheChoice)
     EXPECT_EQ(popover->m_efmMode(), wxMapPopover::kHourByHour);
     ASSERT_TRUE(popover->forecastPanel());
     EXPECT_FALSE(popover->forecastButton()->isHidden());
+    track(*popover);
     popover->tapForecastButton();
+    track(*popover);
     EXPECT_EQ(popover->m_efmMode(), wxMapPopover::kCurrentConditions);
     EXPECT_EQ(cfg->getWXForecastMode(), 2);
     EXPECT_EQ(popover->temperatureLabel()->text(), "14:05");
@@ -290,7 +301,9 @@ TEST_F(PointPopoverTest, TheIconTapCyclesTheForecastPanelAndKeepsTheChoice)
     auto days = point(wxMapPopover::kMapStep);
     days->loadViewIfNeeded();
     EXPECT_EQ(days->m_efmMode(), wxMapPopover::kDayByDay);
+    track(*days);
     days->tapForecastButton();
+    track(*days);
     days->tapForecastButton();
     EXPECT_EQ(days->m_efmMode(), wxMapPopover::kDayByDay);
 }

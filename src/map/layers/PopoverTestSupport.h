@@ -5,6 +5,13 @@
 // translator, and a recorder of the change reports the popovers send.
 
 #include "map/layers/IPopoverPropertyChanged.h"
+#include "map/layers/wxMapPopover.h"
+
+#include "events/airQualityCtrl.h"
+#include "forecast/forecastCtrl.h"
+#include "sample-service/SampleService.h"
+#include "tide/UITideDetailsCtrl.h"
+#include "tide/tideCtrl.h"
 
 #include "feeds/CAlertList.h"
 #include "i18n/CTessalyLanguage.h"
@@ -19,6 +26,8 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <memory>
 #include <optional>
@@ -94,6 +103,57 @@ protected:
     std::shared_ptr<zx::Window> window;
     std::shared_ptr<cfgService> cfg;
     zx::OffscreenHost host;
+};
+
+// Point popovers whose panels load from the sample service; every panel a
+// test made is waited for before the test ends, so that no reload outlives it.
+class PanelsTest : public PopoverTest {
+protected:
+    void SetUp() override
+    {
+        PopoverTest::SetUp();
+        ASSERT_TRUE(service.start());
+        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        settle();
+        service.stop();
+        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+        PopoverTest::TearDown();
+    }
+    // Keeps the popover's panel to wait for it later.
+    void track(wxMapPopover& popover)
+    {
+        if (auto* panel = popover.forecastPanel())
+            forecasts.push_back(std::static_pointer_cast<forecastCtrl>(panel->shared_from_this()));
+        if (auto* panel = popover.airPanel())
+            airs.push_back(std::static_pointer_cast<airQualityCtrl>(panel->shared_from_this()));
+        if (auto* panel = popover.tidePanel(); panel && panel->details())
+            tides.push_back(std::static_pointer_cast<tideCtrl>(panel->details()->shared_from_this()));
+    }
+    // Waits (in real time) until every tracked panel has completed its reload.
+    bool settle()
+    {
+        return zx::RunLoop::main().runUntil(
+            [&] {
+                for (const auto& f : forecasts)
+                    if (f->m_esStatus() != 3)
+                        return false;
+                for (const auto& a : airs)
+                    if (a->m_esStatus() != 3)
+                        return false;
+                for (const auto& t : tides)
+                    if (t->m_esStatus() != 3)
+                        return false;
+                return true;
+            },
+            60);
+    }
+    zx::SampleService service;
+    std::vector<std::shared_ptr<forecastCtrl>> forecasts;
+    std::vector<std::shared_ptr<airQualityCtrl>> airs;
+    std::vector<std::shared_ptr<tideCtrl>> tides;
 };
 
 } // namespace popovertest
