@@ -1,5 +1,7 @@
 #include "app/ZephyrixClockStartup.h"
 
+#include "app/whatsNewVC.h"
+
 #include "feeds/CAlertList.h"
 #include "feeds/tideParser.h"
 #include "i18n/TranslatorSettingsBridge.h"
@@ -31,4 +33,5 @@ void ZephyrixClockStartup::connectServices()
     tideVC::registerScreen();
     buoyVC::registerScreen();
     alertMapOptionsListVC::registerScreen();
+    whatsNewVC::registerScreen();
 }

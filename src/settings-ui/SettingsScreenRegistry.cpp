@@ -25,6 +25,7 @@
 #include "settings-ui/temperatureUnitsVC.h"
 #include "settings-ui/unitsMenu.h"
 #include "settings-ui/watchVC.h"
+#include "settings-ui/widgetVC.h"
 #include "settings-ui/windUnitsVC.h"
 
 #include "clock/CClock.h"
@@ -96,6 +97,7 @@ void SettingsScreenRegistry::registerSettingsScreens()
     registerClass<iconsetVC>("iconsetVC");
     registerClass<pushWeatherVC>("pushWeatherVC");
     registerClass<watchVC>("watchVC");
+    registerClass<widgetVC>("widgetVC");
     registerClass<siriVC>("siriVC");
     registerClass<aboutVC>("aboutVC");
     registerClass<privacyPolicyVC>("privacyPolicyVC");

@@ -35,7 +35,7 @@ public:
         zx::NavigationController* navigation);
 
     // Registers the settings screens of this library (options list, units,
-    // update interval, advanced, language, icon sets, health alerts, watch,
+    // update interval, advanced, language, icon sets, health alerts, widgets, watch,
     // Siri, About, units, alerts) and makes the forecast clock's mode popover
     // show the settings' mode list. Safe to call more than once.
     static void registerSettingsScreens();

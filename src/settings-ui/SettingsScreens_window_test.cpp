@@ -243,10 +243,10 @@ TEST(SettingsScreensWindow, EveryRowOfTheOptionsListOpensItsScreen)
     list->save(pngPath("window-options.png"));
     int width = list->width();
     int height = list->height();
-    // The rows are 40 points high below the bar; the earthquake, radar and
-    // widget screens come with other parts of the application and open nothing yet.
+    // The rows are 40 points high below the bar; the earthquake and radar
+    // screens come with other parts of the application and open nothing yet.
     const int top = 74;
-    const std::vector<int> unbuilt { 3, 6, 11 };
+    const std::vector<int> unbuilt { 3, 6 };
     PixelRect content { 0, top, width, height - top };
     for (int row = 0; row < 14; ++row) {
         SCOPED_TRACE(row);

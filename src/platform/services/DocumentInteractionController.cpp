@@ -1,0 +1,90 @@
+#include "platform/services/DocumentInteractionController.h"
+
+#include <map>
+
+namespace zx {
+
+namespace {
+
+    struct Registry {
+        std::mutex mutex;
+        std::map<std::string, DocumentInteractionController::Receiver> receivers;
+        std::vector<DocumentInteractionController::Handover> handovers;
+        StandInLog log;
+    };
+
+    Registry& registry()
+    {
+        static Registry shared;
+        return shared;
+    }
+
+} // namespace
+
+std::shared_ptr<DocumentInteractionController> DocumentInteractionController::interactionControllerWithURL(
+    std::string fileURL)
+{
+    return std::make_shared<DocumentInteractionController>(std::move(fileURL));
+}
+
+DocumentInteractionController::DocumentInteractionController(std::string fileURL)
+    : m_url(std::move(fileURL))
+{ }
+
+bool DocumentInteractionController::presentOpenInMenu()
+{
+    Handover handover { m_url, m_uti, m_annotation, {} };
+    Receiver receiver;
+    {
+        std::lock_guard lock(registry().mutex);
+        if (auto found = registry().receivers.find(m_uti); found != registry().receivers.end())
+            receiver = found->second;
+    }
+    // The receiver runs outside the lock: it may look at the hand-overs itself.
+    if (receiver)
+        handover.application = receiver(handover).value_or("");
+    {
+        std::lock_guard lock(registry().mutex);
+        registry().handovers.push_back(handover);
+    }
+    registry().log.record("presentOpenInMenu " + m_uti + " " + m_url
+        + (handover.application.empty() ? "" : " -> " + handover.application));
+    if (!m_delegate)
+        return !handover.application.empty();
+    if (handover.application.empty()) {
+        m_delegate->documentInteractionControllerDidDismissOpenInMenu(*this);
+        return false;
+    }
+    m_delegate->documentInteractionControllerDidEndSendingToApplication(*this, handover.application);
+    return true;
+}
+
+void DocumentInteractionController::setReceiver(const std::string& typeIdentifier, Receiver receiver)
+{
+    std::lock_guard lock(registry().mutex);
+    if (receiver)
+        registry().receivers[typeIdentifier] = std::move(receiver);
+    else
+        registry().receivers.erase(typeIdentifier);
+}
+
+std::vector<DocumentInteractionController::Handover> DocumentInteractionController::handovers()
+{
+    std::lock_guard lock(registry().mutex);
+    return registry().handovers;
+}
+
+const StandInLog& DocumentInteractionController::log()
+{
+    return registry().log;
+}
+
+void DocumentInteractionController::resetForTesting()
+{
+    std::lock_guard lock(registry().mutex);
+    registry().receivers.clear();
+    registry().handovers.clear();
+    registry().log.clear();
+}
+
+} // namespace zx
