@@ -117,7 +117,8 @@ TEST_F(WhatsNewTest, TheUpdatingBoxStaysUntilThePageHasLoaded)
     EXPECT_TRUE(indicator->isAnimating());
     pumpUntil([&] { return !web->isLoading(); }, 30);
     EXPECT_FALSE(box->isHidden()) << "a failed load keeps the box";
-    web->loadHTMLString("<html><title>What's New</title><body>Version notes</body></html>");
+    web->loadHTMLString(
+        "<html><title>What's New</title><body>Version notes</body></html>", "https://www.zephyrixclock.localhost/");
     pumpUntil([&] { return box->isHidden(); }, 10);
     EXPECT_TRUE(box->isHidden());
 }
