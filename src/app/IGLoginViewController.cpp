@@ -2,6 +2,7 @@
 
 #include "app/DataManager.h"
 #include "app/SharingPopoverDelegate.h"
+#include "app/SlidingRightVC.h"
 
 #include "controls/TransparentToolbar.h"
 #include "controls/UIUtils.h"
@@ -25,6 +26,15 @@ bool isSmallPhone()
 IGLoginViewController::IGLoginViewController()
 {
     updateSize();
+}
+
+void IGLoginViewController::registerScreen()
+{
+    SlidingRightVC::registerShareScreen("IGLoginViewController", [](const SlidingRightVC::ShareScreenRequest& request) {
+        auto login = std::make_shared<IGLoginViewController>();
+        login->setDissmissDelegate(request.dismissDelegate);
+        return std::static_pointer_cast<zx::ViewController>(login);
+    });
 }
 
 IGLoginViewController::~IGLoginViewController()

@@ -34,6 +34,9 @@ public:
     zx::WebView* webView() const { return m_webView.get(); }
     TransparentToolbar* toolbar() const { return m_toolbar.get(); }
 
+    // Makes the screen the side menu's photo network login.
+    static void registerScreen();
+
     void updateSize();
     void loadView() override;
     void viewDidLoad() override;

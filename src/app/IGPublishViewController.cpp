@@ -2,6 +2,7 @@
 
 #include "app/DataManager.h"
 #include "app/SharingPopoverDelegate.h"
+#include "app/SlidingRightVC.h"
 
 #include "controls/TransparentToolbar.h"
 #include "controls/UIUtils.h"
@@ -37,6 +38,18 @@ std::shared_ptr<zx::BarButtonItem> flexibleSpace()
 IGPublishViewController::IGPublishViewController()
 {
     updateSize();
+}
+
+void IGPublishViewController::registerScreen()
+{
+    SlidingRightVC::registerShareScreen(
+        "IGPublishViewController", [](const SlidingRightVC::ShareScreenRequest& request) {
+            auto publish = std::make_shared<IGPublishViewController>();
+            publish->setPInitialImage(request.image);
+            publish->setPInitialString(request.text.value_or(""));
+            publish->setDissmissDelegate(request.dismissDelegate);
+            return std::static_pointer_cast<zx::ViewController>(publish);
+        });
 }
 
 IGPublishViewController::~IGPublishViewController()

@@ -57,6 +57,9 @@ public:
     zx::DocumentInteractionController* docFile() const { return m_docFile.get(); }
     zx::AlertView* notInstalledAlert() const { return m_alert.get(); }
 
+    // Makes the screen the side menu's photo network publish screen.
+    static void registerScreen();
+
     void updateSize();
     void loadView() override;
     void viewDidLoad() override;

@@ -61,7 +61,7 @@ protected:
 
     static void setNetwork(bool up)
     {
-        zx::Reachability::Flags flags = up ? zx::Reachability::Reachable : 0;
+        zx::Reachability::Flags flags = up ? zx::Reachability::Flags(zx::Reachability::Reachable) : 0u;
         UIUtils::setReachability(std::make_shared<zx::Reachability>([flags] { return flags; }));
     }
 

@@ -1,5 +1,6 @@
 #include "app/ZephyrixClockAppDelegate.h"
 
+#include "app/SlidingRightVC.h"
 #include "app/ZephyrixClockViewController.h"
 
 #include "controls/Ratewise.h"
@@ -348,6 +349,15 @@ void ZephyrixClockAppDelegate::reachabilityChanged(zx::Reachability& reachabilit
 SlidingRootVC* ZephyrixClockAppDelegate::rootContainer() const
 {
     return dynamic_cast<SlidingRootVC*>(m_root.get());
+}
+
+void ZephyrixClockAppDelegate::showPostToigViewController()
+{
+    auto* root = rootContainer();
+    if (!root || !root->m_pQuorvadialVC())
+        return;
+    if (auto* menu = dynamic_cast<SlidingRightVC*>(root->underRightViewController()))
+        menu->share(ISharingCommands::kInstagramPublish);
 }
 
 ZephyrixClockViewController* ZephyrixClockAppDelegate::getWeatherViewController() const

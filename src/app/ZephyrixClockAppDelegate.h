@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/IInstagramAppDelegate.h"
 #include "app/ILocationServicesClient.h"
 #include "app/NamedObserver.h"
 #include "app/PositionSources.h"
@@ -46,6 +47,7 @@ class ZephyrixClockAppDelegate : public zx::ApplicationDelegate,
                                  public zx::UserNotificationCenterDelegate,
                                  public zx::WatchSessionDelegate,
                                  public ILocationServicesClient,
+                                 public IInstagramAppDelegate,
                                  public std::enable_shared_from_this<ZephyrixClockAppDelegate> {
 public:
     using Text = std::optional<std::string>;
@@ -95,6 +97,8 @@ public:
     ZephyrixClockViewController* getWeatherViewController() const;
     const std::shared_ptr<zx::Window>& window() const { return m_window; }
     SlidingRootVC* rootContainer() const;
+    // The photo network's login was confirmed: the side menu opens its publish screen.
+    void showPostToigViewController() override;
     void guiRestartEvent();
     void restartRootViewController();
     void appLaunched();

@@ -1,5 +1,7 @@
 #include "app/ZephyrixClockStartup.h"
 
+#include "app/IGLoginViewController.h"
+#include "app/IGPublishViewController.h"
 #include "app/whatsNewVC.h"
 
 #include "feeds/CAlertList.h"
@@ -34,4 +36,6 @@ void ZephyrixClockStartup::connectServices()
     buoyVC::registerScreen();
     alertMapOptionsListVC::registerScreen();
     whatsNewVC::registerScreen();
+    IGLoginViewController::registerScreen();
+    IGPublishViewController::registerScreen();
 }

@@ -1,5 +1,7 @@
 #include "app/whatsNewVC.h"
 
+#include "app/SlidingRightVC.h"
+
 #include "controls/Ratewise.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings-ui/MakerWebPages.h"
@@ -51,6 +53,8 @@ void whatsNewVC::registerScreen()
         screen->setDelegate(delegate);
         return std::static_pointer_cast<zx::ViewController>(screen);
     });
+    // The side menu's row sets the menu as the delegate itself.
+    SlidingRightVC::registerScreen("whatsNewVC", [] { return std::make_shared<whatsNewVC>(); });
 }
 
 std::string whatsNewVC::pageURL()

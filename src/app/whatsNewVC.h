@@ -24,7 +24,8 @@ public:
     whatsNewVC();
     ~whatsNewVC() override;
 
-    // Makes the screen known by its class name to the screens that open it.
+    // Makes the screen known by its class name to the screens that open it
+    // (the settings screens and the side menu).
     static void registerScreen();
 
     zx::WebView* m_pWebView() const { return m_webView.get(); }

@@ -1,6 +1,7 @@
 #include "platform/net/HTTPCookieStorage.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace zx {
 
@@ -42,12 +43,9 @@ namespace {
         if (auto colon = authority.find(':'); colon != std::string::npos)
             authority = authority.substr(0, colon);
         address.host = lowered(authority);
-        address.path = "/";
-        if (authorityEnd != std::string::npos && url[authorityEnd] == '/') {
-            auto pathEnd = url.find_first_of("?#", authorityEnd);
-            address.path
-                = url.substr(authorityEnd, pathEnd == std::string::npos ? std::string::npos : pathEnd - authorityEnd);
-        }
+        bool hasPath = authorityEnd != std::string::npos && url[authorityEnd] == '/';
+        std::string_view rest = hasPath ? std::string_view(url).substr(authorityEnd) : std::string_view("/");
+        address.path = std::string(rest.substr(0, rest.find_first_of("?#")));
         if (address.host.empty())
             return std::nullopt;
         return address;
