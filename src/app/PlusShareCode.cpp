@@ -29,8 +29,10 @@ PlusShareCode::~PlusShareCode()
 
 zx::GooglePlusClient::ShareDialog& PlusShareCode::defaultBuilder()
 {
-    if (!m_shareBuilder)
-        m_shareBuilder = &client().nativeShareDialog();
+    if (!m_shareBuilder) {
+        m_ownBuilder = std::make_unique<zx::GooglePlusClient::ShareDialog>();
+        m_shareBuilder = m_ownBuilder.get();
+    }
     return *m_shareBuilder;
 }
 
@@ -145,6 +147,7 @@ void PlusShareCode::activityDidFinish(bool completed)
     registerShareDelegate(false);
     m_shareBuilder = nullptr;
     m_customShareBuilder = nullptr;
+    m_ownBuilder.reset();
     m_running = false;
     m_finished = completed;
     if (auto completion = m_completion)

@@ -4,6 +4,7 @@
 #include "platform/services/GooglePlusClient.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ private:
     void signedIn(const std::optional<std::string>& error);
     void shared(const std::optional<std::string>& error);
 
+    // A dialog of its own, so that items never change a dialog handed in.
+    std::unique_ptr<zx::GooglePlusClient::ShareDialog> m_ownBuilder;
     zx::GooglePlusClient::ShareDialog* m_shareBuilder { nullptr };
     zx::GooglePlusClient::ShareDialog* m_customShareBuilder { nullptr };
     std::optional<zx::GooglePlusClient::SignInHandler> m_userSignInDelegate;
