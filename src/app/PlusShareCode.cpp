@@ -122,6 +122,7 @@ void PlusShareCode::performActivityInternal()
 
 void PlusShareCode::signedIn(const std::optional<std::string>& error)
 {
+    m_signInError = error;
     if (m_userSignInDelegate && *m_userSignInDelegate)
         (*m_userSignInDelegate)(error);
     if (error) {

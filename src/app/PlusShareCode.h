@@ -67,6 +67,8 @@ public:
     zx::GooglePlusClient::ShareDialog* customShareBuilder() const { return m_customShareBuilder; }
     bool isRunning() const { return m_running; }
     std::optional<bool> finishedCompleted() const { return m_finished; }
+    // Why the last sign-in failed, when it did.
+    const std::optional<std::string>& signInError() const { return m_signInError; }
 
 private:
     zx::GooglePlusClient::ShareDialog& defaultBuilder();
@@ -84,6 +86,7 @@ private:
     bool m_shareTaken { false };
     bool m_running { false };
     std::optional<bool> m_finished;
+    std::optional<std::string> m_signInError;
     Completion m_completion;
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };

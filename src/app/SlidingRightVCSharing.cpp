@@ -313,6 +313,13 @@ void SlidingRightVC::shareGPP()
     dialog.setPrefillText(ShareTexts::googlePlusText(
         getWeatherDescription().value_or(""), ShareSettings::storeLink(*m_cfg, "gpp", true)));
     dialog.attachImage(pngBytes(getWeatherImage()));
+    // A sign-in that cannot happen here is said, not passed over in silence.
+    auto alive = m_alive;
+    m_plusShareCode->setCompletion([this, alive](bool completed) {
+        if (!*alive || completed || !m_plusShareCode || !m_plusShareCode->signInError())
+            return;
+        showAlert("Google+", *m_plusShareCode->signInError(), "Ok");
+    });
     m_plusShareCode->prepareWithActivityItems(
         { PlusShareCode::Item::makeText("Does not appear"), PlusShareCode::Item::makeDialog(&dialog) });
     m_plusShareCode->performActivity();

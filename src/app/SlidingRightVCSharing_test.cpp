@@ -209,6 +209,7 @@ TEST_F(SharingTest, TheSecondNetworkOpensItsPreparedDialogAfterSigningIn)
     EXPECT_EQ(menu->m_pPlusShareCode()->finishedCompleted(), std::optional<bool>(false));
     EXPECT_EQ(previous, std::vector<std::string> { "sign-in error" });
     EXPECT_EQ(client.nativeShareDialog().openCount(), 0);
+    EXPECT_EQ(alertText(), "Google+|Google+ sign-in is not available on this computer");
 
     client.setTestNetwork(zx::GooglePlusClient::TestNetwork {});
     menu->share(Code::kGooglePlus);

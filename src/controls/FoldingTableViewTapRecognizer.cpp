@@ -2,6 +2,8 @@
 
 #include "controls/TapDelegate.h"
 
+#include "platform/ui/Control.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
 using namespace zx;
@@ -31,4 +33,18 @@ void FoldingTableViewTapRecognizer::headerTapped()
     }
     if (m_tapDelegate)
         m_tapDelegate->tappedWithIdentifier(m_tappedView, m_fullTitle);
+}
+
+void FoldingTableViewTapRecognizer::touchesBegan(const TouchSet& touches, const Event& event)
+{
+    for (const auto& touch : touches) {
+        for (View* view = touch ? touch->view() : nullptr; view && view != m_tappedView; view = view->superview()) {
+            auto* control = dynamic_cast<Control*>(view);
+            if (control && control->isEnabled() && control->isUserInteractionEnabled()) {
+                setState(GestureRecognizerState::Failed);
+                return;
+            }
+        }
+    }
+    TapGestureRecognizer::touchesBegan(touches, event);
 }

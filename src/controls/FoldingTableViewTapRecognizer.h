@@ -9,7 +9,9 @@ class TapDelegate;
 
 // The tap on one section header. A view inside the header that takes the
 // TapDelegate role and lies under the finger gets the tap as a touch;
-// otherwise the delegate hears of it with the header's section key.
+// otherwise the delegate hears of it with the header's section key. A tap
+// that begins on an enabled control inside the header (a button) is the
+// control's own: the recogniser lets it go.
 class FoldingTableViewTapRecognizer : public zx::TapGestureRecognizer {
 public:
     FoldingTableViewTapRecognizer(std::string title, zx::View* tappedView, TapDelegate* tapDelegate);
@@ -26,6 +28,9 @@ public:
     zx::View* tappedView() const { return m_tappedView; }
 
     void headerTapped();
+
+protected:
+    void touchesBegan(const zx::TouchSet& touches, const zx::Event& event) override;
 
 private:
     TapDelegate* m_tapDelegate { nullptr };

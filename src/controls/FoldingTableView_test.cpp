@@ -1,6 +1,7 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/FoldingTableView.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Switch.h"
 
 #include <string>
@@ -244,6 +245,25 @@ TEST_F(FoldingTableTest, WithTapFoldingOffATapOnlyTellsTheTapDelegate)
     host.tap(headerPoint(0));
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(owner.taps, std::vector<std::string>({ "One" }));
+}
+
+TEST_F(FoldingTableTest, AButtonInAHeaderTakesItsOwnTapAndTheSectionStays)
+{
+    makeTable({ std::nullopt }, { 2 });
+    table->setM_tapDelegate(&owner);
+    int pressed = 0;
+    auto button = Button::create(ButtonType::Custom, Rect(270, 0, 40, 30));
+    button->addAction([&](Control&, ControlEvents) { ++pressed; }, ControlEventTouchUpInside);
+    static_cast<TableView&>(*table).headerViewForSection(0)->addSubview(button);
+    frame();
+    Rect header = table->convertRectToView(table->rectForHeaderInSection(0), nullptr);
+    host.tap(Point(header.minX() + 290, header.midY()));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(owner.taps.empty());
+    // Beside the button the header still folds.
+    host.tap(Point(header.minX() + 40, header.midY()));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
 }
 
 TEST_F(FoldingTableTest, SelectingARowOfAFoldedSectionUnfoldsItFirst)
