@@ -1,8 +1,8 @@
 // The side menu in a real window under Xvfb: the menu button and a drag from
 // the right edge pull it out, deleting the second of three locations keeps
 // the shown one on screen, and every button of the sharing row ends in what
-// that network can do here: an alert of the stand-in, or the mail link and
-// its draft file.
+// that network can do here: an alert of the stand-in, the mail link and its
+// draft file, or the photo network's login screen.
 
 #include "app/AppWindowTestSupport.h"
 
@@ -199,7 +199,6 @@ TEST_F(SideMenuWindow, EveryShareButtonEndsInItsRecordOrAlert)
     openWithButton();
     shareExpectingAlert("first network: its login is not available", 185, 445);
     shareExpectingAlert("short messages: no account", 235, 445);
-    shareExpectingAlert("photo network: not available", 285, 445);
     shareExpectingAlert("second network: its sign-in is not available", 185, 495);
     shareExpectingAlert("third network: not available", 235, 495);
 
@@ -212,4 +211,12 @@ TEST_F(SideMenuWindow, EveryShareButtonEndsInItsRecordOrAlert)
     auto draft = fileText(drafts[0]);
     EXPECT_NE(draft.find("Content-Type: image/png"), std::string::npos);
     EXPECT_NE(draft.find("Content-Type: text/html"), std::string::npos);
+
+    // The photo network: its login screen opens over the panel.
+    auto before = app->waitForStill(kPanel);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(app->click(285, 445));
+    ASSERT_TRUE(expect("the photo network's login opens", [&](const Screenshot& s) {
+        return s.changed(*before, { 0, 100, 375, 300 }) > 0.1;
+    }));
 }

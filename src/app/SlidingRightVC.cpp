@@ -20,6 +20,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings-ui/OptionsViewController.h"
 #include "settings-ui/PreferencesScreen.h"
+#include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/aboutVC.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -445,7 +446,10 @@ std::shared_ptr<zx::ViewController> SlidingRightVC::makeMenuScreen(int row)
     if (row == 1)
         return std::make_shared<aboutVC>();
     auto found = screenRegistry().find(className);
-    return found != screenRegistry().end() && found->second ? found->second() : nullptr;
+    if (found != screenRegistry().end() && found->second)
+        return found->second();
+    // Screens that register with the settings screens (What's New) open from here too.
+    return SettingsScreenRegistry::makeScreen(className, this);
 }
 
 void SlidingRightVC::openMenuScreen(int row)
