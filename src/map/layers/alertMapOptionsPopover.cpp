@@ -44,6 +44,28 @@ std::string translated(const std::string& english)
     return CTessalyLanguage::sharedLanguage()->translateFrom(english);
 }
 
+// The layer switch of a section header. The header's tap recognizer takes
+// every tap on the header and hands one on the switch to it as a touch with no
+// touch points: the switch then flips as a tap would flip it.
+class LayerSwitch final : public Switch, public TapDelegate {
+public:
+    using Switch::Switch;
+    void touchesBegan(const TouchSet& touches, const Event* event) override
+    {
+        if (!touches.empty())
+            Switch::touchesBegan(touches, event);
+    }
+    void touchesEnded(const TouchSet& touches, const Event* event) override
+    {
+        if (!touches.empty()) {
+            Switch::touchesEnded(touches, event);
+            return;
+        }
+        setOn(!isOn(), true);
+        sendActionsForControlEvents(ControlEventValueChanged);
+    }
+};
+
 alertMapOptionsPopover::Layer layerOfSwitchTag(int tag)
 {
     for (int layer = 0; layer < 8; ++layer) {
@@ -317,7 +339,8 @@ std::shared_ptr<View> alertMapOptionsPopover::viewForHeaderInSectionEx(TableView
 
     double switchWidth = pad ? 70 : cfgService::scaleX(70);
     double switchHeight = pad ? 30 : cfgService::scaleX(30);
-    auto sw = Switch::create(Rect(cfgService::scaleX(5), height / 2 - switchHeight / 2, switchWidth, switchHeight));
+    auto sw = std::make_shared<LayerSwitch>(
+        Rect(cfgService::scaleX(5), height / 2 - switchHeight / 2, switchWidth, switchHeight));
     sw->setOnTintColor(Color(0.22, 0.565, 0.722, 1.0));
     sw->setTag(layer.switchTag);
     sw->setOn(on, false);

@@ -347,3 +347,22 @@ TEST_F(LayersPopoverTest, AGroupRowHidesOrShowsTheWholeGroupAndCustomOpensTheFil
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayersPopoverTest, ATapOnAHeadersSwitchFlipsTheLayerAndNotTheFold)
+{
+    cfg->setAlertAppFeatures(2);
+    open({ false, false, false });
+    auto* sw = headerSwitch(0);
+    ASSERT_TRUE(sw);
+    zx::Point centre = sw->superview()->convertPointToView(sw->center(), window.get());
+    host.tap(centre);
+    host.renderFrame();
+    EXPECT_EQ(cfg->getAlertAppFeaturs(), 0);
+    EXPECT_FALSE(sw->isOn());
+    table()->layoutIfNeeded();
+    EXPECT_TRUE(table()->isSectionCollapsed(0)) << "switched off, the section folds";
+}
+
+} // namespace
