@@ -12,6 +12,7 @@
 #include "map/eqRadarCtrlWithOptions.h"
 
 #include "feeds/CAlertList.h"
+#include "forecast/ctrlDetail.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
         png = "zx-radarmap.png";
 
     CAlertList::registerWithSettings();
+    // The point popover's forecast panel shows its detail pages.
+    ctrlDetail::install();
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
     if (layers) {

@@ -11,6 +11,8 @@
 
 #include "controls/FoldingTableView.h"
 #include "controls/KVPopoverController.h"
+#include "forecast/ctrlDetail.h"
+#include "forecast/forecastCtrl.h"
 
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Label.h"
@@ -36,6 +38,16 @@ const Language kLanguages[] = {
 
 class PopoverRenderTest : public PanelsTest {
 protected:
+    void SetUp() override
+    {
+        PanelsTest::SetUp();
+        ctrlDetail::install();
+    }
+    void TearDown() override
+    {
+        PanelsTest::TearDown();
+        forecastCtrl::setDetailPagerFactory({});
+    }
     void present(std::shared_ptr<zx::ViewController> content, zx::Size size, zx::Point anchor)
     {
         popover = std::make_shared<KVPopoverController>(std::move(content));
@@ -118,7 +130,12 @@ TEST_F(PopoverRenderTest, EveryPopoverInFourLanguages)
         EXPECT_TRUE(settle());
         for (int i = 0; i < 3; ++i)
             host.renderFrame();
-        expectLabelsFit(*point->view(), tag + " point");
+        // The popover's own header (the panel under it is the forecast page's).
+        for (auto* label : { point->titleLabel(), point->temperatureLabel() }) {
+            double width = zx::TextLayout::measure(label->text(), label->font()).width;
+            EXPECT_LE(width * label->minimumFontSize() / label->font().pointSize(), label->frame().width() + 1)
+                << tag << " point: " << label->text();
+        }
         write("point-" + tag);
 
         auto alerts = std::make_shared<alertMapPopover>("alertMapPopover", alertMapPopover::Details {});

@@ -12,6 +12,7 @@
 #include "events/ctrlAlerts.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/foundation/Paths.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <filesystem>
 
 using popovertest::ChangeRecorder;
 using popovertest::PopoverTest;
@@ -332,6 +335,30 @@ TEST_F(PointPopoverTest, TheSpinnerFollowsThePanelsStatus)
     EXPECT_TRUE(popover->spinner()->isAnimating());
     popover->statusChanged(3, std::string("done"));
     EXPECT_FALSE(popover->spinner()->isAnimating());
+}
+
+TEST_F(PointPopoverTest, AStationCodeFromTheMapFeedNeverNamesAFileOrAQueryKeyOfItsOwn)
+{
+    const std::string code = "../../evil&mode=x";
+    for (int type : { wxMapPopover::kTideStation, wxMapPopover::kAirStation }) {
+        auto popover = point(type);
+        popover->setM_sStation(code);
+        popover->loadViewIfNeeded();
+        track(*popover);
+    }
+    ASSERT_TRUE(settle());
+    auto requests = service.requests();
+    ASSERT_FALSE(requests.empty());
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.target.find("../"), std::string::npos) << request.target;
+        EXPECT_EQ(request.query.find("&mode=x"), std::string::npos) << request.target;
+    }
+    // Nothing was written beside or above the documents folder.
+    auto documents = std::filesystem::path(zx::Paths::documents());
+    EXPECT_FALSE(std::filesystem::exists(documents.parent_path() / "evil&mode=x"));
+    EXPECT_FALSE(std::filesystem::exists(documents.parent_path().parent_path() / "evil&mode=x"));
+    for (const auto& entry : std::filesystem::directory_iterator(documents))
+        EXPECT_EQ(entry.path().parent_path(), documents);
 }
 
 // ---- Filter list and small controls ---------------------------------------------------------
