@@ -5,13 +5,14 @@
 
 #include "app/ClockModePage.h"
 #include "app/DaysModePage.h"
-#include "app/EmptyModePage.h"
+#include "app/EQMapModePage.h"
 
 #include "clock/clockCtrl.h"
 #include "clock/weatherServiceFeed.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/weatherService.h"
 #include "forecast/forecastCtrl.h"
+#include "map/eqMapCtrl.h"
 #include "sample-service/SampleService.h"
 
 #include "platform/base/Locale.h"
@@ -190,13 +191,16 @@ TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
     zx::RunLoop::main().advanceAndRun(1);
     frame()->writePNG(pngPath("mode1-days.png"));
 
+    eqMapCtrl::setDownloadPause(0);
     screen->setWeatherMode(2);
-    auto* empty = dynamic_cast<EmptyModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->titleLabel()->text(), "Earthquake map\nNew York");
-    zx::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(screen->lastStatus(), 3);
-    frame()->writePNG(pngPath("mode2-empty.png"));
+    auto* quakes = dynamic_cast<EQMapModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
+    ASSERT_NE(quakes, nullptr);
+    ASSERT_TRUE(zx::RunLoop::main().runUntil(
+        [&] { return completed() && !quakes->map()->isReloading() && !quakes->map()->quakeAnnotations().empty(); },
+        30));
+    zx::RunLoop::main().advanceAndRun(3);
+    frame()->writePNG(pngPath("mode2-quakes.png"));
+    eqMapCtrl::setDownloadPause(3);
 
     window->setRootViewController(nullptr);
     screen.reset();

@@ -369,6 +369,13 @@ ZephyrixClockViewController* ZephyrixClockAppDelegate::getWeatherViewController(
     return m_viewController.get();
 }
 
+void ZephyrixClockAppDelegate::observeValueForKeyPathEx(
+    const std::string& keyPath, const void* object, const zx::PlistDict& change, const std::string& context)
+{
+    if (auto* screen = getWeatherViewController())
+        screen->observeValueForKeyPathEx(keyPath, object, change, context);
+}
+
 void ZephyrixClockAppDelegate::guiRestartEvent()
 {
     restartRootViewController();

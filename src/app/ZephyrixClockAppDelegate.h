@@ -5,6 +5,7 @@
 #include "app/NamedObserver.h"
 #include "app/PositionSources.h"
 #include "app/SlidingRootVC.h"
+#include "settings/observerServiceClient.h"
 
 #include "platform/foundation/PlistValue.h"
 #include "platform/location/Location.h"
@@ -48,6 +49,7 @@ class ZephyrixClockAppDelegate : public zx::ApplicationDelegate,
                                  public zx::WatchSessionDelegate,
                                  public ILocationServicesClient,
                                  public IInstagramAppDelegate,
+                                 public observerServiceClient,
                                  public std::enable_shared_from_this<ZephyrixClockAppDelegate> {
 public:
     using Text = std::optional<std::string>;
@@ -95,6 +97,9 @@ public:
     bool applicationDidFinishLaunchingWithOptions(
         zx::Application& application, const zx::LaunchOptions& options) override;
     ZephyrixClockViewController* getWeatherViewController() const;
+    // The map's annotation selection changes go to the page on show.
+    void observeValueForKeyPathEx(const std::string& keyPath, const void* object, const zx::PlistDict& change,
+        const std::string& context) override;
     const std::shared_ptr<zx::Window>& window() const { return m_window; }
     SlidingRootVC* rootContainer() const;
     // The photo network's login was confirmed: the side menu opens its publish screen.

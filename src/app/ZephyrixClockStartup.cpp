@@ -9,7 +9,9 @@
 #include "i18n/TranslatorSettingsBridge.h"
 #include "locations/buoyVC.h"
 #include "locations/tideVC.h"
+#include "map/eqSettingsVC.h"
 #include "map/layers/alertMapOptionsListVC.h"
+#include "map/radarSettingsVC.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 
@@ -38,4 +40,6 @@ void ZephyrixClockStartup::connectServices()
     whatsNewVC::registerScreen();
     IGLoginViewController::registerScreen();
     IGPublishViewController::registerScreen();
+    eqSettingsVC::registerScreen();
+    radarSettingsVC::registerScreen();
 }

@@ -4,7 +4,7 @@
 
 #include "app/ClockModePage.h"
 #include "app/DaysModePage.h"
-#include "app/EmptyModePage.h"
+#include "app/EQMapModePage.h"
 #include "app/MainScreenView.h"
 #include "app/PageStatusRelay.h"
 #include "app/RadarModePage.h"
@@ -37,7 +37,7 @@ std::array<ZephyrixClockViewController::PageFactory, 4>& defaultFactories()
     static std::array<ZephyrixClockViewController::PageFactory, 4> factories {
         [](const MainScreenPageRequest& request) { return std::make_shared<ClockModePage>(request); },
         [](const MainScreenPageRequest& request) { return std::make_shared<DaysModePage>(request); },
-        [](const MainScreenPageRequest& request) { return std::make_shared<EmptyModePage>(request); },
+        [](const MainScreenPageRequest& request) { return std::make_shared<EQMapModePage>(request); },
         [](const MainScreenPageRequest& request) { return std::make_shared<RadarModePage>(request); },
     };
     return factories;

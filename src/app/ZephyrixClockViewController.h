@@ -86,8 +86,7 @@ public:
 
     // ---- Pages of the modes -----------------------------------------------------------
     // The page a mode makes for a location. The defaults: the clock (0), the
-    // forecast page (1), an empty page with the mode's title (2) until the
-    // earthquake map installs itself here, and the radar and weather map (3).
+    // forecast page (1), the earthquake map (2) and the radar and weather map (3).
     static void setDefaultPageFactory(int mode, PageFactory factory);
     // This screen's own choice for a mode (tests); an empty one goes back to the default.
     void setPageFactory(int mode, PageFactory factory);

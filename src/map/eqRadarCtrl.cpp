@@ -30,6 +30,7 @@
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <cmath>
@@ -261,6 +262,17 @@ void eqRadarCtrl::createGestures()
     addGestureRecognizer(m_pAlertTapGesture);
 }
 
+bool eqRadarCtrl::gestureRecognizerShouldReceiveTouch(zx::GestureRecognizer& recognizer, const zx::Touch& touch)
+{
+    if (&recognizer != m_pAlertTapGesture.get())
+        return true;
+    for (zx::View* view = touch.view(); view && view != this; view = view->superview()) {
+        if (dynamic_cast<zx::Control*>(view) || view == m_pFrame_.get())
+            return false;
+    }
+    return true;
+}
+
 void eqRadarCtrl::observeUserLocation()
 {
     if (m_blLocationObserverActive || !m_mapView_ || !m_mapView_->userLocation())
@@ -466,19 +478,6 @@ void eqRadarCtrl::handleTapGesture(zx::GestureRecognizer& recognizer)
     }
     if (ended(recognizer.state()) || recognizer.state() == State::Recognized)
         m_dScheduledStopForUpdateAnnotationsTimer = now() + kTapFollowUp;
-}
-
-void eqRadarCtrl::onUpdateAnnotationsTimer()
-{
-    // The check of crowded bubbles joins these queued views; until then the
-    // queue only lives as long as the gesture.
-    m_pUpdateAnnotations.clear();
-    if (m_dScheduledStopForUpdateAnnotationsTimer != 0 && now() >= m_dScheduledStopForUpdateAnnotationsTimer) {
-        m_dScheduledStopForUpdateAnnotationsTimer = 0;
-        if (m_pUpdateAnnotationsTimer)
-            m_pUpdateAnnotationsTimer->invalidate();
-        m_pUpdateAnnotationsTimer.reset();
-    }
 }
 
 void eqRadarCtrl::abortShowAlert()

@@ -224,7 +224,16 @@ public:
     void checkMapMode();
     void updateRadarFeatureLabel();
     void updateGoesFeatureLabel() { }
-    void updateMapLegend() { }
+    // Tells the status delegate which legends the layers in view need.
+    void updateMapLegend();
+    // The legend bits for the overlays reaching the visible rectangle: 2 radar,
+    // 4 Japanese radar (instead of 2), 8 satellite, 32 storm track points.
+    static int legendBits(
+        const std::vector<std::shared_ptr<zx::MapOverlay>>& overlays, const zx::MapRect& visible, double zoomScale);
+    static constexpr int kLegendRadar = 2;
+    static constexpr int kLegendJapaneseRadar = 4;
+    static constexpr int kLegendSatellite = 8;
+    static constexpr int kLegendHurricane = 32;
     void updateMapControls(bool animated);
     // ---- Frame animation ---------------------------------------------------------------------
     // The time one frame stays on screen for the layers switched on.
@@ -299,13 +308,19 @@ public:
     // alert popover when any contains it.
     void delayedShowAlert(const sShowAlertsParams& params);
     void onUpdateAnnotationsTimer();
+    // Queues a moved point bubble for the next crowding check (during a pinch or a tap only).
+    void wxAnnotationLocationChangedDelayed(zx::AnnotationView* view) override;
+    // Fades a bubble out when a more important visible point crowds it and
+    // back in when none does (zoom -1: the map's zoom level now).
+    void wxAnnotationLocationChanged(zx::AnnotationView* view, float zoom);
     bool gestureRecognizerShouldBegin(zx::GestureRecognizer&) override { return true; }
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
         zx::GestureRecognizer&, zx::GestureRecognizer&) override
     {
         return true;
     }
-    bool gestureRecognizerShouldReceiveTouch(zx::GestureRecognizer&, const zx::Touch&) override { return true; }
+    // The page's own tap leaves touches on its controls and its frame bar to them.
+    bool gestureRecognizerShouldReceiveTouch(zx::GestureRecognizer& recognizer, const zx::Touch& touch) override;
 
     // ---- Accessors ---------------------------------------------------------------------------
     const std::shared_ptr<cfgService>& m_pCfg() const { return m_pCfg_; }
@@ -360,6 +375,7 @@ public:
     zx::Timer* updateAnnotationsTimer() const { return m_pUpdateAnnotationsTimer.get(); }
     double scheduledStopForUpdateAnnotationsTimer() const { return m_dScheduledStopForUpdateAnnotationsTimer; }
     std::size_t pendingAnnotationUpdates() const { return m_pUpdateAnnotations.size(); }
+    double kmPerPixelForTesting() const { return kmPerPixel(); }
     const std::shared_ptr<geoAlerts>& m_pAlertMapItems() const { return m_pAlertMapItems_; }
     const Text& euroAlert() const { return m_strEuroAlert; }
     const Text& euroRadar() const { return m_strEuroRadar; }

@@ -1,0 +1,82 @@
+#include "map/MoreInfoView.h"
+
+#include "map/EarthquakeLocationAnnotation.h"
+
+#include "settings/cfgService.h"
+
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+
+namespace {
+
+double s(double length)
+{
+    return cfgService::scaleX(static_cast<float>(length));
+}
+
+std::string shortText(const zx::Date& date, zx::DateFormatter::Style time, zx::DateFormatter::Style day)
+{
+    zx::DateFormatter formatter;
+    formatter.setTimeStyle(time);
+    formatter.setDateStyle(day);
+    return formatter.stringFromDate(date);
+}
+
+} // namespace
+
+MoreInfoView::MoreInfoView(const zx::Rect& frame)
+    : zx::View(frame)
+{
+    double w = frame.width();
+    double h = frame.height();
+    m_background = zx::ImageView::create(zx::Image::named(cfgService::isIPad() ? "mapback@2x.png" : "mapback.png"));
+    m_background->setFrame({ 0, 0, w, h });
+    addSubview(m_background);
+    m_magnitude = addLabel({ s(5), s(2), s(40), s(27) }, s(17), 1);
+    m_iconView = zx::ImageView::create(zx::Image::named("eqicon.png"));
+    m_iconView->setFrame({ s(45), s(2) + s(27) / 2 - s(13) / 2, s(16), s(13) });
+    addSubview(m_iconView);
+    m_distance = addLabel({ s(5), s(34), s(65), s(10) }, s(10), 1);
+    m_depthLabel = addLabel({ s(227), s(34), s(70), s(10) }, s(10), 1);
+    m_description = addLabel({ s(77), s(6), s(148), s(40) }, s(14), 4);
+    m_timeLabel = addLabel({ s(237), 0, s(60), s(32) }, s(11), 2);
+    setAlpha(1);
+    layer().setCornerRadius(8);
+    setClipsToBounds(true);
+}
+
+std::shared_ptr<zx::Label> MoreInfoView::addLabel(const zx::Rect& frame, double fontSize, int lines)
+{
+    auto label = zx::Label::create(frame);
+    label->setTextAlignment(zx::TextAlignment::Center);
+    label->setTextColor(zx::Color::black());
+    label->setBackgroundColor(zx::Color::clear());
+    label->setFont(zx::Font::systemFont(fontSize));
+    label->setNumberOfLines(lines);
+    addSubview(label);
+    return label;
+}
+
+void MoreInfoView::load(const EarthquakeLocationAnnotation* quake)
+{
+    if (!quake)
+        return;
+    bool miles = quake->usesMiles();
+    m_magnitude->setText(zx::format("%0.1f", quake->m_dM()));
+    m_distance->setText(zx::format(miles ? "⇔ %0.0f mi" : "⇔ %0.0f km", quake->m_dDst()));
+    m_depthLabel->setText(zx::format(miles ? "↓ %0.0f mi" : "↓ %0.0f km", quake->m_dDepth()));
+    m_description->setText(quake->getMytitle().value_or(""));
+    m_iconView->setImage(zx::Image::named(cfgService::getEQIcon(quake->m_dM())));
+    const auto& date = quake->getDate();
+    if (!date) {
+        m_timeLabel->setText("");
+        return;
+    }
+    using Style = zx::DateFormatter::Style;
+    m_timeLabel->setText(
+        zx::format("%@\n%@", shortText(*date, Style::Short, Style::None), shortText(*date, Style::None, Style::Short)));
+}
