@@ -243,10 +243,10 @@ TEST(SettingsScreensWindow, EveryRowOfTheOptionsListOpensItsScreen)
     list->save(pngPath("window-options.png"));
     int width = list->width();
     int height = list->height();
-    // The rows are 40 points high below the bar; the earthquake and radar
-    // screens come with other parts of the application and open nothing yet.
+    // The rows are 40 points high below the bar; every row has its screen now
+    // (rows listed here would be expected to open nothing).
     const int top = 74;
-    const std::vector<int> unbuilt { 3, 6 };
+    const std::vector<int> unbuilt {};
     PixelRect content { 0, top, width, height - top };
     for (int row = 0; row < 14; ++row) {
         SCOPED_TRACE(row);
