@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace zx;
@@ -126,10 +128,37 @@ double changedFraction(const Screenshot& before, const Screenshot& after, PixelR
     return total ? double(changed) / total : 0;
 }
 
+// Turns the day and night themes off in every settings file of the
+// harness's home, so that the main screen keeps the plain dark look whatever
+// the hour the test runs at.
+void keepTheDarkLook(const WindowHarness& harness)
+{
+    const std::string from = "<key>themenightmode</key>\n\t<string>1</string>";
+    const std::string to = "<key>themenightmode</key>\n\t<string>0</string>";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.home())) {
+        if (entry.path().extension() != ".plist")
+            continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
+        std::ofstream(entry.path(), std::ios::trunc) << text;
+    }
+}
+
 TEST(SettingsScreensWindow, TheClocksModePopoverListsTheSettingsModesAndAChoiceChangesTheRing)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
+    // A first run saves the settings, with the day and night themes on.
+    auto first = harness.launch({});
+    ASSERT_TRUE(first->waitForWindow()) << first->output();
+    ASSERT_TRUE(first->waitForScreen(clockDrawn, 30)) << first->output();
+    ASSERT_TRUE(first->close());
+    ASSERT_EQ(first->waitForExit(15), 0) << first->output();
+    keepTheDarkLook(harness);
+
     auto app = harness.launch({});
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     auto before = app->waitForScreen(clockDrawn, 30);
