@@ -1,16 +1,21 @@
 // Parses a large forecast feed (10 days, 240 hours, alerts, earthquakes, the
-// 365-day archive, tide and air quality) and, in the same run, makes a bare
-// expat pass over the same bytes with a delegate that does nothing. The
-// full parse should stay within twice the bare pass ("ratio").
+// 365-day archive, tide and air quality) and, in the same run, passes over the
+// same bytes with raw expat (handlers that do nothing) and with the platform
+// parser and a delegate that does nothing. The full parse should stay within
+// 1.8 times raw expat ("ratio"), and so at every feed size from 1 to 16 times
+// the large feed: the parse is linear in the feed ("per_kB_vs_1x" stays near 1).
 #include "feeds/cityCodeParser.h"
 
 #include "platform/xml/XmlParser.h"
 
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 
 namespace {
@@ -61,7 +66,10 @@ std::string tideSeries(int* bits)
     return out;
 }
 
-std::string largeFeed()
+// The large feed with every repeated part `scale` times over: the days, the
+// hours, the alerts, the earthquakes, the archive series, the tide events and
+// the air quality values.
+std::string largeFeed(int scale)
 {
     std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather ver=\"2.0\">\n<loc "
                        "id=\"USNY0996\">\n"
@@ -76,7 +84,7 @@ std::string largeFeed()
                        "tmpF>\n<hmid>71</hmid>\n"
                        "<r>1008</r>\n<rs>1016</rs>\n<wind><s>14</s><d>250</d><t>WSW</t></wind>\n"
                        "<IsDay>night</IsDay>\n<SST tempC=\"9\" tempF=\"48\"/>\n</cc>\n<dayf>\n";
-    for (int d = 0; d < 10; ++d) {
+    for (int d = 0; d < 10 * scale; ++d) {
         feed += format("<day d=\"%d\">\n<hi>%d</hi><low>%d</low><hiF>%d</hiF><lowF>%d</lowF>\n"
                        "<sunr>07:18 AM</sunr><suns>04:35 PM</suns><moonr>05:01 "
                        "PM</moonr><moons>08:40 AM</moons>\n"
@@ -90,7 +98,7 @@ std::string largeFeed()
             d, 5 + d, -2 + d, 41 + d, 28 + d);
     }
     feed += "</dayf>\n<hbhf>\n";
-    for (int h = 0; h < 240; ++h) {
+    for (int h = 0; h < 240 * scale; ++h) {
         int hour = h % 24;
         feed += format("<hday dt=\"%d/%d/25 %d:00 "
                        "%s\"><tmp>%.1f</tmp><tmpF>%.1f</tmpF><icon>33</icon><t>Fair</t>"
@@ -99,10 +107,11 @@ std::string largeFeed()
                        "<wch>-0.5</wch><wchF>31.1</wchF><hti>2.1</hti><htiF>35.8</"
                        "htiF><r>1009</r><rs>1017</rs>"
                        "<clc>20</clc><ui>0</ui></hday>\n",
-            12, 1 + h / 24, hour % 12 == 0 ? 12 : hour % 12, hour < 12 ? "AM" : "PM", h * 0.1, 32 + h * 0.18);
+            1 + (h / 24 / 28) % 12, 1 + h / 24 % 28, hour % 12 == 0 ? 12 : hour % 12, hour < 12 ? "AM" : "PM", h * 0.1,
+            32 + h * 0.18);
     }
     feed += "</hbhf>\n";
-    for (int a = 0; a < 4; ++a) {
+    for (int a = 0; a < 4 * scale; ++a) {
         feed += "<WatchesWarnings StartTime=\"25:12:30:22:00:00\" "
                 "EndTime=\"25:12:31:10:00:00\" Type=\"WS.W\" "
                 "IDAlarmH=\"17\" Bulletin=\"WINTER STORM WARNING ISSUED 2025, "
@@ -117,15 +126,15 @@ std::string largeFeed()
     for (int t = 0; t < 24; ++t)
         feed += format("<t%d v=\"%d\"/>", t, t % 7);
     feed += "</ta>\n<EQ>\n";
-    for (int q = 0; q < 30; ++q) {
+    for (int q = 0; q < 30 * scale; ++q) {
         feed += format("<q dst=\"%d.5\" lat=\"40.1\" lon=\"-73.5\" m=\"3.%d\" "
                        "d=\"10.0\" r=\"Off the coast\" "
                        "dt=\"2025-12-30T18:%02d:00\"/>\n",
             100 + q * 20, q % 10, q);
     }
-    feed += "</EQ>\n<Archives>\n" + series("hiArchive", 800, 30, 60) + series("lowArchive", 800, 10, 40)
-        + series("precipPArchive", 800, 0, 100) + series("iconArchive", 800, 100, 300)
-        + series("seaArchive", 800, 40, 30) + "</Archives>\n";
+    feed += "</EQ>\n<Archives>\n" + series("hiArchive", 800 * scale, 30, 60) + series("lowArchive", 800 * scale, 10, 40)
+        + series("precipPArchive", 800 * scale, 0, 100) + series("iconArchive", 800 * scale, 100, 300)
+        + series("seaArchive", 800 * scale, 40, 30) + "</Archives>\n";
     int bits = 0;
     std::string packed = tideSeries(&bits);
     feed += format("<tide basestart=\"2025-01-01T00:00:00\" "
@@ -133,19 +142,19 @@ std::string largeFeed()
                    "<tdd tdbeg=\"2025-12-30T05:00:00\" tdsz=\"%d\" tdst=\"10\">",
                 bits)
         + packed + "</tdd>\n</tdg>\n<tdm tdtzoff=\"-18000\">\n";
-    for (int e = 0; e < 40; ++e)
-        feed += format("<%s dt=\"2025-12-%02dT%02d:12:00\" l=\"%d\"/>\n", e % 2 ? "tdl" : "tdh", 25 + e / 8, e % 24,
+    for (int e = 0; e < 40 * scale; ++e)
+        feed += format("<%s dt=\"2025-12-%02dT%02d:12:00\" l=\"%d\"/>\n", e % 2 ? "tdl" : "tdh", 1 + e / 8 % 28, e % 24,
             e % 2 ? -12 : 152);
     feed += "</tdm>\n<tdastro tdtzoff=\"-18000\">\n";
-    for (int e = 0; e < 40; ++e)
+    for (int e = 0; e < 40 * scale; ++e)
         feed += format("<%s dt=\"2025-12-%02dT%02d:18:00\"/>\n",
             (e % 4 == 0)       ? "tsr"
                 : (e % 4 == 1) ? "tss"
                 : (e % 4 == 2) ? "tmr"
                                : "tms",
-            25 + e / 8, e % 24);
+            1 + e / 8 % 28, e % 24);
     feed += "</tdastro>\n</tide>\n<AQIs>\n";
-    for (int v = 0; v < 12; ++v)
+    for (int v = 0; v < 12 * scale; ++v)
         feed += format("<AirQuality type=\"%d\" category=\"%d\" AQI=\"%d\" "
                        "allDay=\"%d\" date=\"2025-12-%02d\" "
                        "name=\"Overall\" time=\"2025-12-30T10:00:00\"/>\n",
@@ -153,9 +162,12 @@ std::string largeFeed()
     return feed + "</AQIs>\n</weather>\n";
 }
 
-const std::string& feed()
+const std::string& feed(int scale = 1)
 {
-    static const std::string bytes = largeFeed();
+    static std::map<int, std::string> feeds;
+    auto& bytes = feeds[scale];
+    if (bytes.empty())
+        bytes = largeFeed(scale);
     return bytes;
 }
 
@@ -169,25 +181,49 @@ double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double barePass()
+// The least any reader of the events pays: expat with element and text
+// handlers that do nothing, over the whole document at once.
+double rawExpatPass(int scale = 1)
+{
+    const std::string& bytes = feed(scale);
+    double start = threadSeconds();
+    XML_Parser expat = XML_ParserCreate("UTF-8");
+    XML_SetElementHandler(
+        expat, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+    XML_SetCharacterDataHandler(expat, [](void*, const XML_Char*, int) {});
+    if (XML_Parse(expat, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) != XML_STATUS_OK)
+        std::abort();
+    XML_ParserFree(expat);
+    return threadSeconds() - start;
+}
+
+double barePass(int scale = 1)
 {
     double start = threadSeconds();
     NothingDelegate nothing;
-    zx::XmlParser parser(feed());
+    zx::XmlParser parser(feed(scale));
     parser.setDelegate(&nothing);
     benchmark::DoNotOptimize(parser.parse());
     return threadSeconds() - start;
 }
 
-double fullParse()
+double fullParse(int scale = 1)
 {
     double start = threadSeconds();
-    auto forecast = cityCodeParser::parseFeed(feed(), 0, nullptr, cityCode::Units {});
+    auto forecast = cityCodeParser::parseFeed(feed(scale), 0, nullptr, cityCode::Units {});
     benchmark::DoNotOptimize(forecast);
     if (!forecast)
         std::abort();
     return threadSeconds() - start;
 }
+
+void rawExpat(benchmark::State& state)
+{
+    for (auto _ : state)
+        rawExpatPass();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed().size()));
+}
+BENCHMARK(rawExpat)->Unit(benchmark::kMillisecond);
 
 void bareExpatPass(benchmark::State& state)
 {
@@ -205,20 +241,39 @@ void fullFeedParse(benchmark::State& state)
 }
 BENCHMARK(fullFeedParse)->Unit(benchmark::kMillisecond);
 
-// Both passes in turn, so that the ratio compares them under the same load.
-void fullParseAgainstBarePass(benchmark::State& state)
+// Milliseconds per kB of the full parse of the 1x feed, measured in the
+// 1x run, so that the larger sizes can be compared with it.
+double& fullMsPerKBAtOneX()
 {
-    double bare = 0, full = 0;
-    for (auto _ : state) {
-        bare += barePass();
-        full += fullParse();
-    }
-    double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bare / n * 1000;
-    state.counters["full_ms"] = full / n * 1000;
-    state.counters["ratio"] = bare > 0 ? full / bare : 0;
-    state.counters["feed_kB"] = static_cast<double>(feed().size()) / 1024;
+    static double value = 0;
+    return value;
 }
-BENCHMARK(fullParseAgainstBarePass)->Unit(benchmark::kMillisecond);
+
+// The three passes in turn, so that the ratios compare them under the same
+// load, at a feed `scale` times the large one. The best of the rounds counts:
+// on a shared machine the least time is the one least disturbed.
+void fullParseAgainstRawExpat(benchmark::State& state)
+{
+    int scale = static_cast<int>(state.range(0));
+    double raw = 1e9, bare = 1e9, full = 1e9;
+    for (auto _ : state) {
+        raw = std::min(raw, rawExpatPass(scale));
+        bare = std::min(bare, barePass(scale));
+        full = std::min(full, fullParse(scale));
+    }
+    double kB = static_cast<double>(feed(scale).size()) / 1024;
+    double fullPerKB = full * 1000 / kB;
+    if (scale == 1)
+        fullMsPerKBAtOneX() = fullPerKB;
+    state.counters["raw_expat_ms"] = raw * 1000;
+    state.counters["bare_parser_ms"] = bare * 1000;
+    state.counters["full_ms"] = full * 1000;
+    state.counters["ratio"] = full / raw;
+    state.counters["bare_vs_raw"] = bare / raw;
+    state.counters["feed_kB"] = kB;
+    if (fullMsPerKBAtOneX() > 0)
+        state.counters["per_kB_vs_1x"] = fullPerKB / fullMsPerKBAtOneX();
+}
+BENCHMARK(fullParseAgainstRawExpat)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,15 +7,9 @@ namespace {
 
 constexpr int32_t kMissing = -10000;
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
 int32_t integer(const zx::XmlAttributes& attributes, const char* name, int32_t missing)
 {
-    auto text = attribute(attributes, name);
+    auto text = attributes.find(name);
     return text ? zx::intValue(*text) : missing;
 }
 
@@ -54,18 +48,18 @@ void airMapLocations::parser(zx::XmlParser&, const std::string& name, const std:
 void airMapLocations::readStation(const zx::XmlAttributes& attributes)
 {
     auto& station = *m_pLoc;
-    if (auto type = attribute(attributes, "type"))
+    if (auto type = attributes.find("type"))
         station.setM_eaqtType(zx::intValue(*type));
-    if (auto name = attribute(attributes, "name"))
-        station.setM_strName(*name);
-    if (auto index = attribute(attributes, "AQI"))
+    if (auto name = attributes.find("name"))
+        station.setM_strName(std::string(*name));
+    if (auto index = attributes.find("AQI"))
         station.setM_iAQI(zx::intValue(*index));
-    if (auto category = attribute(attributes, "category"))
+    if (auto category = attributes.find("category"))
         station.setM_eaqcCategory(zx::intValue(*category));
-    if (auto zone = attribute(attributes, "tz"))
+    if (auto zone = attributes.find("tz"))
         station.setM_itzOffsetMinutes(zx::intValue(*zone));
-    if (auto code = attribute(attributes, "stationCode"))
-        station.setM_strStationCode(*code);
+    if (auto code = attributes.find("stationCode"))
+        station.setM_strStationCode(std::string(*code));
 
     int32_t day = integer(attributes, "day", kMissing);
     int32_t allDay = integer(attributes, "allDay", kMissing);
@@ -74,7 +68,7 @@ void airMapLocations::readStation(const zx::XmlAttributes& attributes)
     else if (allDay == 1)
         station.setM_eaqtTime(1);
 
-    auto lat = attribute(attributes, "lat"), lon = attribute(attributes, "lon");
+    auto lat = attributes.find("lat"), lon = attributes.find("lon");
     float latitude = lat ? zx::floatValue(*lat) : kMissing;
     float longitude = lon ? zx::floatValue(*lon) : kMissing;
     if (latitude > kMissing && longitude > kMissing)

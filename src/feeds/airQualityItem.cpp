@@ -31,12 +31,6 @@ const Category* category(int32_t number)
     return &kCategories[number];
 }
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
 // Each parsing thread keeps its own readers, so parses on several threads need no lock.
 const zx::DateFormatter& timeReader()
 {
@@ -53,7 +47,7 @@ const zx::DateFormatter& dayReader()
 
 void readDate(const zx::XmlAttributes& attributes, const char* name, const zx::DateFormatter& reader, double& field)
 {
-    auto text = attribute(attributes, name);
+    auto text = attributes.find(name);
     if (!text)
         return;
     if (auto date = reader.dateFromString(*text))
@@ -64,7 +58,7 @@ void readDate(const zx::XmlAttributes& attributes, const char* name, const zx::D
 
 void readText(const zx::XmlAttributes& attributes, const char* name, bool escaped, std::optional<std::string>& field)
 {
-    if (auto text = attribute(attributes, name))
+    if (auto text = attributes.find(name))
         field = escaped ? zx::percentDecode(*text) : *text;
 }
 
@@ -72,13 +66,13 @@ void readText(const zx::XmlAttributes& attributes, const char* name, bool escape
 
 void airQualityItem::setAttributes(const zx::XmlAttributes& attributes)
 {
-    if (auto type = attribute(attributes, "type"))
+    if (auto type = attributes.find("type"))
         m_eaqType_ = zx::intValue(*type);
-    if (auto value = attribute(attributes, "category"))
+    if (auto value = attributes.find("category"))
         m_eaqCategory_ = zx::intValue(*value);
-    if (auto index = attribute(attributes, "AQI"))
+    if (auto index = attributes.find("AQI"))
         m_AQI_ = zx::intValue(*index);
-    if (auto allDay = attribute(attributes, "allDay")) {
+    if (auto allDay = attributes.find("allDay")) {
         int32_t kind = zx::intValue(*allDay);
         if (kind == kCurrent || kind == kAllDay)
             m_eaqTime_ = kind;

@@ -10,8 +10,10 @@
 #include "platform/base/Format.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/debugLog.h"
+#include "platform/xml/XmlNameTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -19,7 +21,7 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr double kDay = 86400;
+constexpr double kSecondsPerDay = 86400;
 
 // Calendar fields beyond these are no date of a forecast; they would only
 // overflow the arithmetic.
@@ -52,12 +54,6 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 bool saneFields(std::initializer_list<int> fields)
 {
     return std::all_of(fields.begin(), fields.end(), [](int f) { return f > -kFieldLimit && f < kFieldLimit; });
-}
-
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
 }
 
 cityDay::Text text(std::string_view value)
@@ -118,15 +114,17 @@ struct cityCodeValueRow {
     void (*apply)(cityDay&, std::string_view);
 };
 
+namespace {
+
 // The value elements in the order in which they are tried; the section ends
 // stand between the three groups.
-static const cityCodeValueRow kWindRows[] = {
+constexpr cityCodeValueRow kWindRows[] = {
     { "s", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); } },
     { "d", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_iWindDirection(integer(v)); } },
     { "t", kInWind, false, applyWindText },
 };
 
-static const cityCodeValueRow kRowsBeforeHour[] = {
+constexpr cityCodeValueRow kRowsBeforeHour[] = {
     { "hi", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hi(decimal(v)); } },
     { "low", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_low(decimal(v)); } },
     { "hiF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hiF(decimal(v)); } },
@@ -154,7 +152,7 @@ static const cityCodeValueRow kRowsBeforeHour[] = {
     { "short", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_short(text(v)); } },
 };
 
-static const cityCodeValueRow kRowsBeforeCC[] = {
+constexpr cityCodeValueRow kRowsBeforeCC[] = {
     { "sunr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSunr(text(v)); } },
     { "suns", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSuns(text(v)); } },
     { "moonr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonr(text(v)); } },
@@ -178,7 +176,7 @@ static const cityCodeValueRow kRowsBeforeCC[] = {
     { "tS", kAnyItem, false, [](cityDay& d, std::string_view v) { d.setM_text(text(v)); } },
 };
 
-static const cityCodeValueRow kRowsAfterSections[] = {
+constexpr cityCodeValueRow kRowsAfterSections[] = {
     { "ppcp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iPpcp(integer(v)); } },
     { "hmid", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); } },
     { "clc", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iClc(integer(v)); } },
@@ -187,6 +185,161 @@ static const cityCodeValueRow kRowsAfterSections[] = {
     { "ui", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); } },
     { "uvidx", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); } },
 };
+
+// The location header's texts, read while no item is open.
+struct cityCodeHeaderRow {
+    std::string_view name;
+    void (cityCode::*apply)(cityCode::Text);
+};
+
+constexpr cityCodeHeaderRow kHeaderRows[] = {
+    { "LN", &cityCode::setM_sLocName },
+    { "LN_gn", &cityCode::setM_sLocNameG },
+    { "LN_gs", &cityCode::setM_sLocStateG },
+    { "LN_w", &cityCode::setM_sLocNameW },
+    { "LN_sw", &cityCode::setM_sLocStateW },
+    { "LN_f", &cityCode::setM_sLocNameF },
+    { "LN_sf", &cityCode::setM_sLocStateF },
+    { "LOC", &cityCode::setM_sLocCode },
+    { "LN_wc", &cityCode::setM_sLocCodeWSI },
+    { "LN_fc", &cityCode::setM_sLocCodeForeca },
+    { "LN_isAlert", &cityCode::setM_sEuroAlert },
+    { "LN_isAlerStorm", &cityCode::setM_sAlertStorm },
+    { "LN_isGoes", &cityCode::setM_sEuroGoes },
+    { "LN_isRadar", &cityCode::setM_sEuroRadar },
+};
+
+// The elements that open or close a structure, found by their index.
+enum Structure : int {
+    kLsup,
+    kGeo,
+    kPa,
+    kTa,
+    kGeoKp,
+    kWind,
+    kSST,
+    kDay,
+    kHday,
+    kCC,
+    kWatchesWarnings,
+    kAlertDay,
+    kArchives,
+    kAQIs,
+    kTide,
+    kEQ,
+    kGMT,
+    kGMTMin,
+    kIsDay,
+    kT,
+};
+
+// The names of the structures, in the order of `Structure`.
+constexpr std::string_view kStructureNames[] = { "lsup", "geo", "pa", "ta", "GeoKp", "wind", "SST", "day", "hday", "cc",
+    "WatchesWarnings", "AlertDay", "Archives", "AQIs", "tide", "EQ", "GMT", "GMTMin", "IsDay", "t" };
+
+// Every element the parser reacts to: the structures first, so that an
+// element's index is its `Structure`, then the header and value rows.
+template<typename Visit> constexpr void forEachElementName(Visit&& visit)
+{
+    for (std::string_view name : kStructureNames)
+        visit(name);
+    for (const auto& row : kHeaderRows)
+        visit(row.name);
+    for (const auto& row : kWindRows)
+        visit(row.name);
+    for (const auto& row : kRowsBeforeHour)
+        visit(row.name);
+    for (const auto& row : kRowsBeforeCC)
+        visit(row.name);
+    for (const auto& row : kRowsAfterSections)
+        visit(row.name);
+}
+
+constexpr std::size_t kMostNames = 128;
+
+consteval std::size_t distinctElementNames()
+{
+    std::array<std::string_view, kMostNames> seen {};
+    std::size_t count = 0;
+    forEachElementName([&](std::string_view name) {
+        if (std::find(seen.begin(), seen.begin() + count, name) == seen.begin() + count)
+            seen[count++] = name;
+    });
+    return count;
+}
+
+constexpr std::size_t kElementCount = distinctElementNames();
+
+consteval std::array<std::string_view, kElementCount> elementNames()
+{
+    std::array<std::string_view, kElementCount> names {};
+    std::size_t count = 0;
+    forEachElementName([&](std::string_view name) {
+        if (std::find(names.begin(), names.begin() + count, name) == names.begin() + count)
+            names[count++] = name;
+    });
+    return names;
+}
+
+constexpr zx::XmlNameTable<kElementCount> kElements(elementNames());
+
+// What one element does in each place it can end in: its row in each group
+// (nullptr where it has none) and its header text.
+struct cityCodeElementRows {
+    const cityCodeValueRow* wind { nullptr };
+    const cityCodeValueRow* beforeHour { nullptr };
+    const cityCodeValueRow* beforeCC { nullptr };
+    const cityCodeValueRow* afterSections { nullptr };
+    const cityCodeHeaderRow* header { nullptr };
+};
+
+template<std::size_t N>
+consteval void enter(std::array<cityCodeElementRows, kElementCount>& rows, const cityCodeValueRow (&group)[N],
+    const cityCodeValueRow* cityCodeElementRows::*place)
+{
+    for (const cityCodeValueRow& row : group) {
+        auto& entry = rows[kElements.indexOf(row.name)];
+        if (entry.*place)
+            throw "a group has two rows of one name";
+        entry.*place = &row;
+    }
+}
+
+consteval std::array<cityCodeElementRows, kElementCount> elementRows()
+{
+    std::array<cityCodeElementRows, kElementCount> rows {};
+    enter(rows, kWindRows, &cityCodeElementRows::wind);
+    enter(rows, kRowsBeforeHour, &cityCodeElementRows::beforeHour);
+    enter(rows, kRowsBeforeCC, &cityCodeElementRows::beforeCC);
+    enter(rows, kRowsAfterSections, &cityCodeElementRows::afterSections);
+    for (const cityCodeHeaderRow& row : kHeaderRows)
+        rows[kElements.indexOf(row.name)].header = &row;
+    return rows;
+}
+
+constexpr std::array<cityCodeElementRows, kElementCount> kElementRows = elementRows();
+
+// An element's index stands for it in the parser; any other element is
+// `kOtherElement`.
+constexpr int kOtherElement = zx::XmlNameTable<kElementCount>::notFound;
+const cityCodeElementRows kNoRows {};
+
+const cityCodeElementRows& rowsOf(int element)
+{
+    return element == kOtherElement ? kNoRows : kElementRows[element];
+}
+
+consteval bool structuresComeFirst()
+{
+    for (std::size_t i = 0; i < std::size(kStructureNames); ++i) {
+        if (kElements.indexOf(kStructureNames[i]) != static_cast<int>(i))
+            return false;
+    }
+    return true;
+}
+static_assert(structuresComeFirst());
+
+} // namespace
 
 cityCodeParser::cityCodeParser(std::shared_ptr<cityCode> forecast)
     : m_forecast(std::move(forecast))
@@ -235,67 +388,75 @@ void cityCodeParser::parser(zx::XmlParser&, const std::string& characters)
 void cityCodeParser::parser(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
     const std::string& qualifiedName, const zx::XmlAttributes& attributes)
 {
-    if (!startStructure(name, attributes))
-        startSection(parser, name);
+    int element = kElements.indexOf(name);
+    if (!startStructure(element, attributes))
+        startSection(parser, element);
     if (m_pCityDay)
-        readAttributes(parser, name, namespaceURI, qualifiedName, attributes);
+        readAttributes(parser, name, namespaceURI, qualifiedName, element, attributes);
 }
 
-bool cityCodeParser::startStructure(const std::string& name, const zx::XmlAttributes& attributes)
+bool cityCodeParser::startStructure(int element, const zx::XmlAttributes& attributes)
 {
-    if (name == "geo"sv) {
-        if (auto lon = attribute(attributes, "lon"))
+    switch (element) {
+    case kGeo:
+        if (auto lon = attributes.find("lon"))
             m_forecast->setM_dLon(decimal(*lon));
-        if (auto lat = attribute(attributes, "lat"))
+        if (auto lat = attributes.find("lat"))
             m_forecast->setM_dLat(decimal(*lat));
-    } else if (name == "pa"sv || name == "ta"sv) {
-        newItem(name == "pa"sv ? cityCode::kPressureArchive : cityCode::kTemperatureArchive);
+        return true;
+    case kPa:
+    case kTa:
+        newItem(element == kPa ? cityCode::kPressureArchive : cityCode::kTemperatureArchive);
         m_blInPA = true;
-    } else if (name == "GeoKp"sv) {
+        return true;
+    case kGeoKp:
         m_blInGeo = true;
-    } else if (name == "wind"sv) {
+        return true;
+    case kWind:
         m_blInWind = true;
-    } else if (name == "SST"sv) {
+        return true;
+    case kSST:
         m_blInSST = true;
-    } else if (name == "day"sv) {
+        return true;
+    case kDay:
         newItem(cityCode::kDay);
         m_blInDay = true;
-    } else {
+        return true;
+    default:
         return m_blInDay;
     }
-    return true;
 }
 
-bool cityCodeParser::startSection(zx::XmlParser& parser, const std::string& name)
+bool cityCodeParser::startSection(zx::XmlParser& parser, int element)
 {
-    if (name == "hday"sv) {
+    if (element == kHday) {
         newItem(cityCode::kHour);
         m_blInHour = true;
         return true;
     }
-    if (name == "cc"sv) {
+    if (element == kCC) {
         newItem(cityCode::kCurrent);
         m_blInCC = true;
         return true;
     }
     if (m_blInCC)
         return false;
-    if (name == "WatchesWarnings"sv) {
+    if (element == kWatchesWarnings) {
         newItem(cityCode::kWatchWarning);
         m_blInAlert = true;
-    } else if (name == "AlertDay"sv) {
+    } else if (element == kAlertDay) {
         newItem(cityCode::kAlertDay);
         m_blInSpecialDay = true;
     } else {
-        startSkippable(parser, name);
+        startSkippable(parser, element);
     }
     return true;
 }
 
-void cityCodeParser::startSkippable(zx::XmlParser& parser, const std::string& name)
+void cityCodeParser::startSkippable(zx::XmlParser& parser, int element)
 {
     int32_t skip = m_forecast->m_edoParserDisableOptions();
-    if (name == "Archives"sv) {
+    if (element == kArchives) {
         m_pCityDay.reset();
         m_blIn365 = true;
         if (skip & kSkipArchive365)
@@ -304,7 +465,7 @@ void cityCodeParser::startSkippable(zx::XmlParser& parser, const std::string& na
         auto archive = std::make_shared<roundArchive>();
         m_pCityDay->setM_pRoundArchive(archive);
         archive->parserDidStartDocument(parser);
-    } else if (name == "AQIs"sv) {
+    } else if (element == kAQIs) {
         m_pCityDay.reset();
         m_blInAQ = true;
         if (skip & kSkipAirQuality)
@@ -313,7 +474,7 @@ void cityCodeParser::startSkippable(zx::XmlParser& parser, const std::string& na
         auto values = std::make_shared<airQuality>();
         m_pCityDay->setM_pAirQuality(values);
         values->parserDidStartDocument(parser);
-    } else if (name == "tide"sv) {
+    } else if (element == kTide) {
         m_pCityDay.reset();
         m_blInTide = true;
         if (skip & kSkipTide)
@@ -323,7 +484,7 @@ void cityCodeParser::startSkippable(zx::XmlParser& parser, const std::string& na
         tide->setM_blExternalDataMode(true);
         m_pCityDay->setM_pTideParser(tide);
         tide->parserDidStartDocument(parser);
-    } else if (name == "EQ"sv && !m_blInAlert && !m_blInSpecialDay && !m_blIn365 && !m_blInTide && !m_blInAQ) {
+    } else if (element == kEQ && !m_blInAlert && !m_blInSpecialDay && !m_blIn365 && !m_blInTide && !m_blInAQ) {
         m_pCityDay.reset();
         m_blInEQ = true;
         if (skip & kSkipEarthquakes)
@@ -339,33 +500,33 @@ void cityCodeParser::newItem(int32_t type)
 }
 
 void cityCodeParser::readAttributes(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-    const std::string& qualifiedName, const zx::XmlAttributes& attributes)
+    const std::string& qualifiedName, int element, const zx::XmlAttributes& attributes)
 {
     // Most tags carry no attributes, and nothing below reads anything else.
     if (!attributes.empty())
-        readItemAttributes(name, attributes);
+        readItemAttributes(name, element, attributes);
     if (m_blIn365 || m_blInTide || m_blInAQ) {
         if (auto section = sectionParser())
             section->parser(parser, name, namespaceURI, qualifiedName, attributes);
     }
 }
 
-void cityCodeParser::readItemAttributes(const std::string& name, const zx::XmlAttributes& attributes)
+void cityCodeParser::readItemAttributes(const std::string& name, int element, const zx::XmlAttributes& attributes)
 {
-    if (auto part = attribute(attributes, "p"); part && m_blInDay) {
+    if (auto part = attributes.find("p"); part && m_blInDay) {
         if (*part == "d"sv)
             m_blInNight = false;
         else if (*part == "n"sv)
             m_blInNight = true;
     }
-    if (auto day = attribute(attributes, "d")) {
+    if (auto day = attributes.find("d")) {
         m_pCityDay->setM_d(integer(*day));
         if (m_blInDay)
             readDayNumber(integer(*day));
     }
-    if (auto date = attribute(attributes, "dt"); date && !m_blInDay)
+    if (auto date = attributes.find("dt"); date && !m_blInDay)
         readHourDate(*date);
-    if (m_blInPA && name != "pa"sv && name != "ta"sv)
+    if (m_blInPA && element != kPa && element != kTa)
         readArchiveValue(name, attributes);
     if (m_blInAlert || m_blInSpecialDay)
         readAlert(attributes);
@@ -383,11 +544,11 @@ void cityCodeParser::readDayNumber(int32_t day)
     auto issued = zx::Calendar::current().components(*supplied);
     zx::Date local = zx::Calendar::current().date(issued.year, issued.month, issued.day, 1, 1, 0);
     zx::Date gmt = zx::Calendar::gmt().date(issued.year, issued.month, issued.day, 1, 1, 0);
-    m_pCityDay->setM_dt(local.addingTimeInterval(day * kDay));
-    m_pCityDay->setM_dt0(gmt.addingTimeInterval(day * kDay));
+    m_pCityDay->setM_dt(local.addingTimeInterval(day * kSecondsPerDay));
+    m_pCityDay->setM_dt0(gmt.addingTimeInterval(day * kSecondsPerDay));
 }
 
-void cityCodeParser::readHourDate(const std::string& text)
+void cityCodeParser::readHourDate(std::string_view text)
 {
     if (!m_hourFormatter)
         m_hourFormatter.emplace("M/d/yy h:mm a", zx::TimeZone::local(), zx::Locale("en_US_POSIX"));
@@ -400,35 +561,37 @@ void cityCodeParser::readArchiveValue(const std::string& name, const zx::XmlAttr
     if (name.size() < 2 || name.find_first_of("pt") == std::string::npos)
         return;
     int32_t hourKey = integer(std::string_view(name).substr(1));
-    if (auto value = attribute(attributes, "v"))
+    if (auto value = attributes.find("v"))
         m_pCityDay->setArchiveValue(hourKey, integer(*value));
 }
 
 void cityCodeParser::readAlert(const zx::XmlAttributes& attributes)
 {
     auto& item = *m_pCityDay;
-    if (auto start = attribute(attributes, "StartTime")) {
-        item.setM_dtAlertBegin(parseAlertDate(*start, 1));
-        item.setM_dtAlertDateBegin(parseAlertDate(*start, 2));
+    if (auto start = attributes.find("StartTime")) {
+        std::optional<std::string> text(*start);
+        item.setM_dtAlertBegin(parseAlertDate(text, 1));
+        item.setM_dtAlertDateBegin(parseAlertDate(text, 2));
     }
-    if (auto end = attribute(attributes, "EndTime")) {
-        item.setM_dtAlertEnd(parseAlertDate(*end, 1));
-        item.setM_dtAlertDateEnd(parseAlertDate(*end, 3));
+    if (auto end = attributes.find("EndTime")) {
+        std::optional<std::string> text(*end);
+        item.setM_dtAlertEnd(parseAlertDate(text, 1));
+        item.setM_dtAlertDateEnd(parseAlertDate(text, 3));
     }
-    if (auto type = attribute(attributes, "Type"))
-        item.setM_strAlertType(*type);
-    if (auto id = attribute(attributes, "IDAlarmH"))
+    if (auto type = attributes.find("Type"))
+        item.setM_strAlertType(std::string(*type));
+    if (auto id = attributes.find("IDAlarmH"))
         item.setM_idAlarmH(integer(*id));
-    auto bulletin = attribute(attributes, m_blInAlert ? "Bulletin" : "BulletinEx");
+    auto bulletin = attributes.find(m_blInAlert ? "Bulletin" : "BulletinEx");
     if (bulletin && (m_blInAlert || m_blInSpecialDay))
-        item.setM_strAlertText(alertText(*bulletin));
+        item.setM_strAlertText(alertText(std::string(*bulletin)));
 }
 
 void cityCodeParser::readSeaTemperature(const zx::XmlAttributes& attributes)
 {
-    if (auto celsius = attribute(attributes, "tempC"))
+    if (auto celsius = attributes.find("tempC"))
         m_pCityDay->setM_watertemp(integer(*celsius));
-    if (auto fahrenheit = attribute(attributes, "tempF"))
+    if (auto fahrenheit = attributes.find("tempF"))
         m_pCityDay->setM_watertempF(integer(*fahrenheit));
     // The station behind the reading, for the buoy pages; its water
     // temperature is the whole degrees it was given.
@@ -482,53 +645,24 @@ std::optional<zx::Date> cityCodeParser::parseAlertDate(const std::optional<std::
 void cityCodeParser::parser(
     zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
 {
-    if (!m_blInCC && !m_blInDay && !m_blInPA)
-        endHeader(name);
-    if (name == "lsup"sv) {
+    int element = kElements.indexOf(name);
+    const cityCodeElementRows& rows = rowsOf(element);
+    if (!m_blInCC && !m_blInDay && !m_blInPA && rows.header && !m_str.empty())
+        (m_forecast.get()->*rows.header->apply)(m_str);
+    if (element == kLsup) {
         if (m_blInCC)
             endObservationTime();
         else
             endIssueDate();
     }
     if (m_blInWind && m_pCityDay)
-        applyRows(kWindRows, std::size(kWindRows), name);
-    endStructure(name);
+        applyRow(rows.wind);
+    endStructure(element);
     if (!m_pCityDay)
-        endSkippedSection(name);
+        endSkippedSection(element);
     else
-        endValue(parser, name, namespaceURI, qualifiedName);
+        endValue(parser, name, namespaceURI, qualifiedName, element);
     m_str.clear();
-}
-
-bool cityCodeParser::endHeader(const std::string& name)
-{
-    using Setter = void (cityCode::*)(cityCode::Text);
-    static const std::pair<std::string_view, Setter> kHeader[] = {
-        { "LN", &cityCode::setM_sLocName },
-        { "LN_gn", &cityCode::setM_sLocNameG },
-        { "LN_gs", &cityCode::setM_sLocStateG },
-        { "LN_w", &cityCode::setM_sLocNameW },
-        { "LN_sw", &cityCode::setM_sLocStateW },
-        { "LN_f", &cityCode::setM_sLocNameF },
-        { "LN_sf", &cityCode::setM_sLocStateF },
-        { "LOC", &cityCode::setM_sLocCode },
-        { "LN_wc", &cityCode::setM_sLocCodeWSI },
-        { "LN_fc", &cityCode::setM_sLocCodeForeca },
-        { "LN_isAlert", &cityCode::setM_sEuroAlert },
-        { "LN_isAlerStorm", &cityCode::setM_sAlertStorm },
-        { "LN_isGoes", &cityCode::setM_sEuroGoes },
-        { "LN_isRadar", &cityCode::setM_sEuroRadar },
-    };
-    if (name.size() < 2 || name[0] != 'L')
-        return false;
-    for (auto& [element, setter] : kHeader) {
-        if (name == element) {
-            if (!m_str.empty())
-                (m_forecast.get()->*setter)(m_str);
-            return true;
-        }
-    }
-    return false;
 }
 
 void cityCodeParser::endIssueDate()
@@ -566,62 +700,77 @@ void cityCodeParser::endObservationTime()
     m_pCityDay->setM_dt(zx::Calendar::gmt().date(year, month, day, hour, minute, second));
 }
 
-bool cityCodeParser::endStructure(const std::string& name)
+void cityCodeParser::endStructure(int element)
 {
-    if (name == "wind"sv) {
+    switch (element) {
+    case kWind:
         m_blInWind = false;
-    } else if (name == "hday"sv) {
+        break;
+    case kHday:
         m_blInHour = false;
-    } else if (name == "SST"sv) {
+        break;
+    case kSST:
         m_blInSST = false;
-    } else if (name == "day"sv) {
+        break;
+    case kDay:
         m_blInDay = false;
         appendItem();
-    } else if (name == "GMT"sv) {
+        break;
+    case kGMT:
         m_forecast->setM_GMT(integer(m_str));
-    } else if (name == "GMTMin"sv) {
+        break;
+    case kGMTMin:
         m_forecast->setM_GMTMin(integer(m_str));
-    } else {
-        return false;
+        break;
+    default:
+        break;
     }
-    return true;
 }
 
-void cityCodeParser::endSkippedSection(const std::string& name)
+void cityCodeParser::endSkippedSection(int element)
 {
-    if (name == "EQ"sv)
+    switch (element) {
+    case kEQ:
         m_blInEQ = false;
-    else if (name == "Archives"sv)
+        break;
+    case kArchives:
         m_blIn365 = false;
-    else if (name == "tide"sv)
+        break;
+    case kTide:
         m_blInTide = false;
-    else if (name == "AQIs"sv)
+        break;
+    case kAQIs:
         m_blInAQ = false;
+        break;
+    default:
+        break;
+    }
 }
 
-bool cityCodeParser::endValue(
-    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+bool cityCodeParser::endValue(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+    const std::string& qualifiedName, int element)
 {
-    if ((m_blInDay || m_blInHour) && !m_blInWind && name == "t"sv) {
+    if ((m_blInDay || m_blInHour) && !m_blInWind && element == kT) {
         if (m_blInDay && m_blInNight)
             m_pCityDay->setM_nightText(m_str);
         else
             m_pCityDay->setM_text(m_str);
         return true;
     }
-    if (applyRows(kRowsBeforeHour, std::size(kRowsBeforeHour), name))
+    const cityCodeElementRows& rows = rowsOf(element);
+    if (applyRow(rows.beforeHour))
         return true;
-    if (name == "hday"sv) {
+    if (element == kHday) {
         appendItem();
         return true;
     }
-    if (applyRows(kRowsBeforeCC, std::size(kRowsBeforeCC), name))
+    if (applyRow(rows.beforeCC))
         return true;
-    if (endSections(parser, name, namespaceURI, qualifiedName))
+    if (endSections(parser, name, namespaceURI, qualifiedName, element))
         return true;
-    if (applyRows(kRowsAfterSections, std::size(kRowsAfterSections), name))
+    if (applyRow(rows.afterSections))
         return true;
-    return endLast(name);
+    return endLast(element);
 }
 
 bool cityCodeParser::fits(int32_t context) const
@@ -646,45 +795,40 @@ bool cityCodeParser::fits(int32_t context) const
     }
 }
 
-bool cityCodeParser::applyRows(const cityCodeValueRow* rows, std::size_t count, const std::string& name)
+bool cityCodeParser::applyRow(const cityCodeValueRow* row)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const cityCodeValueRow& row = rows[i];
-        // The first letter rules out most rows without a call to compare.
-        if (name[0] != row.name[0] || name != row.name || !fits(row.context))
-            continue;
-        if (row.context == kIconContext) {
-            // Icons of the night part, and of any other kind of item, are swallowed.
-            int32_t type = m_pCityDay->getType();
-            bool applies = type == cityCode::kHour || (type == cityCode::kDay && !m_blInNight)
-                || (type == cityCode::kCurrent && m_blInCC);
-            if (applies)
-                row.apply(*m_pCityDay, m_str);
-            return true;
-        }
-        if (!(row.ignoreEmpty && m_str.empty()))
-            row.apply(*m_pCityDay, m_str);
+    if (!row || !fits(row->context))
+        return false;
+    if (row->context == kIconContext) {
+        // Icons of the night part, and of any other kind of item, are swallowed.
+        int32_t type = m_pCityDay->getType();
+        bool applies = type == cityCode::kHour || (type == cityCode::kDay && !m_blInNight)
+            || (type == cityCode::kCurrent && m_blInCC);
+        if (applies)
+            row->apply(*m_pCityDay, m_str);
         return true;
     }
-    return false;
+    if (!(row->ignoreEmpty && m_str.empty()))
+        row->apply(*m_pCityDay, m_str);
+    return true;
 }
 
-bool cityCodeParser::endSections(
-    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+bool cityCodeParser::endSections(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+    const std::string& qualifiedName, int element)
 {
-    if (name == "cc"sv && !m_blInDay) {
+    if (element == kCC && !m_blInDay) {
         appendItem();
         m_blInCC = false;
         return true;
     }
-    if ((name == "WatchesWarnings"sv && m_blInAlert) || (name == "AlertDay"sv && m_blInSpecialDay)) {
+    if ((element == kWatchesWarnings && m_blInAlert) || (element == kAlertDay && m_blInSpecialDay)) {
         appendItem();
-        (name == "AlertDay"sv ? m_blInSpecialDay : m_blInAlert) = false;
+        (element == kAlertDay ? m_blInSpecialDay : m_blInAlert) = false;
         return true;
     }
-    if ((m_blIn365 || m_blInTide || m_blInAQ) && handOver(parser, name, namespaceURI, qualifiedName))
+    if ((m_blIn365 || m_blInTide || m_blInAQ) && handOver(parser, name, namespaceURI, qualifiedName, element))
         return true;
-    if (name == "EQ"sv && m_blInEQ) {
+    if (element == kEQ && m_blInEQ) {
         appendItem();
         m_blInEQ = false;
         return true;
@@ -692,15 +836,15 @@ bool cityCodeParser::endSections(
     return false;
 }
 
-bool cityCodeParser::handOver(
-    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+bool cityCodeParser::handOver(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
+    const std::string& qualifiedName, int element)
 {
     auto section = sectionParser();
     if (!section)
         return false;
-    bool* flag = name == "Archives"sv && m_blIn365 ? &m_blIn365
-        : name == "tide"sv && m_blInTide           ? &m_blInTide
-        : name == "AQIs"sv && m_blInAQ             ? &m_blInAQ
+    bool* flag = element == kArchives && m_blIn365 ? &m_blIn365
+        : element == kTide && m_blInTide           ? &m_blInTide
+        : element == kAQIs && m_blInAQ             ? &m_blInAQ
                                                    : nullptr;
     if (flag) {
         section->parserDidEndDocument(parser);
@@ -713,21 +857,21 @@ bool cityCodeParser::handOver(
     return true;
 }
 
-bool cityCodeParser::endLast(const std::string& name)
+bool cityCodeParser::endLast(int element)
 {
-    if ((name == "pa"sv || name == "ta"sv) && m_blInPA) {
+    if ((element == kPa || element == kTa) && m_blInPA) {
         appendItem();
         m_blInPA = false;
         return true;
     }
-    if (name == "IsDay"sv && m_blInCC) {
+    if (element == kIsDay && m_blInCC) {
         if (m_str == "night"sv)
             m_pCityDay->setM_eccDayPart(2);
         else if (m_str == "day"sv)
             m_pCityDay->setM_eccDayPart(1);
         return true;
     }
-    if (name == "GeoKp"sv && m_blInGeo) {
+    if (element == kGeoKp && m_blInGeo) {
         m_blInGeo = false;
         if (!m_str.empty())
             m_pCityDay->setM_iGeoIndex(integer(m_str));

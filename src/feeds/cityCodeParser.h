@@ -49,33 +49,34 @@ public:
     void parser(zx::XmlParser&, const std::string& characters) override;
 
 private:
-    bool startStructure(const std::string& name, const zx::XmlAttributes& attributes);
-    bool startSection(zx::XmlParser& parser, const std::string& name);
-    void startSkippable(zx::XmlParser& parser, const std::string& name);
+    // An element is known by its index in the parser's table of the
+    // elements it reacts to (a negative index for any other element).
+    bool startStructure(int element, const zx::XmlAttributes& attributes);
+    bool startSection(zx::XmlParser& parser, int element);
+    void startSkippable(zx::XmlParser& parser, int element);
     void newItem(int32_t type);
     void readAttributes(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName, const zx::XmlAttributes& attributes);
-    void readItemAttributes(const std::string& name, const zx::XmlAttributes& attributes);
+        const std::string& qualifiedName, int element, const zx::XmlAttributes& attributes);
+    void readItemAttributes(const std::string& name, int element, const zx::XmlAttributes& attributes);
     void readDayNumber(int32_t day);
-    void readHourDate(const std::string& text);
+    void readHourDate(std::string_view text);
     void readArchiveValue(const std::string& name, const zx::XmlAttributes& attributes);
     void readAlert(const zx::XmlAttributes& attributes);
     void readSeaTemperature(const zx::XmlAttributes& attributes);
     zx::XmlParserDelegate* sectionParser() const;
 
-    bool endHeader(const std::string& name);
     void endIssueDate();
     void endObservationTime();
-    bool endStructure(const std::string& name);
-    void endSkippedSection(const std::string& name);
+    void endStructure(int element);
+    void endSkippedSection(int element);
     bool endValue(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName);
-    bool applyRows(const cityCodeValueRow* rows, std::size_t count, const std::string& name);
+        const std::string& qualifiedName, int element);
+    bool applyRow(const cityCodeValueRow* row);
     bool endSections(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName);
+        const std::string& qualifiedName, int element);
     bool handOver(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName);
-    bool endLast(const std::string& name);
+        const std::string& qualifiedName, int element);
+    bool endLast(int element);
     void appendItem();
     bool fits(int32_t context) const;
 

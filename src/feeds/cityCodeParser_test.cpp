@@ -307,6 +307,38 @@ TEST_F(cityCodeParserTest, MalformedFeedsYieldNoForecastAndAnError)
     }
 }
 
+TEST_F(cityCodeParserTest, ElementsThatOnlyResembleKnownOnesAreIgnored)
+{
+    // Other case, prefixes, extensions, bytes beyond ASCII, a qualified name
+    // and names the parser never heard of, around and between the real ones.
+    auto forecast = parse("<weather><loc><LN>Real</LN><LN_>a</LN_><L>b</L><LNx>c</LNx><ln>d</ln>"
+                          "<LN_w>West</LN_w><LN_W>e</LN_W></loc>"
+                          "<cc><tmp>5</tmp><TMP>99</TMP><tmpX>98</tmpX><tm>97</tm><mp>96</mp>"
+                          "<ns:hmid xmlns:ns=\"urn:x\">77</ns:hmid><hmid>40</hmid><hmi>76</hmi>"
+                          "<ppcpp>3</ppcpp><ppcp>20</ppcp><p\xC3\xA9"
+                          "cp>4</p\xC3\xA9"
+                          "cp><rr>1</rr><r>1012</r>"
+                          "<unknown><ui>2</ui></unknown><UI>9</UI><"
+        + std::string(300, 'u') + ">7</" + std::string(300, 'u')
+        + "></cc>"
+          "<hbhf><hday dt=\"12/31/20 1:00 PM\"><h>55</h><H>1</H><hh>2</hh>"
+          "<Hday>x</Hday><hday_>y</hday_></hday></hbhf></weather>");
+    ASSERT_TRUE(forecast);
+    EXPECT_EQ(types(*forecast), (std::vector<int32_t> { cityCode::kCurrent, cityCode::kHour }));
+    EXPECT_EQ(forecast->m_sLocName(), "Real");
+    EXPECT_EQ(forecast->m_sLocNameW(), "West");
+    auto cc = item(*forecast, cityCode::kCurrent);
+    ASSERT_TRUE(cc);
+    EXPECT_EQ(cc->getHi(), 5);
+    EXPECT_EQ(cc->m_iHmid(), 40);
+    EXPECT_EQ(cc->m_iPpcp(), 20);
+    EXPECT_EQ(cc->m_iPressure(), 1012);
+    EXPECT_EQ(cc->m_iUv(), 2) << "a known element inside an unknown one still counts";
+    auto hour = item(*forecast, cityCode::kHour);
+    ASSERT_TRUE(hour);
+    EXPECT_EQ(hour->m_iHmid(), 55);
+}
+
 // The sample service's feed for the current moment holds every section.
 TEST_F(cityCodeParserTest, AnIconCodeNearTheIntegerLimitIsNoIcon)
 {

@@ -654,18 +654,18 @@ std::shared_ptr<EQItem> cityDay::getEQItem(int32_t index) const
 
 void cityDay::loadEQItem(const Attributes& attributes)
 {
-    auto number = [&](const char* key) {
+    auto number = [&](std::string_view key) {
         auto found = attributes.find(key);
-        return found == attributes.end() ? 0.0 : zx::doubleValue(found->second);
+        return found ? zx::doubleValue(*found) : 0.0;
     };
     auto dtText = attributes.find("dt");
     std::optional<zx::Date> time;
-    if (dtText != attributes.end())
-        time = isoFormatter().dateFromString(dtText->second);
+    if (dtText)
+        time = isoFormatter().dateFromString(*dtText);
     double latitude = number("lat");
     double longitude = number("lon");
     if (!time || latitude == 0 || longitude == 0) {
-        debugLog("quake not read: dt=%@", dtText == attributes.end() ? std::string() : dtText->second);
+        debugLog("quake not read: dt=%@", std::string(dtText.value_or(std::string_view())));
         return;
     }
 
@@ -686,8 +686,8 @@ void cityDay::loadEQItem(const Attributes& attributes)
             quake->setM_d(local->timeIntervalSince1970());
         quake->setM_dCurrent(forecast->getLocationTime().timeIntervalSince1970());
     }
-    if (auto region = attributes.find("r"); region != attributes.end())
-        quake->setM_strEQ(region->second);
+    if (auto region = attributes.find("r"))
+        quake->setM_strEQ(std::string(*region));
     m_arrEQItems_.push_back(std::move(quake));
 }
 

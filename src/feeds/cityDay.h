@@ -3,6 +3,7 @@
 #include "feeds/EQItem.h"
 
 #include "platform/base/Date.h"
+#include "platform/xml/XmlAttributes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -35,7 +36,7 @@ class tideParser;
 class cityDay {
 public:
     using Text = std::optional<std::string>;
-    using Attributes = std::map<std::string, std::string>;
+    using Attributes = zx::XmlAttributes;
 
     static constexpr double kUnknown = -10000;
     static constexpr int32_t kUnknownInt = -10000;

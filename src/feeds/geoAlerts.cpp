@@ -10,12 +10,6 @@
 
 namespace {
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
 struct IntField {
     const char* name;
     void (trackPoint::*set)(int32_t);
@@ -120,20 +114,20 @@ void geoAlerts::parser(zx::XmlParser&, const std::string& name, const std::strin
 void geoAlerts::readTrackPoint(const zx::XmlAttributes& attributes)
 {
     auto coordinate = [&](const char* name) {
-        auto value = attribute(attributes, name);
+        auto value = attributes.find(name);
         return value ? zx::doubleValue(*value) : 0.0;
     };
     auto point = std::make_shared<trackPoint>(zx::locationCoordinate2DMake(coordinate("lat"), coordinate("lon")));
     for (const auto& field : kPointFields) {
-        if (auto value = attribute(attributes, field.name))
+        if (auto value = attributes.find(field.name))
             ((*point).*field.set)(zx::intValue(*value));
     }
-    if (auto time = attribute(attributes, "t"))
-        point->setM_pdtTime(geoAlert::getDateFromString(*time));
-    if (auto type = attribute(attributes, "stormType"))
-        point->setM_pstrType(*type);
-    if (auto label = attribute(attributes, "tcdvlLbl"))
-        point->setlbl(*label);
+    if (auto time = attributes.find("t"))
+        point->setM_pdtTime(geoAlert::getDateFromString(std::string(*time)));
+    if (auto type = attributes.find("stormType"))
+        point->setM_pstrType(std::string(*type));
+    if (auto label = attributes.find("tcdvlLbl"))
+        point->setlbl(std::string(*label));
     m_pLoc->setPoint(point);
 }
 

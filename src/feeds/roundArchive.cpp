@@ -17,12 +17,6 @@ constexpr int64_t kDaysBuilt = 365;
 constexpr double kIconBase = 20000;
 constexpr double kSeaMissingBelow = -99;
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
 bool isDigits(std::string_view text)
 {
     if (text.empty() || text.size() > 9)
@@ -74,11 +68,11 @@ void roundArchive::parser(zx::XmlParser&, const std::string& name, const std::st
     }
     if (!m_blInArchives || !m_blInArchive || !m_pArchive)
         return;
-    if (auto from = attribute(attributes, "from"))
+    if (auto from = attributes.find("from"))
         m_pArchive->setFrom(*from);
-    if (auto to = attribute(attributes, "to"))
+    if (auto to = attributes.find("to"))
         m_pArchive->setTo(*to);
-    if (auto count = attribute(attributes, "count"))
+    if (auto count = attributes.find("count"))
         m_pArchive->setNumber(*count);
 }
 

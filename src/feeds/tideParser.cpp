@@ -20,13 +20,7 @@ constexpr std::size_t kWholeSeriesCRCLength = 1000;
 constexpr std::size_t kSeriesCRCPrefix = 900;
 constexpr const char* kDateTimePattern = "yyyy'-'MM'-'dd'T'HH':'mm':'ss'";
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
-std::optional<double> readDate(const zx::DateFormatter& formatter, const std::string* text)
+std::optional<double> readDate(const zx::DateFormatter& formatter, std::optional<std::string_view> text)
 {
     if (!text)
         return std::nullopt;
@@ -136,7 +130,7 @@ void tideParser::parser(zx::XmlParser&, const std::string& name, const std::stri
     }
     if (m_blInTIDE && name == "tdg") {
         m_blInTDG = true;
-        if (auto offset = attribute(attributes, "tdtzoff"))
+        if (auto offset = attributes.find("tdtzoff"))
             m_timezoneOffset_ = zx::intValue(*offset);
     } else if (m_blInTDG) {
         startSeries(name, attributes);
@@ -144,11 +138,11 @@ void tideParser::parser(zx::XmlParser&, const std::string& name, const std::stri
     if (!m_blInTDG) {
         if (name == "tdastro") {
             m_blInTA = true;
-            if (auto offset = attribute(attributes, "tdtzoff"))
+            if (auto offset = attributes.find("tdtzoff"))
                 m_timezoneOffsetAstro_ = zx::intValue(*offset);
         } else if (name == "tdm") {
             m_blInTM = true;
-            if (auto offset = attribute(attributes, "tdtzoff"))
+            if (auto offset = attributes.find("tdtzoff"))
                 m_timezoneOffsetMinMax_ = zx::intValue(*offset);
         }
     }
@@ -159,9 +153,9 @@ void tideParser::startTide(const zx::XmlAttributes& attributes)
 {
     m_blInTIDE = true;
     const auto& reader = getCommonFormatter();
-    if (auto start = readDate(reader, attribute(attributes, "basestart")))
+    if (auto start = readDate(reader, attributes.find("basestart")))
         m_dBaseStart_ = *start;
-    if (auto end = readDate(reader, attribute(attributes, "baseend")))
+    if (auto end = readDate(reader, attributes.find("baseend")))
         m_dBaseEnd_ = *end;
 }
 
@@ -169,8 +163,8 @@ void tideParser::startSeries(const std::string& name, const zx::XmlAttributes& a
 {
     auto copy = [&](Dictionary& dictionary, std::initializer_list<const char*> keys) {
         for (const char* key : keys) {
-            if (auto value = attribute(attributes, key))
-                dictionary[key] = *value;
+            if (auto value = attributes.find(key))
+                dictionary[key] = std::string(*value);
         }
     };
     if (name == "tdd") {
@@ -193,7 +187,7 @@ void tideParser::startEvent(const std::string& name, const zx::XmlAttributes& at
             return;
         sAstroItem item(getTimeZoneOffset());
         item.setM_eaaType(kind);
-        if (auto date = readDate(reader, attribute(attributes, "dt"))) {
+        if (auto date = readDate(reader, attributes.find("dt"))) {
             item.setM_dDate(*date);
             m_astroItems.push_back(item);
         }
@@ -203,9 +197,9 @@ void tideParser::startEvent(const std::string& name, const zx::XmlAttributes& at
             return;
         sTideItem item(getTimeZoneOffset());
         item.setM_ettType(kind);
-        if (auto date = readDate(reader, attribute(attributes, "dt"))) {
+        if (auto date = readDate(reader, attributes.find("dt"))) {
             item.setM_dDate(*date);
-            if (auto level = attribute(attributes, "l"))
+            if (auto level = attributes.find("l"))
                 item.setM_dValue(zx::intValue(*level) / 100.0);
             m_tideItems.push_back(item);
         }
@@ -324,9 +318,11 @@ std::optional<std::vector<int32_t>> tideParser::decodeItem(const Dictionary& ite
     std::optional<zx::Date> forceStartDate, std::optional<zx::Date> forceEndDate, double* pDataBeginDate,
     double* pDataEndDate, int32_t* minutesPerItem) const
 {
-    auto value = [&](const char* key) -> const std::string* {
+    auto value = [&](const char* key) -> std::optional<std::string_view> {
         auto found = item.find(key);
-        return found == item.end() ? nullptr : &found->second;
+        if (found == item.end())
+            return std::nullopt;
+        return found->second;
     };
     std::optional<std::string> bytes;
     if (auto text = value("tdd"))

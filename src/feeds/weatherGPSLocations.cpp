@@ -5,12 +5,6 @@
 
 namespace {
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
 struct TextField {
     const char* name;
     void (weatherGPSLocation::*set)(const weatherGPSLocation::Text&);
@@ -57,12 +51,12 @@ void weatherGPSLocations::parser(zx::XmlParser&, const std::string& name, const 
 
 void weatherGPSLocations::readPlace(const zx::XmlAttributes& attributes)
 {
-    auto distance = attribute(attributes, "d");
+    auto distance = attributes.find("d");
     // The service's distances are single-precision values.
     m_pLoc->setd(distance ? static_cast<double>(zx::floatValue(*distance)) : 0.0);
     for (const auto& field : kTextFields) {
-        if (auto value = attribute(attributes, field.name))
-            ((*m_pLoc).*field.set)(*value);
+        if (auto value = attributes.find(field.name))
+            ((*m_pLoc).*field.set)(std::string(*value));
     }
 }
 

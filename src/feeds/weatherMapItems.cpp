@@ -14,16 +14,10 @@
 
 namespace {
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
 weatherMapItem::Text text(const zx::XmlAttributes& attributes, const char* name)
 {
-    auto value = attribute(attributes, name);
-    return value ? weatherMapItem::Text(*value) : std::nullopt;
+    auto value = attributes.find(name);
+    return value ? weatherMapItem::Text(std::string(*value)) : std::nullopt;
 }
 
 // The answer's local times ("M/d/yy h:mm a") are read in the device's zone.
@@ -160,33 +154,33 @@ void weatherMapItems::endPoint()
 
 void weatherMapItems::readPointAttributes(weatherMapItem& point, const zx::XmlAttributes& attributes)
 {
-    if (auto icon = attribute(attributes, "icon")) {
+    if (auto icon = attributes.find("icon")) {
         point.setM_iIcon(zx::intValue(*icon));
         if (point.getIcon() == 0)
             point.setM_iIcon(weatherMapItem::kUnset);
     }
-    if (auto icon2 = attribute(attributes, "i2"))
+    if (auto icon2 = attributes.find("i2"))
         point.setIcon2(zx::intValue(*icon2));
-    if (auto date = attribute(attributes, "dt"))
-        point.setDateItem(readLocalStamp(*date));
-    if (auto celsius = attribute(attributes, "tempC")) {
+    if (auto date = attributes.find("dt"))
+        point.setDateItem(readLocalStamp(std::string(*date)));
+    if (auto celsius = attributes.find("tempC")) {
         int32_t value = zx::intValue(*celsius);
         point.setM_iTempC(value);
         point.setM_fTempF(value * 9.0 / 5.0 + 32.0);
     }
-    if (auto fahrenheit = attribute(attributes, "tempF"))
+    if (auto fahrenheit = attributes.find("tempF"))
         point.setM_fTempF(zx::intValue(*fahrenheit));
-    if (auto direction = attribute(attributes, "wd"))
+    if (auto direction = attributes.find("wd"))
         point.setM_fWDIR(direction->empty() ? weatherMapItem::kUnsetValue : zx::intValue(*direction));
-    if (auto speed = attribute(attributes, "ws"))
+    if (auto speed = attributes.find("ws"))
         point.setM_fWSPD(zx::intValue(*speed) * kMphToKmh);
-    if (auto delay = attribute(attributes, "delay")) {
+    if (auto delay = attributes.find("delay")) {
         int32_t value = zx::intValue(*delay);
         point.setM_iDelay(value == 0 ? weatherMapItem::kUnset : value);
     }
-    if (auto population = attribute(attributes, "pop"))
+    if (auto population = attributes.find("pop"))
         point.setM_iPop(zx::intValue(*population));
-    if (auto offset = attribute(attributes, "gmtMin"))
+    if (auto offset = attributes.find("gmtMin"))
         point.setM_iGmtMin(zx::intValue(*offset));
 }
 
@@ -197,32 +191,32 @@ void weatherMapItems::loadSSTItem(weatherMapItem& point, const zx::XmlAttributes
     point.setstate(text(attributes, "state"));
     point.setcodewsi(text(attributes, "code"));
     point.setcodeforeca(text(attributes, "codeForeca"));
-    if (auto provider = attribute(attributes, "prov"))
-        point.setProvider(*provider);
-    if (auto latitude = attribute(attributes, "lat"))
+    if (auto provider = attributes.find("prov"))
+        point.setProvider(std::string(*provider));
+    if (auto latitude = attributes.find("lat"))
         point.setM_dLat(zx::doubleValue(*latitude));
-    if (auto longitude = attribute(attributes, "lon"))
+    if (auto longitude = attributes.find("lon"))
         point.setM_dLon(zx::doubleValue(*longitude));
     point.setFullName(text(attributes, "FullName"));
     point.setStation(text(attributes, "station"));
     point.setTime(text(attributes, "Origin"));
     for (const auto& field : kStationFields) {
-        if (auto value = attribute(attributes, field.name))
+        if (auto value = attributes.find(field.name))
             (point.*field.set)(zx::doubleValue(*value));
     }
-    if (auto water = attribute(attributes, "WaterTmpC")) {
+    if (auto water = attributes.find("WaterTmpC")) {
         double celsius = zx::doubleValue(*water);
         point.setM_fWaterTempC(celsius);
         point.setM_iTempC(static_cast<int32_t>(roundHalfEven(celsius)));
         point.setM_fTempF(celsius * 9.0 / 5.0 + 32.0);
     }
     for (const auto& field : kLateStationFields) {
-        if (auto value = attribute(attributes, field.name))
+        if (auto value = attributes.find(field.name))
             (point.*field.set)(zx::doubleValue(*value));
     }
-    if (auto ice = attribute(attributes, "ice"))
+    if (auto ice = attributes.find("ice"))
         point.setM_iIce(zx::intValue(*ice));
-    if (auto source = attribute(attributes, "src"))
+    if (auto source = attributes.find("src"))
         point.setM_iSrc(zx::intValue(*source));
 }
 

@@ -8,15 +8,9 @@
 
 namespace {
 
-const std::string* attribute(const zx::XmlAttributes& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
 double real(const zx::XmlAttributes& attributes, const char* name)
 {
-    auto value = attribute(attributes, name);
+    auto value = attributes.find(name);
     return value ? zx::doubleValue(*value) : 0;
 }
 
@@ -47,10 +41,10 @@ void weatherRadarItems::parser(zx::XmlParser&, const std::string& name, const st
 {
     if (name == "f") {
         m_pItem = std::make_shared<weatherRadarItem>();
-        if (attributes.count("ft"))
+        if (attributes.contains("ft"))
             m_pItem->setM_blFuture(true);
     } else if (name == "rad") {
-        auto zoom = attribute(attributes, "zoom");
+        auto zoom = attributes.find("zoom");
         m_iMaxZoom_ = zoom ? std::min(zx::intValue(*zoom), kMaxAnnouncedZoom) : 0;
     } else if (name == "ridge") {
         startTile(attributes);
@@ -63,15 +57,15 @@ void weatherRadarItems::startTile(const zx::XmlAttributes& attributes)
     m_pRidgeItem->setM_iMaxZoom(m_iMaxZoom_);
     if (attributes.empty())
         return;
-    if (auto name = attribute(attributes, "n"); name && !name->empty())
+    if (auto name = attributes.find("n"); name && !name->empty())
         m_pRidgeItem->setM_pName(zx::safeFileName(*name));
-    auto imageClass = attribute(attributes, "class");
-    m_pRidgeItem->setM_pClass(imageClass ? *imageClass : std::string("ridge"));
+    auto imageClass = attributes.find("class");
+    m_pRidgeItem->setM_pClass(std::string(imageClass.value_or("ridge")));
     m_pRidgeItem->setM_dullt(real(attributes, "ullt"));
     m_pRidgeItem->setM_dulln(real(attributes, "ulln"));
     m_pRidgeItem->setM_drblt(real(attributes, "rblt"));
     m_pRidgeItem->setM_drbln(real(attributes, "rbln"));
-    if (auto zoom = attribute(attributes, "zoom"))
+    if (auto zoom = attributes.find("zoom"))
         m_pRidgeItem->setM_iMaxZoom(zx::intValue(*zoom));
 }
 

@@ -21,8 +21,8 @@ namespace {
             const XmlAttributes& attributes) override
         {
             Open element { name, {}, {} };
-            for (auto& [key, value] : attributes)
-                element.dictionary[key] = XmlValue(value);
+            for (const XmlAttribute& attribute : attributes)
+                element.dictionary[std::string(attribute.name)] = XmlValue(std::string(attribute.value));
             m_stack.push_back(std::move(element));
         }
 

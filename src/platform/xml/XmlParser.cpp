@@ -3,6 +3,8 @@
 #include <expat.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace zx {
 
@@ -18,6 +20,10 @@ struct XmlParser::Impl {
     XmlParser& owner;
     XML_Parser expat { nullptr };
     std::string text;
+    // Reused from tag to tag, so that an event costs no allocation once the
+    // longest name and the most attributes have been seen.
+    std::string name;
+    std::vector<XmlAttribute> attributes;
     bool stopped { false };
 
     explicit Impl(XmlParser& parser)
@@ -37,20 +43,26 @@ struct XmlParser::Impl {
 
     ~Impl() { XML_ParserFree(expat); }
 
+    // Namespaces are not processed: their names are always empty.
+    static const std::string& noName()
+    {
+        static const std::string empty;
+        return empty;
+    }
+
     static Impl& from(void* user) { return *static_cast<Impl*>(user); }
 
     XmlParserDelegate* delegate() const { return stopped ? nullptr : owner.m_delegate; }
 
     // Hands the text collected since the last piece of markup to the delegate
-    // as one chunk.
+    // as one chunk; the buffer keeps its room for the next one.
     void flushText()
     {
         if (text.empty())
             return;
-        std::string chunk;
-        chunk.swap(text);
         if (auto* d = delegate())
-            d->parser(owner, chunk);
+            d->parser(owner, text);
+        text.clear();
     }
 
     void stop(int code, std::string description)
@@ -70,18 +82,23 @@ struct XmlParser::Impl {
         auto* d = self.delegate();
         if (!d)
             return;
-        XmlAttributes map;
+        self.attributes.clear();
         for (auto** a = attributes; a && a[0]; a += 2)
-            map[a[0]] = a[1];
-        d->parser(self.owner, std::string(name), std::string(), std::string(), map);
+            self.attributes.push_back({ std::string_view(a[0]), std::string_view(a[1]) });
+        self.name.assign(name);
+        d->parser(
+            self.owner, self.name, noName(), noName(), XmlAttributes(self.attributes.data(), self.attributes.size()));
     }
 
     static void endElement(void* user, const XML_Char* name)
     {
         auto& self = from(user);
         self.flushText();
-        if (auto* d = self.delegate())
-            d->parser(self.owner, std::string(name), std::string(), std::string());
+        auto* d = self.delegate();
+        if (!d)
+            return;
+        self.name.assign(name);
+        d->parser(self.owner, self.name, noName(), noName());
     }
 
     static void characters(void* user, const XML_Char* s, int length)

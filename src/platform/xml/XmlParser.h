@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/xml/XmlAttributes.h"
+
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,6 @@
 namespace zx {
 
 class XmlParser;
-
-using XmlAttributes = std::map<std::string, std::string>;
 
 // Why a parse failed. `line` and `column` point at the offending markup
 // (1-based line, 0-based column), as the feed diagnostics report them.
@@ -34,6 +33,8 @@ struct XmlError {
 // text run between two pieces of markup (tags, comments, processing
 // instructions), whatever pieces the underlying tokenizer produces: the feed
 // readers drop or trim whole chunks and must see each run in one piece.
+//
+// The strings and attributes handed to a callback are valid only during it.
 class XmlParserDelegate {
 public:
     virtual ~XmlParserDelegate() = default;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ public:
         const XmlAttributes& attributes) override
     {
         std::string line = "<" + name;
-        for (auto& [key, value] : attributes)
-            line += " " + key + "=" + value;
+        for (const XmlAttribute& attribute : attributes)
+            line += " " + std::string(attribute.name) + "=" + std::string(attribute.value);
         events.push_back(line + ">");
     }
     void parser(XmlParser&, const std::string& name, const std::string&, const std::string&) override
@@ -101,6 +102,86 @@ TEST(XmlParser, ReportsElementsAttributesAndNestedTextInOrder)
         (std::vector<std::string> { "start-document", "<weather ver=2>", "<cc>", "<t>", "text:Sunny", "</t>",
             "<geo lat=1.5 lon=-2>", "</geo>", "</cc>", "<LN>", "text:Z\xC3\xBCrich", "</LN>", "</weather>",
             "end-document" }));
+}
+
+// Keeps, for each start tag, what its attribute view answered while it was valid.
+class AttributeReader final : public XmlParserDelegate {
+public:
+    struct Tag {
+        std::vector<std::pair<std::string, std::string>> inOrder;
+        std::optional<std::string> a, b, missing;
+        bool empty;
+    };
+    std::vector<Tag> tags;
+
+    void parser(XmlParser&, const std::string&, const std::string&, const std::string&,
+        const XmlAttributes& attributes) override
+    {
+        Tag tag;
+        for (const XmlAttribute& attribute : attributes)
+            tag.inOrder.emplace_back(attribute.name, attribute.value);
+        auto copy = [](std::optional<std::string_view> value) {
+            return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+        };
+        tag.a = copy(attributes.find("a"));
+        tag.b = copy(attributes.find("b"));
+        tag.missing = copy(attributes.find("zz"));
+        tag.empty = attributes.empty();
+        EXPECT_EQ(attributes.size(), tag.inOrder.size());
+        tags.push_back(std::move(tag));
+    }
+};
+
+TEST(XmlParser, AttributesAreAViewInDocumentOrderWithLookupByName)
+{
+    // Document order, not sorted; values with entities replaced, empty
+    // values, names that share a prefix and attributes on an empty tag; the
+    // next tag's view never shows the last tag's attributes.
+    AttributeReader reader;
+    XmlParser parser("<r b=\"2\" a=\"1 &amp; &#x31;\" ab=\"x\"><e/><f a=\"\" c=\"&lt;&gt;\"/>"
+                     "<g b='z' aa='y'>t</g></r>");
+    parser.setDelegate(&reader);
+    ASSERT_TRUE(parser.parse());
+    ASSERT_EQ(reader.tags.size(), 4u);
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(reader.tags[0].inOrder, (Pairs { { "b", "2" }, { "a", "1 & 1" }, { "ab", "x" } }));
+    EXPECT_EQ(reader.tags[0].a, "1 & 1");
+    EXPECT_EQ(reader.tags[0].b, "2");
+    EXPECT_FALSE(reader.tags[0].missing);
+    EXPECT_TRUE(reader.tags[1].empty);
+    EXPECT_FALSE(reader.tags[1].a);
+    EXPECT_EQ(reader.tags[2].inOrder, (Pairs { { "a", "" }, { "c", "<>" } }));
+    EXPECT_EQ(reader.tags[2].a, ""); // present though empty
+    EXPECT_FALSE(reader.tags[2].b);
+    EXPECT_EQ(reader.tags[3].inOrder, (Pairs { { "b", "z" }, { "aa", "y" } }));
+    EXPECT_FALSE(reader.tags[3].a); // "aa" is not "a"
+}
+
+TEST(XmlParser, AttributesSpelledOutInACallActLikeParsedOnes)
+{
+    auto lookUp = [](const XmlAttributes& attributes, std::string_view name) {
+        return std::pair(attributes.size(), attributes.value(name));
+    };
+    EXPECT_EQ(lookUp({ { "lat", "35.5" }, { "lon", "139" } }, "lon"), std::pair(std::size_t(2), std::string("139")));
+    EXPECT_EQ(lookUp({}, "lon"), std::pair(std::size_t(0), std::string()));
+    XmlAttributes none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(none.contains(""));
+}
+
+TEST(XmlParser, ManyAttributesAndLongNamesOnOneTag)
+{
+    std::string tag = "<r";
+    for (int i = 0; i < 200; ++i)
+        tag += " n" + std::to_string(i) + std::string(40, 'x') + "=\"" + std::to_string(i * 3) + "\"";
+    AttributeReader reader;
+    XmlParser parser(tag + "/>");
+    parser.setDelegate(&reader);
+    ASSERT_TRUE(parser.parse());
+    ASSERT_EQ(reader.tags.size(), 1u);
+    ASSERT_EQ(reader.tags[0].inOrder.size(), 200u);
+    EXPECT_EQ(reader.tags[0].inOrder[199].first, "n199" + std::string(40, 'x'));
+    EXPECT_EQ(reader.tags[0].inOrder[199].second, "597");
 }
 
 TEST(XmlParser, CommentSeparatesTextRuns)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zx {
+
+// A fixed set of names known when the program is built (the elements a reader
+// reacts to), found by a perfect hash: one hash of the name picks the only
+// slot it can be in, and one comparison tells whether it is that name. The
+// hash seed is searched for while compiling, so a set that cannot be hashed
+// without collisions, or a name given twice, fails the build.
+template<std::size_t N> class XmlNameTable {
+public:
+    static constexpr int notFound = -1;
+
+    consteval explicit XmlNameTable(const std::array<std::string_view, N>& names)
+        : m_names(names)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            for (std::size_t j = i + 1; j < N; ++j) {
+                if (names[i] == names[j])
+                    throw "a name is in the table twice";
+            }
+        }
+        for (std::uint32_t seed = 1; seed < kSeedLimit; ++seed) {
+            if (place(seed))
+                return;
+        }
+        throw "no seed hashes the names without a collision";
+    }
+
+    // The position of the name in the list the table was built from, or
+    // notFound for any other text.
+    constexpr int indexOf(std::string_view name) const
+    {
+        std::uint16_t entry = m_slots[slotOf(m_seed, name)];
+        if (entry == 0 || m_names[entry - 1] != name)
+            return notFound;
+        return entry - 1;
+    }
+
+    constexpr std::string_view nameAt(std::size_t index) const { return m_names[index]; }
+    static constexpr std::size_t size() { return N; }
+
+    // The slot a text hashes to: tests use it to find texts that share a
+    // known name's slot.
+    constexpr std::size_t slotOf(std::string_view name) const { return slotOf(m_seed, name); }
+    static constexpr std::size_t slotCount() { return kSlots; }
+
+private:
+    // Eight slots per name keep the seed search short.
+    static constexpr std::size_t kSlots = std::bit_ceil(N * 8 < 16 ? std::size_t(16) : N * 8);
+    static constexpr std::uint32_t kSeedLimit = 100000;
+    static_assert(N < 0xffff, "slots hold 16-bit entries");
+
+    static constexpr std::size_t slotOf(std::uint32_t seed, std::string_view name)
+    {
+        std::uint32_t hash = seed * 0x9e3779b9u ^ static_cast<std::uint32_t>(name.size());
+        for (char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x01000193u;
+        hash ^= hash >> 16;
+        return hash & (kSlots - 1);
+    }
+
+    consteval bool place(std::uint32_t seed)
+    {
+        std::array<std::uint16_t, kSlots> slots {};
+        for (std::size_t i = 0; i < N; ++i) {
+            std::size_t slot = slotOf(seed, m_names[i]);
+            if (slots[slot] != 0)
+                return false;
+            slots[slot] = static_cast<std::uint16_t>(i + 1);
+        }
+        m_slots = slots;
+        m_seed = seed;
+        return true;
+    }
+
+    std::array<std::string_view, N> m_names;
+    // Index + 1 of the name in each slot; 0 for an empty slot.
+    std::array<std::uint16_t, kSlots> m_slots {};
+    std::uint32_t m_seed { 0 };
+};
+
+} // namespace zx
