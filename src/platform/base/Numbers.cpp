@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf8.h"
 
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -20,7 +21,6 @@ namespace {
     {
         return c >= '0' && c <= '9';
     }
-
 
     std::size_t skipSpace(std::string_view text, std::size_t i = 0)
     {
@@ -108,8 +108,15 @@ double doubleValue(std::string_view text)
             i = j;
         }
     }
-    // The span holds nothing strtod could read differently (no hex, no
-    // "inf"), and the C locale keeps the decimal point a '.'.
+    // The span holds nothing but a decimal number (no hex, no "inf"), which
+    // from_chars reads in any locale, correctly rounded as strtod does, and
+    // without a copy; it takes no '+'. Beyond the range of a double strtod
+    // answers what it answers there (an infinity or a tiny value).
+    std::size_t first = text[start] == '+' ? start + 1 : start;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data() + first, text.data() + i, value, std::chars_format::general);
+    if (error == std::errc() && end == text.data() + i)
+        return value;
     std::string number(text.substr(start, i - start));
     return strtod_l(number.c_str(), nullptr, cLocale());
 }

@@ -1,6 +1,8 @@
 #include "platform/base/Numbers.h"
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 TEST(Numbers, LeadingNumbers)
@@ -39,6 +41,20 @@ TEST(Numbers, LeadingNumbers)
         EXPECT_EQ(zx::longLongValue(c.text), c.asLongLong) << c.text;
         EXPECT_DOUBLE_EQ(zx::doubleValue(c.text), c.asDouble) << c.text;
         EXPECT_FLOAT_EQ(zx::floatValue(c.text), static_cast<float>(c.asDouble)) << c.text;
+    }
+}
+
+TEST(Numbers, DecimalsReadToTheSameDoubleAsTheCLibraryReadsThem)
+{
+    // Rounding at the edges of the range, more digits than a double holds, a
+    // point without digits behind it, a '+' before a fraction, and values
+    // beyond the range (an infinity, a value too small to hold).
+    for (const char* text : { "0.1", "1.", "+.5", "-0", "2.2250738585072011e-308", "4.9e-324", "1.7976931348623157e308",
+             "123456789012345678901234567890.123456789", "0.30000000000000004", "9007199254740993", "1e999", "-1e999",
+             "1e-400", "3.14159265358979323846264338327950288" }) {
+        double expected = std::strtod(text, nullptr);
+        double read = zx::doubleValue(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " vs " << expected;
     }
 }
 
