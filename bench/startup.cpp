@@ -3,6 +3,9 @@
 // SDL+cairo program that opens a window of the same size and fills it. Both
 // run in a private Xvfb display; the application's feed cache is filled by
 // one untimed run first. Goal: the application within 3x the bare program.
+// Without a display (--png) the application's first frame from its feed cache
+// is compared with a bare program that writes a cairo PNG of the same pixel
+// size, both timed in the same run ("ratio"). Goal: within 4x.
 // Each widget program is timed the same way from its own cache (goal: within
 // 1.5x the application), and its resident memory is read after 1 and after
 // 10 refreshes (goal: within 10 %).
@@ -13,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -56,6 +60,22 @@ zx::LaunchOptions application()
     return { .environment = { { "ZX_EXIT_AFTER_FIRST_FRAME", "1" } } };
 }
 
+// The application without a display, drawing its first frame into a PNG.
+zx::LaunchOptions applicationPNG()
+{
+    return { .arguments = { "--png", harness().folder() + "/startup.png" },
+        .environment = { { "ZX_EXIT_AFTER_FIRST_FRAME", "1" } } };
+}
+
+zx::LaunchOptions barePNG()
+{
+    auto device = zx::DeviceProfile::current();
+    auto size = device.bounds();
+    return { .program = zx::WindowHarness::builtProgram("zx-bare-png"),
+        .arguments = { std::to_string(int(size.width * device.scale())),
+            std::to_string(int(size.height * device.scale())), harness().folder() + "/bare.png" } };
+}
+
 zx::LaunchOptions bareProgram()
 {
     auto size = zx::DeviceProfile::current().bounds();
@@ -93,6 +113,36 @@ void BM_ApplicationFirstFrameFromCache(benchmark::State& state)
 void BM_BareWindowFirstFrame(benchmark::State& state)
 {
     measure(state, bareProgram());
+}
+
+// The application's PNG mode and the bare PNG program in turn, so that the
+// ratio compares them under the same load; the best of the rounds counts.
+void BM_ApplicationPNGFromCacheAgainstBarePNG(benchmark::State& state)
+{
+    if (!harness().ready()) {
+        state.SkipWithError(harness().error().c_str());
+        return;
+    }
+    static bool warmed = false;
+    if (!warmed) {
+        timeToFirstFrame(applicationPNG());
+        warmed = true;
+    }
+    double application = 1e9, bare = 1e9;
+    for (auto _ : state) {
+        double a = timeToFirstFrame(applicationPNG());
+        double b = timeToFirstFrame(barePNG());
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a program did not write its PNG");
+            return;
+        }
+        application = std::min(application, a);
+        bare = std::min(bare, b);
+        state.SetIterationTime(a);
+    }
+    state.counters["application_ms"] = application * 1000;
+    state.counters["bare_png_ms"] = bare * 1000;
+    state.counters["ratio"] = application / bare;
 }
 
 const char* const kWidgetPrograms[] = { "zephyrixwidget", "zephyrixfcwidget", "zephyrixnowwidget" };
@@ -160,6 +210,7 @@ void BM_WidgetMemoryOverRefreshes(benchmark::State& state)
 
 BENCHMARK(BM_ApplicationFirstFrameFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ApplicationPNGFromCacheAgainstBarePNG)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WidgetFirstFrameFromCache)
     ->DenseRange(0, 2)
     ->UseManualTime()

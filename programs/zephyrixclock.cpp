@@ -24,6 +24,7 @@
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/base/Clock.h"
 #include "platform/foundation/FileUtil.h"
 
 #include "platform/runtime/Application.h"
@@ -112,20 +113,29 @@ void showSamplePlaceOnFirstRun(const ZephyrixClockAppDelegate& delegate, bool fi
     screen->preferencesViewControllerDidFinishWithPage(nullptr, 0);
 }
 
+// How long the clock's opening animations take to come to rest, and the
+// frame rate they are stepped at.
+constexpr double kSettleSeconds = 1.5;
+constexpr int kSettleFramesPerSecond = 30;
+
 int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& arguments)
 {
     zx::OffscreenHost host;
-    host.renderFrame();
+    // Lays the screen out, which starts its loading; nothing needs drawing yet.
+    host.compositor().prepareFrame();
     zx::RunLoop::main().runUntil([&] { return shownPageCompleted(delegate); }, arguments.wait);
-    // Let the sectors fade in and the dial spin settle.
-    for (int i = 0; i < 45; ++i) {
-        zx::RunLoop::main().runFor(1.0 / 30);
-        host.renderFrame();
-    }
-    if (!host.writePNG(arguments.png)) {
+    // Let the sectors fade in and the dial spin settle: the time is stepped
+    // through the settle time from now rather than waited for, and the screen
+    // is drawn once at its end.
+    zx::Clock::setCurrent(std::make_shared<zx::ManualClock>(zx::Clock::timeNow()));
+    auto image = host.renderAfter(kSettleSeconds, kSettleFramesPerSecond);
+    if (!image || !image->writePNG(arguments.png)) {
         std::fprintf(stderr, "zephyrixclock: could not write %s\n", arguments.png.c_str());
         return 1;
     }
+    // For the start-up benchmark: the time the first frame is in its file.
+    if (std::getenv("ZX_EXIT_AFTER_FIRST_FRAME"))
+        std::printf("first-frame %.6f\n", monotonicSeconds());
     auto* screen = delegate.getWeatherViewController();
     std::printf("zephyrixclock: %s: %s\n", screen ? screen->statusText().c_str() : "", arguments.png.c_str());
     return 0;

@@ -17,6 +17,11 @@ public:
 
     // One frame: layout, animation notices, drawing. Answers the screen's pixels.
     ImagePtr renderFrame();
+    // Under a ManualClock: steps the clock through `seconds` one frame at a
+    // time, firing the timers due and bringing the windows up to date at each
+    // frame as a display would, then draws once. The picture is the one the
+    // last of those frames would have shown, without drawing the others.
+    ImagePtr renderAfter(double seconds, int framesPerSecond = 60);
     bool writePNG(const std::string& path);
     Compositor& compositor() { return m_compositor; }
 
