@@ -115,8 +115,9 @@ TEST(OffscreenHost, RenderingAfterAPartOfAFrameStepsThatPart)
     SettlingScreen screen;
     OffscreenHost host;
     host.renderAfter(0.25, 60);
-    EXPECT_DOUBLE_EQ(Clock::timeNow() - start, 0.25);
+    // Times near the epoch-based start are exact to about a microsecond.
+    EXPECT_NEAR(Clock::timeNow() - start, 0.25, 1e-6);
     host.renderAfter(0.01, 30);
-    EXPECT_NEAR(Clock::timeNow() - start, 0.26, 1e-9);
+    EXPECT_NEAR(Clock::timeNow() - start, 0.26, 1e-6);
     RunLoop::main().reset();
 }
