@@ -16,24 +16,18 @@ void OutlineLabel::drawOutlined(Label& label, const Rect& rect, float outlineSiz
     auto* ctx = View::currentContext();
     if (!ctx)
         return;
-    Size shadowOffset = label.shadowOffset();
-    Color textColor = label.textColor();
     if (outlineSize > 0)
         ctx->setLineWidth(outlineSize);
+    // The passes change nothing the label keeps, so that drawing does not mark it for redraw.
     ctx->setTextDrawingMode(TextDrawingMode::Stroke);
-    label.setTextColor(outline);
-    bool highlighted = label.isHighlighted();
-    if (highlighted)
-        label.setHighlighted(false);
-    drawText(rect);
-    if (highlighted)
-        label.setHighlighted(true);
+    {
+        Label::ScopedTextPass outlinePass(label, { .color = outline, .shadowOffset = std::nullopt });
+        drawText(rect);
+    }
     ctx->setTextDrawingMode(TextDrawingMode::Fill);
-    label.setTextColor(textColor);
     // Only the outline pass carries the label's shadow.
-    label.setShadowOffset(Size(0, 0));
+    Label::ScopedTextPass fillPass(label, { .color = std::nullopt, .shadowOffset = Size(0, 0) });
     drawText(rect);
-    label.setShadowOffset(shadowOffset);
 }
 
 void OutlineLabel::drawTextInRect(const Rect& rect)

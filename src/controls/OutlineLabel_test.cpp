@@ -1,6 +1,7 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/OutlineLabel.h"
 #include "controls/PartialCurl.h"
+#include "controls/VerticallyAlignedLabel.h"
 #include "settings/cfgService.h"
 
 #include <string>
@@ -107,6 +108,26 @@ TEST_F(OutlineLabelTest, WidgetsDrawALabelWithoutOutlineOrShadowPlainly)
         EXPECT_GT(count(frame(), Color::red()), 100);
         label->removeFromSuperview();
     }
+}
+
+TEST_F(OutlineLabelTest, DrawingTheTwoPassesLeavesNothingToRedraw)
+{
+    auto vertical = std::make_shared<VerticallyAlignedLabel>(Rect(10, 300, 300, 60));
+    vertical->setText("LO");
+    vertical->setOutlineSize(4);
+    vertical->setOutlineColor(Color::red());
+    show(Color::blue(), Color::red(), 8);
+    label->setHighlightedTextColor(Color::green());
+    label->setHighlighted(true);
+    label->setShadowColor(Color::black());
+    label->setShadowOffset(Size(2, 2));
+    window->addSubview(vertical);
+    frame();
+    for (Label* drawn : { static_cast<Label*>(label.get()), static_cast<Label*>(vertical.get()) })
+        EXPECT_FALSE(drawn->layer().needsDisplay()) << drawn->text();
+    EXPECT_FALSE(host.compositor().needsRedraw());
+    EXPECT_EQ(label->textColor(), Color::blue());
+    EXPECT_EQ(label->shadowOffset(), Size(2, 2));
 }
 
 // ---- Partial page curl ------------------------------------------------------------------

@@ -169,9 +169,23 @@ Size Label::sizeThatFits(Size size) const
     return Size(std::ceil(fit.width), std::ceil(fit.height));
 }
 
+Label::ScopedTextPass::ScopedTextPass(Label& label, TextPass pass)
+    : m_label(label)
+    , m_previous(std::move(label.m_pass))
+{
+    m_label.m_pass = std::move(pass);
+}
+
+Label::ScopedTextPass::~ScopedTextPass()
+{
+    m_label.m_pass = std::move(m_previous);
+}
+
 Color Label::currentColor() const
 {
     Color c = m_highlighted && m_highlightedTextColor ? *m_highlightedTextColor : m_textColor;
+    if (m_pass && m_pass->color)
+        c = *m_pass->color;
     return m_enabled ? c : c.withAlpha(c.a * 0.5);
 }
 
@@ -195,8 +209,10 @@ void Label::drawTextInRect(const Rect& rect)
         top = rect.y();
     }
     ctx->save();
-    if (m_shadowColor)
-        ctx->setShadow(Point(m_shadowOffset.width, m_shadowOffset.height), 0, *m_shadowColor);
+    if (m_shadowColor) {
+        Size offset = m_pass && m_pass->shadowOffset ? *m_pass->shadowOffset : m_shadowOffset;
+        ctx->setShadow(Point(offset.width, offset.height), 0, *m_shadowColor);
+    }
     layout->draw(*ctx, Point(rect.x(), top), currentColor());
     ctx->restore();
 }

@@ -49,6 +49,27 @@ public:
     Size shadowOffset() const { return m_shadowOffset; }
     void setShadowOffset(Size offset);
 
+    // What one drawing pass draws differently from the label's own settings,
+    // such as an outline drawn in another colour before the text itself. It
+    // changes nothing the label keeps, so drawing with it does not mark the
+    // label for redraw (which would redraw it on every frame).
+    struct TextPass {
+        std::optional<Color> color; // instead of the (highlighted) text colour
+        std::optional<Size> shadowOffset;
+    };
+    // Puts a pass in force for the drawing calls made while it lives.
+    class ScopedTextPass {
+    public:
+        ScopedTextPass(Label& label, TextPass pass);
+        ~ScopedTextPass();
+        ScopedTextPass(const ScopedTextPass&) = delete;
+        ScopedTextPass& operator=(const ScopedTextPass&) = delete;
+
+    private:
+        Label& m_label;
+        std::optional<TextPass> m_previous;
+    };
+
     // The font size the text is drawn at after shrinking to fit.
     double displayedFontSize() const;
     // Where the text lands within the bounds.
@@ -79,6 +100,7 @@ private:
     double m_minimumScaleFactor { 0 };
     std::optional<Color> m_shadowColor;
     Size m_shadowOffset { 0, -1 };
+    std::optional<TextPass> m_pass;
 };
 
 }
