@@ -721,6 +721,21 @@ void GraphicsContext::drawImageOp(cairo_t* cr, const Image& image, const Rect& r
     cairo_filter_t filter = toCairo(state().interpolation);
     double pw = image.pixelWidth(), ph = image.pixelHeight();
     if (!image.isResizable()) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        // Shown much smaller than its pixels without turning: drawn from a
+        // copy shrunk once for this size.
+        if (filter == CAIRO_FILTER_GOOD && m.xy == 0 && m.yx == 0) {
+            double wide = dst.width() * std::fabs(m.xx), high = dst.height() * std::fabs(m.yy);
+            if (wide < pw * Image::kReduceBelow && high < ph * Image::kReduceBelow) {
+                if (auto reduced
+                    = image.reducedTo(std::max(1, int(std::lround(wide))), std::max(1, int(std::lround(high))))) {
+                    paintSlice(
+                        cr, reduced->surface(), Rect(0, 0, reduced->pixelWidth(), reduced->pixelHeight()), dst, filter);
+                    return;
+                }
+            }
+        }
         paintSlice(cr, image.surface(), Rect(0, 0, pw, ph), dst, filter);
         return;
     }

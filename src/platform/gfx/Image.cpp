@@ -392,6 +392,38 @@ ImagePtr Image::scaledTo(Size size) const
     });
 }
 
+ImagePtr Image::reducedTo(int pixelWidth, int pixelHeight) const
+{
+    constexpr size_t kKeptSizes = 4;
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !m_surface)
+        return nullptr;
+    std::lock_guard lock(m_reducedMutex);
+    for (auto it = m_reduced.begin(); it != m_reduced.end(); ++it) {
+        if (it->width == pixelWidth && it->height == pixelHeight) {
+            auto found = *it;
+            m_reduced.erase(it);
+            m_reduced.push_back(found);
+            return found.image;
+        }
+    }
+    cairo_surface_t* out = newSurface(pixelWidth, pixelHeight);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, double(pixelWidth) / this->pixelWidth(), double(pixelHeight) / this->pixelHeight());
+    cairo_set_source_surface(cr, m_surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto image = adopt(out, m_scale);
+    if (!image)
+        return nullptr;
+    if (m_reduced.size() >= kKeptSizes)
+        m_reduced.erase(m_reduced.begin());
+    m_reduced.push_back({ pixelWidth, pixelHeight, image });
+    return image;
+}
+
 ImagePtr Image::cropped(const Rect& pixelRect) const
 {
     Rect r = pixelRect.integral().intersection(Rect(0, 0, pixelWidth(), pixelHeight()));

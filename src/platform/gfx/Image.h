@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,15 @@ public:
     ImagePtr withScale(double scale) const;
     // Resampled to a size in points at the same scale.
     ImagePtr scaledTo(Size size) const;
+    // The pixels shrunk to a smaller size in pixels (same scale), for drawing
+    // the image smaller than its pixels again and again: shrinking well is
+    // slow, so each size is made once and kept with the image (the last few
+    // sizes asked for).
+    ImagePtr reducedTo(int pixelWidth, int pixelHeight) const;
+    // Whether drawing at the given size in device pixels is better done from
+    // a reduced copy: the good filter resamples anything smaller than this
+    // fraction of the pixels slowly.
+    static constexpr double kReduceBelow = 0.75;
     // Pixels inside a rectangle given in pixels.
     ImagePtr cropped(const Rect& pixelRect) const;
     // The colour wherever the image has ink, keeping the image's alpha.
@@ -97,6 +107,13 @@ private:
     cairo_surface_t* m_surface { nullptr };
     double m_scale { 1 };
     EdgeInsets m_capInsets;
+    struct Reduced {
+        int width { 0 };
+        int height { 0 };
+        ImagePtr image;
+    };
+    mutable std::mutex m_reducedMutex;
+    mutable std::vector<Reduced> m_reduced; // newest last
 };
 
 }

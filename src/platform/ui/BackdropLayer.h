@@ -18,6 +18,7 @@ public:
 protected:
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return m_style.has_value(); }
+    bool drawsOntoBackdrop() const override { return m_style.has_value(); }
 
 private:
     std::optional<BlurEffectStyle> m_style;

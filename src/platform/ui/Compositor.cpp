@@ -22,12 +22,24 @@ void Compositor::prepareFrame()
 
 void Compositor::drawWindows(GraphicsContext& context, double scale)
 {
-    LayerRenderer renderer(scale);
+    m_cache.beginFrame();
+    LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
     double now = currentMediaTime();
-    for (auto* window : Window::windows())
+    for (auto* window : Window::windows()) {
+        if (m_keepsPictures)
+            LayerRenderer::markMovingTrees(window->layer());
         renderer.renderLayer(window->layer(), context, now);
+    }
+    m_cache.endFrame();
     m_drawnChangeCount = Layer::changeCount();
     m_forced = false;
+}
+
+void Compositor::setKeepsPictures(bool keeps)
+{
+    m_keepsPictures = keeps;
+    if (!keeps)
+        m_cache.clear();
 }
 
 ImagePtr Compositor::renderScreen(double scale)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/LayerCache.h"
+
 #include "platform/gfx/Image.h"
 
 namespace zx {
@@ -9,7 +11,9 @@ class Layer;
 
 // Brings the shown windows up to date for a frame (layout, animation notices)
 // and draws them bottom to top. Knows whether anything changed since the last
-// frame, so that a host draws only when needed.
+// frame, so that a host draws only when needed. Keeps the still parts of the
+// layer trees as pictures at device pixels between frames, so that a frame
+// draws again only the layers that changed or move, and paints the rest.
 class Compositor {
 public:
     // Layout and animation notices for every shown window.
@@ -23,11 +27,20 @@ public:
     // Forces the next needsRedraw to answer true.
     void setNeedsRedraw() { m_forced = true; }
 
+    // Whether still parts are kept between frames (on by default); off, every
+    // frame draws every layer.
+    bool keepsPictures() const { return m_keepsPictures; }
+    void setKeepsPictures(bool keeps);
+    // What the last drawn frame drew and painted.
+    const LayerCache::Stats& lastFrameStats() const { return m_cache.stats(); }
+
 private:
     static bool movesWithTime(const Layer& layer);
 
     uint64_t m_drawnChangeCount { ~0ull };
     bool m_forced { true };
+    bool m_keepsPictures { true };
+    LayerCache m_cache;
 };
 
 }

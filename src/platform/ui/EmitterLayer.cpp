@@ -36,6 +36,7 @@ void EmitterLayer::setEmitterCells(std::vector<std::shared_ptr<EmitterCell>> cel
     m_birthCredit.assign(m_cells.size(), 0);
     m_particles.clear();
     m_tinted.clear();
+    m_sprites.clear();
     markChanged();
 }
 
@@ -331,6 +332,32 @@ ImagePtr EmitterLayer::tintedContents(size_t index, const Color& color)
     return tinted;
 }
 
+ImagePtr EmitterLayer::sprite(size_t index, const Color& color, double factor, double& spriteFactor)
+{
+    spriteFactor = 1;
+    auto tinted = tintedContents(index, color);
+    if (!tinted || factor >= Image::kReduceBelow)
+        return tinted;
+    // Sizes eight to the octave: close enough to draw with the plain filter.
+    int step = int(std::lround(std::log2(factor) * 8));
+    double reduced = std::exp2(step / 8.0);
+    if (reduced >= Image::kReduceBelow)
+        return tinted;
+    auto key = std::make_tuple(tinted.get(), step);
+    auto it = m_sprites.find(key);
+    if (it == m_sprites.end()) {
+        int w = std::max(1, int(std::lround(tinted->pixelWidth() * reduced)));
+        int h = std::max(1, int(std::lround(tinted->pixelHeight() * reduced)));
+        // Keeps the tinted image alive with its sprite, so the key's address is not reused.
+        it = m_sprites.emplace(key, std::make_pair(tinted, tinted->reducedTo(w, h))).first;
+    }
+    const auto& shrunk = it->second.second;
+    if (!shrunk)
+        return tinted;
+    spriteFactor = double(shrunk->pixelWidth()) / tinted->pixelWidth();
+    return shrunk;
+}
+
 void EmitterLayer::drawDirectContent(GraphicsContext& context, double mediaTime)
 {
     const auto& particles = particlesAt(convertTime(mediaTime, nullptr));
@@ -340,28 +367,43 @@ void EmitterLayer::drawDirectContent(GraphicsContext& context, double mediaTime)
     cairo_save(cr);
     if (m_renderMode == RenderMode::Additive)
         cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    // Device pixels per point, along the smaller axis.
+    double device = std::min(std::hypot(ctm.xx, ctm.yx), std::hypot(ctm.xy, ctm.yy));
     auto draw = [&](const Particle& p) {
         if (p.cell >= m_cells.size() || !m_cells[p.cell] || p.color.a <= 0 || p.scale <= 0)
             return;
         const EmitterCell& cell = *m_cells[p.cell];
-        auto image = tintedContents(p.cell, p.color);
-        if (!image)
+        const auto& original = cell.contents;
+        if (!original)
             return;
         Rect unit = cell.contentsRect;
+        double pointScale = p.scale / original->scale();
+        // Drawn from a copy shrunk once to about the size shown, with the
+        // plain bilinear filter: shrinking every particle on every frame is slow.
+        double spriteFactor = 1;
+        auto image = sprite(p.cell, p.color, pointScale * device, spriteFactor);
+        if (!image)
+            return;
         double pw = image->pixelWidth() * unit.width(), ph = image->pixelHeight() * unit.height();
         if (pw <= 0 || ph <= 0)
             return;
-        double pointScale = p.scale / image->scale();
+        double drawScale = pointScale / spriteFactor;
         cairo_save(cr);
         cairo_translate(cr, p.position.x, p.position.y);
         if (p.rotation != 0)
             cairo_rotate(cr, p.rotation);
-        cairo_scale(cr, pointScale, pointScale);
+        cairo_scale(cr, drawScale, drawScale);
         cairo_translate(cr, -pw / 2, -ph / 2);
-        cairo_rectangle(cr, 0, 0, pw, ph);
-        cairo_clip(cr);
+        // A whole image needs no clip: nothing is drawn outside it.
+        if (unit != Rect(0, 0, 1, 1)) {
+            cairo_rectangle(cr, 0, 0, pw, ph);
+            cairo_clip(cr);
+        }
         cairo_set_source_surface(
             cr, image->surface(), -unit.x() * image->pixelWidth(), -unit.y() * image->pixelHeight());
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_paint_with_alpha(cr, p.color.a);
         cairo_restore(cr);
     };

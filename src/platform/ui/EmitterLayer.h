@@ -84,6 +84,8 @@ protected:
     std::string storageKeyPath(const std::string& path) const override;
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return true; }
+    // Added light depends on what lies beneath.
+    bool drawsOntoBackdrop() const override { return m_renderMode == RenderMode::Additive; }
     void superlayerChanged() override { resetSimulation(); }
 
 private:
@@ -94,6 +96,10 @@ private:
     void emit(size_t cellIndex, double ageInStep);
     Point emissionPoint();
     ImagePtr tintedContents(size_t cellIndex, const Color& color);
+    // The cell's image in the colour, shrunk for drawing at factor device
+    // pixels per image pixel; spriteFactor answers the sprite's pixels per
+    // image pixel.
+    ImagePtr sprite(size_t cellIndex, const Color& color, double factor, double& spriteFactor);
 
     std::vector<std::shared_ptr<EmitterCell>> m_cells;
     Point m_emitterPosition;
@@ -116,6 +122,7 @@ private:
     std::vector<double> m_birthCredit;
     uint64_t m_random { 0 };
     std::map<std::tuple<size_t, int, int, int>, ImagePtr> m_tinted;
+    std::map<std::tuple<const Image*, int>, std::pair<ImagePtr, ImagePtr>> m_sprites;
 };
 
 }

@@ -19,6 +19,7 @@ namespace zx {
 namespace {
 
     uint64_t s_changeCount = 0;
+    uint64_t s_version = 0;
 
     // A 2-D transform as translation, rotation and scale, so that animations
     // can change one part and keep the others.
@@ -97,12 +98,53 @@ namespace {
 
 }
 
-Layer::Layer() = default;
+Layer::Layer()
+    : m_version(++s_version)
+    , m_treeVersion(m_version)
+{ }
 
 Layer::~Layer()
 {
     for (auto& sub : m_sublayers)
         sub->m_superlayer = nullptr;
+    if (m_mask && m_mask->m_maskOwner == this)
+        m_mask->m_maskOwner = nullptr;
+}
+
+uint64_t Layer::currentVersion()
+{
+    return s_version;
+}
+
+void Layer::markChanged()
+{
+    MainThread::check("Layer");
+    noteChange();
+    m_version = ++s_version;
+    stampTree(m_version);
+}
+
+void Layer::markMoved()
+{
+    MainThread::check("Layer");
+    noteChange();
+    m_placementVersion = ++s_version;
+    if (m_superlayer)
+        m_superlayer->stampTree(m_placementVersion);
+    if (m_maskOwner)
+        m_maskOwner->stampTree(m_placementVersion);
+}
+
+void Layer::stampTree(uint64_t version)
+{
+    for (Layer* l = this; l; l = l->m_superlayer) {
+        // Already stamped: a mask that masks a layer of its own tree.
+        if (l->m_treeVersion == version)
+            return;
+        l->m_treeVersion = version;
+        if (l->m_maskOwner)
+            l->m_maskOwner->stampTree(version);
+    }
 }
 
 uint64_t Layer::changeCount()
@@ -130,26 +172,31 @@ void Layer::setBounds(const Rect& bounds)
 
 void Layer::setPosition(Point position)
 {
+    // Setting the same value again (as a timer may every second) changes nothing to draw.
+    if (m_position == position)
+        return;
     m_position = position;
-    markChanged();
+    markMoved();
 }
 
 void Layer::setAnchorPoint(Point anchor)
 {
     m_anchorPoint = anchor;
-    markChanged();
+    markMoved();
 }
 
 void Layer::setZPosition(double z)
 {
     m_zPosition = z;
-    markChanged();
+    markMoved();
 }
 
 void Layer::setTransform(const AffineTransform& transform)
 {
+    if (m_transform == transform)
+        return;
     m_transform = transform;
-    markChanged();
+    markMoved();
 }
 
 Rect Layer::frame() const
@@ -166,12 +213,16 @@ void Layer::setFrame(const Rect& frame)
 
 void Layer::setOpacity(double opacity)
 {
+    if (m_opacity == opacity)
+        return;
     m_opacity = opacity;
     markChanged();
 }
 
 void Layer::setHidden(bool hidden)
 {
+    if (m_hidden == hidden)
+        return;
     m_hidden = hidden;
     markChanged();
 }
@@ -238,7 +289,11 @@ void Layer::setMasksToBounds(bool masks)
 
 void Layer::setMask(std::shared_ptr<Layer> mask)
 {
+    if (m_mask && m_mask->m_maskOwner == this)
+        m_mask->m_maskOwner = nullptr;
     m_mask = std::move(mask);
+    if (m_mask)
+        m_mask->m_maskOwner = this;
     markChanged();
 }
 
@@ -451,9 +506,12 @@ void Layer::detachFromSuperlayer()
     auto self = it != siblings.end() ? *it : nullptr;
     if (it != siblings.end())
         siblings.erase(it);
+    Layer* old = m_superlayer;
     m_superlayer = nullptr;
     superlayerChanged();
     markChanged();
+    // The tree the layer left changed too.
+    old->markChanged();
 }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer)

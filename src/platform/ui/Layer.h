@@ -12,6 +12,7 @@
 
 #include "platform/foundation/MainThread.h"
 
+#include <algorithm>
 #include <any>
 #include <map>
 #include <memory>
@@ -242,6 +243,17 @@ public:
     // A counter that moves whenever any layer changes, so that hosts redraw only when needed.
     static uint64_t changeCount();
     static void noteChange();
+    // Stamps of the last change, never reused (not even by a layer made later
+    // at the same address): of what the layer itself draws (its tree
+    // version: its own properties and anything in its tree, sublayers and
+    // masks all the way down, placement included), and of where it is placed
+    // in its superlayer (position, anchor point, transform, z position). The
+    // outer version is the newer of the two.
+    uint64_t ownVersion() const { return m_version; }
+    uint64_t treeVersion() const { return m_treeVersion; }
+    uint64_t outerVersion() const { return std::max(m_treeVersion, m_placementVersion); }
+    // The newest stamp given out so far.
+    static uint64_t currentVersion();
 
     // The custom drawing bitmap, redrawn when asked or when the scale changes.
     ImagePtr drawnContents(double scale);
@@ -256,11 +268,10 @@ protected:
     virtual std::string storageKeyPath(const std::string& path) const;
     friend class PresentedValues;
     // Every change of a layer passes here: layers live on the main thread.
-    void markChanged()
-    {
-        MainThread::check("Layer");
-        noteChange();
-    }
+    void markChanged();
+    // A change of where the layer is placed only: what it draws in its own
+    // coordinates stays the same.
+    void markMoved();
     // Called after the layer was added to or taken out of a superlayer.
     virtual void superlayerChanged() { }
 
@@ -270,6 +281,10 @@ protected:
     virtual void drawDirectContent(GraphicsContext& context, double mediaTime) { }
     // Whether drawDirectContent draws anything (so plain layers skip it).
     virtual bool hasDirectContent() const { return false; }
+    // Whether the layer must be drawn straight onto what lies beneath it on
+    // every frame (it reads those pixels, or adds to them), never from a
+    // picture kept from an earlier frame.
+    virtual bool drawsOntoBackdrop() const { return false; }
 
 private:
     struct AnimationEntry {
@@ -282,6 +297,7 @@ private:
 
     void attach(std::shared_ptr<Layer> layer);
     void detachFromSuperlayer();
+    void stampTree(uint64_t version);
     void stopEntry(AnimationEntry entry, bool finished);
 
     Rect m_bounds;
@@ -315,7 +331,12 @@ private:
     std::map<std::string, std::any> m_values;
 
     Layer* m_superlayer { nullptr };
+    Layer* m_maskOwner { nullptr }; // the layer this one masks
     std::vector<std::shared_ptr<Layer>> m_sublayers;
+    uint64_t m_version { 0 };
+    uint64_t m_treeVersion { 0 };
+    uint64_t m_placementVersion { 0 };
+    bool m_treeMoves { false }; // set by the renderer for the frame it draws
     bool m_needsDisplay { false };
     bool m_needsLayout { false };
     ImagePtr m_drawn;

@@ -1,6 +1,7 @@
 #include "platform/ui/LayerRenderer.h"
 
 #include "platform/ui/Layer.h"
+#include "platform/ui/LayerCache.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/TransitionCompositor.h"
 
@@ -102,7 +103,49 @@ void LayerRenderer::renderLayer(Layer& layer, GraphicsContext& context, double m
     renderLayer(layer, context.cairo(), mediaTime);
 }
 
+bool LayerRenderer::markMovingTrees(Layer& layer)
+{
+    bool moves = layer.isTimeDependent() || layer.drawsOntoBackdrop();
+    for (const auto& sub : layer.sublayers())
+        moves = markMovingTrees(*sub) || moves;
+    if (layer.mask())
+        moves = markMovingTrees(*layer.mask()) || moves;
+    layer.m_treeMoves = moves;
+    return moves;
+}
+
 void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    if (!caching() || layer.m_treeMoves) {
+        renderLayerDirect(layer, cr, mediaTime);
+        return;
+    }
+    if (!layer.hasAnimations() && (layer.isHidden() || layer.opacity() <= 0)) {
+        layer.m_presentedOpacity = 0;
+        return;
+    }
+    // The picture is kept in the layer's own coordinates, so that a layer
+    // only moved is painted where it now is instead of drawn again.
+    auto saved = layer.applyPresentation(mediaTime);
+    AffineTransform placement = layer.transformToSuperlayer();
+    auto back = placement.inverted();
+    bool painted = false;
+    if (back) {
+        cairo_save(cr);
+        concat(cr, placement);
+        painted = m_cache->paint(
+            cr, LayerCache::Id { &layer, nullptr }, { { &layer, layer.treeVersion() } }, [&](cairo_t* c) {
+                concat(c, *back);
+                renderLayerDirect(layer, c, mediaTime);
+            });
+        cairo_restore(cr);
+    }
+    layer.restorePresentation(saved);
+    if (!painted)
+        renderLayerDirect(layer, cr, mediaTime);
+}
+
+void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime)
 {
     auto saved = layer.applyPresentation(mediaTime);
     auto transition = layer.activeTransition(mediaTime);
@@ -134,14 +177,18 @@ void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
     layer.restorePresentation(saved);
 }
 
-void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
+void LayerRenderer::noteDrawn(Layer& layer)
 {
-    drawBackground(layer, cr);
-    cairo_save(cr);
-    if (layer.masksToBounds()) {
-        addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
-        cairo_clip(cr);
-    }
+    if (!m_cache)
+        return;
+    bool draws = layer.backgroundColor().a > 0 || layer.contents() || layer.hasDirectContent()
+        || (layer.borderWidth() > 0 && layer.borderColor().a > 0) || layer.hasCustomDrawing();
+    if (draws)
+        m_cache->currentStats().drawnLayers.push_back(&layer);
+}
+
+void LayerRenderer::drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime)
+{
     drawContentsImage(layer, cr);
     if (layer.hasCustomDrawing()) {
         if (auto drawn = layer.drawnContents(m_scale)) {
@@ -160,9 +207,102 @@ void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
         layer.drawDirectContent(direct, mediaTime);
         cairo_restore(cr);
     }
+}
+
+void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    if (caching() && (layer.m_treeMoves || changedLately(layer.treeVersion()))) {
+        renderBodyInRuns(layer, cr, mediaTime);
+        return;
+    }
+    noteDrawn(layer);
+    drawBackground(layer, cr);
+    cairo_save(cr);
+    if (layer.masksToBounds()) {
+        addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+        cairo_clip(cr);
+    }
+    drawOwnContent(layer, cr, mediaTime);
     for (auto& sub : inDrawingOrder(layer))
         renderLayer(*sub, cr, mediaTime);
     cairo_restore(cr);
+    drawBorder(layer, cr);
+}
+
+bool LayerRenderer::changedLately(uint64_t version) const
+{
+    // Frames a changed part stays apart from its neighbours, so that a part
+    // that changes often does not make the kept picture around it redrawn.
+    constexpr size_t kSettleFrames = 120;
+    return version > m_cache->versionFramesAgo(kSettleFrames);
+}
+
+// A layer with something moving in its tree: what moves (or changed lately)
+// is drawn on its own, and the still parts between are painted as runs kept
+// from earlier frames.
+void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    struct Run {
+        bool withBody { false };
+        bool alone { false };
+        std::vector<Layer*> subs;
+    };
+    bool bodyKept = !layer.isTimeDependent() && !layer.drawsOntoBackdrop() && !changedLately(layer.ownVersion());
+    std::vector<Run> runs;
+    runs.push_back(Run { bodyKept, false, {} });
+    auto ordered = inDrawingOrder(layer);
+    for (auto& sub : ordered) {
+        if (sub->m_treeMoves || changedLately(sub->outerVersion())) {
+            runs.push_back(Run { false, true, { sub.get() } });
+            runs.push_back(Run {});
+            continue;
+        }
+        runs.back().subs.push_back(sub.get());
+    }
+    auto clipToBounds = [&](cairo_t* c) {
+        if (layer.masksToBounds()) {
+            addRoundedRect(c, layer.bounds(), layer.cornerRadius());
+            cairo_clip(c);
+        }
+    };
+    if (!bodyKept) {
+        noteDrawn(layer);
+        drawBackground(layer, cr);
+        cairo_save(cr);
+        clipToBounds(cr);
+        drawOwnContent(layer, cr, mediaTime);
+        cairo_restore(cr);
+    }
+    for (const auto& run : runs) {
+        auto draw = [&](cairo_t* c) {
+            if (run.withBody) {
+                noteDrawn(layer);
+                drawBackground(layer, c);
+            }
+            cairo_save(c);
+            clipToBounds(c);
+            if (run.withBody)
+                drawOwnContent(layer, c, mediaTime);
+            for (auto* sub : run.subs)
+                renderLayer(*sub, c, mediaTime);
+            cairo_restore(c);
+        };
+        if (run.subs.empty() && !run.withBody)
+            continue;
+        if (run.alone || (!run.withBody && run.subs.size() == 1)) {
+            draw(cr);
+            continue;
+        }
+        LayerCache::Members members;
+        // The body, or the clip to the bounds the run is drawn in, changes with the layer's own properties.
+        if (run.withBody || layer.masksToBounds())
+            members.emplace_back(&layer, layer.ownVersion());
+        for (auto* sub : run.subs)
+            members.emplace_back(sub, sub->outerVersion());
+        LayerCache::Id id { &layer, run.withBody ? static_cast<const void*>(&layer) : run.subs.front() };
+        if (!m_cache->paint(cr, id, std::move(members), draw))
+            draw(cr);
+    }
     drawBorder(layer, cr);
 }
 
@@ -201,8 +341,24 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr)
     cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
     cairo_clip(cr);
     cairo_translate(cr, dest.x(), dest.y());
+    const Image* drawn = image.get();
+    ImagePtr reduced;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Shown much smaller than its pixels without turning: drawn from a copy
+    // shrunk once for this size.
+    if (unit == Rect(0, 0, 1, 1) && m.xy == 0 && m.yx == 0) {
+        double wide = dest.width() * std::fabs(m.xx), high = dest.height() * std::fabs(m.yy);
+        if (wide < pw * Image::kReduceBelow && high < ph * Image::kReduceBelow) {
+            reduced = image->reducedTo(std::max(1, int(std::lround(wide))), std::max(1, int(std::lround(high))));
+            if (reduced) {
+                drawn = reduced.get();
+                source = Rect(0, 0, reduced->pixelWidth(), reduced->pixelHeight());
+            }
+        }
+    }
     cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
-    cairo_set_source_surface(cr, image->surface(), -source.x(), -source.y());
+    cairo_set_source_surface(cr, drawn->surface(), -source.x(), -source.y());
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -285,7 +441,9 @@ ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, boo
     Rect bounds = layer.bounds();
     if (bounds.isEmpty())
         return nullptr;
-    return Image::render(bounds.size, m_scale, [&](GraphicsContext& context) {
+    // The picture has device pixels of its own: nothing kept fits it.
+    ++m_suspended;
+    auto image = Image::render(bounds.size, m_scale, [&](GraphicsContext& context) {
         cairo_t* cr = context.cairo();
         cairo_translate(cr, -bounds.x(), -bounds.y());
         bool group = withOpacity && layer.opacity() < 1;
@@ -297,6 +455,8 @@ ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, boo
             cairo_paint_with_alpha(cr, std::max(0.0, layer.opacity()));
         }
     });
+    --m_suspended;
+    return image;
 }
 
 void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime)

@@ -9,6 +9,7 @@ namespace zx {
 
 class GraphicsContext;
 class Layer;
+class LayerCache;
 
 // Draws a layer tree as it is presented at a media time: animations applied,
 // transitions composited, custom drawing taken from each layer's cached
@@ -16,9 +17,15 @@ class Layer;
 // target, which decides the resolution of cached drawing.
 class LayerRenderer {
 public:
-    explicit LayerRenderer(double scale)
+    explicit LayerRenderer(double scale, LayerCache* cache = nullptr)
         : m_scale(scale)
+        , m_cache(cache)
     { }
+
+    // Notes on every layer of the tree whether something in it moves with
+    // time (and so is drawn anew on every frame); answers it for the root.
+    // Needed before drawing with a cache.
+    static bool markMovingTrees(Layer& root);
 
     // Draws the layer (placed in its superlayer's coordinates) and everything under it.
     void renderLayer(Layer& layer, GraphicsContext& context, double mediaTime);
@@ -35,7 +42,13 @@ public:
 
 private:
     void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
+    void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
+    void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
+    void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
+    void noteDrawn(Layer& layer);
+    bool caching() const { return m_cache && m_suspended == 0; }
+    bool changedLately(uint64_t version) const;
     void renderTransition(Layer& layer, cairo_t* cr, double mediaTime);
     void drawBackground(Layer& layer, cairo_t* cr);
     void drawContentsImage(Layer& layer, cairo_t* cr);
@@ -44,6 +57,8 @@ private:
     void applyMask(Layer& layer, cairo_t* cr, double mediaTime);
 
     double m_scale { 1 };
+    LayerCache* m_cache { nullptr };
+    int m_suspended { 0 }; // drawing into a picture of its own, in other device pixels
 };
 
 }

@@ -1,0 +1,245 @@
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/GradientLayer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace zx;
+
+namespace {
+
+// A clock face drawn by the view itself, with numerals, a picture and two
+// hands (each a view with a sublayer for its tip), over a gradient sky.
+struct Dial {
+    std::shared_ptr<View> sky;
+    std::shared_ptr<View> face;
+    std::vector<std::shared_ptr<Label>> numerals;
+    std::shared_ptr<ImageView> picture;
+    std::shared_ptr<View> hourHand;
+    std::shared_ptr<View> minuteHand;
+    std::shared_ptr<Layer> minuteTip;
+};
+
+class Face : public View {
+public:
+    using View::View;
+
+protected:
+    void drawRect(const Rect& rect) override
+    {
+        currentContext()->setFillColor(Color(0.9, 0.9, 0.8));
+        currentContext()->fillEllipse(rect.insetBy(4, 4));
+    }
+};
+
+std::shared_ptr<View> hand(const Rect& frame, const Color& color)
+{
+    auto view = View::create(frame);
+    view->setBackgroundColor(color);
+    // Turns about its bottom end, the dial's centre.
+    view->layer().setAnchorPoint(Point(0.5, 1));
+    view->setCenter(Point(frame.midX(), frame.maxY()));
+    return view;
+}
+
+Dial makeDial(Window& window)
+{
+    Dial dial;
+    dial.sky = std::make_shared<View>(window.bounds(), GradientLayer::layer());
+    static_cast<GradientLayer&>(dial.sky->layer()).setColors({ Color::fromHex(0x1d3b6e), Color::fromHex(0xe6b98a) });
+    window.addSubview(dial.sky);
+    dial.face = std::make_shared<Face>(Rect(20, 60, 280, 280));
+    window.addSubview(dial.face);
+    for (int i = 0; i < 12; ++i) {
+        double angle = i * M_PI / 6;
+        auto label = Label::create(Rect(0, 0, 40, 24));
+        label->setText(std::to_string(i == 0 ? 12 : i));
+        label->setTextAlignment(TextAlignment::Center);
+        label->setCenter(Point(140 + 110 * std::sin(angle), 140 - 110 * std::cos(angle)));
+        dial.face->addSubview(label);
+        dial.numerals.push_back(label);
+    }
+    auto disc = Image::render(Size(64, 64), 2, [](GraphicsContext& g) {
+        g.setFillColor(Color::fromHex(0xffd35c));
+        g.fillEllipse(Rect(4, 4, 56, 56));
+    });
+    dial.picture = ImageView::create(disc);
+    dial.picture->setFrame(Rect(120, 180, 40, 40));
+    dial.face->addSubview(dial.picture);
+    dial.hourHand = hand(Rect(136, 80, 8, 60), Color::fromHex(0x202020));
+    dial.face->addSubview(dial.hourHand);
+    dial.minuteHand = hand(Rect(138, 30, 4, 110), Color::fromHex(0x404040));
+    dial.minuteTip = Layer::layer();
+    dial.minuteTip->setFrame(Rect(0, 0, 4, 12));
+    dial.minuteTip->setBackgroundColor(Color::red());
+    dial.minuteHand->layer().addSublayer(dial.minuteTip);
+    dial.face->addSubview(dial.minuteHand);
+    return dial;
+}
+
+// The largest difference of one channel between two images, in 1/255 steps.
+int largestDifference(const ImagePtr& a, const ImagePtr& b)
+{
+    if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < a->pixelHeight(); ++y) {
+        for (int x = 0; x < a->pixelWidth(); ++x) {
+            Color p = a->pixel(x, y), q = b->pixel(x, y);
+            double d = std::max({ std::fabs(p.r * p.a - q.r * q.a), std::fabs(p.g * p.a - q.g * q.a),
+                std::fabs(p.b * p.a - q.b * q.a), std::fabs(p.a - q.a) });
+            worst = std::max(worst, int(std::lround(d * 255)));
+        }
+    }
+    return worst;
+}
+
+struct RetainedFixture : ::testing::Test {
+    ScopedManualClock clock;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    OffscreenHost host;
+    Dial dial;
+
+    RetainedFixture()
+    {
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        dial = makeDial(*window);
+    }
+    ~RetainedFixture() override
+    {
+        window->setHidden(true);
+        RunLoop::main().reset();
+    }
+
+    ImagePtr frame()
+    {
+        clock.advance(1.0 / 60);
+        return host.renderFrame();
+    }
+    // The same frame with every layer drawn anew.
+    static ImagePtr fullRedraw()
+    {
+        Compositor full;
+        full.setKeepsPictures(false);
+        return full.renderScreen(Screen::mainScreen().scale());
+    }
+    std::set<const Layer*> drawnLayers()
+    {
+        const auto& drawn = host.compositor().lastFrameStats().drawnLayers;
+        return { drawn.begin(), drawn.end() };
+    }
+    void turnMinuteHand(int minute)
+    {
+        dial.minuteHand->setTransform(AffineTransform::makeRotation(minute * M_PI / 30));
+    }
+};
+
+} // namespace
+
+TEST_F(RetainedFixture, AFrameWithNothingChangedDrawsNoLayer)
+{
+    auto first = frame();
+    EXPECT_GT(host.compositor().lastFrameStats().drawnLayers.size(), 12u);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(host.compositor().needsRedraw());
+    auto still = frame();
+    EXPECT_TRUE(drawnLayers().empty());
+    EXPECT_EQ(host.compositor().lastFrameStats().madeParts, 0);
+    EXPECT_LE(largestDifference(still, first), 2);
+    EXPECT_LE(largestDifference(still, fullRedraw()), 2);
+}
+
+TEST_F(RetainedFixture, OneMovingHandRedrawsOnlyTheHandsLayers)
+{
+    for (int minute = 0; minute < 5; ++minute) {
+        turnMinuteHand(minute);
+        frame();
+    }
+    std::set<const Layer*> hand { &dial.minuteHand->layer(), dial.minuteTip.get() };
+    for (int minute = 5; minute < 10; ++minute) {
+        SCOPED_TRACE(minute);
+        turnMinuteHand(minute);
+        auto image = frame();
+        EXPECT_EQ(drawnLayers(), hand);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+    // A hand turning by animation is drawn anew on every frame, and alone.
+    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI);
+    turn->setDuration(1);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        // (Once the face's picture without the turning hand is kept.)
+        if (i >= 2)
+            EXPECT_EQ(drawnLayers(), std::set<const Layer*>({ &dial.hourHand->layer() }));
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+}
+
+TEST_F(RetainedFixture, EveryKindOfChangeShowsAsAFullRedrawWouldDrawIt)
+{
+    auto container = View::create(Rect(10, 360, 200, 80));
+    container->setClipsToBounds(true);
+    container->layer().setCornerRadius(12);
+    container->setBackgroundColor(Color(0.2, 0.6, 0.3));
+    auto inner = Label::create(Rect(-20, 10, 180, 30));
+    inner->setText("partly outside");
+    container->addSubview(inner);
+    window->addSubview(container);
+    auto extra = View::create(Rect(230, 380, 40, 40));
+    extra->setBackgroundColor(Color::blue());
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    std::vector<Change> changes {
+        { "text", [&] { dial.numerals[3]->setText("III"); } },
+        { "colour", [&] { dial.hourHand->setBackgroundColor(Color::fromHex(0x993300)); } },
+        { "whole point move", [&] { container->setCenter(container->center() + Point(0, 10)); } },
+        { "fraction move", [&] { container->setCenter(container->center() + Point(0.3, 0.25)); } },
+        { "scroll", [&] { container->setBounds(Rect(Point(0, 7), container->bounds().size)); } },
+        { "added", [&] { window->addSubview(extra); } },
+        { "hidden", [&] { dial.picture->setHidden(true); } },
+        { "shown", [&] { dial.picture->setHidden(false); } },
+        { "faded", [&] { dial.face->setAlpha(0.5); } },
+        { "picture", [&] { dial.picture->setImage(Image::filled(Size(32, 32), 2, Color::red())); } },
+        { "removed", [&] { extra->removeFromSuperview(); } },
+        { "redrawn", [&] { dial.face->setNeedsDisplay(); } },
+        { "mask",
+            [&] {
+                auto mask = Layer::layer();
+                mask->setFrame(Rect(0, 0, 140, 280));
+                mask->setBackgroundColor(Color::black());
+                dial.face->layer().setMask(mask);
+            } },
+        { "mask moved", [&] { dial.face->layer().mask()->setPosition(Point(140, 140)); } },
+    };
+    frame();
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        // As changed, settling, and kept.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LE(largestDifference(frame(), fullRedraw()), 3) << "frame " << i;
+    }
+}

@@ -1,0 +1,208 @@
+#include "platform/ui/LayerCache.h"
+
+#include "platform/ui/Layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zx {
+
+namespace {
+
+    // Parts not painted for this many frames are let go.
+    constexpr uint64_t kKeepFrames = 240;
+    // How many frames of stamps are remembered.
+    constexpr size_t kVersionFrames = 128;
+    // Larger than any surface cairo draws into.
+    constexpr double kFar = 1 << 24;
+
+    bool isWhole(double v)
+    {
+        return std::fabs(v - std::round(v)) < 1e-6;
+    }
+
+    int clampToInt(double v)
+    {
+        return int(std::clamp(v, -kFar, kFar));
+    }
+
+}
+
+LayerCache::~LayerCache()
+{
+    clear();
+}
+
+void LayerCache::clear()
+{
+    for (auto& [id, entry] : m_entries)
+        release(entry);
+    m_entries.clear();
+}
+
+bool LayerCache::Key::operator==(const Key& other) const
+{
+    return members == other.members && std::equal(linear, linear + 4, other.linear);
+}
+
+LayerCache::Box LayerCache::Box::intersected(const Box& other) const
+{
+    Box b { std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1), std::min(y1, other.y1) };
+    if (b.isEmpty())
+        return {};
+    return b;
+}
+
+bool LayerCache::Box::contains(const Box& other) const
+{
+    if (other.isEmpty())
+        return true;
+    return other.x0 >= x0 && other.y0 >= y0 && other.x1 <= x1 && other.y1 <= y1;
+}
+
+void LayerCache::release(Entry& entry)
+{
+    if (entry.surface)
+        cairo_surface_destroy(entry.surface);
+    entry.surface = nullptr;
+    entry.made = false;
+}
+
+void LayerCache::beginFrame()
+{
+    ++m_frame;
+    m_current = {};
+}
+
+void LayerCache::endFrame()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.usedFrame + kKeepFrames < m_frame) {
+            release(it->second);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_frameVersions.push_back(Layer::currentVersion());
+    if (m_frameVersions.size() > kVersionFrames)
+        m_frameVersions.erase(m_frameVersions.begin());
+    m_stats = std::move(m_current);
+    m_current = {};
+}
+
+uint64_t LayerCache::versionFramesAgo(size_t frames) const
+{
+    if (frames == 0 || m_frameVersions.empty())
+        return 0;
+    // Fewer frames drawn so far: the first of them.
+    return m_frameVersions[m_frameVersions.size() - std::min(frames, m_frameVersions.size())];
+}
+
+bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Key key { std::move(members), { m.xx, m.yx, m.xy, m.yy } };
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_restore(cr);
+
+    Entry& entry = m_entries[id];
+    uint64_t lastUsed = entry.usedFrame;
+    entry.usedFrame = m_frame;
+    if (!(entry.key == key)) {
+        release(entry);
+        entry.key = std::move(key);
+        return false;
+    }
+    auto clipMovedBy = [&](double dx, double dy) {
+        return Box { clampToInt(std::floor(cx0 - dx)), clampToInt(std::floor(cy0 - dy)),
+            clampToInt(std::ceil(cx1 - dx)), clampToInt(std::ceil(cy1 - dy)) };
+    };
+    if (!entry.made) {
+        // Kept only once it has stayed the same from one frame to the next.
+        if (lastUsed + 1 != m_frame || !make(cr, entry, clipMovedBy(0, 0), draw))
+            return false;
+    }
+    double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
+    bool whole = isWhole(dx) && isWhole(dy);
+    bool movedNow = lastUsed + 1 != m_frame || entry.lastX != m.x0 || entry.lastY != m.y0;
+    bool keepsMoving = movedNow && entry.moving && lastUsed + 1 == m_frame;
+    entry.moving = movedNow;
+    // Made anew where it starts or stops between pixels, or where the clip
+    // now shows what was cut away when the picture was made.
+    if ((!whole && !keepsMoving) || !entry.kept.contains(entry.ink.intersected(clipMovedBy(dx, dy)))) {
+        release(entry);
+        if (!make(cr, entry, clipMovedBy(0, 0), draw))
+            return false;
+        dx = dy = 0;
+        whole = true;
+    }
+    entry.lastX = m.x0;
+    entry.lastY = m.y0;
+    if (entry.surface) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        if (whole) {
+            cairo_set_source_surface(cr, entry.surface, entry.kept.x0 + std::round(dx), entry.kept.y0 + std::round(dy));
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        } else {
+            cairo_set_source_surface(cr, entry.surface, entry.kept.x0 + dx, entry.kept.y0 + dy);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        }
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    ++m_current.paintedParts;
+    return true;
+}
+
+bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* rc = cairo_create(recording);
+    cairo_set_matrix(rc, &m);
+    draw(rc);
+    bool ok = cairo_status(rc) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(rc);
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+    if (!ok) {
+        cairo_surface_destroy(recording);
+        return false;
+    }
+    // Groups (opacity, masks) leave the extents of an unbounded recording
+    // unknown: then the picture takes all the clip lets show, and is made
+    // anew wherever it moves.
+    bool known = w >= 0 && h >= 0 && x > -kFar / 4 && y > -kFar / 4;
+    entry.ink = known ? Box { clampToInt(std::floor(x)), clampToInt(std::floor(y)), clampToInt(std::ceil(x + w)),
+        clampToInt(std::ceil(y + h)) }
+                      : Box { -int(kFar), -int(kFar), int(kFar), int(kFar) };
+    entry.kept = entry.ink.intersected(clip);
+    entry.originX = m.x0;
+    entry.originY = m.y0;
+    entry.made = true;
+    if (!entry.kept.isEmpty()) {
+        cairo_surface_t* surface = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, entry.kept.x1 - entry.kept.x0, entry.kept.y1 - entry.kept.y0);
+        cairo_t* c = cairo_create(surface);
+        cairo_set_source_surface(c, recording, -entry.kept.x0, -entry.kept.y0);
+        cairo_paint(c);
+        ok = cairo_status(c) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(c);
+        cairo_surface_flush(surface);
+        entry.surface = surface;
+    }
+    cairo_surface_destroy(recording);
+    ++m_current.madeParts;
+    if (!ok)
+        release(entry);
+    return ok;
+}
+
+}

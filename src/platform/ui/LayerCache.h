@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cairo.h>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace zx {
+
+class Layer;
+
+// The pictures a compositor keeps between frames: parts of the layer tree
+// rasterized at device pixels, each valid while nothing in it changed and it
+// lands on the same device pixels under the same clip. A part is kept only
+// once it has stayed the same for two frames in a row, so that things that
+// change every frame cost no more than drawing them.
+class LayerCache {
+public:
+    LayerCache() = default;
+    ~LayerCache();
+    LayerCache(const LayerCache&) = delete;
+    LayerCache& operator=(const LayerCache&) = delete;
+
+    // What a part is made of: (layer, stamp) pairs; a part changes when a
+    // member or a stamp does.
+    using Members = std::vector<std::pair<const Layer*, uint64_t>>;
+    // Which kept part: a layer with its whole tree, or a run of a layer's
+    // sublayers (owner, first member).
+    struct Id {
+        const void* owner { nullptr };
+        const void* first { nullptr };
+        bool operator<(const Id& other) const { return std::tie(owner, first) < std::tie(other.owner, other.first); }
+    };
+
+    // Paints the part onto cr from its kept picture and answers true, or
+    // answers false when there is none, and the caller draws the part itself.
+    // A part seen unchanged on the frame before is rasterized now (by draw,
+    // into a context with cr's transformation) and then painted.
+    bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw);
+
+    // Frame bookkeeping: forgets parts not used for a while.
+    void beginFrame();
+    void endFrame();
+    uint64_t frame() const { return m_frame; }
+    // The newest layer stamp when the frame `frames` frames ago ended (the
+    // first frame's when fewer were drawn; 0 before any).
+    uint64_t versionFramesAgo(size_t frames) const;
+
+    // What the last frame did, for tests and benchmarks.
+    struct Stats {
+        std::vector<const Layer*> drawnLayers; // layers whose own content was drawn
+        int paintedParts { 0 }; // kept pictures painted
+        int madeParts { 0 }; // pictures rasterized
+    };
+    const Stats& stats() const { return m_stats; }
+    Stats& currentStats() { return m_current; }
+    size_t partCount() const { return m_entries.size(); }
+    void clear();
+
+private:
+    // Parts are kept for how they land: the same scale and turn. A part
+    // moved by whole device pixels is painted moved. One that keeps moving
+    // between pixels is painted there with the bilinear filter, and made anew
+    // where it starts or stops, so that a still frame is as sharp as drawn.
+    struct Key {
+        Members members;
+        double linear[4] { 1, 0, 0, 1 };
+        bool operator==(const Key& other) const;
+    };
+    struct Box {
+        int x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };
+        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+        Box intersected(const Box& other) const;
+        bool contains(const Box& other) const;
+    };
+    struct Entry {
+        Key key;
+        bool made { false };
+        cairo_surface_t* surface { nullptr }; // nullptr when made: the part draws nothing in its box
+        double originX { 0 }, originY { 0 }; // device translation when made
+        double lastX { 0 }, lastY { 0 }; // device translation when last painted
+        bool moving { false }; // painted moved on the last frame it was painted
+        Box ink; // everything the part draws, in device pixels when made
+        Box kept; // the part of it kept (what the clip let show then)
+        uint64_t usedFrame { 0 };
+    };
+    static void release(Entry& entry);
+    bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
+
+    std::map<Id, Entry> m_entries;
+    uint64_t m_frame { 0 };
+    std::vector<uint64_t> m_frameVersions;
+    Stats m_stats;
+    Stats m_current;
+};
+
+}
