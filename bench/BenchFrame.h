@@ -7,9 +7,12 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Compositor.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace benchframe {
 
@@ -36,31 +39,77 @@ inline void fillSurface(cairo_surface_t* surface)
     cairo_surface_flush(surface);
 }
 
-// Each iteration lets `advance` move time on, then times one frame (the
-// iteration's manual time) and one bare fill; reports both means and their
-// ratio as the counters frame_ms, cairo_fill_ms and frame_to_fill.
-template<class Advance>
-void timeFramesAgainstFill(
-    benchmark::State& state, zx::Compositor& compositor, cairo_surface_t* surface, double scale, Advance advance)
+// The drawing thread's processor time: the machine may be shared, and a
+// frame is drawn on this thread alone.
+inline double threadSeconds()
 {
-    using Seconds = std::chrono::duration<double>;
-    double frameTotal = 0, fillTotal = 0;
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+inline double smallest(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// Each iteration lets `advance` move time on, then times one frame (the
+// iteration's manual time), one bare fill and, when given, the same frame
+// drawn by a compositor that keeps no pictures between frames (every layer
+// drawn anew), all in processor time. Reports the frames' and the fill's
+// smallest and median times and their ratios: frame_to_fill (median),
+// frame_to_fill_min (smallest frame over smallest fill) and the same for the
+// full redraw, and prints them on one line with the goal.
+template<class Advance>
+void timeFramesAgainstFill(benchmark::State& state, zx::Compositor& compositor, cairo_surface_t* surface, double scale,
+    Advance advance, zx::Compositor* fullRedraw = nullptr, const char* name = "frame", double goal = 0)
+{
+    std::vector<double> frames, fills, fulls;
     for (auto _ : state) {
         advance();
-        auto begin = std::chrono::steady_clock::now();
+        double begin = threadSeconds();
         drawFrame(compositor, surface, scale);
-        auto drawn = std::chrono::steady_clock::now();
+        double drawn = threadSeconds();
         fillSurface(surface);
-        auto filled = std::chrono::steady_clock::now();
-        double frame = Seconds(drawn - begin).count();
-        frameTotal += frame;
-        fillTotal += Seconds(filled - drawn).count();
-        state.SetIterationTime(frame);
+        double filled = threadSeconds();
+        frames.push_back(drawn - begin);
+        fills.push_back(filled - drawn);
+        if (fullRedraw) {
+            double start = threadSeconds();
+            drawFrame(*fullRedraw, surface, scale);
+            fulls.push_back(threadSeconds() - start);
+        }
+        state.SetIterationTime(drawn - begin);
     }
-    double n = double(state.iterations());
-    state.counters["frame_ms"] = frameTotal / n * 1000;
-    state.counters["cairo_fill_ms"] = fillTotal / n * 1000;
-    state.counters["frame_to_fill"] = fillTotal > 0 ? frameTotal / fillTotal : 0;
+    double fillMin = smallest(fills), fillMedian = median(fills);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    state.counters["frame_ms"] = median(frames) * 1000;
+    state.counters["frame_min_ms"] = smallest(frames) * 1000;
+    state.counters["cairo_fill_ms"] = fillMedian * 1000;
+    state.counters["frame_to_fill"] = ratio(median(frames), fillMedian);
+    state.counters["frame_to_fill_min"] = ratio(smallest(frames), fillMin);
+    if (fullRedraw) {
+        state.counters["full_redraw_ms"] = median(fulls) * 1000;
+        state.counters["full_to_fill"] = ratio(median(fulls), fillMedian);
+        state.counters["full_to_fill_min"] = ratio(smallest(fulls), fillMin);
+    }
+    std::printf("%s: %.3f ms (min %.3f), bare fill %.3f ms (min %.3f): %.1fx the fill (min over min %.1fx)", name,
+        median(frames) * 1000, smallest(frames) * 1000, fillMedian * 1000, fillMin * 1000,
+        ratio(median(frames), fillMedian), ratio(smallest(frames), fillMin));
+    if (fullRedraw)
+        std::printf("; every layer drawn anew %.1fx (min %.1fx)", ratio(median(fulls), fillMedian),
+            ratio(smallest(fulls), fillMin));
+    if (goal > 0)
+        std::printf("; goal <= %gx", goal);
+    std::printf("\n");
 }
 
 } // namespace benchframe

@@ -6,16 +6,20 @@
 // A second benchmark renders a clock whose twelve shown sectors run animated
 // icons (sun and moon frames, drifting clouds, rain, snow and lightning) for
 // 60 frames, and in the same run a clock whose sectors all show the static
-// icon, and prints both mean frame times (the drawing thread's processor
-// time) and their ratio.
+// icon and a bare fill, and prints the frame times (the drawing thread's
+// processor time) as multiples of the fill.
+//
+// Both also draw the frames with a compositor that keeps no pictures between
+// frames, and print that beside: what a frame costs when every layer is
+// drawn anew.
 
 #include "BenchFrame.h"
 #include "clock/clockCtrl.h"
 
-#include "settings/cfgService.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
+#include "settings/cfgService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -30,8 +34,8 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <chrono>
-#include <ctime>
+#include <cstdio>
+#include <vector>
 
 using namespace zx;
 
@@ -85,8 +89,11 @@ void BM_ClockFrame(benchmark::State& state)
         compositor.drawWindows(context, scale);
     }
 
+    Compositor fullRedraw;
+    fullRedraw.setKeepsPictures(false);
     benchframe::timeFramesAgainstFill(
-        state, compositor, surface, scale, [] { RunLoop::main().advanceAndRun(1.0 / 60); });
+        state, compositor, surface, scale, [] { RunLoop::main().advanceAndRun(1.0 / 60); }, &fullRedraw,
+        "clock frame at scale 2", 15);
     cairo_surface_destroy(surface);
     window->setHidden(true);
 }
@@ -108,27 +115,26 @@ struct BenchClock {
     }
 };
 
-// The drawing thread's processor time: the machine may be shared, and the
-// frame is drawn on this thread alone.
-double threadSeconds()
+// Frame times (processor time) of the one visible clock, time passing at
+// 30 frames a second so that every animation moves.
+std::vector<double> frameTimes(Compositor& compositor, cairo_surface_t* surface, double scale, int frames)
 {
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Mean seconds per frame over `frames` frames of the one visible clock, time
-// passing at 30 frames a second so that every animation moves.
-double meanFrameTime(Compositor& compositor, cairo_surface_t* surface, double scale, int frames)
-{
-    double total = 0;
+    std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         RunLoop::main().advanceAndRun(1.0 / 30);
-        double begin = threadSeconds();
+        double begin = benchframe::threadSeconds();
         benchframe::drawFrame(compositor, surface, scale);
-        total += threadSeconds() - begin;
+        times.push_back(benchframe::threadSeconds() - begin);
     }
-    return total / frames;
+    return times;
+}
+
+double mean(const std::vector<double>& values)
+{
+    double total = 0;
+    for (double v : values)
+        total += v;
+    return values.empty() ? 0 : total / double(values.size());
 }
 
 void BM_ClockAnimatedIcons(benchmark::State& state)
@@ -142,36 +148,58 @@ void BM_ClockAnimatedIcons(benchmark::State& state)
     Rect bounds = Screen::mainScreen().bounds();
     // Sun with clouds, rain, storm, snow, moon, clouds, slight rain and sleet;
     // fog, haze, smoke and wind have no animation (the static icon).
-    BenchClock animated(bounds, { 30, 11, 4, 16, 31, 26, 39, 5, 33, 29, 45, 47 });
-    BenchClock still(bounds, { 20, 21, 22, 23 });
+    BenchClock animatedClock(bounds, { 30, 11, 4, 16, 31, 26, 39, 5, 33, 29, 45, 47 });
+    BenchClock stillClock(bounds, { 20, 21, 22, 23 });
 
     double scale = 2;
     int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     Compositor compositor;
+    Compositor fullRedraw;
+    fullRedraw.setKeepsPictures(false);
     auto show = [&](BenchClock& shown, BenchClock& hidden) {
         hidden.window->setHidden(true);
         shown.window->makeKeyAndVisible();
         // Lets the sectors fade in before timing.
-        meanFrameTime(compositor, surface, scale, 30);
+        frameTimes(compositor, surface, scale, 30);
     };
-    double animatedTotal = 0, staticTotal = 0;
+    std::vector<double> animated, still, animatedFull, fills;
     for (auto _ : state) {
-        show(animated, still);
-        double animatedFrame = meanFrameTime(compositor, surface, scale, 60);
-        show(still, animated);
-        double staticFrame = meanFrameTime(compositor, surface, scale, 60);
-        animatedTotal += animatedFrame;
-        staticTotal += staticFrame;
-        state.SetIterationTime(animatedFrame);
+        show(animatedClock, stillClock);
+        auto times = frameTimes(compositor, surface, scale, 60);
+        animated.insert(animated.end(), times.begin(), times.end());
+        times = frameTimes(fullRedraw, surface, scale, 20);
+        animatedFull.insert(animatedFull.end(), times.begin(), times.end());
+        show(stillClock, animatedClock);
+        times = frameTimes(compositor, surface, scale, 60);
+        still.insert(still.end(), times.begin(), times.end());
+        for (int i = 0; i < 60; ++i) {
+            double begin = benchframe::threadSeconds();
+            benchframe::fillSurface(surface);
+            fills.push_back(benchframe::threadSeconds() - begin);
+        }
+        state.SetIterationTime(mean(times));
     }
     cairo_surface_destroy(surface);
-    double n = double(state.iterations());
-    state.counters["animated_icons_frame_ms"] = animatedTotal / n * 1000;
-    state.counters["static_icons_frame_ms"] = staticTotal / n * 1000;
-    state.counters["animated_to_static"] = staticTotal > 0 ? animatedTotal / staticTotal : 0;
-    animated.window->setHidden(true);
-    still.window->setHidden(true);
+    double fillMin = benchframe::smallest(fills), fillMedian = benchframe::median(fills);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    state.counters["animated_icons_frame_ms"] = mean(animated) * 1000;
+    state.counters["static_icons_frame_ms"] = mean(still) * 1000;
+    state.counters["animated_to_static"] = ratio(mean(animated), mean(still));
+    state.counters["animated_to_fill"] = ratio(benchframe::median(animated), fillMedian);
+    state.counters["animated_to_fill_min"] = ratio(benchframe::smallest(animated), fillMin);
+    state.counters["static_to_fill"] = ratio(benchframe::median(still), fillMedian);
+    state.counters["animated_full_to_fill"] = ratio(benchframe::median(animatedFull), fillMedian);
+    std::printf("12 animated icons: frame %.3f ms median (min %.3f), bare fill %.3f ms (min %.3f): %.1fx the fill "
+                "(min over min %.1fx), every layer drawn anew %.1fx; goal <= 40x\n",
+        benchframe::median(animated) * 1000, benchframe::smallest(animated) * 1000, fillMedian * 1000, fillMin * 1000,
+        ratio(benchframe::median(animated), fillMedian), ratio(benchframe::smallest(animated), fillMin),
+        ratio(benchframe::median(animatedFull), fillMedian));
+    std::printf("static icons (mode 0): frame %.3f ms median: %.1fx the fill (min over min %.1fx)\n",
+        benchframe::median(still) * 1000, ratio(benchframe::median(still), fillMedian),
+        ratio(benchframe::smallest(still), fillMin));
+    animatedClock.window->setHidden(true);
+    stillClock.window->setHidden(true);
 }
 BENCHMARK(BM_ClockAnimatedIcons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

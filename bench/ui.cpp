@@ -1,7 +1,8 @@
 // The cost of one frame of a busy phone screen, drawn by the layer tree at
 // scale 2: a gradient sky, 24 text labels, 24 images and falling particles.
 // The same run times a bare fill of the same surface, so the frame's cost can
-// be read as a multiple of the cheapest possible frame.
+// be read as a multiple of the cheapest possible frame, and the same frame
+// with every layer drawn anew (no pictures kept between frames).
 
 #include "BenchFrame.h"
 
@@ -113,7 +114,11 @@ void BM_PhoneScreenFrame(benchmark::State& state)
         compositor.drawWindows(context, scale);
     }
 
-    benchframe::timeFramesAgainstFill(state, compositor, surface, scale, [&] { clock.advance(1.0 / 60); });
+    Compositor fullRedraw;
+    fullRedraw.setKeepsPictures(false);
+    benchframe::timeFramesAgainstFill(
+        state, compositor, surface, scale, [&] { clock.advance(1.0 / 60); }, &fullRedraw,
+        "phone screen frame at scale 2", 10);
     cairo_surface_destroy(surface);
     state.counters["pixels"] = double(width) * height;
 }
