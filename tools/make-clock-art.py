@@ -33,25 +33,37 @@ def wedge(cx, cy, r0, r1, a0, a1):
 
 # ---- Face -----------------------------------------------------------------------------------------
 
-def face():
+FACE_DARK = {"name": "base4", "dial": ("#2a3b52", "#0c141f"), "rim": "#0a1018", "shade": "#ffffff",
+             "rule": "#ffffff", "band": ("#f4f6f9", "#c3ccd6"), "centre": "#101923"}
+# The white scheme's face: a pale sky in the sectors, so that the dark values
+# and hands read on it and the white clouds still stand out.
+FACE_LIGHT = {"name": "base4_w", "dial": ("#dbe5ef", "#aebfd1"), "rim": "#6d7b8b", "shade": "#1c2a3a",
+              "rule": "#1c2a3a", "band": ("#ffffff", "#e3e8ee"), "centre": "#eef1f5"}
+
+
+def face(colours):
     c = 160
+    dial, band = colours["dial"], colours["band"]
+    rim, shade, rule, centre = colours["rim"], colours["shade"], colours["rule"], colours["centre"]
     parts = ['<defs>',
-             '<radialGradient id="dial" cx="50%" cy="42%" r="60%"><stop offset="0" stop-color="#2a3b52"/>'
-             '<stop offset="1" stop-color="#0c141f"/></radialGradient>',
+             '<radialGradient id="dial" cx="50%" cy="42%" r="60%">'
+             f'<stop offset="0" stop-color="{dial[0]}"/>'
+             f'<stop offset="1" stop-color="{dial[1]}"/></radialGradient>',
              '<linearGradient id="bezel" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#e9edf2"/>'
              '<stop offset="0.5" stop-color="#8e99a6"/><stop offset="1" stop-color="#4a5563"/></linearGradient>',
-             '<linearGradient id="band" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f4f6f9"/>'
-             '<stop offset="1" stop-color="#c3ccd6"/></linearGradient>',
+             '<linearGradient id="band" x1="0" y1="0" x2="0" y2="1">'
+             f'<stop offset="0" stop-color="{band[0]}"/>'
+             f'<stop offset="1" stop-color="{band[1]}"/></linearGradient>',
              '</defs>',
              f'<circle cx="{c}" cy="{c}" r="159.5" fill="url(#bezel)"/>',
-             f'<circle cx="{c}" cy="{c}" r="152" fill="#0a1018"/>',
+             f'<circle cx="{c}" cy="{c}" r="152" fill="{rim}"/>',
              f'<circle cx="{c}" cy="{c}" r="151" fill="url(#dial)"/>']
     for k in range(12):
-        parts.append(f'<path d="{wedge(c, c, 99, 150, k * 30 - 15, k * 30 + 15)}" fill="#ffffff" '
+        parts.append(f'<path d="{wedge(c, c, 99, 150, k * 30 - 15, k * 30 + 15)}" fill="{shade}" '
                      f'fill-opacity="{0.035 if k % 2 else 0.0}"/>')
         x0, y0 = polar(c, c, 99, k * 30 + 15)
         x1, y1 = polar(c, c, 150, k * 30 + 15)
-        parts.append(f'<line x1="{x0:.2f}" y1="{y0:.2f}" x2="{x1:.2f}" y2="{y1:.2f}" stroke="#ffffff" '
+        parts.append(f'<line x1="{x0:.2f}" y1="{y0:.2f}" x2="{x1:.2f}" y2="{y1:.2f}" stroke="{rule}" '
                      'stroke-opacity="0.16" stroke-width="0.8"/>')
     for m in range(60):
         r0 = 153.5 if m % 5 else 152.5
@@ -59,14 +71,15 @@ def face():
         x1, y1 = polar(c, c, 157.5, m * 6)
         parts.append(f'<line x1="{x0:.2f}" y1="{y0:.2f}" x2="{x1:.2f}" y2="{y1:.2f}" stroke="#1d2733" '
                      f'stroke-width="{1.4 if m % 5 == 0 else 0.6}"/>')
-    parts.append(f'<circle cx="{c}" cy="{c}" r="98.5" fill="url(#band)" stroke="#0a1018" stroke-width="1"/>')
+    parts.append(f'<circle cx="{c}" cy="{c}" r="98.5" fill="url(#band)" stroke="{rim}" '
+                 'stroke-width="1"/>')
     for k in range(12):
         x0, y0 = polar(c, c, 97, k * 30 + 15)
         x1, y1 = polar(c, c, 93, k * 30 + 15)
         parts.append(f'<line x1="{x0:.2f}" y1="{y0:.2f}" x2="{x1:.2f}" y2="{y1:.2f}" stroke="#56626f" '
                      'stroke-width="0.8"/>')
-    parts.append(f'<circle cx="{c}" cy="{c}" r="80" fill="#101923"/>')
-    write("base4", 320, 320, "\n".join(parts))
+    parts.append(f'<circle cx="{c}" cy="{c}" r="80" fill="{centre}"/>')
+    write(colours["name"], 320, 320, "\n".join(parts))
 
 
 def face_light():
@@ -113,12 +126,12 @@ def centre_cap(name, light):
     write(name, 169, 169, "\n".join(body))
 
 
-def hand(name, width, height, pivot, color, tail, tip):
+def hand(name, width, height, pivot, color, tail, tip, edge="#0b1118"):
     cx = width / 2
     body = [f'<path d="M{cx - tip},{2} L{cx + tip},{2} L{cx + width / 2 - 1},{pivot} '
             f'L{cx + width / 2 - 2},{pivot + tail} L{cx - width / 2 + 2},{pivot + tail} L{cx - width / 2 + 1},{pivot} Z" '
-            f'fill="{color}" stroke="#0b1118" stroke-opacity="0.6" stroke-width="0.8" stroke-linejoin="round"/>',
-            f'<circle cx="{cx}" cy="{pivot}" r="{width / 2}" fill="{color}" stroke="#0b1118" stroke-opacity="0.6" '
+            f'fill="{color}" stroke="{edge}" stroke-opacity="0.6" stroke-width="0.8" stroke-linejoin="round"/>',
+            f'<circle cx="{cx}" cy="{pivot}" r="{width / 2}" fill="{color}" stroke="{edge}" stroke-opacity="0.6" '
             'stroke-width="0.8"/>']
     write(name, width, height, "\n".join(body))
 
@@ -149,8 +162,8 @@ def buttons():
 
 # ---- Mode icons (20 x 20) -----------------------------------------------------------------------------
 
-def mode_icons():
-    stroke = 'stroke="#dfe6ee" stroke-width="1.6" fill="none" stroke-linecap="round" stroke-linejoin="round"'
+def mode_icons(suffix="", ink="#dfe6ee"):
+    stroke = f'stroke="{ink}" stroke-width="1.6" fill="none" stroke-linecap="round" stroke-linejoin="round"'
     icons = {
         "ticon": f'<rect x="8" y="2" width="4" height="11" rx="2" {stroke}/><circle cx="10" cy="15" r="3.2" '
                  'fill="#ff6a3d"/><line x1="10" y1="7" x2="10" y2="14" stroke="#ff6a3d" stroke-width="1.6"/>',
@@ -168,12 +181,14 @@ def mode_icons():
                           'fill="#3fa9ff"/>',
         "rhicon": '<path d="M10 2 C10 2 4 9 4 12.5 A6 6 0 0 0 16 12.5 C16 9 10 2 10 2 Z" fill="none" '
                   'stroke="#7fd0ff" stroke-width="1.5"/><text x="10" y="15.5" font-family="DejaVu Sans" '
-                  'font-size="7" font-weight="bold" fill="#dfe6ee" text-anchor="middle">%</text>',
+                  f'font-size="7" font-weight="bold" fill="{ink}" text-anchor="middle">%</text>',
         "dewpicon": '<path d="M7 3 C7 3 3 8 3 10.5 A4 4 0 0 0 11 10.5 C11 8 7 3 7 3 Z" fill="#7fd0ff"/>'
                     f'<path d="M12 17 h6 M13 14 h4" {stroke}/>',
     }
     for name, body in icons.items():
-        write(name, 20, 20, body)
+        write(name + suffix, 20, 20, body)
+    if suffix:
+        return
     # The clock-mode list's switches of the ring's second value: the icon in
     # an arc when the ring shows it, faded without the arc when it does not.
     for name in ("ppcpicon", "uvicon"):
@@ -331,7 +346,8 @@ def wind_icons():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    face()
+    face(FACE_DARK)
+    face(FACE_LIGHT)
     face_light()
     spin_overlay()
     wind_mask()
@@ -339,9 +355,14 @@ def main():
     centre_cap("wcentr_clock", True)
     hand("hour320", 14, 92, 80, "#f1f4f8", 12, 1.5)
     hand("minute320", 10, 125, 110, "#f1f4f8", 15, 1.0)
+    # The white scheme's hands are dark, to stand out on its white centre.
+    hand("hour320_w", 14, 92, 80, "#1f2a36", 12, 1.5, "#ffffff")
+    hand("minute320_w", 10, 125, 110, "#1f2a36", 15, 1.0, "#ffffff")
     second_hand()
     buttons()
     mode_icons()
+    # The white scheme's mode icons are drawn in dark ink for its white centre.
+    mode_icons("_w", "#2b3643")
     weather_icons()
     wind_icons()
     return 0

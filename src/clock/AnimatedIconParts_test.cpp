@@ -229,11 +229,12 @@ TEST_F(AnimatedIconPartsTest, RainAndSnowFallAtTheirBirthRates)
     rain->start(100);
     const auto& drops = rain->snowLayer()->emitterCells();
     ASSERT_EQ(drops.size(), 3u);
-    EXPECT_DOUBLE_EQ(drops[0]->velocity, 270);
-    EXPECT_DOUBLE_EQ(drops[2]->velocity, 450);
-    EXPECT_DOUBLE_EQ(drops[2]->velocityRange, 225);
+    // Speeds follow the icon's height, so drops cross a small icon as fast as a big one.
+    EXPECT_DOUBLE_EQ(drops[0]->velocity, 1.35 * kIconFrame.size.height);
+    EXPECT_DOUBLE_EQ(drops[2]->velocity, 2.25 * kIconFrame.size.height);
+    EXPECT_DOUBLE_EQ(drops[2]->velocityRange, drops[2]->velocity / 5);
     EXPECT_DOUBLE_EQ(drops[1]->color.a, 0.4);
-    EXPECT_DOUBLE_EQ(rain->snowLayer()->emitterSize().width, kIconFrame.size.width + 80);
+    EXPECT_DOUBLE_EQ(rain->snowLayer()->emitterSize().width, kIconFrame.size.width * 0.6);
 }
 
 std::vector<zx::EmitterLayer::Particle> particlesAfter(double seconds, bool snow)

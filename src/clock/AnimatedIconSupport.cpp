@@ -38,4 +38,19 @@ zx::ImagePtr imageNamed(const std::string& name)
     return cfgScreen::imageNamedForDevice(name);
 }
 
+bool isIPadLayout(double compositionWidth)
+{
+    return compositionWidth >= kBigCompositionWidth && isIPad();
+}
+
+bool isIPadRetinaLayout(double compositionWidth)
+{
+    return compositionWidth >= kBigCompositionWidth && isIPadRetina();
+}
+
+bool isLargePhoneLayout(double compositionWidth)
+{
+    return compositionWidth >= kBigCompositionWidth && isLargePhone();
+}
+
 } // namespace animatedIconSupport

@@ -16,4 +16,13 @@ double screenScale();
 // The named application picture for the screen; nullptr when there is none.
 zx::ImagePtr imageNamed(const std::string& name);
 
+// A composition this wide or wider is a big icon (a forecast page's): it takes
+// the device's larger pictures and layout. A narrower one (a clock sector's)
+// is shrunk as a whole into its place, so it is composed as on a phone
+// whatever the device; larger pictures would overfill it.
+constexpr double kBigCompositionWidth = 320;
+bool isIPadLayout(double compositionWidth);
+bool isIPadRetinaLayout(double compositionWidth);
+bool isLargePhoneLayout(double compositionWidth);
+
 } // namespace animatedIconSupport

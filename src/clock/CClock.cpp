@@ -2,6 +2,7 @@
 
 #include "clock/ClockEventsDelegate.h"
 #include "clock/clockCtrl.h"
+#include "clock/clockTimeText.h"
 
 #include "controls/OutlineLabel.h"
 #include "feeds/cityCode.h"
@@ -203,13 +204,7 @@ std::string CClock::getCurrentLocationTimeText() const
     auto time = getLocationTime();
     if (!time)
         return {};
-    zx::DateFormatter formatter;
-    formatter.setDateStyle(zx::DateFormatter::Style::None);
-    formatter.setTimeStyle(zx::DateFormatter::Style::Short);
-    std::string text = formatter.stringFromDate(*time);
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return clockTimeText::timeText(*time, m_etfClockTimeFormat);
 }
 
 // ---- Modes and touches ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "clock/UIAnimatedImage.h"
 #include "clock/clockCtrl.h"
 #include "clock/clockLabel.h"
+#include "clock/clockTimeText.h"
 
 #include "controls/OutlineLabel.h"
 #include "feeds/cityCode.h"
@@ -20,6 +21,7 @@
 #include "platform/base/Format.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/BasicAnimation.h"
+#include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -47,34 +49,6 @@ bool isNone(double v)
 bool isNone(int v)
 {
     return v <= CSector::kNoneInt;
-}
-
-std::string lowered(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-const zx::DateFormatter& shortTimeFormatter()
-{
-    static const zx::DateFormatter formatter = [] {
-        zx::DateFormatter f;
-        f.setDateStyle(zx::DateFormatter::Style::None);
-        f.setTimeStyle(zx::DateFormatter::Style::Short);
-        return f;
-    }();
-    return formatter;
-}
-
-const zx::DateFormatter& monthFormatter()
-{
-    static const zx::DateFormatter formatter = [] {
-        zx::DateFormatter f;
-        f.setDateFormat("MMM");
-        return f;
-    }();
-    return formatter;
 }
 
 bool isLargePhone()
@@ -190,9 +164,6 @@ void CSector::createViews(zx::View* host, int k)
         insertBelowMask(m_pImageView_);
         m_pAnimatedIcon = UIAnimatedImage::create(animatedIconFrame());
         m_pAnimatedIcon->setUserInteractionEnabled(false);
-        // The icon stays within its place on the dial; drifting clouds enter
-        // and leave at its edges.
-        m_pAnimatedIcon->setClipsToBounds(true);
         m_pAnimatedIcon->setDesignWidth(kIconDesignWidth);
         placeAnimatedIcon();
         m_pAnimatedIcon->setHidden(true);
@@ -222,18 +193,17 @@ void CSector::createViews(zx::View* host, int k)
         m_pTempLabel_->setUserInteractionEnabled(false);
         m_pTempLabel_->setTextAlignment(zx::TextAlignment::Center);
         double fontSize = isLargePhone() ? 16 : (isMidPhone() ? 14.5 : 12);
-        m_pTempLabel_->setFont(zx::Font::boldSystemFont(cfgService::isIPad() ? 12 * 2 : fontSize));
+        m_pTempLabel_->setFont(zx::Font::boldSystemFont(cfgService::isIPad() ? 12 * s(1) : fontSize));
         m_pTempLabel_->setAdjustsFontSizeToFitWidth(true);
         m_pTempLabel_->setMinimumScaleFactor(0.3);
         m_pTempLabel_->setLineBreakMode(zx::LineBreakMode::Clip);
         m_pTempLabel_->setTextColor(m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::white());
         if (m_eclColorScheme == 1) {
-            m_pTempLabel_->layer().setShadowColor(zx::Color::white());
-            m_pTempLabel_->layer().setShadowOffset({ s(2), s(2) });
-            m_pTempLabel_->layer().setShadowOpacity(1);
-            m_pTempLabel_->layer().setShadowRadius(s(3));
+            // Dark values on the white scheme's pale face: a thin light edge
+            // keeps them clear of a cloud's rim without a halo.
+            m_pTempLabel_->setTextColor(zx::Color::fromRGB8(22, 32, 44));
             m_pTempLabel_->setOutlineSize(1);
-            m_pTempLabel_->setOutlineColor(zx::Color::white());
+            m_pTempLabel_->setOutlineColor(zx::Color(1, 1, 1, 0.55));
         }
         insertAboveMask(m_pTempLabel_);
     }
@@ -272,13 +242,24 @@ void CSector::layoutViews(int k)
     }
 }
 
-// The animated icon is taller than the static one, so that clouds riding
-// high in their composition are seen whole; it is clipped at its edges.
+// The animated icon is seen through a round window inside the sector: between
+// the hour ring and the bezel, and beside the value label, which sits in the
+// sector's outer corner ahead of the icon. The window's centre lies a little
+// inward and behind the sector's middle, away from the label; a round window
+// looks the same in every sector, whichever way the dial turns it.
 zx::Rect CSector::animatedIconFrame() const
 {
-    zx::Rect icon = m_pImageView_ ? m_pImageView_->bounds() : zx::Rect {};
-    double height = icon.size.height * kIconHeightFactor;
-    return { 0, (icon.size.height - height) / 2, icon.size.width, height };
+    if (!m_pImageView_ || !m_pClock)
+        return {};
+    double b = m_pClock->m_iBorder(), i = m_pClock->m_iIcon();
+    double radius = b + (i - b) / 2 - s(kIconWindowInward);
+    double degrees = (m_i_ % 12) * 30.0 - s(kIconWindowBehind) / radius * 180 / std::numbers::pi;
+    double a = degrees * std::numbers::pi / 180;
+    zx::Point c = m_pClock->m_pntCenter();
+    zx::Point centre { c.x + radius * std::sin(a), c.y - radius * std::cos(a) };
+    zx::Rect icon = m_pImageView_->frame();
+    double r = s(kIconWindowRadius);
+    return { centre.x - icon.origin.x - r, centre.y - icon.origin.y - r, 2 * r, 2 * r };
 }
 
 void CSector::placeAnimatedIcon()
@@ -286,6 +267,16 @@ void CSector::placeAnimatedIcon()
     if (!m_pAnimatedIcon)
         return;
     m_pAnimatedIcon->setFrame(animatedIconFrame());
+    // A soft round edge instead of a hard clip: drifting clouds and the sun's
+    // rays fade out at the window's rim.
+    auto window = zx::GradientLayer::layer();
+    window->setType(zx::GradientLayer::Type::Radial);
+    window->setStartPoint({ 0.5, 0.5 });
+    window->setEndPoint({ 1, 0.5 });
+    window->setColors({ zx::Color::white(), zx::Color::white(), zx::Color(1, 1, 1, 0) });
+    window->setLocations({ 0, 0.72, 1 });
+    window->setFrame(m_pAnimatedIcon->bounds());
+    m_pAnimatedIcon->layer().setMask(window);
 }
 
 zx::Rect CSector::getIconRect() const
@@ -470,11 +461,7 @@ std::string CSector::getDateText() const
 {
     if (!m_date_)
         return {};
-    auto parts = zx::Calendar::current().components(*m_date_);
-    std::string month = monthFormatter().stringFromDate(*m_date_);
-    if (month.size() > 3)
-        month = month.substr(0, 3);
-    return zx::format("%d %@", parts.day, month);
+    return clockTimeText::dateText(*m_date_);
 }
 
 std::string CSector::getTimeText() const
@@ -488,7 +475,7 @@ std::string CSector::getTimeText() const
         parts.minute = calendar.components(zx::Date::now()).minute;
         shown = calendar.date(parts);
     }
-    return lowered(shortTimeFormatter().stringFromDate(shown));
+    return clockTimeText::timeText(shown, m_pClock ? m_pClock->getTimeFormat() : 0);
 }
 
 std::string CSector::hourText(int timeFormat) const
@@ -499,8 +486,9 @@ std::string CSector::hourText(int timeFormat) const
     if (timeFormat != 1)
         return zx::format("%d", h);
     int shown = h == 0 ? 12 : (h > 12 ? h - 12 : h);
-    const char* suffix = h == 0 ? " AM" : (h == 12 ? " PM" : "");
-    return zx::format("%d%@", shown, std::string(suffix));
+    if (h != 0 && h != 12)
+        return zx::format("%d", shown);
+    return zx::format("%d %@", shown, CTessalyLanguage::sharedLanguage()->translateFrom(h == 0 ? "AM" : "PM"));
 }
 
 std::string CSector::valueTextForMode(int mode) const

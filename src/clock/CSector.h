@@ -39,7 +39,12 @@ public:
     // The width the sector's animated icons are composed at before they are
     // shrunk into the sector.
     static constexpr double kIconDesignWidth = 200;
-    static constexpr double kIconHeightFactor = 1.5;
+    // The round window the animated icon is seen through (dial units): its
+    // radius, and how far its centre lies inward of the sector's middle and
+    // behind it, away from the value label.
+    static constexpr double kIconWindowRadius = 17;
+    static constexpr double kIconWindowInward = 2;
+    static constexpr double kIconWindowBehind = 6;
 
     CSector() = default;
     ~CSector();

@@ -6,9 +6,10 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <vector>
 
-// Raindrops released along a line just above the icon's top edge, in three
-// cells of decreasing opacity and increasing speed. The emitter layer is in the
+// Raindrops released along a line under the icon's clouds, in three cells of
+// decreasing opacity and increasing speed, gone before the icon's bottom edge. The emitter layer is in the
 // view only while it rains, so stopping clears every drop at once.
 class RainEmitter : public zx::View, public IPrecipitationEmitter {
 public:
@@ -27,15 +28,20 @@ public:
     const std::shared_ptr<zx::EmitterLayer>& snowLayer() const { return m_snowLayer; }
 
     static constexpr uint32_t kSeed = 721963909;
+    // Where the drops leave, as a share of the icon's height from its top.
+    static constexpr double kReleaseHeight = 0.5;
 
 protected:
     void layoutSubviews() override;
 
 private:
     void prepare();
+    void fitToBounds();
     std::shared_ptr<zx::EmitterLayer> makeEmitterAtPoint(zx::Point point) const;
     std::shared_ptr<zx::EmitterCell> makeRainCellWithParticle(const char* particle, int type) const;
     void setBirthRate(double rate);
 
     std::shared_ptr<zx::EmitterLayer> m_snowLayer;
+    // Each cell's speed in icon heights a second.
+    std::vector<double> m_heightsPerSecond;
 };

@@ -3,6 +3,8 @@
 #include "clock/AnimatedIconSupport.h"
 #include "clock/RainEmitter.h"
 
+#include <numbers>
+
 namespace {
 
 constexpr const char* kFlake = "snowflake25";
@@ -47,30 +49,40 @@ std::shared_ptr<zx::EmitterCell> SnowEmitter::makeEmitterCellWithParticle(const 
     cell->magnificationFilter = "trilinear";
     cell->minificationFilter = "linear";
     cell->minificationFilterBias = 0;
-    cell->scale = 0.72;
-    cell->scaleRange = 0.14;
-    cell->scaleSpeed = -0.25;
-    cell->color = zx::Color { 0.77, 0.77, 0.77, 0.55 };
-    cell->redRange = cell->greenRange = cell->blueRange = 0;
-    cell->alphaRange = 1.0;
-    cell->redSpeed = 0.1;
-    cell->greenSpeed = 0.84;
-    cell->blueSpeed = 0.74;
-    cell->alphaSpeed = 0.1;
-    cell->lifetime = animatedIconSupport::isIPad() ? 12 : 9;
-    cell->lifetimeRange = 2.37;
+    cell->scale = 0.6;
+    cell->scaleRange = 0.12;
+    cell->color = zx::Color { 1, 1, 1, 0.95 };
+    cell->alphaRange = 0.05;
+    cell->alphaSpeed = -0.15;
     cell->birthRate = 0;
-    cell->velocity = -20;
-    cell->velocityRange = 2;
-    cell->xAcceleration = 1;
-    cell->yAcceleration = 10;
-    cell->zAcceleration = 12;
+    cell->velocityRange = 0;
     cell->spin = 0.384;
     cell->spinRange = 0.925;
-    cell->emissionLatitude = 1.745;
-    cell->emissionLongitude = 1.745;
-    cell->emissionRange = 3.491;
+    // Straight down, spread a little to either side.
+    cell->emissionLatitude = 0;
+    cell->emissionLongitude = std::numbers::pi;
+    cell->emissionRange = 0.5;
     return cell;
+}
+
+// Flakes leave from under the clouds, across the middle of the icon, and
+// melt away before they reach its bottom edge, whatever the icon's size.
+void SnowEmitter::fitToBounds()
+{
+    zx::Size size = bounds().size;
+    double travel = size.height * (1 - kReleaseHeight) * 0.85;
+    double speed = size.height * 0.14;
+    m_snowLayer->setEmitterSize({ size.width * 0.6, 0 });
+    m_snowLayer->setPosition({ size.width / 2, size.height * kReleaseHeight });
+    for (const auto& cell : m_snowLayer->emitterCells()) {
+        cell->velocity = speed;
+        cell->velocityRange = speed * 0.2;
+        cell->yAcceleration = speed * 0.1;
+        // The fastest flake, pulled on by its acceleration, ends within the travel.
+        double longest = travel / (speed * 1.35);
+        cell->lifetime = longest * 0.8;
+        cell->lifetimeRange = longest * 0.2;
+    }
 }
 
 void SnowEmitter::prepare()
@@ -78,8 +90,7 @@ void SnowEmitter::prepare()
     auto emitter = makeEmitterAtPoint({ 20, -10 });
     emitter->setEmitterCells({ makeEmitterCellWithParticle(kFlake) });
     m_snowLayer = emitter;
-    m_snowLayer->setEmitterSize(bounds().size);
-    m_snowLayer->setPosition({ bounds().size.width / 2, 0 });
+    fitToBounds();
 }
 
 void SnowEmitter::start(int)
@@ -97,6 +108,5 @@ void SnowEmitter::stop()
 void SnowEmitter::layoutSubviews()
 {
     zx::View::layoutSubviews();
-    m_snowLayer->setEmitterSize(bounds().size);
-    m_snowLayer->setPosition({ bounds().size.width / 2, m_snowLayer->position().y });
+    fitToBounds();
 }

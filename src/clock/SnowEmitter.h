@@ -7,8 +7,9 @@
 
 #include <memory>
 
-// Snowflakes released along the icon's top edge that tumble, drift and fade
-// as they fall; one gentle rate whatever the intensity asked for.
+// Snowflakes released under the icon's clouds that tumble, drift and fade as
+// they fall, gone before the icon's bottom edge; one gentle rate whatever the
+// intensity asked for.
 class SnowEmitter : public zx::View, public IPrecipitationEmitter {
 public:
     explicit SnowEmitter(const zx::Rect& frame);
@@ -20,12 +21,15 @@ public:
     void stop() override;
 
     const std::shared_ptr<zx::EmitterLayer>& snowLayer() const { return m_snowLayer; }
+    // Where the flakes leave, as a share of the icon's height from its top.
+    static constexpr double kReleaseHeight = 0.5;
 
 protected:
     void layoutSubviews() override;
 
 private:
     void prepare();
+    void fitToBounds();
     std::shared_ptr<zx::EmitterLayer> makeEmitterAtPoint(zx::Point point) const;
     std::shared_ptr<zx::EmitterCell> makeEmitterCellWithParticle(const char* particle) const;
 

@@ -19,10 +19,11 @@ void UICloudImage::buildLayer()
 {
     auto picture = animatedIconSupport::imageNamed(m_pstrFile);
     zx::Size size = picture ? picture->size() : zx::Size {};
-    if (animatedIconSupport::isIPadRetina()) {
+    double width = bounds().size.width;
+    if (animatedIconSupport::isIPadRetinaLayout(width)) {
         size.width *= animatedIconSupport::screenScale();
         size.height *= animatedIconSupport::screenScale();
-    } else if (animatedIconSupport::isLargePhone()) {
+    } else if (animatedIconSupport::isLargePhoneLayout(width)) {
         size.width *= 2;
         size.height *= 2;
     }

@@ -235,7 +235,7 @@ zx::Rect UISunMoon::frameRect() const
         w = std::min(D, W);
         h = w / r;
     }
-    const bool pad = animatedIconSupport::isIPad();
+    const bool pad = animatedIconSupport::isIPadLayout(W);
     if (m_ewa == kLightning) {
         if (pad)
             return { W / 3 - w / 2, (D / 2 - h / 2) / 2, w, h };

@@ -40,7 +40,7 @@ void WXCloud::setupClouds()
 
 void WXCloud::setupLayout()
 {
-    const bool pad = animatedIconSupport::isIPad();
+    const bool pad = animatedIconSupport::isIPadLayout(bounds().size.width);
     const bool landscape = pad && bounds().size.width > bounds().size.height * 1.6;
     const double m = bounds().size.height / 2;
     auto placed = [&](double y) { return zx::Rect { 0, y, bounds().size.width, bounds().size.height }; };
@@ -75,7 +75,7 @@ void WXCloud::startAnimation(bool start, const sIconCode& iconCode)
         m_pImage3->stopAnimation();
         return;
     }
-    const bool pad = animatedIconSupport::isIPad();
+    const bool pad = animatedIconSupport::isIPadLayout(bounds().size.width);
     const float base = pad ? 60.0f : 40.0f;
     m_pImage->startCloudAnimation(0, pad ? base / 1.8f : base / 2);
     m_pImage2->startCloudAnimation(pad ? 25.0f : 14.0f, base);

@@ -10,6 +10,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
 #include "platform/runtime/DispatchQueue.h"
@@ -42,6 +43,9 @@ double s(double n)
 {
     return clockCtrl::scaleX(n);
 }
+
+// The portrait width, in points, of the pad the pad layouts are drawn for.
+constexpr double kPadDesignWidth = 768;
 
 std::string translate(const char* text)
 {
@@ -105,7 +109,13 @@ double clockCtrl::scaleX(double length)
         return length * 1.29;
     if (isMidPhone())
         return length * 1.17;
-    return cfgService::scaleX(static_cast<float>(length));
+    double scaled = cfgService::scaleX(static_cast<float>(length));
+    if (!cfgService::isIPad())
+        return scaled;
+    // The pad layouts are drawn for the 9.7-inch screen; a wider pad grows
+    // the clock with its screen instead of leaving it in a wide margin.
+    double width = zx::DeviceProfile::current().portraitPointSize().width;
+    return width > kPadDesignWidth ? scaled * width / kPadDesignWidth : scaled;
 }
 
 double clockCtrl::iPadFontSize(double size)
@@ -233,7 +243,7 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         m_pimgClockFaceMask->setUserInteractionEnabled(false);
         addSubview(m_pimgClockFaceMask);
     } else {
-        m_pimgClockFace = zx::ImageView::create(image("base4"));
+        m_pimgClockFace = zx::ImageView::create(image(light ? "base4_w" : "base4"));
         addSubview(m_pimgClockFace);
         m_pimgClockCenter = zx::ImageView::create(image(light ? "wcentr_clock" : "centr_clock"));
         int theme = cfgService::sharedCfgService()->getColorTheme();
@@ -260,8 +270,10 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         m_pbtnModeIcon = zx::ImageView::create(image(light ? "wclockbtnoff" : "clockbtnoff"));
         m_pbtnModeIcon->setUserInteractionEnabled(false);
         addSubview(m_pbtnModeIcon);
-        m_pimgModeIcon = zx::ImageView::create();
-        m_pimgModeIcon->setHidden(true);
+        // The mode's icon shows from the start, with or without a forecast.
+        int mode = m_pClock->getRawMode();
+        m_pimgModeIcon = zx::ImageView::create(cfgScreen::imageNamedForDevice(modeIconPicture(mode)));
+        m_pimgModeIcon->setHidden(mode < 0 || mode > 8);
         m_pimgModeIcon->setUserInteractionEnabled(false);
         addSubview(m_pimgModeIcon);
     }
@@ -308,6 +320,15 @@ void clockCtrl::createChildren(const zx::Rect& frame)
     layer().addSublayer(m_pCircularGradient);
     layoutChildren(frame);
     checkGradientVisibility();
+    showHourMarker();
+}
+
+// The marker of the shown hour needs a forecast with the place's time: without
+// one it would stand at 12 whatever the hands say.
+void clockCtrl::showHourMarker()
+{
+    if (m_pimgClockSpin)
+        m_pimgClockSpin->setHidden(!m_pClock->getLocationTime());
 }
 
 void clockCtrl::layoutChildren(const zx::Rect& frame)
@@ -512,6 +533,7 @@ void clockCtrl::Load(feedInfo* result)
     m_dtFeedTime_.reset();
     if (!result) {
         m_pClock->Load(nullptr, false);
+        showHourMarker();
         return;
     }
     auto forecast = result->m_pCityCode();
@@ -529,6 +551,7 @@ void clockCtrl::Load(feedInfo* result)
         }
     }
     m_dtFeedTime_ = result->getFeedTime();
+    showHourMarker();
     if (isWidgetBuild())
         return;
     setNeedsFaceRedraw();
@@ -585,8 +608,20 @@ void clockCtrl::fireLocationNameChanged()
     if (m_blfireLocationNameChanged || !m_statusDelegate || !superview())
         return;
     m_blfireLocationNameChanged = true;
+    // Without a forecast (offline, nothing stored) the place keeps the name it was saved under.
+    Text name = m_pstrLocationName_ ? m_pstrLocationName_ : savedLocationName();
     m_statusDelegate->locationNameChanged(
-        m_pstrLocationGUID_, m_pstrLocationWSI_, m_pstrLocationForeca_, m_pstrLocationName_, m_pstrLocationState_);
+        m_pstrLocationGUID_, m_pstrLocationWSI_, m_pstrLocationForeca_, name, m_pstrLocationState_);
+}
+
+clockCtrl::Text clockCtrl::savedLocationName() const
+{
+    auto cfg = cfgService::sharedCfgService();
+    int index = cfg->getLocationIndex(m_pstrLocationGUID_);
+    if (index < 0)
+        return std::nullopt;
+    auto location = cfg->getLocation(index);
+    return location ? nonEmpty(location->m_pName()) : std::nullopt;
 }
 
 void clockCtrl::fireUpdateCurrentLocation()

@@ -174,6 +174,8 @@ public:
     zx::Rect faceRect() const;
 
     static std::string modeIconName(int mode);
+    // The picture of a mode's icon in this clock's colour scheme.
+    std::string modeIconPicture(int mode) const;
     static std::string modeCaption(int mode, int tempUnits);
 
 protected:
@@ -186,6 +188,8 @@ private:
     void createChildren(const zx::Rect& frame);
     void layoutChildren(const zx::Rect& frame);
     void createHands();
+    void showHourMarker();
+    Text savedLocationName() const;
     void startReloadThread(int option);
     // What a reload reads of the view, copied on the main thread as it starts.
     struct ReloadInputs {

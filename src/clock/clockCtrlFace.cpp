@@ -105,6 +105,13 @@ std::string clockCtrl::modeIconName(int mode)
     return mode >= 0 && mode <= 8 ? kModes[mode].icon : "";
 }
 
+// The white scheme draws its mode icons in dark ink, for its white centre.
+std::string clockCtrl::modeIconPicture(int mode) const
+{
+    std::string name = modeIconName(mode);
+    return m_eclColorScheme == 1 && !name.empty() ? name + "_w" : name;
+}
+
 std::string clockCtrl::modeCaption(int mode, int tempUnits)
 {
     if (mode < 0 || mode > 8)
@@ -149,12 +156,16 @@ void clockCtrl::createHands()
     zx::Point c = m_pClock ? m_pClock->m_pntCenter() : zx::Point {};
     bool widget = isWidgetBuild();
     auto make = [&](const char* name, double anchorY) {
-        auto hand = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string(name)));
+        // The white scheme's hour and minute hands are dark, for its white centre.
+        std::string picture = name;
+        if (m_eclColorScheme == 1 && picture != "secund320")
+            picture += "_w";
+        auto hand = zx::ImageView::create(cfgScreen::imageNamedForDevice(picture));
         if (hand->image()) {
+            // Hands are drawn for the smallest face and grow with the face on
+            // every device, as the widget's smaller face shrinks them.
             zx::Size size = hand->image()->size();
-            // The widget's smaller face takes hands scaled to it.
-            if (widget)
-                size = { s(size.width), s(size.height) };
+            size = { s(size.width), s(size.height) };
             hand->setBounds({ 0, 0, size.width, size.height });
         }
         hand->setUserInteractionEnabled(false);
@@ -163,8 +174,8 @@ void clockCtrl::createHands()
         if (m_eclColorScheme == 1) {
             hand->layer().setShadowColor(zx::Color::black());
             hand->layer().setShadowOffset({ 1, 1 });
-            hand->layer().setShadowOpacity(1);
-            hand->layer().setShadowRadius(1);
+            hand->layer().setShadowOpacity(0.35);
+            hand->layer().setShadowRadius(1.5);
         } else {
             // A soft shadow lifts the hands off the dark face.
             hand->layer().setShadowColor(zx::Color::black());
@@ -440,7 +451,7 @@ std::string clockCtrl::modeDescription(CSector* sector, int mode) const
     if (mode < 0 || mode > 8)
         return {};
     if (!kModes[mode].description)
-        return sector->m_pText();
+        return translate(sector->m_pText());
     return translate(kModes[mode].description);
 }
 
@@ -461,7 +472,7 @@ void clockCtrl::updateDisplay()
     if (!m_pimgModeIcon) {
         // The widget has no mode icon.
     } else if (mode >= 0 && mode <= 8) {
-        m_pimgModeIcon->setImage(cfgScreen::imageNamedForDevice(modeIconName(mode)));
+        m_pimgModeIcon->setImage(cfgScreen::imageNamedForDevice(modeIconPicture(mode)));
         m_pimgModeIcon->setHidden(false);
     } else {
         m_pimgModeIcon->setHidden(true);
@@ -592,7 +603,7 @@ void clockCtrl::clockModeChanged(int mode)
         checkGradientVisibility();
         return;
     }
-    m_pimgModeIcon->setImage(cfgScreen::imageNamedForDevice(modeIconName(mode)));
+    m_pimgModeIcon->setImage(cfgScreen::imageNamedForDevice(modeIconPicture(mode)));
     m_pimgModeIcon->setHidden(false);
     m_pModeText->setText(modeCaption(mode, selected ? selected->m_eTempUnis() : 0));
     if (selected) {

@@ -61,8 +61,13 @@ void clockModeList::loadView()
 {
     zx::Size size = contentSize();
     auto root = std::make_shared<RowsView>(zx::Rect { 0, 0, size.width, size.height }, *this);
-    root->setBackgroundColor(zx::Color::fromRGB8(28, 34, 44, 0.96));
+    // Opaque, so that the face's texts never read through the rows.
+    root->setBackgroundColor(zx::Color::fromRGB8(28, 34, 44));
     root->setClipsToBounds(true);
+    // A light rim, as the popover's arrow has, parts the list from the dark face.
+    root->layer().setBorderWidth(1);
+    root->layer().setBorderColor(zx::Color::fromRGB8(154, 166, 180));
+    root->layer().setCornerRadius(6);
     auto translator = cfgService::sharedCfgService()->m_pLang();
     for (size_t i = 0; i < m_modes.size(); ++i) {
         int mode = m_modes[i];

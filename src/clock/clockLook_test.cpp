@@ -1,0 +1,292 @@
+// The clock as a user sees it on every device profile: each sector's icon
+// stays inside its own sector, off the hour ring and clear of the value label;
+// snow and rain fall inside their icon; the texts follow the chosen language
+// and time format. The PNGs of every profile stay in the build folder
+// (clock-look/) for a look.
+#include "clock/clockCtrl.h"
+
+#include "clock/CSector.h"
+#include "clock/ClockTestSupport.h"
+#include "clock/UIAnimatedImage.h"
+#include "clock/clockModeList.h"
+#include "controls/OutlineLabel.h"
+
+#include "platform/gfx/TextLayout.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/EmitterLayer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+// One code of each kind of picture, so that every kind is tried in a sector:
+// sun, sun and cloud, cloud, rain, snow, storm, rain and snow, fog, moon,
+// cloud again, rain again, wind.
+constexpr int kCodes[24]
+    = { 32, 30, 26, 12, 16, 4, 5, 20, 31, 28, 39, 23, 32, 30, 26, 12, 16, 4, 5, 20, 31, 28, 39, 23 };
+
+const char* const kProfiles[] = { "phone-3.5", "phone-4", "phone-4.7", "phone-5.5", "phone-x", "phone-xs-max",
+    "phone-xr", "pad-9.7", "pad-10.5", "pad-12.9" };
+
+class ClockLookTest : public ClockTest {
+protected:
+    void useProfile(const std::string& name)
+    {
+        auto profile = zx::DeviceProfile::named(name);
+        ASSERT_TRUE(profile.has_value()) << name;
+        zx::DeviceProfile::setCurrent(*profile);
+        zx::Screen::mainScreen().refresh();
+    }
+
+    static std::shared_ptr<cityCode> variedForecast()
+    {
+        auto forecast = hourlyForecast(at(13, 0));
+        for (int i = 0; i < forecast->getDayNumber(cityCode::kHour); ++i)
+            forecast->getDay(i, cityCode::kHour)->setM_icon(kCodes[i % 24]);
+        return forecast;
+    }
+
+    // Opens a clock with the varied forecast and lets its icons run a while.
+    std::shared_ptr<clockCtrl> open()
+    {
+        zx::Rect bounds = zx::Screen::mainScreen().bounds();
+        m_window = zx::Window::create(bounds);
+        m_window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+        auto clock = clockCtrl::create(bounds, std::string("2643743"), std::string("guid-look"));
+        m_window->addSubview(clock);
+        m_window->makeKeyAndVisible();
+        auto feed = feedFor(variedForecast(), at(13, 40).timeIntervalSince1970());
+        clock->Load(feed.get());
+        m_host.renderFrame();
+        for (int i = 0; i < 45; ++i) {
+            zx::RunLoop::main().advanceAndRun(1.0 / 30);
+            m_host.renderFrame();
+        }
+        return clock;
+    }
+
+    void close()
+    {
+        if (m_window)
+            m_window->setHidden(true);
+        m_window.reset();
+    }
+
+    void writePNG(const std::string& name)
+    {
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-look";
+        std::filesystem::create_directories(folder);
+        m_host.writePNG((folder / name).string());
+    }
+
+    static double difference(const zx::Image& a, const zx::Image& b, int x, int y)
+    {
+        zx::Color p = a.pixel(x, y), q = b.pixel(x, y);
+        return std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b);
+    }
+
+    // The frame with the icons of one parity of sector hidden or shown; the
+    // other parity's icons stay hidden, so every changed pixel belongs to a
+    // sector whose neighbours show nothing.
+    zx::ImagePtr renderIcons(CClock& dial, int parity, bool shown)
+    {
+        for (int i = 0; i < 24; ++i) {
+            CSector* sector = dial.getSectorByIndex(i);
+            bool mine = (i % 12) % 2 == parity;
+            sector->m_pImageView()->setHidden(!(mine && shown));
+        }
+        return m_host.renderFrame();
+    }
+
+    std::shared_ptr<zx::Window> m_window;
+    zx::OffscreenHost m_host;
+};
+
+double angleOf(zx::Point p, zx::Point c)
+{
+    double degrees = std::atan2(p.x - c.x, c.y - p.y) * 180 / std::numbers::pi;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+double angleBetween(double a, double b)
+{
+    double d = std::fmod(std::fabs(a - b), 360);
+    return d > 180 ? 360 - d : d;
+}
+
+TEST_F(ClockLookTest, IconsStayInTheirSectorsOffTheRingAndClearOfTheLabelsOnEveryDevice)
+{
+    setNow(at(13, 40));
+    for (const char* name : kProfiles) {
+        SCOPED_TRACE(name);
+        useProfile(name);
+        auto clock = open();
+        writePNG(std::string(name) + ".png");
+        CClock& dial = *clock->clock();
+        zx::Point c = dial.m_pntCenter();
+        double ring = dial.m_iBorder();
+        double bezel = dial.m_iIcon() + clockCtrl::scaleX(2);
+        for (int parity = 0; parity < 2; ++parity) {
+            auto with = renderIcons(dial, parity, true);
+            auto without = renderIcons(dial, parity, false);
+            double scale = with->scale();
+            int iconPixels = 0, outside = 0, onLabels = 0;
+            // The value labels' measured texts, in points.
+            std::vector<zx::Rect> labels;
+            for (int i = 0; i < 24; ++i) {
+                CSector* sector = dial.getSectorByIndex(i);
+                if (sector->m_blHidden())
+                    continue;
+                auto& label = *sector->m_pTempLabel();
+                zx::TextLayout text(label.text(), label.font().withSize(label.displayedFontSize()));
+                zx::Size size = text.size();
+                zx::Rect frame = label.frame();
+                labels.push_back({ frame.origin.x + (frame.size.width - size.width) / 2,
+                    frame.origin.y + (frame.size.height - size.height) / 2, size.width, size.height });
+            }
+            for (int y = 0; y < with->pixelHeight(); ++y) {
+                for (int x = 0; x < with->pixelWidth(); ++x) {
+                    double change = difference(*with, *without, x, y);
+                    if (change < 0.15)
+                        continue;
+                    ++iconPixels;
+                    zx::Point p { (x + 0.5) / scale, (y + 0.5) / scale };
+                    double radius = std::hypot(p.x - c.x, p.y - c.y);
+                    double angle = angleOf(p, c);
+                    int nearest = static_cast<int>(std::lround(angle / 30)) % 12;
+                    bool inSector = nearest % 2 == parity && angleBetween(angle, nearest * 30.0) <= 15;
+                    if (radius < ring || radius > bezel || !inSector)
+                        ++outside;
+                    if (change < 0.6)
+                        continue;
+                    for (const auto& label : labels) {
+                        if (label.contains(p))
+                            ++onLabels;
+                    }
+                }
+            }
+            EXPECT_GT(iconPixels, 200) << parity;
+            EXPECT_EQ(outside, 0) << parity;
+            EXPECT_EQ(onLabels, 0) << parity;
+        }
+        close();
+    }
+}
+
+// The emitter layers under a view, depth first.
+void collectEmitters(zx::Layer& layer, std::vector<zx::EmitterLayer*>& found)
+{
+    if (auto* emitter = dynamic_cast<zx::EmitterLayer*>(&layer))
+        found.push_back(emitter);
+    for (const auto& sublayer : layer.sublayers())
+        collectEmitters(*sublayer, found);
+}
+
+TEST_F(ClockLookTest, SnowAndRainFallInsideTheirIcons)
+{
+    setNow(at(13, 40));
+    useProfile("phone-4.7");
+    auto clock = open();
+    CClock& dial = *clock->clock();
+    int tried = 0;
+    for (int i = 0; i < 24; ++i) {
+        CSector* sector = dial.getSectorByIndex(i);
+        int code = sector->getIcon();
+        if (sector->m_blHidden() || (code != 12 && code != 16))
+            continue;
+        SCOPED_TRACE(code);
+        ++tried;
+        UIAnimatedImage& icon = *sector->animatedIcon();
+        std::vector<zx::EmitterLayer*> emitters;
+        collectEmitters(icon.layer(), emitters);
+        ASSERT_FALSE(emitters.empty());
+        zx::Rect window = icon.bounds();
+        for (auto* emitter : emitters) {
+            double t0 = emitter->localTime();
+            auto meanY = [&](double t, int& count, int& escaped) {
+                double sum = 0;
+                count = escaped = 0;
+                for (const auto& particle : emitter->particlesAt(t)) {
+                    zx::Point p = emitter->convertPointToLayer(particle.position, &icon.layer());
+                    if (!window.contains(p))
+                        ++escaped;
+                    sum += p.y;
+                    ++count;
+                }
+                return count ? sum / count : 0;
+            };
+            int count0 = 0, escaped0 = 0, count1 = 0, escaped1 = 0;
+            double y0 = meanY(t0, count0, escaped0);
+            double y1 = meanY(t0 + 0.5, count1, escaped1);
+            EXPECT_GT(count0, 0);
+            EXPECT_GT(count1, 0);
+            EXPECT_GT(y1, y0);
+            EXPECT_EQ(escaped0, 0);
+            EXPECT_EQ(escaped1, 0);
+        }
+    }
+    EXPECT_GE(tried, 2);
+    close();
+}
+
+struct LanguageCase {
+    const char* code;
+    const char* pm;
+};
+
+TEST_F(ClockLookTest, TextsFollowTheChosenLanguage)
+{
+    const LanguageCase cases[] = {
+        { "ru", "ПП" },
+        { "ar", "م" },
+        { "ja", "午後" },
+    };
+    setNow(at(14, 17));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.code);
+        std::string code = row.code;
+        CTessalyLanguage::setLanguageChoiceProvider([code] { return code; });
+        CTessalyLanguage::resetCache();
+        auto lang = CTessalyLanguage::sharedLanguage();
+        std::string caption = clockCtrl::modeCaption(0, 0);
+        EXPECT_EQ(caption, lang->translateFrom("Outdoor temperature"));
+        EXPECT_NE(caption, "Outdoor temperature");
+        cfgService::sharedCfgService()->setClockTimeFormat(1);
+        auto clock = open();
+        std::string time = clock->timeText()->text();
+        EXPECT_NE(time.find(row.pm), std::string::npos) << time;
+        std::string date = clock->dateText()->text();
+        EXPECT_EQ(date.find("Jun"), std::string::npos) << date;
+        EXPECT_NE(date.find("15"), std::string::npos) << date;
+        writePNG(zx::format("clock-%@.png", code));
+        close();
+        settle(clock);
+    }
+    CTessalyLanguage::setLanguageChoiceProvider({});
+}
+
+TEST_F(ClockLookTest, TwentyFourHourSettingShowsTwentyFourHourTime)
+{
+    setNow(at(14, 17));
+    cfgService::sharedCfgService()->setClockTimeFormat(2);
+    auto clock = open();
+    EXPECT_EQ(clock->timeText()->text(), "14:17");
+    close();
+    settle(clock);
+}
+
+TEST_F(ClockLookTest, ModePopoverIsOpaque)
+{
+    clockModeList list(2, 0);
+    list.loadViewIfNeeded();
+    ASSERT_TRUE(list.view()->backgroundColor().has_value());
+    EXPECT_DOUBLE_EQ(list.view()->backgroundColor()->a, 1.0);
+}
+
+} // namespace

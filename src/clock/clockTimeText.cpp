@@ -1,0 +1,90 @@
+#include "clock/clockTimeText.h"
+
+#include "i18n/CTessalyLanguage.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
+#include "platform/base/Utf8.h"
+
+#include <cctype>
+
+namespace {
+
+std::string translate(const std::string& text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+// The first three letters of a month name written in a script that shortens
+// its month names so (Latin, Greek, Cyrillic); other scripts keep the name.
+std::string shortMonth(const std::string& name)
+{
+    std::string_view rest = name;
+    std::string cut;
+    for (int i = 0; i < 3 && !rest.empty(); ++i) {
+        char32_t character = 0;
+        size_t length = zx::utf8DecodeFirst(rest, character);
+        if (length == 0)
+            break;
+        if (character >= 0x530)
+            return name;
+        cut.append(rest.substr(0, length));
+        rest.remove_prefix(length);
+    }
+    return cut;
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Latin AM/PM marks read in lower case on the dial ("2:17 pm").
+std::string lowerAscii(std::string text)
+{
+    for (auto& c : text) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+} // namespace
+
+zx::Locale clockTimeText::translatedLocale()
+{
+    zx::CalendarSymbols symbols = zx::CalendarSymbols::english();
+    for (size_t i = 0; i < symbols.months.size(); ++i) {
+        symbols.months[i] = translate(symbols.months[i]);
+        symbols.shortMonths[i] = shortMonth(symbols.months[i]);
+    }
+    symbols.am = translate(symbols.am);
+    symbols.pm = translate(symbols.pm);
+    return zx::Locale::current().withSymbols(std::move(symbols));
+}
+
+std::string clockTimeText::timeText(zx::Date date, int timeFormat)
+{
+    zx::DateFormatter formatter;
+    formatter.setLocale(translatedLocale());
+    if (timeFormat == 2) {
+        formatter.setDateFormat("HH:mm");
+    } else if (timeFormat == 1) {
+        formatter.setDateFormat("h:mm a");
+    } else {
+        formatter.setDateStyle(zx::DateFormatter::Style::None);
+        formatter.setTimeStyle(zx::DateFormatter::Style::Short);
+    }
+    return lowerAscii(formatter.stringFromDate(date));
+}
+
+std::string clockTimeText::dateText(zx::Date date)
+{
+    auto parts = zx::Calendar::current().components(date);
+    std::string month = translate(zx::CalendarSymbols::english().months[(parts.month + 11) % 12]);
+    // East Asian month names are numbers with a month sign ("6月"): the day follows them.
+    if (endsWith(month, "\xE6\x9C\x88"))
+        return zx::format("%@%d\xE6\x97\xA5", month, parts.day);
+    return zx::format("%d %@", parts.day, shortMonth(month));
+}
