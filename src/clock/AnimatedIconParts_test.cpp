@@ -230,8 +230,8 @@ TEST_F(AnimatedIconPartsTest, RainAndSnowFallAtTheirBirthRates)
     const auto& drops = rain->snowLayer()->emitterCells();
     ASSERT_EQ(drops.size(), 3u);
     // Speeds follow the icon's height, so drops cross a small icon as fast as a big one.
-    EXPECT_DOUBLE_EQ(drops[0]->velocity, 1.35 * kIconFrame.size.height);
-    EXPECT_DOUBLE_EQ(drops[2]->velocity, 2.25 * kIconFrame.size.height);
+    EXPECT_DOUBLE_EQ(drops[0]->velocity, 0.8 * kIconFrame.size.height);
+    EXPECT_DOUBLE_EQ(drops[2]->velocity, 1.3 * kIconFrame.size.height);
     EXPECT_DOUBLE_EQ(drops[2]->velocityRange, drops[2]->velocity / 5);
     EXPECT_DOUBLE_EQ(drops[1]->color.a, 0.4);
     EXPECT_DOUBLE_EQ(rain->snowLayer()->emitterSize().width, kIconFrame.size.width * 0.6);

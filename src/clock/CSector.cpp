@@ -180,7 +180,8 @@ void CSector::createViews(zx::View* host, int k)
         m_pSectorLabel_ = zx::Label::create({ m_x - s(10), m_y - s(10), s(20), s(20) });
         m_pSectorLabel_->setUserInteractionEnabled(false);
         m_pSectorLabel_->setTextAlignment(zx::TextAlignment::Center);
-        m_pSectorLabel_->setFont(zx::Font::systemFont(9));
+        // The hour numerals grow with a pad's larger face.
+        m_pSectorLabel_->setFont(zx::Font::systemFont(cfgService::isIPad() ? 7 * s(1) : 9));
         m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
         m_pSectorLabel_->setMinimumScaleFactor(0.3);
         m_pSectorLabel_->setLineBreakMode(zx::LineBreakMode::Clip);

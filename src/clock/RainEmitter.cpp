@@ -57,7 +57,7 @@ std::shared_ptr<zx::EmitterCell> RainEmitter::makeRainCellWithParticle(const cha
     cell->color = zx::Color { 1, 1, 1, alpha };
     cell->birthRate = fullRainRate();
     // Speeds in icon heights a second; fitToBounds turns them into points.
-    cell->velocity = type == 100 ? 1.35 : type == 50 ? 1.8 : 2.25;
+    cell->velocity = type == 100 ? 0.8 : type == 50 ? 1.05 : 1.3;
     cell->emissionRange = 0;
     cell->emissionLongitude = kFallDirection;
     cell->scale = 1.0;

@@ -29,7 +29,7 @@ public:
 
     static constexpr uint32_t kSeed = 721963909;
     // Where the drops leave, as a share of the icon's height from its top.
-    static constexpr double kReleaseHeight = 0.5;
+    static constexpr double kReleaseHeight = 0.35;
 
 protected:
     void layoutSubviews() override;

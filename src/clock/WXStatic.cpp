@@ -1,5 +1,7 @@
 #include "clock/WXStatic.h"
 
+#include "clock/AnimatedIconSupport.h"
+
 #include "feeds/iconService.h"
 #include "feeds/images/iconImages.h"
 #include "settings/cfgService.h"
@@ -38,7 +40,10 @@ void WXStatic::setupLayout()
 void WXStatic::startAnimation(bool start, const sIconCode& iconCode)
 {
     m_pCode = iconCode;
-    m_pImage->setImage(start ? iconImages::imageByCode(iconCode.m_iIconCode, 4) : nullptr);
+    // A small composition (a clock sector's) shows the dial's own picture set,
+    // which every device has; big ones show the large pictures.
+    bool small = bounds().size.width < animatedIconSupport::kBigCompositionWidth;
+    m_pImage->setImage(start ? iconImages::imageByCode(iconCode.m_iIconCode, small ? 3 : 4) : nullptr);
 }
 
 void WXStatic::setScale(float scale)

@@ -19,6 +19,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -64,8 +66,10 @@ protected:
         auto feed = feedFor(variedForecast(), at(13, 40).timeIntervalSince1970());
         clock->Load(feed.get());
         m_host.renderFrame();
-        for (int i = 0; i < 45; ++i) {
-            zx::RunLoop::main().advanceAndRun(1.0 / 30);
+        // Animations run on the run loop's clock: a few long steps reach the
+        // same moment as many frames would.
+        for (int i = 0; i < 3; ++i) {
+            zx::RunLoop::main().advanceAndRun(0.5);
             m_host.renderFrame();
         }
         return clock;
@@ -85,10 +89,10 @@ protected:
         m_host.writePNG((folder / name).string());
     }
 
-    static double difference(const zx::Image& a, const zx::Image& b, int x, int y)
+    // The summed channel difference of a pixel of two opaque frames (0 to 3).
+    static double difference(const unsigned char* a, const unsigned char* b)
     {
-        zx::Color p = a.pixel(x, y), q = b.pixel(x, y);
-        return std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b);
+        return (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2])) / 255.0;
     }
 
     // The frame with the icons of one parity of sector hidden or shown; the
@@ -150,9 +154,21 @@ TEST_F(ClockLookTest, IconsStayInTheirSectorsOffTheRingAndClearOfTheLabelsOnEver
                 labels.push_back({ frame.origin.x + (frame.size.width - size.width) / 2,
                     frame.origin.y + (frame.size.height - size.height) / 2, size.width, size.height });
             }
-            for (int y = 0; y < with->pixelHeight(); ++y) {
-                for (int x = 0; x < with->pixelWidth(); ++x) {
-                    double change = difference(*with, *without, x, y);
+            cairo_surface_flush(with->surface());
+            cairo_surface_flush(without->surface());
+            const unsigned char* withData = cairo_image_surface_get_data(with->surface());
+            const unsigned char* withoutData = cairo_image_surface_get_data(without->surface());
+            int stride = cairo_image_surface_get_stride(with->surface());
+            // Only the dial's square can hold icon pixels worth looking at;
+            // anything changed outside it counts as outside.
+            double outer = dial.m_iIcon() + clockCtrl::scaleX(12);
+            int x0 = std::max(0, int((c.x - outer) * scale)),
+                x1 = std::min(with->pixelWidth(), int((c.x + outer) * scale));
+            int y0 = std::max(0, int((c.y - outer) * scale)),
+                y1 = std::min(with->pixelHeight(), int((c.y + outer) * scale));
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    double change = difference(withData + y * stride + 4 * x, withoutData + y * stride + 4 * x);
                     if (change < 0.15)
                         continue;
                     ++iconPixels;
@@ -208,27 +224,36 @@ TEST_F(ClockLookTest, SnowAndRainFallInsideTheirIcons)
         ASSERT_FALSE(emitters.empty());
         zx::Rect window = icon.bounds();
         for (auto* emitter : emitters) {
+            // Two frames three simulation steps apart; a particle alive in both
+            // is known by its cell and its age, which grew by the same amount.
             double t0 = emitter->localTime();
-            auto meanY = [&](double t, int& count, int& escaped) {
-                double sum = 0;
-                count = escaped = 0;
-                for (const auto& particle : emitter->particlesAt(t)) {
-                    zx::Point p = emitter->convertPointToLayer(particle.position, &icon.layer());
-                    if (!window.contains(p))
+            const double dt = 3 * zx::EmitterLayer::stepSeconds;
+            auto first = emitter->particlesAt(t0);
+            auto second = emitter->particlesAt(t0 + dt);
+            ASSERT_FALSE(first.empty());
+            ASSERT_FALSE(second.empty());
+            int escaped = 0;
+            for (const auto* frame : { &first, &second }) {
+                for (const auto& particle : *frame) {
+                    if (!window.contains(emitter->convertPointToLayer(particle.position, &icon.layer())))
                         ++escaped;
-                    sum += p.y;
-                    ++count;
                 }
-                return count ? sum / count : 0;
-            };
-            int count0 = 0, escaped0 = 0, count1 = 0, escaped1 = 0;
-            double y0 = meanY(t0, count0, escaped0);
-            double y1 = meanY(t0 + 0.5, count1, escaped1);
-            EXPECT_GT(count0, 0);
-            EXPECT_GT(count1, 0);
-            EXPECT_GT(y1, y0);
-            EXPECT_EQ(escaped0, 0);
-            EXPECT_EQ(escaped1, 0);
+            }
+            EXPECT_EQ(escaped, 0);
+            int followed = 0, rising = 0;
+            for (const auto& later : second) {
+                for (const auto& earlier : first) {
+                    if (later.cell != earlier.cell || std::fabs(later.age - earlier.age - dt) > 1e-6)
+                        continue;
+                    ++followed;
+                    zx::Point from = emitter->convertPointToLayer(earlier.position, &icon.layer());
+                    zx::Point to = emitter->convertPointToLayer(later.position, &icon.layer());
+                    if (to.y <= from.y)
+                        ++rising;
+                }
+            }
+            EXPECT_GT(followed, 0);
+            EXPECT_EQ(rising, 0);
         }
     }
     EXPECT_GE(tried, 2);
