@@ -20,6 +20,7 @@
 
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/ImageAssets.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -250,8 +251,9 @@ public:
         Rect b = root->bounds();
         root->addSubview(caption("Cross-fading image (with a drop shadow)", Rect(16, 40, b.width() - 32, 20)));
         // The shadow is drawn at the view's own frame origin, so the view sits at the origin of a holder.
-        auto holder = View::create(Rect(b.width() / 2 - 60, 70, 120, 120));
-        m_image = TransitionImageView::create(Rect(0, 0, 120, 120));
+        // The weather pictures are 4:3.
+        auto holder = View::create(Rect(b.width() / 2 - 60, 70, 120, 90));
+        m_image = TransitionImageView::create(Rect(0, 0, 120, 90));
         m_image->setTransitionTime(2.0);
         holder->addSubview(m_image);
         root->addSubview(holder);
@@ -306,10 +308,20 @@ public:
     }
 
 private:
+    // The picture drawn afresh at the view's size and the screen's scale, in
+    // its own proportions, so that it is neither blurred nor stretched.
     static ImagePtr icon(const char* name)
     {
-        auto image = Image::named(name);
-        return image ? image->scaledTo(Size(100, 100)) : nullptr;
+        auto found = ImageAssets::shared().resolve(name);
+        if (!found || found->path.size() < 4 || found->path.compare(found->path.size() - 4, 4, ".svg") != 0) {
+            auto image = Image::named(name);
+            return image ? image->scaledTo(Size(120, 120 * image->size().height / image->size().width)) : nullptr;
+        }
+        auto probe = Image::loadSVG(found->path);
+        if (!probe)
+            return nullptr;
+        Size size(120, 120 * probe->size().height / probe->size().width);
+        return Image::loadSVG(found->path, size, Screen::mainScreen().scale());
     }
     void fadeToNext()
     {

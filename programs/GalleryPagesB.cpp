@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 
@@ -145,6 +146,11 @@ public:
             label->setOutlineSize(i == 2 ? 4 : 2);
             if (i == 2)
                 label->setOutlineColor(Color::fromHex(0x7a2d00));
+            // White on the near-white band reads only by a dark outline.
+            if (i == 0) {
+                label->setOutlineSize(4);
+                label->setOutlineColor(Color::fromHex(0x1d2733));
+            }
             root->addSubview(label);
         }
         // The options the map uncovers when it curls up.
@@ -155,6 +161,10 @@ public:
         m_page = View::create(Rect(0, 190, b.width(), b.height() - 190));
         m_page->setBackgroundColor(Color::fromHex(0x3c9a5f));
         m_status = caption("Tap the page to curl it up; tap again to lay it down.", Rect(20, 20, b.width() - 40, 60));
+        // A dark backing keeps the text legible over the curl's pale underside.
+        m_status->setBackgroundColor(Color(0, 0, 0, 0.6));
+        m_status->setTextAlignment(TextAlignment::Center);
+        m_status->setNumberOfLines(2);
         m_page->addSubview(m_status);
         root->addSubview(m_page);
         auto tap = Button::create(ButtonType::Custom, Rect(0, 190, b.width(), 200));
@@ -251,7 +261,9 @@ public:
         shadowed->setBackgroundColor(Color::fromHex(0xe7a33e));
         cfgScreen::roundedLayer(&shadowed->layer(), 10, true);
         root->addSubview(shadowed);
-        y += 100;
+        // The capture and its caption sit below the middle of the screen,
+        // where the saved-to-photos notice shows.
+        y = std::max(y + 100, b.height() / 2 + 50);
         m_capture = ImageView::create(Rect(12, y, 120, 120));
         m_capture->setContentMode(ViewContentMode::ScaleAspectFit);
         m_capture->setBackgroundColor(Color::black());

@@ -1,6 +1,7 @@
 // Pages of the shared controls. The first ("overview") shows a blurred panel
-// over colour bands, page dots, badges, an arc label, an open popover and the
-// alert dialog; the others show one control each. In a window, the arrows at
+// over colour bands, page dots, badges, an arc label and an open popover, side
+// by side (the alert dialog has a page of its own); the others show one
+// control each. In a window, the arrows at
 // the bottom turn the pages. Options:
 //   --page <name>        start at (or, headless, write) that page
 //   --png <file>         write the page as a PNG instead of opening a window
@@ -13,7 +14,6 @@
 #include "GalleryPagesB.h"
 #include "controls/BTBlurredView.h"
 #include "controls/KVPopoverController.h"
-#include "controls/PaneAlertView.h"
 #include "controls/PipBadge.h"
 #include "controls/UIRadialLabel.h"
 #include "controls/customPageControl.h"
@@ -84,7 +84,8 @@ public:
         small->setFrame(Rect(Point(120, 244), small->frame().size));
         root->addSubview(small);
 
-        auto arc = std::make_shared<UIRadialLabel>(Rect(b.width() / 2 - 110, 270, 220, 220));
+        // The arc label stands below the popover, clear of the other controls.
+        auto arc = std::make_shared<UIRadialLabel>(Rect(b.width() / 2 - 110, 430, 220, 220));
         arc->setFont(Font("Helvetica", 16));
         arc->setRadius(90);
         arc->setStartAngle(std::numbers::pi / 2);
@@ -101,21 +102,10 @@ public:
         m_popover = std::make_unique<KVPopoverController>(std::make_shared<PopoverContent>());
         m_popover->setContainerViewProperties(KVPopoverController::improvedContainerViewProperties());
         m_popover->presentPopoverFromRect(m_anchor, view(), KVPopoverArrowDirectionAny, false);
-        m_dialog
-            = std::make_shared<PaneAlertView>("Thank You", "A dialog of our own, on a blurred background.", nullptr);
-        m_dialog->setButtonStyle(1);
-        m_dialog->addButtonWithTitle("No, Thanks");
-        m_dialog->addButtonWithTitle("Rate now!");
-        m_dialog->setButtonLayout(1);
-        m_dialog->setCancelButtonIndex(0);
-        m_dialog->show();
     }
 
     void viewDidDisappear(bool) override
     {
-        // The dialog lives in a window of its own; it leaves with its page.
-        if (m_dialog && m_dialog->isVisible())
-            m_dialog->dismissWithClickedButtonIndex(-1, false);
         if (m_popover)
             m_popover->dismissPopoverAnimated(false);
     }
@@ -126,7 +116,6 @@ private:
     std::shared_ptr<BTBlurredView> m_panel;
     std::shared_ptr<customPageControl> m_dots;
     std::unique_ptr<KVPopoverController> m_popover;
-    std::shared_ptr<PaneAlertView> m_dialog;
     Rect m_anchor;
 };
 

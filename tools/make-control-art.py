@@ -15,11 +15,11 @@ def write(name, width, height, body):
 
 
 def sound_play_button():
-    # A translucent white pill with a play triangle and three sound waves: the
-    # picker lists sit on a dark blurred background.
+    # A dark pill with a white rim, a play triangle and three sound waves: it
+    # reads on the list's dark rows and on the light grey of the chosen row.
     w, h = 65, 25
     body = [f'<rect x="0.75" y="0.75" width="{w - 1.5}" height="{h - 1.5}" rx="{(h - 1.5) / 2}" '
-            'fill="#ffffff" fill-opacity="0.18" stroke="#ffffff" stroke-opacity="0.85" stroke-width="1.5"/>',
+            'fill="#2c3a4a" fill-opacity="0.92" stroke="#ffffff" stroke-opacity="0.85" stroke-width="1.5"/>',
             '<polygon points="20,7 20,18 29,12.5" fill="#ffffff"/>']
     # Three short arcs about a point just right of the triangle, opening to the right.
     cx, cy = 31.0, 12.5

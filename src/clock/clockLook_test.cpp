@@ -314,4 +314,36 @@ TEST_F(ClockLookTest, ModePopoverIsOpaque)
     EXPECT_DOUBLE_EQ(list.view()->backgroundColor()->a, 1.0);
 }
 
+TEST_F(ClockLookTest, WhiteSchemeHasItsOwnFaceHandsAndDarkValues)
+{
+    cfgService::sharedCfgService()->setColorScheme(1);
+    setNow(at(13, 40));
+    auto clock = open();
+    writePNG("clock-white.png");
+    CClock& dial = *clock->clock();
+    // The sectors are pale (looked at beside the 9 o'clock icon, away from
+    // its label), the values dark on them.
+    zx::Point c = dial.m_pntCenter();
+    double r = dial.m_iBorder() + clockCtrl::scaleX(8);
+    double a = 283 * std::numbers::pi / 180;
+    auto frame = m_host.renderFrame();
+    zx::Color sky
+        = frame->pixel(int((c.x + r * std::sin(a)) * frame->scale()), int((c.y - r * std::cos(a)) * frame->scale()));
+    EXPECT_GT(sky.r + sky.g + sky.b, 2.0);
+    for (int i = 0; i < 24; ++i) {
+        CSector* sector = dial.getSectorByIndex(i);
+        if (sector->m_blHidden())
+            continue;
+        zx::Color value = sector->m_pTempLabel()->textColor();
+        EXPECT_LT(value.r + value.g + value.b, 0.8) << i;
+    }
+    // The hands are dark on the white centre.
+    zx::Color hand = clock->hourHand()->image()->pixel(
+        clock->hourHand()->image()->pixelWidth() / 2, clock->hourHand()->image()->pixelHeight() / 2);
+    EXPECT_LT(hand.r + hand.g + hand.b, 1.0);
+    close();
+    settle(clock);
+    cfgService::sharedCfgService()->setColorScheme(0);
+}
+
 } // namespace
