@@ -160,13 +160,14 @@ public:
         root->addSubview(options);
         m_page = View::create(Rect(0, 190, b.width(), b.height() - 190));
         m_page->setBackgroundColor(Color::fromHex(0x3c9a5f));
-        m_status = caption("Tap the page to curl it up; tap again to lay it down.", Rect(20, 20, b.width() - 40, 60));
-        // A dark backing keeps the text legible over the curl's pale underside.
+        root->addSubview(m_page);
+        // Above the page, so the curl's pale underside never covers the text,
+        // on a dark backing that keeps it legible over the curl.
+        m_status = caption("Tap the page to curl it up; tap again to lay it down.", Rect(20, 210, b.width() - 40, 60));
         m_status->setBackgroundColor(Color(0, 0, 0, 0.6));
         m_status->setTextAlignment(TextAlignment::Center);
         m_status->setNumberOfLines(2);
-        m_page->addSubview(m_status);
-        root->addSubview(m_page);
+        root->addSubview(m_status);
         auto tap = Button::create(ButtonType::Custom, Rect(0, 190, b.width(), 200));
         tap->addAction([this](Control&, ControlEvents) { toggle(); }, ControlEventTouchUpInside);
         root->addSubview(tap);

@@ -81,7 +81,7 @@ public:
         badge->setFrame(Rect(Point(40, 240), badge->frame().size));
         root->addSubview(badge);
         auto small = std::make_shared<PipBadge>("7", Color::black(), Color::white(), false, Color::white(), 1.0, false);
-        small->setFrame(Rect(Point(120, 244), small->frame().size));
+        small->setFrame(Rect(Point(44, 290), small->frame().size));
         root->addSubview(small);
 
         // The arc label stands below the popover, clear of the other controls.
