@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -124,11 +125,14 @@ double angleBetween(double a, double b)
     return d > 180 ? 360 - d : d;
 }
 
-TEST_F(ClockLookTest, IconsStayInTheirSectorsOffTheRingAndClearOfTheLabelsOnEveryDevice)
+// One test per device profile, so that each stays short.
+class ClockLookDeviceTest : public ClockLookTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(ClockLookDeviceTest, IconsStayInTheirSectorsOffTheRingAndClearOfTheLabels)
 {
     setNow(at(13, 40));
-    for (const char* name : kProfiles) {
-        SCOPED_TRACE(name);
+    {
+        const char* name = GetParam();
         useProfile(name);
         auto clock = open();
         writePNG(std::string(name) + ".png");
@@ -194,6 +198,18 @@ TEST_F(ClockLookTest, IconsStayInTheirSectorsOffTheRingAndClearOfTheLabelsOnEver
         close();
     }
 }
+
+std::string profileTestName(const ::testing::TestParamInfo<const char*>& info)
+{
+    std::string name = info.param;
+    for (auto& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ClockLookDeviceTest, ::testing::ValuesIn(kProfiles), profileTestName);
 
 // The emitter layers under a view, depth first.
 void collectEmitters(zx::Layer& layer, std::vector<zx::EmitterLayer*>& found)
