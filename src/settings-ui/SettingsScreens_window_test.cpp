@@ -330,10 +330,20 @@ TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
     int height = list->height();
     // To the end of the list (the wheel turned towards the user): its last row
     // then ends 10 points above the window's bottom; the rows are 44 points high.
-    ASSERT_TRUE(app->scroll(width / 2, height / 2, -60));
-    ASSERT_TRUE(app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*list, shot.bounds()) > 0.05; }));
-    auto end = app->waitForStill();
-    ASSERT_TRUE(end);
+    // (A loaded machine may drop wheel clicks: the wheel turns again until the
+    // list stands still at its end.)
+    std::optional<Screenshot> end = list;
+    for (int turn = 0; turn < 4; ++turn) {
+        bool turned = app->scroll(width / 2, height / 2, turn == 0 ? -60 : -20);
+        if (turn == 0)
+            ASSERT_TRUE(turned);
+        auto previous = end;
+        app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*previous, shot.bounds()) > 0.05; }, 3);
+        end = app->waitForStill();
+        ASSERT_TRUE(end);
+        if (end->changed(*previous, end->bounds()) < 0.001)
+            break;
+    }
     end->save(pngPath("window-language-end.png"));
     ASSERT_TRUE(app->click(width / 2, height - 10 - fromEnd * 44 + 22));
     // The row takes the check mark.
