@@ -115,17 +115,11 @@ std::optional<PixelRect> lightBlock(const Screenshot& before, const Screenshot& 
     return PixelRect { horizontal->first, vertical->first, horizontal->second - horizontal->first + 1, band };
 }
 
+// What changed between two moments, with the tolerance these checks were
+// tuned with.
 double changedFraction(const Screenshot& before, const Screenshot& after, PixelRect rect)
 {
-    int changed = 0, total = 0;
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
-            ++total;
-            if (!before.pixel(x, y).near(after.pixel(x, y), 40))
-                ++changed;
-        }
-    }
-    return total ? double(changed) / total : 0;
+    return after.changed(before, rect, 40);
 }
 
 // Turns the day and night themes off in every settings file of the
@@ -334,9 +328,10 @@ TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
     // list stands still at its end.)
     std::optional<Screenshot> end = list;
     for (int turn = 0; turn < 4; ++turn) {
-        bool turned = app->scroll(width / 2, height / 2, turn == 0 ? -60 : -20);
-        if (turn == 0)
-            ASSERT_TRUE(turned);
+        bool scrolled = app->scroll(width / 2, height / 2, turn == 0 ? -60 : -20);
+        if (turn == 0) {
+            ASSERT_TRUE(scrolled);
+        }
         auto previous = end;
         app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*previous, shot.bounds()) > 0.05; }, 3);
         end = app->waitForStill();
