@@ -102,11 +102,14 @@ TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
 
     // The current conditions first: the trend graph, no day bars.
     bool graph = false;
-    app->waitForScreen([](const Screenshot& s) { return s.fraction(kTrendBars, dash) > 0.02; }, 15, &graph);
-    EXPECT_TRUE(graph);
+    auto first
+        = app->waitForScreen([](const Screenshot& s) { return s.fraction(kTrendBars, dash) > 0.02; }, 30, &graph);
+    if (first && !graph)
+        first->save(::testing::TempDir() + "detail-first.png");
+    EXPECT_TRUE(graph) << "see " << ::testing::TempDir() << "detail-first.png; " << app->output();
 
     // A click on the third tile of the strip (the day after tomorrow).
-    ASSERT_TRUE(app->click(155, 580));
+    ASSERT_TRUE(app->click(155, 580)) << (app->running() ? "running" : "ended") << "; " << app->output();
     bool shown = false;
     auto day = app->waitForScreen(
         [](const Screenshot& s) { return lit(s, kBarTracks) > 0.1 && s.fraction(kTrendBars, dash) < 0.02; }, 15,

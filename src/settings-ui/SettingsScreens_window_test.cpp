@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <vector>
 
 using namespace zx;
@@ -322,25 +323,21 @@ TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
     ASSERT_TRUE(list);
     int width = list->width();
     int height = list->height();
-    // To the end of the list (the wheel turned towards the user): its last row
-    // then ends 10 points above the window's bottom; the rows are 44 points high.
-    // (A loaded machine may drop wheel clicks: the wheel turns again until the
-    // list stands still at its end.)
-    std::optional<Screenshot> end = list;
-    for (int turn = 0; turn < 4; ++turn) {
-        bool scrolled = app->scroll(width / 2, height / 2, turn == 0 ? -60 : -20);
-        if (turn == 0) {
-            ASSERT_TRUE(scrolled);
-        }
-        auto previous = end;
-        app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*previous, shot.bounds()) > 0.05; }, 3);
-        end = app->waitForStill();
-        ASSERT_TRUE(end);
-        if (end->changed(*previous, end->bounds()) < 0.001)
-            break;
-    }
+    // To the end of the list: the wheel turned towards the user, more notches
+    // than the list has rows.
+    ASSERT_TRUE(app->scroll(width / 2, height / 2, -60));
+    auto end = app->waitForStill();
+    ASSERT_TRUE(end);
     end->save(pngPath("window-language-end.png"));
-    ASSERT_TRUE(app->click(width / 2, height - 10 - fromEnd * 44 + 22));
+    // The rows are 44 points high on white; the last one ends where the white
+    // ends, above the window's bottom when the list rests at its end.
+    auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+    int bottom = height - 1;
+    while (bottom > height / 2 && !white(end->pixel(width / 2, bottom)))
+        --bottom;
+    ASSERT_GT(bottom, height / 2) << "see " << pngPath("window-language-end.png");
+    ASSERT_LT(bottom, height - 2) << "the list rests at its end: see " << pngPath("window-language-end.png");
+    ASSERT_TRUE(app->click(width / 2, bottom + 1 - fromEnd * 44 + 22));
     // The row takes the check mark.
     ASSERT_TRUE(app->waitForScreen([&](const Screenshot& shot) { return shot.changed(*end, shot.bounds()) > 0; }));
     ASSERT_TRUE(app->waitForStill());
@@ -364,8 +361,7 @@ TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
     std::string saved = harness.readSettings();
-    EXPECT_NE(saved.find("<key>lang</key>"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<string>ru</string>"), std::string::npos) << saved;
+    EXPECT_TRUE(std::regex_search(saved, std::regex(R"(<key>lang</key>\s*<string>ru</string>)"))) << saved;
 }
 
 } // namespace

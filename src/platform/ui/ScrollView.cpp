@@ -17,6 +17,7 @@ namespace {
     constexpr double indicatorMargin = 3;
     constexpr double minimumGlideSpeed = 60; // points per second
     constexpr double pageFlickSpeed = 250;
+    constexpr double wheelStep = 40; // points a notch
 
     double easeOut(double t)
     {
@@ -185,6 +186,34 @@ void ScrollView::setBounds(const Rect& b)
 void ScrollView::applyOffset(Point offset)
 {
     setBounds(Rect(offset, bounds().size));
+}
+
+// The wheel --------------------------------------------------------------------
+
+bool ScrollView::wheelTurned(Point, double notchesX, double notchesY)
+{
+    if (!m_scrollEnabled || m_pagingEnabled || m_dragging)
+        return false;
+    bool vertical = notchesY != 0 && canScrollVertically();
+    bool horizontal = notchesX != 0 && canScrollHorizontally();
+    if (!vertical && !horizontal)
+        return false;
+    auto keep = shared_from_this();
+    stopMotion(false);
+    Point offset = contentOffset();
+    if (vertical)
+        offset.y -= notchesY * wheelStep;
+    if (horizontal)
+        offset.x += notchesX * wheelStep;
+    // A notch is a short drag that ends without gliding: delegates that snap
+    // the content when a drag ends see it as one.
+    m_dragging = true;
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(*this);
+    showIndicators();
+    applyOffset(clampedOffset(offset));
+    endDrag(Point());
+    return true;
 }
 
 // Dragging ---------------------------------------------------------------------

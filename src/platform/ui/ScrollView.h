@@ -88,6 +88,9 @@ public:
 
     void setFrame(const Rect& frame) override;
     void setBounds(const Rect& bounds) override;
+    // The desktop's wheel moves the content straight away, a fixed step a notch,
+    // never past its edges; a scroll view that pages leaves it to its owner.
+    bool wheelTurned(Point point, double notchesX, double notchesY) override;
 
 protected:
     void layoutSubviews() override;

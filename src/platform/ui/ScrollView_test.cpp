@@ -139,3 +139,30 @@ TEST_F(ScrollFixture, FreeScrollingGlidesToAStopWithinTheContent)
     host.advance(1);
     EXPECT_DOUBLE_EQ(pager->contentOffset().x, before);
 }
+
+TEST_F(ScrollFixture, TheWheelMovesFreeContentAtOnceAndLeavesPagesToTheirOwner)
+{
+    // A pager does not take the wheel: it is left to the views behind it.
+    EXPECT_FALSE(Window::dispatchWheel(Point(160, 200), -1, 0));
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, 0);
+
+    pager->setPagingEnabled(false);
+    // Sideways notches move the content a step each, without a glide, and end as a drag does.
+    EXPECT_TRUE(Window::dispatchWheel(Point(160, 200), 2, 0));
+    double step = pager->contentOffset().x;
+    EXPECT_GT(step, 0);
+    EXPECT_FALSE(pager->isScrollAnimating());
+    EXPECT_EQ(log.calls, (std::vector<std::string> { "willBeginDragging", "didEndDragging" }));
+    EXPECT_TRUE(Window::dispatchWheel(Point(160, 200), -1, 0));
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, step / 2);
+
+    // Many notches stop at the content's edges, never past them.
+    Window::dispatchWheel(Point(160, 200), 500, 0);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, 640);
+    Window::dispatchWheel(Point(160, 200), -500, 0);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, 0);
+
+    // The vertical wheel over content that only scrolls sideways is not taken.
+    EXPECT_FALSE(Window::dispatchWheel(Point(160, 200), 0, -3));
+    EXPECT_DOUBLE_EQ(pager->contentOffset().y, 0);
+}

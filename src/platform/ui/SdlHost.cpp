@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace zx {
 
@@ -263,8 +264,15 @@ void SdlHost::handleWheel(const SDL_Event& event)
         m_touches.pinch(at, 120, 120 * factor, 3, 0.03);
         return;
     }
-    Point delta(event.wheel.x * -24.0, event.wheel.y * 24.0);
-    m_touches.drag(at, at + delta, 3, 0.03);
+    m_wheelPending = m_wheelPending + Point(event.wheel.x * -24.0, event.wheel.y * 24.0);
+    if (m_wheelDragging)
+        return;
+    m_wheelDragging = true;
+    while (m_wheelPending != Point()) {
+        Point delta = std::exchange(m_wheelPending, Point());
+        m_touches.drag(at, at + delta, 3, 0.03);
+    }
+    m_wheelDragging = false;
 }
 
 void SdlHost::handleKey(const SDL_Event& event)

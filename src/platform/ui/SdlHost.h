@@ -95,6 +95,10 @@ private:
     double m_windowScale { 1 };
     bool m_running { false };
     bool m_mouseDown { false };
+    // A wheel's stand-in drag runs the loop while it moves: notches that come
+    // meanwhile wait here for the next drag instead of starting one inside it.
+    bool m_wheelDragging { false };
+    Point m_wheelPending;
     unsigned m_framesDrawn { 0 };
     Compositor m_compositor;
     TouchInjector m_touches;

@@ -53,6 +53,8 @@ void TouchInjector::send(const std::vector<std::shared_ptr<Touch>>& changed)
 
 void TouchInjector::touchDown(int finger, Point p)
 {
+    // A finger still down from before is cancelled rather than lost mid-gesture.
+    touchCancel(finger);
     auto touch = std::make_shared<Touch>();
     touch->startAt(p);
     touch->setPhase(TouchPhase::Began);
