@@ -4,12 +4,15 @@
 // settings' layer bits: 1 radar, 2 forecast points, 4 quakes, 16 alerts,
 // 32 satellite, 64 water, 128 tides, 256 air quality). In a window, or with
 // --png <file> a screenshot once the layers have loaded (at most --wait
-// seconds).
+// seconds). --report prints, once the layers have loaded, where the frame
+// bar's play button, frame point and track lie in the window, and then a line
+// each time the bar moves to another frame (for the window tests).
 
 #include "DemoScreenshot.h"
 
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarCtrlWithOptions.h"
+#include "map/eqRadarFrame.h"
 
 #include "feeds/CAlertList.h"
 #include "forecast/ctrlDetail.h"
@@ -17,6 +20,9 @@
 #include "settings/sLocation.h"
 
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
@@ -31,7 +37,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zx-radarmap [LOCATION] [--layers BITS] [--png <file> [--wait SECONDS]]\n");
+    std::fprintf(stderr, "usage: zx-radarmap [LOCATION] [--layers BITS] [--report] [--png <file> [--wait SECONDS]]\n");
     return 2;
 }
 
@@ -43,11 +49,14 @@ int main(int argc, char** argv)
     double wait = 10;
     std::optional<std::string> location;
     std::optional<int> layers;
+    bool report = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
         else if (!std::strcmp(argv[i], "--layers") && i + 1 < argc)
             layers = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--report"))
+            report = true;
         else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
             wait = std::atof(argv[++i]);
         else if (argv[i][0] != '-' && !location)
@@ -86,6 +95,31 @@ int main(int argc, char** argv)
         loop.runUntil([&] { return !radar->getInternalCtrl()->isReloading(); }, wait);
         loop.runFor(1.0);
         return writeDemoScreenshot("zx-radarmap", png, 0.5);
+    }
+
+    std::shared_ptr<zx::Timer> reporter;
+    if (report) {
+        auto* page = radar->getInternalCtrl();
+        auto* window_ = window.get();
+        reporter = zx::Timer::scheduled(0.1, true, [page, window_, reported = false, step = -1](zx::Timer&) mutable {
+            eqRadarFrame* bar = page->m_pFrame();
+            if (!bar || page->isReloading() || bar->m_iTotalSteps() <= 1)
+                return;
+            if (!reported) {
+                reported = true;
+                zx::Rect play = bar->playButton()->convertRectToView(bar->playButton()->bounds(), window_);
+                zx::Rect point = bar->pointView()->convertRectToView(bar->pointView()->bounds(), window_);
+                zx::Rect path = bar->convertRectToView(bar->getPathRect(), window_);
+                std::printf("controls play %d %d point %d %d path %d %d %d frames %d\n", int(play.midX()),
+                    int(play.midY()), int(point.midX()), int(point.midY()), int(path.minX()), int(path.maxX()),
+                    int(path.midY()), bar->m_iTotalSteps());
+            }
+            if (bar->m_iStep() != step) {
+                step = bar->m_iStep();
+                std::printf("frame %d\n", step);
+            }
+            std::fflush(stdout);
+        });
     }
 
     zx::SdlHost host;

@@ -11,6 +11,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Stepper.h"
+#include "platform/ui/TouchInjector.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +298,47 @@ TEST_F(FrameBarTest, DraggingThePointMovesThePageToAFrame)
     bar->panBegan();
     bar->panMoved(-1000); // no frames: the drag does nothing
     EXPECT_EQ(frames.getIndexForClass(std::string(kGoes)), 5);
+}
+
+// Real touches on the bar of a page in a window, not calls of the handlers:
+// the controls and the point's drag must reach the bar they were built in.
+TEST_F(FrameBarTest, TouchesOnTheBarsControlsReachThePage)
+{
+    cfg->setMapFrameOptions(0);
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerSatellite);
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    auto page = goesPage();
+    window->addSubview(page);
+    auto* bar = page->m_pFrame();
+    auto centreOf = [&](zx::View* view) { return view->convertRectToView(view->bounds(), window.get()).center(); };
+    sFrameIndex::sharedFrameManager().setIndex(2, std::string(kGoes));
+    bar->advance(2, 10, -1);
+    bar->setStatus(std::string("12:00/0"));
+    ASSERT_FALSE(bar->isHidden());
+    ASSERT_FALSE(bar->playButton()->isHidden());
+    ASSERT_EQ(window->hitTest(centreOf(bar->playButton()), nullptr), bar->playButton());
+    zx::TouchInjector touches;
+
+    touches.tap(centreOf(bar->playButton()));
+    EXPECT_EQ(page->m_ePlayState(), 1) << "a tap on play starts the animation";
+    EXPECT_EQ(bar->playState(), 1);
+    touches.tap(centreOf(bar->playButton()));
+    EXPECT_EQ(page->m_ePlayState(), 0) << "a second tap stops it";
+    EXPECT_EQ(bar->playState(), 0);
+
+    // A drag of the point to the track's right end goes to the last frame.
+    page->setPlayState(1);
+    zx::Rect path = bar->convertRectToView(bar->getPathRect(), window.get());
+    zx::Point point = centreOf(bar->pointView());
+    touches.drag(point, { path.maxX() + 40, point.y });
+    EXPECT_EQ(sFrameIndex::sharedFrameManager().getIndexForClass(std::string(kGoes)), 9);
+    EXPECT_EQ(page->m_ePlayState(), 0) << "a drag stops the animation";
+
+    touches.tap(centreOf(bar->moreButton()));
+    EXPECT_EQ(cfg->getMapFrameOptions(), 1) << "the more button opens the second row";
+    page->stop();
+    window->setHidden(true);
 }
 
 TEST_F(FrameBarTest, MoreButtonTogglesTheSecondRowAndStoresIt)

@@ -122,12 +122,13 @@ void eqRadarFrame::build()
 
     m_pPlayButton = zx::Button::create();
     m_pPlayButton->setContentMode(zx::ViewContentMode::ScaleToFill);
-    std::weak_ptr<zx::View> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<eqRadarFrame>(weak.lock()); };
+    // The bar is built in its constructor, before any shared pointer owns
+    // it, so the controls find it as their superview when they fire.
+    auto bar = [](zx::Control& control) { return dynamic_cast<eqRadarFrame*>(control.superview()); };
     m_pPlayButton->addAction(
-        [self](zx::Control&, zx::ControlEvents) {
-            if (auto bar = self())
-                bar->onPlayButton();
+        [bar](zx::Control& control, zx::ControlEvents) {
+            if (auto* frame = bar(control))
+                frame->onPlayButton();
         },
         zx::ControlEventTouchUpInside);
     addSubview(m_pPlayButton);
@@ -146,9 +147,9 @@ void eqRadarFrame::build()
 
     m_pMoreButton = zx::Button::create();
     m_pMoreButton->addAction(
-        [self](zx::Control&, zx::ControlEvents) {
-            if (auto bar = self())
-                bar->onMoreButton();
+        [bar](zx::Control& control, zx::ControlEvents) {
+            if (auto* frame = bar(control))
+                frame->onMoreButton();
         },
         zx::ControlEventTouchUpInside);
     addSubview(m_pMoreButton);
@@ -177,9 +178,9 @@ void eqRadarFrame::build()
             : timeOption == 2                               ? 2
                                                             : zx::SegmentedControl::noSegment);
     m_pTimeSegment->addAction(
-        [self](zx::Control&, zx::ControlEvents) {
-            if (auto bar = self())
-                bar->timeSegmentChanged();
+        [bar](zx::Control& control, zx::ControlEvents) {
+            if (auto* frame = bar(control))
+                frame->timeSegmentChanged();
         },
         zx::ControlEventValueChanged);
     addSubview(m_pTimeSegment);
@@ -192,9 +193,9 @@ void eqRadarFrame::build()
     if (auto speed = layerSpeed())
         m_pStepper->setValue(*speed);
     m_pStepper->addAction(
-        [self](zx::Control&, zx::ControlEvents) {
-            if (auto bar = self())
-                bar->speedStepperChanged();
+        [bar](zx::Control& control, zx::ControlEvents) {
+            if (auto* frame = bar(control))
+                frame->speedStepperChanged();
         },
         zx::ControlEventValueChanged);
     addSubview(m_pStepper);
@@ -248,8 +249,9 @@ void eqRadarFrame::layout(bool blUpdateSize)
     placeStepper();
 
     if (!blUpdateSize) {
-        m_panGesture_ = zx::PanGestureRecognizer::create([weak = weak_from_this()](zx::GestureRecognizer& g) {
-            auto bar = std::static_pointer_cast<eqRadarFrame>(weak.lock());
+        // Built in the constructor too: the recognizer finds the bar as its view.
+        m_panGesture_ = zx::PanGestureRecognizer::create([](zx::GestureRecognizer& g) {
+            auto* bar = dynamic_cast<eqRadarFrame*>(g.view());
             if (!bar)
                 return;
             auto& pan = static_cast<zx::PanGestureRecognizer&>(g);
@@ -259,8 +261,8 @@ void eqRadarFrame::layout(bool blUpdateSize)
             }
             if (g.state() != zx::GestureRecognizerState::Changed)
                 return;
-            bar->panMoved(pan.translationInView(bar.get()).x);
-            pan.setTranslation({ 0, 0 }, bar.get());
+            bar->panMoved(pan.translationInView(bar).x);
+            pan.setTranslation({ 0, 0 }, bar);
         });
         m_panGesture_->setMaximumNumberOfTouches(1);
         m_panGesture_->setDelegate(this);

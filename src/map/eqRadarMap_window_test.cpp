@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
+#include <sstream>
 #include <string>
 
 using namespace zx;
@@ -34,7 +37,93 @@ double difference(const Screenshot& a, const Screenshot& b, PixelRect rect)
     return total ? double(changed) / total : 0;
 }
 
+// Where the program says the frame bar's controls lie ("controls play X Y
+// point X Y path X0 X1 Y frames N").
+struct BarControls {
+    int playX { 0 }, playY { 0 }, pointX { 0 }, pointY { 0 }, pathLeft { 0 }, pathRight { 0 }, pathY { 0 },
+        frames { 0 };
+};
+
+std::optional<BarControls> barControls(const std::string& output)
+{
+    auto at = output.find("controls play ");
+    if (at == std::string::npos || output.find('\n', at) == std::string::npos)
+        return std::nullopt;
+    BarControls c;
+    if (std::sscanf(output.c_str() + at, "controls play %d %d point %d %d path %d %d %d frames %d", &c.playX, &c.playY,
+            &c.pointX, &c.pointY, &c.pathLeft, &c.pathRight, &c.pathY, &c.frames)
+        != 8)
+        return std::nullopt;
+    return c;
+}
+
+// The frame the bar showed last ("frame N" lines), -1 before any.
+int lastFrame(const std::string& output)
+{
+    int frame = -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("frame ", 0) == 0)
+            frame = std::atoi(line.c_str() + 6);
+    }
+    return frame;
+}
+
 } // namespace
+
+TEST(RadarMapWindow, ThePlayButtonAnimatesTheRadarAndADragOnTheBarMovesToAFrame)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .program = kProgram, .arguments = { "10001", "--layers", "1", "--report" } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    std::optional<BarControls> bar;
+    ASSERT_TRUE(waitUntil([&] { return (bar = barControls(app->output())).has_value(); }, 60)) << app->output();
+    ASSERT_GT(bar->frames, 2);
+    auto first = app->screenshot();
+    ASSERT_TRUE(first);
+    PixelRect radar { 20, 80, first->width() - 40, bar->pathY - 60 - 80 };
+    bool echoes = false;
+    app->waitForScreen([&](const Screenshot& shot) { return shot.fraction(radar, isEcho) > 0.01; }, 40, &echoes);
+    ASSERT_TRUE(echoes) << "radar echoes before playing";
+
+    // Playing: the frames follow one another, and the radar area changes with them.
+    ASSERT_TRUE(app->click(bar->playX, bar->playY)) << app->output();
+    int start = lastFrame(app->output());
+    bool playing = waitUntil([&] { return lastFrame(app->output()) != start; }, 20);
+    std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-playing.png";
+    if (auto shot = app->screenshot())
+        shot->save(picture);
+    ASSERT_TRUE(playing) << app->output() << " see " << picture;
+    int changes = 0;
+    auto previous = app->screenshot();
+    ASSERT_TRUE(previous);
+    for (int i = 0; i < 3; ++i) {
+        bool moved = false;
+        auto next = app->waitForScreen(
+            [&](const Screenshot& shot) { return difference(*previous, shot, radar) > 0.001; }, 10, &moved);
+        ASSERT_TRUE(next);
+        changes += moved;
+        previous = next;
+    }
+    EXPECT_EQ(changes, 3) << "successive screenshots of the radar differ";
+
+    // Stopped, a drag of the point to the start of the track goes to the first frame.
+    // (A pixel beside the first click: a move to where the pointer already is never ends.)
+    ASSERT_TRUE(app->click(bar->playX + 2, bar->playY + 1));
+    int frame = lastFrame(app->output());
+    // Past the track's end: the point stops there, wherever the drag began on it.
+    int target = frame == 0 ? bar->pathRight + 30 : bar->pathLeft - 30;
+    auto pointNow
+        = bar->pathLeft + (bar->pathRight - bar->pathLeft) * std::max(frame, 0) / std::max(bar->frames - 1, 1);
+    ASSERT_TRUE(app->drag(pointNow, bar->pointY, target, bar->pointY)) << app->output();
+    int wanted = frame == 0 ? bar->frames - 1 : 0;
+    EXPECT_TRUE(waitUntil([&] { return lastFrame(app->output()) == wanted; }, 10))
+        << "last frame " << lastFrame(app->output()) << " of " << bar->frames << "\n"
+        << app->output();
+    ASSERT_TRUE(app->close());
+    app->waitForExit();
+}
 
 TEST(RadarMapWindow, RadarAndPointsLoadWhileTheWheelZoomsAndADragPans)
 {
