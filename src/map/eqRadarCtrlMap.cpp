@@ -4,6 +4,7 @@
 
 #include "map/eqRadarCtrl.h"
 
+#include "map/AllEarthquakeLocationAnnotationView.h"
 #include "map/EarthquakeLocationAnnotation.h"
 #include "map/LocationPointAnnotation.h"
 #include "map/LocationPointAnnotationView.h"
@@ -467,6 +468,20 @@ std::shared_ptr<zx::AnnotationView> eqRadarCtrl::mapViewViewForAnnotation(
         reused->setEnabled(false);
         reused->updateControls(false);
         return reused;
+    }
+    if (std::dynamic_pointer_cast<EarthquakeLocationAnnotation>(annotation)) {
+        // The same circles as the earthquake page, sized by magnitude.
+        auto view = std::dynamic_pointer_cast<AllEarthquakeLocationAnnotationView>(
+            mapView.dequeueReusableAnnotationViewWithIdentifier(AllEarthquakeLocationAnnotationView::kReuseIdentifier));
+        if (view)
+            view->setAnnotation(annotation);
+        else
+            view = std::make_shared<AllEarthquakeLocationAnnotationView>(
+                annotation, AllEarthquakeLocationAnnotationView::kReuseIdentifier);
+        view->setEnabled(true);
+        view->setCanShowCallout(false);
+        view->updateSize();
+        return view;
     }
     auto point = std::dynamic_pointer_cast<wxLocationAnnotation>(annotation);
     if (!point)

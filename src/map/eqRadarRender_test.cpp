@@ -3,6 +3,8 @@
 // frame strip, and the options bar the page curl uncovers. The PNGs land in
 // <build>/map-render/.
 
+#include "map/AllEarthquakeLocationAnnotationView.h"
+#include "map/EarthquakeLocationAnnotation.h"
 #include "map/MapPageTestSupport.h"
 
 #include "map/UISegmentedControlAllChanges.h"
@@ -29,6 +31,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
 
 using SC = zx::DeviceProfile::ScreenClass;
 
@@ -163,4 +166,67 @@ TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
         EXPECT_FALSE(page->m_pFrame()->isAvailable());
         window->setHidden(true);
     }
+}
+
+TEST_F(MapRenderTest, QuakesShowAsCirclesSizedByMagnitude)
+{
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerQuakes);
+    cfg->setMagnitudeMap(5.5);
+    cfg->setRadarMap(0);
+    auto location = addLocation("10001", "New York");
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    auto page = makePage(location->m_pGUID(), window->bounds());
+    window->addSubview(page);
+    page->m_mapView()->setRegion({ { 40.7, -74.0 }, { 7, 7 } });
+    page->setM_regionRequest(page->m_mapView()->region());
+    page->setM_zoomLevelRequest(page->Mapzoomlevel());
+    page->setFirstStartZoom(false);
+    page->reloadDataBack();
+    ASSERT_TRUE(settle(page));
+    zx::OffscreenHost host;
+    zx::ImagePtr frame = host.renderAfter(0.5);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(host.writePNG(png("map-quakes.png")));
+
+    // Each quake in view has its circle: the ring is drawn on every side of
+    // the quake's point, where a pin would leave the map bare below it.
+    auto reddish = [&](zx::Point p) {
+        double scale = frame->scale();
+        for (int dy = -3; dy <= 3; ++dy) {
+            int x = int(p.x * scale), y = int(p.y * scale) + dy;
+            if (x < 0 || y < 0 || x >= frame->pixelWidth() || y >= frame->pixelHeight())
+                continue;
+            zx::Color c = frame->pixel(x, y);
+            if (c.r > 0.7 && c.g < 0.5 && c.b < 0.45)
+                return true;
+        }
+        return false;
+    };
+    int circles = 0;
+    for (const auto& annotation : page->m_mapView()->annotations()) {
+        auto* quake = dynamic_cast<EarthquakeLocationAnnotation*>(annotation.get());
+        if (!quake)
+            continue;
+        auto view = page->m_mapView()->viewForAnnotation(annotation.get());
+        ASSERT_TRUE(view);
+        auto* circle = dynamic_cast<AllEarthquakeLocationAnnotationView*>(view.get());
+        ASSERT_NE(circle, nullptr) << "quake M" << quake->m_dM() << " has a " << typeid(*view).name();
+        double side = AllEarthquakeLocationAnnotationView::sideForMagnitude(quake->m_dM());
+        zx::Rect rect = view->convertRectToView(view->bounds(), window.get());
+        EXPECT_NEAR(rect.width(), side, 0.5);
+        zx::Point centre = page->m_mapView()->convertCoordinateToPoint(quake->coordinate(), window.get());
+        EXPECT_NEAR(rect.midX(), centre.x, 1);
+        EXPECT_NEAR(rect.midY(), centre.y, 1);
+        if (!window->bounds().insetBy(side / 2 + 4, side / 2 + 4).contains(centre))
+            continue;
+        ++circles;
+        double ring = side * 0.46;
+        EXPECT_TRUE(reddish({ centre.x, centre.y + ring })) << "ring below M" << quake->m_dM();
+        EXPECT_TRUE(reddish({ centre.x, centre.y - ring })) << "ring above M" << quake->m_dM();
+    }
+    EXPECT_GT(circles, 0) << "quakes of M 5.5 and more in view";
+    page->stop();
+    page->removeFromSuperview();
+    window->setHidden(true);
 }
