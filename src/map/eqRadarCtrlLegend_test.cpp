@@ -3,6 +3,7 @@
 #include "map/eqRadarCtrl.h"
 #include "map/layers/GeometryAnnotation.h"
 #include "map/layers/HazardOverlay.h"
+#include "map/layers/HazardTestSupport.h"
 
 #include "platform/geo/MapGeometry.h"
 
@@ -27,6 +28,28 @@ zx::MapRect between(double north, double west, double south, double east)
 zx::MapRect around(double lat, double lon)
 {
     return between(lat + 1, lon - 1, lat - 1, lon + 1);
+}
+
+// An alert overlay with one storm whose track runs through the points given.
+std::shared_ptr<zx::MapOverlay> storm(const std::vector<std::pair<double, double>>& track)
+{
+    std::string points;
+    for (const auto& [lat, lon] : track)
+        points += layerstest::trackPointXml(lat, lon, 2, 120);
+    auto overlay = std::make_shared<HazardOverlay>();
+    overlay->load(layerstest::alertFeed(layerstest::alertArea(7, "", "FF0000", "<track>" + points + "</track>")).get(),
+        60, false);
+    return overlay;
+}
+
+// An alert overlay with an alert area and no storm.
+std::shared_ptr<zx::MapOverlay> areaOnly()
+{
+    auto overlay = std::make_shared<HazardOverlay>();
+    overlay->load(
+        layerstest::alertFeed(layerstest::alertArea(3, "40.5,-100.5 40.5,-99.5 39.5,-99.5 39.5,-100.5")).get(), 60,
+        false);
+    return overlay;
 }
 
 } // namespace
@@ -54,4 +77,29 @@ TEST(MapLegend, BitsOfTheImageLayersInView)
     int index = 0;
     for (const auto& c : cases)
         EXPECT_EQ(eqRadarCtrl::legendBits(c.overlays, c.visible, 1.0 / 4096), c.bits) << index++;
+}
+
+TEST(MapLegend, HurricaneTrackPointsInViewAddTheirBit)
+{
+    auto inView = storm({ { 40.2, -100.3 }, { 40.4, -99.8 } });
+    auto farAway = storm({ { 20, -60 }, { 22, -62 } });
+    // Both points outside the view, the segment between them across it.
+    auto across = storm({ { 40, -103 }, { 40, -97 } });
+    auto usRadar = image(40, -100, "usrad", GeometryAnnotation::kRadar);
+    struct Case {
+        std::vector<std::shared_ptr<zx::MapOverlay>> overlays;
+        int bits;
+    } cases[] = {
+        { { inView }, eqRadarCtrl::kLegendHurricane },
+        { { farAway }, 0 },
+        { { across }, eqRadarCtrl::kLegendHurricane },
+        { { areaOnly() }, 0 },
+        { { usRadar, inView }, eqRadarCtrl::kLegendRadar + eqRadarCtrl::kLegendHurricane },
+        // Only the last alert overlay of the list counts.
+        { { inView, areaOnly() }, 0 },
+        { { areaOnly(), inView }, eqRadarCtrl::kLegendHurricane },
+    };
+    int index = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(eqRadarCtrl::legendBits(c.overlays, around(40, -100), 1.0 / 4096), c.bits) << index++;
 }
