@@ -100,8 +100,11 @@ void ctrlTide::loadTide(const ctrlItem& tile)
 {
     bool rotated = cfgService::isIPad() && m_lastOrientation_ != m_loadedOrientation_;
     auto feed = std::make_shared<feedInfo>();
-    auto cfg = cfgService::sharedCfgService();
-    if (auto location = cfg->getLocation(cfg->getCityPosition())) {
+    if (tile.m_pstrLocationGUID() || tile.m_pstrLocation()) {
+        // The tile's own location: the page the panel sits on need not be the one on show.
+        feed->setM_strLocationGUID(tile.m_pstrLocationGUID());
+        feed->setM_strLocation(tile.m_pstrLocation());
+    } else if (auto cfg = cfgService::sharedCfgService(); auto location = cfg->getLocation(cfg->getCityPosition())) {
         if (location->m_pGUID())
             feed->setM_strLocationGUID(location->m_pGUID());
         if (location->m_pCode())

@@ -8,6 +8,8 @@
 #include "feeds/feedInfo.h"
 #include "feeds/tideParser.h"
 #include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -168,3 +170,22 @@ TEST_F(TideTabTest, HeightIsTheGraphsBottom)
 }
 
 } // namespace
+
+TEST_F(TideTabTest, TheFeedIsLabelledWithTheTilesOwnLocation)
+{
+    // A forecast page of a location other than the one on show: the tide graph
+    // stores its chosen day for the tile's location.
+    auto t = tab();
+    auto tile = tideTile("AAECAwQF");
+    tile->setLocation(std::string("T9"), std::string("guid-other"));
+    t->loadTide(*tile);
+    ASSERT_TRUE(m_display->lastFeed);
+    EXPECT_EQ(m_display->lastFeed->m_strLocation(), std::optional<std::string>("T9"));
+    EXPECT_EQ(m_display->lastFeed->m_strLocationGUID(), std::optional<std::string>("guid-other"));
+
+    // A tile of no page (a widget's) falls back to the location on show.
+    auto cfg = cfgService::sharedCfgService();
+    auto shown = cfg->getLocation(cfg->getCityPosition());
+    t->loadTide(*tideTile("BAUGBwgJ"));
+    EXPECT_EQ(m_display->lastFeed->m_strLocationGUID(), shown ? shown->m_pGUID() : std::nullopt);
+}

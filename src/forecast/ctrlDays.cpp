@@ -175,6 +175,8 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
         if (maximum < t)
             maximum = t;
         bool answered = tile.Load(item, titleMatched ? std::nullopt : title);
+        if (m_pforecastCtrl)
+            tile.setLocation(m_pforecastCtrl->m_pstrLocation(), m_pforecastCtrl->m_pstrLocationGUID());
         if (answered)
             titleMatched = true;
         tile.setBadgeTemp(m_blBadgeTemp, m_iPushNegative, m_iPushFormat2, m_blPushFeelsLike);

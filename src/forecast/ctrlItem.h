@@ -246,6 +246,16 @@ public:
     const std::optional<zx::Date>& m_pCurrentTime() const { return m_pCurrentTime_; }
     void setM_pCurrentTime(std::optional<zx::Date> date) { m_pCurrentTime_ = date; }
     Coordinate m_sLocationCoordinate() const { return m_sLocationCoordinate_; }
+    // The saved location whose forecast filled the tile (its code and identifier),
+    // so that what a tab stores for the tile goes to that location and not to the
+    // one on show.
+    const Text& m_pstrLocation() const { return m_pstrLocation_; }
+    const Text& m_pstrLocationGUID() const { return m_pstrLocationGUID_; }
+    void setLocation(Text code, Text guid)
+    {
+        m_pstrLocation_ = std::move(code);
+        m_pstrLocationGUID_ = std::move(guid);
+    }
 
     int32_t m_iAlertCount() const { return m_iAlertCount_; }
     void setM_iAlertCount(int32_t count) { m_iAlertCount_ = count; }
@@ -364,6 +374,8 @@ private:
     std::optional<zx::Date> m_pDate_;
     std::optional<zx::Date> m_pCurrentTime_;
     Coordinate m_sLocationCoordinate_;
+    Text m_pstrLocation_;
+    Text m_pstrLocationGUID_;
 
     std::array<AlertSlot, kAlertSlots> m_alerts;
     int m_iCurrentAlertIndex_ { 0 };

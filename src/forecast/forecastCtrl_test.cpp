@@ -271,6 +271,9 @@ TEST_F(ForecastCtrlTest, TheDefaultSelectionIsTheAlertTileAndARepeatIsNotPassedO
     ASSERT_TRUE(chosen);
     EXPECT_GT(chosen->m_iAlertCount(), 0);
     EXPECT_EQ(m_pager->days.back(), chosen);
+    // The tile knows whose forecast it shows: the events panel's tabs store for that location.
+    EXPECT_EQ(chosen->m_pstrLocation(), std::optional<std::string>("10001"));
+    EXPECT_EQ(chosen->m_pstrLocationGUID(), std::optional<std::string>("guid-1"));
     size_t told = m_pager->days.size();
     p.selectedItem(p.m_iSelected());
     EXPECT_EQ(m_pager->days.size(), told);
