@@ -1,9 +1,11 @@
-# zx_library(<name> [DEPS <targets>...] [PKGS <pkg-config modules>...] [LIBS <libs>...])
+# zx_library(<name> [DEPS <targets>...] [PKGS <pkg-config modules>...]
+#            [HEADER_PKGS <pkg-config modules>...] [LIBS <libs>...])
 #
 # Declares the library of the calling folder: every *.cpp of the folder except
 # *_test.cpp goes into zx_<name>; every *_test.cpp goes into one test program,
 # zx_<name>_tests, whose cases CTest discovers. Sources are globbed so that a
-# new file needs no CMake change.
+# new file needs no CMake change. HEADER_PKGS are compiled against but not
+# linked: the library opens them itself when it first needs them.
 set(ZX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # The declared dependencies of every library, for the layering test
@@ -26,7 +28,7 @@ function(zx_layering_write file)
 endfunction()
 
 function(zx_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PKGS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PKGS;HEADER_PKGS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB window_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_window_test.cpp)
@@ -35,20 +37,30 @@ function(zx_library name)
 
   set(target zx_${name})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  zx_layering_record(${target} ${folder} DEPS ${ARG_DEPS} TEST_LIBS ${ARG_TEST_LIBS} PKGS ${ARG_PKGS})
+  zx_layering_record(${target} ${folder} DEPS ${ARG_DEPS} TEST_LIBS ${ARG_TEST_LIBS}
+    PKGS ${ARG_PKGS} ${ARG_HEADER_PKGS})
   set(pkg_targets)
-  foreach(pkg IN LISTS ARG_PKGS)
+  set(header_pkg_targets)
+  foreach(pkg IN LISTS ARG_PKGS ARG_HEADER_PKGS)
     string(MAKE_C_IDENTIFIER "zxpkg_${pkg}" pkg_id)
     if(NOT TARGET PkgConfig::${pkg_id})
       pkg_check_modules(${pkg_id} REQUIRED IMPORTED_TARGET GLOBAL ${pkg})
     endif()
-    list(APPEND pkg_targets PkgConfig::${pkg_id})
+    if(pkg IN_LIST ARG_HEADER_PKGS)
+      list(APPEND header_pkg_targets PkgConfig::${pkg_id})
+    else()
+      list(APPEND pkg_targets PkgConfig::${pkg_id})
+    endif()
   endforeach()
 
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${pkg_targets} ${ARG_LIBS} Threads::Threads)
+    foreach(pkg_target IN LISTS header_pkg_targets)
+      target_include_directories(${target} SYSTEM PUBLIC $<TARGET_PROPERTY:${pkg_target},INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_options(${target} PUBLIC $<TARGET_PROPERTY:${pkg_target},INTERFACE_COMPILE_OPTIONS>)
+    endforeach()
     target_compile_options(${target} PRIVATE ${ZX_WARNINGS})
   else()
     add_library(${target} INTERFACE)

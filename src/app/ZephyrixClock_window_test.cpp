@@ -92,4 +92,28 @@ TEST(ZephyrixClockWindow, ClosingTheWindowSavesTheSettings)
     EXPECT_NE(harness.readSettings().find("<key>themenightmode</key>"), std::string::npos);
 }
 
+// The window library and the dozens of libraries it brings are loaded only
+// for a window: a PNG or a printout starts without them. The loader's own log
+// (LD_DEBUG) lists every library a run loads.
+TEST(ZephyrixClockWindow, OnlyAWindowLoadsTheWindowLibrary)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    const ChildProcess::Environment loaderLog { { "LD_DEBUG", "files" } };
+    auto png = harness.launch({ .arguments = { "--png", harness.path("first.png") }, .environment = loaderLog });
+    ASSERT_EQ(png->waitForExit(60), 0) << png->output();
+    EXPECT_NE(png->output().find("libcairo"), std::string::npos) << "no loader log";
+    EXPECT_EQ(png->output().find("libSDL2"), std::string::npos);
+
+    auto print = harness.launch({ .arguments = { "--print" }, .environment = loaderLog });
+    ASSERT_EQ(print->waitForExit(60), 0) << print->output();
+    EXPECT_EQ(print->output().find("libSDL2"), std::string::npos);
+
+    auto window = harness.launch({ .environment = loaderLog });
+    ASSERT_TRUE(window->waitForWindow()) << window->output();
+    EXPECT_NE(window->output().find("libSDL2"), std::string::npos);
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(window->waitForExit(15), 0);
+}
+
 }

@@ -10,13 +10,13 @@
 #include <platform/location/LocationServices.h>
 #include <platform/location/ScriptedLocationSource.h>
 #include <platform/runtime/RunLoop.h>
+#include <platform/sdl/SdlLibrary.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/OffscreenHost.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/SdlHost.h>
 #include <platform/ui/Window.h>
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -560,14 +560,15 @@ TEST(MapWheel, TheHostsWheelZoomsTheMapUnderThePointer)
 
     SdlHost host;
     ASSERT_TRUE(host.open("test", 1));
-    auto wheel = [](int x, int y, int notches) {
+    const SdlLibrary* sdl = SdlLibrary::get();
+    auto wheel = [sdl](int x, int y, int notches) {
         SDL_Event event {};
         event.type = SDL_MOUSEWHEEL;
         event.wheel.y = notches;
         event.wheel.mouseX = x;
         event.wheel.mouseY = y;
         event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        SDL_PushEvent(&event);
+        sdl->SDL_PushEvent(&event);
     };
     Point pointer(100, 300);
     LocationCoordinate2D under = map->convertPointToCoordinate(pointer, nullptr);
@@ -576,7 +577,7 @@ TEST(MapWheel, TheHostsWheelZoomsTheMapUnderThePointer)
     wheel(100, 40, 2); // above the map: no zoom
     SDL_Event quit {};
     quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    sdl->SDL_PushEvent(&quit);
     EXPECT_EQ(host.run(), 0);
 
     EXPECT_NEAR(map->zoomScale() / before, MapView::kWheelZoomPerNotch * MapView::kWheelZoomPerNotch, 1e-9);
@@ -585,7 +586,7 @@ TEST(MapWheel, TheHostsWheelZoomsTheMapUnderThePointer)
     EXPECT_NEAR(still.longitude, under.longitude, 1e-6);
     SDL_EventFilter filter = nullptr;
     void* data = nullptr;
-    EXPECT_FALSE(SDL_GetEventFilter(&filter, &data));
+    EXPECT_FALSE(sdl->SDL_GetEventFilter(&filter, &data));
     RunLoop::main().reset();
 }
 

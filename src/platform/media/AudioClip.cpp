@@ -1,6 +1,6 @@
 #include "platform/media/AudioClip.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
 
 #include <cstring>
 
@@ -12,8 +12,11 @@ namespace {
     std::vector<std::uint8_t> convert(const std::uint8_t* data, std::size_t size, SDL_AudioFormat fromFormat,
         int fromChannels, int fromRate, SDL_AudioFormat toFormat, int toChannels, int toRate)
     {
+        const SdlLibrary* sdl = SdlLibrary::get();
+        if (!sdl)
+            return {};
         SDL_AudioCVT cvt;
-        int built = SDL_BuildAudioCVT(&cvt, fromFormat, static_cast<Uint8>(fromChannels), fromRate, toFormat,
+        int built = sdl->SDL_BuildAudioCVT(&cvt, fromFormat, static_cast<Uint8>(fromChannels), fromRate, toFormat,
             static_cast<Uint8>(toChannels), toRate);
         if (built < 0)
             return {};
@@ -23,7 +26,7 @@ namespace {
             return std::vector<std::uint8_t>(data, data + size);
         cvt.buf = buffer.data();
         cvt.len = static_cast<int>(size);
-        if (SDL_ConvertAudio(&cvt) < 0)
+        if (sdl->SDL_ConvertAudio(&cvt) < 0)
             return {};
         buffer.resize(static_cast<std::size_t>(cvt.len_cvt));
         return buffer;
@@ -47,19 +50,25 @@ AudioClip::AudioClip(std::string path, int sampleRate, int channels, std::vector
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, std::string* error)
 {
+    const SdlLibrary* sdl = SdlLibrary::get();
+    if (!sdl) {
+        if (error)
+            *error = SdlLibrary::error();
+        return nullptr;
+    }
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &buffer, &length)) {
         if (error)
-            *error = SDL_GetError();
+            *error = sdl->SDL_GetError();
         return nullptr;
     }
     auto bytes = convert(buffer, length, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq);
-    SDL_FreeWAV(buffer);
+    sdl->SDL_FreeWAV(buffer);
     if (bytes.empty() && length > 0) {
         if (error)
-            *error = SDL_GetError();
+            *error = sdl->SDL_GetError();
         return nullptr;
     }
     return std::make_shared<AudioClip>(path, spec.freq, spec.channels, toFloats(bytes));

@@ -1,8 +1,7 @@
 #include "platform/media/SdlAudioOutput.h"
 
 #include "platform/base/debugLog.h"
-
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,8 +30,9 @@ void AudioOutput::setShared(std::shared_ptr<AudioOutput> output)
 SdlAudioOutput::~SdlAudioOutput()
 {
     if (m_device) {
-        SDL_CloseAudioDevice(m_device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        const SdlLibrary* sdl = SdlLibrary::get();
+        sdl->SDL_CloseAudioDevice(m_device);
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -42,8 +42,13 @@ bool SdlAudioOutput::open()
     if (m_tried)
         return m_device != 0;
     m_tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        debugLog("audio: not available: %s", SDL_GetError());
+    const SdlLibrary* sdl = SdlLibrary::get();
+    if (!sdl) {
+        debugLog("audio: not available: %s", SdlLibrary::error().c_str());
+        return false;
+    }
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        debugLog("audio: not available: %s", sdl->SDL_GetError());
         return false;
     }
     SDL_AudioSpec want {};
@@ -54,16 +59,16 @@ bool SdlAudioOutput::open()
     want.callback = &SdlAudioOutput::callback;
     want.userdata = this;
     SDL_AudioSpec have {};
-    m_device = SDL_OpenAudioDevice(
+    m_device = sdl->SDL_OpenAudioDevice(
         nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!m_device) {
-        debugLog("audio: no device: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        debugLog("audio: no device: %s", sdl->SDL_GetError());
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     m_sampleRate = have.freq;
     m_channels = have.channels;
-    SDL_PauseAudioDevice(m_device, 0);
+    sdl->SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
 

@@ -8,8 +8,8 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/DisplayLink.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/sdl/SdlLibrary.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -25,12 +25,12 @@ SdlHost::~SdlHost()
     if (m_displayLink)
         m_displayLink->invalidate();
     if (m_texture)
-        SDL_DestroyTexture(m_texture);
+        m_sdl->SDL_DestroyTexture(m_texture);
     if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+        m_sdl->SDL_DestroyRenderer(m_renderer);
     if (m_window) {
-        SDL_DestroyWindow(m_window);
-        SDL_Quit();
+        m_sdl->SDL_DestroyWindow(m_window);
+        m_sdl->SDL_Quit();
     }
 }
 
@@ -52,22 +52,26 @@ bool SdlHost::open(const std::string& title, double windowScale)
             windowScale = 1;
     }
     m_windowScale = windowScale;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    // SDL is opened here, with a window, and not at the program's start.
+    m_sdl = SdlLibrary::get();
+    if (!m_sdl)
+        return false;
+    if (m_sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
     Rect bounds = Screen::mainScreen().bounds();
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    m_window = m_sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         int(std::lround(bounds.width() * m_windowScale)), int(std::lround(bounds.height() * m_windowScale)),
         SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
-        SDL_Quit();
+        m_sdl->SDL_Quit();
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    m_renderer = m_sdl->SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer)
         return false;
-    SDL_SetWindowResizable(m_window, SDL_TRUE);
-    SDL_StartTextInput();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    m_sdl->SDL_SetWindowResizable(m_window, SDL_TRUE);
+    m_sdl->SDL_StartTextInput();
+    m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
 }
 
@@ -78,14 +82,13 @@ bool SdlHost::openPanel(const std::string& title, const PanelOptions& options, d
         m_panel.reset();
         return false;
     }
-    SDL_SetWindowBordered(m_window, SDL_FALSE);
-    SDL_SetWindowResizable(m_window, SDL_FALSE);
-#if SDL_VERSION_ATLEAST(2, 0, 16)
-    SDL_SetWindowAlwaysOnTop(m_window, options.alwaysOnTop ? SDL_TRUE : SDL_FALSE);
-#endif
+    m_sdl->SDL_SetWindowBordered(m_window, SDL_FALSE);
+    m_sdl->SDL_SetWindowResizable(m_window, SDL_FALSE);
+    m_sdl->SDL_SetWindowAlwaysOnTop(m_window, options.alwaysOnTop ? SDL_TRUE : SDL_FALSE);
     setPanelSize(options.size);
     if (options.position)
-        SDL_SetWindowPosition(m_window, int(std::lround(options.position->x)), int(std::lround(options.position->y)));
+        m_sdl->SDL_SetWindowPosition(
+            m_window, int(std::lround(options.position->x)), int(std::lround(options.position->y)));
     return true;
 }
 
@@ -95,7 +98,7 @@ void SdlHost::setPanelSize(Size size)
         return;
     m_panel->size = size;
     if (m_window)
-        SDL_SetWindowSize(
+        m_sdl->SDL_SetWindowSize(
             m_window, int(std::lround(size.width * m_windowScale)), int(std::lround(size.height * m_windowScale)));
     m_compositor.setNeedsRedraw();
 }
@@ -107,12 +110,14 @@ Point SdlHost::toScreen(int x, int y) const
 
 void SdlHost::startTextInput()
 {
-    SDL_StartTextInput();
+    if (m_sdl)
+        m_sdl->SDL_StartTextInput();
 }
 
 void SdlHost::stopTextInput()
 {
-    SDL_StopTextInput();
+    if (m_sdl)
+        m_sdl->SDL_StopTextInput();
 }
 
 int SdlHost::run()
@@ -127,9 +132,9 @@ int SdlHost::run()
         if (auto next = RunLoop::main().nextTimerDate())
             wait = std::clamp(*next - Clock::timeNow(), 0.0, 1.0 / 60);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
+        if (m_sdl->SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
             handleEvent(event);
-            while (m_running && SDL_PollEvent(&event))
+            while (m_running && m_sdl->SDL_PollEvent(&event))
                 handleEvent(event);
         }
         RunLoop::main().runOnce(0);
@@ -144,7 +149,7 @@ void SdlHost::frame()
     if (!m_compositor.needsRedraw())
         return;
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    m_sdl->SDL_GetRendererOutputSize(m_renderer, &width, &height);
     if (width <= 0 || height <= 0)
         return;
     // A panel shows the screen's top-left part at the window's scale.
@@ -152,15 +157,16 @@ void SdlHost::frame()
     double scale = double(width) / pointsWide;
     if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
         if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+            m_sdl->SDL_DestroyTexture(m_texture);
+        m_texture = m_sdl->SDL_CreateTexture(
+            m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         m_textureWidth = width;
         m_textureHeight = height;
     }
     m_compositor.prepareFrame();
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
+    if (m_sdl->SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
         return;
     // Draw straight into the texture's memory.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
@@ -176,10 +182,10 @@ void SdlHost::frame()
     }
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    SDL_UnlockTexture(m_texture);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    m_sdl->SDL_UnlockTexture(m_texture);
+    m_sdl->SDL_RenderClear(m_renderer);
+    m_sdl->SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    m_sdl->SDL_RenderPresent(m_renderer);
     ++m_framesDrawn;
     if (m_frameHandler)
         m_frameHandler(m_framesDrawn);
@@ -250,7 +256,7 @@ void SdlHost::handleWheel(const SDL_Event& event)
     int x = event.wheel.mouseX;
     int y = event.wheel.mouseY;
     Point at = toScreen(x, y);
-    bool control = SDL_GetModState() & KMOD_CTRL;
+    bool control = m_sdl->SDL_GetModState() & KMOD_CTRL;
     double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
     // A view under the pointer that takes the wheel (a map zooms) has it;
     // otherwise it scrolls, or pinches with Ctrl held.
@@ -278,7 +284,7 @@ void SdlHost::handleWheel(const SDL_Event& event)
 void SdlHost::handleKey(const SDL_Event& event)
 {
     KeyEvent key;
-    key.key = SDL_GetKeyName(event.key.keysym.sym);
+    key.key = m_sdl->SDL_GetKeyName(event.key.keysym.sym);
     key.down = event.type == SDL_KEYDOWN;
     key.shift = event.key.keysym.mod & KMOD_SHIFT;
     key.control = event.key.keysym.mod & KMOD_CTRL;
@@ -289,7 +295,7 @@ void SdlHost::handleKey(const SDL_Event& event)
         return;
     // Editing keys go to the text input that has the keyboard.
     if (Keyboard::shared().firstResponder()
-        && Keyboard::shared().handleKey(key.key, key.shift, key.control || (SDL_GetModState() & KMOD_GUI)))
+        && Keyboard::shared().handleKey(key.key, key.shift, key.control || (m_sdl->SDL_GetModState() & KMOD_GUI)))
         return;
     SDL_Keycode code = event.key.keysym.sym;
     if (code == SDLK_ESCAPE)
@@ -330,7 +336,7 @@ void SdlHost::resizeToScreen()
         return;
     }
     Rect bounds = Screen::mainScreen().bounds();
-    SDL_SetWindowSize(
+    m_sdl->SDL_SetWindowSize(
         m_window, int(std::lround(bounds.width() * m_windowScale)), int(std::lround(bounds.height() * m_windowScale)));
     m_compositor.setNeedsRedraw();
 }

@@ -18,6 +18,7 @@ union SDL_Event;
 namespace zx {
 
 class DisplayLink;
+class SdlLibrary;
 
 // Shows the windows in a desktop window the size of the device's screen. The
 // mouse acts as a finger; the wheel scrolls, or pinches with Ctrl held; F5 (or
@@ -87,6 +88,7 @@ private:
     void resizeToScreen();
     Point toScreen(int x, int y) const;
 
+    const SdlLibrary* m_sdl { nullptr };
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };

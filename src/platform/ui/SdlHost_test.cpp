@@ -3,8 +3,8 @@
 #include "platform/ui/Window.h"
 
 #include "platform/runtime/RunLoop.h"
+#include "platform/sdl/SdlLibrary.h"
 
-#include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ struct Tapped : View {
 
 void push(SDL_Event event)
 {
-    SDL_PushEvent(&event);
+    // The host has opened SDL by the time anything is pushed.
+    SdlLibrary::get()->SDL_PushEvent(&event);
 }
 
 SDL_Event mouseButton(Uint32 type, int x, int y)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace zx {
+
+// Every SDL function the platform calls. A function used through the table
+// is a member of the same name: sdl->SDL_Init(SDL_INIT_VIDEO).
+#define ZX_SDL_FUNCTIONS(X)                                                                                            \
+    X(SDL_Init)                                                                                                        \
+    X(SDL_InitSubSystem)                                                                                               \
+    X(SDL_QuitSubSystem)                                                                                               \
+    X(SDL_Quit)                                                                                                        \
+    X(SDL_GetError)                                                                                                    \
+    X(SDL_SetHint)                                                                                                     \
+    X(SDL_CreateWindow)                                                                                                \
+    X(SDL_DestroyWindow)                                                                                               \
+    X(SDL_SetWindowResizable)                                                                                          \
+    X(SDL_SetWindowBordered)                                                                                           \
+    X(SDL_SetWindowAlwaysOnTop)                                                                                        \
+    X(SDL_SetWindowPosition)                                                                                           \
+    X(SDL_SetWindowSize)                                                                                               \
+    X(SDL_CreateRenderer)                                                                                              \
+    X(SDL_DestroyRenderer)                                                                                             \
+    X(SDL_GetRendererOutputSize)                                                                                       \
+    X(SDL_RenderClear)                                                                                                 \
+    X(SDL_RenderCopy)                                                                                                  \
+    X(SDL_RenderPresent)                                                                                               \
+    X(SDL_CreateTexture)                                                                                               \
+    X(SDL_DestroyTexture)                                                                                              \
+    X(SDL_LockTexture)                                                                                                 \
+    X(SDL_UnlockTexture)                                                                                               \
+    X(SDL_WaitEventTimeout)                                                                                            \
+    X(SDL_PollEvent)                                                                                                   \
+    X(SDL_PushEvent)                                                                                                   \
+    X(SDL_GetEventFilter)                                                                                              \
+    X(SDL_StartTextInput)                                                                                              \
+    X(SDL_StopTextInput)                                                                                               \
+    X(SDL_GetKeyName)                                                                                                  \
+    X(SDL_GetModState)                                                                                                 \
+    X(SDL_OpenAudioDevice)                                                                                             \
+    X(SDL_PauseAudioDevice)                                                                                            \
+    X(SDL_CloseAudioDevice)                                                                                            \
+    X(SDL_RWFromFile)                                                                                                  \
+    X(SDL_LoadWAV_RW)                                                                                                  \
+    X(SDL_FreeWAV)                                                                                                     \
+    X(SDL_BuildAudioCVT)                                                                                               \
+    X(SDL_ConvertAudio)
+
+// SDL, opened the first time a window, an event queue or a sound needs it
+// rather than when the program starts. SDL brings some 35 libraries of its
+// own (sound servers, X, Wayland, codecs) that a program drawing into a file
+// or printing never uses, and loading them was a large part of its start-up.
+// The library stays open until the process ends.
+class SdlLibrary {
+public:
+    // The opened library, or nullptr when it cannot be opened or lacks one of
+    // the functions (error() then says why). Any thread; opened once.
+    static const SdlLibrary* get();
+    static const std::string& error();
+
+#define ZX_SDL_MEMBER(name) decltype(&::name) name { nullptr };
+    ZX_SDL_FUNCTIONS(ZX_SDL_MEMBER)
+#undef ZX_SDL_MEMBER
+
+private:
+    SdlLibrary() = default;
+    struct Opened;
+    static const Opened& opened();
+};
+
+}
