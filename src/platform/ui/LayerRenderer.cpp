@@ -1,5 +1,6 @@
 #include "platform/ui/LayerRenderer.h"
 
+#include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerCache.h"
 #include "platform/ui/Transition.h"
@@ -161,8 +162,10 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
         renderTransition(layer, cr, mediaTime);
     } else {
         bool group = layer.opacity() < 1 || layer.mask();
-        if (group)
+        if (group) {
+            clipToDrawnArea(layer, cr, mediaTime);
             cairo_push_group(cr);
+        }
         if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0)
             drawShadow(layer, cr, mediaTime);
         renderBody(layer, cr, mediaTime);
@@ -421,6 +424,108 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
     cairo_mask_surface(cr, alpha, -pad, -pad);
     cairo_restore(cr);
     cairo_surface_destroy(alpha);
+}
+
+// Where the layer and its tree draw, in its own coordinates, as presented
+// now (the layer's presentation already applied); nothing when that cannot
+// be told without drawing: content drawn by code that may reach beyond the
+// bounds (shapes, text, particles, backdrops) or a transition. Sublayers and
+// the mask are taken as they are presented.
+std::optional<Rect> LayerRenderer::drawnArea(Layer& layer, double mediaTime) const
+{
+    if (layer.isHidden() || layer.opacity() <= 0)
+        return layer.activeTransition(mediaTime) ? std::nullopt : std::optional<Rect>(Rect::null());
+    if (layer.activeTransition(mediaTime))
+        return std::nullopt;
+    auto area = bodyArea(layer, mediaTime);
+    if (layer.mask()) {
+        // Nothing shows where the mask has no ink.
+        if (auto masked = placedArea(*layer.mask(), mediaTime))
+            area = area ? area->intersection(*masked) : *masked;
+    }
+    return area;
+}
+
+// The drawn area of a sublayer or mask, as presented, in the coordinates it is placed in.
+std::optional<Rect> LayerRenderer::placedArea(Layer& layer, double mediaTime) const
+{
+    auto saved = layer.applyPresentation(mediaTime);
+    auto area = drawnArea(layer, mediaTime);
+    AffineTransform placement = layer.transformToSuperlayer();
+    layer.restorePresentation(saved);
+    if (!area || area->isNull())
+        return area;
+    return placement.apply(*area);
+}
+
+// The area of the layer without its mask.
+std::optional<Rect> LayerRenderer::bodyArea(Layer& layer, double mediaTime) const
+{
+    bool clipped = layer.masksToBounds();
+    // A gradient fills only its bounds.
+    if (layer.hasDirectContent() && !clipped && !dynamic_cast<const GradientLayer*>(&layer))
+        return std::nullopt;
+    // The background, the border and custom drawing lie inside the bounds.
+    Rect area = layer.bounds();
+    const auto& image = layer.contents();
+    if (image && !clipped && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+        Rect unit = layer.contentsRect();
+        Size points(
+            unit.width() * image->pixelWidth() / image->scale(), unit.height() * image->pixelHeight() / image->scale());
+        area = area.unionWith(placeContents(layer.bounds(), points, layer.contentsGravity()).standardized());
+    }
+    if (!clipped) {
+        for (const auto& sub : layer.sublayers()) {
+            auto inner = placedArea(*sub, mediaTime);
+            if (!inner)
+                return std::nullopt;
+            area = area.unionWith(*inner);
+        }
+    }
+    if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) {
+        // As drawShadow spreads it: the blur's reach around the shape, moved by the offset.
+        Rect shape = layer.shadowPath() ? layer.shadowPath()->bounds() : layer.bounds();
+        double reach = (std::ceil(std::max(0.0, layer.shadowRadius()) * m_scale * 1.5) + 1) / m_scale;
+        Size offset = layer.shadowOffset();
+        area = area.unionWith(shape.insetBy(-reach, -reach).offsetBy(offset.width, offset.height));
+    }
+    return area;
+}
+
+// A group takes the size of the clip: bounded to where the layer draws, a
+// faded or masked layer costs its own area rather than the whole target's.
+// The clip is widened to whole device units with a margin, so that its edge
+// cuts nothing the layer draws.
+void LayerRenderer::clipToDrawnArea(Layer& layer, cairo_t* cr, double mediaTime) const
+{
+    auto area = drawnArea(layer, mediaTime);
+    if (!area)
+        return;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!area->isNull() && !area->isEmpty()) {
+        double xs[] = { area->minX(), area->maxX(), area->minX(), area->maxX() };
+        double ys[] = { area->minY(), area->minY(), area->maxY(), area->maxY() };
+        x0 = y0 = HUGE_VAL;
+        x1 = y1 = -HUGE_VAL;
+        for (int i = 0; i < 4; ++i) {
+            cairo_user_to_device(cr, &xs[i], &ys[i]);
+            x0 = std::min(x0, xs[i]);
+            x1 = std::max(x1, xs[i]);
+            y0 = std::min(y0, ys[i]);
+            y1 = std::max(y1, ys[i]);
+        }
+        constexpr double kMargin = 2;
+        x0 = std::floor(x0) - kMargin;
+        y0 = std::floor(y0) - kMargin;
+        x1 = std::ceil(x1) + kMargin;
+        y1 = std::ceil(y1) + kMargin;
+    }
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
 }
 
 void LayerRenderer::applyMask(Layer& layer, cairo_t* cr, double mediaTime)

@@ -3,6 +3,8 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 
+#include <optional>
+
 typedef struct _cairo cairo_t;
 
 namespace zx {
@@ -55,6 +57,10 @@ private:
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
     void applyMask(Layer& layer, cairo_t* cr, double mediaTime);
+    std::optional<Rect> drawnArea(Layer& layer, double mediaTime) const;
+    std::optional<Rect> placedArea(Layer& layer, double mediaTime) const;
+    std::optional<Rect> bodyArea(Layer& layer, double mediaTime) const;
+    void clipToDrawnArea(Layer& layer, cairo_t* cr, double mediaTime) const;
 
     double m_scale { 1 };
     LayerCache* m_cache { nullptr };

@@ -11,7 +11,9 @@
 
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zx;
@@ -571,3 +573,101 @@ TEST(LayerRendering, AFlatLayerWithContentsLeavesTheRestOfTheFrameDrawn)
 }
 
 } // namespace
+
+// A faded layer is drawn through a group no larger than where its tree
+// draws: whatever reaches beyond its bounds (sublayers, turned or animated
+// ones, a contents image larger than the layer, its shadow, content of
+// unknown extent) shows as it does when the layer is drawn without a group.
+TEST(LayerRendering, AFadedLayerShowsEverythingItsTreeDraws)
+{
+    ScopedManualClock clock;
+    auto solid = [](double w, double h, Color c) {
+        auto layer = Layer::layer();
+        layer->setFrame(Rect(0, 0, w, h));
+        layer->setBackgroundColor(c);
+        return layer;
+    };
+    auto beyond = [&](Layer& faded) {
+        auto out = solid(30, 20, Color::blue());
+        out->setPosition(Point(95, 70));
+        faded.addSublayer(out);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Layer&)> build;
+    };
+    const Case cases[] = {
+        { "a sublayer beyond the bounds", beyond },
+        { "a turned sublayer",
+            [&](Layer& faded) {
+                auto bar = solid(90, 6, Color::black());
+                bar->setPosition(Point(20, 20));
+                bar->setTransform(AffineTransform::makeRotation(0.7));
+                faded.addSublayer(bar);
+            } },
+        { "a sublayer moved by an animation",
+            [&](Layer& faded) {
+                auto moving = solid(20, 20, Color::green());
+                faded.addSublayer(moving);
+                auto move = BasicAnimation::animationWithKeyPath("position");
+                move->setFromValue(Point(10, 10));
+                move->setToValue(Point(130, 110));
+                move->setDuration(2);
+                moving->addAnimation(move, "move");
+                clock.advance(1);
+            } },
+        { "contents larger than the layer",
+            [&](Layer& faded) {
+                faded.setContents(Image::filled(Size(90, 70), 2, Color::red()));
+                faded.setContentsGravity(ContentsGravity::Center);
+            } },
+        { "a shadow",
+            [&](Layer& faded) {
+                faded.setShadowOpacity(1);
+                faded.setShadowRadius(6);
+                faded.setShadowOffset(Size(25, 30));
+            } },
+        { "a shape beyond the bounds",
+            [&](Layer& faded) {
+                auto shape = ShapeLayer::layer();
+                shape->setPath(Path::ellipseIn(Rect(30, 30, 60, 40)));
+                shape->setFillColor(Color::blue());
+                faded.addSublayer(shape);
+            } },
+        { "a faded sublayer with its own sublayer beyond both",
+            [&](Layer& faded) {
+                auto inner = solid(20, 20, Color::green());
+                inner->setOpacity(0.999);
+                beyond(*inner);
+                faded.addSublayer(inner);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](double opacity) {
+            auto root = canvas(160, 140);
+            // Turned and shrunk a little, so that the layer lies off the pixel grid.
+            auto holder = Layer::layer();
+            holder->setFrame(Rect(0, 0, 160, 140));
+            holder->setTransform(AffineTransform::makeRotation(0.05).scaled(0.93, 0.93));
+            root->addSublayer(holder);
+            auto faded = solid(40, 30, Color(1, 0.8, 0, 1));
+            faded->setPosition(Point(50, 40));
+            faded->setOpacity(opacity);
+            c.build(*faded);
+            holder->addSublayer(faded);
+            return render(*root, 2);
+        };
+        // Fully opaque, the layer is drawn without a group.
+        auto plain = draw(1);
+        auto grouped = draw(0.999);
+        double most = 0;
+        for (int y = 0; y < plain->pixelHeight(); ++y) {
+            for (int x = 0; x < plain->pixelWidth(); ++x) {
+                Color a = plain->pixel(x, y), b = grouped->pixel(x, y);
+                most = std::max({ most, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b) });
+            }
+        }
+        EXPECT_LE(most, 3.0 / 255);
+    }
+}
