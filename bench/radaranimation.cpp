@@ -1,0 +1,188 @@
+// The radar loop of the map page played from the disk cache: 60 frame steps
+// (each moves every radar picture to its next frame, waits for the pictures
+// to come from the cache and draws the screen), timed beside a still frame of
+// the same page in the same run, in processor time of the main thread.
+// Goal: the worst step costs at most twice the still frame (counter
+// worst_to_still).
+
+#include "BenchFrame.h"
+
+#include "map/eqRadarCtrl.h"
+#include "map/eqRadarFrame.h"
+#include "map/layers/cRidge.h"
+
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/base/DeviceProfile.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/TestHome.h"
+#include "platform/map/MapView.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "sample-service/SampleService.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace zx;
+
+namespace {
+
+constexpr int kSteps = 60;
+// Still frames per round, for a steady middle value.
+constexpr int kStills = 10;
+
+void markAll(View& view)
+{
+    view.setNeedsDisplay();
+    for (const auto& child : view.subviews())
+        markAll(*child);
+}
+
+void BM_RadarLoopFromCache(benchmark::State& state)
+{
+    useProgramTestHome("zx-bench-radaranimation");
+    ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
+    Screen::mainScreen().refresh();
+    Application::shared().dispatchDidBecomeActive();
+    SampleService service;
+    if (!service.start()) {
+        state.SkipWithError("no sample service");
+        return;
+    }
+    ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
+    auto cfg = cfgService::sharedCfgService();
+    while (cfg->count() > 0)
+        cfg->deleteLocation(0);
+    auto location = sLocation::init(std::string("10001"), std::string("New York"));
+    cfg->addLocation(location);
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->savePrefs();
+
+    Rect bounds = Screen::mainScreen().bounds();
+    auto window = Window::create(bounds);
+    window->makeKeyAndVisible();
+    auto page = eqRadarCtrl::create(bounds, location->m_pGUID(), std::string("Map"), cfg);
+    window->addSubview(page);
+    page->setFirstStartZoom(false);
+    page->m_mapView()->setRegion({ { 39, -90 }, { 9, 9 } });
+    page->setM_regionRequest(page->m_mapView()->region());
+    page->setM_zoomLevelRequest(page->Mapzoomlevel());
+    page->reloadDataBack();
+    auto settled = [&] {
+        RunLoop::main().runUntil([&] { return !page->isReloading() && page->filesToLoad() <= 0; }, 60);
+        RunLoop::main().runUntilIdle();
+    };
+    settled();
+    int frames = page->m_pFrame() ? page->m_pFrame()->m_iTotalSteps() : 0;
+    if (frames < 2) {
+        state.SkipWithError("the radar brought no frames");
+        return;
+    }
+    // One pass over every frame fills the cache.
+    for (int frame = 0; frame < frames; ++frame) {
+        page->goToFrame(frame, true);
+        settled();
+    }
+
+    double scale = 2;
+    int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    Compositor compositor;
+    // Processor time of this (the main) thread, which moves the frames,
+    // takes the pictures from the cache and draws: the machine may be shared.
+    // Wall time beside it, for the record.
+    struct Timing {
+        double cpu { 0 };
+        double wall { 0 };
+    };
+    auto timed = [](const auto& work) {
+        auto begin = std::chrono::steady_clock::now();
+        double cpu = benchframe::threadSeconds();
+        work();
+        return Timing { benchframe::threadSeconds() - cpu,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() };
+    };
+    std::vector<double> stills, stillsWall, steps, stepsWall, moves, draws;
+    int frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kStills; ++i) {
+            auto still = timed([&] {
+                markAll(*window);
+                benchframe::drawFrame(compositor, surface, scale);
+            });
+            stills.push_back(still.cpu);
+            stillsWall.push_back(still.wall);
+        }
+        double round = 0;
+        for (int i = 0; i < kSteps; ++i) {
+            frame = (frame + 1) % frames;
+            Timing move, draw;
+            auto step = timed([&] {
+                move = timed([&] {
+                    page->goToFrame(frame, false);
+                    RunLoop::main().runUntil([&] { return page->filesToLoad() <= 0; }, 10);
+                });
+                draw = timed([&] {
+                    markAll(*window);
+                    benchframe::drawFrame(compositor, surface, scale);
+                });
+            });
+            steps.push_back(step.cpu);
+            stepsWall.push_back(step.wall);
+            moves.push_back(move.cpu);
+            draws.push_back(draw.cpu);
+            round += step.cpu;
+        }
+        state.SetIterationTime(round);
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        return v.empty() ? 0 : sum / double(v.size());
+    };
+    auto largest = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    double still = benchframe::median(stills), stillWall = benchframe::median(stillsWall);
+    double worst = largest(steps), worstWall = largest(stepsWall);
+    size_t worstAt = std::max_element(steps.begin(), steps.end()) - steps.begin();
+    state.counters["still_frame_ms"] = still * 1000;
+    state.counters["step_mean_ms"] = mean(steps) * 1000;
+    state.counters["step_worst_ms"] = worst * 1000;
+    state.counters["mean_to_still"] = ratio(mean(steps), still);
+    state.counters["worst_to_still"] = ratio(worst, still);
+    state.counters["worst_to_still_wall"] = ratio(worstWall, stillWall);
+    state.counters["frames"] = frames;
+    std::printf("still frame %.1f ms (wall %.1f); %zu steps: mean %.1f ms (frame change %.1f, drawing %.1f), worst "
+                "%.1f ms (frame change %.1f, drawing %.1f; wall %.1f): worst %.2fx the still frame (wall %.2fx), "
+                "mean %.2fx; goal worst <= 2x\n",
+        still * 1000, stillWall * 1000, steps.size(), mean(steps) * 1000, mean(moves) * 1000, mean(draws) * 1000,
+        worst * 1000, moves[worstAt] * 1000, draws[worstAt] * 1000, worstWall * 1000, ratio(worst, still),
+        ratio(worstWall, stillWall), ratio(mean(steps), still));
+
+    cairo_surface_destroy(surface);
+    page->stop();
+    page->removeFromSuperview();
+    window->setHidden(true);
+    cRidge::cancelDownloadsExceptZoom(-1);
+    RunLoop::main().runUntilIdle();
+    cRidge::createAnnotations(nullptr, nullptr);
+    service.stop();
+    ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+}
+
+} // namespace
+
+BENCHMARK(BM_RadarLoopFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
