@@ -1,9 +1,9 @@
 // The radar loop of the map page played from the disk cache: 60 frame steps
 // (each moves every radar picture to its next frame, waits for the pictures
 // to come from the cache and draws the screen), timed beside a still frame of
-// the same page in the same run, in processor time of the main thread.
-// Goal: the worst step costs at most twice the still frame (counter
-// worst_to_still).
+// the same page in the same run (one before each step), in processor time of
+// the main thread. Goal: the worst step costs at most twice the still frame
+// (counter worst_to_still).
 
 #include "BenchFrame.h"
 
@@ -40,8 +40,6 @@ using namespace zx;
 namespace {
 
 constexpr int kSteps = 60;
-// Still frames per round, for a steady middle value.
-constexpr int kStills = 10;
 
 void markAll(View& view)
 {
@@ -117,16 +115,16 @@ void BM_RadarLoopFromCache(benchmark::State& state)
     std::vector<double> stills, stillsWall, steps, stepsWall, moves, draws;
     int frame = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kStills; ++i) {
+        double round = 0;
+        for (int i = 0; i < kSteps; ++i) {
+            // A still frame before each step, so that both see the same
+            // moments of a shared machine.
             auto still = timed([&] {
                 markAll(*window);
                 benchframe::drawFrame(compositor, surface, scale);
             });
             stills.push_back(still.cpu);
             stillsWall.push_back(still.wall);
-        }
-        double round = 0;
-        for (int i = 0; i < kSteps; ++i) {
             frame = (frame + 1) % frames;
             Timing move, draw;
             auto step = timed([&] {
@@ -157,6 +155,16 @@ void BM_RadarLoopFromCache(benchmark::State& state)
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
     double still = benchframe::median(stills), stillWall = benchframe::median(stillsWall);
     double worst = largest(steps), worstWall = largest(stepsWall);
+    // The 95th percentile of the steps, and the worst still frame: on a
+    // shared machine a single step may be slowed by others, and the still
+    // frames show how much.
+    auto percentile95 = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, v.size() * 95 / 100)];
+    };
+    double p95 = percentile95(steps), worstStill = largest(stills);
     size_t worstAt = std::max_element(steps.begin(), steps.end()) - steps.begin();
     state.counters["still_frame_ms"] = still * 1000;
     state.counters["step_mean_ms"] = mean(steps) * 1000;
@@ -164,13 +172,28 @@ void BM_RadarLoopFromCache(benchmark::State& state)
     state.counters["mean_to_still"] = ratio(mean(steps), still);
     state.counters["worst_to_still"] = ratio(worst, still);
     state.counters["worst_to_still_wall"] = ratio(worstWall, stillWall);
+    state.counters["p95_to_still"] = ratio(p95, still);
+    state.counters["worst_still_ms"] = worstStill * 1000;
     state.counters["frames"] = frames;
-    std::printf("still frame %.1f ms (wall %.1f); %zu steps: mean %.1f ms (frame change %.1f, drawing %.1f), worst "
-                "%.1f ms (frame change %.1f, drawing %.1f; wall %.1f): worst %.2fx the still frame (wall %.2fx), "
-                "mean %.2fx; goal worst <= 2x\n",
-        still * 1000, stillWall * 1000, steps.size(), mean(steps) * 1000, mean(moves) * 1000, mean(draws) * 1000,
-        worst * 1000, moves[worstAt] * 1000, draws[worstAt] * 1000, worstWall * 1000, ratio(worst, still),
-        ratio(worstWall, stillWall), ratio(mean(steps), still));
+    int slowStills = 0, slowSteps = 0;
+    for (double t : stills)
+        slowStills += t > 3 * still;
+    for (double t : steps)
+        slowSteps += t > 3 * still;
+    // How often a frame of either kind took more than three still frames:
+    // as often among the still frames as among the steps points at the
+    // machine rather than at the animation.
+    state.counters["stills_over_3x"] = slowStills;
+    state.counters["steps_over_3x"] = slowSteps;
+    std::printf(
+        "still frame %.1f ms (wall %.1f, worst %.1f); %zu steps: mean %.1f ms (frame change %.1f, drawing "
+        "%.1f), 95th percentile %.1f, worst %.1f ms (frame change %.1f, drawing %.1f; wall %.1f): worst %.2fx "
+        "the still frame (wall %.2fx), 95th percentile %.2fx, mean %.2fx; over 3x the still frame: %d steps, %d "
+        "still frames; goal worst <= 2x\n",
+        still * 1000, stillWall * 1000, worstStill * 1000, steps.size(), mean(steps) * 1000, mean(moves) * 1000,
+        mean(draws) * 1000, p95 * 1000, worst * 1000, moves[worstAt] * 1000, draws[worstAt] * 1000, worstWall * 1000,
+        ratio(worst, still), ratio(worstWall, stillWall), ratio(p95, still), ratio(mean(steps), still), slowSteps,
+        slowStills);
 
     cairo_surface_destroy(surface);
     page->stop();
