@@ -93,17 +93,23 @@ TEST(ZephyrixClockWindow, ClosingTheWindowSavesTheSettings)
 }
 
 // The window library and the dozens of libraries it brings are loaded only
-// for a window: a PNG or a printout starts without them. The loader's own log
+// for a window, the transfer library only for a transfer: a PNG or a
+// printout starts without them. The loader's own log
 // (LD_DEBUG) lists every library a run loads.
 TEST(ZephyrixClockWindow, OnlyAWindowLoadsTheWindowLibrary)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
     const ChildProcess::Environment loaderLog { { "LD_DEBUG", "files" } };
-    auto png = harness.launch({ .arguments = { "--png", harness.path("first.png") }, .environment = loaderLog });
+    // A first run fills the feed cache.
+    auto first = harness.launch({ .arguments = { "--png", harness.path("first.png") } });
+    ASSERT_EQ(first->waitForExit(60), 0) << first->output();
+    auto png = harness.launch({ .arguments = { "--png", harness.path("cached.png") }, .environment = loaderLog });
     ASSERT_EQ(png->waitForExit(60), 0) << png->output();
     EXPECT_NE(png->output().find("libcairo"), std::string::npos) << "no loader log";
     EXPECT_EQ(png->output().find("libSDL2"), std::string::npos);
+    // Answering from the feed cache, it makes no transfer either.
+    EXPECT_EQ(png->output().find("libcurl"), std::string::npos);
 
     auto print = harness.launch({ .arguments = { "--print" }, .environment = loaderLog });
     ASSERT_EQ(print->waitForExit(60), 0) << print->output();

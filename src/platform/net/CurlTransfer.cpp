@@ -2,9 +2,10 @@
 
 #include "platform/base/debugLog.h"
 
+#include "platform/net/CurlLibrary.h"
+
 #include <chrono>
 #include <cstdlib>
-#include <curl/curl.h>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -20,10 +21,19 @@ namespace {
     // How often a running exchange looks at its cancel flag and idle timer.
     constexpr int pollMilliseconds = 50;
 
+    // The opened library: transfers check that it opened before they start.
+    const CurlLibrary& libcurl()
+    {
+        return *CurlLibrary::get();
+    }
+
     void initialiseCurlOnce()
     {
         static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        std::call_once(once, [] {
+            if (CurlLibrary::get())
+                libcurl().curl_global_init(CURL_GLOBAL_DEFAULT);
+        });
     }
 
     int errorCodeFor(CURLcode code)
@@ -96,13 +106,13 @@ namespace {
 // The libcurl handles of one run, each freed by its owner in the right order:
 // the easy handle leaves the multi handle before either is cleaned up.
 struct EasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { libcurl().curl_easy_cleanup(easy); }
 };
 struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { libcurl().curl_multi_cleanup(multi); }
 };
 struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { libcurl().curl_slist_free_all(list); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
@@ -113,12 +123,12 @@ public:
     MultiMembership(CURLM* multi, CURL* easy)
         : m_multi(multi)
         , m_easy(easy)
-        , m_added(curl_multi_add_handle(multi, easy) == CURLM_OK)
+        , m_added(libcurl().curl_multi_add_handle(multi, easy) == CURLM_OK)
     { }
     ~MultiMembership()
     {
         if (m_added)
-            curl_multi_remove_handle(m_multi, m_easy);
+            libcurl().curl_multi_remove_handle(m_multi, m_easy);
     }
     MultiMembership(const MultiMembership&) = delete;
     MultiMembership& operator=(const MultiMembership&) = delete;
@@ -164,13 +174,13 @@ struct CurlTransfer::Run {
             return;
         headDelivered = true;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        libcurl().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         head.statusCode = static_cast<int>(status);
         char* url = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+        libcurl().curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
         head.url = url ? url : "";
         curl_off_t length = -1;
-        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        libcurl().curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         head.expectedContentLength = length;
         result.response = head;
         if (events && events->response)
@@ -236,7 +246,7 @@ void CurlTransfer::cancel()
     m_cancelled = true;
     std::lock_guard lock(m_wakeLock);
     if (m_multi)
-        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+        libcurl().curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
 // Makes the running multi handle reachable by cancel() for as long as it lives.
@@ -264,8 +274,12 @@ HttpResult CurlTransfer::run(const Events& events)
 {
     Run run;
     run.events = &events;
-    EasyHandle easyHandle(curl_easy_init());
-    MultiHandle multiHandle(curl_multi_init());
+    if (!CurlLibrary::get()) {
+        run.result.error = NetError::transport(NetError::Unknown, "no transfers: " + CurlLibrary::error());
+        return std::move(run.result);
+    }
+    EasyHandle easyHandle(libcurl().curl_easy_init());
+    MultiHandle multiHandle(libcurl().curl_multi_init());
     if (!easyHandle || !multiHandle) {
         run.result.error = NetError::transport(NetError::Unknown, "the transfer could not be set up");
         return std::move(run.result);
@@ -277,27 +291,27 @@ HttpResult CurlTransfer::run(const Events& events)
 
     const auto& r = m_request;
     auto timeoutMs = static_cast<long>(r.timeoutInterval > 0 ? r.timeoutInterval * 1000.0 : 60000.0);
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    libcurl().curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    libcurl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    libcurl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    libcurl().curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    libcurl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    libcurl().curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    libcurl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    libcurl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     std::string noProxy = noProxyList();
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+    libcurl().curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
     if (r.proxyCredentials.usable()) {
-        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxyCredentials.user.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxyCredentials.password.c_str());
+        libcurl().curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxyCredentials.user.c_str());
+        libcurl().curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxyCredentials.password.c_str());
     }
 
     // Content decoding is libcurl's: it offers the coding and decodes the body.
     std::string acceptEncoding = r.headers.value("Accept-Encoding").value_or("");
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, acceptEncoding.c_str());
+    libcurl().curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, acceptEncoding.c_str());
     HeaderList headerList;
     auto appendHeader = [&headerList](const std::string& line) {
-        if (curl_slist* longer = curl_slist_append(headerList.get(), line.c_str())) {
+        if (curl_slist* longer = libcurl().curl_slist_append(headerList.get(), line.c_str())) {
             headerList.release();
             headerList.reset(longer);
         }
@@ -311,23 +325,23 @@ HttpResult CurlTransfer::run(const Events& events)
         appendHeader(blank ? name + ";" : name + ": " + value);
     }
     appendHeader("Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
+    libcurl().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
 
     if (r.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        libcurl().curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (r.method != "GET") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        libcurl().curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        libcurl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        libcurl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     }
 
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Run::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Run::onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
-    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Run::onDebug);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &run);
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    libcurl().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Run::onHeader);
+    libcurl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
+    libcurl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Run::onData);
+    libcurl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
+    libcurl().curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Run::onDebug);
+    libcurl().curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &run);
+    libcurl().curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
 
     MultiMembership membership(multi, easy);
     if (!membership.added()) {
@@ -346,9 +360,10 @@ HttpResult CurlTransfer::run(const Events& events)
             stoppedWith = NetError::Cancelled;
             break;
         }
-        CURLMcode performed = step++ == t_failingStep ? CURLM_INTERNAL_ERROR : curl_multi_perform(multi, &running);
+        CURLMcode performed
+            = step++ == t_failingStep ? CURLM_INTERNAL_ERROR : libcurl().curl_multi_perform(multi, &running);
         if (performed != CURLM_OK) {
-            stepFailure = curl_multi_strerror(performed);
+            stepFailure = libcurl().curl_multi_strerror(performed);
             break;
         }
         if (!running)
@@ -357,13 +372,13 @@ HttpResult CurlTransfer::run(const Events& events)
             stoppedWith = NetError::TimedOut;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
+        libcurl().curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
     }
 
     std::optional<CURLcode> code;
     if (!stoppedWith && !stepFailure) {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = libcurl().curl_multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
                 code = message->data.result;
         }
@@ -380,7 +395,7 @@ HttpResult CurlTransfer::run(const Events& events)
         run.result.error = NetError::transport(NetError::Unknown, "the transfer ended without a result");
     } else if (*code != CURLE_OK) {
         run.result.error
-            = NetError::transport(errorCodeFor(*code), errorText[0] ? errorText : curl_easy_strerror(*code));
+            = NetError::transport(errorCodeFor(*code), errorText[0] ? errorText : libcurl().curl_easy_strerror(*code));
     } else {
         run.guarded([&] { run.deliverHead(); });
         if (run.handlerFailure)
@@ -389,7 +404,7 @@ HttpResult CurlTransfer::run(const Events& events)
     }
     if (run.result.error && !run.headDelivered && !run.handlerFailure) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        libcurl().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (status > 0)
             run.guarded([&] { run.deliverHead(); });
     }
