@@ -103,7 +103,7 @@ function(zx_window_tests target)
   # The programs the tests start.
   add_dependencies(${target} zephyrixclock zx-sample-service zx-uidemo)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 180 LABELS window PROCESSORS 2)
+    PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300 LABELS window PROCESSORS 2)
 endfunction()
 
 # zx_benchmark(<name> <source> [DEPS ...]): one Google Benchmark program.

@@ -39,7 +39,8 @@ std::string alertTimeVC::textForTime(int time)
         return translated("Notify when alert published");
     if (time == 0)
         return translated("Notify when alert becomes active");
-    return zx::format(translated("Notify %d minutes before alert becomes active"), std::abs(time));
+    return zx::formatTranslated(translated("Notify %d minutes before alert becomes active"),
+        "Notify %d minutes before alert becomes active", std::abs(time));
 }
 
 int alertTimeVC::positionForTime(int time)

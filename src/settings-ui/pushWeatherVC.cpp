@@ -174,7 +174,8 @@ void pushWeatherVC::updateSettings(bool placeSlider)
     int hours = settings().getPressureAlertHours();
     if (m_sliderValue) {
         m_sliderValue->setText(hours > 0
-                ? zx::format(translated("Notify when pressure of air will change in next %d hours"), hours)
+                ? zx::formatTranslated(translated("Notify when pressure of air will change in next %d hours"),
+                    "Notify when pressure of air will change in next %d hours", hours)
                 : translated("Notify when changes in pressure of air detected right now"));
         SettingsListCells::fitWidth(*m_sliderValue);
     }

@@ -427,14 +427,14 @@ std::string tideCtrl::ageText(double a)
     if (a > 259200) {
         if (a > 60 * 86400)
             return translate("Updated");
-        return zx::format(translate("updated %d days ago"), int(a / 86400));
+        return zx::formatTranslated(translate("updated %d days ago"), "updated %d days ago", int(a / 86400));
     }
     if (a > 3600)
-        return zx::format(translate("updated %d hours ago"), int(a / 3600));
+        return zx::formatTranslated(translate("updated %d hours ago"), "updated %d hours ago", int(a / 3600));
     if (a > 60)
-        return zx::format(translate("updated %d minutes ago"), int(a / 60));
+        return zx::formatTranslated(translate("updated %d minutes ago"), "updated %d minutes ago", int(a / 60));
     if (a > 20)
-        return zx::format(translate("updated %d seconds ago"), int(a));
+        return zx::formatTranslated(translate("updated %d seconds ago"), "updated %d seconds ago", int(a));
     return translate("Now");
 }
 
