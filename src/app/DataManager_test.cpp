@@ -112,8 +112,9 @@ TEST_F(PhotoLoginTest, TheLoginPageLoadsAndItsRedirectConfirmsTheTokenWithTheNet
     EXPECT_EQ(authRequests[0].parameter("redirect_uri"), kRedirect);
     EXPECT_EQ(authRequests[0].parameter("response_type"), "token");
     ASSERT_EQ(web->links().size(), 1u);
+    size_t before = service.requestCount();
     web->followLink(web->links()[0]);
-    waitForUserRequests(service.requestCount() + 1);
+    waitForUserRequests(before + 1);
     auto requests = apiRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/v1/users/self");
@@ -147,14 +148,17 @@ TEST_F(PhotoLoginTest, TheAnswerDecidesTheLoginAndAFailedAnswerSaysTheServerIsDo
     const std::string redirect = std::string(kRedirect) + "/#access_token=tok";
 
     serveUser(R"({"meta":{"code":400}})");
+    // Counted before the offer: the request may reach the service before the count is read.
+    size_t before = service.requestCount();
     EXPECT_FALSE(offered(*login, redirect));
-    waitForUserRequests(service.requestCount() + 1);
+    waitForUserRequests(before + 1);
     EXPECT_EQ(app.publishScreens, 0);
     EXPECT_FALSE(shownAlert()) << "an answer without a record changes nothing";
 
     serveUser(R"({"data":{"id":"1"}})", 400);
+    before = service.requestCount();
     EXPECT_FALSE(offered(*login, redirect));
-    waitForUserRequests(service.requestCount() + 1);
+    waitForUserRequests(before + 1);
     EXPECT_EQ(app.publishScreens, 0);
     auto* alert = shownAlert();
     ASSERT_TRUE(alert);
@@ -164,8 +168,9 @@ TEST_F(PhotoLoginTest, TheAnswerDecidesTheLoginAndAFailedAnswerSaysTheServerIsDo
     settle(0.1);
 
     serveUser(R"({"data":{"id":"1"}})");
+    before = service.requestCount();
     EXPECT_FALSE(offered(*login, redirect));
-    waitForUserRequests(service.requestCount() + 1);
+    waitForUserRequests(before + 1);
     EXPECT_EQ(app.publishScreens, 1);
 }
 
