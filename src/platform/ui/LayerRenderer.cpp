@@ -541,13 +541,14 @@ void LayerRenderer::applyMask(Layer& layer, cairo_t* cr, double mediaTime)
     cairo_pattern_destroy(content);
 }
 
-ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, bool withOpacity)
+ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, bool withOpacity, bool keptPictures)
 {
     Rect bounds = layer.bounds();
     if (bounds.isEmpty())
         return nullptr;
-    // The picture has device pixels of its own: nothing kept fits it.
-    ++m_suspended;
+    // Otherwise the picture has device pixels of its own: nothing kept fits it.
+    int suspend = keptPictures ? 0 : 1;
+    m_suspended += suspend;
     auto image = Image::render(bounds.size, m_scale, [&](GraphicsContext& context) {
         cairo_t* cr = context.cairo();
         cairo_translate(cr, -bounds.x(), -bounds.y());
@@ -560,7 +561,7 @@ ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, boo
             cairo_paint_with_alpha(cr, std::max(0.0, layer.opacity()));
         }
     });
-    --m_suspended;
+    m_suspended -= suspend;
     return image;
 }
 
@@ -569,8 +570,17 @@ void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime
     auto active = layer.activeTransition(mediaTime);
     if (!active)
         return;
-    ImagePtr after
-        = (!layer.isHidden() && layer.opacity() > 0) ? renderContentToImage(layer, mediaTime, true) : nullptr;
+    // The new appearance is drawn on every frame of the transition: its still
+    // parts come from the pictures kept for the screen when the layer sits on
+    // whole device pixels, as a window or a page does.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    bool onPixels = m.xx == m_scale && m.yy == m_scale && m.xy == 0 && m.yx == 0
+        && whole(m.x0 + layer.bounds().x() * m_scale) && whole(m.y0 + layer.bounds().y() * m_scale);
+    ImagePtr after = (!layer.isHidden() && layer.opacity() > 0)
+        ? renderContentToImage(layer, mediaTime, true, caching() && onPixels)
+        : nullptr;
     TransitionCompositor::composite(cr, *active->transition, active->progress, active->before, after, layer.bounds());
 }
 

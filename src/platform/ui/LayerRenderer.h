@@ -31,8 +31,11 @@ public:
 
     // Draws the layer (placed in its superlayer's coordinates) and everything under it.
     void renderLayer(Layer& layer, GraphicsContext& context, double mediaTime);
-    // A picture of the layer's own bounds with its content and sublayers, without its placement.
-    ImagePtr renderContentToImage(Layer& layer, double mediaTime, bool withOpacity);
+    // A picture of the layer's own bounds with its content and sublayers,
+    // without its placement. With keptPictures, still parts are painted from
+    // (and kept as) pictures at the renderer's scale: only for a picture that
+    // lands on the target's pixels, moved by whole pixels at most.
+    ImagePtr renderContentToImage(Layer& layer, double mediaTime, bool withOpacity, bool keptPictures = false);
     // The whole tree of a root layer into a new image of the given size in points.
     static ImagePtr renderTree(Layer& root, Size size, double scale, double mediaTime);
 
