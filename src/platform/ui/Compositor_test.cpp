@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -241,5 +242,30 @@ TEST_F(RetainedFixture, EveryKindOfChangeShowsAsAFullRedrawWouldDrawIt)
         // As changed, settling, and kept.
         for (int i = 0; i < 3; ++i)
             EXPECT_LE(largestDifference(frame(), fullRedraw()), 3) << "frame " << i;
+    }
+}
+
+TEST_F(RetainedFixture, APagePutBackUnderAPushIsPaintedFromItsKeptPicture)
+{
+    for (int i = 0; i < 3; ++i)
+        frame();
+    dial.face->removeFromSuperview();
+    frame();
+    window->addSubview(dial.face);
+    auto push = Transition::animation();
+    push->setType(Transition::Type::Push);
+    push->setSubtype(Transition::Subtype::FromRight);
+    push->setDuration(1);
+    window->layer().addAnimation(push, "page");
+    std::set<const Layer*> pageLayers { &dial.face->layer(), &dial.picture->layer() };
+    for (const auto& numeral : dial.numerals)
+        pageLayers.insert(&numeral->layer());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        ASSERT_TRUE(window->layer().activeTransition(currentMediaTime()));
+        for (const Layer* drawn : drawnLayers())
+            EXPECT_EQ(pageLayers.count(drawn), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
     }
 }

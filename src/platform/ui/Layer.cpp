@@ -509,7 +509,10 @@ void Layer::detachFromSuperlayer()
     Layer* old = m_superlayer;
     m_superlayer = nullptr;
     superlayerChanged();
-    markChanged();
+    // Only where the layer is shown changed: what its tree draws in its own
+    // coordinates stays the same, so pictures kept of it still fit when it is
+    // put back (a page shown again).
+    markMoved();
     // The tree the layer left changed too.
     old->markChanged();
 }
