@@ -1,9 +1,10 @@
 // Paging the main screen: a phone-sized main screen with three saved
 // locations, each a loaded forecast clock, pages round them while every frame
 // of each 0.25 s page animation is drawn; in the same run, frames of one still
-// forecast clock. Prints the paging frames' mean and worst beside the still
-// clock frame (the drawing thread's processor time); the goal is a worst
-// paging frame of at most twice the still clock frame.
+// forecast clock. Prints the mean and worst of the frames drawn while a page
+// animation runs (the frames after it apart) beside the still clock frame (the
+// drawing thread's processor time); the goal is a worst paging frame of at
+// most twice the still clock frame.
 
 #include "BenchFrame.h"
 #include "app/ClockModePage.h"
@@ -25,6 +26,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/MediaTiming.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -137,7 +139,8 @@ void BM_MainScreenPaging(benchmark::State& state)
     cairo_surface_t* surface
         = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bounds.width() * scale), int(bounds.height() * scale));
     Compositor compositor;
-    double clockMean = 0, pagingMean = 0, pagingWorst = 0;
+    double clockMean = 0, pagingMean = 0, pagingWorst = 0, settledWorst = 0;
+    int pagingFrames = 0;
     for (auto _ : state) {
         clockWindow->setHidden(false);
         for (int i = 0; i < 10; ++i)
@@ -152,19 +155,28 @@ void BM_MainScreenPaging(benchmark::State& state)
         benchframe::drawFrame(compositor, surface, scale);
         total = 0;
         pagingWorst = 0;
+        settledWorst = 0;
         int frames = 0;
-        // Round the three locations twice: six page moves, each drawn at 60 frames a second.
+        // Round the three locations twice: six page moves, each drawn at 60
+        // frames a second. The frames while the page animation runs are the
+        // paging frames; the few after it, until the next move, are reported apart.
         for (int move = 0; move < 6; ++move) {
             screen->showNextView(1);
             for (int i = 0; i < 18; ++i) {
                 RunLoop::main().advanceAndRun(1.0 / 60);
+                bool animating = screenWindow->layer().activeTransition(currentMediaTime()).has_value();
                 double frame = timedFrame(compositor, surface, scale);
+                if (!animating) {
+                    settledWorst = std::max(settledWorst, frame);
+                    continue;
+                }
                 total += frame;
                 pagingWorst = std::max(pagingWorst, frame);
                 ++frames;
             }
         }
-        pagingMean = total / frames;
+        pagingFrames = frames;
+        pagingMean = frames > 0 ? total / frames : 0;
         screenWindow->setHidden(true);
         state.SetIterationTime(pagingMean);
     }
@@ -172,8 +184,12 @@ void BM_MainScreenPaging(benchmark::State& state)
     state.counters["paging_worst_ms"] = pagingWorst * 1000;
     state.counters["clock_still_ms"] = clockMean * 1000;
     state.counters["worst_to_clock"] = clockMean > 0 ? pagingWorst / clockMean : 0;
-    std::printf("paging: mean %.2f ms, worst %.2f ms; still clock frame %.2f ms; worst/clock %.2f (goal <= 2)\n",
-        pagingMean * 1000, pagingWorst * 1000, clockMean * 1000, clockMean > 0 ? pagingWorst / clockMean : 0);
+    state.counters["paging_frames"] = pagingFrames;
+    state.counters["after_paging_worst_ms"] = settledWorst * 1000;
+    std::printf("paging (%d frames): mean %.2f ms, worst %.2f ms; still clock frame %.2f ms; worst/clock %.2f (goal <= "
+                "2); worst frame after a page animation %.2f ms\n",
+        pagingFrames, pagingMean * 1000, pagingWorst * 1000, clockMean * 1000,
+        clockMean > 0 ? pagingWorst / clockMean : 0, settledWorst * 1000);
     screenWindow->setRootViewController(nullptr);
     screen.reset();
     RunLoop::main().runUntilIdle();
