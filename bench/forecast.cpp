@@ -126,8 +126,10 @@ void BM_ForecastStripScroll(benchmark::State& state)
         clockMean = total / 120;
         clockWindow->setHidden(true);
 
+        // The page settles on screen as the clock did before its frames were timed.
         pageWindow->setHidden(false);
-        benchframe::drawFrame(compositor, surface, scale);
+        for (int i = 0; i < 10; ++i)
+            benchframe::drawFrame(compositor, surface, scale);
         total = 0;
         stripWorst = 0;
         for (int i = 0; i < 120; ++i) {
