@@ -44,9 +44,6 @@ double s(double n)
     return clockCtrl::scaleX(n);
 }
 
-// The portrait width, in points, of the pad the pad layouts are drawn for.
-constexpr double kPadDesignWidth = 768;
-
 std::string translate(const char* text)
 {
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
@@ -105,17 +102,7 @@ double clockCtrl::scaleX(double length)
 {
     if (isWidgetBuild())
         return widgetScaleX(length);
-    if (isLargePhone())
-        return length * 1.29;
-    if (isMidPhone())
-        return length * 1.17;
-    double scaled = cfgService::scaleX(static_cast<float>(length));
-    if (!cfgService::isIPad())
-        return scaled;
-    // The pad layouts are drawn for the 9.7-inch screen; a wider pad grows
-    // the clock with its screen instead of leaving it in a wide margin.
-    double width = zx::DeviceProfile::current().portraitPointSize().width;
-    return width > kPadDesignWidth ? scaled * width / kPadDesignWidth : scaled;
+    return cfgService::clockScaleX(length);
 }
 
 double clockCtrl::iPadFontSize(double size)

@@ -8,8 +8,11 @@
 #include "clock/CSector.h"
 #include "clock/ClockTestSupport.h"
 #include "clock/UIAnimatedImage.h"
+#include "clock/WXStatic.h"
 #include "clock/clockModeList.h"
 #include "controls/OutlineLabel.h"
+#include "feeds/images/iconImages.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/gfx/TextLayout.h"
 #include "platform/runtime/RunLoop.h"
@@ -363,3 +366,44 @@ TEST_F(ClockLookTest, WhiteSchemeHasItsOwnFaceHandsAndDarkValues)
 }
 
 } // namespace
+
+// The forecast page's large still pictures (fog, haze, wind, ...) on a pad ask
+// for double-size files; they show our own artwork, not the unknown picture.
+TEST_F(ClockLookTest, LargeStillPicturesOnAPadShowTheirArtwork)
+{
+    for (const char* profile : { "pad-9.7", "pad-12.9" }) {
+        useProfile(profile);
+        cfgService::resetDeviceCaches();
+        zx::Rect bounds = zx::Screen::mainScreen().bounds();
+        m_window = zx::Window::create(bounds);
+        m_window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+        m_window->makeKeyAndVisible();
+        double width = cfgScreen::BIGICONW();
+        sIconCode fog;
+        fog.m_blInitialized = true;
+        fog.m_iIconCode = 20;
+        auto icon = WXStatic::create({ (bounds.width() - width) / 2, 60, width, width * 0.75 }, 0, fog);
+        m_window->addSubview(icon);
+        icon->startAnimation(true, fog);
+        auto frame = m_host.renderFrame();
+        writePNG(zx::format("big-fog-%@.png", profile));
+        ASSERT_TRUE(icon->picture()->image()) << profile;
+        EXPECT_NE(icon->picture()->image(), iconImages::imageByCode(-10000, 4)) << profile;
+        // The picture fills its place: most of the middle third of the icon
+        // differs from the window's background.
+        zx::Rect place = icon->picture()->convertRectToView(icon->picture()->bounds(), nullptr);
+        int drawn = 0, total = 0;
+        double scale = frame->scale();
+        for (double y = place.minY() + place.height() / 3; y < place.maxY() - place.height() / 3; y += 2) {
+            for (double x = place.minX() + place.width() / 3; x < place.maxX() - place.width() / 3; x += 2) {
+                zx::Color p = frame->pixel(int(x * scale), int(y * scale));
+                drawn += std::fabs(p.r - 14 / 255.0) + std::fabs(p.g - 20 / 255.0) + std::fabs(p.b - 28 / 255.0) > 0.3;
+                ++total;
+            }
+        }
+        EXPECT_GT(drawn, total / 2) << profile;
+        // Drawn at its size: the picture's pixels are at least the screen's.
+        EXPECT_GE(icon->picture()->image()->pixelWidth(), place.width() * scale * 0.99) << profile;
+        close();
+    }
+}

@@ -563,6 +563,10 @@ public:
 
     static float scaleX(float length);
     static float scaleX1_2(float length);
+    // The application's clock face layout scale: larger phones grow the face,
+    // and a pad wider than the 9.7-inch one grows it with its screen. The
+    // clock and the square capture of it both measure by this.
+    static double clockScaleX(double length);
     static float scaleForDevice(float length);
     static float scaleMap(float length);
 

@@ -369,6 +369,22 @@ float cfgService::scaleX(float length)
     return length * 2.0f;
 }
 
+double cfgService::clockScaleX(double length)
+{
+    if (isIPhone5Inch() || isIPhoneXMax() || isIPhoneXR())
+        return length * 1.29;
+    if (isIPhone4_7Inch() || isIPhoneX())
+        return length * 1.17;
+    double scaled = scaleX(static_cast<float>(length));
+    if (!isIPad())
+        return scaled;
+    // The pad layouts are drawn for the 9.7-inch screen's portrait width.
+    constexpr double kPadDesignWidth = 768;
+    Facts facts = screenFacts();
+    double width = std::min(facts.bounds.width, facts.bounds.height);
+    return width > kPadDesignWidth ? scaled * width / kPadDesignWidth : scaled;
+}
+
 float cfgService::scaleX1_2(float length)
 {
     if (!isIPad())

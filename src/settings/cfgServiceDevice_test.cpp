@@ -122,6 +122,31 @@ TEST_F(cfgServiceDevice, ScreenHeightIsMeasuredUprightInLandscape)
     EXPECT_FALSE(cfgService::deviceHasScreenWithIdiom(0, 2.0, 667));
 }
 
+TEST_F(cfgServiceDevice, TheClockFaceGrowsWithLargerPhonesAndWiderPads)
+{
+    using Orientation = zx::DeviceProfile::Orientation;
+    struct Row {
+        SC screen;
+        double face; // the 320-point design face, in points
+    } rows[] = {
+        { SC::Phone4, 320 },
+        { SC::Phone4_7, 320 * 1.17 },
+        { SC::PhoneX, 320 * 1.17 },
+        { SC::Phone5_5, 320 * 1.29 },
+        { SC::PhoneXR, 320 * 1.29 },
+        { SC::Pad9_7, 640 },
+        { SC::Pad10_5, 695 },
+        { SC::Pad12_9, 640 * 1024 / 768.0 },
+    };
+    for (const Row& row : rows) {
+        for (Orientation held : { Orientation::Portrait, Orientation::LandscapeHomeLeft }) {
+            zx::ScopedDeviceProfile device { zx::DeviceProfile(row.screen).withOrientation(held) };
+            cfgService::resetDeviceCaches();
+            EXPECT_NEAR(cfgService::clockScaleX(320), row.face, 1e-3) << static_cast<int>(row.screen);
+        }
+    }
+}
+
 TEST_F(cfgServiceDevice, ScaleHelpers)
 {
     {

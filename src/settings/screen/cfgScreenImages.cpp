@@ -76,14 +76,25 @@ zx::ImagePtr largePhoneImage(const std::string& name)
     return image ? image : namedLookup(name);
 }
 
-// The clock's own layout scale, which the square crop of a capture follows.
-double clockScaleX(double length)
+// A "name@2x.png" picture asked for by file is, where the file does not exist,
+// our own artwork of that name drawn at twice its size: the double-size
+// pictures of the pads' large layouts are the phone pictures doubled.
+zx::ImagePtr doubledArtwork(const std::string& name)
 {
-    if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXR() || cfgService::isIPhoneXMax())
-        return length * 1.29;
-    if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
-        return length * 1.17;
-    return cfgService::scaleX(static_cast<float>(length));
+    auto at = name.find("@2x");
+    if (at == std::string::npos || at == 0)
+        return nullptr;
+    std::string stem = name.substr(0, at);
+    auto art = zx::Image::named(stem);
+    if (!art)
+        return nullptr;
+    zx::Size doubled(art->size().width * 2, art->size().height * 2);
+    std::string svg = zx::FileUtil::join(imagesFolder(), stem + ".svg");
+    if (zx::FileUtil::exists(svg)) {
+        if (auto drawn = zx::Image::loadSVG(svg, doubled, zx::Screen::mainScreen().scale()))
+            return drawn;
+    }
+    return art->scaledTo(doubled);
 }
 
 // Renders the view's layer tree, as it is on screen now, scaled into the rectangle.
@@ -116,11 +127,14 @@ std::shared_ptr<const zx::Image> cfgScreen::imageNamedForDevice(const Text& name
 {
     if (!name)
         return nullptr;
+    zx::ImagePtr image;
     if (cfgService::isIPad())
-        return padImage(*name);
-    if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
-        return largePhoneImage(*name);
-    return namedLookup(*name);
+        image = padImage(*name);
+    else if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
+        image = largePhoneImage(*name);
+    else
+        image = namedLookup(*name);
+    return image ? image : doubledArtwork(*name);
 }
 
 // ---- Captures and image operations ----------------------------------------------------
@@ -159,7 +173,8 @@ std::shared_ptr<const zx::Image> cfgScreen::captureViewEx(zx::View* view, int op
     });
     if (options != 2 || !image)
         return image;
-    double crop = static_cast<float>(clockScaleX(320));
+    // The crop is the clock face, at the size the clock lays itself out.
+    double crop = static_cast<float>(cfgService::clockScaleX(320));
     double drop = padLandscape ? 0 : 20;
     zx::Point origin(-(rect.midX() - crop / 2), drop - (rect.midY() - crop / 2));
     return zx::Image::render(zx::Size(crop, crop), 1, [&](zx::GraphicsContext& ctx) {

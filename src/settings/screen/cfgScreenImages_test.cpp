@@ -105,4 +105,27 @@ TEST_F(cfgScreenImages, WidgetsFindPicturesDrawnAsSvgOnly)
     EXPECT_EQ(cfgScreen::imageNamedForDevice(std::string("absent")), nullptr);
 }
 
+TEST_F(cfgScreenImages, ADoubleSizePictureWithoutItsFileIsTheArtworkDrawnTwiceAsLarge)
+{
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='24'>"
+                      "<rect width='32' height='24' fill='#f80'/></svg>";
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(m_root + "/images/fog.svg", svg));
+    image("sun@2x.png", 20);
+    for (SC device : { SC::Pad9_7, SC::Pad12_9, SC::Phone4_7, SC::Phone5_5 }) {
+        zx::ScopedDeviceProfile profile { zx::DeviceProfile(device) };
+        cfgService::resetDeviceCaches();
+        auto fog = cfgScreen::imageNamedForDevice(std::string("fog@2x.png"));
+        ASSERT_TRUE(fog) << static_cast<int>(device);
+        EXPECT_DOUBLE_EQ(fog->size().width, 64.0);
+        EXPECT_DOUBLE_EQ(fog->size().height, 48.0);
+        // Drawn at that size, not a small picture blown up: sharp to the edge.
+        EXPECT_NEAR(fog->pixel(fog->pixelWidth() - 1, fog->pixelHeight() / 2).a, 1.0, 0.02);
+        // A file that exists is still taken as it is.
+        auto sun = cfgScreen::imageNamedForDevice(std::string("sun@2x.png"));
+        ASSERT_TRUE(sun);
+        EXPECT_EQ(sun->pixelWidth(), 20);
+        EXPECT_EQ(cfgScreen::imageNamedForDevice(std::string("absent@2x.png")), nullptr);
+    }
+}
+
 } // namespace

@@ -238,6 +238,39 @@ TEST_F(cfgScreenTest, CroppedCaptureIsTheClockSquareAtScaleOne)
     EXPECT_TRUE(near(pointColor(image, 5, 200), zx::Color::green()));
 }
 
+TEST_F(cfgScreenTest, CroppedCaptureOnAPadIsAsLargeAsThatPadsClock)
+{
+    // A wider pad grows its clock beyond the 9.7-inch one's 640 points.
+    struct Row {
+        SC screen;
+        int side;
+    } rows[] = { { SC::Pad9_7, 640 }, { SC::Pad10_5, 695 }, { SC::Pad12_9, 854 } };
+    for (const Row& row : rows) {
+        useDevice(row.screen);
+        setStatusBarHidden(true);
+        auto content = screenContent();
+        // A round face of the clock's size, centred where the capture expects
+        // the clock (20 points above the screen's middle).
+        zx::Rect screen = zx::Screen::mainScreen().bounds();
+        double face = row.side - 1;
+        auto disc = zx::View::create(zx::Rect(screen.midX() - face / 2, screen.midY() - 20 - face / 2, face, face));
+        disc->setBackgroundColor(zx::Color::blue());
+        disc->layer().setCornerRadius(face / 2);
+        content->addSubview(disc);
+        auto image = cfgScreen::captureViewEx(content.get(), 2);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), row.side) << static_cast<int>(row.screen);
+        EXPECT_EQ(image->pixelHeight(), row.side);
+        // The whole face and no more: it touches every side, and the corners
+        // lie outside it.
+        double mid = row.side / 2.0, in = 3, end = row.side - in;
+        for (zx::Point p : { zx::Point(in, mid), zx::Point(end, mid), zx::Point(mid, in), zx::Point(mid, end) })
+            EXPECT_TRUE(near(pointColor(image, p.x, p.y), zx::Color::blue())) << static_cast<int>(row.screen);
+        for (zx::Point p : { zx::Point(in, in), zx::Point(end, end) })
+            EXPECT_TRUE(near(pointColor(image, p.x, p.y), zx::Color::green())) << static_cast<int>(row.screen);
+    }
+}
+
 TEST_F(cfgScreenTest, RotationTurnsClockwiseIntoTheTurnedBox)
 {
     auto image = zx::Image::render(zx::Size(10, 20), 1, [](zx::GraphicsContext& ctx) {
