@@ -31,6 +31,9 @@
 
 namespace {
 
+// The radius of the widget's hour numerals, in dial units: inside the tick
+// marks, which start at 80.
+constexpr double kWidgetNumeralRadius = 71;
 constexpr int kHourDx[12] = { 0, 0, -3, -3, -3, 1, 0, 0, 3, 2, 4, 2 };
 constexpr int kHourDy[12] = { 2, 3, 0, 0, 0, -3, -2, -3, 1, 0, 0, 3 };
 constexpr int kX1[12] = { 0, -2, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0 };
@@ -109,9 +112,17 @@ void CSector::layoutPoints(int k)
 {
     double r = m_pClock->m_iRadius(), b = m_pClock->m_iBorder(), i = m_pClock->m_iIcon();
     double a = k * 30.0;
-    zx::Point anchor = pointAt(r + (b - r) / 2, a);
-    m_x = anchor.x + s(kHourDx[k]);
-    m_y = anchor.y + s(kHourDy[k]);
+    if (clockCtrl::isWidgetBuild()) {
+        // The widget's dial has no hour band: its numerals stand on the panel
+        // inside the hour ring, clear of the ring and of the tick marks.
+        zx::Point anchor = pointAt(s(kWidgetNumeralRadius), a);
+        m_x = anchor.x;
+        m_y = anchor.y;
+    } else {
+        zx::Point anchor = pointAt(r + (b - r) / 2, a);
+        m_x = anchor.x + s(kHourDx[k]);
+        m_y = anchor.y + s(kHourDy[k]);
+    }
     m_pntIconCenter_ = pointAt(b + (i - b) / 2, a);
     m_pntTempCenter_ = pointAt(i - s(15), a + 9.5);
     m_pntWindCenter = pointAt(i - s(35), a + 9.5);
@@ -185,7 +196,9 @@ void CSector::createViews(zx::View* host, int k)
         m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
         m_pSectorLabel_->setMinimumScaleFactor(0.3);
         m_pSectorLabel_->setLineBreakMode(zx::LineBreakMode::Clip);
-        m_pSectorLabel_->setTextColor(zx::Color::black());
+        // The widget's numerals stand on the desktop panel, dark or light.
+        bool darkPanel = clockCtrl::isWidgetBuild() && m_eclColorScheme == 0;
+        m_pSectorLabel_->setTextColor(darkPanel ? zx::Color::fromRGB8(226, 229, 234) : zx::Color::black());
         m_pSectorLabel_->layer().setOpacity(0);
         host->addSubview(m_pSectorLabel_);
     }

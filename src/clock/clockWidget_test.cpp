@@ -5,17 +5,20 @@
 
 #include "clock/CircleGradientLayer.h"
 #include "clock/ClockTestSupport.h"
-#include "controls/OutlineLabel.h"
 #include "clock/UIAnimatedImage.h"
 #include "clock/clockStatusNotify.h"
+#include "controls/OutlineLabel.h"
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -199,6 +202,103 @@ TEST_F(ClockWidgetTest, TheRingDrawsTheDecorationAndTheDialOnTheDesktop)
         }
     }
     EXPECT_GT(lit, 100);
+}
+
+// The contrast ratio of two opaque colours (1 to 21).
+double contrast(const zx::Color& a, const zx::Color& b)
+{
+    auto luminance = [](const zx::Color& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    double l1 = luminance(a), l2 = luminance(b);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// The text's own rectangle inside a centred one-line label, in window points.
+zx::Rect measuredText(const zx::Label& label)
+{
+    zx::TextLayout text(label.text(), label.font().withSize(label.displayedFontSize()));
+    zx::Size size = text.size();
+    zx::Rect frame = label.convertRectToView(label.bounds(), nullptr);
+    return { frame.midX() - size.width / 2, frame.midY() - size.height / 2, size.width, size.height };
+}
+
+TEST_F(ClockWidgetTest, NumeralsAndMiddleTextsReadOnALightAndADarkPanel)
+{
+    struct Panel {
+        int widgetScheme;
+        zx::Color colour;
+        const char* png;
+    } panels[] = {
+        { 0, zx::Color::fromRGB8(236, 237, 241), "clock-widget-light.png" },
+        { 1, zx::Color::fromRGB8(30, 32, 36), "clock-widget-dark.png" },
+    };
+    setNow(at(13, 40));
+    zx::Screen::mainScreen().refresh();
+    for (const Panel& panel : panels) {
+        cfgService::sharedCfgService()->setWidgetColorScheme(panel.widgetScheme);
+        auto window = zx::Window::create({ 0, 0, 320, 320 });
+        window->setBackgroundColor(panel.colour);
+        auto clock = clockCtrl::create({ 0, 0, 320, 320 }, std::string("2643743"), std::string("guid-widget"));
+        window->addSubview(clock);
+        window->makeKeyAndVisible();
+        auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
+        clock->Load(feed.get());
+        clock->paint();
+        zx::OffscreenHost host;
+        for (int i = 0; i < 10; ++i) {
+            zx::RunLoop::main().advanceAndRun(1.0 / 10);
+            host.renderFrame();
+        }
+        host.renderFrame();
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-render";
+        std::filesystem::create_directories(folder);
+        host.writePNG((folder / panel.png).string());
+
+        // The middle texts and the numerals stand on the panel itself.
+        for (zx::Label* text : { clock->tempText(), clock->skyText(), clock->timeText(), clock->dateText() }) {
+            EXPECT_FALSE(text->text().empty()) << panel.png;
+            EXPECT_GE(contrast(text->textColor(), panel.colour), 4.5) << panel.png << " " << text->text();
+        }
+        // The numerals shown (two sectors share each hour's place).
+        std::vector<zx::Label*> numerals;
+        for (int i = 0; i < CClock::kSectorCount; ++i) {
+            zx::Label* numeral = clock->clock()->getSectorByIndex(i)->m_pSectorLabel().get();
+            if (!numeral || numeral->isHidden() || numeral->layer().opacity() < 0.5 || numeral->text().empty())
+                continue;
+            EXPECT_GE(contrast(numeral->textColor(), panel.colour), 4.5) << panel.png << " " << i;
+            numerals.push_back(numeral);
+        }
+        EXPECT_EQ(numerals.size(), 12u) << panel.png;
+        // Without the numerals (and the hands, which pass over everything),
+        // nothing else is drawn where their texts stand: neither the hour ring
+        // nor a tick mark nor a sector's icon crosses them.
+        for (int i = 0; i < CClock::kSectorCount; ++i) {
+            if (auto& numeral = clock->clock()->getSectorByIndex(i)->m_pSectorLabel())
+                numeral->setHidden(true);
+        }
+        for (zx::View* hand : { static_cast<zx::View*>(clock->hourHand()), static_cast<zx::View*>(clock->minuteHand()),
+                 static_cast<zx::View*>(clock->secondHand()) })
+            hand->setHidden(true);
+        auto bare = host.renderFrame();
+        double scale = bare->scale();
+        for (size_t i = 0; i < numerals.size(); ++i) {
+            zx::Rect place = measuredText(*numerals[i]);
+            int marked = 0;
+            for (int y = int(place.minY() * scale); y < int(std::ceil(place.maxY() * scale)); ++y) {
+                for (int x = int(place.minX() * scale); x < int(std::ceil(place.maxX() * scale)); ++x) {
+                    zx::Color p = bare->pixel(x, y);
+                    double d = std::fabs(p.r - panel.colour.r) + std::fabs(p.g - panel.colour.g)
+                        + std::fabs(p.b - panel.colour.b);
+                    marked += d > 0.15 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(marked, 0) << panel.png << " numeral " << i << " '" << numerals[i]->text() << "'";
+        }
+        window->setHidden(true);
+    }
+    cfgService::sharedCfgService()->setWidgetColorScheme(0);
 }
 
 } // namespace
