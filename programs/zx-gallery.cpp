@@ -84,11 +84,17 @@ public:
         small->setFrame(Rect(Point(44, 290), small->frame().size));
         root->addSubview(small);
 
-        // The arc label stands below the popover, clear of the other controls.
-        auto arc = std::make_shared<UIRadialLabel>(Rect(b.width() / 2 - 110, 430, 220, 220));
+        // The arc label stands below the popover, clear of the other controls,
+        // in one colour band. Its glyphs step along the rim as well as turning
+        // round it, so the run leans to the left of its circle: the box is as
+        // wide as the page and the circle moved right by that lean, so that
+        // the whole run lies inside the box.
+        auto arc = std::make_shared<UIRadialLabel>(Rect(0, 360, b.width(), 140));
         arc->setFont(Font("Helvetica", 16));
         arc->setRadius(90);
         arc->setStartAngle(std::numbers::pi / 2);
+        arc->setShiftH(32);
+        arc->setShiftV(-30);
         arc->setText("SEHGIH ELIT");
         root->addSubview(arc);
         m_anchor = Rect(b.width() - 70, 250, 40, 30);
