@@ -502,7 +502,10 @@ std::string CSector::hourText(int timeFormat) const
     int shown = h == 0 ? 12 : (h > 12 ? h - 12 : h);
     if (h != 0 && h != 12)
         return zx::format("%d", shown);
-    return zx::format("%d %@", shown, CTessalyLanguage::sharedLanguage()->translateFrom(h == 0 ? "AM" : "PM"));
+    std::string mark = CTessalyLanguage::sharedLanguage()->translateFrom(h == 0 ? "AM" : "PM");
+    if (clockTimeText::markLeads())
+        return zx::format("%@%d", mark, shown);
+    return zx::format("%d %@", shown, mark);
 }
 
 std::string CSector::valueTextForMode(int mode) const

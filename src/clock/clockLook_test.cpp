@@ -305,6 +305,10 @@ TEST_F(ClockLookTest, TextsFollowTheChosenLanguage)
         auto clock = open();
         std::string time = clock->timeText()->text();
         EXPECT_NE(time.find(row.pm), std::string::npos) << time;
+        // Japanese writes the mark before the hour.
+        if (code == "ja") {
+            EXPECT_EQ(time.rfind(row.pm, 0), 0u) << time;
+        }
         std::string date = clock->dateText()->text();
         EXPECT_EQ(date.find("Jun"), std::string::npos) << date;
         EXPECT_NE(date.find("15"), std::string::npos) << date;

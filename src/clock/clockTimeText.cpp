@@ -52,6 +52,23 @@ std::string lowerAscii(std::string text)
 
 } // namespace
 
+namespace {
+
+char32_t firstOfPM()
+{
+    std::string pm = translate(zx::CalendarSymbols::english().pm);
+    char32_t first = 0;
+    return zx::utf8DecodeFirst(pm, first) == 0 ? 0 : first;
+}
+
+} // namespace
+
+// Chinese, Japanese and Korean write the AM/PM mark before the hour ("午後2:17").
+bool clockTimeText::markLeads()
+{
+    return firstOfPM() >= 0x2E80;
+}
+
 zx::Locale clockTimeText::translatedLocale()
 {
     zx::CalendarSymbols symbols = zx::CalendarSymbols::english();
@@ -71,7 +88,10 @@ std::string clockTimeText::timeText(zx::Date date, int timeFormat)
     if (timeFormat == 2) {
         formatter.setDateFormat("HH:mm");
     } else if (timeFormat == 1) {
-        formatter.setDateFormat("h:mm a");
+        // Korean keeps a space after its mark; Chinese and Japanese do not.
+        char32_t first = firstOfPM();
+        bool hangul = first >= 0xAC00 && first <= 0xD7A3;
+        formatter.setDateFormat(!markLeads() ? "h:mm a" : (hangul ? "a h:mm" : "ah:mm"));
     } else {
         formatter.setDateStyle(zx::DateFormatter::Style::None);
         formatter.setTimeStyle(zx::DateFormatter::Style::Short);

@@ -15,4 +15,6 @@ public:
     static std::string dateText(zx::Date date);
     // The current locale with the translated month names and AM/PM marks.
     static zx::Locale translatedLocale();
+    // Whether the chosen language writes its AM/PM mark before the hour.
+    static bool markLeads();
 };
