@@ -10,8 +10,10 @@
 #include "platform/ui/Transition.h"
 
 #include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -669,5 +671,116 @@ TEST(LayerRendering, AFadedLayerShowsEverythingItsTreeDraws)
             }
         }
         EXPECT_LE(most, 3.0 / 255);
+    }
+}
+
+namespace {
+
+// A tree that draws well beyond its own bounds: a picture centred larger
+// than its layer, a blurred shadow, a turned sublayer sticking out at
+// fractional points and a gradient, all under `content`.
+std::shared_ptr<Layer> reachingTree()
+{
+    auto content = Layer::layer();
+    content->setFrame(Rect(30.3, 40.7, 40, 30));
+    content->setBackgroundColor(Color(0.2, 0.6, 0.3));
+    auto picture = Layer::layer();
+    picture->setFrame(Rect(5, 5, 10, 10));
+    picture->setContents(Image::render(Size(36, 18), 2, [](GraphicsContext& g) {
+        g.setFillColor(Color(0.9, 0.2, 0.1));
+        g.fillEllipse(Rect(0, 0, 36, 18));
+    }));
+    picture->setContentsGravity(ContentsGravity::Center);
+    content->addSublayer(picture);
+    auto shadowed = Layer::layer();
+    shadowed->setFrame(Rect(24.5, 18.25, 12, 9));
+    shadowed->setBackgroundColor(Color(0.1, 0.2, 0.9));
+    shadowed->setShadowOpacity(0.8);
+    shadowed->setShadowRadius(4);
+    shadowed->setShadowOffset(Size(3, 5));
+    content->addSublayer(shadowed);
+    auto turned = Layer::layer();
+    turned->setBounds(Rect(0, 0, 30, 6));
+    turned->setPosition(Point(-3.3, 27.6));
+    turned->setTransform(AffineTransform::makeRotation(0.6));
+    turned->setBackgroundColor(Color(0.8, 0.7, 0.1));
+    content->addSublayer(turned);
+    auto gradient = GradientLayer::layer();
+    gradient->setFrame(Rect(-6.5, -4.25, 20, 8));
+    gradient->setColors({ Color::black(), Color(1, 1, 1, 0.3) });
+    content->addSublayer(gradient);
+    return content;
+}
+
+// Premultiplied channels of a pixel.
+std::array<double, 4> premultiplied(const ImagePtr& image, int x, int y)
+{
+    Color p = image->pixel(x, y);
+    return { p.r * p.a, p.g * p.a, p.b * p.a, p.a };
+}
+
+} // namespace
+
+// A faded or masked layer is drawn through a group as small as what it
+// covers: everything its tree draws beyond its bounds still shows, exactly as
+// the whole tree drawn and then faded or masked.
+TEST(LayerRendering, AFadedOrMaskedLayerShowsAllItsTreeDraws)
+{
+    for (double turn : { 0.0, 0.3 }) {
+        SCOPED_TRACE(turn);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 110, 120));
+        auto holder = Layer::layer();
+        holder->setFrame(Rect(0, 0, 110, 120));
+        holder->setTransform(AffineTransform::makeRotation(turn));
+        root->addSublayer(holder);
+        auto content = reachingTree();
+        holder->addSublayer(content);
+        auto whole = render(*root, 2);
+
+        content->setOpacity(0.5);
+        auto faded = render(*root, 2);
+        content->setOpacity(1);
+
+        // The mask is off to one side and turned, with a soft edge.
+        auto mask = GradientLayer::layer();
+        mask->setFrame(Rect(12.4, -9.6, 36, 44));
+        mask->setTransform(AffineTransform::makeRotation(-0.4));
+        mask->setColors({ Color::black(), Color(0, 0, 0, 0) });
+        auto maskAlone = Layer::layer();
+        maskAlone->setFrame(Rect(0, 0, 110, 120));
+        auto maskHolder = Layer::layer();
+        maskHolder->setFrame(Rect(0, 0, 110, 120));
+        maskHolder->setTransform(AffineTransform::makeRotation(turn));
+        maskAlone->addSublayer(maskHolder);
+        auto maskPlace = Layer::layer();
+        maskPlace->setFrame(content->frame());
+        maskHolder->addSublayer(maskPlace);
+        maskPlace->addSublayer(mask);
+        auto maskImage = render(*maskAlone, 2);
+        mask->removeFromSuperlayer();
+        content->setMask(mask);
+        auto masked = render(*root, 2);
+
+        int worstFaded = 0, worstMasked = 0, shown = 0, cut = 0, through = 0;
+        for (int y = 0; y < whole->pixelHeight(); ++y) {
+            for (int x = 0; x < whole->pixelWidth(); ++x) {
+                auto w = premultiplied(whole, x, y), f = premultiplied(faded, x, y), m = premultiplied(masked, x, y);
+                double alpha = maskImage->pixel(x, y).a;
+                shown += w[3] > 0;
+                cut += w[3] > 0.5 && m[3] < 0.05;
+                through += m[3] > 0.5;
+                for (int c = 0; c < 4; ++c) {
+                    worstFaded = std::max(worstFaded, int(std::lround(std::fabs(w[c] * 0.5 - f[c]) * 255)));
+                    worstMasked = std::max(worstMasked, int(std::lround(std::fabs(w[c] * alpha - m[c]) * 255)));
+                }
+            }
+        }
+        // The tree shows, and the mask both hides part of it and lets part through.
+        EXPECT_GT(shown, 4000);
+        EXPECT_GT(cut, 500);
+        EXPECT_GT(through, 500);
+        EXPECT_LE(worstFaded, 1);
+        EXPECT_LE(worstMasked, 2);
     }
 }
