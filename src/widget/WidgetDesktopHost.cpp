@@ -176,8 +176,6 @@ void WidgetDesktopHost::layout()
     zx::Color text = dark ? zx::Color::white() : zx::Color::fromRGB8(60, 64, 70);
     m_title->setTextColor(text);
     m_chevron->setTextColor(text);
-    m_title->setFrame({ 8, 0, content.width - kChevronWidth - 8, kHeaderHeight });
-    m_chevron->setFrame({ content.width - kChevronWidth - 8, 0, kChevronWidth, kHeaderHeight });
     m_content->setFrame({ 0, kHeaderHeight, content.width, content.height });
     if (m_widget && m_widget->isViewLoaded()) {
         auto* view = m_widget->view();
@@ -195,6 +193,13 @@ void WidgetDesktopHost::updateChevron()
     auto lang = cfgService::sharedCfgService()->m_pLang();
     std::string text = lang->translateFrom(expanded ? "Show Less" : "Show More");
     m_chevron->setText(text + (expanded ? " \u25B4" : " \u25BE"));
+    // The button is as wide as its text needs (a pad's font and a long
+    // translation do not fit the usual width), up to half the header.
+    double width = m_header->frame().width();
+    double needed = m_chevron->sizeThatFits({ width, kHeaderHeight }).width + 4;
+    double chevron = std::clamp(needed, kChevronWidth, std::max(kChevronWidth, width / 2));
+    m_title->setFrame({ 8, 0, std::max(0.0, width - chevron - 16), kHeaderHeight });
+    m_chevron->setFrame({ width - chevron - 8, 0, chevron, kHeaderHeight });
 }
 
 zx::ImagePtr WidgetDesktopHost::renderPanel(double scale) const

@@ -50,6 +50,7 @@ public:
     void setRefreshHandler(std::function<void()> handler) { m_refreshHandler = std::move(handler); }
     // Where the chevron is, in panel points.
     zx::Rect chevronFrame() const;
+    const zx::Label& chevron() const { return *m_chevron; }
     unsigned refreshCount() const { return m_refreshes; }
 
     WidgetExtensionContext& context() { return *m_context; }
