@@ -6,6 +6,7 @@
 #include "settings/observerService.h"
 
 #include "platform/gfx/Image.h"
+#include "platform/map/MapView.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
@@ -90,4 +91,19 @@ void AllEarthquakeLocationAnnotationView::prepareForReuse()
 {
     zx::AnnotationView::prepareForReuse();
     showSelected(false);
+}
+
+std::shared_ptr<AllEarthquakeLocationAnnotationView> AllEarthquakeLocationAnnotationView::viewFor(
+    zx::MapView& mapView, const std::shared_ptr<zx::MapAnnotation>& annotation)
+{
+    auto view = std::dynamic_pointer_cast<AllEarthquakeLocationAnnotationView>(
+        mapView.dequeueReusableAnnotationViewWithIdentifier(kReuseIdentifier));
+    if (view)
+        view->setAnnotation(annotation);
+    else
+        view = std::make_shared<AllEarthquakeLocationAnnotationView>(annotation, kReuseIdentifier);
+    view->setEnabled(true);
+    view->setCanShowCallout(false);
+    view->updateSize();
+    return view;
 }

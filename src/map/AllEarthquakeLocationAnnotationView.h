@@ -7,6 +7,7 @@
 
 namespace zx {
 class ImageView;
+class MapView;
 }
 
 // A quake's circle on a map, its side growing with the magnitude. A selected
@@ -29,6 +30,10 @@ public:
     static std::string circleImageName(bool selected, bool pad);
 
     void updateSize();
+    // The map's view for a quake: a reused one of this kind or a new one,
+    // enabled, without a callout, sized for the quake's magnitude.
+    static std::shared_ptr<AllEarthquakeLocationAnnotationView> viewFor(
+        zx::MapView& mapView, const std::shared_ptr<zx::MapAnnotation>& annotation);
     void showSelected(bool selected);
     void prepareForReuse() override;
 

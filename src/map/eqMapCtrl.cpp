@@ -432,17 +432,7 @@ std::shared_ptr<zx::AnnotationView> eqMapCtrl::mapViewViewForAnnotation(
     }
     if (std::dynamic_pointer_cast<zx::UserLocation>(annotation))
         return nullptr;
-    auto view = std::dynamic_pointer_cast<AllEarthquakeLocationAnnotationView>(
-        mapView.dequeueReusableAnnotationViewWithIdentifier(AllEarthquakeLocationAnnotationView::kReuseIdentifier));
-    if (view)
-        view->setAnnotation(annotation);
-    else
-        view = std::make_shared<AllEarthquakeLocationAnnotationView>(
-            annotation, AllEarthquakeLocationAnnotationView::kReuseIdentifier);
-    view->setEnabled(true);
-    view->setCanShowCallout(false);
-    view->updateSize();
-    return view;
+    return AllEarthquakeLocationAnnotationView::viewFor(mapView, annotation);
 }
 
 void eqMapCtrl::mapViewDidSelectAnnotationView(zx::MapView&, zx::AnnotationView& view)

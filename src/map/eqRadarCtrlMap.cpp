@@ -471,17 +471,7 @@ std::shared_ptr<zx::AnnotationView> eqRadarCtrl::mapViewViewForAnnotation(
     }
     if (std::dynamic_pointer_cast<EarthquakeLocationAnnotation>(annotation)) {
         // The same circles as the earthquake page, sized by magnitude.
-        auto view = std::dynamic_pointer_cast<AllEarthquakeLocationAnnotationView>(
-            mapView.dequeueReusableAnnotationViewWithIdentifier(AllEarthquakeLocationAnnotationView::kReuseIdentifier));
-        if (view)
-            view->setAnnotation(annotation);
-        else
-            view = std::make_shared<AllEarthquakeLocationAnnotationView>(
-                annotation, AllEarthquakeLocationAnnotationView::kReuseIdentifier);
-        view->setEnabled(true);
-        view->setCanShowCallout(false);
-        view->updateSize();
-        return view;
+        return AllEarthquakeLocationAnnotationView::viewFor(mapView, annotation);
     }
     auto point = std::dynamic_pointer_cast<wxLocationAnnotation>(annotation);
     if (!point)
