@@ -282,14 +282,16 @@ TEST_F(ClockLookTest, SnowAndRainFallInsideTheirIcons)
 struct LanguageCase {
     const char* code;
     const char* pm;
+    const char* date; // the whole date text where its order matters
 };
 
 TEST_F(ClockLookTest, TextsFollowTheChosenLanguage)
 {
     const LanguageCase cases[] = {
-        { "ru", "ПП" },
-        { "ar", "م" },
-        { "ja", "午後" },
+        { "ru", "ПП", nullptr },
+        { "ar", "م", nullptr },
+        { "ja", "午後", "6月15日" },
+        { "ko", "오후", "6월 15일" },
     };
     setNow(at(14, 17));
     for (const auto& row : cases) {
@@ -305,13 +307,16 @@ TEST_F(ClockLookTest, TextsFollowTheChosenLanguage)
         auto clock = open();
         std::string time = clock->timeText()->text();
         EXPECT_NE(time.find(row.pm), std::string::npos) << time;
-        // Japanese writes the mark before the hour.
-        if (code == "ja") {
+        // Japanese and Korean write the mark before the hour.
+        if (code == "ja" || code == "ko") {
             EXPECT_EQ(time.rfind(row.pm, 0), 0u) << time;
         }
         std::string date = clock->dateText()->text();
         EXPECT_EQ(date.find("Jun"), std::string::npos) << date;
         EXPECT_NE(date.find("15"), std::string::npos) << date;
+        if (row.date) {
+            EXPECT_EQ(date, row.date);
+        }
         writePNG(zx::format("clock-%@.png", code));
         close();
         settle(clock);

@@ -103,8 +103,11 @@ std::string clockTimeText::dateText(zx::Date date)
 {
     auto parts = zx::Calendar::current().components(date);
     std::string month = translate(zx::CalendarSymbols::english().months[(parts.month + 11) % 12]);
-    // East Asian month names are numbers with a month sign ("6月"): the day follows them.
+    // Chinese and Japanese month names are numbers with a month sign ("6月"): the day follows them.
     if (endsWith(month, "\xE6\x9C\x88"))
         return zx::format("%@%d\xE6\x97\xA5", month, parts.day);
+    // Korean writes them the same way, with a space and its own day sign ("6월 15일").
+    if (endsWith(month, "\xEC\x9B\x94"))
+        return zx::format("%@ %d\xEC\x9D\xBC", month, parts.day);
     return zx::format("%d %@", parts.day, shortMonth(month));
 }
