@@ -268,12 +268,15 @@ void clockCtrl::createChildren(const zx::Rect& frame)
     zx::Color textColor = m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::fromRGB8(211, 214, 219);
     // The widget's value and time stand on the desktop's own background.
     zx::Color widgetColor = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    // A pad larger than the 9.7-inch one has a larger face: its centre texts
+    // grow with it, as their frames do.
+    double padGrowth = cfgService::isIPad() && !widget ? s(1) / cfgService::scaleX(1) : 1;
     auto makeLabel = [&](double fontSize, const zx::Color& color) {
         auto label = zx::Label::create({});
         label->setTextAlignment(zx::TextAlignment::Center);
         label->setUserInteractionEnabled(false);
         label->setFont(cfgScreen::defaultFontOfSize(
-            static_cast<float>(iPhoneFontSize(fontSize)), static_cast<float>(iPadFontSize(fontSize))));
+            static_cast<float>(iPhoneFontSize(fontSize)), static_cast<float>(iPadFontSize(fontSize) * padGrowth)));
         label->setTextColor(color);
         addSubview(label);
         return label;

@@ -324,6 +324,27 @@ TEST_F(ClockLookTest, TextsFollowTheChosenLanguage)
     CTessalyLanguage::setLanguageChoiceProvider({});
 }
 
+TEST_F(ClockLookTest, CentreTextsGrowWithAPadsFace)
+{
+    setNow(at(13, 40));
+    // Each centre text's font size over the dial's ring radius, per pad.
+    std::vector<std::vector<double>> shares;
+    for (const char* profile : { "pad-9.7", "pad-12.9" }) {
+        SCOPED_TRACE(profile);
+        useProfile(profile);
+        auto clock = open();
+        double ring = clock->clock()->m_iBorder();
+        std::vector<double> share;
+        for (zx::Label* text : { clock->tempText(), clock->skyText(), clock->timeText(), clock->dateText() })
+            share.push_back(text->font().pointSize() / ring);
+        shares.push_back(share);
+        close();
+        settle(clock);
+    }
+    for (size_t i = 0; i < shares[0].size(); ++i)
+        EXPECT_NEAR(shares[1][i], shares[0][i], shares[0][i] * 0.02) << i;
+}
+
 TEST_F(ClockLookTest, TwentyFourHourSettingShowsTwentyFourHourTime)
 {
     setNow(at(14, 17));
