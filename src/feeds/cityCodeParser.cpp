@@ -550,9 +550,9 @@ void cityCodeParser::readDayNumber(int32_t day)
 
 void cityCodeParser::readHourDate(std::string_view text)
 {
-    if (!m_hourFormatter)
-        m_hourFormatter.emplace("M/d/yy h:mm a", zx::TimeZone::local(), zx::Locale("en_US_POSIX"));
-    if (auto date = m_hourFormatter->dateFromString(text))
+    if (!m_hourDates)
+        m_hourDates.emplace(zx::TimeZone::local());
+    if (auto date = m_hourDates->dateFromString(text))
         m_pCityDay->setM_dt(*date);
 }
 

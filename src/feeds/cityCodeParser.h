@@ -1,6 +1,7 @@
 #pragma once
 
 #include "feeds/cityCode.h"
+#include "feeds/hourDateReader.h"
 
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"
@@ -97,5 +98,5 @@ private:
     bool m_blInWind { false };
     bool m_blInSST { false };
     bool m_blInGeo { false };
-    std::optional<zx::DateFormatter> m_hourFormatter;
+    std::optional<hourDateReader> m_hourDates;
 };

@@ -1,0 +1,89 @@
+#include "feeds/hourDateReader.h"
+
+#include "platform/base/CivilDate.h"
+#include "platform/base/Locale.h"
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// One or two digits at `at`, which then stands behind them.
+bool readShortNumber(std::string_view text, std::size_t& at, int& value)
+{
+    if (at >= text.size() || !isDigit(text[at]))
+        return false;
+    value = text[at++] - '0';
+    if (at < text.size() && isDigit(text[at]))
+        value = value * 10 + (text[at++] - '0');
+    return true;
+}
+
+bool readTwoDigits(std::string_view text, std::size_t& at, int& value)
+{
+    if (at + 2 > text.size() || !isDigit(text[at]) || !isDigit(text[at + 1]))
+        return false;
+    value = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    at += 2;
+    return true;
+}
+
+bool readChar(std::string_view text, std::size_t& at, char c)
+{
+    if (at >= text.size() || text[at] != c)
+        return false;
+    ++at;
+    return true;
+}
+
+} // namespace
+
+hourDateReader::hourDateReader(zx::TimeZone zone)
+    : m_calendar(std::move(zone))
+    , m_windowStart(zx::Calendar::gmt().components(zx::Date::now()).year - 80)
+{ }
+
+std::optional<hourDateReader::Fields> hourDateReader::canonicalFields(std::string_view text)
+{
+    Fields fields {};
+    std::size_t at = 0;
+    bool pm = false;
+    if (!readShortNumber(text, at, fields.month) || !readChar(text, at, '/') || !readShortNumber(text, at, fields.day)
+        || !readChar(text, at, '/') || !readTwoDigits(text, at, fields.year) || !readChar(text, at, ' ')
+        || !readShortNumber(text, at, fields.hour) || !readChar(text, at, ':')
+        || !readTwoDigits(text, at, fields.minute) || !readChar(text, at, ' '))
+        return std::nullopt;
+    std::string_view mark = text.substr(at);
+    if (mark == "PM")
+        pm = true;
+    else if (mark != "AM")
+        return std::nullopt;
+    // A twelve-hour clock: 12 is the start of its half of the day.
+    if (fields.hour <= 12)
+        fields.hour = fields.hour % 12 + (pm ? 12 : 0);
+    else
+        fields.hour = -1;
+    return fields;
+}
+
+std::optional<zx::Date> hourDateReader::dateFromFields(const Fields& fields) const
+{
+    int year = m_windowStart / 100 * 100 + fields.year;
+    if (year < m_windowStart)
+        year += 100;
+    if (fields.hour < 0 || fields.month < 1 || fields.month > 12 || fields.day < 1
+        || fields.day > zx::daysInMonth(year, fields.month) || fields.minute > 59)
+        return std::nullopt;
+    return m_calendar.date(year, fields.month, fields.day, fields.hour, fields.minute, 0);
+}
+
+std::optional<zx::Date> hourDateReader::dateFromString(std::string_view text)
+{
+    if (auto fields = canonicalFields(text))
+        return dateFromFields(*fields);
+    if (!m_formatter)
+        m_formatter.emplace(kPattern, m_calendar.timeZone(), zx::Locale("en_US_POSIX"));
+    return m_formatter->dateFromString(text);
+}
