@@ -6,6 +6,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <sys/resource.h>
+#include <vector>
 
 using namespace zx;
 namespace fs = std::filesystem;
@@ -224,4 +226,38 @@ TEST(ImageAssets, PicksScaleAndPadVariants)
 
     assets.setRoot(oldRoot);
     assets.setPad(false);
+}
+
+namespace {
+
+long faultsOfThisThread()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+}
+
+// A frame makes and releases several screen-sized pictures; the next
+// frame's must reuse their memory instead of faulting every page in again.
+TEST(Image, PicturesOfAFrameMadeAgainReuseTheirMemory)
+{
+    Size size(375, 667);
+    double scale = 2; // 750 x 1334 pixels: 4 MB, 977 pages each
+    auto draw = [&](GraphicsContext& context) { context.fillRect(Rect(Point(), size), Color::white()); };
+    auto frame = [&] {
+        std::vector<ImagePtr> pictures;
+        for (int i = 0; i < 4; ++i)
+            pictures.push_back(Image::render(size, scale, draw));
+        return pictures.size();
+    };
+    // The heap grows to what a frame needs at once.
+    for (int round = 0; round < 3; ++round)
+        frame();
+    for (int round = 0; round < 3; ++round) {
+        long before = faultsOfThisThread();
+        EXPECT_EQ(frame(), 4u);
+        EXPECT_LT(faultsOfThisThread() - before, 300) << "round " << round;
+    }
 }
