@@ -2,11 +2,11 @@
 // feed with hourly values (what every reload parses), and the dictionary
 // reader over a place-search reply.
 
+#include "platform/xml/XmlDictionaryReader.h"
+#include "platform/xml/XmlParser.h"
 #include "sample-service/SampleAnswers.h"
 #include "sample-service/SampleForecastFeed.h"
 #include "sample-service/SamplePlaces.h"
-#include "platform/xml/XmlDictionaryReader.h"
-#include "platform/xml/XmlParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +16,11 @@ class Counter final : public zx::XmlParserDelegate {
 public:
     std::size_t elements = 0;
     std::size_t characters = 0;
-    void parser(zx::XmlParser&, const std::string&, const std::string&, const std::string&,
-        const zx::XmlAttributes&) override
+    void parser(zx::XmlParser&, std::string_view, std::string_view, std::string_view, const zx::XmlAttributes&) override
     {
         ++elements;
     }
-    void parser(zx::XmlParser&, const std::string& text) override { characters += text.size(); }
+    void parser(zx::XmlParser&, std::string_view text) override { characters += text.size(); }
 };
 
 std::string forecastFeed(int hours)

@@ -32,8 +32,8 @@ void airMapLocations::parserDidStartDocument(zx::XmlParser&)
     m_pLocations_.clear();
 }
 
-void airMapLocations::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
-    const zx::XmlAttributes& attributes)
+void airMapLocations::parser(
+    zx::XmlParser&, std::string_view name, std::string_view, std::string_view, const zx::XmlAttributes& attributes)
 {
     if (name == "AQIRegion") {
         m_blInLS = true;
@@ -75,7 +75,7 @@ void airMapLocations::readStation(const zx::XmlAttributes& attributes)
         station.setM_sLocaiton(zx::locationCoordinate2DMake(latitude, longitude));
 }
 
-void airMapLocations::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+void airMapLocations::parser(zx::XmlParser&, std::string_view name, std::string_view, std::string_view)
 {
     if (name == "AQIRegion") {
         m_blInLS = false;

@@ -26,8 +26,8 @@ void airQuality::parserDidEndDocument(zx::XmlParser&)
     m_str.clear();
 }
 
-void airQuality::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
-    const zx::XmlAttributes& attributes)
+void airQuality::parser(
+    zx::XmlParser&, std::string_view name, std::string_view, std::string_view, const zx::XmlAttributes& attributes)
 {
     auto tag = m_pTags.find(name);
     if (tag == m_pTags.end())
@@ -41,12 +41,12 @@ void airQuality::parser(zx::XmlParser&, const std::string& name, const std::stri
     }
 }
 
-void airQuality::parser(zx::XmlParser&, const std::string& characters)
+void airQuality::parser(zx::XmlParser&, std::string_view characters)
 {
     m_str += characters;
 }
 
-void airQuality::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+void airQuality::parser(zx::XmlParser&, std::string_view name, std::string_view, std::string_view)
 {
     auto tag = m_pTags.find(name);
     if (tag != m_pTags.end()) {

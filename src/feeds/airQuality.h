@@ -26,11 +26,11 @@ public:
 
     void parserDidStartDocument(zx::XmlParser&) override;
     void parserDidEndDocument(zx::XmlParser&) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName, const zx::XmlAttributes& attributes) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName) override;
-    void parser(zx::XmlParser&, const std::string& characters) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName, const zx::XmlAttributes& attributes) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName) override;
+    void parser(zx::XmlParser&, std::string_view characters) override;
     void parser(zx::XmlParser&, const zx::XmlError& parseError) override;
 
     // Parses a stand-alone "AQIs" document; false for no bytes or a malformed one.
@@ -52,7 +52,7 @@ private:
     bool m_blInAQI { false };
     std::shared_ptr<airQualityItem> m_pItem;
     Items m_pItems;
-    std::map<std::string, int32_t> m_pTags;
+    std::map<std::string, int32_t, std::less<>> m_pTags;
     std::string m_str;
     int32_t m_TagType_ { -1 };
 };

@@ -373,7 +373,7 @@ void cityCodeParser::parserDidStartDocument(zx::XmlParser&)
     m_forecast->mutableDays().clear();
 }
 
-void cityCodeParser::parser(zx::XmlParser&, const std::string& characters)
+void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
 {
     // Outside the archive and tide sections a run with a line end is the
     // indentation between elements.
@@ -385,8 +385,8 @@ void cityCodeParser::parser(zx::XmlParser&, const std::string& characters)
 // ---- Start tags
 // -------------------------------------------------------------------------------
 
-void cityCodeParser::parser(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-    const std::string& qualifiedName, const zx::XmlAttributes& attributes)
+void cityCodeParser::parser(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+    std::string_view qualifiedName, const zx::XmlAttributes& attributes)
 {
     int element = kElements.indexOf(name);
     if (!startStructure(element, attributes))
@@ -499,8 +499,8 @@ void cityCodeParser::newItem(int32_t type)
     m_pCityDay->setType(type);
 }
 
-void cityCodeParser::readAttributes(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-    const std::string& qualifiedName, int element, const zx::XmlAttributes& attributes)
+void cityCodeParser::readAttributes(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+    std::string_view qualifiedName, int element, const zx::XmlAttributes& attributes)
 {
     // Most tags carry no attributes, and nothing below reads anything else.
     if (!attributes.empty())
@@ -511,7 +511,7 @@ void cityCodeParser::readAttributes(zx::XmlParser& parser, const std::string& na
     }
 }
 
-void cityCodeParser::readItemAttributes(const std::string& name, int element, const zx::XmlAttributes& attributes)
+void cityCodeParser::readItemAttributes(std::string_view name, int element, const zx::XmlAttributes& attributes)
 {
     if (auto part = attributes.find("p"); part && m_blInDay) {
         if (*part == "d"sv)
@@ -556,7 +556,7 @@ void cityCodeParser::readHourDate(std::string_view text)
         m_pCityDay->setM_dt(*date);
 }
 
-void cityCodeParser::readArchiveValue(const std::string& name, const zx::XmlAttributes& attributes)
+void cityCodeParser::readArchiveValue(std::string_view name, const zx::XmlAttributes& attributes)
 {
     if (name.size() < 2 || name.find_first_of("pt") == std::string::npos)
         return;
@@ -643,7 +643,7 @@ std::optional<zx::Date> cityCodeParser::parseAlertDate(const std::optional<std::
 // ---------------------------------------------------------------------------------
 
 void cityCodeParser::parser(
-    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+    zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI, std::string_view qualifiedName)
 {
     int element = kElements.indexOf(name);
     const cityCodeElementRows& rows = rowsOf(element);
@@ -747,8 +747,8 @@ void cityCodeParser::endSkippedSection(int element)
     }
 }
 
-bool cityCodeParser::endValue(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-    const std::string& qualifiedName, int element)
+bool cityCodeParser::endValue(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+    std::string_view qualifiedName, int element)
 {
     if ((m_blInDay || m_blInHour) && !m_blInWind && element == kT) {
         if (m_blInDay && m_blInNight)
@@ -813,8 +813,8 @@ bool cityCodeParser::applyRow(const cityCodeValueRow* row)
     return true;
 }
 
-bool cityCodeParser::endSections(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-    const std::string& qualifiedName, int element)
+bool cityCodeParser::endSections(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+    std::string_view qualifiedName, int element)
 {
     if (element == kCC && !m_blInDay) {
         appendItem();
@@ -836,8 +836,8 @@ bool cityCodeParser::endSections(zx::XmlParser& parser, const std::string& name,
     return false;
 }
 
-bool cityCodeParser::handOver(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-    const std::string& qualifiedName, int element)
+bool cityCodeParser::handOver(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+    std::string_view qualifiedName, int element)
 {
     auto section = sectionParser();
     if (!section)

@@ -43,11 +43,11 @@ public:
     const std::shared_ptr<cityCode>& forecast() const { return m_forecast; }
 
     void parserDidStartDocument(zx::XmlParser&) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName, const zx::XmlAttributes& attributes) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName) override;
-    void parser(zx::XmlParser&, const std::string& characters) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName, const zx::XmlAttributes& attributes) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName) override;
+    void parser(zx::XmlParser&, std::string_view characters) override;
 
 private:
     // An element is known by its index in the parser's table of the
@@ -56,12 +56,12 @@ private:
     bool startSection(zx::XmlParser& parser, int element);
     void startSkippable(zx::XmlParser& parser, int element);
     void newItem(int32_t type);
-    void readAttributes(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName, int element, const zx::XmlAttributes& attributes);
-    void readItemAttributes(const std::string& name, int element, const zx::XmlAttributes& attributes);
+    void readAttributes(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+        std::string_view qualifiedName, int element, const zx::XmlAttributes& attributes);
+    void readItemAttributes(std::string_view name, int element, const zx::XmlAttributes& attributes);
     void readDayNumber(int32_t day);
     void readHourDate(std::string_view text);
-    void readArchiveValue(const std::string& name, const zx::XmlAttributes& attributes);
+    void readArchiveValue(std::string_view name, const zx::XmlAttributes& attributes);
     void readAlert(const zx::XmlAttributes& attributes);
     void readSeaTemperature(const zx::XmlAttributes& attributes);
     zx::XmlParserDelegate* sectionParser() const;
@@ -70,13 +70,13 @@ private:
     void endObservationTime();
     void endStructure(int element);
     void endSkippedSection(int element);
-    bool endValue(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName, int element);
+    bool endValue(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+        std::string_view qualifiedName, int element);
     bool applyRow(const cityCodeValueRow* row);
-    bool endSections(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName, int element);
-    bool handOver(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName, int element);
+    bool endSections(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+        std::string_view qualifiedName, int element);
+    bool handOver(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+        std::string_view qualifiedName, int element);
     bool endLast(int element);
     void appendItem();
     bool fits(int32_t context) const;

@@ -56,12 +56,12 @@ void geoAlerts::loadFrom(const geoAlerts& other)
     m_pMapExcludedAlerts = other.m_pMapExcludedAlerts;
 }
 
-int32_t geoAlerts::tagNumber(const std::string& name)
+int32_t geoAlerts::tagNumber(std::string_view name)
 {
-    static const std::map<std::string, int32_t> tags { { "type", kType }, { "desc", kDesc }, { "poli", kPoli },
-        { "ct", kColor }, { "alert", kAlert }, { "alerts", kAlerts }, { "beg", kBegin }, { "end", kEnd },
-        { "classID", kClassID }, { "t", kTypeID }, { "ID", kID }, { "track", kTrack }, { "pt", kPoint },
-        { "IDH", kIDH } };
+    static const std::map<std::string, int32_t, std::less<>> tags { { "type", kType }, { "desc", kDesc },
+        { "poli", kPoli }, { "ct", kColor }, { "alert", kAlert }, { "alerts", kAlerts }, { "beg", kBegin },
+        { "end", kEnd }, { "classID", kClassID }, { "t", kTypeID }, { "ID", kID }, { "track", kTrack },
+        { "pt", kPoint }, { "IDH", kIDH } };
     auto found = tags.find(name);
     return found == tags.end() ? -1 : found->second;
 }
@@ -89,14 +89,14 @@ void geoAlerts::parserDidEndDocument(zx::XmlParser&)
     m_str.reset();
 }
 
-void geoAlerts::parser(zx::XmlParser&, const std::string& characters)
+void geoAlerts::parser(zx::XmlParser&, std::string_view characters)
 {
     if (m_str)
         *m_str += characters;
 }
 
-void geoAlerts::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
-    const zx::XmlAttributes& attributes)
+void geoAlerts::parser(
+    zx::XmlParser&, std::string_view name, std::string_view, std::string_view, const zx::XmlAttributes& attributes)
 {
     if (name.empty())
         return;
@@ -131,7 +131,7 @@ void geoAlerts::readTrackPoint(const zx::XmlAttributes& attributes)
     m_pLoc->setPoint(point);
 }
 
-void geoAlerts::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+void geoAlerts::parser(zx::XmlParser&, std::string_view name, std::string_view, std::string_view)
 {
     int32_t tag = tagNumber(name);
     if (m_blInLS && m_blInL && m_pLoc)

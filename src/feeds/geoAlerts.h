@@ -53,11 +53,11 @@ public:
 
     void parserDidStartDocument(zx::XmlParser&) override;
     void parserDidEndDocument(zx::XmlParser&) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName, const zx::XmlAttributes& attributes) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName) override;
-    void parser(zx::XmlParser&, const std::string& characters) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName, const zx::XmlAttributes& attributes) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName) override;
+    void parser(zx::XmlParser&, std::string_view characters) override;
     void parser(zx::XmlParser&, const zx::XmlError& parseError) override;
 
     int32_t getCount() const { return static_cast<int32_t>(m_pLocations.size()); }
@@ -75,7 +75,7 @@ public:
     // feed and is longer than 3 characters, else the text.
     static Text preprocessAlertText2(const Text& text);
     // The number of an element name; -1 for names the answer does not use.
-    static int32_t tagNumber(const std::string& name);
+    static int32_t tagNumber(std::string_view name);
 
 private:
     void readTrackPoint(const zx::XmlAttributes& attributes);

@@ -52,8 +52,8 @@ void roundArchive::parserDidEndDocument(zx::XmlParser&)
     build();
 }
 
-void roundArchive::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
-    const zx::XmlAttributes& attributes)
+void roundArchive::parser(
+    zx::XmlParser&, std::string_view name, std::string_view, std::string_view, const zx::XmlAttributes& attributes)
 {
     auto tag = m_pTags.find(name);
     if (tag == m_pTags.end())
@@ -76,12 +76,12 @@ void roundArchive::parser(zx::XmlParser&, const std::string& name, const std::st
         m_pArchive->setNumber(*count);
 }
 
-void roundArchive::parser(zx::XmlParser&, const std::string& characters)
+void roundArchive::parser(zx::XmlParser&, std::string_view characters)
 {
     m_str += characters;
 }
 
-void roundArchive::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+void roundArchive::parser(zx::XmlParser&, std::string_view name, std::string_view, std::string_view)
 {
     auto tag = m_pTags.find(name);
     if (tag != m_pTags.end()) {

@@ -33,11 +33,11 @@ public:
     void parserDidStartDocument(zx::XmlParser&) override;
     // Builds the days.
     void parserDidEndDocument(zx::XmlParser&) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName, const zx::XmlAttributes& attributes) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName) override;
-    void parser(zx::XmlParser&, const std::string& characters) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName, const zx::XmlAttributes& attributes) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName) override;
+    void parser(zx::XmlParser&, std::string_view characters) override;
     void parser(zx::XmlParser&, const zx::XmlError& parseError) override;
 
     // Parses a stand-alone archive document; false for no bytes or a malformed one.
@@ -78,7 +78,7 @@ private:
     void buildDays();
     std::shared_ptr<sArchiveItem> findExtreme(int32_t kind) const;
 
-    std::map<std::string, int32_t> m_pTags;
+    std::map<std::string, int32_t, std::less<>> m_pTags;
     std::string m_str;
     bool m_blInArchives { true };
     bool m_blInArchive { false };

@@ -30,12 +30,12 @@ std::optional<double> readDate(const zx::DateFormatter& formatter, std::optional
     return date->timeIntervalSince1970();
 }
 
-std::string trimmed(const std::string& text)
+std::string_view trimmed(std::string_view text)
 {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     auto first = std::find_if_not(text.begin(), text.end(), isBlank);
     auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    return first < last ? std::string(first, last) : std::string();
+    return first < last ? std::string_view(first, last) : std::string_view();
 }
 
 std::mutex& hostLock()
@@ -67,7 +67,7 @@ constexpr EventKind kAstroKinds[] = { { "tmr", sAstroItem::kMoonrise }, { "tms",
     { "tsr", sAstroItem::kSunrise }, { "tss", sAstroItem::kSunset } };
 constexpr EventKind kTideKinds[] = { { "tdh", sTideItem::kHigh }, { "tdl", sTideItem::kLow } };
 
-int32_t kindOf(const std::string& name, const auto& table)
+int32_t kindOf(std::string_view name, const auto& table)
 {
     for (auto& row : table) {
         if (name == row.name)
@@ -120,8 +120,8 @@ void tideParser::parserDidEndDocument(zx::XmlParser&)
     m_ElementValue.clear();
 }
 
-void tideParser::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
-    const zx::XmlAttributes& attributes)
+void tideParser::parser(
+    zx::XmlParser&, std::string_view name, std::string_view, std::string_view, const zx::XmlAttributes& attributes)
 {
     m_ElementValue.clear();
     if (name == "tide") {
@@ -159,7 +159,7 @@ void tideParser::startTide(const zx::XmlAttributes& attributes)
         m_dBaseEnd_ = *end;
 }
 
-void tideParser::startSeries(const std::string& name, const zx::XmlAttributes& attributes)
+void tideParser::startSeries(std::string_view name, const zx::XmlAttributes& attributes)
 {
     auto copy = [&](Dictionary& dictionary, std::initializer_list<const char*> keys) {
         for (const char* key : keys) {
@@ -178,7 +178,7 @@ void tideParser::startSeries(const std::string& name, const zx::XmlAttributes& a
     }
 }
 
-void tideParser::startEvent(const std::string& name, const zx::XmlAttributes& attributes)
+void tideParser::startEvent(std::string_view name, const zx::XmlAttributes& attributes)
 {
     const auto& reader = getCommonFormatter();
     if (m_blInTA) {
@@ -206,12 +206,12 @@ void tideParser::startEvent(const std::string& name, const zx::XmlAttributes& at
     }
 }
 
-void tideParser::parser(zx::XmlParser&, const std::string& characters)
+void tideParser::parser(zx::XmlParser&, std::string_view characters)
 {
     m_ElementValue += trimmed(characters);
 }
 
-void tideParser::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+void tideParser::parser(zx::XmlParser&, std::string_view name, std::string_view, std::string_view)
 {
     if (name == "tdd") {
         m_blInTDD = false;

@@ -36,11 +36,11 @@ public:
 
     void parserDidStartDocument(zx::XmlParser&) override;
     void parserDidEndDocument(zx::XmlParser&) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName, const zx::XmlAttributes& attributes) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName) override;
-    void parser(zx::XmlParser&, const std::string& characters) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName, const zx::XmlAttributes& attributes) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName) override;
+    void parser(zx::XmlParser&, std::string_view characters) override;
     void parser(zx::XmlParser&, const zx::XmlError& parseError) override;
 
     const std::vector<sTideItem>& getTides() const { return m_tideItems; }
@@ -96,8 +96,8 @@ public:
 
 private:
     void startTide(const zx::XmlAttributes& attributes);
-    void startSeries(const std::string& name, const zx::XmlAttributes& attributes);
-    void startEvent(const std::string& name, const zx::XmlAttributes& attributes);
+    void startSeries(std::string_view name, const zx::XmlAttributes& attributes);
+    void startEvent(std::string_view name, const zx::XmlAttributes& attributes);
     std::string tideURL(const std::string& stationCode, zx::Date start, zx::Date end, const char* mode) const;
 
     bool m_blExternalDataMode_ { false };

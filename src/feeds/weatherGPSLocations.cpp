@@ -36,8 +36,8 @@ void weatherGPSLocations::parserDidStartDocument(zx::XmlParser&)
     m_pLocations.clear();
 }
 
-void weatherGPSLocations::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
-    const zx::XmlAttributes& attributes)
+void weatherGPSLocations::parser(
+    zx::XmlParser&, std::string_view name, std::string_view, std::string_view, const zx::XmlAttributes& attributes)
 {
     if (name == "ls") {
         m_blInLS = true;
@@ -60,7 +60,7 @@ void weatherGPSLocations::readPlace(const zx::XmlAttributes& attributes)
     }
 }
 
-void weatherGPSLocations::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+void weatherGPSLocations::parser(zx::XmlParser&, std::string_view name, std::string_view, std::string_view)
 {
     if (name == "ls") {
         m_blInLS = false;

@@ -23,10 +23,10 @@ public:
     bool loadFromXML(const std::string& bytes);
 
     void parserDidStartDocument(zx::XmlParser&) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName, const zx::XmlAttributes& attributes) override;
-    void parser(zx::XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName, const zx::XmlAttributes& attributes) override;
+    void parser(zx::XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName) override;
     void parser(zx::XmlParser&, const zx::XmlError& parseError) override;
 
     int32_t getCount() const { return static_cast<int32_t>(m_pLocations.size()); }

@@ -95,8 +95,8 @@ void weatherMapItems::parserDidEndDocument(zx::XmlParser&)
     m_pSortedItems = std::move(sorted);
 }
 
-void weatherMapItems::parser(zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI,
-    const std::string& qualifiedName, const zx::XmlAttributes& attributes)
+void weatherMapItems::parser(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
+    std::string_view qualifiedName, const zx::XmlAttributes& attributes)
 {
     if (m_blSubitems_) {
         if (name == "s")
@@ -111,7 +111,7 @@ void weatherMapItems::parser(zx::XmlParser& parser, const std::string& name, con
 }
 
 void weatherMapItems::parser(
-    zx::XmlParser& parser, const std::string& name, const std::string& namespaceURI, const std::string& qualifiedName)
+    zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI, std::string_view qualifiedName)
 {
     if (m_blSubitems_) {
         if (name == "s")
@@ -124,7 +124,7 @@ void weatherMapItems::parser(
     m_str.clear();
 }
 
-void weatherMapItems::parser(zx::XmlParser&, const std::string& characters)
+void weatherMapItems::parser(zx::XmlParser&, std::string_view characters)
 {
     if (characters.find('\n') == std::string::npos)
         m_str += characters;

@@ -36,8 +36,8 @@ void weatherRadarItems::parserDidStartDocument(zx::XmlParser&)
     m_pItems.clear();
 }
 
-void weatherRadarItems::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&,
-    const zx::XmlAttributes& attributes)
+void weatherRadarItems::parser(
+    zx::XmlParser&, std::string_view name, std::string_view, std::string_view, const zx::XmlAttributes& attributes)
 {
     if (name == "f") {
         m_pItem = std::make_shared<weatherRadarItem>();
@@ -69,13 +69,13 @@ void weatherRadarItems::startTile(const zx::XmlAttributes& attributes)
         m_pRidgeItem->setM_iMaxZoom(zx::intValue(*zoom));
 }
 
-void weatherRadarItems::parser(zx::XmlParser&, const std::string& characters)
+void weatherRadarItems::parser(zx::XmlParser&, std::string_view characters)
 {
     if (characters.find('\n') == std::string::npos)
         m_str += characters;
 }
 
-void weatherRadarItems::parser(zx::XmlParser&, const std::string& name, const std::string&, const std::string&)
+void weatherRadarItems::parser(zx::XmlParser&, std::string_view name, std::string_view, std::string_view)
 {
     if (name == "f" && m_pItem) {
         m_pItem->setname(m_str);

@@ -17,16 +17,16 @@ namespace {
     public:
         XmlDictionary result() { return std::move(m_root); }
 
-        void parser(XmlParser&, const std::string& name, const std::string&, const std::string&,
+        void parser(XmlParser&, std::string_view name, std::string_view, std::string_view,
             const XmlAttributes& attributes) override
         {
-            Open element { name, {}, {} };
+            Open element { std::string(name), {}, {} };
             for (const XmlAttribute& attribute : attributes)
                 element.dictionary[std::string(attribute.name)] = XmlValue(std::string(attribute.value));
             m_stack.push_back(std::move(element));
         }
 
-        void parser(XmlParser&, const std::string&, const std::string&, const std::string&) override
+        void parser(XmlParser&, std::string_view, std::string_view, std::string_view) override
         {
             if (m_stack.empty())
                 return;
@@ -38,7 +38,7 @@ namespace {
             attach(parent, element.name, XmlValue(std::move(element.dictionary)));
         }
 
-        void parser(XmlParser&, const std::string& characters) override
+        void parser(XmlParser&, std::string_view characters) override
         {
             if (!m_stack.empty())
                 m_stack.back().text += characters;

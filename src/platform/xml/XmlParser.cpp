@@ -21,9 +21,11 @@ struct XmlParser::Impl {
     XML_Parser expat { nullptr };
     std::string text;
     // Reused from tag to tag, so that an event costs no allocation once the
-    // longest name and the most attributes have been seen.
-    std::string name;
+    // most attributes have been seen.
     std::vector<XmlAttribute> attributes;
+    // The name lengths of the open elements: an end tag repeats its start
+    // tag's name, so its length is known without measuring it again.
+    std::vector<std::size_t> openNameLengths;
     bool stopped { false };
 
     explicit Impl(XmlParser& parser)
@@ -44,11 +46,7 @@ struct XmlParser::Impl {
     ~Impl() { XML_ParserFree(expat); }
 
     // Namespaces are not processed: their names are always empty.
-    static const std::string& noName()
-    {
-        static const std::string empty;
-        return empty;
-    }
+    static constexpr std::string_view noName() { return {}; }
 
     static Impl& from(void* user) { return *static_cast<Impl*>(user); }
 
@@ -61,7 +59,7 @@ struct XmlParser::Impl {
         if (text.empty())
             return;
         if (auto* d = delegate())
-            d->parser(owner, text);
+            d->parser(owner, std::string_view(text));
         text.clear();
     }
 
@@ -79,26 +77,31 @@ struct XmlParser::Impl {
     {
         auto& self = from(user);
         self.flushText();
+        std::string_view elementName(name);
+        self.openNameLengths.push_back(elementName.size());
         auto* d = self.delegate();
         if (!d)
             return;
         self.attributes.clear();
         for (auto** a = attributes; a && a[0]; a += 2)
             self.attributes.push_back({ std::string_view(a[0]), std::string_view(a[1]) });
-        self.name.assign(name);
         d->parser(
-            self.owner, self.name, noName(), noName(), XmlAttributes(self.attributes.data(), self.attributes.size()));
+            self.owner, elementName, noName(), noName(), XmlAttributes(self.attributes.data(), self.attributes.size()));
     }
 
     static void endElement(void* user, const XML_Char* name)
     {
         auto& self = from(user);
         self.flushText();
-        auto* d = self.delegate();
-        if (!d)
-            return;
-        self.name.assign(name);
-        d->parser(self.owner, self.name, noName(), noName());
+        std::string_view elementName;
+        if (self.openNameLengths.empty()) {
+            elementName = name;
+        } else {
+            elementName = std::string_view(name, self.openNameLengths.back());
+            self.openNameLengths.pop_back();
+        }
+        if (auto* d = self.delegate())
+            d->parser(self.owner, elementName, noName(), noName());
     }
 
     static void characters(void* user, const XML_Char* s, int length)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zx {
 
@@ -34,7 +35,9 @@ struct XmlError {
 // instructions), whatever pieces the underlying tokenizer produces: the feed
 // readers drop or trim whole chunks and must see each run in one piece.
 //
-// The strings and attributes handed to a callback are valid only during it.
+// The names, texts and attributes handed to a callback are views of the
+// parser's own buffers, valid only during it: a delegate keeps what it needs
+// as its own strings.
 class XmlParserDelegate {
 public:
     virtual ~XmlParserDelegate() = default;
@@ -43,15 +46,15 @@ public:
     virtual void parserDidEndDocument(XmlParser&) { }
     // Start tag. Namespaces are not processed, so `namespaceURI` and
     // `qualifiedName` are always empty.
-    virtual void parser(XmlParser&, const std::string& elementName, const std::string& namespaceURI,
-        const std::string& qualifiedName, const XmlAttributes& attributes)
+    virtual void parser(XmlParser&, std::string_view elementName, std::string_view namespaceURI,
+        std::string_view qualifiedName, const XmlAttributes& attributes)
     { }
     // End tag.
     virtual void parser(
-        XmlParser&, const std::string& elementName, const std::string& namespaceURI, const std::string& qualifiedName)
+        XmlParser&, std::string_view elementName, std::string_view namespaceURI, std::string_view qualifiedName)
     { }
     // Characters of one text run.
-    virtual void parser(XmlParser&, const std::string& characters) { }
+    virtual void parser(XmlParser&, std::string_view characters) { }
     virtual void parser(XmlParser&, const XmlError& parseError) { }
 };
 

@@ -22,22 +22,22 @@ public:
 
     void parserDidStartDocument(XmlParser&) override { events.push_back("start-document"); }
     void parserDidEndDocument(XmlParser&) override { events.push_back("end-document"); }
-    void parser(XmlParser&, const std::string& name, const std::string&, const std::string&,
-        const XmlAttributes& attributes) override
+    void parser(
+        XmlParser&, std::string_view name, std::string_view, std::string_view, const XmlAttributes& attributes) override
     {
-        std::string line = "<" + name;
+        std::string line = "<" + std::string(name);
         for (const XmlAttribute& attribute : attributes)
             line += " " + std::string(attribute.name) + "=" + std::string(attribute.value);
         events.push_back(line + ">");
     }
-    void parser(XmlParser&, const std::string& name, const std::string&, const std::string&) override
+    void parser(XmlParser&, std::string_view name, std::string_view, std::string_view) override
     {
-        events.push_back("</" + name + ">");
+        events.push_back("</" + std::string(name) + ">");
     }
-    void parser(XmlParser&, const std::string& characters) override
+    void parser(XmlParser&, std::string_view characters) override
     {
-        chunks.push_back(characters);
-        events.push_back("text:" + characters);
+        chunks.emplace_back(characters);
+        events.push_back("text:" + std::string(characters));
     }
     void parser(XmlParser&, const XmlError& error) override
     {
@@ -114,8 +114,8 @@ public:
     };
     std::vector<Tag> tags;
 
-    void parser(XmlParser&, const std::string&, const std::string&, const std::string&,
-        const XmlAttributes& attributes) override
+    void parser(
+        XmlParser&, std::string_view, std::string_view, std::string_view, const XmlAttributes& attributes) override
     {
         Tag tag;
         for (const XmlAttribute& attribute : attributes)
@@ -182,6 +182,27 @@ TEST(XmlParser, ManyAttributesAndLongNamesOnOneTag)
     ASSERT_EQ(reader.tags[0].inOrder.size(), 200u);
     EXPECT_EQ(reader.tags[0].inOrder[199].first, "n199" + std::string(40, 'x'));
     EXPECT_EQ(reader.tags[0].inOrder[199].second, "597");
+}
+
+// An end tag is reported with its start tag's name: nested names that share
+// beginnings, empty-element tags, long names, and elements left open across
+// the pieces in which a large document is tokenized.
+TEST(XmlParser, EndTagsCarryTheirStartTagsNames)
+{
+    std::string longName(300, 'n');
+    std::string filler(1u << 20, 'x');
+    std::string xml
+        = "<a><ab><abc/><ab2 k=\"v\"/></ab><" + longName + "><b>" + filler + "</b><c>y</c></" + longName + "></a>";
+    auto outcome = parse(xml);
+    ASSERT_TRUE(outcome.ok);
+    std::vector<std::string> tags;
+    for (const std::string& event : outcome.recorder.events) {
+        if (event.starts_with("<") || event.starts_with("</"))
+            tags.push_back(event);
+    }
+    EXPECT_EQ(tags,
+        (std::vector<std::string> { "<a>", "<ab>", "<abc>", "</abc>", "<ab2 k=v>", "</ab2>", "</ab>",
+            "<" + longName + ">", "<b>", "</b>", "<c>", "</c>", "</" + longName + ">", "</a>" }));
 }
 
 TEST(XmlParser, CommentSeparatesTextRuns)
@@ -258,8 +279,8 @@ TEST(XmlParser, DelegateCanAbort)
     class Stopper final : public XmlParserDelegate {
     public:
         int elements = 0;
-        void parser(XmlParser& parser, const std::string&, const std::string&, const std::string&,
-            const XmlAttributes&) override
+        void parser(
+            XmlParser& parser, std::string_view, std::string_view, std::string_view, const XmlAttributes&) override
         {
             if (++elements == 2)
                 parser.abortParsing();
