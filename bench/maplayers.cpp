@@ -1,7 +1,7 @@
 // One map frame with a full screen of radar tiles shown from the disk cache,
 // timed beside the same map with its overlays hidden, in the same run.
 // Goal: the radar frame costs at most twice the bare map frame
-// (counter radar_to_bare).
+// (counter radar_to_bare, wall time; radar_to_bare_cpu in processor time).
 
 #include "BenchFrame.h"
 
@@ -26,6 +26,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <chrono>
+#include <cstdio>
+#include <vector>
 
 using namespace zx;
 
@@ -109,30 +111,56 @@ void BM_RadarMapFrame(benchmark::State& state)
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     Compositor compositor;
     using Seconds = std::chrono::duration<double>;
+    // Both frames are drawn anew: every view is marked for display, which
+    // also changes every layer, so no kept picture fits (counted below).
+    auto frameWithRadar = [&](bool shown) {
+        for (const auto& view : page.views)
+            view->setHidden(!shown);
+        markAll(*window);
+        benchframe::drawFrame(compositor, surface, scale);
+    };
+    // A few untimed frames first: the first frames drawn size the heap.
+    for (int i = 0; i < 5; ++i)
+        frameWithRadar(i % 2 == 0);
     double radarTotal = 0, bareTotal = 0;
+    // Processor time of the drawing thread beside the wall time: the machine may be shared.
+    std::vector<double> radarCpu, bareCpu;
+    int keptPainted = 0;
     for (auto _ : state) {
-        for (const auto& view : page.views)
-            view->setHidden(false);
-        markAll(*window);
         auto begin = std::chrono::steady_clock::now();
-        benchframe::drawFrame(compositor, surface, scale);
+        double cpu = benchframe::threadSeconds();
+        frameWithRadar(true);
+        radarCpu.push_back(benchframe::threadSeconds() - cpu);
         double radar = Seconds(std::chrono::steady_clock::now() - begin).count();
+        keptPainted += compositor.lastFrameStats().paintedParts;
 
-        for (const auto& view : page.views)
-            view->setHidden(true);
-        markAll(*window);
         begin = std::chrono::steady_clock::now();
-        benchframe::drawFrame(compositor, surface, scale);
+        cpu = benchframe::threadSeconds();
+        frameWithRadar(false);
+        bareCpu.push_back(benchframe::threadSeconds() - cpu);
         double bare = Seconds(std::chrono::steady_clock::now() - begin).count();
+        keptPainted += compositor.lastFrameStats().paintedParts;
 
         radarTotal += radar;
         bareTotal += bare;
         state.SetIterationTime(radar);
     }
     double n = double(state.iterations());
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
     state.counters["radar_frame_ms"] = radarTotal / n * 1000;
     state.counters["bare_map_frame_ms"] = bareTotal / n * 1000;
-    state.counters["radar_to_bare"] = bareTotal > 0 ? radarTotal / bareTotal : 0;
+    state.counters["radar_to_bare"] = ratio(radarTotal, bareTotal);
+    double radarMedian = benchframe::median(radarCpu), bareMedian = benchframe::median(bareCpu);
+    double radarMin = benchframe::smallest(radarCpu), bareMin = benchframe::smallest(bareCpu);
+    state.counters["radar_cpu_ms"] = radarMedian * 1000;
+    state.counters["bare_cpu_ms"] = bareMedian * 1000;
+    state.counters["radar_to_bare_cpu"] = ratio(radarMedian, bareMedian);
+    state.counters["radar_to_bare_cpu_min"] = ratio(radarMin, bareMin);
+    state.counters["kept_pictures_painted"] = keptPainted;
+    std::printf("radar frame %.2f ms (min %.2f), bare map frame %.2f ms (min %.2f), processor time: %.2fx (min over "
+                "min %.2fx); wall time means %.2fx; kept pictures painted: %d; goal <= 2x\n",
+        radarMedian * 1000, radarMin * 1000, bareMedian * 1000, bareMin * 1000, ratio(radarMedian, bareMedian),
+        ratio(radarMin, bareMin), ratio(radarTotal, bareTotal), keptPainted);
     state.counters["tiles"] = page.started;
 
     cairo_surface_destroy(surface);

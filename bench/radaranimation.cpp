@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace zx;
@@ -40,6 +41,14 @@ using namespace zx;
 namespace {
 
 constexpr int kSteps = 60;
+
+// Pages this thread faulted in so far: fresh memory costs a fault a page.
+long threadFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 void markAll(View& view)
 {
@@ -113,6 +122,16 @@ void BM_RadarLoopFromCache(benchmark::State& state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() };
     };
     std::vector<double> stills, stillsWall, steps, stepsWall, moves, draws;
+    // Each step's frame change (from frame i - 1 to i) beside its timings, so
+    // that a step slow every time it is played shows apart from a moment the
+    // shared machine took the processor.
+    std::vector<std::vector<double>> stepsTo(static_cast<size_t>(frames));
+    // A few untimed frames first: the first frames drawn size the heap.
+    for (int i = 0; i < 5; ++i) {
+        markAll(*window);
+        benchframe::drawFrame(compositor, surface, scale);
+    }
+    long faultsBefore = threadFaults();
     int frame = 0;
     for (auto _ : state) {
         double round = 0;
@@ -138,6 +157,7 @@ void BM_RadarLoopFromCache(benchmark::State& state)
                 });
             });
             steps.push_back(step.cpu);
+            stepsTo[static_cast<size_t>(frame)].push_back(step.cpu);
             stepsWall.push_back(step.wall);
             moves.push_back(move.cpu);
             draws.push_back(draw.cpu);
@@ -145,6 +165,7 @@ void BM_RadarLoopFromCache(benchmark::State& state)
         }
         state.SetIterationTime(round);
     }
+    long faults = threadFaults() - faultsBefore;
     auto mean = [](const std::vector<double>& v) {
         double sum = 0;
         for (double x : v)
@@ -175,6 +196,22 @@ void BM_RadarLoopFromCache(benchmark::State& state)
     state.counters["p95_to_still"] = ratio(p95, still);
     state.counters["worst_still_ms"] = worstStill * 1000;
     state.counters["frames"] = frames;
+    // The worst frame change, each taken at its best of the rounds.
+    double worstChange = 0;
+    int worstChangeTo = 0;
+    size_t fewestPlays = steps.size();
+    for (int to = 0; to < frames; ++to) {
+        const auto& plays = stepsTo[static_cast<size_t>(to)];
+        fewestPlays = std::min(fewestPlays, plays.size());
+        double best = benchframe::smallest(plays);
+        if (best > worstChange) {
+            worstChange = best;
+            worstChangeTo = to;
+        }
+    }
+    state.counters["worst_change_best_ms"] = worstChange * 1000;
+    state.counters["worst_change_best_to_still"] = ratio(worstChange, still);
+    state.counters["page_faults"] = double(faults);
     int slowStills = 0, slowSteps = 0;
     for (double t : stills)
         slowStills += t > 3 * still;
@@ -189,11 +226,13 @@ void BM_RadarLoopFromCache(benchmark::State& state)
         "still frame %.1f ms (wall %.1f, worst %.1f); %zu steps: mean %.1f ms (frame change %.1f, drawing "
         "%.1f), 95th percentile %.1f, worst %.1f ms (frame change %.1f, drawing %.1f; wall %.1f): worst %.2fx "
         "the still frame (wall %.2fx), 95th percentile %.2fx, mean %.2fx; over 3x the still frame: %d steps, %d "
-        "still frames; goal worst <= 2x\n",
+        "still frames; goal worst <= 2x\n"
+        "the slowest frame change at its best of %zu or more plays: %.1f ms (to frame %d), %.2fx the still frame; page "
+        "faults in the timed frames: %ld\n",
         still * 1000, stillWall * 1000, worstStill * 1000, steps.size(), mean(steps) * 1000, mean(moves) * 1000,
         mean(draws) * 1000, p95 * 1000, worst * 1000, moves[worstAt] * 1000, draws[worstAt] * 1000, worstWall * 1000,
         ratio(worst, still), ratio(worstWall, stillWall), ratio(p95, still), ratio(mean(steps), still), slowSteps,
-        slowStills);
+        slowStills, fewestPlays, worstChange * 1000, worstChangeTo, ratio(worstChange, still), faults);
 
     cairo_surface_destroy(surface);
     page->stop();
