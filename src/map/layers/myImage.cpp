@@ -1,6 +1,6 @@
 #include "map/layers/myImage.h"
 
-#include "platform/gfx/Image.h"
+#include "map/layers/TilePictureCache.h"
 
 myImage::myImage(const zx::Rect& frame)
 {
@@ -16,8 +16,9 @@ void myImage::setImagePath(const Text& path)
 {
     bool changed = path != m_pstrImagePath_;
     m_pstrImagePath_ = path;
-    // The file behind one path changes when the cache fetches it again.
-    setImage(path ? zx::Image::load(*path) : nullptr);
+    // The file behind one path changes when the cache fetches it again: the
+    // picture is taken anew whenever the file is another one.
+    setImage(path ? TilePictureCache::shared().load(*path) : nullptr);
     if (changed)
         setNeedsDisplay();
 }
