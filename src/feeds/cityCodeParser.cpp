@@ -371,6 +371,7 @@ std::shared_ptr<cityCode> cityCodeParser::parseFeed(
 void cityCodeParser::parserDidStartDocument(zx::XmlParser&)
 {
     m_forecast->mutableDays().clear();
+    m_openElements.clear();
 }
 
 void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
@@ -389,6 +390,7 @@ void cityCodeParser::parser(zx::XmlParser& parser, std::string_view name, std::s
     std::string_view qualifiedName, const zx::XmlAttributes& attributes)
 {
     int element = kElements.indexOf(name);
+    m_openElements.push_back(element);
     if (!startStructure(element, attributes))
         startSection(parser, element);
     if (m_pCityDay)
@@ -645,7 +647,13 @@ std::optional<zx::Date> cityCodeParser::parseAlertDate(const std::optional<std::
 void cityCodeParser::parser(
     zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI, std::string_view qualifiedName)
 {
-    int element = kElements.indexOf(name);
+    int element = kOtherElement;
+    if (m_openElements.empty()) {
+        element = kElements.indexOf(name);
+    } else {
+        element = m_openElements.back();
+        m_openElements.pop_back();
+    }
     const cityCodeElementRows& rows = rowsOf(element);
     if (!m_blInCC && !m_blInDay && !m_blInPA && rows.header && !m_str.empty())
         (m_forecast.get()->*rows.header->apply)(m_str);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class cityDay;
 struct cityCodeValueRow;
@@ -99,4 +100,7 @@ private:
     bool m_blInSST { false };
     bool m_blInGeo { false };
     std::optional<hourDateReader> m_hourDates;
+    // The table index of each open element, so that an end tag, which
+    // repeats its start tag's name, is not looked up again.
+    std::vector<int> m_openElements;
 };

@@ -38,7 +38,7 @@ public:
     constexpr int indexOf(std::string_view name) const
     {
         std::uint16_t entry = m_slots[slotOf(m_seed, name)];
-        if (entry == 0 || m_names[entry - 1] != name)
+        if (entry == 0 || !same(m_names[entry - 1], name))
             return notFound;
         return entry - 1;
     }
@@ -56,6 +56,19 @@ private:
     static constexpr std::size_t kSlots = std::bit_ceil(N * 8 < 16 ? std::size_t(16) : N * 8);
     static constexpr std::uint32_t kSeedLimit = 100000;
     static_assert(N < 0xffff, "slots hold 16-bit entries");
+
+    // Element names are a few letters: comparing them in place is quicker
+    // than calling the library's comparison.
+    static constexpr bool same(std::string_view known, std::string_view name)
+    {
+        if (known.size() != name.size())
+            return false;
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            if (known[i] != name[i])
+                return false;
+        }
+        return true;
+    }
 
     static constexpr std::size_t slotOf(std::uint32_t seed, std::string_view name)
     {
