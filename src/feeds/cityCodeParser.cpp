@@ -2,6 +2,7 @@
 
 #include "feeds/airQuality.h"
 #include "feeds/cityDay.h"
+#include "feeds/feedNumber.h"
 #include "feeds/roundArchive.h"
 #include "feeds/tideParser.h"
 #include "feeds/weatherMapItems.h"
@@ -63,12 +64,12 @@ cityDay::Text text(std::string_view value)
 
 int32_t integer(std::string_view value)
 {
-    return zx::intValue(value);
+    return feedNumber::integer(value);
 }
 
 double decimal(std::string_view value)
 {
-    return zx::doubleValue(value);
+    return feedNumber::decimal(value);
 }
 
 // Wind texts that mean calm leave the text alone and stop the wind.

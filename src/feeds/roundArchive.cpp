@@ -1,6 +1,7 @@
 #include "feeds/roundArchive.h"
 
 #include "feeds/cityDay.h"
+#include "feeds/feedNumber.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -166,7 +167,7 @@ void roundArchive::setValues(std::string_view text)
         while (i < text.size() && !isSeparator(text[i]))
             ++i;
         if (i > start)
-            m_pVector_.push_back(zx::intValue(text.substr(start, i - start)));
+            m_pVector_.push_back(feedNumber::integer(text.substr(start, i - start)));
     }
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The numbers of a feed's values and attributes. Nearly all of them are short
+// plain numbers ("17", "-3.4", "1009"), which are read here directly; any
+// other text (spaces, a '+', an exponent, many digits, trailing letters, ...)
+// goes to the general readers zx::intValue and zx::doubleValue. Both ways
+// give the same value for every text, to the last bit.
+class feedNumber {
+public:
+    static int32_t integer(std::string_view text)
+    {
+        std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+        std::size_t digits = text.size() - i;
+        if (digits == 0 || digits > 9)
+            return generalInteger(text);
+        int32_t value = 0;
+        for (; i < text.size(); ++i) {
+            unsigned digit = static_cast<unsigned char>(text[i]) - unsigned('0');
+            if (digit > 9)
+                return generalInteger(text);
+            value = value * 10 + static_cast<int32_t>(digit);
+        }
+        return text[0] == '-' ? -value : value;
+    }
+
+    static double decimal(std::string_view text)
+    {
+        // Up to 15 digits make a whole number a double holds exactly, and a
+        // division by an exact power of ten is rounded as correctly as the
+        // general reader rounds.
+        constexpr double kPowersOfTen[]
+            = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+        bool negative = !text.empty() && text[0] == '-';
+        std::size_t i = negative ? 1 : 0;
+        std::int64_t mantissa = 0;
+        int digits = 0;
+        int fraction = -1;
+        for (; i < text.size(); ++i) {
+            char c = text[i];
+            if (c == '.' && fraction < 0 && digits > 0) {
+                fraction = 0;
+                continue;
+            }
+            unsigned digit = static_cast<unsigned char>(c) - unsigned('0');
+            if (digit > 9 || ++digits > 15)
+                return generalDecimal(text);
+            mantissa = mantissa * 10 + digit;
+            if (fraction >= 0)
+                ++fraction;
+        }
+        if (digits == 0 || fraction == 0)
+            return generalDecimal(text);
+        double value = static_cast<double>(mantissa) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+        return negative ? -value : value;
+    }
+
+private:
+    static int32_t generalInteger(std::string_view text);
+    static double generalDecimal(std::string_view text);
+};
