@@ -9,7 +9,6 @@
 #include "platform/base/debugLog.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -183,6 +182,13 @@ void roundArchive::build()
     buildDays();
 }
 
+int32_t roundArchive::dayIcon(int32_t code)
+{
+    // The code written as "d%03d" is a daytime extended icon only from "d000" to "d999".
+    constexpr int32_t kDaytimeBase = 2000;
+    return static_cast<int32_t>(kIconBase) + (code >= 0 && code <= 999 ? kDaytimeBase + code : cityDay::kIconNA);
+}
+
 void roundArchive::buildDays()
 {
     auto high = series(kHigh), low = series(kLow);
@@ -207,11 +213,8 @@ void roundArchive::buildDays()
         auto day = std::make_shared<sArchiveItem>(
             static_cast<int32_t>(d - start), low->m_pVector_[at], high->m_pVector_[at]);
         day->setM_dDate(high->m_dFrom_ + static_cast<double>(d) * kDay);
-        if (d < count(icons)) {
-            char text[24];
-            std::snprintf(text, sizeof text, "d%03d", icons->m_pVector_[at]);
-            day->setM_iIcon(static_cast<int32_t>(kIconBase + cityDay::iconForecaFromString(std::string(text))));
-        }
+        if (d < count(icons))
+            day->setM_iIcon(dayIcon(icons->m_pVector_[at]));
         if (d < count(precipitation))
             day->setM_dPPCP(precipitation->m_pVector_[at]);
         if (d < count(sea))

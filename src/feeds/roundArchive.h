@@ -60,6 +60,10 @@ public:
     void setTo(std::string_view text);
     void setNumber(std::string_view text);
     void setValues(std::string_view text);
+    // The icon of a day of the archive from the series' code: the daytime
+    // picture of the extended set for a code 0 to 999 ("d000" to "d999"),
+    // plus 20000; the unknown icon plus 20000 for any other code.
+    static int32_t dayIcon(int32_t code);
 
     double m_dFrom() const { return m_dFrom_; }
     void setM_dFrom(double seconds) { m_dFrom_ = seconds; }

@@ -1,12 +1,16 @@
 #include "feeds/roundArchive.h"
 
+#include "feeds/cityDay.h"
+
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -142,6 +146,20 @@ TEST_F(roundArchiveTest, SeriesThatCannotBuildTheYear)
         archive.loadFromXML(c.document);
         EXPECT_TRUE(archive.m_pItems().empty()) << c.what;
         EXPECT_EQ(archive.getCRC(), roundArchive::kNoChecksum) << c.what;
+    }
+}
+
+// A day's icon code names the same picture as its code written "d%03d" and
+// read as an extended icon name, for every code.
+TEST(roundArchive, DayIconsAreTheDaytimePicturesOfTheirCodes)
+{
+    std::vector<int32_t> codes { INT32_MIN, INT32_MIN + 1, -1000000, INT32_MAX, INT32_MAX - 1, 1000000 };
+    for (int32_t code = -1100; code <= 1100; ++code)
+        codes.push_back(code);
+    for (int32_t code : codes) {
+        char text[24];
+        std::snprintf(text, sizeof text, "d%03d", code);
+        EXPECT_EQ(roundArchive::dayIcon(code), 20000 + cityDay::iconForecaFromString(std::string(text))) << code;
     }
 }
 
