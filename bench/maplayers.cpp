@@ -163,6 +163,30 @@ void BM_RadarMapFrame(benchmark::State& state)
         ratio(radarMin, bareMin), ratio(radarTotal, bareTotal), keptPainted);
     state.counters["tiles"] = page.started;
 
+    // Beside the goal, for the record: the same two screens held still, as a
+    // user sees a map he does not touch, where both frames are painted from
+    // the compositor's kept pictures (made on the untimed frames before).
+    std::vector<double> radarKept, bareKept;
+    int keptRadarPainted = 0, keptBarePainted = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (bool shown : { true, false }) {
+            for (const auto& view : page.views)
+                view->setHidden(!shown);
+            for (int i = 0; i < 3; ++i)
+                benchframe::drawFrame(compositor, surface, scale);
+            double cpu = benchframe::threadSeconds();
+            benchframe::drawFrame(compositor, surface, scale);
+            (shown ? radarKept : bareKept).push_back(benchframe::threadSeconds() - cpu);
+            (shown ? keptRadarPainted : keptBarePainted) += compositor.lastFrameStats().paintedParts;
+        }
+    }
+    double radarKeptMedian = benchframe::median(radarKept), bareKeptMedian = benchframe::median(bareKept);
+    state.counters["still_radar_to_bare_kept"] = ratio(radarKeptMedian, bareKeptMedian);
+    std::printf("held still, from kept pictures (%d and %d painted): radar frame %.2f ms, bare map frame %.2f ms, "
+                "processor time: %.2fx\n",
+        keptRadarPainted, keptBarePainted, radarKeptMedian * 1000, bareKeptMedian * 1000,
+        ratio(radarKeptMedian, bareKeptMedian));
+
     cairo_surface_destroy(surface);
     window->setHidden(true);
     page.map->setDelegate(nullptr);
