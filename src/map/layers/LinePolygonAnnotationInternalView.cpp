@@ -8,6 +8,7 @@
 
 #include "feeds/weatherRadarItem.h"
 
+#include "platform/foundation/FileUtil.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/QueuedRequest.h"
 #include "platform/net/RequestQueue.h"
@@ -175,14 +176,16 @@ void LinePolygonAnnotationInternalView::load(float zoom, int frameIndex)
             return;
         }
         setLoadState(kStateLoading, cookie);
-        auto data = cache->cachedDataForURL(*address);
         if (!preload) {
-            if (checkImageData(data, address)) {
-                if (auto path = cache->pathToCachedDataForURL(*address))
-                    setImage(path);
-            } else {
+            // The entry is current (held): a picture of 100 bytes or more is
+            // shown, told by the file's size rather than by reading it, as an
+            // animation asks for the same pictures again and again.
+            std::string path = cache->pathForURL(*address);
+            auto bytes = zx::FileUtil::size(path);
+            if (bytes && *bytes >= kMinimumPictureBytes)
+                setImage(path);
+            else
                 setImage(std::nullopt);
-            }
         }
         sendDisplaying(preload, *address, frame);
         setLoadState(kStateDone, cookie);
