@@ -1,83 +1,22 @@
 #include "locations/tideVC.h"
 
-#include "locations/XPGeoNamesSearchController.h"
-
-#include "settings-ui/LocationsVC.h"
-#include "settings-ui/PreferencesScreen.h"
-#include "settings-ui/SettingsListCells.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 
-#include "controls/KVPopoverController.h"
-#include "feeds/weatherService.h"
-#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
-
-#include "platform/base/Format.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/Switch.h"
+#include "settings/sLocation.h"
 
 namespace {
 
 // The search screen's kind for tide stations.
 constexpr int kTideStationSearch = 2;
 
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-void setText(zx::Label* label, const char* text)
-{
-    if (!label)
-        return;
-    label->setText(translated(text));
-    SettingsListCells::fitWidth(*label);
-}
-
-bool hasStation(const std::shared_ptr<sLocation>& location)
-{
-    auto code = location->m_pstrTideCode();
-    return code && code->size() > 1;
-}
-
 } // namespace
 
 tideVC::tideVC()
-    : commonGeosearchView("tideVC")
-{
-    cfgService::sharedCfgService()->loadPrefs();
-    setTitle(translated("Tide predictions"));
-    setM_eltOverrideLocationType(kTideStationSearch);
-    auto& connections = layoutConnections();
-    connections.outlet("m_pScrollView", &m_scroll);
-    connections.outlet("m_lblCity", &m_cityLabel);
-    connections.outlet("m_pbtnLocations", &m_locationButton);
-    connections.outlet("m_actLocation", &m_locationActivity);
-    connections.outlet("m_plblAlertInfo", &m_alertInfo);
-    connections.outlet("m_lblTide", &m_tideLabel);
-    connections.outlet("m_pbtnTideLocations", &m_stationButton);
-    connections.outlet("m_actTideLocation", &m_stationActivity);
-    connections.outlet("m_pbtnTideAuto", &m_autoButton);
-    connections.outlet("m_plblTideInfo", &m_tideInfo);
-    connections.outlet("m_lblGlobalEnable", &m_globalLabel);
-    connections.outlet("m_swGlobalEnable", &m_globalSwitch);
-    connections.action("showLocationsPopover", [this] { showLocationsPopover(); });
-    connections.action("showTides", [this] { showTides(); });
-    connections.action("setAutoTides", [this] { setAutoTides(); });
-    connections.action("globalSwitchChanged", [this] { globalSwitchChanged(); });
-}
-
-tideVC::~tideVC()
-{
-    if (m_popover)
-        m_popover->setDelegate(nullptr);
-    m_selected.reset();
-}
+    : stationLinkVC("tideVC", kTideStationSearch,
+        { "Tide predictions", "Tide predictions", "Tide station:", "Select a city for linking with Tide Station",
+            "Select the best Tide Station for selected city" })
+{ }
 
 void tideVC::registerScreen()
 {
@@ -88,170 +27,30 @@ void tideVC::registerScreen()
     });
 }
 
-bool tideVC::shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation)
+std::optional<std::string> tideVC::stationCode(const sLocation& location) const
 {
-    return cfgService::shouldAutorotateToInterfaceOrientation(static_cast<int>(orientation));
+    return location.m_pstrTideCode();
 }
 
-void tideVC::viewDidLoad()
+std::optional<std::string> tideVC::stationName(const sLocation& location) const
 {
-    for (auto& child : view()->subviews())
-        m_layoutViews.push_back(child.get());
-    commonGeosearchView::viewDidLoad();
-    navigationItem().setRightBarButtonItem(SettingsListCells::okButton([this] {
-        if (m_delegate)
-            m_delegate->preferencesViewControllerDidFinish(this);
-    }));
-    if (m_scroll) {
-        m_scroll->setBackgroundColor(zx::Color(0, 0, 0, 0));
-        m_scroll->setContentSize(zx::Size(320, 550));
-        m_scroll->flashScrollIndicators();
-    }
-    setText(m_globalLabel.get(), "Tide predictions");
-    setText(m_cityLabel.get(), "City:");
-    setText(m_tideLabel.get(), "Tide station:");
-    setText(m_alertInfo.get(), "Select a city for linking with Tide Station");
-    setText(m_tideInfo.get(), "Select the best Tide Station for selected city");
-    if (m_autoButton) {
-        m_autoButton->setTitle(std::string("X"));
-        m_autoButton->setHidden(true);
-    }
-    updateControls();
+    return location.m_pstrTideName();
 }
 
-void tideVC::viewWillAppear(bool animated)
+void tideVC::linkStation(sLocation& location, const sLocation* station)
 {
-    commonGeosearchView::viewWillAppear(animated);
-    if (m_placedBelowBar)
-        return;
-    m_placedBelowBar = true;
-    PreferencesScreen::placeBelowBar(*this, m_layoutViews);
+    location.setM_pstrTideCode(station ? station->m_pCode() : std::nullopt);
+    location.setM_pstrTideName(station ? station->m_pName() : std::nullopt);
 }
 
-void tideVC::updateControls()
+std::optional<bool> tideVC::globallyEnabled() const
+{
+    return cfgService::sharedCfgService()->getTideDisableOptions() == 0;
+}
+
+void tideVC::setGloballyEnabled(bool enabled)
 {
     auto cfg = cfgService::sharedCfgService();
-    int index = -1;
-    if (m_selected) {
-        index = cfg->getLocationIndex(m_selected);
-    } else {
-        index = cfg->getCityPosition();
-        if (auto location = cfg->getLocation(index))
-            m_selected = location->m_pCode();
-        else
-            index = -1;
-    }
-    auto location = index >= 0 ? cfg->getLocation(index) : nullptr;
-    if (location) {
-        if (auto name = location->m_pName(); name && m_locationButton)
-            m_locationButton->setTitle(
-                cfgService::isFollowByLocation(location->m_pCode()) ? zx::format("%@ %@", *name, "➣") : *name);
-        bool station = hasStation(location);
-        if (m_stationButton)
-            m_stationButton->setTitle(station ? location->m_pstrTideName().value_or("") : std::string("(Auto)"));
-        if (m_autoButton)
-            m_autoButton->setHidden(!station);
-    } else {
-        if (m_locationButton)
-            m_locationButton->setTitle(translated("(None)"));
-        if (m_stationButton)
-            m_stationButton->setTitle(std::string());
-        if (m_autoButton)
-            m_autoButton->setHidden(true);
-    }
-    bool enabled = cfg->getTideDisableOptions() == 0;
-    if (m_globalSwitch)
-        m_globalSwitch->setOn(enabled);
-    for (zx::Button* button : { m_locationButton.get(), m_stationButton.get() }) {
-        if (!button)
-            continue;
-        button->setEnabled(enabled);
-        button->setAlpha(enabled ? 1.0 : 0.5);
-    }
-    for (zx::Label* label : { m_alertInfo.get(), m_tideInfo.get(), m_cityLabel.get(), m_tideLabel.get() }) {
-        if (label)
-            label->setAlpha(enabled ? 1.0 : 0.5);
-    }
-}
-
-void tideVC::closePopover()
-{
-    if (!m_popover)
-        return;
-    auto popover = std::move(m_popover);
-    popover->dismissPopoverAnimated(true);
-}
-
-void tideVC::showLocationsPopover()
-{
-    if (m_popover) {
-        closePopover();
-        return;
-    }
-    auto list = std::make_shared<LocationsVC>(view());
-    list->setDelegate(this);
-    list->setListType(0);
-    zx::Rect frame = m_locationButton ? m_locationButton->frame() : zx::Rect(160, 80, 1, 1);
-    if (m_locationButton && m_scroll)
-        frame = m_scroll->convertRectToView(frame, view());
-    m_popover = std::make_shared<KVPopoverController>(list);
-    m_popover->setContainerViewProperties(KVPopoverController::improvedContainerViewProperties());
-    m_popover->setDelegate(this);
-    m_popover->presentPopoverFromRect(frame, view(), KVPopoverArrowDirectionAny, true);
-}
-
-void tideVC::selectedLocation(const std::optional<std::string>& identifier)
-{
-    m_selected = identifier;
-    updateControls();
-    closePopover();
-}
-
-void tideVC::showTides()
-{
-    auto* navigation = navigationController();
-    if (!navigation)
-        return;
-    auto search = std::make_shared<XPGeoNamesSearchController>();
-    search->setDelegate(this);
-    search->setIsNavigationController(true);
-    navigation->pushViewController(search, true);
-}
-
-void tideVC::setAutoTides()
-{
-    locationSelected(nullptr);
-}
-
-void tideVC::globalSwitchChanged()
-{
-    auto cfg = cfgService::sharedCfgService();
-    cfg->setTideDisableOptions(m_globalSwitch && m_globalSwitch->isOn() ? 0 : 1);
+    cfg->setTideDisableOptions(enabled ? 0 : 1);
     cfg->savePrefsEx(true);
-    updateControls();
-}
-
-bool tideVC::locationSelected(const std::shared_ptr<sLocation>& station)
-{
-    auto cfg = cfgService::sharedCfgService();
-    int index = m_selected ? cfg->getLocationIndex(m_selected) : 0;
-    auto location = index >= 0 ? cfg->getLocation(index) : nullptr;
-    if (location) {
-        cfg->withLock([&] {
-            location->setM_pstrTideCode(station ? station->m_pCode() : std::nullopt);
-            location->setM_pstrTideName(station ? station->m_pName() : std::nullopt);
-        });
-    }
-    cfg->savePrefsEx(true);
-    if (location)
-        weatherService::invalidateLocation(location->m_pCode());
-    updateControls();
-    return true;
-}
-
-void tideVC::done()
-{
-    // Back from the station search: this screen shows again.
-    if (auto* navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
 }

@@ -1,75 +1,21 @@
 #pragma once
 
-#include "locations/commonGeosearchView.h"
-
-#include "settings-ui/PreferencesViewControllerDelegate.h"
-
-#include "controls/KVPopoverDelegates.h"
-#include "controls/locationsPopoverDelegate.h"
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-class KVPopoverController;
-
-namespace zx {
-class ActivityIndicatorView;
-class Button;
-class Label;
-class ScrollView;
-class Switch;
-}
+#include "locations/stationLinkVC.h"
 
 // Tide predictions: the tide part of every forecast on or off, and the tide
 // station a saved location's forecast asks for (found with the place search
-// in its tide-station kind); a location without one shows "(Auto)" and the
-// service chooses. It edits one location at a time, first the one the main
-// screen shows.
-class tideVC : public commonGeosearchView, public locationsPopoverDelegate, public KVPopoverControllerDelegate {
+// in its tide-station kind).
+class tideVC : public stationLinkVC {
 public:
     tideVC();
-    ~tideVC() override;
-
-    PreferencesViewControllerDelegate* delegate() const { return m_delegate; }
-    void setDelegate(PreferencesViewControllerDelegate* delegate) { m_delegate = delegate; }
-    const std::optional<std::string>& m_pstrSelectedCityCode() const { return m_selected; }
-    zx::Button* m_pbtnLocations() const { return m_locationButton.get(); }
-    zx::Button* m_pbtnTideLocations() const { return m_stationButton.get(); }
-    zx::Button* m_pbtnTideAuto() const { return m_autoButton.get(); }
-    zx::Switch* m_swGlobalEnable() const { return m_globalSwitch.get(); }
-    KVPopoverController* popoverController() const { return m_popover.get(); }
-
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void updateControls();
-    void showLocationsPopover();
-    void showTides();
-    void setAutoTides();
-    void globalSwitchChanged();
-    void done() override;
-    bool locationSelected(const std::shared_ptr<sLocation>& location) override;
-    bool shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation) override;
-
-    void selectedLocation(const std::optional<std::string>& identifier) override;
-    bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
-    void popoverControllerDidDismissPopover(KVPopoverController&) override { m_popover.reset(); }
 
     // Registers this screen with the settings screens, for the options list.
     static void registerScreen();
 
-private:
-    void closePopover();
-
-    PreferencesViewControllerDelegate* m_delegate { nullptr };
-    std::optional<std::string> m_selected;
-    std::shared_ptr<KVPopoverController> m_popover;
-    std::shared_ptr<zx::ScrollView> m_scroll;
-    std::shared_ptr<zx::Label> m_cityLabel, m_alertInfo, m_tideLabel, m_tideInfo, m_globalLabel;
-    std::shared_ptr<zx::Button> m_locationButton, m_stationButton, m_autoButton;
-    std::shared_ptr<zx::ActivityIndicatorView> m_locationActivity, m_stationActivity;
-    std::shared_ptr<zx::Switch> m_globalSwitch;
-    std::vector<zx::View*> m_layoutViews;
-    bool m_placedBelowBar { false };
+protected:
+    std::optional<std::string> stationCode(const sLocation& location) const override;
+    std::optional<std::string> stationName(const sLocation& location) const override;
+    void linkStation(sLocation& location, const sLocation* station) override;
+    std::optional<bool> globallyEnabled() const override;
+    void setGloballyEnabled(bool enabled) override;
 };

@@ -50,6 +50,19 @@ TEST_F(TideLinkTest, StartsWithTheMainScreensLocationAndLinksAndClearsAStation)
     EXPECT_EQ(screen->m_pbtnTideLocations()->currentTitle(), "(Auto)") << "a one-character code is no station";
 }
 
+TEST_F(TideLinkTest, AStationCodeThatCouldNotBeALocationCodeLinksNothing)
+{
+    auto screen = std::make_shared<tideVC>();
+    show(screen);
+    screen->locationSelected(sLocation::init("8518750", "The Battery"));
+    for (const char* code : { "85 18750", "a&tideCode=1", "../x", "", "8518750\n" }) {
+        SCOPED_TRACE(code);
+        screen->locationSelected(sLocation::init(code, "Hostile"));
+        EXPECT_EQ(location(2)->m_pstrTideCode(), "8518750");
+        EXPECT_EQ(screen->m_pbtnTideLocations()->currentTitle(), "The Battery");
+    }
+}
+
 TEST_F(TideLinkTest, TheSearchOpensOverTheScreenAndClosesBackToIt)
 {
     auto screen = std::make_shared<tideVC>();
