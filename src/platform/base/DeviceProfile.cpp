@@ -117,6 +117,23 @@ namespace {
         return text;
     }
 
+    // A mistyped profile name would otherwise silently give the default
+    // screen: say so once per name.
+    void warnUnknownName(const std::string& name, const std::string& fallback)
+    {
+        static std::mutex mutex;
+        static std::string warned;
+        std::lock_guard lock(mutex);
+        if (warned == name)
+            return;
+        warned = name;
+        std::string known;
+        for (const ScreenInfo& screen : kScreens)
+            known += std::string(known.empty() ? "" : ", ") + screen.name;
+        std::fprintf(stderr, "ZEPHYRIX_DEVICE: no device profile is named \"%s\"; using %s (profiles: %s)\n",
+            name.c_str(), fallback.c_str(), known.c_str());
+    }
+
     std::optional<std::string> readIdentifier(const std::string& path)
     {
         std::ifstream file(path);
@@ -180,9 +197,13 @@ std::optional<DeviceProfile> DeviceProfile::named(std::string_view name)
 
 DeviceProfile DeviceProfile::fromEnvironment()
 {
-    if (auto profile = named(environment("ZEPHYRIX_DEVICE")))
+    std::string name = environment("ZEPHYRIX_DEVICE");
+    if (auto profile = named(name))
         return *profile;
-    return DeviceProfile();
+    DeviceProfile fallback;
+    if (!name.empty())
+        warnUnknownName(name, fallback.name());
+    return fallback;
 }
 
 DeviceProfile DeviceProfile::current()

@@ -59,7 +59,14 @@ TEST(DeviceProfile, ChosenByTheEnvironmentOrInstalled)
     setenv("ZEPHYRIX_DEVICE", "pad-12.9", 1);
     EXPECT_EQ(DeviceProfile::current().screenClass(), DeviceProfile::ScreenClass::Pad12_9);
     setenv("ZEPHYRIX_DEVICE", "toaster", 1);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(DeviceProfile::current().name(), "phone-4.7");
+    EXPECT_EQ(DeviceProfile::current().name(), "phone-4.7");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    // A mistyped name is reported once, with the names that exist.
+    EXPECT_NE(said.find("\"toaster\""), std::string::npos) << said;
+    EXPECT_NE(said.find("pad-12.9"), std::string::npos) << said;
+    EXPECT_EQ(said.find("toaster"), said.rfind("toaster")) << said;
     {
         zx::ScopedDeviceProfile scoped(*DeviceProfile::named("phone-x"));
         EXPECT_EQ(DeviceProfile::current().name(), "phone-x");
