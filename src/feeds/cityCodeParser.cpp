@@ -352,7 +352,7 @@ std::shared_ptr<cityCode> cityCodeParser::parseFeed(
     auto forecast = units ? std::make_shared<cityCode>(*units) : std::make_shared<cityCode>();
     forecast->setM_edoParserDisableOptions(disableOptions);
     cityCodeParser reader(forecast);
-    zx::XmlParser parser(bytes);
+    zx::XmlParser parser(bytes, zx::XmlParser::Unowned {});
     parser.setDelegate(&reader);
     if (parser.parse())
         return forecast;

@@ -133,6 +133,11 @@ struct XmlParser::Impl {
 
 XmlParser::XmlParser(std::string data)
     : m_data(std::move(data))
+    , m_text(m_data)
+{ }
+
+XmlParser::XmlParser(std::string_view text, Unowned)
+    : m_text(text)
 { }
 
 XmlParser::~XmlParser() = default;
@@ -151,7 +156,7 @@ bool XmlParser::parse()
     m_error.reset();
     m_impl = std::make_unique<Impl>(*this);
     auto& impl = *m_impl;
-    if (m_data.size() > m_maximumSize) {
+    if (m_text.size() > m_maximumSize) {
         m_error = XmlError { XmlError::TooLarge, 0, 0, "The document is larger than the parser accepts" };
         if (m_delegate)
             m_delegate->parser(*this, *m_error);
@@ -162,14 +167,14 @@ bool XmlParser::parse()
     std::size_t offset = 0;
     bool ok = true;
     do {
-        std::size_t piece = std::min(feedPieceSize, m_data.size() - offset);
-        bool last = offset + piece == m_data.size();
-        if (XML_Parse(impl.expat, m_data.data() + offset, static_cast<int>(piece), last) != XML_STATUS_OK) {
+        std::size_t piece = std::min(feedPieceSize, m_text.size() - offset);
+        bool last = offset + piece == m_text.size();
+        if (XML_Parse(impl.expat, m_text.data() + offset, static_cast<int>(piece), last) != XML_STATUS_OK) {
             ok = false;
             break;
         }
         offset += piece;
-    } while (offset < m_data.size());
+    } while (offset < m_text.size());
     if (!ok && !m_error) {
         m_error = XmlError { XmlError::Malformed, static_cast<int>(XML_GetCurrentLineNumber(impl.expat)),
             static_cast<int>(XML_GetCurrentColumnNumber(impl.expat)), XML_ErrorString(XML_GetErrorCode(impl.expat)) };

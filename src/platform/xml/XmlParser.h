@@ -70,6 +70,10 @@ public:
     static constexpr std::size_t defaultMaximumSize = 64u * 1024u * 1024u;
 
     explicit XmlParser(std::string data);
+    // Parses a document the caller holds, without a copy of it: the text
+    // must stay unchanged until the parser is gone.
+    struct Unowned { };
+    XmlParser(std::string_view text, Unowned);
     ~XmlParser();
     XmlParser(const XmlParser&) = delete;
     XmlParser& operator=(const XmlParser&) = delete;
@@ -96,6 +100,8 @@ public:
 private:
     struct Impl;
     std::string m_data;
+    // The document parsed: m_data, or a text the caller holds.
+    std::string_view m_text;
     XmlParserDelegate* m_delegate { nullptr };
     std::size_t m_maximumSize { defaultMaximumSize };
     std::optional<XmlError> m_error;

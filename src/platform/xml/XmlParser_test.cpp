@@ -203,6 +203,29 @@ TEST(XmlParser, EndTagsCarryTheirStartTagsNames)
     EXPECT_EQ(tags,
         (std::vector<std::string> { "<a>", "<ab>", "<abc>", "</abc>", "<ab2 k=v>", "</ab2>", "</ab>",
             "<" + longName + ">", "<b>", "</b>", "<c>", "</c>", "</" + longName + ">", "</a>" }));
+    // The text run across the pieces arrives whole.
+    EXPECT_EQ(outcome.recorder.chunks, (std::vector<std::string> { filler, "y" }));
+}
+
+// A document the caller holds is read in place, with the same events as a copy.
+TEST(XmlParser, ADocumentTheCallerHoldsReadsLikeACopy)
+{
+    std::string xml = "<a x=\"1\">one<b>two</b>" + std::string(1u << 20, 'z') + "</a>";
+    Recorder copied, held;
+    XmlParser copy(xml);
+    copy.setDelegate(&copied);
+    XmlParser inPlace(xml, XmlParser::Unowned {});
+    inPlace.setDelegate(&held);
+    EXPECT_TRUE(copy.parse());
+    EXPECT_TRUE(inPlace.parse());
+    EXPECT_EQ(held.events, copied.events);
+    EXPECT_EQ(held.chunks.size(), 3u);
+
+    XmlParser tooLarge(xml, XmlParser::Unowned {});
+    tooLarge.setMaximumSize(xml.size() - 1);
+    EXPECT_FALSE(tooLarge.parse());
+    ASSERT_TRUE(tooLarge.parserError());
+    EXPECT_EQ(tooLarge.parserError()->code, XmlError::TooLarge);
 }
 
 TEST(XmlParser, CommentSeparatesTextRuns)
