@@ -11,10 +11,20 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
 namespace benchframe {
+
+// The drawing thread's processor time: the machine may be shared, and a
+// frame is drawn on this thread alone.
+inline double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // Draws every visible window into the surface over a black ground.
 inline void drawFrame(zx::Compositor& compositor, cairo_surface_t* surface, double scale)
@@ -29,6 +39,18 @@ inline void drawFrame(zx::Compositor& compositor, cairo_surface_t* surface, doub
     cairo_surface_flush(surface);
 }
 
+// With ZX_BENCH_FRAMES set, one line per timed frame: its time and what the
+// compositor drew, made and painted, to find which frames cost most and why.
+inline void traceFrame(const char* what, int index, double seconds, const zx::Compositor& compositor)
+{
+    static const bool on = std::getenv("ZX_BENCH_FRAMES") != nullptr;
+    if (!on)
+        return;
+    const auto& stats = compositor.lastFrameStats();
+    std::printf("  %s %3d: %7.2f ms, %3zu layers drawn, %3d parts made, %3d painted\n", what, index, seconds * 1000,
+        stats.drawnLayers.size(), stats.madeParts, stats.paintedParts);
+}
+
 // The cheapest frame: one flat fill of the surface.
 inline void fillSurface(cairo_surface_t* surface)
 {
@@ -37,15 +59,6 @@ inline void fillSurface(cairo_surface_t* surface)
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-}
-
-// The drawing thread's processor time: the machine may be shared, and a
-// frame is drawn on this thread alone.
-inline double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 inline double median(std::vector<double> values)

@@ -139,6 +139,7 @@ void BM_ForecastStripScroll(benchmark::State& state)
             scroll->setContentOffset({ x, 0 });
             RunLoop::main().advanceAndRun(1.0 / 60);
             double frame = timedFrame(compositor, surface, scale);
+            benchframe::traceFrame("strip", i, frame, compositor);
             total += frame;
             stripWorst = std::max(stripWorst, frame);
         }

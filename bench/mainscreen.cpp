@@ -166,6 +166,7 @@ void BM_MainScreenPaging(benchmark::State& state)
                 RunLoop::main().advanceAndRun(1.0 / 60);
                 bool animating = screenWindow->layer().activeTransition(currentMediaTime()).has_value();
                 double frame = timedFrame(compositor, surface, scale);
+                benchframe::traceFrame(animating ? "paging" : "after", move * 18 + i, frame, compositor);
                 if (!animating) {
                     settledWorst = std::max(settledWorst, frame);
                     continue;
