@@ -1,6 +1,7 @@
 #include "platform/gfx/GraphicsContext.h"
 
 #include "platform/gfx/Blur.h"
+#include "platform/gfx/SurfacePattern.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -228,7 +229,7 @@ void GraphicsContext::setFillSource(cairo_t* cr, double alpha) const
     const State& st = state();
     if (st.fillPattern && st.fillPattern->tile()) {
         const Image& tile = *st.fillPattern->tile();
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(tile.surface());
+        cairo_pattern_t* p = createSurfacePattern(cr, tile.surface());
         cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, tile.scale(), tile.scale());
@@ -353,7 +354,7 @@ void GraphicsContext::drawShadow(const std::function<void(cairo_t*)>& op, bool h
     cairo_set_operator(m_cr, toCairo(st.blendMode));
     // An operation that applies the context alpha itself has it in the mask already.
     cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a * (handlesAlpha ? 1 : std::min(1.0, st.alpha)));
-    cairo_mask_surface(m_cr, mask, originX, originY);
+    maskSurface(m_cr, mask, originX, originY);
     cairo_restore(m_cr);
     cairo_surface_destroy(mask);
 }
@@ -697,9 +698,13 @@ namespace {
     {
         if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0)
             return;
-        cairo_surface_t* sub
-            = cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(sub);
+        // The whole surface needs no view onto a part of it.
+        bool whole = src.minX() == 0 && src.minY() == 0 && src.width() == cairo_image_surface_get_width(surface)
+            && src.height() == cairo_image_surface_get_height(surface);
+        cairo_surface_t* sub = whole
+            ? cairo_surface_reference(surface)
+            : cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
+        cairo_pattern_t* p = createSurfacePattern(cr, sub);
         cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(p, filter);
         cairo_matrix_t m;
@@ -772,7 +777,7 @@ void GraphicsContext::drawTiledImage(const Image& image, const Rect& tileRect)
     if (!image.surface() || t.isEmpty())
         return;
     perform([&](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(image.surface());
+        cairo_pattern_t* p = createSurfacePattern(cr, image.surface());
         cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
         cairo_pattern_set_filter(p, toCairo(state().interpolation));
         cairo_matrix_t m;

@@ -16,6 +16,8 @@ class Layer;
 // draws again only the layers that changed or move, and paints the rest.
 class Compositor {
 public:
+    Compositor();
+
     // Layout and animation notices for every shown window.
     void prepareFrame();
     // Draws the windows, as presented at the current media time, into a context in screen points.

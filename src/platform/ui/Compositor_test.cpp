@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -266,6 +267,44 @@ TEST_F(RetainedFixture, APagePutBackUnderAPushIsPaintedFromItsKeptPicture)
         ASSERT_TRUE(window->layer().activeTransition(currentMediaTime()));
         for (const Layer* drawn : drawnLayers())
             EXPECT_EQ(pageLayers.count(drawn), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+}
+
+TEST_F(RetainedFixture, AStripScrolledBetweenPixelsIsPaintedFromKeptPicturesAndStopsAsSharpAsAFullRedraw)
+{
+    auto strip = std::make_shared<ScrollView>(Rect(10, 360, 300, 80));
+    strip->setContentSize(Size(1200, 80));
+    std::set<const Layer*> days;
+    for (int i = 0; i < 12; ++i) {
+        auto day = Label::create(Rect(i * 100 + 10, 20, 80, 30));
+        day->setText("day " + std::to_string(i + 1));
+        day->setBackgroundColor(Color(0.9, 0.8 - i * 0.05, 0.3));
+        strip->addSubview(day);
+        days.insert(&day->layer());
+    }
+    window->addSubview(strip);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // Steps of a fraction of a device pixel more than whole ones, so every
+    // offset lies between pixels.
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        strip->setContentOffset(Point(step * 7.3, 0));
+        auto image = frame();
+        if (step >= 3) {
+            // Days coming into view are painted from pictures kept beyond the clip.
+            for (const Layer* drawn : drawnLayers())
+                EXPECT_EQ(days.count(drawn), 0u);
+            EXPECT_EQ(host.compositor().lastFrameStats().madeParts, 0);
+        }
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        for (const Layer* drawn : drawnLayers())
+            EXPECT_EQ(days.count(drawn), 0u);
         EXPECT_LE(largestDifference(image, fullRedraw()), 3);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Layer.h"
 
+#include "platform/gfx/SurfacePattern.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -91,6 +93,12 @@ void LayerCache::endFrame()
     m_current = {};
 }
 
+bool LayerCache::settled(const Members& members) const
+{
+    uint64_t settledBefore = versionFramesAgo(kSettleFrames);
+    return std::all_of(members.begin(), members.end(), [&](const auto& m) { return m.second <= settledBefore; });
+}
+
 uint64_t LayerCache::versionFramesAgo(size_t frames) const
 {
     if (frames == 0 || m_frameVersions.empty())
@@ -124,7 +132,13 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     };
     if (!entry.made) {
         // Kept only once it has stayed the same from one frame to the next.
-        if (lastUsed + 1 != m_frame || !make(cr, entry, clipMovedBy(0, 0), draw))
+        // While the picture of a part around it is made, only once it has
+        // settled: that picture holds it already, and each level made at
+        // once rasterizes the same pixels again, worth it only for a part
+        // likely to be painted on its own later (when what lies around it
+        // changes).
+        if (lastUsed + 1 != m_frame || (m_making > 0 && !settled(entry.key.members))
+            || !make(cr, entry, clipMovedBy(0, 0), draw))
             return false;
     }
     double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
@@ -135,6 +149,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     // Made anew where it starts or stops between pixels, or where the clip
     // now shows what was cut away when the picture was made.
     if ((!whole && !keepsMoving) || !entry.kept.contains(entry.ink.intersected(clipMovedBy(dx, dy)))) {
+        // Into the picture of a part around it, drawn instead; the picture
+        // kept may still fit where the part is painted on its own.
+        if (m_making > 0)
+            return false;
         release(entry);
         if (!make(cr, entry, clipMovedBy(0, 0), draw))
             return false;
@@ -147,10 +165,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         cairo_save(cr);
         cairo_identity_matrix(cr);
         if (whole) {
-            cairo_set_source_surface(cr, entry.surface, entry.kept.x0 + std::round(dx), entry.kept.y0 + std::round(dy));
+            setSourceSurface(cr, entry.surface, entry.kept.x0 + std::round(dx), entry.kept.y0 + std::round(dy));
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         } else {
-            cairo_set_source_surface(cr, entry.surface, entry.kept.x0 + dx, entry.kept.y0 + dy);
+            setSourceSurface(cr, entry.surface, entry.kept.x0 + dx, entry.kept.y0 + dy);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         }
         cairo_paint(cr);
@@ -167,7 +185,9 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* rc = cairo_create(recording);
     cairo_set_matrix(rc, &m);
+    ++m_making;
     draw(rc);
+    --m_making;
     bool ok = cairo_status(rc) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(rc);
     double x = 0, y = 0, w = 0, h = 0;
@@ -183,7 +203,16 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
     entry.ink = known ? Box { clampToInt(std::floor(x)), clampToInt(std::floor(y)), clampToInt(std::ceil(x + w)),
         clampToInt(std::ceil(y + h)) }
                       : Box { -int(kFar), -int(kFar), int(kFar), int(kFar) };
-    entry.kept = entry.ink.intersected(clip);
+    // Where it is known, the picture keeps what lies near the clip too, up to
+    // the clip's own size on each side, so that a part scrolled or pushed a
+    // little further into view is painted from it instead of made anew.
+    Box near = clip;
+    if (known && !clip.isEmpty()) {
+        double wide = double(clip.x1) - clip.x0, high = double(clip.y1) - clip.y0;
+        near = Box { clampToInt(clip.x0 - wide), clampToInt(clip.y0 - high), clampToInt(clip.x1 + wide),
+            clampToInt(clip.y1 + high) };
+    }
+    entry.kept = entry.ink.intersected(near);
     entry.originX = m.x0;
     entry.originY = m.y0;
     entry.made = true;

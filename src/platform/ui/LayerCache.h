@@ -18,6 +18,10 @@ class Layer;
 // change every frame cost no more than drawing them.
 class LayerCache {
 public:
+    // Frames a changed part stays apart from its neighbours, so that a part
+    // that changes often does not make the kept picture around it redrawn.
+    static constexpr size_t kSettleFrames = 120;
+
     LayerCache() = default;
     ~LayerCache();
     LayerCache(const LayerCache&) = delete;
@@ -87,9 +91,11 @@ private:
         uint64_t usedFrame { 0 };
     };
     static void release(Entry& entry);
+    bool settled(const Members& members) const;
     bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
 
     std::map<Id, Entry> m_entries;
+    int m_making { 0 }; // pictures being made, one inside another
     uint64_t m_frame { 0 };
     std::vector<uint64_t> m_frameVersions;
     Stats m_stats;

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Blur.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/SurfacePattern.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -78,6 +79,24 @@ namespace {
             return Rect(bx + bw - w, by + bh - h, w, h);
         }
         return bounds;
+    }
+
+    // A scrolled layer (bounds origin off zero) places its sublayers on whole
+    // device pixels from where they lie unscrolled, as a screen scrolls: a
+    // scroll that stops between pixels shows its content as sharp as at rest,
+    // and the pictures kept of it fit moved by whole pixels. Only where the
+    // drawing is not turned.
+    void snapScrolledSublayers(const Layer& layer, cairo_t* cr)
+    {
+        Point origin = layer.bounds().origin;
+        if (origin.x == 0 && origin.y == 0)
+            return;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0)
+            return;
+        double x = std::round(origin.x * m.xx) / m.xx, y = std::round(origin.y * m.yy) / m.yy;
+        cairo_translate(cr, origin.x - x, origin.y - y);
     }
 
     std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
@@ -199,7 +218,7 @@ void LayerRenderer::drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime)
             cairo_save(cr);
             cairo_translate(cr, b.x(), b.y());
             cairo_scale(cr, 1 / drawn->scale(), 1 / drawn->scale());
-            cairo_set_source_surface(cr, drawn->surface(), 0, 0);
+            setSourceSurface(cr, drawn->surface(), 0, 0);
             cairo_paint(cr);
             cairo_restore(cr);
         }
@@ -226,6 +245,7 @@ void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
         cairo_clip(cr);
     }
     drawOwnContent(layer, cr, mediaTime);
+    snapScrolledSublayers(layer, cr);
     for (auto& sub : inDrawingOrder(layer))
         renderLayer(*sub, cr, mediaTime);
     cairo_restore(cr);
@@ -234,10 +254,7 @@ void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
 
 bool LayerRenderer::changedLately(uint64_t version) const
 {
-    // Frames a changed part stays apart from its neighbours, so that a part
-    // that changes often does not make the kept picture around it redrawn.
-    constexpr size_t kSettleFrames = 120;
-    return version > m_cache->versionFramesAgo(kSettleFrames);
+    return version > m_cache->versionFramesAgo(LayerCache::kSettleFrames);
 }
 
 // A layer with something moving in its tree: what moves (or changed lately)
@@ -286,6 +303,7 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
             clipToBounds(c);
             if (run.withBody)
                 drawOwnContent(layer, c, mediaTime);
+            snapScrolledSublayers(layer, c);
             for (auto* sub : run.subs)
                 renderLayer(*sub, c, mediaTime);
             cairo_restore(c);
@@ -361,7 +379,7 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr)
         }
     }
     cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
-    cairo_set_source_surface(cr, drawn->surface(), -source.x(), -source.y());
+    setSourceSurface(cr, drawn->surface(), -source.x(), -source.y());
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -421,7 +439,7 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
     cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
-    cairo_mask_surface(cr, alpha, -pad, -pad);
+    maskSurface(cr, alpha, -pad, -pad);
     cairo_restore(cr);
     cairo_surface_destroy(alpha);
 }

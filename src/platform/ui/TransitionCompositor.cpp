@@ -39,6 +39,22 @@ namespace {
         return { 1, 0 };
     }
 
+    // A sliding picture's offset, moved to whole device pixels where the
+    // drawing is not turned, as a screen slides pages: each frame copies the
+    // pictures instead of filtering every pixel between two.
+    Point onDevicePixels(cairo_t* cr, const Rect& bounds, Point offset)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0)
+            return offset;
+        // Where the bounds lie, in device pixels, and where they go.
+        auto snap = [](double origin, double scale, double v) {
+            return (std::round(origin + v * scale) - origin) / scale;
+        };
+        return { snap(m.x0 + bounds.x() * m.xx, m.xx, offset.x), snap(m.y0 + bounds.y() * m.yy, m.yy, offset.y) };
+    }
+
     // The part of a convex polygon where (p - origin) . normal >= 0.
     std::vector<Point> clipHalfPlane(const std::vector<Point>& polygon, Point origin, Point normal)
     {
@@ -102,20 +118,20 @@ void TransitionCompositor::composite(cairo_t* cr, const Transition& transition, 
     case Transition::Type::Push:
         cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
         cairo_clip(cr);
-        paintImage(cr, before, bounds.offsetBy(full * p));
-        paintImage(cr, after, bounds.offsetBy(full * (p - 1)));
+        paintImage(cr, before, bounds.offsetBy(onDevicePixels(cr, bounds, full * p)));
+        paintImage(cr, after, bounds.offsetBy(onDevicePixels(cr, bounds, full * (p - 1))));
         break;
     case Transition::Type::MoveIn:
         cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
         cairo_clip(cr);
         paintImage(cr, before, bounds);
-        paintImage(cr, after, bounds.offsetBy(full * (p - 1)));
+        paintImage(cr, after, bounds.offsetBy(onDevicePixels(cr, bounds, full * (p - 1))));
         break;
     case Transition::Type::Reveal:
         cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
         cairo_clip(cr);
         paintImage(cr, after, bounds);
-        paintImage(cr, before, bounds.offsetBy(full * p));
+        paintImage(cr, before, bounds.offsetBy(onDevicePixels(cr, bounds, full * p)));
         break;
     case Transition::Type::Flip:
         drawFlip(cr, before, after, p, dir.y == 0, bounds);
