@@ -17,6 +17,7 @@
 #include "platform/base/debugLog.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
+#include "platform/ui/PreparedLayers.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -260,6 +261,9 @@ void ZephyrixClockViewController::setWeatherMode(int mode, int subMode)
     }
     m_ewPreviousMode = m_ewMode;
     m_ewMode = mode;
+    // The pages kept ready belong to the mode left.
+    if (isViewLoaded())
+        zx::PreparedLayers::clear(view()->layer());
     updateHeaderIcon();
     updateHeaderLabel();
 
@@ -377,6 +381,30 @@ void ZephyrixClockViewController::showNextView(int direction)
     page->reloadDataBack();
     page->viewActivated();
     animatePage(next);
+    prepareNeighbourPages();
+}
+
+// The pages beside the shown one (made already) keep their pictures ready,
+// so that the next page move paints them instead of drawing them.
+void ZephyrixClockViewController::prepareNeighbourPages()
+{
+    if (!isViewLoaded())
+        return;
+    auto& cfg = *m_pCfgService;
+    int count = cfg.count();
+    std::vector<std::shared_ptr<zx::Layer>> layers;
+    for (int step : { 1, -1 }) {
+        int index = count >= 2 ? (m_currentCtrl + step + count) % count : m_currentCtrl;
+        if (index == m_currentCtrl)
+            continue;
+        auto location = cfg.getLocation(index);
+        if (!location)
+            continue;
+        auto page = getCtrlForLocationEx(location->m_pGUID(), location->m_pCode(), location->m_pName(), true);
+        if (auto pageView = page ? page->pageView() : nullptr)
+            layers.push_back(pageView->layerPtr());
+    }
+    zx::PreparedLayers::set(view()->layerPtr(), layers);
 }
 
 void ZephyrixClockViewController::animatePage(bool next)

@@ -267,6 +267,7 @@ private:
     void showPageOf(int index, bool reload);
     void showLocationHeader(int index);
     void animatePage(bool next);
+    void prepareNeighbourPages();
 
     // ---- Layout
     void buildHeader();

@@ -3,11 +3,14 @@
 #include "platform/ui/AnimationScheduler.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerRenderer.h"
+#include "platform/ui/PreparedLayers.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
+#include <algorithm>
+#include <cairo.h>
 #include <malloc.h>
 
 namespace zx {
@@ -43,6 +46,11 @@ void Compositor::prepareFrame()
     // Notices may have changed the layout again.
     for (auto* window : Window::windows())
         window->layoutIfNeeded();
+    // Layers kept ready are laid out as the shown ones, or their pictures
+    // would be made of a layout they change the moment they are shown.
+    for (const auto& [host, layers] : PreparedLayers::all())
+        for (const auto& layer : layers)
+            layer->layoutIfNeeded();
 }
 
 void Compositor::drawWindows(GraphicsContext& context, double scale)
@@ -55,9 +63,53 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
             LayerRenderer::markMovingTrees(window->layer());
         renderer.renderLayer(window->layer(), context, now);
     }
+    if (m_keepsPictures)
+        prepareLayersNotShown(renderer, context, now);
     m_cache.endFrame();
     m_drawnChangeCount = Layer::changeCount();
     m_forced = false;
+}
+
+// The pictures of layers about to be shown are made on frames where nothing
+// slides between pages, into a recording that bounds them to the target and
+// is thrown away: nothing of them is drawn.
+void Compositor::prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext& context, double mediaTime)
+{
+    auto prepared = PreparedLayers::all();
+    if (prepared.empty())
+        return;
+    cairo_t* target = context.cairo();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_save(target);
+    cairo_identity_matrix(target);
+    cairo_clip_extents(target, &x0, &y0, &x1, &y1);
+    cairo_restore(target);
+    cairo_rectangle_t extents { x0, y0, x1 - x0, y1 - y0 };
+    if (extents.width <= 0 || extents.height <= 0)
+        return;
+    const auto& windows = Window::windows();
+    for (const auto& [host, layers] : prepared) {
+        std::vector<Layer*> chain;
+        for (Layer* l = host.get(); l; l = l->superlayer())
+            chain.push_back(l);
+        bool moving = std::any_of(chain.begin(), chain.end(),
+            [&](Layer* l) { return l->isHidden() || l->activeTransition(mediaTime).has_value(); });
+        bool shown
+            = std::any_of(windows.begin(), windows.end(), [&](Window* w) { return &w->layer() == chain.back(); });
+        if (moving || !shown)
+            continue;
+        cairo_surface_t* nowhere = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* cr = cairo_create(nowhere);
+        cairo_matrix_t m;
+        cairo_get_matrix(target, &m);
+        cairo_set_matrix(cr, &m);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            LayerRenderer::placeSublayersOf(**it, cr);
+        for (const auto& layer : layers)
+            renderer.prepareLayer(*layer, cr, mediaTime);
+        cairo_destroy(cr);
+        cairo_surface_destroy(nowhere);
+    }
 }
 
 void Compositor::setKeepsPictures(bool keeps)

@@ -8,6 +8,7 @@ namespace zx {
 
 class GraphicsContext;
 class Layer;
+class LayerRenderer;
 
 // Brings the shown windows up to date for a frame (layout, animation notices)
 // and draws them bottom to top. Knows whether anything changed since the last
@@ -38,6 +39,7 @@ public:
 
 private:
     static bool movesWithTime(const Layer& layer);
+    void prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext& context, double mediaTime);
 
     uint64_t m_drawnChangeCount { ~0ull };
     bool m_forced { true };

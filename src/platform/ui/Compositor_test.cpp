@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
+#include "platform/ui/PreparedLayers.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Transition.h"
@@ -307,4 +308,66 @@ TEST_F(RetainedFixture, AStripScrolledBetweenPixelsIsPaintedFromKeptPicturesAndS
             EXPECT_EQ(days.count(drawn), 0u);
         EXPECT_LE(largestDifference(image, fullRedraw()), 3);
     }
+}
+
+TEST_F(RetainedFixture, APreparedPageComesInFromItsPicturesAndNeverStale)
+{
+    // A page beside the dial's, shown once and then put away, whose
+    // pictures are made ahead while it is away.
+    auto page = View::create(window->bounds());
+    page->setBackgroundColor(Color(0.85, 0.9, 1));
+    std::vector<std::shared_ptr<Label>> texts;
+    std::set<const Layer*> pageLayers { &page->layer() };
+    for (int i = 0; i < 6; ++i) {
+        auto text = Label::create(Rect(20, 40 + i * 50, 200, 30));
+        text->setText("line " + std::to_string(i + 1));
+        page->addSubview(text);
+        texts.push_back(text);
+        pageLayers.insert(&text->layer());
+    }
+    auto showPage = [&] {
+        dial.face->removeFromSuperview();
+        window->addSubview(page);
+        auto push = Transition::animation();
+        push->setType(Transition::Type::Push);
+        push->setSubtype(Transition::Subtype::FromRight);
+        push->setDuration(1);
+        window->layer().addAnimation(push, "page");
+    };
+    auto showDial = [&] {
+        page->removeFromSuperview();
+        window->addSubview(dial.face);
+    };
+    showPage();
+    clock.advance(2);
+    frame();
+    showDial();
+    PreparedLayers::set(window->layer().shared_from_this(), { page->layer().shared_from_this() });
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // A change while it is away is made into its pictures before it comes in.
+    texts[2]->setText("changed while away");
+    frame();
+    showPage();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        for (const Layer* drawn : drawnLayers())
+            EXPECT_EQ(pageLayers.count(drawn), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+    // Back to the dial, and the page changes just as it comes in again: it
+    // shows the change, not the picture made before it.
+    clock.advance(2);
+    showDial();
+    for (int i = 0; i < 3; ++i)
+        frame();
+    texts[4]->setText("changed as it came");
+    showPage();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+    PreparedLayers::clear(window->layer());
 }

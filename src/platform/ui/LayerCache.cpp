@@ -124,7 +124,8 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     if (!(entry.key == key)) {
         release(entry);
         entry.key = std::move(key);
-        return false;
+        if (!m_preparing)
+            return false;
     }
     auto clipMovedBy = [&](double dx, double dy) {
         return Box { clampToInt(std::floor(cx0 - dx)), clampToInt(std::floor(cy0 - dy)),
@@ -137,8 +138,8 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         // once rasterizes the same pixels again, worth it only for a part
         // likely to be painted on its own later (when what lies around it
         // changes).
-        if (lastUsed + 1 != m_frame || (m_making > 0 && !settled(entry.key.members))
-            || !make(cr, entry, clipMovedBy(0, 0), draw))
+        bool seenBefore = lastUsed + 1 == m_frame || drawsNowhere();
+        if (!seenBefore || (m_making > 0 && !settled(entry.key.members)) || !make(cr, entry, clipMovedBy(0, 0), draw))
             return false;
     }
     double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
@@ -161,7 +162,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     }
     entry.lastX = m.x0;
     entry.lastY = m.y0;
-    if (entry.surface) {
+    if (entry.surface && !drawsNowhere()) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
         if (whole) {

@@ -44,6 +44,14 @@ public:
     // into a context with cr's transformation) and then painted.
     bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw);
 
+    // Preparing: paint makes the pictures of parts not shown yet at once
+    // (they are not drawn this frame, so waiting for them to settle shows
+    // nothing) and paints nothing.
+    void setPreparing(bool preparing) { m_preparing = preparing; }
+    // Preparing, and not drawing into a picture being made: what is drawn
+    // goes nowhere.
+    bool drawsNowhere() const { return m_preparing && m_making == 0; }
+
     // Frame bookkeeping: forgets parts not used for a while.
     void beginFrame();
     void endFrame();
@@ -96,6 +104,7 @@ private:
 
     std::map<Id, Entry> m_entries;
     int m_making { 0 }; // pictures being made, one inside another
+    bool m_preparing { false };
     uint64_t m_frame { 0 };
     std::vector<uint64_t> m_frameVersions;
     Stats m_stats;

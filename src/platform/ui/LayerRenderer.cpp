@@ -178,14 +178,15 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
     cairo_save(cr);
     concat(cr, layer.transformToSuperlayer());
     if (transition) {
-        renderTransition(layer, cr, mediaTime);
+        if (!drawsNowhere())
+            renderTransition(layer, cr, mediaTime);
     } else {
         bool group = layer.opacity() < 1 || layer.mask();
         if (group) {
             clipToDrawnArea(layer, cr, mediaTime);
             cairo_push_group(cr);
         }
-        if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0)
+        if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0 && !drawsNowhere())
             drawShadow(layer, cr, mediaTime);
         renderBody(layer, cr, mediaTime);
         if (layer.mask())
@@ -285,7 +286,7 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
             cairo_clip(c);
         }
     };
-    if (!bodyKept) {
+    if (!bodyKept && !drawsNowhere()) {
         noteDrawn(layer);
         drawBackground(layer, cr);
         cairo_save(cr);
@@ -324,7 +325,24 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         if (!m_cache->paint(cr, id, std::move(members), draw))
             draw(cr);
     }
-    drawBorder(layer, cr);
+    if (!drawsNowhere())
+        drawBorder(layer, cr);
+}
+
+void LayerRenderer::placeSublayersOf(const Layer& layer, cairo_t* cr)
+{
+    concat(cr, layer.transformToSuperlayer());
+    snapScrolledSublayers(layer, cr);
+}
+
+void LayerRenderer::prepareLayer(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    if (!caching())
+        return;
+    markMovingTrees(layer);
+    m_cache->setPreparing(true);
+    renderLayer(layer, cr, mediaTime);
+    m_cache->setPreparing(false);
 }
 
 void LayerRenderer::drawBackground(Layer& layer, cairo_t* cr)

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
+#include "platform/ui/LayerCache.h"
 
 #include <optional>
 
@@ -31,6 +32,13 @@ public:
 
     // Draws the layer (placed in its superlayer's coordinates) and everything under it.
     void renderLayer(Layer& layer, GraphicsContext& context, double mediaTime);
+    // Makes the kept pictures of a layer not shown, as it would be drawn as a
+    // sublayer where cr's transformation places its superlayer, without
+    // drawing it (cr's target only bounds what is kept). Needs a cache.
+    void prepareLayer(Layer& layer, cairo_t* cr, double mediaTime);
+    // Where a layer's sublayers are drawn: concatenated to cr's transformation.
+    static void placeSublayersOf(const Layer& layer, cairo_t* cr);
+
     // A picture of the layer's own bounds with its content and sublayers,
     // without its placement. With keptPictures, still parts are painted from
     // (and kept as) pictures at the renderer's scale: only for a picture that
@@ -53,6 +61,7 @@ private:
     void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
     void noteDrawn(Layer& layer);
     bool caching() const { return m_cache && m_suspended == 0; }
+    bool drawsNowhere() const { return caching() && m_cache->drawsNowhere(); }
     bool changedLately(uint64_t version) const;
     void renderTransition(Layer& layer, cairo_t* cr, double mediaTime);
     void drawBackground(Layer& layer, cairo_t* cr);
