@@ -87,6 +87,8 @@ void Compositor::prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext&
     cairo_rectangle_t extents { x0, y0, x1 - x0, y1 - y0 };
     if (extents.width <= 0 || extents.height <= 0)
         return;
+    // A screen's worth of pictures a frame.
+    m_cache.setPrepareBudget(int64_t(extents.width * extents.height));
     const auto& windows = Window::windows();
     for (const auto& [host, layers] : prepared) {
         std::vector<Layer*> chain;

@@ -131,7 +131,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         return Box { clampToInt(std::floor(cx0 - dx)), clampToInt(std::floor(cy0 - dy)),
             clampToInt(std::ceil(cx1 - dx)), clampToInt(std::ceil(cy1 - dy)) };
     };
+    bool overBudget = drawsNowhere() && m_prepareBudget <= 0;
     if (!entry.made) {
+        if (overBudget)
+            return true;
         // Kept only once it has stayed the same from one frame to the next.
         // While the picture of a part around it is made, only once it has
         // settled: that picture holds it already, and each level made at
@@ -154,6 +157,8 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         // kept may still fit where the part is painted on its own.
         if (m_making > 0)
             return false;
+        if (overBudget)
+            return true;
         release(entry);
         if (!make(cr, entry, clipMovedBy(0, 0), draw))
             return false;
@@ -229,6 +234,8 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
         entry.surface = surface;
     }
     cairo_surface_destroy(recording);
+    if (drawsNowhere())
+        m_prepareBudget -= int64_t(entry.kept.x1 - entry.kept.x0) * (entry.kept.y1 - entry.kept.y0);
     ++m_current.madeParts;
     if (!ok)
         release(entry);

@@ -48,6 +48,9 @@ public:
     // (they are not drawn this frame, so waiting for them to settle shows
     // nothing) and paints nothing.
     void setPreparing(bool preparing) { m_preparing = preparing; }
+    // How many device pixels of pictures preparing may make this frame; the
+    // rest waits for later frames, so that no one frame makes them all.
+    void setPrepareBudget(int64_t pixels) { m_prepareBudget = pixels; }
     // Preparing, and not drawing into a picture being made: what is drawn
     // goes nowhere.
     bool drawsNowhere() const { return m_preparing && m_making == 0; }
@@ -105,6 +108,7 @@ private:
     std::map<Id, Entry> m_entries;
     int m_making { 0 }; // pictures being made, one inside another
     bool m_preparing { false };
+    int64_t m_prepareBudget { 0 };
     uint64_t m_frame { 0 };
     std::vector<uint64_t> m_frameVersions;
     Stats m_stats;
