@@ -1,17 +1,10 @@
 #include "platform/net/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/base/SharedLibrary.h"
+
 #include <memory>
 
 namespace zx {
-
-namespace {
-
-    // libcurl's stable binary interface; the unversioned name (a development
-    // link) is tried when a system names it differently.
-    constexpr const char* kLibraryNames[] = { "libcurl.so.4", "libcurl.so" };
-
-} // namespace
 
 struct CurlLibrary::Opened {
     std::unique_ptr<CurlLibrary> library;
@@ -20,31 +13,20 @@ struct CurlLibrary::Opened {
 
 const CurlLibrary::Opened& CurlLibrary::opened()
 {
-    static const Opened result = [] {
-        Opened opened;
-        void* handle = nullptr;
-        for (const char* name : kLibraryNames) {
-            if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)))
-                break;
-            if (const char* why = dlerror(); why && opened.error.empty())
-                opened.error = why;
-        }
-        if (!handle)
-            return opened;
+    // Never destroyed: another thread may still call through the table while
+    // the process exits.
+    static const Opened& result = *[] {
+        auto* opened = new Opened;
+        // The stable binary interface's name first; the unversioned one (a
+        // development link) when a system names it differently.
+        SharedLibrary shared("libcurl", { "libcurl.so.4", "libcurl.so" });
         std::unique_ptr<CurlLibrary> library(new CurlLibrary);
-        bool complete = true;
-#define ZX_CURL_RESOLVE(name)                                                                                          \
-    library->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                         \
-    if (!library->name && complete) {                                                                                  \
-        opened.error = "libcurl lacks " #name;                                                                         \
-        complete = false;                                                                                              \
-    }
+#define ZX_CURL_RESOLVE(name) shared.resolve(library->name, #name);
         ZX_CURL_FUNCTIONS(ZX_CURL_RESOLVE)
 #undef ZX_CURL_RESOLVE
-        if (complete) {
-            opened.error.clear();
-            opened.library = std::move(library);
-        }
+        opened->error = shared.error();
+        if (opened->error.empty())
+            opened->library = std::move(library);
         return opened;
     }();
     return result;

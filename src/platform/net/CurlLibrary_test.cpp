@@ -4,6 +4,9 @@
 
 #include <link.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zx;
 
@@ -37,4 +40,36 @@ TEST(CurlLibrary, OpensLibcurlOnlyWhenFirstAskedFor)
     ZX_CURL_FUNCTIONS(ZX_CURL_CHECK)
 #undef ZX_CURL_CHECK
     EXPECT_STREQ(curl->curl_easy_strerror(CURLE_OK), "No error");
+}
+
+// A transfer on another thread may still call through the table while the
+// process exits: the table outlives the exit's clean-up (a table freed by it
+// shows as a use after free in the address-sanitized build, or as a missing
+// function).
+TEST(CurlLibrary, TheTableOutlivesTheProcesssExit)
+{
+    ASSERT_NE(CurlLibrary::get(), nullptr) << CurlLibrary::error();
+    for (int run = 0; run < 10; ++run) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::thread([] {
+                for (;;) {
+                    const CurlLibrary* curl = CurlLibrary::get();
+                    if (!curl)
+                        _exit(3);
+#define ZX_CURL_CHECK(name)                                                                                            \
+    if (!curl->name)                                                                                                   \
+        _exit(4);
+                    ZX_CURL_FUNCTIONS(ZX_CURL_CHECK)
+#undef ZX_CURL_CHECK
+                }
+            }).detach();
+            usleep(2000);
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run << " status " << status;
+    }
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace zx {
+
+// A shared library opened while the program runs rather than when it starts,
+// for a dependency that only some runs need. It stays open until the process
+// ends. Its functions are looked up by name into a table of the caller's.
+class SharedLibrary {
+public:
+    // Opens the first of the file names that loads; `what` names the library
+    // in messages ("libcurl").
+    SharedLibrary(const char* what, std::initializer_list<const char*> fileNames);
+
+    bool isOpen() const { return m_handle != nullptr; }
+    // Why the library did not open, or the first function it lacks; empty
+    // while all is well.
+    const std::string& error() const { return m_error; }
+
+    // Sets `function` to the library's function of that name, or to nullptr
+    // (and error() names it) when the library lacks it or did not open.
+    template<typename Function> void resolve(Function*& function, const char* name)
+    {
+        function = reinterpret_cast<Function*>(symbol(name));
+    }
+
+private:
+    void* symbol(const char* name);
+
+    const char* m_what;
+    void* m_handle { nullptr };
+    std::string m_error;
+};
+
+}
