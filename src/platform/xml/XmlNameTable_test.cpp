@@ -64,3 +64,16 @@ TEST(XmlNameTable, ASingleNameAndManyNames)
         EXPECT_EQ(many.indexOf(many.nameAt(i)), static_cast<int>(i));
     EXPECT_EQ(many.indexOf("p20"), XmlNameTable<40>::notFound);
 }
+
+// Names that only their middle letters tell apart are hashed whole, and are
+// found and told apart all the same.
+TEST(XmlNameTable, NamesAlikeAtBothEndsAreHashedWhole)
+{
+    constexpr XmlNameTable<4> alike(std::array<std::string_view, 4> { "abXcd", "abYcd", "abZcd", "ab" });
+    static_assert(alike.hashesWholeNames());
+    static_assert(!kTable.hashesWholeNames());
+    for (std::size_t i = 0; i < alike.size(); ++i)
+        EXPECT_EQ(alike.indexOf(alike.nameAt(i)), static_cast<int>(i)) << alike.nameAt(i);
+    for (const char* text : { "abWcd", "abcd", "abXXcd", "a", "" })
+        EXPECT_EQ(alike.indexOf(text), XmlNameTable<4>::notFound) << text;
+}
