@@ -353,6 +353,13 @@ void ZephyrixClockViewController::showNextView(int direction)
     else
         index = m_currentCtrl >= 1 ? m_currentCtrl - 1 : (count >= 2 ? count - 1 : m_currentCtrl);
     bool moved = index != m_currentCtrl;
+    // The push takes its picture of the old page when it is added, so it goes
+    // on before the header, the dots and the page change.
+    if (moved) {
+        auto location = cfg.getLocation(index);
+        if (location && location->m_pCode())
+            animatePage(next);
+    }
     m_currentCtrl = index;
     if (m_pPageControl) {
         m_pPageControl->setNumberOfPages(count);
@@ -380,7 +387,6 @@ void ZephyrixClockViewController::showNextView(int direction)
     addCtrl(page, location->m_pCode(), location->m_pGUID());
     page->reloadDataBack();
     page->viewActivated();
-    animatePage(next);
     prepareNeighbourPages();
 }
 

@@ -264,15 +264,8 @@ void ZephyrixClockViewController::tapProvider()
         guid = location ? location->m_pGUID() : std::nullopt;
         replaced = true;
     }
-    auto newPage = getCtrlForLocation(guid, newCode, std::nullopt);
-    if (newPage) {
-        if (newPage != page) {
-            if (auto view = page->pageView())
-                view->removeFromSuperview();
-        }
-        addCtrl(newPage, newCode, guid);
-        newPage->viewActivated();
-    }
+    // The fade takes its picture of the old page when it is added, so it goes
+    // on before the page changes.
     if (isViewLoaded()) {
         auto* target = view()->superview() ? view()->superview() : view();
         auto transition = zx::Transition::animation();
@@ -281,6 +274,15 @@ void ZephyrixClockViewController::tapProvider()
         transition->setTimingFunction(
             zx::MediaTimingFunction::functionWithName(zx::MediaTimingFunction::Name::EaseInEaseOut));
         target->layer().addAnimation(transition, "SwitchToView1");
+    }
+    auto newPage = getCtrlForLocation(guid, newCode, std::nullopt);
+    if (newPage) {
+        if (newPage != page) {
+            if (auto view = page->pageView())
+                view->removeFromSuperview();
+        }
+        addCtrl(newPage, newCode, guid);
+        newPage->viewActivated();
     }
     m_currentCtrl = index;
     cfg.setCityPosition(index);

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/MediaTiming.h"
 
 using namespace main_screen_test;
 
@@ -427,6 +428,45 @@ TEST_F(MainScreenTest, TheProviderSwitchChangesTheCodeOrShowsTheLocationThatHasI
     // Before a forecast brought the provider codes nothing happens.
     screen->tapProvider();
     EXPECT_EQ(screen->m_iCurrentCtrl(), 2);
+}
+
+// A page move and the provider switch animate from the page that was on
+// screen: the transition's old picture shows the old page, not the new one.
+TEST_F(MainScreenTest, PageChangesAnimateFromTheOldPage)
+{
+    auto centreOfBefore = [&]() -> std::optional<zx::Color> {
+        auto active = window->layer().activeTransition(zx::currentMediaTime());
+        if (!active || !active->before)
+            return std::nullopt;
+        auto& image = *active->before;
+        return image.pixel(image.pixelWidth() / 2, image.pixelHeight() / 2);
+    };
+    const zx::Color red = zx::Color::fromRGB8(255, 0, 0);
+
+    setLocations(kThreePlaces);
+    open();
+    window->layer().removeAllAnimations();
+    shown()->pageView()->setBackgroundColor(red);
+    frame();
+    screen->showNextView(1);
+    ASSERT_NE(shown()->pageView()->backgroundColor(), std::optional<zx::Color>(red));
+    auto pushed = centreOfBefore();
+    ASSERT_TRUE(pushed.has_value());
+    EXPECT_EQ(*pushed, red) << "the push slides the old page out";
+    window->setRootViewController(nullptr);
+    screen.reset();
+
+    setLocations({ { "USMA0046", "Boston" }, { "02108", "Boston ZIP" }, { "100004930956", "Boston (2)" } });
+    open();
+    window->layer().removeAllAnimations();
+    shown()->setProviderCodes(std::string("100004930956"), std::string("USMA0046"));
+    shown()->pageView()->setBackgroundColor(red);
+    frame();
+    screen->tapProvider();
+    ASSERT_EQ(screen->m_iCurrentCtrl(), 2);
+    auto faded = centreOfBefore();
+    ASSERT_TRUE(faded.has_value());
+    EXPECT_EQ(*faded, red) << "the fade starts from the old page";
 }
 
 TEST_F(MainScreenTest, ReleaseLevelsKeepWhatTheyMust)
