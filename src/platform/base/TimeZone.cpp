@@ -641,13 +641,13 @@ Date TimeZone::dateFromWallClock(double wallSeconds) const
 {
     int before = secondsFromGMT(Date(wallSeconds - 86400));
     int after = secondsFromGMT(Date(wallSeconds + 86400));
+    // The earlier of two readings of a repeated hour; the late one is only
+    // looked up when the early one does not fit.
     double early = wallSeconds - std::max(before, after);
-    double late = wallSeconds - std::min(before, after);
-    bool earlyFits = secondsFromGMT(Date(early)) == std::max(before, after);
-    bool lateFits = secondsFromGMT(Date(late)) == std::min(before, after);
-    if (earlyFits)
+    if (secondsFromGMT(Date(early)) == std::max(before, after))
         return Date(early);
-    if (lateFits)
+    double late = wallSeconds - std::min(before, after);
+    if (secondsFromGMT(Date(late)) == std::min(before, after))
         return Date(late);
     return Date(wallSeconds - before);
 }
