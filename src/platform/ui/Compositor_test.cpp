@@ -210,6 +210,10 @@ TEST_F(RetainedFixture, EveryKindOfChangeShowsAsAFullRedrawWouldDrawIt)
     window->addSubview(container);
     auto extra = View::create(Rect(230, 380, 40, 40));
     extra->setBackgroundColor(Color::blue());
+    // Faded, so that where it draws is known only once drawn: a kept picture
+    // of it is cut to its pixels, or holds none while it shows nothing.
+    auto ghost = View::create(Rect(250, 450, 30, 20));
+    ghost->setAlpha(0.6);
 
     struct Change {
         const char* name;
@@ -227,6 +231,9 @@ TEST_F(RetainedFixture, EveryKindOfChangeShowsAsAFullRedrawWouldDrawIt)
         { "faded", [&] { dial.face->setAlpha(0.5); } },
         { "picture", [&] { dial.picture->setImage(Image::filled(Size(32, 32), 2, Color::red())); } },
         { "removed", [&] { extra->removeFromSuperview(); } },
+        { "faded, clear", [&] { window->addSubview(ghost); } },
+        { "faded, coloured", [&] { ghost->setBackgroundColor(Color::red()); } },
+        { "faded, moved", [&] { ghost->setCenter(ghost->center() + Point(-30, -2)); } },
         { "redrawn", [&] { dial.face->setNeedsDisplay(); } },
         { "mask",
             [&] {

@@ -171,10 +171,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         cairo_save(cr);
         cairo_identity_matrix(cr);
         if (whole) {
-            setSourceSurface(cr, entry.surface, entry.kept.x0 + std::round(dx), entry.kept.y0 + std::round(dy));
+            setSourceSurface(cr, entry.surface, entry.inked.x0 + std::round(dx), entry.inked.y0 + std::round(dy));
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         } else {
-            setSourceSurface(cr, entry.surface, entry.kept.x0 + dx, entry.kept.y0 + dy);
+            setSourceSurface(cr, entry.surface, entry.inked.x0 + dx, entry.inked.y0 + dy);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         }
         cairo_paint(cr);
@@ -182,6 +182,64 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     }
     ++m_current.paintedParts;
     return true;
+}
+
+// A part's ink is often known only as the whole clip (a group inside it),
+// while its pixels cover a small corner of that: painting the clear rest on
+// every frame would cost as much as a screen. The picture keeps only the
+// box around its pixels that are not clear, or none when all are.
+void LayerCache::trim(Entry& entry)
+{
+    cairo_surface_t* surface = entry.surface;
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
+    auto rowIsClear = [&](int y) {
+        const uint32_t* px = row(y);
+        return std::all_of(px, px + width, [](uint32_t v) { return v == 0; });
+    };
+    int top = 0, bottom = height;
+    while (top < bottom && rowIsClear(top))
+        ++top;
+    while (bottom > top && rowIsClear(bottom - 1))
+        --bottom;
+    int left = width, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* px = row(y);
+        int x0 = 0;
+        while (x0 < left && px[x0] == 0)
+            ++x0;
+        left = std::min(left, x0);
+        int x1 = width;
+        while (x1 > right && px[x1 - 1] == 0)
+            --x1;
+        right = std::max(right, x1);
+    }
+    if (top >= bottom || left >= right) {
+        cairo_surface_destroy(surface);
+        entry.surface = nullptr;
+        entry.inked = {};
+        return;
+    }
+    // Copying costs more than it saves when little is clear.
+    if (int64_t(right - left) * (bottom - top) * 4 > int64_t(width) * height * 3)
+        return;
+    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+    cairo_t* c = cairo_create(cut);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(c, surface, -left, -top);
+    cairo_paint(c);
+    bool ok = cairo_status(c) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(c);
+    cairo_surface_flush(cut);
+    if (!ok) {
+        cairo_surface_destroy(cut);
+        return;
+    }
+    cairo_surface_destroy(surface);
+    entry.surface = cut;
+    entry.inked = Box { entry.kept.x0 + left, entry.kept.y0 + top, entry.kept.x0 + right, entry.kept.y0 + bottom };
 }
 
 bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw)
@@ -232,6 +290,9 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
         cairo_destroy(c);
         cairo_surface_flush(surface);
         entry.surface = surface;
+        entry.inked = entry.kept;
+        if (ok)
+            trim(entry);
     }
     cairo_surface_destroy(recording);
     if (drawsNowhere())

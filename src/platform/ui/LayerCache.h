@@ -99,10 +99,13 @@ private:
         bool moving { false }; // painted moved on the last frame it was painted
         Box ink; // everything the part draws, in device pixels when made
         Box kept; // the part of it kept (what the clip let show then)
+        Box inked; // where the picture lies within kept: clear beyond
         uint64_t usedFrame { 0 };
     };
     static void release(Entry& entry);
     bool settled(const Members& members) const;
+    // Cuts the made picture down to its pixels that are not clear.
+    static void trim(Entry& entry);
     bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
 
     std::map<Id, Entry> m_entries;
