@@ -417,6 +417,20 @@ void LayerRenderer::drawBorder(Layer& layer, cairo_t* cr)
     cairo_stroke(cr);
 }
 
+// The shadow follows the alpha of the layer's body drawn into a picture of
+// its bounds. Under an opaque background filling bounds that lie on whole
+// device pixels, that alpha is full everywhere in the picture, whatever the
+// sublayers draw: the shadow is the bounds' own, and the body (for a screen,
+// a second drawing of the whole screen) need not be drawn for it.
+bool LayerRenderer::castsShadowOfBounds(const Layer& layer) const
+{
+    if (layer.backgroundColor().a < 1 || layer.cornerRadius() > 0)
+        return false;
+    Rect b = layer.bounds();
+    auto whole = [&](double v) { return std::fabs(v * m_scale - std::round(v * m_scale)) < 1e-6; };
+    return whole(b.width()) && whole(b.height());
+}
+
 void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
 {
     Rect bounds = layer.bounds();
@@ -439,6 +453,10 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
         cairo_translate(a, -area.x(), -area.y());
         if (layer.shadowPath()) {
             layer.shadowPath()->applyTo(a);
+            cairo_set_source_rgba(a, 0, 0, 0, 1);
+            cairo_fill(a);
+        } else if (castsShadowOfBounds(layer)) {
+            cairo_rectangle(a, bounds.x(), bounds.y(), bounds.width(), bounds.height());
             cairo_set_source_rgba(a, 0, 0, 0, 1);
             cairo_fill(a);
         } else if (auto body = renderContentToImage(layer, mediaTime, false)) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cairo.h>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -782,5 +783,59 @@ TEST(LayerRendering, AFadedOrMaskedLayerShowsAllItsTreeDraws)
         EXPECT_GT(through, 500);
         EXPECT_LE(worstFaded, 1);
         EXPECT_LE(worstMasked, 2);
+    }
+}
+
+// A layer with an opaque background casts the shadow its body would cast,
+// whatever its sublayers draw inside or beyond its bounds, with rounded
+// corners and on bounds that end between device pixels.
+TEST(LayerRendering, AnOpaqueLayerCastsTheShadowOfItsBody)
+{
+    struct Case {
+        const char* name;
+        Rect frame;
+        double cornerRadius;
+        double scale;
+    };
+    const Case cases[] = {
+        { "on whole pixels", Rect(30, 24, 60, 40), 0, 2 },
+        { "at scale 1", Rect(30, 24, 60, 40), 0, 1 },
+        { "between pixels", Rect(30.25, 24.5, 60.3, 40.7), 0, 2 },
+        { "rounded", Rect(30, 24, 60, 40), 9, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = canvas(130, 110);
+        auto card = Layer::layer();
+        card->setFrame(c.frame);
+        card->setCornerRadius(c.cornerRadius);
+        card->setShadowOpacity(0.75);
+        card->setShadowRadius(5);
+        card->setShadowOffset(Size(4, 6));
+        // Covers a rounded corner, and sticks out beyond the bounds.
+        auto inside = Layer::layer();
+        inside->setFrame(Rect(-10, -8, 30, 25));
+        inside->setBackgroundColor(Color(0.9, 0.3, 0.1));
+        card->addSublayer(inside);
+        root->addSublayer(card);
+
+        card->setBackgroundColor(Color(0.2, 0.5, 0.3, 1));
+        auto opaque = render(*root, c.scale);
+        // Not quite opaque (the same pixels): its shadow comes from drawing its body.
+        card->setBackgroundColor(Color(0.2, 0.5, 0.3, 0.99999));
+        auto drawn = render(*root, c.scale);
+
+        int worst = 0, shadowed = 0;
+        for (int y = 0; y < opaque->pixelHeight(); ++y) {
+            for (int x = 0; x < opaque->pixelWidth(); ++x) {
+                auto a = premultiplied(opaque, x, y), b = premultiplied(drawn, x, y);
+                shadowed += a[0] < 0.9 && a[1] < 0.9 && a[2] < 0.9;
+                for (int k = 0; k < 4; ++k)
+                    worst = std::max(worst, int(std::lround(std::fabs(a[k] - b[k]) * 255)));
+            }
+        }
+        EXPECT_GT(shadowed, int(1000 * c.scale * c.scale));
+        // (The not quite opaque colour itself differs by a step here and there.)
+        EXPECT_LE(worst, 1);
     }
 }
