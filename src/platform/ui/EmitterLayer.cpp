@@ -1,10 +1,13 @@
 #include "platform/ui/EmitterLayer.h"
 
+#include "platform/ui/SpriteBlitter.h"
+
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <optional>
 
 namespace zx {
 
@@ -365,6 +368,12 @@ void EmitterLayer::drawDirectContent(GraphicsContext& context, double mediaTime)
         return;
     cairo_t* cr = context.cairo();
     cairo_save(cr);
+    // Hundreds of particles a few pixels each: set up through cairo one by
+    // one, they cost far more than their pixels.
+    std::optional<SpriteBlitter> blitter;
+    if (std::all_of(
+            m_cells.begin(), m_cells.end(), [](const auto& c) { return !c || c->contentsRect == Rect(0, 0, 1, 1); }))
+        blitter.emplace(cr, m_renderMode == RenderMode::Additive);
     if (m_renderMode == RenderMode::Additive)
         cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
     cairo_matrix_t ctm;
@@ -390,6 +399,18 @@ void EmitterLayer::drawDirectContent(GraphicsContext& context, double mediaTime)
         if (pw <= 0 || ph <= 0)
             return;
         double drawScale = pointScale / spriteFactor;
+        if (blitter && blitter->isOpen()) {
+            cairo_matrix_t placement;
+            cairo_matrix_init_translate(&placement, p.position.x, p.position.y);
+            if (p.rotation != 0)
+                cairo_matrix_rotate(&placement, p.rotation);
+            cairo_matrix_scale(&placement, drawScale, drawScale);
+            cairo_matrix_translate(&placement, -pw / 2, -ph / 2);
+            if (blitter->draw(image->surface(), placement, p.color.a))
+                return;
+            // Drawn through cairo from here on.
+            blitter.reset();
+        }
         cairo_save(cr);
         cairo_translate(cr, p.position.x, p.position.y);
         if (p.rotation != 0)

@@ -839,3 +839,102 @@ TEST(LayerRendering, AnOpaqueLayerCastsTheShadowOfItsBody)
         EXPECT_LE(worst, 1);
     }
 }
+
+// Particles drawn straight into an image's pixels show as drawing each
+// through cairo shows them (here into a recording that cairo then replays):
+// scaled, spinning, added as light, inside a clipped and faded holder (a
+// group of its own size) and a turned one.
+TEST(EmitterLayer, ParticlesDrawnIntoAnImageMatchThoseDrawnThroughCairo)
+{
+    struct Case {
+        const char* name;
+        bool spin;
+        bool additive;
+        bool clippedAndFaded;
+        double turn;
+    };
+    const Case cases[] = {
+        { "plain", false, false, false, 0 },
+        { "spinning", true, false, false, 0 },
+        { "added light", false, true, false, 0 },
+        { "clipped and faded", true, false, true, 0 },
+        { "turned", true, false, false, 0.35 },
+    };
+    auto blob = Image::render(Size(9, 7), 2, [](GraphicsContext& g) {
+        g.setFillColor(Color(0.9, 0.95, 1, 0.9));
+        g.fillEllipse(Rect(0.5, 0.5, 8, 6));
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedManualClock clock;
+        auto root = canvas(150, 130);
+        root->setBackgroundColor(Color(0.1, 0.15, 0.3));
+        auto holder = Layer::layer();
+        holder->setFrame(Rect(13, 11, 120, 100));
+        holder->setTransform(AffineTransform::makeRotation(c.turn));
+        if (c.clippedAndFaded) {
+            holder->setMasksToBounds(true);
+            holder->setOpacity(0.8);
+        }
+        root->addSublayer(holder);
+        auto emitter = EmitterLayer::layer();
+        emitter->setSeed(4711);
+        emitter->setEmitterShape(EmitterLayer::Shape::Line);
+        emitter->setEmitterPosition(Point(60, -5));
+        emitter->setEmitterSize(Size(140, 0));
+        emitter->setRenderMode(c.additive ? EmitterLayer::RenderMode::Additive : EmitterLayer::RenderMode::Unordered);
+        auto cell = EmitterCell::emitterCell();
+        cell->name = "blob";
+        cell->contents = blob;
+        cell->birthRate = 0;
+        cell->lifetime = 3;
+        cell->velocity = 50;
+        cell->velocityRange = 20;
+        cell->emissionLongitude = M_PI;
+        cell->emissionRange = 0.6;
+        cell->scale = 0.8;
+        cell->scaleRange = 0.5;
+        cell->color = Color(1, 0.9, 0.7, 0.8);
+        cell->alphaRange = 0.2;
+        if (c.spin) {
+            cell->spin = 1.5;
+            cell->spinRange = 2;
+        }
+        emitter->setEmitterCells({ cell });
+        holder->addSublayer(emitter);
+        emitter->setValueForKeyPath("emitterCells.blob.birthRate", 90.0);
+        render(*root, 2);
+        clock.advance(1.7);
+
+        auto direct = render(*root, 2);
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        {
+            cairo_t* cr = cairo_create(recording);
+            cairo_scale(cr, 2, 2);
+            GraphicsContext context(cr, 2);
+            LayerRenderer(2).renderLayer(*root, context, currentMediaTime());
+            cairo_destroy(cr);
+        }
+        auto replayed = Image::render(root->bounds().size, 2, [&](GraphicsContext& g) {
+            cairo_t* cr = g.cairo();
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, recording, 0, 0);
+            cairo_paint(cr);
+        });
+        cairo_surface_destroy(recording);
+
+        int worst = 0, lit = 0;
+        for (int y = 0; y < direct->pixelHeight(); ++y) {
+            for (int x = 0; x < direct->pixelWidth(); ++x) {
+                auto a = premultiplied(direct, x, y), b = premultiplied(replayed, x, y);
+                lit += a[0] > 0.3;
+                for (int k = 0; k < 4; ++k)
+                    worst = std::max(worst, int(std::lround(std::fabs(a[k] - b[k]) * 255)));
+            }
+        }
+        EXPECT_GT(emitter->particlesAt(emitter->localTime()).size(), 100u);
+        EXPECT_GT(lit, 1500);
+        // (Rounding differs by a step or two here and there.)
+        EXPECT_LE(worst, 2);
+    }
+}

@@ -1,0 +1,229 @@
+#include "platform/ui/SpriteBlitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace zx {
+
+namespace {
+
+    // The product of two 8-bit fractions, rounded, as pixman computes it.
+    inline uint32_t mul8(uint32_t a, uint32_t b)
+    {
+        uint32_t t = a * b + 0x80;
+        return ((t >> 8) + t) >> 8;
+    }
+
+    // pixman's fixed-point coordinates: 16 fraction bits.
+    inline int64_t toFixed(double v)
+    {
+        double f = v * 65536.0;
+        auto t = int64_t(f);
+        return t > f ? t - 1 : t;
+    }
+
+    constexpr uint64_t kLanes = 0x000000ff000000ffull;
+
+    // Bytes 0 and 2 of a pixel, each in 32 bits of a word.
+    inline uint64_t spread(uint32_t p)
+    {
+        return uint64_t(p & 0xff) | (uint64_t((p >> 16) & 0xff) << 32);
+    }
+
+    inline uint32_t gather(uint64_t lanes)
+    {
+        return uint32_t(lanes & 0xff) | (uint32_t((lanes >> 32) & 0xff) << 16);
+    }
+
+    // mul8 on both lanes.
+    inline uint64_t mul8x2(uint64_t lanes, uint64_t b)
+    {
+        uint64_t t = lanes * b + 0x0000008000000080ull;
+        return (((t >> 8) & kLanes) + t) >> 8 & kLanes;
+    }
+
+    inline uint32_t addSaturated(uint32_t a, uint32_t b)
+    {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= std::min(255u, ((a >> shift) & 0xff) + ((b >> shift) & 0xff)) << shift;
+        return out;
+    }
+
+    // A texel of the image, clear outside it.
+    inline uint32_t texel(const unsigned char* data, int stride, int width, int height, int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
+        return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
+    }
+
+}
+
+SpriteBlitter::SpriteBlitter(cairo_t* cr, bool additive)
+    : m_additive(additive)
+{
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32
+        || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return;
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (sx != 1 || sy != 1)
+        return;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+
+    // The clip in device space, cut to the surface: answered as boxes only
+    // when it lies on whole pixels.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, -ox, -oy, width, height);
+    cairo_clip(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool representable = list->status == CAIRO_STATUS_SUCCESS;
+    if (representable) {
+        for (int i = 0; i < list->num_rectangles; ++i) {
+            const auto& r = list->rectangles[i];
+            Box b { int(std::lround(r.x + ox)), int(std::lround(r.y + oy)), int(std::lround(r.x + r.width + ox)),
+                int(std::lround(r.y + r.height + oy)) };
+            b.x0 = std::max(b.x0, 0);
+            b.y0 = std::max(b.y0, 0);
+            b.x1 = std::min(b.x1, width);
+            b.y1 = std::min(b.y1, height);
+            if (b.x1 > b.x0 && b.y1 > b.y0)
+                m_clip.push_back(b);
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!representable)
+        return;
+
+    cairo_get_matrix(cr, &m_userToPixel);
+    m_userToPixel.x0 += ox;
+    m_userToPixel.y0 += oy;
+    cairo_surface_flush(target);
+    m_target = target;
+    m_pixels = cairo_image_surface_get_data(target);
+    m_stride = cairo_image_surface_get_stride(target);
+    if (!m_pixels)
+        m_target = nullptr;
+}
+
+SpriteBlitter::~SpriteBlitter()
+{
+    if (m_target)
+        cairo_surface_mark_dirty(m_target);
+}
+
+bool SpriteBlitter::draw(cairo_surface_t* image, const cairo_matrix_t& placement, double alpha)
+{
+    if (!isOpen() || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_matrix_t toPixel;
+    cairo_matrix_multiply(&toPixel, &placement, &m_userToPixel);
+    cairo_matrix_t back = toPixel;
+    if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS)
+        return false;
+    // cairo hands the alpha on as a 16-bit colour, of which pixman takes the high byte.
+    uint32_t a = uint32_t(std::clamp(alpha, 0.0, 1.0) * 65535.0 + 0.5) >> 8;
+    if (a == 0)
+        return true;
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    int stride = cairo_image_surface_get_stride(image);
+    if (!data || width <= 0 || height <= 0)
+        return true;
+
+    // The pixels whose samples can reach the image: its rectangle widened by
+    // the filter's half pixel, placed.
+    double xs[] = { -0.5, width + 0.5, -0.5, width + 0.5 };
+    double ys[] = { -0.5, -0.5, height + 0.5, height + 0.5 };
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        cairo_matrix_transform_point(&toPixel, &xs[i], &ys[i]);
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]);
+        maxY = std::max(maxY, ys[i]);
+    }
+    if (!(maxX - minX < 1e6 && maxY - minY < 1e6))
+        return true;
+    Box reach { int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)), int(std::ceil(maxY)) };
+
+    // Where a pixel centre samples the image, in fixed point, and the step per pixel along a row.
+    int64_t dux = toFixed(back.xx), dvx = toFixed(back.yx);
+    for (const Box& clip : m_clip) {
+        int x0 = std::max(reach.x0, clip.x0), x1 = std::min(reach.x1, clip.x1);
+        int y0 = std::max(reach.y0, clip.y0), y1 = std::min(reach.y1, clip.y1);
+        for (int y = y0; y < y1; ++y) {
+            double u = x0 + 0.5, v = y + 0.5;
+            cairo_matrix_transform_point(&back, &u, &v);
+            // The bilinear filter samples around the pixel centre half a texel up and left.
+            int64_t fu = toFixed(u) - 0x8000, fv = toFixed(v) - 0x8000;
+            // Only the stretch of the row whose samples reach the image (with a pixel to spare).
+            int from = x0, to = x1;
+            auto narrow = [&](int64_t f, int64_t step, int64_t limit) {
+                // -1 <= f >> 16 < limit, for f + k * step.
+                constexpr int64_t low = -0x10000;
+                int64_t high = limit << 16;
+                if (step == 0) {
+                    if (f < low || f >= high)
+                        to = from;
+                    return;
+                }
+                double k0 = double(low - f) / double(step), k1 = double(high - f) / double(step);
+                if (k0 > k1)
+                    std::swap(k0, k1);
+                from = std::max(from, x0 + int(std::max(-1.0, std::floor(k0))));
+                to = std::min(to, x0 + int(std::min(double(x1 - x0), std::ceil(k1) + 1)));
+            };
+            narrow(fu, dux, width);
+            narrow(fv, dvx, height);
+            if (from >= to)
+                continue;
+            fu += dux * (from - x0);
+            fv += dvx * (from - x0);
+            auto* row = reinterpret_cast<uint32_t*>(m_pixels + size_t(y) * size_t(m_stride));
+            for (int x = from; x < to; ++x, fu += dux, fv += dvx) {
+                int tx = int(fu >> 16), ty = int(fv >> 16);
+                if (tx < -1 || ty < -1 || tx >= width || ty >= height)
+                    continue;
+                uint32_t tl = texel(data, stride, width, height, tx, ty);
+                uint32_t tr = texel(data, stride, width, height, tx + 1, ty);
+                uint32_t bl = texel(data, stride, width, height, tx, ty + 1);
+                uint32_t br = texel(data, stride, width, height, tx + 1, ty + 1);
+                if ((tl | tr | bl | br) == 0)
+                    continue;
+                // Seven bits of the fractions weigh the four texels, as pixman's bilinear filter does.
+                uint64_t dx = uint64_t((fu >> 9) & 0x7f), dy = uint64_t((fv >> 9) & 0x7f);
+                uint64_t wtl = (128 - dx) * (128 - dy), wtr = dx * (128 - dy), wbl = (128 - dx) * dy, wbr = dx * dy;
+                // Two channels a word, each in 32 bits of it.
+                uint64_t rb = spread(tl) * wtl + spread(tr) * wtr + spread(bl) * wbl + spread(br) * wbr;
+                uint64_t ag
+                    = spread(tl >> 8) * wtl + spread(tr >> 8) * wtr + spread(bl >> 8) * wbl + spread(br >> 8) * wbr;
+                rb = mul8x2((rb >> 14) & kLanes, a);
+                ag = mul8x2((ag >> 14) & kLanes, a);
+                uint32_t source = gather(rb) | (gather(ag) << 8);
+                uint32_t d = row[x];
+                if (m_additive) {
+                    row[x] = addSaturated(source, d);
+                } else {
+                    uint64_t inverse = 255 - (source >> 24);
+                    uint64_t under
+                        = gather(mul8x2(spread(d), inverse)) | (gather(mul8x2(spread(d >> 8), inverse)) << 8);
+                    // No channel exceeds its alpha, so the sum does not carry.
+                    row[x] = source + uint32_t(under);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}
