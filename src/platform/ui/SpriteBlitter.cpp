@@ -51,6 +51,24 @@ namespace {
         return out;
     }
 
+    // Cuts [from, to) of a row starting at x0 to the pixels whose samples,
+    // f + (x - x0) * step, reach texels -1 to limit - 1 (with a pixel to spare).
+    void narrowRow(int64_t f, int64_t step, int64_t limit, int x0, int x1, int& from, int& to)
+    {
+        constexpr int64_t low = -0x10000;
+        int64_t high = limit << 16;
+        if (step == 0) {
+            if (f < low || f >= high)
+                to = from;
+            return;
+        }
+        double k0 = double(low - f) / double(step), k1 = double(high - f) / double(step);
+        if (k0 > k1)
+            std::swap(k0, k1);
+        from = std::max(from, x0 + int(std::max(-1.0, std::floor(k0))));
+        to = std::min(to, x0 + int(std::min(double(x1 - x0), std::ceil(k1) + 1)));
+    }
+
     // A texel of the image, clear outside it.
     inline uint32_t texel(const unsigned char* data, int stride, int width, int height, int x, int y)
     {
@@ -158,33 +176,34 @@ bool SpriteBlitter::draw(cairo_surface_t* image, const cairo_matrix_t& placement
 
     // Where a pixel centre samples the image, in fixed point, and the step per pixel along a row.
     int64_t dux = toFixed(back.xx), dvx = toFixed(back.yx);
+    // Not turned: every row samples the same columns of the image.
+    bool upright = back.xy == 0 && back.yx == 0;
     for (const Box& clip : m_clip) {
         int x0 = std::max(reach.x0, clip.x0), x1 = std::min(reach.x1, clip.x1);
         int y0 = std::max(reach.y0, clip.y0), y1 = std::min(reach.y1, clip.y1);
+        int uprightFrom = x0, uprightTo = x1;
+        int64_t uprightU = toFixed(back.xx * (x0 + 0.5) + back.x0) - 0x8000;
+        if (upright)
+            narrowRow(uprightU, dux, width, x0, x1, uprightFrom, uprightTo);
         for (int y = y0; y < y1; ++y) {
-            double u = x0 + 0.5, v = y + 0.5;
-            cairo_matrix_transform_point(&back, &u, &v);
-            // The bilinear filter samples around the pixel centre half a texel up and left.
-            int64_t fu = toFixed(u) - 0x8000, fv = toFixed(v) - 0x8000;
-            // Only the stretch of the row whose samples reach the image (with a pixel to spare).
             int from = x0, to = x1;
-            auto narrow = [&](int64_t f, int64_t step, int64_t limit) {
-                // -1 <= f >> 16 < limit, for f + k * step.
-                constexpr int64_t low = -0x10000;
-                int64_t high = limit << 16;
-                if (step == 0) {
-                    if (f < low || f >= high)
-                        to = from;
-                    return;
-                }
-                double k0 = double(low - f) / double(step), k1 = double(high - f) / double(step);
-                if (k0 > k1)
-                    std::swap(k0, k1);
-                from = std::max(from, x0 + int(std::max(-1.0, std::floor(k0))));
-                to = std::min(to, x0 + int(std::min(double(x1 - x0), std::ceil(k1) + 1)));
-            };
-            narrow(fu, dux, width);
-            narrow(fv, dvx, height);
+            int64_t fu = 0, fv = 0;
+            if (upright) {
+                from = uprightFrom;
+                to = uprightTo;
+                fu = uprightU;
+                fv = toFixed(back.yy * (y + 0.5) + back.y0) - 0x8000;
+                if ((fv >> 16) < -1 || (fv >> 16) >= height)
+                    continue;
+            } else {
+                double u = x0 + 0.5, v = y + 0.5;
+                cairo_matrix_transform_point(&back, &u, &v);
+                // The bilinear filter samples around the pixel centre half a texel up and left.
+                fu = toFixed(u) - 0x8000;
+                fv = toFixed(v) - 0x8000;
+                narrowRow(fu, dux, width, x0, x1, from, to);
+                narrowRow(fv, dvx, height, x0, x1, from, to);
+            }
             if (from >= to)
                 continue;
             fu += dux * (from - x0);
