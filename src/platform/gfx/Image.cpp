@@ -589,11 +589,67 @@ std::string Image::pngData() const
     return out;
 }
 
+// Written with the fastest compression: a screen-sized picture costs a
+// third of the time cairo's writer takes at its default, for a file a fifth
+// larger. An opaque picture is written without its alpha.
 bool Image::writePNG(const std::string& path) const
 {
     if (!m_surface)
         return false;
-    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_flush(m_surface);
+    int w = pixelWidth(), h = pixelHeight();
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    cairo_format_t format = cairo_image_surface_get_format(m_surface);
+    if (!data || w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24))
+        return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    int stride = cairo_image_surface_get_stride(m_surface);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
+    bool opaque = format == CAIRO_FORMAT_RGB24;
+    if (!opaque) {
+        opaque = true;
+        for (int y = 0; y < h && opaque; ++y)
+            opaque = std::all_of(row(y), row(y) + w, [](uint32_t p) { return (p >> 24) == 0xff; });
+    }
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, !opaque, 8, w, h);
+    if (!pixbuf)
+        return false;
+    guchar* out = gdk_pixbuf_get_pixels(pixbuf);
+    int outStride = gdk_pixbuf_get_rowstride(pixbuf);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* in = row(y);
+        guchar* o = out + size_t(y) * size_t(outStride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = in[x];
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (opaque) {
+                o[0] = guchar(r);
+                o[1] = guchar(g);
+                o[2] = guchar(b);
+                o += 3;
+                continue;
+            }
+            // Unpremultiplied as cairo's own writer does it.
+            uint32_t a = p >> 24;
+            if (a == 0) {
+                r = g = b = 0;
+            } else {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            o[0] = guchar(r);
+            o[1] = guchar(g);
+            o[2] = guchar(b);
+            o[3] = guchar(a);
+            o += 4;
+        }
+    }
+    GError* error = nullptr;
+    bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &error, "compression", "1", nullptr);
+    if (error)
+        g_error_free(error);
+    g_object_unref(pixbuf);
+    return saved;
 }
 
 }

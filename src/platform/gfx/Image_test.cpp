@@ -261,3 +261,38 @@ TEST(Image, PicturesOfAFrameMadeAgainReuseTheirMemory)
         EXPECT_LT(faultsOfThisThread() - before, 300) << "round " << round;
     }
 }
+
+// A picture written to a file reads back with the same pixels as through
+// cairo's own PNG writer: every alpha and colour of a translucent picture,
+// and an opaque one written without its alpha.
+TEST(Image, AWrittenPictureReadsBackAsCairosOwnPNG)
+{
+    auto translucent = Image::render(Size(64, 40), 2, [](GraphicsContext& ctx) {
+        for (int i = 0; i < 64; ++i)
+            ctx.fillRect(Rect(i, 0, 1, 40), Color(i / 63.0, 0.5, 1 - i / 63.0, i / 63.0));
+        ctx.fillEllipse(Rect(10, 5, 30, 30));
+    });
+    auto opaque = Image::render(
+        Size(50, 30), 2,
+        [](GraphicsContext& ctx) {
+            ctx.setFillColor(Color(0.9, 0.7, 0.2));
+            ctx.fillEllipse(Rect(5, 5, 40, 20));
+        },
+        true);
+    TempDir dir;
+    for (const auto& [name, image] : { std::pair { "translucent", translucent }, std::pair { "opaque", opaque } }) {
+        SCOPED_TRACE(name);
+        std::string path = (dir.path / (std::string(name) + ".png")).string();
+        ASSERT_TRUE(image->writePNG(path));
+        auto written = Image::load(path, 2);
+        auto throughCairo = Image::fromPNGData(image->pngData(), 2);
+        ASSERT_TRUE(written && throughCairo);
+        ASSERT_EQ(written->pixelWidth(), throughCairo->pixelWidth());
+        ASSERT_EQ(written->pixelHeight(), throughCairo->pixelHeight());
+        int differing = 0;
+        for (int y = 0; y < written->pixelHeight(); ++y)
+            for (int x = 0; x < written->pixelWidth(); ++x)
+                differing += !(written->pixel(x, y) == throughCairo->pixel(x, y));
+        EXPECT_EQ(differing, 0);
+    }
+}
