@@ -431,8 +431,38 @@ bool LayerRenderer::castsShadowOfBounds(const Layer& layer) const
     return whole(b.width()) && whole(b.height());
 }
 
+// A shadow of the bounds lies under the opaque body wherever the bounds
+// cover; it shows only beyond them. When the bounds lie on whole device
+// pixels and cover all the clip lets show (a screen's main view), nothing of
+// it shows.
+bool LayerRenderer::bodyHidesShadow(const Layer& layer, cairo_t* cr) const
+{
+    if (layer.shadowPath() || !castsShadowOfBounds(layer))
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0)
+        return false;
+    Rect b = layer.bounds();
+    double xs[] = { m.xx * b.minX() + m.x0, m.xx * b.maxX() + m.x0 };
+    double ys[] = { m.yy * b.minY() + m.y0, m.yy * b.maxY() + m.y0 };
+    for (double v : { xs[0], xs[1], ys[0], ys[1] })
+        if (std::fabs(v - std::round(v)) > 1e-6)
+            return false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_restore(cr);
+    constexpr double kEpsilon = 1e-6;
+    return x0 >= std::min(xs[0], xs[1]) - kEpsilon && x1 <= std::max(xs[0], xs[1]) + kEpsilon
+        && y0 >= std::min(ys[0], ys[1]) - kEpsilon && y1 <= std::max(ys[0], ys[1]) + kEpsilon;
+}
+
 void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
 {
+    if (bodyHidesShadow(layer, cr))
+        return;
     Rect bounds = layer.bounds();
     Rect area = bounds;
     if (layer.shadowPath())

@@ -69,6 +69,7 @@ private:
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
     bool castsShadowOfBounds(const Layer& layer) const;
+    bool bodyHidesShadow(const Layer& layer, cairo_t* cr) const;
     void applyMask(Layer& layer, cairo_t* cr, double mediaTime);
     std::optional<Rect> drawnArea(Layer& layer, double mediaTime) const;
     std::optional<Rect> placedArea(Layer& layer, double mediaTime) const;

@@ -840,6 +840,38 @@ TEST(LayerRendering, AnOpaqueLayerCastsTheShadowOfItsBody)
     }
 }
 
+// An opaque layer covering all that is shown shows nothing of its shadow;
+// moved off a little (between pixels), its shadow shows where it uncovers.
+TEST(LayerRendering, AnOpaqueLayerCoveringTheScreenHidesItsShadow)
+{
+    for (double moved : { 0.0, 10.25 }) {
+        SCOPED_TRACE(moved);
+        auto root = canvas(120, 90);
+        auto screen = Layer::layer();
+        screen->setFrame(Rect(moved, 0, 120, 90));
+        screen->setBackgroundColor(Color(0.3, 0.6, 0.9));
+        auto content = Layer::layer();
+        content->setFrame(Rect(20, 20, 40, 30));
+        content->setBackgroundColor(Color::red());
+        screen->addSublayer(content);
+        root->addSublayer(screen);
+        auto plain = render(*root, 2);
+        screen->setShadowColor(Color::black());
+        screen->setShadowOpacity(0.75);
+        screen->setShadowRadius(10);
+        screen->setShadowOffset(Size(-2, 3));
+        auto shadowed = render(*root, 2);
+        int darker = 0;
+        for (int y = 0; y < plain->pixelHeight(); ++y)
+            for (int x = 0; x < plain->pixelWidth(); ++x)
+                darker += shadowed->pixel(x, y).r < plain->pixel(x, y).r - 0.02;
+        if (moved == 0)
+            EXPECT_EQ(darker, 0);
+        else
+            EXPECT_GT(darker, 20 * 90 * 2);
+    }
+}
+
 // Particles drawn straight into an image's pixels show as drawing each
 // through cairo shows them (here into a recording that cairo then replays):
 // scaled, spinning, added as light, inside a clipped and faded holder (a
