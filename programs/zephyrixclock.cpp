@@ -261,7 +261,12 @@ int main(int argc, char** argv)
     bool firstRun = !zx::FileUtil::exists(cfgService::sharedCfgService()->prefsFilePath());
     auto& application = zx::Application::shared();
     application.setURLScheme(ZephyrixClockAppDelegate::kURLScheme);
-    auto delegate = std::make_shared<ZephyrixClockAppDelegate>();
+    // A picture written to a file is no use of the application: it counts no
+    // launch towards the rating prompt, and so no prompt can cover the picture.
+    ZephyrixClockAppDelegate::Services services;
+    if (headless)
+        services.countLaunch = [] {};
+    auto delegate = std::make_shared<ZephyrixClockAppDelegate>(std::move(services));
     application.setDelegate(delegate);
     application.dispatchDidFinishLaunching({});
     showSamplePlaceOnFirstRun(*delegate, firstRun);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace zx;
@@ -110,6 +113,10 @@ TEST(ZephyrixClockWindow, OnlyAWindowLoadsTheWindowLibrary)
     EXPECT_EQ(png->output().find("libSDL2"), std::string::npos);
     // Answering from the feed cache, it makes no transfer either.
     EXPECT_EQ(png->output().find("libcurl"), std::string::npos);
+    // Neither picture counted as a use of the application towards the rating prompt.
+    std::ifstream defaults(harness.home() + "/data/ZephyrixClock/Preferences/ZephyrixClock.plist");
+    std::string stored((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored.find("kRatewiseUseCount"), std::string::npos) << stored;
 
     auto print = harness.launch({ .arguments = { "--print" }, .environment = loaderLog });
     ASSERT_EQ(print->waitForExit(60), 0) << print->output();
