@@ -224,10 +224,20 @@ bool AppWindow::close()
 std::optional<Screenshot> AppWindow::screenshot()
 {
     std::string path = m_logPath + "-shot" + std::to_string(m_shots++ % 2) + ".png";
-    auto taken = runTool({ "import", "-window", std::to_string(m_window), "png:" + path }, toolEnvironment(), 20);
-    if (!taken.ok())
-        return std::nullopt;
-    return Screenshot::load(path);
+    // A window just shown, or one the server is busy with on a loaded
+    // machine, can refuse a first reading: try again a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!running())
+            return std::nullopt;
+        auto taken = runTool({ "import", "-window", std::to_string(m_window), "png:" + path }, toolEnvironment(), 20);
+        if (!taken.ok())
+            continue;
+        if (auto shot = Screenshot::load(path))
+            return shot;
+    }
+    return std::nullopt;
 }
 
 std::optional<Screenshot> AppWindow::waitForScreen(
