@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace zx;
 
 namespace {
@@ -181,4 +183,39 @@ TEST_F(Gestures, SwipeNeedsItsDirection)
     EXPECT_EQ(swipes, 1);
     host.drag(Point(80, 100), Point(200, 100), 6, 0.15);
     EXPECT_EQ(swipes, 1);
+}
+
+// A tap whose action takes its own view away (a popover closed by a tap on
+// its overlay): the view still hears the end of its touch, and nothing uses
+// it after it is gone.
+TEST_F(Gestures, ATapThatRemovesItsViewEndsItsTouchSafely)
+{
+    static std::set<const View*> alive;
+    static int endedWhileGone = 0;
+    struct Overlay : View {
+        explicit Overlay(const Rect& frame)
+            : View(frame)
+        {
+            alive.insert(this);
+        }
+        ~Overlay() override { alive.erase(this); }
+        void touchesEnded(const TouchSet&, const Event*) override { endedWhileGone += alive.count(this) ? 0 : 1; }
+    };
+    auto overlay = std::make_shared<Overlay>(Rect(0, 0, 300, 300));
+    std::weak_ptr<Overlay> watched = overlay;
+    int taps = 0;
+    auto tap = TapGestureRecognizer::create([&](GestureRecognizer&) {
+        ++taps;
+        overlay->removeFromSuperview();
+        overlay.reset();
+    });
+    // The view hears its touches as well as the recogniser does.
+    tap->setCancelsTouchesInView(false);
+    overlay->addGestureRecognizer(tap);
+    area->addSubview(overlay);
+    host.tap(Point(100, 100), 1);
+    host.advance(0.5);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(endedWhileGone, 0);
+    EXPECT_TRUE(watched.expired()) << "the view is let go once its touch has ended";
 }

@@ -212,6 +212,14 @@ void Window::sendEvent(const Event& event)
             break;
         }
     }
+    // The views the touches began on live until this event is delivered: a
+    // recogniser may take its view away (a popover closed by a tap on its
+    // overlay) before the view hears the touch.
+    std::vector<std::shared_ptr<View>> held;
+    for (const auto* set : { &began, &moved, &ended, &cancelled })
+        for (const auto& touch : *set)
+            if (auto view = touch->view() ? touch->view()->weak_from_this().lock() : nullptr)
+                held.push_back(std::move(view));
     const std::pair<TouchPhase, TouchSet*> phases[] = { { TouchPhase::Began, &began }, { TouchPhase::Moved, &moved },
         { TouchPhase::Ended, &ended }, { TouchPhase::Cancelled, &cancelled } };
     for (const auto& [phase, touches] : phases) {
@@ -273,7 +281,9 @@ void Window::deliverToViews(const Event& event, TouchPhase phase, const TouchSet
             it->second.push_back(touch);
     }
     for (auto& [view, set] : byView) {
-        auto keep = view->shared_from_this();
+        auto keep = view->weak_from_this().lock();
+        if (!keep)
+            continue;
         switch (phase) {
         case TouchPhase::Began:
             view->touchesBegan(set, &event);
@@ -312,7 +322,9 @@ void Window::gestureRecognizerDidBegin(GestureRecognizer& recognizer)
         if (!touch->isDeliveredToView() || !touch->view())
             continue;
         touch->setDeliveredToView(false);
-        auto keep = touch->view()->shared_from_this();
+        auto keep = touch->view()->weak_from_this().lock();
+        if (!keep)
+            continue;
         Event cancel({ touch }, touch->timestamp());
         touch->view()->touchesCancelled({ touch }, &cancel);
     }
