@@ -3,6 +3,7 @@
 #include "platform/gfx/Blur.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/ImageAssets.h"
+#include "platform/gfx/PictureMemory.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
-#include <malloc.h>
 #include <sstream>
 
 namespace zx {
@@ -140,23 +140,6 @@ namespace {
         if (error)
             g_error_free(error);
         return animation;
-    }
-
-    // Every frame makes and releases pictures as large as the screen (drawn
-    // content, groups of faded layers). By default the allocator hands such
-    // blocks back to the system when they are freed, and the next frame
-    // faults every page of them in again, zeroed: a frame then costs several
-    // times its drawing, more so on a busy machine. Blocks up to 32 MB come
-    // from the heap instead, and up to 128 MB of freed heap is kept for the
-    // next frame.
-    void keepFreedPictureMemory()
-    {
-        static const bool kept = [] {
-            mallopt(M_MMAP_THRESHOLD, 32 << 20);
-            mallopt(M_TRIM_THRESHOLD, 128 << 20);
-            return true;
-        }();
-        (void)kept;
     }
 
     cairo_surface_t* newSurface(int w, int h)

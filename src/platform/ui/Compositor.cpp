@@ -8,34 +8,16 @@
 #include "platform/ui/Window.h"
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/PictureMemory.h"
 
 #include <algorithm>
 #include <cairo.h>
-#include <malloc.h>
 
 namespace zx {
 
-namespace {
-
-    // Pictures of up to a screen's size are made and let go every few
-    // frames. Memory handed back to the system comes back as fresh pages,
-    // each faulted in on first touch (milliseconds for a screen-sized
-    // picture on a loaded machine), so freed memory stays with the process.
-    void keepFreedMemory()
-    {
-        static const bool kept = [] {
-            mallopt(M_MMAP_THRESHOLD, 32 << 20);
-            mallopt(M_TRIM_THRESHOLD, 128 << 20);
-            return true;
-        }();
-        (void)kept;
-    }
-
-}
-
 Compositor::Compositor()
 {
-    keepFreedMemory();
+    keepFreedPictureMemory();
 }
 
 void Compositor::prepareFrame()
