@@ -63,6 +63,31 @@ protected:
         clock.touchesEnded(touches, nullptr);
     }
 
+    // A widget clock loaded with an hourly forecast in a window of its own on
+    // a desktop of the given colour, its animations run for a second in
+    // `frames` drawn steps.
+    struct OnDesktop {
+        std::shared_ptr<zx::Window> window;
+        std::shared_ptr<clockCtrl> clock;
+    };
+    static OnDesktop showOnDesktop(const zx::Color& desktop, zx::OffscreenHost& host, int frames)
+    {
+        OnDesktop shown;
+        shown.window = zx::Window::create({ 0, 0, 320, 320 });
+        shown.window->setBackgroundColor(desktop);
+        shown.clock = clockCtrl::create({ 0, 0, 320, 320 }, std::string("2643743"), std::string("guid-widget"));
+        shown.window->addSubview(shown.clock);
+        shown.window->makeKeyAndVisible();
+        auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
+        shown.clock->Load(feed.get());
+        shown.clock->paint();
+        for (int i = 0; i < frames; ++i) {
+            zx::RunLoop::main().advanceAndRun(1.0 / frames);
+            host.renderFrame();
+        }
+        return shown;
+    }
+
     InfoLog m_log;
     std::shared_ptr<zx::View> m_host { zx::View::create({ 0, 0, 320, 320 }) };
 };
@@ -149,19 +174,8 @@ TEST_F(ClockWidgetTest, TheRingDrawsTheDecorationAndTheDialOnTheDesktop)
 {
     setNow(at(13, 40));
     zx::Screen::mainScreen().refresh();
-    auto window = zx::Window::create({ 0, 0, 320, 320 });
-    window->setBackgroundColor(zx::Color::fromRGB8(40, 40, 40));
-    auto clock = clockCtrl::create({ 0, 0, 320, 320 }, std::string("2643743"), std::string("guid-widget"));
-    window->addSubview(clock);
-    window->makeKeyAndVisible();
-    auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
-    clock->Load(feed.get());
-    clock->paint();
     zx::OffscreenHost host;
-    for (int i = 0; i < 30; ++i) {
-        zx::RunLoop::main().advanceAndRun(1.0 / 30);
-        host.renderFrame();
-    }
+    auto [window, clock] = showOnDesktop(zx::Color::fromRGB8(40, 40, 40), host, 30);
     auto image = host.renderFrame();
     auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-render";
     std::filesystem::create_directories(folder);
@@ -238,19 +252,8 @@ TEST_F(ClockWidgetTest, NumeralsAndMiddleTextsReadOnALightAndADarkPanel)
     zx::Screen::mainScreen().refresh();
     for (const Panel& panel : panels) {
         cfgService::sharedCfgService()->setWidgetColorScheme(panel.widgetScheme);
-        auto window = zx::Window::create({ 0, 0, 320, 320 });
-        window->setBackgroundColor(panel.colour);
-        auto clock = clockCtrl::create({ 0, 0, 320, 320 }, std::string("2643743"), std::string("guid-widget"));
-        window->addSubview(clock);
-        window->makeKeyAndVisible();
-        auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
-        clock->Load(feed.get());
-        clock->paint();
         zx::OffscreenHost host;
-        for (int i = 0; i < 10; ++i) {
-            zx::RunLoop::main().advanceAndRun(1.0 / 10);
-            host.renderFrame();
-        }
+        auto [window, clock] = showOnDesktop(panel.colour, host, 10);
         host.renderFrame();
         auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-render";
         std::filesystem::create_directories(folder);

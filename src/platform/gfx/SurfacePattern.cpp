@@ -59,22 +59,30 @@ cairo_pattern_t* createSurfacePattern(cairo_t* cr, cairo_surface_t* surface)
     return pattern;
 }
 
+namespace {
+
+    // The surface's pattern with its top left corner at (x, y) in user space.
+    cairo_pattern_t* placedPattern(cairo_t* cr, cairo_surface_t* surface, double x, double y)
+    {
+        cairo_pattern_t* pattern = createSurfacePattern(cr, surface);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -x, -y);
+        cairo_pattern_set_matrix(pattern, &m);
+        return pattern;
+    }
+
+} // namespace
+
 void setSourceSurface(cairo_t* cr, cairo_surface_t* surface, double x, double y)
 {
-    cairo_pattern_t* pattern = createSurfacePattern(cr, surface);
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, -x, -y);
-    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_t* pattern = placedPattern(cr, surface, x, y);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
 }
 
 void maskSurface(cairo_t* cr, cairo_surface_t* surface, double x, double y)
 {
-    cairo_pattern_t* pattern = createSurfacePattern(cr, surface);
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, -x, -y);
-    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_t* pattern = placedPattern(cr, surface, x, y);
     cairo_mask(cr, pattern);
     cairo_pattern_destroy(pattern);
 }
