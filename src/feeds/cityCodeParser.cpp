@@ -373,6 +373,7 @@ void cityCodeParser::parserDidStartDocument(zx::XmlParser&)
 {
     m_forecast->mutableDays().clear();
     m_openElements.clear();
+    m_phrases.clear();
 }
 
 void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
@@ -760,10 +761,7 @@ bool cityCodeParser::endValue(zx::XmlParser& parser, std::string_view name, std:
     std::string_view qualifiedName, int element)
 {
     if ((m_blInDay || m_blInHour) && !m_blInWind && element == kT) {
-        if (m_blInDay && m_blInNight)
-            m_pCityDay->setM_nightText(m_str);
-        else
-            m_pCityDay->setM_text(m_str);
+        setPhrase(!(m_blInDay && m_blInNight));
         return true;
     }
     const cityCodeElementRows& rows = rowsOf(element);
@@ -895,4 +893,20 @@ void cityCodeParser::appendItem()
         return;
     m_forecast->addDay(std::move(m_pCityDay));
     m_pCityDay.reset();
+}
+
+void cityCodeParser::setPhrase(bool isDay)
+{
+    for (const auto& known : m_phrases) {
+        if (known.phrase == m_str) {
+            m_pCityDay->setStoredPhrase(known.stored, isDay);
+            return;
+        }
+    }
+    auto stored = m_pCityDay->storedPhrase(m_str);
+    // A feed of many different phrases keeps only the first few.
+    constexpr std::size_t kKeptPhrases = 32;
+    if (m_phrases.size() < kKeptPhrases)
+        m_phrases.push_back({ m_str, stored });
+    m_pCityDay->setStoredPhrase(std::move(stored), isDay);
 }

@@ -80,6 +80,7 @@ private:
         std::string_view qualifiedName, int element);
     bool endLast(int element);
     void appendItem();
+    void setPhrase(bool isDay);
     bool fits(int32_t context) const;
 
     std::shared_ptr<cityCode> m_forecast;
@@ -103,4 +104,12 @@ private:
     // The table index of each open element, so that an end tag, which
     // repeats its start tag's name, is not looked up again.
     std::vector<int> m_openElements;
+    // The stored form of each sky phrase met so far: the hours of a feed
+    // repeat a handful of phrases, and translating one is dearer than
+    // finding it again.
+    struct StoredPhrase {
+        std::string phrase;
+        std::optional<std::string> stored;
+    };
+    std::vector<StoredPhrase> m_phrases;
 };

@@ -378,3 +378,41 @@ TEST_F(cityCodeParserTest, SampleServiceFeedHasEverySection)
 }
 
 } // namespace
+
+TEST_F(cityCodeParserTest, RepeatedPhrasesReadAsIfEachWereTranslatedAnew)
+{
+    useTranslations({ { "AM", "vorm." }, { "PM", "nachm." }, { "Clouds", "Wolken" }, { "Sunny", "Sonnig" },
+        { "Fair", "Heiter" }, { "Rain", "Regen" } });
+    // Phrases that repeat, in hours and in the day and night parts, an empty
+    // one among them, and more different phrases than the reader keeps.
+    std::vector<std::string> phrases = { "Fair", "AM Clouds/PM Sun", "", "Fair", "Rain/Snow", "AM Clouds/PM Sun", "" };
+    for (int i = 0; i < 40; ++i)
+        phrases.push_back("Phrase " + std::to_string(i % 36));
+    std::string feed = "<weather><dayf>";
+    for (std::size_t i = 0; i + 1 < phrases.size(); i += 2) {
+        feed += "<day d=\"" + std::to_string(i) + "\"><part p=\"d\"><t>" + phrases[i] + "</t></part><part p=\"n\"><t>"
+            + phrases[i + 1] + "</t></part></day>";
+    }
+    feed += "</dayf><hbhf>";
+    for (const auto& phrase : phrases)
+        feed += "<hday><t>" + phrase + "</t></hday>";
+    feed += "</hbhf></weather>";
+
+    auto forecast = parse(feed);
+    ASSERT_TRUE(forecast);
+    auto anew = [&](const std::string& phrase) {
+        cityDay fresh(forecast);
+        fresh.setM_text(phrase);
+        return fresh.getM_text();
+    };
+    for (std::size_t i = 0; i + 1 < phrases.size(); i += 2) {
+        auto day = item(*forecast, cityCode::kDay, static_cast<int32_t>(i / 2));
+        EXPECT_EQ(day->getM_text(), anew(phrases[i])) << phrases[i];
+        EXPECT_EQ(day->getM_nightText(), anew(phrases[i + 1])) << phrases[i + 1];
+    }
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        auto hour = item(*forecast, cityCode::kHour, static_cast<int32_t>(i));
+        EXPECT_EQ(hour->getM_text(), anew(phrases[i])) << phrases[i];
+    }
+    EXPECT_EQ(item(*forecast, cityCode::kHour, 1)->getM_text(), " vorm. Wolken,  nachm. Sonnig");
+}

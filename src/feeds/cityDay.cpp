@@ -374,10 +374,13 @@ std::string cityDay::getWindDirectionTextEnglish() const
 
 void cityDay::set_text(const Text& phrase, bool isDay)
 {
-    Text& stored = isDay ? m_text : m_nighttext;
-    stored.reset();
-    if (!phrase || phrase->empty())
-        return;
+    setStoredPhrase(phrase ? storedPhrase(*phrase) : std::nullopt, isDay);
+}
+
+cityDay::Text cityDay::storedPhrase(std::string_view phrase) const
+{
+    if (phrase.empty())
+        return std::nullopt;
 
     // The feed writes time words into its phrases ("AM Clouds/PM Sun"); they
     // are marked so that each part and each time word is translated on its own.
@@ -387,7 +390,7 @@ void cityDay::set_text(const Text& phrase, bool isDay)
         bool found { false };
     };
     TimeWord words[] = { { "AM", "/1/" }, { "PM", "/2/" }, { "Early", "/3/" }, { "Late", "/4/" } };
-    std::string text = *phrase;
+    std::string text(phrase);
     bool marked = false;
     for (auto& word : words) {
         if (text.find(word.word) == std::string::npos)
@@ -416,15 +419,14 @@ void cityDay::set_text(const Text& phrase, bool isDay)
     if (!marked) {
         std::string whole = translate(joined);
         replaceAll(whole, "/", ", ");
-        stored = whole;
-        return;
+        return whole;
     }
     for (const auto& word : words) {
         if (word.found)
             replaceAll(joined, word.mark, zx::format(" %@ ", translate(word.word)));
     }
     replaceAll(joined, "/", ", ");
-    stored = joined;
+    return joined;
 }
 
 std::string cityDay::getM_text() const

@@ -203,6 +203,12 @@ public:
     // Stores the translated day or night phrase ("AM Clouds/PM Sun" becomes
     // " AM Clouds,  PM Sunny" in English).
     void set_text(const Text& phrase, bool isDay);
+    // What set_text stores for a phrase (nullopt for an empty one), so that a
+    // reader meeting the same phrase again can keep it instead of translating
+    // it anew; it depends only on the phrase and the forecast's translator.
+    Text storedPhrase(std::string_view phrase) const;
+    // Stores a phrase already in the form storedPhrase gave for this forecast.
+    void setStoredPhrase(Text stored, bool isDay) { (isDay ? m_text : m_nighttext) = std::move(stored); }
     std::string getM_text() const;
     std::string getM_nightText() const;
     std::string getShortText() const;
