@@ -4,6 +4,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/ImageAssets.h"
 #include "platform/gfx/PictureMemory.h"
+#include "platform/gfx/PngEncoder.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -572,9 +573,10 @@ std::string Image::pngData() const
     return out;
 }
 
-// Written with the fastest compression: a screen-sized picture costs a
-// third of the time cairo's writer takes at its default, for a file a fifth
-// larger. An opaque picture is written without its alpha.
+// Written row by row with the fastest compression (PngEncoder): a
+// screen-sized picture costs a fraction of the time cairo's writer takes at
+// its default, for a file a fifth larger. An opaque picture is written
+// without its alpha.
 bool Image::writePNG(const std::string& path) const
 {
     if (!m_surface)
@@ -593,21 +595,20 @@ bool Image::writePNG(const std::string& path) const
         for (int y = 0; y < h && opaque; ++y)
             opaque = std::all_of(row(y), row(y) + w, [](uint32_t p) { return (p >> 24) == 0xff; });
     }
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, !opaque, 8, w, h);
-    if (!pixbuf)
+    PngEncoder encoder(w, h, opaque ? PngEncoder::Channels::RGB : PngEncoder::Channels::RGBA);
+    if (!encoder.open(path))
         return false;
-    guchar* out = gdk_pixbuf_get_pixels(pixbuf);
-    int outStride = gdk_pixbuf_get_rowstride(pixbuf);
+    std::vector<uint8_t> converted(size_t(w) * (opaque ? 3 : 4));
     for (int y = 0; y < h; ++y) {
         const uint32_t* in = row(y);
-        guchar* o = out + size_t(y) * size_t(outStride);
+        uint8_t* o = converted.data();
         for (int x = 0; x < w; ++x) {
             uint32_t p = in[x];
             uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
             if (opaque) {
-                o[0] = guchar(r);
-                o[1] = guchar(g);
-                o[2] = guchar(b);
+                o[0] = uint8_t(r);
+                o[1] = uint8_t(g);
+                o[2] = uint8_t(b);
                 o += 3;
                 continue;
             }
@@ -620,19 +621,16 @@ bool Image::writePNG(const std::string& path) const
                 g = (g * 255 + a / 2) / a;
                 b = (b * 255 + a / 2) / a;
             }
-            o[0] = guchar(r);
-            o[1] = guchar(g);
-            o[2] = guchar(b);
-            o[3] = guchar(a);
+            o[0] = uint8_t(r);
+            o[1] = uint8_t(g);
+            o[2] = uint8_t(b);
+            o[3] = uint8_t(a);
             o += 4;
         }
+        if (!encoder.addRow(converted.data()))
+            break;
     }
-    GError* error = nullptr;
-    bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &error, "compression", "1", nullptr);
-    if (error)
-        g_error_free(error);
-    g_object_unref(pixbuf);
-    return saved;
+    return encoder.finish();
 }
 
 }

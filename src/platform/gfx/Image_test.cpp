@@ -1,6 +1,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/ImageAssets.h"
 
+#include <cairo.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -279,8 +280,23 @@ TEST(Image, AWrittenPictureReadsBackAsCairosOwnPNG)
             ctx.fillEllipse(Rect(5, 5, 40, 20));
         },
         true);
+    // Noise compresses poorly: its data runs over several chunks of the file.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 613, 517);
+    uint32_t seed = 12345;
+    for (int y = 0; y < 517; ++y) {
+        auto* pixels = reinterpret_cast<uint32_t*>(
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < 613; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uint32_t a = (seed >> 24) | (y < 100 ? 0xff : 0), level = ((seed >> 8) & 0xffff) % (a + 1);
+            pixels[x] = a << 24 | level << 16 | (a - level) << 8 | level / 2;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    auto noise = Image::adopt(surface, 1);
     TempDir dir;
-    for (const auto& [name, image] : { std::pair { "translucent", translucent }, std::pair { "opaque", opaque } }) {
+    for (const auto& [name, image] :
+        { std::pair { "translucent", translucent }, std::pair { "opaque", opaque }, std::pair { "noise", noise } }) {
         SCOPED_TRACE(name);
         std::string path = (dir.path / (std::string(name) + ".png")).string();
         ASSERT_TRUE(image->writePNG(path));

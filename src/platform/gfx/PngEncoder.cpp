@@ -1,0 +1,159 @@
+#include "platform/gfx/PngEncoder.h"
+
+#include <array>
+#include <gio/gio.h>
+
+namespace zx {
+
+namespace {
+
+    // zlib's fastest level: a screen compresses to about a tenth either way,
+    // and the higher levels take two to three times as long.
+    constexpr int kCompressionLevel = 1;
+    // Compressed bytes are written in data chunks of about this size.
+    constexpr size_t kChunkBytes = size_t(256) << 10;
+    constexpr uint8_t kFilterUp = 2;
+
+    const std::array<uint32_t, 256>& crcTable()
+    {
+        static const std::array<uint32_t, 256> table = [] {
+            std::array<uint32_t, 256> built {};
+            for (uint32_t n = 0; n < 256; ++n) {
+                uint32_t c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+                built[n] = c;
+            }
+            return built;
+        }();
+        return table;
+    }
+
+    uint32_t updateCrc(uint32_t crc, const uint8_t* bytes, size_t size)
+    {
+        const auto& table = crcTable();
+        for (size_t i = 0; i < size; ++i)
+            crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
+        return crc;
+    }
+
+    void putBigEndian(uint8_t* at, uint32_t value)
+    {
+        at[0] = uint8_t(value >> 24);
+        at[1] = uint8_t(value >> 16);
+        at[2] = uint8_t(value >> 8);
+        at[3] = uint8_t(value);
+    }
+
+}
+
+PngEncoder::PngEncoder(int width, int height, Channels channels)
+    : m_width(width)
+    , m_height(height)
+    , m_rowBytes(size_t(width > 0 ? width : 0) * size_t(channels))
+    , m_previous(m_rowBytes, 0)
+    , m_filtered(m_rowBytes + 1, 0)
+    , m_out(kChunkBytes)
+{
+    m_filtered[0] = kFilterUp;
+    m_compressor = G_CONVERTER(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, kCompressionLevel));
+    uint8_t header[13] = {};
+    putBigEndian(header, uint32_t(m_width));
+    putBigEndian(header + 4, uint32_t(m_height));
+    header[8] = 8;
+    header[9] = channels == Channels::RGBA ? 6 : 2;
+    m_pending.assign(header, header + sizeof header);
+}
+
+PngEncoder::~PngEncoder()
+{
+    if (m_file)
+        std::fclose(m_file);
+    if (m_compressor)
+        g_object_unref(m_compressor);
+}
+
+bool PngEncoder::open(const std::string& path)
+{
+    if (m_width <= 0 || m_height <= 0 || m_file)
+        return false;
+    m_file = std::fopen(path.c_str(), "wb");
+    if (!m_file)
+        return false;
+    static const uint8_t kSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    m_failed = std::fwrite(kSignature, 1, sizeof kSignature, m_file) != sizeof kSignature;
+    m_failed = m_failed || !writeChunk("IHDR", m_pending.data(), m_pending.size());
+    m_pending.clear();
+    return !m_failed;
+}
+
+bool PngEncoder::addRow(const uint8_t* pixels)
+{
+    if (!m_file || m_failed || m_rows >= m_height)
+        return false;
+    uint8_t* out = m_filtered.data() + 1;
+    for (size_t i = 0; i < m_rowBytes; ++i)
+        out[i] = uint8_t(pixels[i] - m_previous[i]);
+    std::copy(pixels, pixels + m_rowBytes, m_previous.begin());
+    ++m_rows;
+    return compress(m_filtered.data(), m_filtered.size(), false);
+}
+
+bool PngEncoder::finish()
+{
+    if (!m_file)
+        return false;
+    bool whole = m_rows == m_height && !m_failed && compress(nullptr, 0, true);
+    whole = whole && flushChunk() && writeChunk("IEND", nullptr, 0);
+    whole = std::fclose(m_file) == 0 && whole;
+    m_file = nullptr;
+    return whole;
+}
+
+bool PngEncoder::compress(const uint8_t* bytes, size_t size, bool last)
+{
+    auto flags = last ? G_CONVERTER_INPUT_AT_END : G_CONVERTER_NO_FLAGS;
+    for (;;) {
+        // Room for what zlib may give back at once, else the data so far goes out as a chunk.
+        if (m_out.size() - m_used < kChunkBytes / 4 && !flushChunk())
+            return false;
+        gsize read = 0, written = 0;
+        GError* error = nullptr;
+        GConverterResult result = g_converter_convert(
+            m_compressor, bytes, size, m_out.data() + m_used, m_out.size() - m_used, flags, &read, &written, &error);
+        if (result == G_CONVERTER_ERROR) {
+            g_error_free(error);
+            m_failed = true;
+            return false;
+        }
+        m_used += written;
+        bytes += read;
+        size -= read;
+        if (last ? result == G_CONVERTER_FINISHED : size == 0)
+            return true;
+    }
+}
+
+bool PngEncoder::flushChunk()
+{
+    bool ok = writeChunk("IDAT", m_out.data(), m_used);
+    m_used = 0;
+    return ok;
+}
+
+bool PngEncoder::writeChunk(const char type[4], const uint8_t* data, size_t size)
+{
+    uint8_t head[8];
+    putBigEndian(head, uint32_t(size));
+    std::copy(type, type + 4, head + 4);
+    uint32_t crc = updateCrc(0xffffffffu, head + 4, 4);
+    crc = updateCrc(crc, data, size) ^ 0xffffffffu;
+    uint8_t tail[4];
+    putBigEndian(tail, crc);
+    bool ok = std::fwrite(head, 1, 8, m_file) == 8 && (size == 0 || std::fwrite(data, 1, size, m_file) == size)
+        && std::fwrite(tail, 1, 4, m_file) == 4;
+    m_failed = m_failed || !ok;
+    return ok;
+}
+
+}

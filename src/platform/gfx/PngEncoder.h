@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+typedef struct _GConverter GConverter;
+
+namespace zx {
+
+// Writes rows of 8-bit pixels as a PNG file, row by row, as fast as a picture
+// of a screen can be written: each row is told as its difference from the
+// row above (one filter for all rows instead of trying five on each), the
+// rows go through zlib's fastest level and the compressed bytes are written
+// as they come, so no second copy of the picture is ever made.
+class PngEncoder {
+public:
+    enum class Channels { RGB = 3, RGBA = 4 };
+
+    PngEncoder(int width, int height, Channels channels);
+    ~PngEncoder();
+    PngEncoder(const PngEncoder&) = delete;
+    PngEncoder& operator=(const PngEncoder&) = delete;
+
+    // Creates the file and writes the header; false when it cannot.
+    bool open(const std::string& path);
+    // The next row of the picture: width times the channels bytes, red first.
+    bool addRow(const uint8_t* pixels);
+    // Writes the end of the picture and closes the file; false when a row is
+    // missing or the file could not be written.
+    bool finish();
+
+private:
+    bool compress(const uint8_t* bytes, size_t size, bool last);
+    bool flushChunk();
+    bool writeChunk(const char type[4], const uint8_t* data, size_t size);
+
+    int m_width { 0 };
+    int m_height { 0 };
+    size_t m_rowBytes { 0 };
+    int m_rows { 0 };
+    std::FILE* m_file { nullptr };
+    GConverter* m_compressor { nullptr };
+    bool m_failed { false };
+    std::vector<uint8_t> m_previous;
+    std::vector<uint8_t> m_filtered;
+    std::vector<uint8_t> m_pending;
+    std::vector<uint8_t> m_out;
+    size_t m_used { 0 };
+};
+
+}
