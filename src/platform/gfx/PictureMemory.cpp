@@ -1,6 +1,14 @@
 #include "platform/gfx/PictureMemory.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <malloc.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sys/mman.h>
+#include <vector>
 
 namespace zx {
 
@@ -12,6 +20,186 @@ void keepFreedPictureMemory()
         return true;
     }();
     (void)kept;
+}
+
+namespace {
+
+    constexpr size_t kHugePage = size_t(2) << 20;
+    // Pictures share chunks of this size; a larger one gets a chunk of its own.
+    constexpr size_t kChunk = size_t(16) << 20;
+    // Blocks start on page boundaries, so that no two pictures share a page.
+    constexpr size_t kBlockAlign = 4096;
+    // Chunks left wholly free are kept up to this much, for the next pictures.
+    constexpr size_t kKeepFree = size_t(64) << 20;
+
+    size_t roundUp(size_t n, size_t to)
+    {
+        return (n + to - 1) / to * to;
+    }
+
+    struct Chunk {
+        void* mapping { nullptr };
+        size_t mappingSize { 0 };
+        unsigned char* base { nullptr }; // on a huge page boundary
+        size_t size { 0 };
+        size_t used { 0 };
+        std::map<size_t, size_t> free; // offset -> length, neighbours merged
+    };
+
+    struct Block {
+        Chunk* chunk { nullptr };
+        size_t offset { 0 };
+        size_t length { 0 };
+    };
+
+    class Arena {
+    public:
+        static Arena& shared()
+        {
+            // Never destroyed: surfaces may be let go during exit.
+            static Arena* s_arena = new Arena;
+            return *s_arena;
+        }
+
+        bool allocate(size_t bytes, Block& block)
+        {
+            size_t length = roundUp(bytes, kBlockAlign);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto& chunk : m_chunks)
+                if (take(*chunk, length, block))
+                    return true;
+            auto chunk = map(std::max(kChunk, roundUp(length, kHugePage)));
+            if (!chunk)
+                return false;
+            m_chunks.push_back(std::move(chunk));
+            return take(*m_chunks.back(), length, block);
+        }
+
+        void release(const Block& block)
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Chunk& chunk = *block.chunk;
+            auto next = chunk.free.emplace(block.offset, block.length).first;
+            if (next != chunk.free.begin()) {
+                auto before = std::prev(next);
+                if (before->first + before->second == next->first) {
+                    before->second += next->second;
+                    chunk.free.erase(next);
+                    next = before;
+                }
+            }
+            auto after = std::next(next);
+            if (after != chunk.free.end() && next->first + next->second == after->first) {
+                next->second += after->second;
+                chunk.free.erase(after);
+            }
+            chunk.used -= block.length;
+            if (chunk.used == 0)
+                unmapSpareChunks();
+        }
+
+        size_t held()
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            size_t total = 0;
+            for (const auto& chunk : m_chunks)
+                total += chunk->size;
+            return total;
+        }
+
+    private:
+        static bool take(Chunk& chunk, size_t length, Block& block)
+        {
+            for (auto it = chunk.free.begin(); it != chunk.free.end(); ++it) {
+                if (it->second < length)
+                    continue;
+                block = Block { &chunk, it->first, length };
+                if (it->second > length)
+                    chunk.free.emplace(it->first + length, it->second - length);
+                chunk.free.erase(it);
+                chunk.used += length;
+                return true;
+            }
+            return false;
+        }
+
+        static std::unique_ptr<Chunk> map(size_t size)
+        {
+            // One huge page more, to start on a huge page boundary.
+            size_t mappingSize = size + kHugePage;
+            void* mapping = mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapping == MAP_FAILED)
+                return nullptr;
+            auto chunk = std::make_unique<Chunk>();
+            chunk->mapping = mapping;
+            chunk->mappingSize = mappingSize;
+            uintptr_t start = roundUp(reinterpret_cast<uintptr_t>(mapping), kHugePage);
+            chunk->base = reinterpret_cast<unsigned char*>(start);
+            chunk->size = size;
+            // Only advice: where huge pages are off, the chunk has small pages.
+            madvise(chunk->base, size, MADV_HUGEPAGE);
+            chunk->free.emplace(0, size);
+            return chunk;
+        }
+
+        void unmapSpareChunks()
+        {
+            size_t spare = 0;
+            for (auto it = m_chunks.begin(); it != m_chunks.end();) {
+                Chunk& chunk = **it;
+                if (chunk.used != 0) {
+                    ++it;
+                    continue;
+                }
+                spare += chunk.size;
+                if (spare <= kKeepFree) {
+                    ++it;
+                    continue;
+                }
+                munmap(chunk.mapping, chunk.mappingSize);
+                it = m_chunks.erase(it);
+            }
+        }
+
+        std::mutex m_mutex;
+        std::vector<std::unique_ptr<Chunk>> m_chunks;
+    };
+
+    cairo_user_data_key_t s_blockKey;
+
+    void releaseBlock(void* data)
+    {
+        std::unique_ptr<Block> block(static_cast<Block*>(data));
+        Arena::shared().release(*block);
+    }
+
+}
+
+cairo_surface_t* createPictureSurface(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0)
+        return nullptr;
+    auto block = std::make_unique<Block>();
+    if (!Arena::shared().allocate(size_t(stride) * size_t(height), *block))
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        block->chunk->base + block->offset, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
+        || cairo_surface_set_user_data(surface, &s_blockKey, block.get(), releaseBlock) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        Arena::shared().release(*block);
+        return nullptr;
+    }
+    block.release();
+    return surface;
+}
+
+size_t pictureMemoryHeld()
+{
+    return Arena::shared().held();
 }
 
 }

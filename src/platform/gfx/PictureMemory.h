@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cairo.h>
+#include <cstddef>
+
 namespace zx {
 
 // Every frame makes and releases pictures as large as the screen (drawn
@@ -10,5 +13,18 @@ namespace zx {
 // (any thread; the first call decides) blocks up to 32 MB come from the heap
 // and up to 128 MB of freed heap is kept for the next frame.
 void keepFreedPictureMemory();
+
+// An ARGB32 image surface for a picture kept between frames, whose pixels
+// are whatever its memory last held: the caller paints it whole with
+// CAIRO_OPERATOR_SOURCE before reading it. The pixels come from large blocks
+// the kernel may back with huge pages, so that a picture made in memory never
+// touched before costs a fault per 2 MB instead of one per 4 KB page (on a
+// virtual machine, several milliseconds a megabyte); memory a released
+// picture held is handed to the next. Any thread; nullptr when width or
+// height is not positive or no memory is left.
+cairo_surface_t* createPictureSurface(int width, int height);
+
+// Bytes of picture memory held from the system, in use or kept for reuse.
+size_t pictureMemoryHeld();
 
 }

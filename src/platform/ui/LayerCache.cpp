@@ -2,6 +2,7 @@
 
 #include "platform/ui/Layer.h"
 
+#include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/SurfacePattern.h"
 
 #include <algorithm>
@@ -225,7 +226,9 @@ void LayerCache::trim(Entry& entry)
     // Copying costs more than it saves when little is clear.
     if (int64_t(right - left) * (bottom - top) * 4 > int64_t(width) * height * 3)
         return;
-    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+    cairo_surface_t* cut = createPictureSurface(right - left, bottom - top);
+    if (!cut)
+        return;
     cairo_t* c = cairo_create(cut);
     cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(c, surface, -left, -top);
@@ -281,9 +284,16 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
     entry.originY = m.y0;
     entry.made = true;
     if (!entry.kept.isEmpty()) {
-        cairo_surface_t* surface = cairo_image_surface_create(
-            CAIRO_FORMAT_ARGB32, entry.kept.x1 - entry.kept.x0, entry.kept.y1 - entry.kept.y0);
+        cairo_surface_t* surface = createPictureSurface(entry.kept.x1 - entry.kept.x0, entry.kept.y1 - entry.kept.y0);
+        if (!surface) {
+            cairo_surface_destroy(recording);
+            release(entry);
+            return false;
+        }
+        // The memory is not cleared first: the recording is painted over
+        // all of it, and replayed straight into it.
         cairo_t* c = cairo_create(surface);
+        cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(c, recording, -entry.kept.x0, -entry.kept.y0);
         cairo_paint(c);
         ok = cairo_status(c) == CAIRO_STATUS_SUCCESS;

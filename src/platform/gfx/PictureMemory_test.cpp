@@ -1,0 +1,85 @@
+#include "platform/gfx/PictureMemory.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace zx;
+
+namespace {
+
+uint32_t pixelAt(cairo_surface_t* surface, int x, int y)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* row
+        = cairo_image_surface_get_data(surface) + size_t(y) * size_t(cairo_image_surface_get_stride(surface));
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// Paints the surface whole with one colour, as a picture is made.
+void paintWhole(cairo_surface_t* surface, double red, double alpha)
+{
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, red, 0, 0, alpha);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+}
+
+TEST(PictureMemory, SurfacesOfEverySizeHoldTheirOwnPixels)
+{
+    // Small, a screen, and one larger than a shared chunk.
+    const int sizes[][2] = { { 1, 1 }, { 37, 5 }, { 750, 1334 }, { 3000, 2000 } };
+    std::vector<cairo_surface_t*> surfaces;
+    for (const auto& size : sizes) {
+        cairo_surface_t* surface = createPictureSurface(size[0], size[1]);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_ARGB32);
+        EXPECT_EQ(cairo_image_surface_get_width(surface), size[0]);
+        EXPECT_EQ(cairo_image_surface_get_height(surface), size[1]);
+        surfaces.push_back(surface);
+    }
+    for (size_t i = 0; i < surfaces.size(); ++i)
+        paintWhole(surfaces[i], 1, (i + 1) / 4.0);
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        uint32_t expected = pixelAt(surfaces[i], 0, 0);
+        EXPECT_EQ(expected >> 24, uint32_t(std::lround((i + 1) / 4.0 * 255)));
+        int w = sizes[i][0], h = sizes[i][1];
+        EXPECT_EQ(pixelAt(surfaces[i], w - 1, h - 1), expected) << i;
+        EXPECT_EQ(pixelAt(surfaces[i], w / 2, h / 2), expected) << i;
+    }
+    for (auto* surface : surfaces)
+        cairo_surface_destroy(surface);
+}
+
+TEST(PictureMemory, ReleasedMemoryIsHandedOnMergedWithItsNeighbours)
+{
+    cairo_surface_t* a = createPictureSurface(300, 200);
+    cairo_surface_t* b = createPictureSurface(300, 200);
+    cairo_surface_t* c = createPictureSurface(300, 200);
+    ASSERT_TRUE(a && b && c);
+    unsigned char* first = cairo_image_surface_get_data(a);
+    size_t held = pictureMemoryHeld();
+    cairo_surface_destroy(b);
+    cairo_surface_destroy(a);
+    // Twice the size fits where the first two lay, without new memory.
+    cairo_surface_t* wide = createPictureSurface(600, 200);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_data(wide), first);
+    EXPECT_EQ(pictureMemoryHeld(), held);
+    paintWhole(wide, 0.5, 1);
+    paintWhole(c, 1, 1);
+    EXPECT_NE(pixelAt(wide, 599, 199), pixelAt(c, 0, 0));
+    cairo_surface_destroy(wide);
+    cairo_surface_destroy(c);
+}
+
+TEST(PictureMemory, NothingForAnEmptySize)
+{
+    EXPECT_EQ(createPictureSurface(0, 10), nullptr);
+    EXPECT_EQ(createPictureSurface(10, -1), nullptr);
+}
