@@ -219,3 +219,33 @@ TEST_F(Gestures, ATapThatRemovesItsViewEndsItsTouchSafely)
     EXPECT_EQ(endedWhileGone, 0);
     EXPECT_TRUE(watched.expired()) << "the view is let go once its touch has ended";
 }
+
+// A finger keeps the view it landed on: a view taken away and let go by its
+// owner while the finger is still down (a timer closing a popover) still hears
+// the finger move and lift, and is freed once the finger is up.
+TEST_F(Gestures, AViewLetGoWhileItsFingerIsDownLivesUntilTheFingerLifts)
+{
+    static std::set<const View*> alive;
+    static std::vector<std::string> heard;
+    struct Held : View {
+        explicit Held(const Rect& frame)
+            : View(frame)
+        {
+            alive.insert(this);
+        }
+        ~Held() override { alive.erase(this); }
+        void touchesMoved(const TouchSet&, const Event*) override { heard.push_back(alive.count(this) ? "moved" : "moved while gone"); }
+        void touchesEnded(const TouchSet&, const Event*) override { heard.push_back(alive.count(this) ? "ended" : "ended while gone"); }
+    };
+    auto held = std::make_shared<Held>(Rect(0, 0, 300, 300));
+    std::weak_ptr<Held> watched = held;
+    area->addSubview(held);
+    host.touchDown(1, Point(100, 100));
+    held->removeFromSuperview();
+    held.reset();
+    EXPECT_FALSE(watched.expired()) << "the finger keeps its view";
+    host.touchMove(1, Point(120, 100));
+    host.touchUp(1, Point(120, 100));
+    EXPECT_EQ(heard, (std::vector<std::string> { "moved", "ended" }));
+    EXPECT_TRUE(watched.expired()) << "the view is let go once its finger is up";
+}

@@ -11,6 +11,12 @@
 
 namespace zx {
 
+TouchInjector::~TouchInjector()
+{
+    for (auto& [finger, touch] : m_touches)
+        touch->letGoOfView();
+}
+
 Window* TouchInjector::windowAt(Point p) const
 {
     auto windows = Window::windows();

@@ -14,7 +14,8 @@ class Window;
 // ManualClock the gestures step it.
 class TouchInjector {
 public:
-    virtual ~TouchInjector() = default;
+    // Fingers still down when the host goes let go of their views.
+    virtual ~TouchInjector();
 
     // Touches by finger number, at screen points.
     void touchDown(int finger, Point p);

@@ -212,14 +212,9 @@ void Window::sendEvent(const Event& event)
             break;
         }
     }
-    // The views the touches began on live until this event is delivered: a
-    // recogniser may take its view away (a popover closed by a tap on its
-    // overlay) before the view hears the touch.
-    std::vector<std::shared_ptr<View>> held;
-    for (const auto* set : { &began, &moved, &ended, &cancelled })
-        for (const auto& touch : *set)
-            if (auto view = touch->view() ? touch->view()->weak_from_this().lock() : nullptr)
-                held.push_back(std::move(view));
+    // Each touch keeps the view it began on alive until its finger is up, so a
+    // recogniser or a timer that takes that view away (a popover closed by a
+    // tap on its overlay) leaves the view still able to hear its touch end.
     const std::pair<TouchPhase, TouchSet*> phases[] = { { TouchPhase::Began, &began }, { TouchPhase::Moved, &moved },
         { TouchPhase::Ended, &ended }, { TouchPhase::Cancelled, &cancelled } };
     for (const auto& [phase, touches] : phases) {
@@ -228,11 +223,14 @@ void Window::sendEvent(const Event& event)
         deliverToRecognizers(event, phase, *touches);
         deliverToViews(event, phase, *touches);
     }
-    // Recognisers whose gesture is over and whose fingers are all up start afresh.
+    // Recognisers whose gesture is over and whose fingers are all up start
+    // afresh, and the lifted touches let go of their views.
     for (const auto* set : { &ended, &cancelled })
-        for (const auto& touch : *set)
+        for (const auto& touch : *set) {
             for (const auto& r : touch->gestureRecognizers())
                 r->resetIfFinished();
+            touch->letGoOfView();
+        }
 }
 
 void Window::deliverToRecognizers(const Event& event, TouchPhase phase, const TouchSet& touches)
@@ -281,9 +279,6 @@ void Window::deliverToViews(const Event& event, TouchPhase phase, const TouchSet
             it->second.push_back(touch);
     }
     for (auto& [view, set] : byView) {
-        auto keep = view->weak_from_this().lock();
-        if (!keep)
-            continue;
         switch (phase) {
         case TouchPhase::Began:
             view->touchesBegan(set, &event);
@@ -322,9 +317,6 @@ void Window::gestureRecognizerDidBegin(GestureRecognizer& recognizer)
         if (!touch->isDeliveredToView() || !touch->view())
             continue;
         touch->setDeliveredToView(false);
-        auto keep = touch->view()->weak_from_this().lock();
-        if (!keep)
-            continue;
         Event cancel({ touch }, touch->timestamp());
         touch->view()->touchesCancelled({ touch }, &cancel);
     }
