@@ -66,8 +66,6 @@ stationLinkVC::stationLinkVC(const char* layoutName, int searchKind, const Texts
 
 stationLinkVC::~stationLinkVC()
 {
-    if (m_popover)
-        m_popover->setDelegate(nullptr);
     m_selected.reset();
 }
 
@@ -168,10 +166,7 @@ void stationLinkVC::updateControls()
 
 void stationLinkVC::closePopover()
 {
-    if (!m_popover)
-        return;
-    auto popover = std::move(m_popover);
-    popover->dismissPopoverAnimated(true);
+    m_popover.close();
 }
 
 void stationLinkVC::showLocationsPopover()
@@ -183,13 +178,8 @@ void stationLinkVC::showLocationsPopover()
     auto list = std::make_shared<LocationsVC>(view());
     list->setDelegate(this);
     list->setListType(0);
-    zx::Rect frame = m_locationButton ? m_locationButton->frame() : zx::Rect(160, 80, 1, 1);
-    if (m_locationButton && m_scroll)
-        frame = m_scroll->convertRectToView(frame, view());
-    m_popover = std::make_shared<KVPopoverController>(list);
-    m_popover->setContainerViewProperties(KVPopoverController::improvedContainerViewProperties());
-    m_popover->setDelegate(this);
-    m_popover->presentPopoverFromRect(frame, view(), KVPopoverArrowDirectionAny, true);
+    m_popover.present(list, *view(), m_locationButton.get(), m_scroll.get(), zx::Rect(160, 80, 1, 1),
+        KVPopoverController::improvedContainerViewProperties(), this);
 }
 
 void stationLinkVC::selectedLocation(const std::optional<std::string>& identifier)

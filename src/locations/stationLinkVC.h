@@ -5,6 +5,7 @@
 #include "settings-ui/PreferencesViewControllerDelegate.h"
 
 #include "controls/KVPopoverDelegates.h"
+#include "controls/KVPopoverSlot.h"
 #include "controls/locationsPopoverDelegate.h"
 
 #include <memory>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class KVPopoverController;
 
 namespace zx {
 class ActivityIndicatorView;
@@ -40,7 +40,7 @@ public:
     zx::Button* m_pbtnTideAuto() const { return m_autoButton.get(); }
     zx::Switch* m_swGlobalEnable() const { return m_globalSwitch.get(); }
     zx::Label* m_lblGlobalEnable() const { return m_globalLabel.get(); }
-    KVPopoverController* popoverController() const { return m_popover.get(); }
+    KVPopoverController* popoverController() const { return m_popover.controller(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -55,7 +55,7 @@ public:
 
     void selectedLocation(const std::optional<std::string>& identifier) override;
     bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
-    void popoverControllerDidDismissPopover(KVPopoverController&) override { m_popover.reset(); }
+    void popoverControllerDidDismissPopover(KVPopoverController&) override { m_popover.forget(); }
 
 protected:
     // The screen's English texts, translated when shown.
@@ -84,7 +84,7 @@ private:
     Texts m_texts;
     PreferencesViewControllerDelegate* m_delegate { nullptr };
     std::optional<std::string> m_selected;
-    std::shared_ptr<KVPopoverController> m_popover;
+    KVPopoverSlot m_popover;
     std::shared_ptr<zx::ScrollView> m_scroll;
     std::shared_ptr<zx::Label> m_cityLabel, m_alertInfo, m_tideLabel, m_tideInfo, m_globalLabel;
     std::shared_ptr<zx::Button> m_locationButton, m_stationButton, m_autoButton;

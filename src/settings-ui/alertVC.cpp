@@ -95,8 +95,6 @@ alertVC::~alertVC()
     *m_alive = false;
     if (m_activeObserver)
         zx::NotificationCenter::defaultCenter().removeObserver(*m_activeObserver);
-    if (m_popover)
-        m_popover->setDelegate(nullptr);
 }
 
 zx::Button* alertVC::locationButton(int slot) const
@@ -232,26 +230,18 @@ void alertVC::updateControls()
 
 void alertVC::presentPopover(std::shared_ptr<zx::ViewController> content, zx::View* anchor)
 {
-    zx::Rect frame = anchor ? anchor->frame() : zx::Rect(view()->bounds().size.width / 2, 80, 1, 1);
-    if (anchor && anchor->superview())
-        frame = anchor->superview()->convertRectToView(frame, view());
-    m_popover = std::make_shared<KVPopoverController>(std::move(content));
-    m_popover->setContainerViewProperties(improvedContainerViewProperties());
-    m_popover->setDelegate(this);
-    m_popover->presentPopoverFromRect(frame, view(), KVPopoverArrowDirectionAny, true);
+    m_popover.present(std::move(content), *view(), anchor, nullptr,
+        zx::Rect(view()->bounds().size.width / 2, 80, 1, 1), improvedContainerViewProperties(), this);
 }
 
 void alertVC::closePopover()
 {
-    if (!m_popover)
-        return;
-    auto popover = std::move(m_popover);
-    popover->dismissPopoverAnimated(true);
+    m_popover.close();
 }
 
 void alertVC::popoverControllerDidDismissPopover(KVPopoverController&)
 {
-    m_popover.reset();
+    m_popover.forget();
 }
 
 void alertVC::showLocationsPopover(zx::View* sender)

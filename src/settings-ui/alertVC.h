@@ -4,6 +4,7 @@
 
 #include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
+#include "controls/KVPopoverSlot.h"
 #include "controls/locationsPopoverDelegate.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 
-class KVPopoverController;
 
 namespace zx {
 class ActivityIndicatorView;
@@ -42,7 +42,7 @@ public:
     int m_iCurrentCity() const { return m_currentCity; }
     int m_esStatus() const { return m_status; }
     const std::optional<std::string>& m_pstrLocation() const { return m_location; }
-    KVPopoverController* popoverController() const { return m_popover.get(); }
+    KVPopoverController* popoverController() const { return m_popover.controller(); }
     zx::Button* locationButton(int slot) const;
     zx::ActivityIndicatorView* locationActivity(int slot) const;
     zx::Button* m_pbtnSound() const { return m_soundButton.get(); }
@@ -99,7 +99,7 @@ private:
     int m_currentCity { 0 };
     int m_status { 0 };
     std::optional<std::string> m_location;
-    std::shared_ptr<KVPopoverController> m_popover;
+    KVPopoverSlot m_popover;
     std::optional<zx::ObserverToken> m_activeObserver;
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };

@@ -113,8 +113,6 @@ pushVC::~pushVC()
     *m_alive = false;
     if (m_activeObserver)
         zx::NotificationCenter::defaultCenter().removeObserver(*m_activeObserver);
-    if (m_popover)
-        m_popover->setDelegate(nullptr);
 }
 
 std::string pushVC::defaultBackgroundMessage()
@@ -309,26 +307,18 @@ void pushVC::registerChange(Indicator indicator)
 
 void pushVC::presentPopover(std::shared_ptr<zx::ViewController> content, zx::View* anchor)
 {
-    zx::Rect frame = anchor ? anchor->frame() : zx::Rect(view()->bounds().size.width / 2, 80, 1, 1);
-    if (anchor && anchor->superview())
-        frame = anchor->superview()->convertRectToView(frame, view());
-    m_popover = std::make_shared<KVPopoverController>(std::move(content));
-    m_popover->setContainerViewProperties(improvedContainerViewProperties());
-    m_popover->setDelegate(this);
-    m_popover->presentPopoverFromRect(frame, view(), KVPopoverArrowDirectionAny, true);
+    m_popover.present(std::move(content), *view(), anchor, nullptr,
+        zx::Rect(view()->bounds().size.width / 2, 80, 1, 1), improvedContainerViewProperties(), this);
 }
 
 void pushVC::closePopover()
 {
-    if (!m_popover)
-        return;
-    auto popover = std::move(m_popover);
-    popover->dismissPopoverAnimated(true);
+    m_popover.close();
 }
 
 void pushVC::popoverControllerDidDismissPopover(KVPopoverController&)
 {
-    m_popover.reset();
+    m_popover.forget();
 }
 
 void pushVC::showLocationsPopover()

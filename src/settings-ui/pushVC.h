@@ -5,6 +5,7 @@
 
 #include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
+#include "controls/KVPopoverSlot.h"
 #include "controls/locationsPopoverDelegate.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 
-class KVPopoverController;
 class sLocation;
 
 namespace zx {
@@ -56,7 +56,7 @@ public:
     int m_indicator() const { return m_currentIndicator; }
     int m_esStatus() const { return m_status; }
     const std::optional<std::string>& m_pstrLocation() const { return m_location; }
-    KVPopoverController* popoverController() const { return m_popover.get(); }
+    KVPopoverController* popoverController() const { return m_popover.controller(); }
     zx::Button* m_pbtnLocations() const { return m_locationButton.get(); }
     zx::Button* m_btnFeelsLike() const { return m_valueButton.get(); }
     zx::Button* m_pbtnSound() const { return m_soundButton.get(); }
@@ -123,7 +123,7 @@ private:
     int m_currentIndicator { None };
     int m_status { 0 };
     std::optional<std::string> m_location;
-    std::shared_ptr<KVPopoverController> m_popover;
+    KVPopoverSlot m_popover;
     std::optional<zx::ObserverToken> m_activeObserver;
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };

@@ -98,8 +98,6 @@ pushWeatherVC::~pushWeatherVC()
         m_pTimer->invalidate();
     if (m_activeObserver)
         zx::NotificationCenter::defaultCenter().removeObserver(*m_activeObserver);
-    if (m_popover)
-        m_popover->setDelegate(nullptr);
 }
 
 std::string pushWeatherVC::defaultBackgroundMessage()
@@ -322,21 +320,13 @@ void pushWeatherVC::sliderMagMoveEnd(zx::View& sender)
 
 void pushWeatherVC::presentPopover(std::shared_ptr<zx::ViewController> content, zx::Button* anchor)
 {
-    zx::Rect frame = anchor ? anchor->frame() : zx::Rect(view()->bounds().size.width / 2, 80, 1, 1);
-    if (anchor && m_scroll)
-        frame = m_scroll->convertRectToView(frame, view());
-    m_popover = std::make_shared<KVPopoverController>(std::move(content));
-    m_popover->setContainerViewProperties(improvedContainerViewProperties());
-    m_popover->setDelegate(this);
-    m_popover->presentPopoverFromRect(frame, view(), KVPopoverArrowDirectionAny, true);
+    m_popover.present(std::move(content), *view(), anchor, m_scroll.get(),
+        zx::Rect(view()->bounds().size.width / 2, 80, 1, 1), improvedContainerViewProperties(), this);
 }
 
 void pushWeatherVC::closePopover()
 {
-    if (!m_popover)
-        return;
-    auto popover = std::move(m_popover);
-    popover->dismissPopoverAnimated(true);
+    m_popover.close();
 }
 
 void pushWeatherVC::showLocationsPopover()
@@ -368,7 +358,7 @@ void pushWeatherVC::soundPopover()
 
 void pushWeatherVC::popoverControllerDidDismissPopover(KVPopoverController&)
 {
-    m_popover.reset();
+    m_popover.forget();
 }
 
 void pushWeatherVC::selectedLocation(const std::optional<std::string>& identifier)

@@ -47,8 +47,6 @@ watchVC::watchVC()
 
 watchVC::~watchVC()
 {
-    if (m_popover)
-        m_popover->setDelegate(nullptr);
 }
 
 void watchVC::viewDidLoad()
@@ -97,10 +95,7 @@ void watchVC::updateControls()
 
 void watchVC::closePopover()
 {
-    if (!m_popover)
-        return;
-    auto popover = std::move(m_popover);
-    popover->dismissPopoverAnimated(true);
+    m_popover.close();
 }
 
 void watchVC::showLocationsPopover()
@@ -113,13 +108,8 @@ void watchVC::showLocationsPopover()
     list->setDelegate(this);
     list->setListType(5);
     list->setM_pHighlightLocation(settings().getLocationWithWatch());
-    zx::Rect frame = m_locationButton ? m_locationButton->frame() : zx::Rect(160, 80, 1, 1);
-    if (m_locationButton && m_scroll)
-        frame = m_scroll->convertRectToView(frame, view());
-    m_popover = std::make_shared<KVPopoverController>(list);
-    m_popover->setContainerViewProperties(KVPopoverController::improvedContainerViewProperties());
-    m_popover->setDelegate(this);
-    m_popover->presentPopoverFromRect(frame, view(), KVPopoverArrowDirectionAny, true);
+    m_popover.present(list, *view(), m_locationButton.get(), m_scroll.get(), zx::Rect(160, 80, 1, 1),
+        KVPopoverController::improvedContainerViewProperties(), this);
 }
 
 void watchVC::selectedLocation(const std::optional<std::string>& identifier)

@@ -3,13 +3,13 @@
 #include "settings-ui/PreferencesScreen.h"
 
 #include "controls/KVPopoverDelegates.h"
+#include "controls/KVPopoverSlot.h"
 #include "controls/locationsPopoverDelegate.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-class KVPopoverController;
 
 namespace zx {
 class ActivityIndicatorView;
@@ -30,7 +30,7 @@ public:
 
     zx::Button* m_pbtnLocations() const { return m_locationButton.get(); }
     zx::Label* m_plblAlertInfo() const { return m_hint.get(); }
-    KVPopoverController* popoverController() const { return m_popover.get(); }
+    KVPopoverController* popoverController() const { return m_popover.controller(); }
 
     void viewDidLoad() override;
     void updateControls();
@@ -43,7 +43,7 @@ public:
 
     void selectedLocation(const std::optional<std::string>& identifier) override;
     bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
-    void popoverControllerDidDismissPopover(KVPopoverController&) override { m_popover.reset(); }
+    void popoverControllerDidDismissPopover(KVPopoverController&) override { m_popover.forget(); }
 
 private:
     void closePopover();
@@ -57,5 +57,5 @@ private:
     std::shared_ptr<zx::Button> m_reportButton;
     std::shared_ptr<zx::Label> m_miniLabel;
     std::shared_ptr<zx::Switch> m_miniSwitch;
-    std::shared_ptr<KVPopoverController> m_popover;
+    KVPopoverSlot m_popover;
 };

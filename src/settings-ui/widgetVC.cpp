@@ -71,8 +71,6 @@ widgetVC::widgetVC()
 
 widgetVC::~widgetVC()
 {
-    if (m_popover)
-        m_popover->setDelegate(nullptr);
 }
 
 void widgetVC::viewDidLoad()
@@ -147,21 +145,13 @@ void widgetVC::updateControls()
 
 void widgetVC::closePopover()
 {
-    if (!m_popover)
-        return;
-    auto popover = std::move(m_popover);
-    popover->dismissPopoverAnimated(true);
+    m_popover.close();
 }
 
 void widgetVC::presentPopover(std::shared_ptr<zx::ViewController> content, zx::View* anchor)
 {
-    zx::Rect frame = anchor ? anchor->frame() : zx::Rect(160, 80, 1, 1);
-    if (anchor && m_scroll)
-        frame = m_scroll->convertRectToView(frame, view());
-    m_popover = std::make_shared<KVPopoverController>(std::move(content));
-    m_popover->setContainerViewProperties(improvedContainerViewProperties());
-    m_popover->setDelegate(this);
-    m_popover->presentPopoverFromRect(frame, view(), KVPopoverArrowDirectionAny, true);
+    m_popover.present(std::move(content), *view(), anchor, m_scroll.get(), zx::Rect(160, 80, 1, 1),
+        improvedContainerViewProperties(), this);
 }
 
 void widgetVC::showLocationsPopover()

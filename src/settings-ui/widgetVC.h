@@ -6,13 +6,13 @@
 #include "clock/clockModePopoverDelegate.h"
 #include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
+#include "controls/KVPopoverSlot.h"
 #include "controls/locationsPopoverDelegate.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-class KVPopoverController;
 
 namespace zx {
 class ActivityIndicatorView;
@@ -57,7 +57,7 @@ public:
     zx::Label* m_plblAlertInfo() const { return m_hint.get(); }
     zx::Button* m_pbtnFAQ() const { return m_faqButton.get(); }
     zx::Button* m_pbtnReport() const { return m_reportButton.get(); }
-    KVPopoverController* popoverController() const { return m_popover.get(); }
+    KVPopoverController* popoverController() const { return m_popover.controller(); }
 
     void viewDidLoad() override;
     void updateControls();
@@ -79,7 +79,7 @@ public:
     void selectedValueType(int mode) override;
     void selectedIconset(int iconset) override;
     bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
-    void popoverControllerDidDismissPopover(KVPopoverController&) override { m_popover.reset(); }
+    void popoverControllerDidDismissPopover(KVPopoverController&) override { m_popover.forget(); }
 
     static KVPopoverContainerViewProperties improvedContainerViewProperties();
 
@@ -108,5 +108,5 @@ private:
     std::shared_ptr<zx::Label> m_hint;
     std::shared_ptr<zx::Button> m_faqButton;
     std::shared_ptr<zx::Button> m_reportButton;
-    std::shared_ptr<KVPopoverController> m_popover;
+    KVPopoverSlot m_popover;
 };
