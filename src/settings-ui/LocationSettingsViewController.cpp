@@ -169,13 +169,8 @@ void LocationSettingsViewController::updateServer()
     // The request remembers the switch it covers: a later change on the panel
     // neither takes over its spinner nor is shown again by its end.
     int tag = m_activityTag;
-    std::weak_ptr<bool> alive = m_alive;
-    auto isAlive = [alive] {
-        auto flag = alive.lock();
-        return flag && *flag;
-    };
     PushSettingsUpdate::start(
-        m_location, isAlive, [this, tag] { setStatusDownloading(tag); },
+        m_location, m_alive, [this, tag] { setStatusDownloading(tag); },
         [this, tag](const std::optional<std::string>&) { setStatusCompleted(tag); },
         PushSettingsUpdate::Request::Defaults);
     m_changed = true;

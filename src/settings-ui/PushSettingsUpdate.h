@@ -32,6 +32,9 @@ public:
     // callback whose owner has gone is dropped.
     static void start(std::optional<std::string> code, std::function<bool()> alive, Downloading downloading,
         Completed completed, Request request = Request::PushOnly);
+    // The same for a screen whose `alive` flag is true while it lives.
+    static void start(std::optional<std::string> code, const std::weak_ptr<bool>& alive, Downloading downloading,
+        Completed completed, Request request = Request::PushOnly);
     // How many updates have not yet handed their end to the main loop.
     static int runningCount();
     // The delay before the request; tests may shorten it.

@@ -347,13 +347,8 @@ void alertVC::updateServer()
     std::optional<std::string> code = m_location;
     int indicator = m_currentIndicator;
     int slot = m_currentCity;
-    std::weak_ptr<bool> alive = m_alive;
-    auto isAlive = [alive] {
-        auto flag = alive.lock();
-        return flag && *flag;
-    };
     PushSettingsUpdate::start(
-        code, isAlive, [this, indicator, slot] { setStatusDownloading(indicator, slot); },
+        code, m_alive, [this, indicator, slot] { setStatusDownloading(indicator, slot); },
         [this, indicator, slot](const std::optional<std::string>&) { setStatusCompleted(indicator, slot); });
 }
 

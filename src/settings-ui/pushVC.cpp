@@ -432,13 +432,8 @@ void pushVC::updateServer()
             code = first->m_pCode();
     }
     int indicator = m_currentIndicator;
-    std::weak_ptr<bool> alive = m_alive;
-    auto isAlive = [alive] {
-        auto flag = alive.lock();
-        return flag && *flag;
-    };
     PushSettingsUpdate::start(
-        code, isAlive, [this, indicator] { setStatusDownloading(indicator); },
+        code, m_alive, [this, indicator] { setStatusDownloading(indicator); },
         [this, indicator](const std::optional<std::string>&) { setStatusCompleted(indicator); });
 }
 

@@ -129,13 +129,8 @@ void pushVCAdv::updateServer()
         m_location = code;
     // Without a badge location ever seen nothing is asked for; the request
     // carries what the user's settings enable, like any forecast.
-    std::weak_ptr<bool> alive = m_alive;
-    auto isAlive = [alive] {
-        auto flag = alive.lock();
-        return flag && *flag;
-    };
     PushSettingsUpdate::start(
-        m_location, isAlive, [this] { setStatusDownloading(); },
+        m_location, m_alive, [this] { setStatusDownloading(); },
         [this](const std::optional<std::string>&) { setStatusCompleted(); }, PushSettingsUpdate::Request::Defaults);
 }
 

@@ -93,13 +93,8 @@ void temperatureUnitsVC::updateServer()
         m_location = badge;
     if (!m_location)
         return;
-    std::weak_ptr<bool> alive = m_alive;
-    auto isAlive = [alive] {
-        auto flag = alive.lock();
-        return flag && *flag;
-    };
     PushSettingsUpdate::start(
-        m_location, isAlive, [this] { setStatusDownloading(); },
+        m_location, m_alive, [this] { setStatusDownloading(); },
         [this](const std::optional<std::string>& error) { setStatusCompleted(error); });
 }
 
