@@ -12,10 +12,25 @@
 #include "platform/net/DownloadCache.h"
 #include "platform/net/QueuedRequest.h"
 #include "platform/net/RequestQueue.h"
+#include "platform/ui/Screen.h"
+
+#include <cmath>
 
 namespace {
 
 int g_liveTiles = 0;
+
+// A point of the view moved to the nearest corner of a device pixel of the
+// screen (the pixels the view's window is drawn in).
+zx::Point onDevicePixels(const zx::View& view, zx::Point point)
+{
+    double scale = zx::Screen::mainScreen().scale();
+    if (scale <= 0)
+        return point;
+    zx::Point inRoot = view.convertPointToView(point, nullptr);
+    zx::Point snapped(std::round(inRoot.x * scale) / scale, std::round(inRoot.y * scale) / scale);
+    return view.convertPointFromView(snapped, nullptr);
+}
 
 } // namespace
 
@@ -278,7 +293,18 @@ void LinePolygonAnnotationInternalView::setFrameEx(const zx::Rect& frame, zx::Ma
         return;
     double width = frame.width() / m_iDimension_;
     double height = frame.height() / m_iDimension_;
-    m_pImageView_->setFrame(zx::Rect(deltax + width * m_iPositionX_, deltay + height * m_iPositionY_, width, height));
+    // Each edge lies on the screen's device pixels, rounded from where the
+    // grid puts it, as the base map lays its own tiles: neighbours (also
+    // those of the next overlay) share an exact edge, so no pixel is covered
+    // by two tiles and no seam shows where they meet, and the overlay's fade
+    // can be drawn on each tile alone.
+    zx::Point topLeft(deltax + width * m_iPositionX_, deltay + height * m_iPositionY_);
+    zx::Point bottomRight(deltax + width * (m_iPositionX_ + 1), deltay + height * (m_iPositionY_ + 1));
+    if (m_superview) {
+        topLeft = onDevicePixels(*m_superview, topLeft);
+        bottomRight = onDevicePixels(*m_superview, bottomRight);
+    }
+    m_pImageView_->setFrame(zx::Rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y));
 }
 
 void LinePolygonAnnotationInternalView::setTransparency(float alpha)

@@ -60,7 +60,8 @@ public:
     IRadarLayerStatus* getStatusDelegate() const;
     void setImage(const Text& path);
 
-    // Lays the image view out as this tile's share of the overlay view's frame.
+    // Lays the image view out as this tile's share of the overlay view's frame,
+    // its edges on the screen's device pixels.
     void setFrameEx(const zx::Rect& frame, zx::MapView* map, double deltax, double deltay);
     void setTransparency(float alpha);
     int getFrame() const { return m_iFrame; }

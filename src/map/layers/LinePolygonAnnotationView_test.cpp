@@ -6,8 +6,11 @@
 
 #include "platform/foundation/TestHome.h"
 #include "platform/net/DownloadCache.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using layerstest::LayerStatusRecorder;
 using layerstest::radarFeed;
@@ -152,6 +155,58 @@ TEST_F(OverlayViewTest, AlphasOfActiveAndInactiveOverlays)
     view->setActive(false);
     EXPECT_NEAR(view->alpha(), 0.5, 1e-6);
     EXPECT_TRUE(tile->m_blFrameChanged());
+}
+
+// The map places an overlay between device pixels; its tiles still lie on
+// whole device pixels of the screen, and neighbours share their edges, so
+// that no pixel is covered by two tiles (or by none between them).
+TEST_F(OverlayViewTest, TilesLieOnWholeDevicePixelsAndShareTheirEdges)
+{
+    struct ScreenAfterwards {
+        ~ScreenAfterwards() { zx::Screen::mainScreen().refresh(); }
+    } screenAfterwards;
+    zx::ScopedDeviceProfile profile(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Phone4_7));
+    zx::Screen::mainScreen().refresh();
+    double scale = zx::Screen::mainScreen().scale();
+    ASSERT_EQ(scale, 2);
+    auto view = bind(overlayOver(20, -110, 50, -80));
+    status.map->setRegion({ { 35, -95 }, { 8, 8 } });
+    status.map->addSubview(view);
+    auto whole = [&](double v) { return std::fabs(v * scale - std::round(v * scale)) < 1e-6; };
+    for (zx::Rect placed : { zx::Rect(-30.3, 12.7, 401.45, 300.15), zx::Rect(-29.85, 13.1, 397.3, 303.3) }) {
+        view->setFrame(placed);
+        view->regionChanged(status.map.get(), false);
+        int n = view->getTileDimension();
+        auto grid = view->mapTiles().getTilesFor(n);
+        ASSERT_TRUE(grid);
+        auto inRoot = [&](int x, int y) {
+            const auto& tile = grid->getObjectAtX(x, y);
+            return tile->m_pImageView()->convertRectToView(tile->m_pImageView()->bounds(), nullptr);
+        };
+        int checked = 0;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                if (!grid->getObjectAtX(x, y))
+                    continue;
+                zx::Rect r = inRoot(x, y);
+                EXPECT_TRUE(whole(r.minX()) && whole(r.minY()) && whole(r.maxX()) && whole(r.maxY()))
+                    << x << "," << y << ": " << r.minX() << " " << r.minY() << " " << r.maxX() << " " << r.maxY();
+                // At most half a device pixel from the tile's share of the overlay.
+                double width = placed.width() / n, height = placed.height() / n;
+                EXPECT_NEAR(r.minX(), placed.minX() + x * width, 0.25 + 1e-9);
+                EXPECT_NEAR(r.minY(), placed.minY() + y * height, 0.25 + 1e-9);
+                if (x + 1 < n && grid->getObjectAtX(x + 1, y)) {
+                    EXPECT_DOUBLE_EQ(r.maxX(), inRoot(x + 1, y).minX());
+                }
+                if (y + 1 < n && grid->getObjectAtX(x, y + 1)) {
+                    EXPECT_DOUBLE_EQ(r.maxY(), inRoot(x, y + 1).minY());
+                }
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 3);
+    }
+    view->removeFromSuperview();
 }
 
 TEST(myImage, RedrawsOnlyForANewPath)
