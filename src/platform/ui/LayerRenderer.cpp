@@ -165,7 +165,7 @@ void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
         renderLayerDirect(layer, cr, mediaTime);
 }
 
-void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime)
+void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade)
 {
     auto saved = layer.applyPresentation(mediaTime);
     auto transition = layer.activeTransition(mediaTime);
@@ -181,19 +181,48 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
         if (!drawsNowhere())
             renderTransition(layer, cr, mediaTime);
     } else {
-        bool group = layer.opacity() < 1 || layer.mask();
-        if (group) {
+        double opacity = std::min(1.0, layer.opacity()) * fade;
+        bool group = opacity < 1 || layer.mask();
+        bool fadedAlone = group && !layer.mask() && !drawsNowhere();
+        // Faded with a group or without, a picture drawn in one operation
+        // comes out the same: it is painted with the opacity.
+        if (fadedAlone && drawsOnlyItsPicture(layer)) {
+            noteDrawn(layer);
+            cairo_save(cr);
+            if (layer.masksToBounds()) {
+                addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+                cairo_clip(cr);
+            }
+            drawContentsImage(layer, cr, opacity);
+            cairo_restore(cr);
+            group = false;
+        } else if (fadedAlone && sublayersFadeAlone(layer, cr, mediaTime)) {
+            // No pixel is drawn twice: each sublayer faded on its own is its
+            // share of the faded group.
+            cairo_save(cr);
+            if (layer.masksToBounds()) {
+                addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+                cairo_clip(cr);
+            }
+            snapScrolledSublayers(layer, cr);
+            for (auto& sub : inDrawingOrder(layer))
+                renderLayerDirect(*sub, cr, mediaTime, opacity);
+            cairo_restore(cr);
+            group = false;
+        } else if (group) {
             clipToDrawnArea(layer, cr, mediaTime);
             cairo_push_group(cr);
         }
-        if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0 && !drawsNowhere())
-            drawShadow(layer, cr, mediaTime);
-        renderBody(layer, cr, mediaTime);
-        if (layer.mask())
-            applyMask(layer, cr, mediaTime);
+        if (group || opacity >= 1) {
+            if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0 && !drawsNowhere())
+                drawShadow(layer, cr, mediaTime);
+            renderBody(layer, cr, mediaTime);
+            if (layer.mask())
+                applyMask(layer, cr, mediaTime);
+        }
         if (group) {
             cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, std::min(1.0, layer.opacity()));
+            cairo_paint_with_alpha(cr, opacity);
         }
     }
     cairo_restore(cr);
@@ -208,6 +237,73 @@ void LayerRenderer::noteDrawn(Layer& layer)
         || (layer.borderWidth() > 0 && layer.borderColor().a > 0) || layer.hasCustomDrawing();
     if (draws)
         m_cache->currentStats().drawnLayers.push_back(&layer);
+}
+
+// A layer whose whole drawing is its picture (contents), drawn in one operation.
+bool LayerRenderer::drawsOnlyItsPicture(Layer& layer)
+{
+    const auto& image = layer.contents();
+    if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0 || image->isResizable())
+        return false;
+    return layer.sublayers().empty() && !layer.mask() && layer.backgroundColor().a <= 0
+        && !(layer.borderWidth() > 0 && layer.borderColor().a > 0)
+        && !(layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) && !layer.hasDirectContent()
+        && !layer.drawsOntoBackdrop() && !layer.hasCustomDrawing();
+}
+
+// Whether a faded layer may hand its opacity down to its sublayers instead of
+// fading them as a group: it draws nothing itself, and its shown sublayers
+// are pictures alone, each on a rectangle of whole device pixels that no
+// other one overlaps (as tiles of a map are laid), so that no pixel is drawn
+// twice.
+bool LayerRenderer::sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    constexpr size_t kMostSublayers = 256;
+    if (layer.contents() || layer.backgroundColor().a > 0 || (layer.borderWidth() > 0 && layer.borderColor().a > 0)
+        || (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) || layer.hasDirectContent()
+        || layer.drawsOntoBackdrop() || layer.hasCustomDrawing() || layer.sublayers().empty()
+        || layer.sublayers().size() > kMostSublayers)
+        return false;
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    bool alone = true;
+    cairo_save(cr);
+    snapScrolledSublayers(layer, cr);
+    for (const auto& sub : layer.sublayers()) {
+        auto saved = sub->applyPresentation(mediaTime);
+        bool shown = !sub->isHidden() && sub->opacity() > 0;
+        // The picture must lie within the sublayer's bounds.
+        bool inBounds = sub->contentsGravity() == ContentsGravity::Resize || sub->masksToBounds();
+        if (sub->activeTransition(mediaTime) || (shown && (!drawsOnlyItsPicture(*sub) || !inBounds)))
+            alone = false;
+        if (alone && shown) {
+            cairo_save(cr);
+            concat(cr, sub->transformToSuperlayer());
+            cairo_matrix_t m;
+            cairo_get_matrix(cr, &m);
+            Rect b = sub->bounds();
+            double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
+            cairo_user_to_device(cr, &x0, &y0);
+            cairo_user_to_device(cr, &x1, &y1);
+            cairo_restore(cr);
+            Box box { std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1) };
+            alone = m.xy == 0 && m.yx == 0 && whole(box.x0) && whole(box.y0) && whole(box.x1) && whole(box.y1);
+            for (const auto& other : boxes) {
+                if (alone && box.x0 < other.x1 - 0.5 && other.x0 < box.x1 - 0.5 && box.y0 < other.y1 - 0.5
+                    && other.y0 < box.y1 - 0.5)
+                    alone = false;
+            }
+            boxes.push_back(box);
+        }
+        sub->restorePresentation(saved);
+        if (!alone)
+            break;
+    }
+    cairo_restore(cr);
+    return alone;
 }
 
 void LayerRenderer::drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime)
@@ -355,7 +451,7 @@ void LayerRenderer::drawBackground(Layer& layer, cairo_t* cr)
     cairo_fill(cr);
 }
 
-void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr)
+void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
 {
     const auto& image = layer.contents();
     if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0)
@@ -399,7 +495,14 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr)
     cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
     setSourceSurface(cr, drawn->surface(), -source.x(), -source.y());
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
+    // Sampled at its edges from its own edge pixels, not from the clear
+    // beyond: a picture shown larger than its pixels keeps its colour up to
+    // its edges, and pictures laid side by side show no seam between them.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    if (alpha < 1)
+        cairo_paint_with_alpha(cr, alpha);
+    else
+        cairo_paint(cr);
     cairo_restore(cr);
 }
 

@@ -55,7 +55,11 @@ public:
 
 private:
     void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
-    void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime);
+    // fade: an opacity handed down from a faded superlayer that draws its
+    // sublayers one by one instead of as a group.
+    void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade = 1);
+    static bool drawsOnlyItsPicture(Layer& layer);
+    bool sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
     void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
@@ -65,7 +69,7 @@ private:
     bool changedLately(uint64_t version) const;
     void renderTransition(Layer& layer, cairo_t* cr, double mediaTime);
     void drawBackground(Layer& layer, cairo_t* cr);
-    void drawContentsImage(Layer& layer, cairo_t* cr);
+    void drawContentsImage(Layer& layer, cairo_t* cr, double alpha = 1);
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
     bool castsShadowOfBounds(const Layer& layer) const;

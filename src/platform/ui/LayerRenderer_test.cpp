@@ -1,0 +1,212 @@
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayerRenderer.h"
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace zx;
+
+namespace {
+
+constexpr double kScale = 2;
+
+// A small picture with see-through parts and edges of its own colour, so
+// that a pixel drawn twice or an edge fading into clear shows.
+ImagePtr picture(int seed)
+{
+    return Image::render(Size(6, 5), 1, [seed](GraphicsContext& g) {
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                double v = ((x * 7 + y * 3 + seed * 5) % 11) / 10.0;
+                g.setFillColor(Color(v, 1 - v, 0.3 + 0.05 * seed, 0.35 + 0.6 * v));
+                g.fillRect(Rect(x, y, 1, 1));
+            }
+        }
+    });
+}
+
+std::shared_ptr<Layer> pictureLayer(const Rect& frame, ImagePtr image)
+{
+    auto layer = Layer::layer();
+    layer->setFrame(frame);
+    layer->setContents(std::move(image));
+    return layer;
+}
+
+ImagePtr render(Layer& root)
+{
+    return LayerRenderer::renderTree(root, root.bounds().size, kScale, currentMediaTime());
+}
+
+// The largest difference, in levels of 255, between the premultiplied
+// channels of `faded` and those of `whole` times `alpha`.
+int worstDifference(const ImagePtr& whole, const ImagePtr& faded, double alpha)
+{
+    cairo_surface_t* a = whole->surface();
+    cairo_surface_t* b = faded->surface();
+    int worst = 0;
+    for (int y = 0; y < whole->pixelHeight(); ++y) {
+        auto* rowA = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        auto* rowB = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < whole->pixelWidth(); ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                double expected = ((rowA[x] >> shift) & 0xff) * alpha;
+                int got = (rowB[x] >> shift) & 0xff;
+                worst = std::max(worst, int(std::lround(std::fabs(expected - got))));
+            }
+        }
+    }
+    return worst;
+}
+
+// Tiles of 10.5 x 7 points (whole device pixels at scale 2), or of a width
+// that ends between device pixels, side by side or overlapping.
+struct Grid {
+    double width { 10.5 };
+    double step { 10.5 };
+    double tileAlpha { 1 };
+};
+
+std::shared_ptr<Layer> tiles(const Grid& grid)
+{
+    auto holder = Layer::layer();
+    holder->setFrame(Rect(3.5, 2, 40, 30));
+    int seed = 0;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            auto tile = pictureLayer(Rect(x * grid.step, y * 7.0, grid.width, 7), picture(seed++));
+            tile->setOpacity(grid.tileAlpha);
+            holder->addSublayer(tile);
+        }
+    }
+    return holder;
+}
+
+} // namespace
+
+// Faded pictures come out as the same pictures drawn whole and then faded as
+// one group, to rounding: a picture alone, tiles laid side by side on whole
+// device pixels (each faded again), and where pixels are shared, tiles meeting
+// between device pixels or overlapping, and a sublayer that is no picture.
+TEST(LayerRenderer, FadedPicturesComeOutAsTheirFadedGroup)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Layer>(double tileAlpha)> build;
+        double holderAlpha;
+        double tileAlpha;
+        // Drawn through a group placed off the target's pixels, a magnified
+        // picture may be sampled a level apart.
+        int tolerance { 1 };
+    };
+    const Case cases[] = {
+        { "one picture between device pixels, magnified",
+            [](double alpha) {
+                auto holder = Layer::layer();
+                holder->setFrame(Rect(0, 0, 50, 40));
+                auto layer = pictureLayer(Rect(3.3, 4.45, 31.7, 22.15), picture(1));
+                layer->setOpacity(alpha);
+                holder->addSublayer(layer);
+                return holder;
+            },
+            1, 0.7 },
+        { "tiles side by side on whole device pixels",
+            [](double alpha) {
+                return tiles({ 10.5, 10.5, alpha });
+            },
+            0.8, 0.9 },
+        { "tiles meeting between device pixels",
+            [](double alpha) {
+                return tiles({ 10.3, 10.3, alpha });
+            },
+            0.8, 1 },
+        { "overlapping tiles on whole device pixels",
+            [](double alpha) {
+                return tiles({ 12, 10.5, alpha });
+            },
+            0.8, 1, 2 },
+        { "pictures reaching beyond their tiles",
+            [](double alpha) {
+                auto holder = tiles({ 10.5, 10.5, alpha });
+                for (const auto& tile : holder->sublayers()) {
+                    tile->setContents(Image::filled(Size(14, 9), 1, Color(0.2, 0.7, 0.4, 0.6)));
+                    tile->setContentsGravity(ContentsGravity::Center);
+                }
+                return holder;
+            },
+            0.8, 1, 2 },
+        { "tiles and a coloured sublayer over them",
+            [](double alpha) {
+                auto holder = tiles({ 10.5, 10.5, alpha });
+                auto band = Layer::layer();
+                band->setFrame(Rect(5, 5, 20, 4));
+                band->setBackgroundColor(Color(0.1, 0.2, 0.8, 0.6));
+                holder->addSublayer(band);
+                return holder;
+            },
+            0.8, 1, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 50, 40));
+        auto holder = c.build(1);
+        root->addSublayer(holder);
+        auto whole = render(*root);
+        holder->removeFromSuperlayer();
+        holder = c.build(c.tileAlpha);
+        holder->setOpacity(c.holderAlpha);
+        root->addSublayer(holder);
+        auto faded = render(*root);
+        EXPECT_LE(worstDifference(whole, faded, c.holderAlpha * c.tileAlpha), c.tolerance);
+        EXPECT_GT(worstDifference(whole, faded, 1), 20);
+    }
+}
+
+// A grid of tiles of one colour on whole device pixels, magnified and faded
+// twice, shows one faded colour everywhere it covers: no seam where two
+// tiles meet and no edge fading towards clear.
+TEST(LayerRenderer, AGridOfOneColourFadesEvenly)
+{
+    auto root = Layer::layer();
+    root->setFrame(Rect(0, 0, 50, 40));
+    auto holder = Layer::layer();
+    holder->setFrame(Rect(3.5, 2, 40, 30));
+    holder->setOpacity(0.9);
+    root->addSublayer(holder);
+    auto colour = Image::filled(Size(4, 4), 1, Color(0.8, 0.3, 0.1, 0.9));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            auto tile = pictureLayer(Rect(x * 10.5, y * 7.5, 10.5, 7.5), colour);
+            tile->setOpacity(0.9);
+            holder->addSublayer(tile);
+        }
+    }
+    auto image = render(*root);
+    cairo_surface_t* surface = image->surface();
+    std::set<uint32_t> values;
+    int covered = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            values.insert(row[x]);
+            covered += row[x] != 0;
+        }
+    }
+    EXPECT_EQ(covered, 63 * 45);
+    ASSERT_EQ(values.size(), 2u);
+    Color shown = image->pixel(10, 10);
+    EXPECT_NEAR(shown.a, 0.9 * 0.81, 1.5 / 255);
+    EXPECT_NEAR(shown.r, 0.8, 2.0 / 255);
+}
