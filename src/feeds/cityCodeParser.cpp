@@ -374,6 +374,7 @@ void cityCodeParser::parserDidStartDocument(zx::XmlParser&)
     m_forecast->mutableDays().clear();
     m_openElements.clear();
     m_phrases.clear();
+    m_readingStarted = zx::Date::now();
 }
 
 void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
@@ -499,7 +500,9 @@ void cityCodeParser::startSkippable(zx::XmlParser& parser, int element)
 
 void cityCodeParser::newItem(int32_t type)
 {
-    m_pCityDay = std::make_shared<cityDay>(m_forecast);
+    if (!m_readingStarted)
+        m_readingStarted = zx::Date::now();
+    m_pCityDay = std::make_shared<cityDay>(m_forecast, *m_readingStarted);
     m_pCityDay->setType(type);
 }
 

@@ -112,4 +112,7 @@ private:
         std::optional<std::string> stored;
     };
     std::vector<StoredPhrase> m_phrases;
+    // The moment the document's reading began: every item made from it
+    // carries it until the feed dates the item.
+    std::optional<zx::Date> m_readingStarted;
 };

@@ -416,3 +416,35 @@ TEST_F(cityCodeParserTest, RepeatedPhrasesReadAsIfEachWereTranslatedAnew)
     }
     EXPECT_EQ(item(*forecast, cityCode::kHour, 1)->getM_text(), " vorm. Wolken,  nachm. Sonnig");
 }
+
+// A clock that moves on a second each time it is read.
+class SteppingClock final : public zx::Clock {
+public:
+    double now() const override { return m_seconds += 1; }
+
+private:
+    mutable double m_seconds { gmt(2020, 12, 31, 12) };
+};
+
+TEST_F(cityCodeParserTest, ItemsOfOneReadingShareTheMomentOfTheReading)
+{
+    zx::Clock::setCurrent(std::make_shared<SteppingClock>());
+    std::string feed = "<weather><hbhf>";
+    for (int i = 0; i < 5; ++i)
+        feed += "<hday><tmp>1</tmp></hday>";
+    feed += "</hbhf><cc><tmp>2</tmp></cc></weather>";
+    double before = zx::Date::now().timeIntervalSince1970();
+    auto forecast = parse(feed);
+    double after = zx::Date::now().timeIntervalSince1970();
+    zx::Clock::setCurrent(nullptr);
+    ASSERT_TRUE(forecast);
+    ASSERT_EQ(forecast->m_pDays().size(), 6u);
+    auto moment = forecast->m_pDays().front()->m_dt();
+    ASSERT_TRUE(moment);
+    EXPECT_GT(moment->timeIntervalSince1970(), before);
+    EXPECT_LT(moment->timeIntervalSince1970(), after);
+    for (const auto& item : forecast->m_pDays()) {
+        EXPECT_EQ(item->m_dt(), moment);
+        EXPECT_EQ(item->m_dt0(), moment);
+    }
+}

@@ -82,9 +82,13 @@ int32_t calendarHoursBetween(zx::Date from, zx::Date to)
 } // namespace
 
 cityDay::cityDay(const std::shared_ptr<cityCode>& forecast)
+    : cityDay(forecast, zx::Date::now())
+{ }
+
+cityDay::cityDay(const std::shared_ptr<cityCode>& forecast, zx::Date made)
     : m_forecast(forecast)
-    , m_dt_(zx::Date::now())
-    , m_dt0_(m_dt_)
+    , m_dt_(made)
+    , m_dt0_(made)
 { }
 
 std::string cityDay::translate(std::string_view text) const

@@ -45,7 +45,11 @@ public:
     // The "na" icon.
     static constexpr int32_t kIconNA = 44;
 
+    // An item's date is the moment it was made until the feed gives one.
     explicit cityDay(const std::shared_ptr<cityCode>& forecast);
+    // An item made while reading a feed takes the moment of the reading, so
+    // that the reader asks the clock once and not once per item.
+    cityDay(const std::shared_ptr<cityCode>& forecast, zx::Date made);
 
     // ---- Type and forecast -------------------------------------------------------------
 
