@@ -68,7 +68,7 @@ std::optional<hourDateReader::Fields> hourDateReader::canonicalFields(std::strin
     return fields;
 }
 
-std::optional<zx::Date> hourDateReader::dateFromFields(const Fields& fields) const
+std::optional<zx::Date> hourDateReader::dateFromFields(const Fields& fields)
 {
     int year = m_windowStart / 100 * 100 + fields.year;
     if (year < m_windowStart)
@@ -76,7 +76,30 @@ std::optional<zx::Date> hourDateReader::dateFromFields(const Fields& fields) con
     if (fields.hour < 0 || fields.month < 1 || fields.month > 12 || fields.day < 1
         || fields.day > zx::daysInMonth(year, fields.month) || fields.minute > 59)
         return std::nullopt;
-    return m_calendar.date(year, fields.month, fields.day, fields.hour, fields.minute, 0);
+    // The wall clock seconds as the calendar counts them.
+    double wall = static_cast<double>(zx::daysFromCivil(year, fields.month, fields.day)) * 86400.0
+        + fields.hour * 3600.0 + fields.minute * 60.0;
+    return dateFromWallClock(wall);
+}
+
+zx::Date hourDateReader::dateFromWallClock(double wallSeconds)
+{
+    // The zone reads a wall clock time by the offsets a day either side of
+    // it; where those and the moment they give lie in a span of one offset,
+    // the answer is that offset's.
+    auto inSteadySpan = [&](double moment) { return moment >= m_steady.from && moment <= m_steady.to; };
+    double early = wallSeconds - m_steady.offset;
+    if (inSteadySpan(wallSeconds - 86400) && inSteadySpan(wallSeconds + 86400) && inSteadySpan(early))
+        return zx::Date(early);
+    const zx::TimeZone& zone = m_calendar.timeZone();
+    // The next span looked for reaches ten days on: a feed's hours.
+    constexpr double kSpanAhead = 11 * 86400;
+    zx::Date from(wallSeconds - 86400), to(wallSeconds + kSpanAhead);
+    if (zone.offsetChangesBetween(from, to))
+        m_steady = SteadyOffset {};
+    else
+        m_steady = SteadyOffset { from.timeIntervalSince1970(), to.timeIntervalSince1970(), zone.secondsFromGMT(from) };
+    return zone.dateFromWallClock(wallSeconds);
 }
 
 std::optional<zx::Date> hourDateReader::dateFromString(std::string_view text)

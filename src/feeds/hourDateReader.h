@@ -37,9 +37,19 @@ public:
     static std::optional<Fields> canonicalFields(std::string_view text);
 
 private:
-    std::optional<zx::Date> dateFromFields(const Fields& fields) const;
+    std::optional<zx::Date> dateFromFields(const Fields& fields);
+    zx::Date dateFromWallClock(double wallSeconds);
 
     zx::Calendar m_calendar;
     int m_windowStart;
     std::optional<zx::DateFormatter> m_formatter;
+    // A span of moments over which the zone's offset does not change: the
+    // hours of a feed follow each other, and most of them fall in one such
+    // span, where a wall clock time is a moment at one offset.
+    struct SteadyOffset {
+        double from { 0 };
+        double to { -1 };
+        int offset { 0 };
+    };
+    SteadyOffset m_steady;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,41 @@ TEST_F(hourDateReaderTest, EveryHourOfTwoYearsReadsToTheSameMoment)
             }
         }
         EXPECT_GT(fastForm, 2 * 365 * 48);
+    }
+}
+
+TEST_F(hourDateReaderTest, HoursReadOutOfOrderAcrossTheClockChanges)
+{
+    // One reader, as one feed has, meeting hours either side of each clock
+    // change in turn, backwards, and at random: what it learnt of one span of
+    // the zone's offset must not carry over to another.
+    for (const zx::TimeZone& zone : zones()) {
+        hourDateReader reader(zone);
+        auto formatter = generalFormatter(zone);
+        zx::Calendar calendar(zone);
+        std::vector<double> moments;
+        for (double t = gmt(2021, 1, 1); t < gmt(2022, 1, 1); t += 1800) {
+            double later = t + 1800;
+            if (zone.secondsFromGMT(zx::Date(t)) == zone.secondsFromGMT(zx::Date(later)))
+                continue;
+            // A change: the hours from a day before to a day after it, last first.
+            for (double u = later + 86400; u >= t - 86400; u -= 1800)
+                moments.push_back(u);
+            moments.push_back(t - 40 * 86400);
+            moments.push_back(later);
+        }
+        std::mt19937 random(26);
+        for (int i = 0; i < 3000; ++i)
+            moments.push_back(gmt(2024, 1, 1) + 1800.0 * (random() % (366 * 48)));
+        for (double t : moments) {
+            auto c = calendar.components(zx::Date(t));
+            int hour12 = c.hour % 12 == 0 ? 12 : c.hour % 12;
+            char text[40];
+            std::snprintf(text, sizeof text, "%d/%d/%02d %d:%02d %s", c.month, c.day, c.year % 100, hour12, c.minute,
+                c.hour < 12 ? "AM" : "PM");
+            ASSERT_EQ(describe(reader.dateFromString(text)), describe(formatter.dateFromString(text)))
+                << text << " in " << zone.name();
+        }
     }
 }
 

@@ -637,6 +637,56 @@ bool TimeZone::isDaylightSavingTime(Date date) const
     return localTypeAt(*m_rules, date.timeIntervalSince1970()).daylight;
 }
 
+bool TimeZone::offsetChangesBetween(Date from, Date to) const
+{
+    double a = from.timeIntervalSince1970(), b = to.timeIntervalSince1970();
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return true;
+    if (b < a)
+        std::swap(a, b);
+    const Rules& rules = *m_rules;
+    if (rules.fixed)
+        return false;
+    // The offset is read at whole seconds and holds between the moments at
+    // which it can change: the table's transitions and, beyond the table,
+    // the rule's changes and the new years at which the rule is evaluated
+    // anew. It is the same throughout when it is the same at each of those
+    // inside the span as at its start.
+    auto whole = [](double seconds) { return static_cast<std::int64_t>(std::clamp(std::floor(seconds), -1e17, 1e17)); };
+    std::int64_t first = whole(a), last = whole(b);
+    int offset = localTypeAt(rules, static_cast<double>(first)).offset;
+    auto differsAt = [&](std::int64_t moment) {
+        return moment > first && moment <= last && localTypeAt(rules, static_cast<double>(moment)).offset != offset;
+    };
+    auto transition = std::upper_bound(rules.transitions.begin(), rules.transitions.end(), first);
+    for (; transition != rules.transitions.end() && *transition <= last; ++transition) {
+        if (differsAt(*transition))
+            return true;
+    }
+    bool ruleReached = rules.transitions.empty() || last >= rules.transitions.back();
+    if (!rules.rule || !rules.rule->daylight || !ruleReached)
+        return false;
+    const PosixRule& rule = *rules.rule;
+    std::int64_t ruleFrom = rules.transitions.empty() ? first : std::max(first, rules.transitions.back());
+    // Not looked at year by year: a span of many years under the rule, or
+    // one beyond the years the calendar arithmetic holds.
+    constexpr std::int64_t kLongestSpanLookedAt = 10LL * 366 * 86400;
+    constexpr std::int64_t kFarthestLookedAt = 100000LL * 366 * 86400;
+    if (last - ruleFrom > kLongestSpanLookedAt || std::abs(ruleFrom) > kFarthestLookedAt
+        || std::abs(last) > kFarthestLookedAt)
+        return true;
+    int firstYear = civilFromDays(floorDiv(ruleFrom + rule.standard.offset, 86400)).year;
+    int lastYear = civilFromDays(floorDiv(last + rule.standard.offset, 86400)).year;
+    for (int year = firstYear - 1; year <= lastYear + 1; ++year) {
+        std::int64_t newYear = daysFromCivil(year, 1, 1) * 86400 - rule.standard.offset;
+        std::int64_t start = ruleDayNumber(rule.start, year) * 86400 + rule.start.time - rule.standard.offset;
+        std::int64_t end = ruleDayNumber(rule.end, year) * 86400 + rule.end.time - rule.daylight->offset;
+        if (differsAt(newYear) || differsAt(start) || differsAt(end))
+            return true;
+    }
+    return false;
+}
+
 Date TimeZone::dateFromWallClock(double wallSeconds) const
 {
     int before = secondsFromGMT(Date(wallSeconds - 86400));

@@ -39,6 +39,12 @@ public:
     // "CET", "EDT", or "GMT+5:30" where the zone has no abbreviation of its own.
     std::string abbreviation(Date date) const;
     bool isDaylightSavingTime(Date date) const;
+    // Whether secondsFromGMT differs anywhere between the two moments (both
+    // included, in either order). A caller converting many nearby times can
+    // take one offset for all of them when it does not. Moments that are not
+    // finite, and spans of more than ten years under the zone's rule (beyond
+    // its file's table) or 100,000 years away, answer true without looking.
+    bool offsetChangesBetween(Date from, Date to) const;
 
     // The moment at which this zone's wall clock shows `wallSeconds`
     // (seconds since 1970-01-01 00:00 on that clock). A wall time that occurs

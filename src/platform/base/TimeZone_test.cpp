@@ -1,9 +1,14 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/TimeZone.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 using zx::Date;
 using zx::TimeZone;
@@ -162,4 +167,80 @@ TEST(TimeZone, WallClockTimesAroundTheChanges)
     // 02:30 happens twice on 2020-10-25; the first (CEST) is taken.
     EXPECT_EQ(calendar.date(2020, 10, 25, 2, 30).timeIntervalSince1970(), kEuropeAutumn2020 - 1800);
     EXPECT_EQ(calendar.date(2020, 10, 25, 3, 30).timeIntervalSince1970(), kEuropeAutumn2020 + 1800 + 3600);
+}
+
+namespace {
+
+// Every second of `zone` at which the offset differs from the second before,
+// between two moments: found by steps of a quarter hour and narrowed down.
+std::vector<std::int64_t> offsetChanges(const TimeZone& zone, std::int64_t from, std::int64_t to)
+{
+    auto offset = [&](std::int64_t t) { return zone.secondsFromGMT(Date(static_cast<double>(t))); };
+    std::vector<std::int64_t> changes;
+    for (std::int64_t t = from; t < to; t += 900) {
+        std::int64_t low = t, high = std::min(t + 900, to);
+        if (offset(low) == offset(high))
+            continue;
+        while (high - low > 1) {
+            std::int64_t middle = low + (high - low) / 2;
+            (offset(middle) == offset(low) ? low : high) = middle;
+        }
+        changes.push_back(high);
+    }
+    return changes;
+}
+
+} // namespace
+
+TEST(TimeZone, OffsetChangesBetweenTwoMomentsExactlyWhereTheOffsetDoes)
+{
+    std::vector<TimeZone> zones = { *TimeZone::fromPosixRule("CET-1CEST,M3.5.0,M10.5.0/3"),
+        *TimeZone::fromPosixRule("AEST-10AEDT,M10.1.0,M4.1.0/3"), *TimeZone::fromPosixRule("JST-9"),
+        TimeZone::fixed(19800), TimeZone::gmt() };
+    for (const char* name : { "America/New_York", "Australia/Sydney", "Australia/Lord_Howe", "Europe/London",
+             "America/St_Johns", "Asia/Kolkata" }) {
+        if (auto zone = installedZone(name))
+            zones.push_back(*zone);
+    }
+    // Years in the zone files' tables, at the tables' end and beyond them,
+    // where the zones' rules answer.
+    const std::pair<int, int> years[] = { { 2020, 2022 }, { 2036, 2039 }, { 2099, 2101 } };
+    std::mt19937 random(26);
+    for (const TimeZone& zone : zones) {
+        for (auto [firstYear, lastYear] : years) {
+            std::int64_t from
+                = static_cast<std::int64_t>(zx::Calendar::gmt().date(firstYear, 1, 1).timeIntervalSince1970());
+            std::int64_t to
+                = static_cast<std::int64_t>(zx::Calendar::gmt().date(lastYear, 1, 1).timeIntervalSince1970());
+            auto changes = offsetChanges(zone, from - 86400 * 40, to + 86400 * 40);
+            auto changesBetween = [&](std::int64_t a, std::int64_t b) {
+                return std::any_of(changes.begin(), changes.end(), [&](std::int64_t c) { return c > a && c <= b; });
+            };
+            std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+            // Spans that end or begin a second either side of each change.
+            for (std::int64_t change : changes) {
+                for (std::int64_t before : { 0, 1, 2, 3600, 86400 * 3 }) {
+                    for (std::int64_t after : { -2, -1, 0, 1, 3600, 86400 * 9 })
+                        spans.push_back({ change - before, change + after });
+                }
+            }
+            for (int i = 0; i < 2000; ++i) {
+                std::int64_t a = from + static_cast<std::int64_t>(random() % static_cast<std::uint32_t>(to - from));
+                spans.push_back({ a, a + static_cast<std::int64_t>(random() % (86400 * 40)) });
+            }
+            for (auto [a, b] : spans) {
+                if (b < a)
+                    continue;
+                bool expected = changesBetween(a, b);
+                ASSERT_EQ(zone.offsetChangesBetween(Date(a), Date(b)), expected)
+                    << zone.name() << " from " << a << " to " << b;
+                ASSERT_EQ(zone.offsetChangesBetween(Date(b + 0.75), Date(a + 0.25)), expected)
+                    << zone.name() << " from " << b << " to " << a << ", in parts of seconds and turned round";
+            }
+        }
+    }
+    auto newYork = TimeZone::fromPosixRule("EST5EDT,M3.2.0,M11.1.0");
+    EXPECT_TRUE(newYork->offsetChangesBetween(Date(0), Date(std::numeric_limits<double>::infinity())));
+    EXPECT_TRUE(newYork->offsetChangesBetween(Date(std::nan("")), Date(0)));
+    EXPECT_FALSE(TimeZone::fixed(3600).offsetChangesBetween(Date(-1e18), Date(1e18)));
 }
