@@ -73,11 +73,20 @@ double decimal(std::string_view value)
 }
 
 // Wind texts that mean calm leave the text alone and stop the wind.
+// "cal" in any letter case: only 'C' and 'c' become 'c' with the case bit set,
+// and so for 'a' and 'l'.
+bool saysCalm(std::string_view value)
+{
+    for (std::size_t i = 0; i + 3 <= value.size(); ++i) {
+        if ((value[i] | 0x20) == 'c' && (value[i + 1] | 0x20) == 'a' && (value[i + 2] | 0x20) == 'l')
+            return true;
+    }
+    return false;
+}
+
 void applyWindText(cityDay& day, std::string_view value)
 {
-    std::string lower(value);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.find("cal") != std::string::npos)
+    if (saysCalm(value))
         day.setM_dWindSpeed(0.0);
     else
         day.setM_strWindText(text(value));
@@ -330,6 +339,17 @@ const cityCodeElementRows& rowsOf(int element)
     return element == kOtherElement ? kNoRows : kElementRows[element];
 }
 
+// The elements that start a structure or a section: `kGeo` to `kEQ`.
+constexpr bool opensSomething(int element)
+{
+    return element >= kGeo && element <= kEQ;
+}
+
+static_assert(opensSomething(kGeo) && opensSomething(kPa) && opensSomething(kTa) && opensSomething(kGeoKp)
+    && opensSomething(kWind) && opensSomething(kSST) && opensSomething(kDay) && opensSomething(kHday)
+    && opensSomething(kCC) && opensSomething(kWatchesWarnings) && opensSomething(kAlertDay) && opensSomething(kArchives)
+    && opensSomething(kAQIs) && opensSomething(kTide) && opensSomething(kEQ));
+
 consteval bool structuresComeFirst()
 {
     for (std::size_t i = 0; i < std::size(kStructureNames); ++i) {
@@ -394,7 +414,9 @@ void cityCodeParser::parser(zx::XmlParser& parser, std::string_view name, std::s
 {
     int element = kElements.indexOf(name);
     m_openElements.push_back(element);
-    if (!startStructure(element, attributes))
+    // Only the structures and sections open anything: a value's start tag
+    // goes straight to its attributes.
+    if (opensSomething(element) && !startStructure(element, attributes))
         startSection(parser, element);
     if (m_pCityDay)
         readAttributes(parser, name, namespaceURI, qualifiedName, element, attributes);

@@ -448,3 +448,29 @@ TEST_F(cityCodeParserTest, ItemsOfOneReadingShareTheMomentOfTheReading)
         EXPECT_EQ(item->m_dt0(), moment);
     }
 }
+
+TEST_F(cityCodeParserTest, WindTextsThatSayCalmInAnyLetterCaseStopTheWind)
+{
+    struct Case {
+        const char* text;
+        bool calm;
+    };
+    const Case cases[] = { { "CALM", true }, { "Calm", true }, { "cAl", true }, { "variable, calm later", true },
+        { "Local", true }, { "NW", false }, { "CA L", false }, { "ca", false }, { "c", false }, { "", false },
+        { "\xc3\x87"
+          "AL",
+            false },
+        { "K\xc3\xa4lm", false } };
+    std::string feed = "<weather><hbhf>";
+    for (const auto& c : cases)
+        feed += std::string("<hday><ws>9</ws><wd>") + c.text + "</wd></hday>";
+    feed += "</hbhf></weather>";
+    auto forecast = parse(feed);
+    ASSERT_TRUE(forecast);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto hour = item(*forecast, cityCode::kHour, static_cast<int32_t>(i));
+        EXPECT_EQ(hour->m_dWindSpeed(), cases[i].calm ? 0.0 : 9.0) << cases[i].text;
+        if (!cases[i].calm && *cases[i].text)
+            EXPECT_EQ(hour->m_strWindText(), cases[i].text);
+    }
+}
