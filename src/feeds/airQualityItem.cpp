@@ -1,5 +1,7 @@
 #include "feeds/airQualityItem.h"
 
+#include "feeds/feedIsoDate.h"
+
 #include "i18n/CTessalyLanguage.h"
 
 #include "platform/base/DateFormatter.h"
@@ -45,12 +47,23 @@ const zx::DateFormatter& dayReader()
     return reader;
 }
 
-void readDate(const zx::XmlAttributes& attributes, const char* name, const zx::DateFormatter& reader, double& field)
+std::optional<zx::Date> readTime(std::string_view text)
+{
+    return feedIsoDate::read(text, timeReader());
+}
+
+std::optional<zx::Date> readDay(std::string_view text)
+{
+    return dayReader().dateFromString(text);
+}
+
+void readDate(const zx::XmlAttributes& attributes, const char* name, std::optional<zx::Date> (*read)(std::string_view),
+    double& field)
 {
     auto text = attributes.find(name);
     if (!text)
         return;
-    if (auto date = reader.dateFromString(*text))
+    if (auto date = read(*text))
         field = date->timeIntervalSince1970();
     else
         debugLog("Invalid AQ DATE");
@@ -83,9 +96,9 @@ void airQualityItem::setAttributes(const zx::XmlAttributes& attributes)
     readText(attributes, "desc", true, m_sDesc_);
     readText(attributes, "value", false, m_sValue_);
     readText(attributes, "unit", false, m_sUnit_);
-    readDate(attributes, "time", timeReader(), m_dTimeFrom_);
-    readDate(attributes, "to", timeReader(), m_dTimeTo_);
-    readDate(attributes, "date", dayReader(), m_dDate_);
+    readDate(attributes, "time", readTime, m_dTimeFrom_);
+    readDate(attributes, "to", readTime, m_dTimeTo_);
+    readDate(attributes, "date", readDay, m_dDate_);
 }
 
 airQualityItem::Text airQualityItem::getCategoryText() const

@@ -2,6 +2,7 @@
 
 #include "feeds/beaufortFromKmh.h"
 #include "feeds/cityCode.h"
+#include "feeds/feedIsoDate.h"
 #include "feeds/iconService.h"
 #include "feeds/roundHalfEven.h"
 
@@ -667,7 +668,7 @@ void cityDay::loadEQItem(const Attributes& attributes)
     auto dtText = attributes.find("dt");
     std::optional<zx::Date> time;
     if (dtText)
-        time = isoFormatter().dateFromString(*dtText);
+        time = feedIsoDate::read(*dtText, isoFormatter());
     double latitude = number("lat");
     double longitude = number("lon");
     if (!time || latitude == 0 || longitude == 0) {

@@ -1,5 +1,6 @@
 #include "feeds/tideParser.h"
 
+#include "feeds/feedIsoDate.h"
 #include "feeds/tideEventFormatters.h"
 
 #include "platform/base/Calendar.h"
@@ -24,7 +25,7 @@ std::optional<double> readDate(const zx::DateFormatter& formatter, std::optional
 {
     if (!text)
         return std::nullopt;
-    auto date = formatter.dateFromString(*text);
+    auto date = feedIsoDate::read(*text, formatter);
     if (!date)
         return std::nullopt;
     return date->timeIntervalSince1970();
