@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zx {
 
@@ -49,6 +52,67 @@ namespace {
         for (int shift = 0; shift < 32; shift += 8)
             out |= std::min(255u, ((a >> shift) & 0xff) + ((b >> shift) & 0xff)) << shift;
         return out;
+    }
+
+    // The texels weighed by the fractions, scaled by the alpha and laid over
+    // (or added to) the destination pixel d, two channels a word.
+    inline uint32_t blendPixelScalar(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t dx32, uint32_t dy32,
+        uint32_t a, uint32_t d, bool additive)
+    {
+        uint64_t dx = dx32, dy = dy32;
+        uint64_t wtl = (128 - dx) * (128 - dy), wtr = dx * (128 - dy), wbl = (128 - dx) * dy, wbr = dx * dy;
+        uint64_t rb = spread(tl) * wtl + spread(tr) * wtr + spread(bl) * wbl + spread(br) * wbr;
+        uint64_t ag = spread(tl >> 8) * wtl + spread(tr >> 8) * wtr + spread(bl >> 8) * wbl + spread(br >> 8) * wbr;
+        rb = mul8x2((rb >> 14) & kLanes, a);
+        ag = mul8x2((ag >> 14) & kLanes, a);
+        uint32_t source = gather(rb) | (gather(ag) << 8);
+        if (additive)
+            return addSaturated(source, d);
+        uint64_t inverse = 255 - (source >> 24);
+        uint64_t under = gather(mul8x2(spread(d), inverse)) | (gather(mul8x2(spread(d >> 8), inverse)) << 8);
+        // No channel exceeds its alpha, so the sum does not carry.
+        return source + uint32_t(under);
+    }
+
+#if defined(__SSE2__)
+    // The blend of one pixel below on four 16-bit channels at once, the same
+    // arithmetic as the scalar code: the four texels weighed (two weights a
+    // 32-bit sum), shifted down, scaled by the alpha and laid over (or added
+    // to) the destination.
+    inline uint32_t blendPixelVector(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t dx, uint32_t dy,
+        uint32_t a, uint32_t d, bool additive)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        auto widen = [&](uint32_t p) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero); };
+        auto mul8 = [](__m128i v, __m128i b) {
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, b), _mm_set1_epi16(0x80));
+            return _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(t, 8), t), 8);
+        };
+        uint32_t wtl = (128 - dx) * (128 - dy), wtr = dx * (128 - dy), wbl = (128 - dx) * dy, wbr = dx * dy;
+        __m128i top = _mm_unpacklo_epi16(widen(tl), widen(tr));
+        __m128i bottom = _mm_unpacklo_epi16(widen(bl), widen(br));
+        __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32(int(wtr << 16 | wtl))),
+            _mm_madd_epi16(bottom, _mm_set1_epi32(int(wbr << 16 | wbl))));
+        __m128i source = _mm_packs_epi32(_mm_srli_epi32(sum, 14), zero);
+        source = mul8(source, _mm_set1_epi16(short(a)));
+        if (additive) {
+            __m128i packed = _mm_packus_epi16(source, zero);
+            return uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(packed, _mm_cvtsi32_si128(int(d)))));
+        }
+        __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)));
+        __m128i out = _mm_add_epi16(source, mul8(widen(d), inverse));
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+    }
+#endif
+
+    inline uint32_t blendPixel(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t dx, uint32_t dy, uint32_t a,
+        uint32_t d, bool additive)
+    {
+#if defined(__SSE2__)
+        return blendPixelVector(tl, tr, bl, br, dx, dy, a, d, additive);
+#else
+        return blendPixelScalar(tl, tr, bl, br, dx, dy, a, d, additive);
+#endif
     }
 
     // Cuts [from, to) of a row starting at x0 to the pixels whose samples,
@@ -220,25 +284,8 @@ bool SpriteBlitter::draw(cairo_surface_t* image, const cairo_matrix_t& placement
                 if ((tl | tr | bl | br) == 0)
                     continue;
                 // Seven bits of the fractions weigh the four texels, as pixman's bilinear filter does.
-                uint64_t dx = uint64_t((fu >> 9) & 0x7f), dy = uint64_t((fv >> 9) & 0x7f);
-                uint64_t wtl = (128 - dx) * (128 - dy), wtr = dx * (128 - dy), wbl = (128 - dx) * dy, wbr = dx * dy;
-                // Two channels a word, each in 32 bits of it.
-                uint64_t rb = spread(tl) * wtl + spread(tr) * wtr + spread(bl) * wbl + spread(br) * wbr;
-                uint64_t ag
-                    = spread(tl >> 8) * wtl + spread(tr >> 8) * wtr + spread(bl >> 8) * wbl + spread(br >> 8) * wbr;
-                rb = mul8x2((rb >> 14) & kLanes, a);
-                ag = mul8x2((ag >> 14) & kLanes, a);
-                uint32_t source = gather(rb) | (gather(ag) << 8);
-                uint32_t d = row[x];
-                if (m_additive) {
-                    row[x] = addSaturated(source, d);
-                } else {
-                    uint64_t inverse = 255 - (source >> 24);
-                    uint64_t under
-                        = gather(mul8x2(spread(d), inverse)) | (gather(mul8x2(spread(d >> 8), inverse)) << 8);
-                    // No channel exceeds its alpha, so the sum does not carry.
-                    row[x] = source + uint32_t(under);
-                }
+                uint32_t dx = uint32_t((fu >> 9) & 0x7f), dy = uint32_t((fv >> 9) & 0x7f);
+                row[x] = blendPixel(tl, tr, bl, br, dx, dy, a, row[x], m_additive);
             }
         }
     }
