@@ -1,16 +1,57 @@
 #include "platform/gfx/PictureMemory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zx {
+
+namespace {
+
+    // The main thread's heap is grown once by this much and its pages are
+    // advised as large pages: a fault then maps 2 MB instead of 4 kB. A
+    // fresh page costs a fault (and on a virtual machine tens of
+    // microseconds: a picture of a screen took about 15 ms to fault in, ten
+    // times its drawing); pictures and the rest of the heap are laid out in
+    // it as before.
+    constexpr size_t kLargePageHeap = size_t(96) << 20;
+    // Each block under the size above which the allocator maps memory of its
+    // own, so that they come from the heap, one after the other.
+    constexpr size_t kBlock = size_t(24) << 20;
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+
+    void adviseLargePages()
+    {
+        void* blocks[kLargePageHeap / kBlock] = {};
+        for (auto& block : blocks) {
+            block = std::malloc(kBlock);
+            if (!block)
+                continue;
+            uintptr_t begin = (uintptr_t(block) + kLargePage - 1) & ~(kLargePage - 1);
+            uintptr_t end = (uintptr_t(block) + kBlock) & ~(kLargePage - 1);
+            if (begin < end)
+                madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        }
+        for (auto* block : blocks)
+            std::free(block);
+    }
+
+    bool onMainThread()
+    {
+        return syscall(SYS_gettid) == getpid();
+    }
+
+}
 
 void keepFreedPictureMemory()
 {
@@ -20,6 +61,11 @@ void keepFreedPictureMemory()
         return true;
     }();
     (void)kept;
+    // Only the main thread's heap: other threads allocate from heaps of their own.
+    static std::atomic<bool> advised { false };
+    if (!advised.load(std::memory_order_relaxed) && onMainThread() && !advised.exchange(true)) {
+        adviseLargePages();
+    }
 }
 
 namespace {

@@ -11,7 +11,11 @@ namespace zx {
 // frame faults every page of them in again, zeroed: a frame then costs
 // several times its drawing, more so on a busy machine. After this call
 // (any thread; the first call decides) blocks up to 32 MB come from the heap
-// and up to 128 MB of freed heap is kept for the next frame.
+// and up to 128 MB of freed heap is kept for the next frame. The first call
+// on the main thread also lays 96 MB of its heap out on large pages, each
+// faulted in at once for 2 MB, so that the other pictures of the first
+// frames (and the rest of what the heap holds) cost a fault per 2 MB rather
+// than per 4 kB.
 void keepFreedPictureMemory();
 
 // An ARGB32 image surface for a picture kept between frames, whose pixels

@@ -3,7 +3,11 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace zx;
@@ -82,4 +86,54 @@ TEST(PictureMemory, NothingForAnEmptySize)
 {
     EXPECT_EQ(createPictureSurface(0, 10), nullptr);
     EXPECT_EQ(createPictureSurface(10, -1), nullptr);
+}
+
+namespace {
+
+// The kernel's flags of the mapping that holds the address ("" when none).
+std::string mappingFlags(const void* address)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    auto at = reinterpret_cast<uintptr_t>(address);
+    while (std::getline(smaps, line)) {
+        uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> begin >> dash >> end && dash == '-') {
+            inside = begin <= at && at < end;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return "";
+}
+
+bool largePagesAvailable()
+{
+    std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(enabled, modes);
+    return !modes.empty() && modes.find("[never]") == std::string::npos;
+}
+
+}
+
+// A picture made on the main thread after the call lies in heap advised
+// for large pages (the kernel shows the advice as "hg").
+TEST(PictureMemory, APictureOfTheMainThreadLiesOnLargePages)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator lays out its own heap";
+#endif
+    if (!largePagesAvailable())
+        GTEST_SKIP() << "the kernel offers no large pages";
+    keepFreedPictureMemory();
+    void* picture = std::malloc(size_t(750) * 1334 * 4);
+    ASSERT_NE(picture, nullptr);
+    std::string flags = mappingFlags(static_cast<char*>(picture) + (size_t(2) << 20));
+    std::free(picture);
+    EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
 }
