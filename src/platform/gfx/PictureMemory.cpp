@@ -1,5 +1,7 @@
 #include "platform/gfx/PictureMemory.h"
 
+#include "platform/runtime/DispatchQueue.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -90,6 +92,8 @@ namespace {
         size_t size { 0 };
         size_t used { 0 };
         std::map<size_t, size_t> free; // offset -> length, neighbours merged
+        // Set once a worker has faulted the chunk in; it stays mapped until then.
+        std::shared_ptr<std::atomic<bool>> faultedIn;
     };
 
     struct Block {
@@ -114,11 +118,24 @@ namespace {
             for (auto& chunk : m_chunks)
                 if (take(*chunk, length, block))
                     return true;
-            auto chunk = map(std::max(kChunk, roundUp(length, kHugePage)));
+            size_t size = std::max(kChunk, roundUp(length, kHugePage));
+            std::unique_ptr<Chunk> chunk;
+            if (size == kChunk && m_spare)
+                chunk = std::move(m_spare);
+            else
+                chunk = map(size);
             if (!chunk)
                 return false;
             m_chunks.push_back(std::move(chunk));
+            makeSpare();
             return take(*m_chunks.back(), length, block);
+        }
+
+        void reserve()
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_chunks.empty())
+                makeSpare();
         }
 
         void release(const Block& block)
@@ -154,6 +171,25 @@ namespace {
         }
 
     private:
+        // A chunk mapped ahead and faulted in by a worker, so that the
+        // thread drawing the pictures finds its pages there.
+        void makeSpare()
+        {
+            if (m_spare)
+                return;
+            m_spare = map(kChunk);
+            if (!m_spare)
+                return;
+            m_spare->faultedIn = std::make_shared<std::atomic<bool>>(false);
+            unsigned char* base = m_spare->base;
+            size_t size = m_spare->size;
+            DispatchQueue::global(DispatchQueue::Priority::Background).async([base, size, done = m_spare->faultedIn] {
+                // Faults the pages in writable without changing what they hold.
+                madvise(base, size, MADV_POPULATE_WRITE);
+                done->store(true);
+            });
+        }
+
         static bool take(Chunk& chunk, size_t length, Block& block)
         {
             for (auto it = chunk.free.begin(); it != chunk.free.end(); ++it) {
@@ -193,7 +229,7 @@ namespace {
             size_t spare = 0;
             for (auto it = m_chunks.begin(); it != m_chunks.end();) {
                 Chunk& chunk = **it;
-                if (chunk.used != 0) {
+                if (chunk.used != 0 || (chunk.faultedIn && !chunk.faultedIn->load())) {
                     ++it;
                     continue;
                 }
@@ -209,6 +245,7 @@ namespace {
 
         std::mutex m_mutex;
         std::vector<std::unique_ptr<Chunk>> m_chunks;
+        std::unique_ptr<Chunk> m_spare;
     };
 
     cairo_user_data_key_t s_blockKey;
@@ -241,6 +278,11 @@ cairo_surface_t* createPictureSurface(int width, int height)
     }
     block.release();
     return surface;
+}
+
+void reservePictureMemory()
+{
+    Arena::shared().reserve();
 }
 
 size_t pictureMemoryHeld()

@@ -24,11 +24,18 @@ void keepFreedPictureMemory();
 // the kernel may back with huge pages, so that a picture made in memory never
 // touched before costs a fault per 2 MB instead of one per 4 KB page (on a
 // virtual machine, several milliseconds a megabyte); memory a released
-// picture held is handed to the next. Any thread; nullptr when width or
-// height is not positive or no memory is left.
+// picture held is handed to the next. A worker thread faults in a block
+// ahead of the one in use, so that the thread making pictures seldom waits
+// for the kernel to clear memory. Any thread; nullptr when width or height
+// is not positive or no memory is left.
 cairo_surface_t* createPictureSurface(int width, int height);
 
-// Bytes of picture memory held from the system, in use or kept for reuse.
+// Maps the first block of picture memory and has a worker fault it in, so
+// that the first pictures find their memory ready.
+void reservePictureMemory();
+
+// Bytes of picture memory held from the system, in use or kept for reuse
+// (the block faulted in ahead apart).
 size_t pictureMemoryHeld();
 
 }

@@ -1,6 +1,7 @@
 #include "platform/gfx/PictureMemory.h"
 
 #include <cairo.h>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace zx;
@@ -80,6 +84,42 @@ TEST(PictureMemory, ReleasedMemoryIsHandedOnMergedWithItsNeighbours)
     EXPECT_NE(pixelAt(wide, 599, 199), pixelAt(c, 0, 0));
     cairo_surface_destroy(wide);
     cairo_surface_destroy(c);
+}
+
+// Whether every page of the range is in memory.
+static bool resident(const unsigned char* data, size_t bytes)
+{
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    auto start = reinterpret_cast<uintptr_t>(data) / page * page;
+    size_t length = reinterpret_cast<uintptr_t>(data) + bytes - start;
+    std::vector<unsigned char> pages((length + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(start), length, pages.data()) != 0)
+        return false;
+    for (unsigned char p : pages)
+        if (!(p & 1))
+            return false;
+    return true;
+}
+
+TEST(PictureMemory, TheFirstPicturesFindTheirMemoryFaultedInAhead)
+{
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    bool populates = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    if (!populates)
+        GTEST_SKIP() << "the kernel cannot fault memory in ahead";
+    reservePictureMemory();
+    cairo_surface_t* surface = createPictureSurface(1000, 1000);
+    ASSERT_NE(surface, nullptr);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * 1000;
+    // Nothing has written to it: a worker faults it in.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!resident(data, bytes) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(resident(data, bytes));
+    cairo_surface_destroy(surface);
 }
 
 TEST(PictureMemory, NothingForAnEmptySize)

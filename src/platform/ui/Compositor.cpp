@@ -18,6 +18,7 @@ namespace zx {
 Compositor::Compositor()
 {
     keepFreedPictureMemory();
+    reservePictureMemory();
 }
 
 void Compositor::prepareFrame()
