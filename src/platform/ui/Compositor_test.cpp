@@ -192,8 +192,9 @@ TEST_F(RetainedFixture, OneMovingHandRedrawsOnlyTheHandsLayers)
         SCOPED_TRACE(i);
         auto image = frame();
         // (Once the face's picture without the turning hand is kept.)
-        if (i >= 2)
+        if (i >= 2) {
             EXPECT_EQ(drawnLayers(), std::set<const Layer*>({ &dial.hourHand->layer() }));
+        }
         EXPECT_LE(largestDifference(image, fullRedraw()), 2);
     }
 }

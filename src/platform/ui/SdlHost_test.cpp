@@ -80,7 +80,7 @@ TEST(SdlHost, APanelShowsTheTopLeftOfTheScreen)
     window->makeKeyAndVisible();
 
     SdlHost host;
-    ASSERT_TRUE(host.openPanel("panel", { .size = { 200, 120 }, .alwaysOnTop = true }, 2));
+    ASSERT_TRUE(host.openPanel("panel", { .size = { 200, 120 }, .alwaysOnTop = true, .position = {} }, 2));
     EXPECT_TRUE(host.isPanel());
     host.setPanelSize({ 220, 140 });
     RunLoop::main().postAfter(0.1, [] {
