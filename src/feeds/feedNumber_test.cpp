@@ -118,8 +118,9 @@ TEST(feedNumber, RandomDecimalsReadToTheSameBits)
         }
         ASSERT_EQ(std::bit_cast<uint64_t>(feedNumber::decimal(text)), std::bit_cast<uint64_t>(zx::doubleValue(text)))
             << text;
-        if (fraction == 0)
+        if (fraction == 0) {
             ASSERT_EQ(feedNumber::integer(text), zx::intValue(text)) << text;
+        }
     }
 }
 

@@ -287,8 +287,9 @@ TEST_F(TrendTest, EveryPressureUnitHasItsScaleAndOverflowLimit)
         trend->LoadP(m_item.get());
         EXPECT_EQ(trend->pressureOverflow(), c.overflow);
         double span = trend->pressureScale().first - trend->pressureScale().second;
-        if (c.minimumSpan > 0)
+        if (c.minimumSpan > 0) {
             EXPECT_NEAR(span, c.minimumSpan, 1e-6);
+        }
         trend->removeFromSuperview();
     }
 }

@@ -162,8 +162,9 @@ TEST_F(MapSettingsTest, ApplyingStoresThePanelAndOnlyImageChangesEmptyTheCache)
         bool radar = c.type == eqRadarSettings::kRadar;
         EXPECT_EQ(eqRadarCtrl::radarSettingsChanged(), c.invalidates && radar);
         EXPECT_EQ(eqRadarCtrl::goesSettingsChanged(), c.invalidates && !radar);
-        if (c.invalidates)
+        if (c.invalidates) {
             EXPECT_DOUBLE_EQ(m_cache->invalidationAge(), eqRadarSettings::kCacheInvalidationAge);
+        }
     }
     cfg()->loadPrefs();
     EXPECT_EQ(cfg()->getRadarFPS(), 9);

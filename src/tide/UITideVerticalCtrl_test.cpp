@@ -134,10 +134,12 @@ TEST_F(TideTableTest, RowBarSpansTheSharedScale)
         double sw = cfgService::scaleX(33) - 4;
         double room = 320 - 2 * sw - 2 * 2;
         zx::Rect bar = cell.gradientLayer()->frame();
-        if (c.startsAtLeft)
+        if (c.startsAtLeft) {
             EXPECT_NEAR(bar.minX(), cell.leftLabel()->frame().maxX(), 1e-6);
-        if (c.endsAtRight)
+        }
+        if (c.endsAtRight) {
             EXPECT_NEAR(bar.maxX(), cell.leftLabel()->frame().maxX() + room, 1e-6);
+        }
         EXPECT_NEAR(bar.width(), room * (c.max - c.min) / (c.allMax - c.allMin), 1e-4);
         EXPECT_NEAR(bar.height(), 26, 1e-9);
     }
