@@ -379,3 +379,43 @@ TEST_F(RetainedFixture, APreparedPageComesInFromItsPicturesAndNeverStale)
     }
     PreparedLayers::clear(window->layer());
 }
+
+TEST_F(RetainedFixture, EverySlideDrawnStraightOntoTheScreenMatchesAFullRedraw)
+{
+    for (int i = 0; i < 3; ++i)
+        frame();
+    struct Slide {
+        Layer* layer;
+        Transition::Type type;
+        Transition::Subtype subtype;
+    };
+    // The screen, and a page that lies off its origin, each way in and out,
+    // while a hand turns under the slide.
+    const Slide slides[] = {
+        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromRight },
+        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromTop },
+        { &window->layer(), Transition::Type::MoveIn, Transition::Subtype::FromLeft },
+        { &window->layer(), Transition::Type::Reveal, Transition::Subtype::FromBottom },
+        { &dial.face->layer(), Transition::Type::Push, Transition::Subtype::FromLeft },
+        { &dial.face->layer(), Transition::Type::Reveal, Transition::Subtype::FromRight },
+    };
+    int minute = 0;
+    for (const auto& slide : slides) {
+        SCOPED_TRACE(&slide - slides);
+        dial.numerals[3]->setText(std::to_string(&slide - slides));
+        auto animation = Transition::animation();
+        animation->setType(slide.type);
+        animation->setSubtype(slide.subtype);
+        animation->setDuration(0.2);
+        slide.layer->addAnimation(animation, "slide");
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            turnMinuteHand(minute += 7);
+            auto image = frame();
+            ASSERT_TRUE(slide.layer->activeTransition(currentMediaTime()));
+            EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+        }
+        clock.advance(1);
+        frame();
+    }
+}

@@ -765,9 +765,17 @@ void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime
     auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
     bool onPixels = m.xx == m_scale && m.yy == m_scale && m.xy == 0 && m.yx == 0
         && whole(m.x0 + layer.bounds().x() * m_scale) && whole(m.y0 + layer.bounds().y() * m_scale);
-    ImagePtr after = (!layer.isHidden() && layer.opacity() > 0)
-        ? renderContentToImage(layer, mediaTime, true, caching() && onPixels)
-        : nullptr;
+    bool shown = !layer.isHidden() && layer.opacity() > 0;
+    // A slide of an opaque window draws the new appearance straight onto the
+    // target, moved by whole device pixels, instead of into a picture of the
+    // whole window painted there: the same pixels without a screen-sized
+    // picture made and painted on every frame. Slides of layers inside a
+    // window keep the picture.
+    if (shown && layer.opacity() >= 1 && !layer.superlayer() && caching() && onPixels
+        && TransitionCompositor::compositeDrawingAfter(cr, *active->transition, active->progress, active->before,
+            layer.bounds(), [&] { renderBody(layer, cr, mediaTime); }))
+        return;
+    ImagePtr after = shown ? renderContentToImage(layer, mediaTime, true, caching() && onPixels) : nullptr;
     TransitionCompositor::composite(cr, *active->transition, active->progress, active->before, after, layer.bounds());
 }
 

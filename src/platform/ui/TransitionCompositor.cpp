@@ -49,9 +49,8 @@ namespace {
         if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0)
             return offset;
         // Where the bounds lie, in device pixels, and where they go.
-        auto snap = [](double origin, double scale, double v) {
-            return (std::round(origin + v * scale) - origin) / scale;
-        };
+        auto snap
+            = [](double origin, double scale, double v) { return (std::round(origin + v * scale) - origin) / scale; };
         return { snap(m.x0 + bounds.x() * m.xx, m.xx, offset.x), snap(m.y0 + bounds.y() * m.yy, m.yy, offset.y) };
     }
 
@@ -144,6 +143,45 @@ void TransitionCompositor::composite(cairo_t* cr, const Transition& transition, 
         break;
     }
     cairo_restore(cr);
+}
+
+bool TransitionCompositor::compositeDrawingAfter(cairo_t* cr, const Transition& transition, double progress,
+    const ImagePtr& before, const Rect& bounds, const std::function<void()>& drawAfter)
+{
+    auto type = transition.type();
+    if (type != Transition::Type::Push && type != Transition::Type::MoveIn && type != Transition::Type::Reveal)
+        return false;
+    double p = std::clamp(progress, 0.0, 1.0);
+    Point dir = direction(transition.subtype());
+    Point full(dir.x * bounds.width(), dir.y * bounds.height());
+    auto after = [&](Point offset) {
+        cairo_save(cr);
+        Rect shown = bounds.offsetBy(offset);
+        cairo_rectangle(cr, shown.x(), shown.y(), shown.width(), shown.height());
+        cairo_clip(cr);
+        cairo_translate(cr, offset.x, offset.y);
+        drawAfter();
+        cairo_restore(cr);
+    };
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    cairo_clip(cr);
+    switch (type) {
+    case Transition::Type::Push:
+        paintImage(cr, before, bounds.offsetBy(onDevicePixels(cr, bounds, full * p)));
+        after(onDevicePixels(cr, bounds, full * (p - 1)));
+        break;
+    case Transition::Type::MoveIn:
+        paintImage(cr, before, bounds);
+        after(onDevicePixels(cr, bounds, full * (p - 1)));
+        break;
+    default:
+        after({ 0, 0 });
+        paintImage(cr, before, bounds.offsetBy(onDevicePixels(cr, bounds, full * p)));
+        break;
+    }
+    cairo_restore(cr);
+    return true;
 }
 
 void TransitionCompositor::drawCurl(
