@@ -92,11 +92,11 @@ void applyWindText(cityDay& day, std::string_view value)
         day.setM_strWindText(text(value));
 }
 
-// The part of a bulletin behind its header: the text after the current year,
+// The part of a bulletin behind its header: the text after the current year
+// (four digits),
 // a comma close behind it and up to two line ends close behind that.
-std::string alertText(const std::string& bulletin)
+std::string alertText(const std::string& bulletin, const std::string& year)
 {
-    std::string year = zx::format("%04d", zx::Calendar::current().components(zx::Date::now()).year);
     auto found = bulletin.find(year);
     if (found == std::string::npos)
         return bulletin;
@@ -395,6 +395,7 @@ void cityCodeParser::parserDidStartDocument(zx::XmlParser&)
     m_openElements.clear();
     m_phrases.clear();
     m_readingStarted = zx::Date::now();
+    m_currentYear.clear();
 }
 
 void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
@@ -613,7 +614,7 @@ void cityCodeParser::readAlert(const zx::XmlAttributes& attributes)
         item.setM_idAlarmH(integer(*id));
     auto bulletin = attributes.find(m_blInAlert ? "Bulletin" : "BulletinEx");
     if (bulletin && (m_blInAlert || m_blInSpecialDay))
-        item.setM_strAlertText(alertText(std::string(*bulletin)));
+        item.setM_strAlertText(alertText(std::string(*bulletin), currentYear()));
 }
 
 void cityCodeParser::readSeaTemperature(const zx::XmlAttributes& attributes)
@@ -628,6 +629,15 @@ void cityCodeParser::readSeaTemperature(const zx::XmlAttributes& attributes)
     weatherMapItems::loadSSTItem(*station, attributes);
     station->setM_fWaterTempC(station->m_iTempC());
     m_pCityDay->setM_pSST(std::move(station));
+}
+
+const std::string& cityCodeParser::currentYear()
+{
+    if (m_currentYear.empty()) {
+        zx::Date now = m_readingStarted.value_or(zx::Date::now());
+        m_currentYear = zx::format("%04d", zx::Calendar::current().components(now).year);
+    }
+    return m_currentYear;
 }
 
 zx::XmlParserDelegate* cityCodeParser::sectionParser() const

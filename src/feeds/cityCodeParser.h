@@ -65,6 +65,7 @@ private:
     void readArchiveValue(std::string_view name, const zx::XmlAttributes& attributes);
     void readAlert(const zx::XmlAttributes& attributes);
     void readSeaTemperature(const zx::XmlAttributes& attributes);
+    const std::string& currentYear();
     zx::XmlParserDelegate* sectionParser() const;
 
     void endIssueDate();
@@ -115,4 +116,6 @@ private:
     // The moment the document's reading began: every item made from it
     // carries it until the feed dates the item.
     std::optional<zx::Date> m_readingStarted;
+    // The year of the reading, as the bulletins' headers write it.
+    std::string m_currentYear;
 };

@@ -268,6 +268,11 @@ TEST_F(cityCodeParserTest, BulletinIsCutBehindItsHeader)
         auto forecast = parse(std::string("<weather><WatchesWarnings Bulletin=\"") + c.bulletin + "\"/></weather>");
         EXPECT_EQ(item(*forecast, cityCode::kWatchWarning)->m_strAlertText(), c.expected) << c.bulletin;
     }
+    // Every bulletin of one feed is cut behind the same year.
+    auto forecast = parse("<weather><WatchesWarnings Bulletin=\"Issued 2020, a&#10;first\"/>"
+                          "<WatchesWarnings Bulletin=\"Issued 2020, b&#10;second\"/></weather>");
+    EXPECT_EQ(item(*forecast, cityCode::kWatchWarning, 0)->m_strAlertText(), "first");
+    EXPECT_EQ(item(*forecast, cityCode::kWatchWarning, 1)->m_strAlertText(), "second");
 }
 
 TEST(cityCodeParser, AlertDates)

@@ -106,6 +106,10 @@ std::optional<zx::Date> hourDateReader::dateFromString(std::string_view text)
 {
     if (auto fields = canonicalFields(text))
         return dateFromFields(*fields);
+    // The pattern's slashes are read as they stand: a text without one is
+    // no such date (a feed's other times, "2025-12-30T18:05:00", are not).
+    if (text.find('/') == std::string_view::npos)
+        return std::nullopt;
     if (!m_formatter)
         m_formatter.emplace(kPattern, m_calendar.timeZone(), zx::Locale("en_US_POSIX"));
     return m_formatter->dateFromString(text);

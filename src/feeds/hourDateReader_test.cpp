@@ -97,6 +97,12 @@ TEST_F(hourDateReaderTest, EveryTextGetsTheGeneralFormattersDate)
         { "12/31/25 3:00 PMX", false },
         { "12/31/25 3 PM", false },
         { "12-31-25 3:00 PM", false },
+        { "12.31.25 3:00 PM", false },
+        { "2025-12-30T18:05:00", false }, // the feed's other times
+        { "12\xe2\x88\x95"
+          "31\xe2\x88\x95"
+          "25 3:00 PM",
+            false }, // division slashes
         { "12/31/25", false },
         { "", false },
         { "PM", false },
