@@ -1,7 +1,10 @@
 #include "platform/gfx/PngEncoder.h"
 
-#include <array>
+#include "platform/foundation/Crypto.h"
+
+#include <algorithm>
 #include <gio/gio.h>
+#include <string_view>
 
 namespace zx {
 
@@ -13,29 +16,6 @@ namespace {
     // Compressed bytes are written in data chunks of about this size.
     constexpr size_t kChunkBytes = size_t(256) << 10;
     constexpr uint8_t kFilterUp = 2;
-
-    const std::array<uint32_t, 256>& crcTable()
-    {
-        static const std::array<uint32_t, 256> table = [] {
-            std::array<uint32_t, 256> built {};
-            for (uint32_t n = 0; n < 256; ++n) {
-                uint32_t c = n;
-                for (int k = 0; k < 8; ++k)
-                    c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-                built[n] = c;
-            }
-            return built;
-        }();
-        return table;
-    }
-
-    uint32_t updateCrc(uint32_t crc, const uint8_t* bytes, size_t size)
-    {
-        const auto& table = crcTable();
-        for (size_t i = 0; i < size; ++i)
-            crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
-        return crc;
-    }
 
     void putBigEndian(uint8_t* at, uint32_t value)
     {
@@ -53,15 +33,16 @@ PngEncoder::PngEncoder(int width, int height, Channels channels)
     , m_rowBytes(size_t(width > 0 ? width : 0) * size_t(channels))
     , m_previous(m_rowBytes, 0)
     , m_filtered(m_rowBytes + 1, 0)
-    , m_out(kChunkBytes)
+    , m_out(4 + kChunkBytes)
 {
     m_filtered[0] = kFilterUp;
     m_compressor = G_CONVERTER(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, kCompressionLevel));
-    uint8_t header[13] = {};
-    putBigEndian(header, uint32_t(m_width));
-    putBigEndian(header + 4, uint32_t(m_height));
-    header[8] = 8;
-    header[9] = channels == Channels::RGBA ? 6 : 2;
+    std::copy_n("IDAT", 4, m_out.begin());
+    uint8_t header[4 + 13] = { 'I', 'H', 'D', 'R' };
+    putBigEndian(header + 4, uint32_t(m_width));
+    putBigEndian(header + 8, uint32_t(m_height));
+    header[12] = 8;
+    header[13] = channels == Channels::RGBA ? 6 : 2;
     m_pending.assign(header, header + sizeof header);
 }
 
@@ -82,7 +63,7 @@ bool PngEncoder::open(const std::string& path)
         return false;
     static const uint8_t kSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
     m_failed = std::fwrite(kSignature, 1, sizeof kSignature, m_file) != sizeof kSignature;
-    m_failed = m_failed || !writeChunk("IHDR", m_pending.data(), m_pending.size());
+    m_failed = m_failed || !writeChunk(m_pending.data(), m_pending.size() - 4);
     m_pending.clear();
     return !m_failed;
 }
@@ -104,7 +85,8 @@ bool PngEncoder::finish()
     if (!m_file)
         return false;
     bool whole = m_rows == m_height && !m_failed && compress(nullptr, 0, true);
-    whole = whole && flushChunk() && writeChunk("IEND", nullptr, 0);
+    static const uint8_t kEnd[4] = { 'I', 'E', 'N', 'D' };
+    whole = whole && flushChunk() && writeChunk(kEnd, 0);
     whole = std::fclose(m_file) == 0 && whole;
     m_file = nullptr;
     return whole;
@@ -115,12 +97,12 @@ bool PngEncoder::compress(const uint8_t* bytes, size_t size, bool last)
     auto flags = last ? G_CONVERTER_INPUT_AT_END : G_CONVERTER_NO_FLAGS;
     for (;;) {
         // Room for what zlib may give back at once, else the data so far goes out as a chunk.
-        if (m_out.size() - m_used < kChunkBytes / 4 && !flushChunk())
+        if (kChunkBytes - m_used < kChunkBytes / 4 && !flushChunk())
             return false;
         gsize read = 0, written = 0;
         GError* error = nullptr;
         GConverterResult result = g_converter_convert(
-            m_compressor, bytes, size, m_out.data() + m_used, m_out.size() - m_used, flags, &read, &written, &error);
+            m_compressor, bytes, size, m_out.data() + 4 + m_used, kChunkBytes - m_used, flags, &read, &written, &error);
         if (result == G_CONVERTER_ERROR) {
             g_error_free(error);
             m_failed = true;
@@ -136,21 +118,19 @@ bool PngEncoder::compress(const uint8_t* bytes, size_t size, bool last)
 
 bool PngEncoder::flushChunk()
 {
-    bool ok = writeChunk("IDAT", m_out.data(), m_used);
+    bool ok = writeChunk(m_out.data(), m_used);
     m_used = 0;
     return ok;
 }
 
-bool PngEncoder::writeChunk(const char type[4], const uint8_t* data, size_t size)
+bool PngEncoder::writeChunk(const uint8_t* typed, size_t size)
 {
     uint8_t head[8];
     putBigEndian(head, uint32_t(size));
-    std::copy(type, type + 4, head + 4);
-    uint32_t crc = updateCrc(0xffffffffu, head + 4, 4);
-    crc = updateCrc(crc, data, size) ^ 0xffffffffu;
+    std::copy_n(typed, 4, head + 4);
     uint8_t tail[4];
-    putBigEndian(tail, crc);
-    bool ok = std::fwrite(head, 1, 8, m_file) == 8 && (size == 0 || std::fwrite(data, 1, size, m_file) == size)
+    putBigEndian(tail, crc32(std::string_view(reinterpret_cast<const char*>(typed), 4 + size)));
+    bool ok = std::fwrite(head, 1, 8, m_file) == 8 && (size == 0 || std::fwrite(typed + 4, 1, size, m_file) == size)
         && std::fwrite(tail, 1, 4, m_file) == 4;
     m_failed = m_failed || !ok;
     return ok;

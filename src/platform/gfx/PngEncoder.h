@@ -35,7 +35,8 @@ public:
 private:
     bool compress(const uint8_t* bytes, size_t size, bool last);
     bool flushChunk();
-    bool writeChunk(const char type[4], const uint8_t* data, size_t size);
+    // A chunk of the file from its type (four bytes) followed by size bytes of its data.
+    bool writeChunk(const uint8_t* typed, size_t size);
 
     int m_width { 0 };
     int m_height { 0 };
@@ -46,8 +47,8 @@ private:
     bool m_failed { false };
     std::vector<uint8_t> m_previous;
     std::vector<uint8_t> m_filtered;
-    std::vector<uint8_t> m_pending;
-    std::vector<uint8_t> m_out;
+    std::vector<uint8_t> m_pending; // the header chunk until the file opens
+    std::vector<uint8_t> m_out; // "IDAT" and the compressed bytes not written yet
     size_t m_used { 0 };
 };
 
