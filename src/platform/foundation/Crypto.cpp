@@ -1,11 +1,10 @@
 #include "platform/foundation/Crypto.h"
 
 #include "platform/base/Utf8.h"
+#include "platform/foundation/CryptoLibrary.h"
 
 #include <algorithm>
 #include <array>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <random>
 
 namespace zx {
@@ -53,9 +52,10 @@ namespace {
 std::string md5Hex(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
+    const CryptoLibrary* crypto = CryptoLibrary::get();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
+    if (!crypto || crypto->EVP_Digest(text.data(), text.size(), digest, &length, crypto->EVP_md5(), nullptr) != 1)
         return {};
     std::string hex;
     hex.reserve(length * 2);
@@ -68,16 +68,17 @@ std::string md5Hex(std::string_view text)
 
 std::string base64Encode(std::string_view bytes)
 {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    // EVP_EncodeBlock takes an int length; encode in slices that stay well inside it.
-    constexpr std::size_t slice = 3 * (1 << 26);
-    std::size_t written = 0;
-    for (std::size_t at = 0; at < bytes.size(); at += slice) {
-        std::size_t count = std::min(slice, bytes.size() - at);
-        written += static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
-            reinterpret_cast<const unsigned char*>(bytes.data() + at), static_cast<int>(count)));
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve(4 * ((bytes.size() + 2) / 3));
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t i = 0; i < 3; ++i)
+            group = group << 8 | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        for (std::size_t i = 0; i < 4; ++i)
+            out += i <= count ? digits[(group >> (18 - 6 * i)) & 63] : '=';
     }
-    out.resize(written);
     return out;
 }
 
@@ -121,7 +122,8 @@ std::uint32_t crc32(std::string_view bytes)
 std::string uuidString()
 {
     unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    const CryptoLibrary* crypto = CryptoLibrary::get();
+    if (!crypto || crypto->RAND_bytes(bytes, sizeof bytes) != 1) {
         std::random_device device;
         for (auto& byte : bytes)
             byte = static_cast<unsigned char>(device());
