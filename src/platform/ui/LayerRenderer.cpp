@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
 
 namespace zx {
 
@@ -97,6 +101,117 @@ namespace {
             return;
         double x = std::round(origin.x * m.xx) / m.xx, y = std::round(origin.y * m.yy) / m.yy;
         cairo_translate(cr, origin.x - x, origin.y - y);
+    }
+
+    // Which blocks of a picture's pixels hold something that is not clear,
+    // each widened by two pixels: what bilinear sampling reaches of them
+    // from a pixel of the picture shown at least 1.5 times larger.
+    struct InkMap {
+        static constexpr int kBlock = 8;
+        static constexpr int kReach = 2;
+        int columns { 0 };
+        int rows { 0 };
+        std::vector<uint8_t> inked;
+        double share { 0 }; // of the blocks inked
+    };
+
+    InkMap makeInkMap(const Image& image)
+    {
+        InkMap map;
+        cairo_surface_t* surface = image.surface();
+        int width = image.pixelWidth(), height = image.pixelHeight();
+        map.columns = (width + InkMap::kBlock - 1) / InkMap::kBlock;
+        map.rows = (height + InkMap::kBlock - 1) / InkMap::kBlock;
+        map.inked.assign(size_t(map.columns) * map.rows, 0);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        if (!data)
+            return map;
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+            int top = std::max(0, y - InkMap::kReach) / InkMap::kBlock;
+            int bottom = std::min(height - 1, y + InkMap::kReach) / InkMap::kBlock;
+            for (int x = 0; x < width; ++x) {
+                if ((row[x] >> 24) == 0)
+                    continue;
+                int left = std::max(0, x - InkMap::kReach) / InkMap::kBlock;
+                int right = std::min(width - 1, x + InkMap::kReach) / InkMap::kBlock;
+                for (int by = top; by <= bottom; ++by)
+                    std::fill_n(map.inked.begin() + by * map.columns + left, right - left + 1, uint8_t(1));
+            }
+        }
+        map.share = double(std::count(map.inked.begin(), map.inked.end(), 1)) / double(map.inked.size());
+        return map;
+    }
+
+    // Ink maps of the pictures shown magnified lately, by picture; an entry
+    // is used only while its picture lives.
+    std::shared_ptr<const InkMap> inkMapOf(const ImagePtr& image)
+    {
+        constexpr size_t kMostMaps = 512;
+        static std::mutex mutex;
+        static std::map<const Image*, std::pair<std::weak_ptr<const Image>, std::shared_ptr<const InkMap>>> maps;
+        std::lock_guard lock(mutex);
+        auto it = maps.find(image.get());
+        if (it != maps.end() && it->second.first.lock() == image)
+            return it->second.second;
+        if (maps.size() >= kMostMaps) {
+            std::erase_if(maps, [](const auto& entry) { return entry.second.first.expired(); });
+            if (maps.size() >= kMostMaps)
+                maps.clear();
+        }
+        auto made = std::make_shared<const InkMap>(makeInkMap(*image));
+        maps[image.get()] = { image, made };
+        return made;
+    }
+
+    // A picture shown much larger than its pixels (cr's user space at its top
+    // left corner, not turned or mirrored) is drawn only where it has ink:
+    // clear pixels add nothing, but magnifying them costs as much as any.
+    // The clip follows whole device pixels, rounded from the blocks' edges.
+    void clipToInk(cairo_t* cr, const ImagePtr& image, Size shown)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        int width = image->pixelWidth(), height = image->pixelHeight();
+        if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 || width < 2 * InkMap::kBlock
+            || height < 2 * InkMap::kBlock)
+            return;
+        double sx = shown.width * m.xx / width, sy = shown.height * m.yy / height;
+        if (sx < 1.5 || sy < 1.5)
+            return;
+        auto ink = inkMapOf(image);
+        // Mostly inked: the clip would save little.
+        if (ink->share > 0.8)
+            return;
+        // The picture's own edges widened to whole pixels, so that its edge
+        // pixels keep what they show of it.
+        auto edge = [](double origin, int block, int blocks, int pixels, double per) {
+            double at = origin + std::min(block * InkMap::kBlock, pixels) * per;
+            return block == 0 ? std::floor(at) : block == blocks ? std::ceil(at) : std::round(at);
+        };
+        auto edgeX = [&](int block) { return edge(m.x0, block, ink->columns, width, sx); };
+        auto edgeY = [&](int block) { return edge(m.y0, block, ink->rows, height, sy); };
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        for (int by = 0; by < ink->rows; ++by) {
+            double top = edgeY(by), bottom = edgeY(by + 1);
+            const uint8_t* row = ink->inked.data() + by * ink->columns;
+            for (int bx = 0; bx < ink->columns;) {
+                if (!row[bx]) {
+                    ++bx;
+                    continue;
+                }
+                int end = bx;
+                while (end < ink->columns && row[end])
+                    ++end;
+                double left = edgeX(bx), right = edgeX(end);
+                cairo_rectangle(cr, left, top, right - left, bottom - top);
+                bx = end;
+            }
+        }
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
     }
 
     std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
@@ -492,6 +607,8 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
             }
         }
     }
+    if (!reduced && unit == Rect(0, 0, 1, 1))
+        clipToInk(cr, image, dest.size);
     cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
     setSourceSurface(cr, drawn->surface(), -source.x(), -source.y());
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);

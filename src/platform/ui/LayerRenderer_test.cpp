@@ -210,3 +210,47 @@ TEST(LayerRenderer, AGridOfOneColourFadesEvenly)
     EXPECT_NEAR(shown.a, 0.9 * 0.81, 1.5 / 255);
     EXPECT_NEAR(shown.r, 0.8, 2.0 / 255);
 }
+
+// A picture shown much larger than its pixels is drawn only where it has
+// ink; it comes out as the whole picture magnified, to rounding, also faded
+// and placed between device pixels, with ink on its edges.
+TEST(LayerRenderer, AMagnifiedPictureWithClearPartsComesOutWhole)
+{
+    auto image = Image::render(Size(64, 48), 1, [](GraphicsContext& g) {
+        g.setFillColor(Color(0.9, 0.3, 0.2, 0.8));
+        g.fillRect(Rect(3, 5, 6, 4));
+        g.setFillColor(Color(0.1, 0.6, 0.9, 1));
+        g.fillEllipse(Rect(30, 17, 13, 9));
+        g.setFillColor(Color(0.2, 0.8, 0.3, 0.5));
+        g.fillRect(Rect(0, 43, 64, 5));
+        g.fillRect(Rect(63, 20, 1, 1));
+        g.fillRect(Rect(24, 0, 1, 1));
+    });
+    struct Case {
+        Rect frame;
+        double alpha;
+    };
+    for (const Case& c : { Case { Rect(2.3, 3.45, 171.7, 97.15), 1 }, Case { Rect(2, 3, 160, 96), 0.7 },
+             Case { Rect(1.1, 0.6, 64.4, 48.3), 1 } }) {
+        SCOPED_TRACE(c.frame.width());
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 180, 110));
+        auto layer = pictureLayer(c.frame, image);
+        layer->setOpacity(c.alpha);
+        root->addSublayer(layer);
+        auto drawn = render(*root);
+        // The whole picture magnified by cairo.
+        auto whole = Image::render(root->bounds().size, kScale, [&](GraphicsContext& g) {
+            cairo_t* cr = g.cairo();
+            cairo_rectangle(cr, c.frame.x(), c.frame.y(), c.frame.width(), c.frame.height());
+            cairo_clip(cr);
+            cairo_translate(cr, c.frame.x(), c.frame.y());
+            cairo_scale(cr, c.frame.width() / 64, c.frame.height() / 48);
+            cairo_set_source_surface(cr, image->surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_paint_with_alpha(cr, c.alpha);
+        });
+        EXPECT_LE(worstDifference(whole, drawn, 1), 1);
+    }
+}
