@@ -635,7 +635,9 @@ const std::string& cityCodeParser::currentYear()
 {
     if (m_currentYear.empty()) {
         zx::Date now = m_readingStarted.value_or(zx::Date::now());
-        m_currentYear = zx::format("%04d", zx::Calendar::current().components(now).year);
+        char year[16];
+        std::snprintf(year, sizeof year, "%04d", zx::Calendar::current().components(now).year);
+        m_currentYear = year;
     }
     return m_currentYear;
 }
