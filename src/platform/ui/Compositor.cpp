@@ -15,6 +15,22 @@
 
 namespace zx {
 
+namespace {
+
+    // The device pixels the target lets a frame draw on.
+    int64_t targetPixels(GraphicsContext& context)
+    {
+        cairo_t* target = context.cairo();
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cairo_save(target);
+        cairo_identity_matrix(target);
+        cairo_clip_extents(target, &x0, &y0, &x1, &y1);
+        cairo_restore(target);
+        return int64_t(std::max(0.0, x1 - x0) * std::max(0.0, y1 - y0));
+    }
+
+}
+
 Compositor::Compositor()
 {
     keepFreedPictureMemory();
@@ -39,6 +55,8 @@ void Compositor::prepareFrame()
 void Compositor::drawWindows(GraphicsContext& context, double scale)
 {
     m_cache.beginFrame();
+    // A screen's worth of new pictures a frame.
+    m_cache.setMakeBudget(targetPixels(context));
     LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
     double now = currentMediaTime();
     for (auto* window : Window::windows()) {

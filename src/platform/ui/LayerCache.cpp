@@ -143,6 +143,8 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         // likely to be painted on its own later (when what lies around it
         // changes).
         bool seenBefore = lastUsed + 1 == m_frame || drawsNowhere();
+        if (!drawsNowhere() && m_making == 0 && m_makeBudget <= 0)
+            return false;
         if (!seenBefore || (m_making > 0 && !settled(entry.key.members)) || !make(cr, entry, clipMovedBy(0, 0), draw))
             return false;
     }
@@ -305,8 +307,11 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
             trim(entry);
     }
     cairo_surface_destroy(recording);
+    int64_t area = int64_t(entry.kept.x1 - entry.kept.x0) * (entry.kept.y1 - entry.kept.y0);
     if (drawsNowhere())
-        m_prepareBudget -= int64_t(entry.kept.x1 - entry.kept.x0) * (entry.kept.y1 - entry.kept.y0);
+        m_prepareBudget -= area;
+    else if (m_making == 0)
+        m_makeBudget -= area;
     ++m_current.madeParts;
     if (!ok)
         release(entry);

@@ -51,6 +51,11 @@ public:
     // How many device pixels of pictures preparing may make this frame; the
     // rest waits for later frames, so that no one frame makes them all.
     void setPrepareBudget(int64_t pixels) { m_prepareBudget = pixels; }
+    // How many device pixels of pictures of shown parts may be made this
+    // frame (unlimited until set); a part past it is drawn as it is and made
+    // on a later frame, so that one frame where much changed does not make
+    // every picture at once.
+    void setMakeBudget(int64_t pixels) { m_makeBudget = pixels; }
     // Preparing, and not drawing into a picture being made: what is drawn
     // goes nowhere.
     bool drawsNowhere() const { return m_preparing && m_making == 0; }
@@ -112,6 +117,7 @@ private:
     int m_making { 0 }; // pictures being made, one inside another
     bool m_preparing { false };
     int64_t m_prepareBudget { 0 };
+    int64_t m_makeBudget { INT64_MAX };
     uint64_t m_frame { 0 };
     std::vector<uint64_t> m_frameVersions;
     Stats m_stats;
