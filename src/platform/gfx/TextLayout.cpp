@@ -265,8 +265,11 @@ bool TextLayout::isTruncated() const
 
 bool TextLayout::isRightToLeft() const
 {
-    PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout, 0);
-    return line && line->resolved_dir == PANGO_DIRECTION_RTL;
+    if (!m_rightToLeft) {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout, 0);
+        m_rightToLeft = line && line->resolved_dir == PANGO_DIRECTION_RTL;
+    }
+    return *m_rightToLeft;
 }
 
 int TextLayout::unknownGlyphCount() const

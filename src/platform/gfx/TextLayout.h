@@ -7,6 +7,7 @@
 #include "platform/gfx/Rect.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,10 @@ private:
     double m_minLineHeight { 0 };
     double m_maxLineHeight { 0 };
     bool m_hasColors { false };
+    // The paragraph's direction, found from the first line the first time it
+    // is asked: it follows from the text alone, and asking pango lays the
+    // whole text out again after every change of width, lines or alignment.
+    mutable std::optional<bool> m_rightToLeft;
     std::unique_ptr<AttributedString> m_attributed;
 };
 

@@ -133,6 +133,30 @@ TEST(TextLayout, RightToLeftScriptsAlignRightNaturally)
     EXPECT_FALSE(TextLayout("Hello", Font()).isRightToLeft());
 }
 
+// The direction follows from the text's first strong letter and stays what
+// it is while the width, lines, breaking and alignment change.
+TEST(TextLayout, TheDirectionOfATextOutlivesChangesOfItsParagraph)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "مرحبا بالعالم", true },
+        { "12:30 שלום", true },
+        { "Hello مرحبا", false },
+        { "29°", false },
+        { "", false },
+    };
+    for (const auto& [text, rightToLeft] : cases) {
+        TextLayout layout(text, Font("HelveticaNeue", 20));
+        EXPECT_EQ(layout.isRightToLeft(), rightToLeft) << text;
+        layout.setWidth(40);
+        layout.setLineBreakMode(LineBreakMode::TruncateTail);
+        layout.setMaxLines(1);
+        layout.setAlignment(TextAlignment::Right);
+        layout.setFont(Font("HelveticaNeue", 9));
+        EXPECT_EQ(layout.isRightToLeft(), rightToLeft) << text;
+        EXPECT_EQ(TextLayout(text, Font("HelveticaNeue", 9)).isRightToLeft(), rightToLeft) << text;
+    }
+}
+
 TEST(TextLayout, ArabicLettersTakeTheirJoinedForms)
 {
     // The first letter of a word is drawn in its initial form, not the glyph it has on its own.
