@@ -65,7 +65,9 @@ cfgService::~cfgService() = default;
 
 std::shared_ptr<cfgService> cfgService::sharedCfgService()
 {
-    static std::shared_ptr<cfgService> store;
+    // Never destroyed: worker threads may still ask for the store while the
+    // process exits.
+    static auto& store = *new std::shared_ptr<cfgService>;
     std::lock_guard guard(classLock());
     if (!store)
         store = std::make_shared<cfgService>();

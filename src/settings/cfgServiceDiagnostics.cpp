@@ -96,7 +96,9 @@ std::mutex& janitorLock()
 
 std::shared_ptr<cfgFileManager> cfgService::sharedFileManager()
 {
-    static std::shared_ptr<cfgFileManager> janitor;
+    // Never destroyed: a reload on a worker thread may still ask for it while
+    // the process exits.
+    static auto& janitor = *new std::shared_ptr<cfgFileManager>;
     std::lock_guard guard(janitorLock());
     if (!janitor)
         janitor = std::make_shared<cfgFileManager>();

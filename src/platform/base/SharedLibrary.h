@@ -26,6 +26,14 @@ public:
         function = reinterpret_cast<Function*>(symbol(name));
     }
 
+    // OpenSSL takes itself apart in an exit handler unless its first
+    // initialisation says otherwise; a thread of ours still in a transfer or
+    // a digest while the process exits would then call into a library
+    // already taken apart. Called when a library that brings OpenSSL in has
+    // been opened, before anything initialises it; the system takes its
+    // memory back at exit all the same.
+    static void keepOpenSslThroughExit();
+
 private:
     void* symbol(const char* name);
 

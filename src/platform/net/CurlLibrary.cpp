@@ -27,6 +27,7 @@ const CurlLibrary::Opened& CurlLibrary::opened()
         opened->error = shared.error();
         if (opened->error.empty())
             opened->library = std::move(library);
+        SharedLibrary::keepOpenSslThroughExit();
         return opened;
     }();
     return result;

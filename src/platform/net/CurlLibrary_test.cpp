@@ -1,5 +1,7 @@
 #include "platform/net/CurlLibrary.h"
 
+#include "platform/foundation/Crypto.h"
+
 #include <gtest/gtest.h>
 
 #include <link.h>
@@ -72,4 +74,27 @@ TEST(CurlLibrary, TheTableOutlivesTheProcesssExit)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run << " status " << status;
     }
+}
+
+// A transfer's first use of libcurl may come on a worker thread while the
+// process already exits, after a digest brought OpenSSL in: OpenSSL must not
+// have taken itself apart by then (it did in an exit handler, and libcurl's
+// start-up crashed inside it). The check runs in the last exit handler.
+TEST(CurlLibrary, StartsOnAThreadStillRunningWhileTheProcessExits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                const CurlLibrary* curl = CurlLibrary::get();
+                if (!curl || curl->curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+                    _exit(3);
+                if (md5Hex("abc") != "900150983cd24fb0d6963f7d28e17f72")
+                    _exit(4);
+            });
+            if (md5Hex("abc") != "900150983cd24fb0d6963f7d28e17f72")
+                _exit(5);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

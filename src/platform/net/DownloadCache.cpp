@@ -19,7 +19,9 @@ namespace {
 
     std::shared_ptr<DownloadCache>& sharedSlot()
     {
-        static std::shared_ptr<DownloadCache> cache;
+        // Never destroyed: transfers on other threads may still reach it while
+        // the process exits.
+        static auto& cache = *new std::shared_ptr<DownloadCache>;
         return cache;
     }
 
