@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using namespace zx;
@@ -33,8 +35,12 @@ TEST(TileBaseMapTest, TilesComeFromTheServerAndTheOfflineMapFillsTheGaps)
     std::string tile = Image::filled(Size(256, 256), 1, Color(1, 0, 1))->pngData();
     std::string imagery = Image::filled(Size(256, 256), 1, Color(0, 0.5, 0))->pngData();
     std::atomic<int> served { 0 };
+    // The server holds its answers until the map has been seen without tiles.
+    std::atomic<bool> holding { true };
     SampleHttpServer server([&](SampleHttpExchange& exchange) {
         ++served;
+        while (holding.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (exchange.target.find("/missing/") != std::string::npos)
             exchange.respond(404, "text/plain", "no such tile");
         else if (exchange.target.find("/imagery/") != std::string::npos)
@@ -64,10 +70,36 @@ TEST(TileBaseMapTest, TilesComeFromTheServerAndTheOfflineMapFillsTheGaps)
         map->setTileURLTemplate(base + "/tiles/{z}/{x}/{y}.png");
         EXPECT_EQ(map->tileURLTemplate(), base + "/tiles/{z}/{x}/{y}.png");
         EXPECT_TRUE(near(colorAt({ 46.3, 11.3 }), OfflineBaseMap::kLandColor)) << "offline until the tiles arrive";
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return near(colorAt({ 46.3, 11.3 }), Color(1, 0, 1)); }, 10));
+        holding = false;
+        // The queue asks for the tiles a few at a time: wait for the corners of
+        // the view as well.
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] {
+                for (LocationCoordinate2D c : { LocationCoordinate2D { 46.3, 11.3 }, { 37, 2 }, { 37, 18 }, { 53, 2 },
+                         { 53, 18 } })
+                    if (!near(colorAt(c), Color(1, 0, 1)))
+                        return false;
+                return true;
+            },
+            10));
+        // Then until no tile has been asked for during half a second of frames.
+        int seen = -1;
+        auto since = std::chrono::steady_clock::now();
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] {
+                host.renderFrame();
+                auto now = std::chrono::steady_clock::now();
+                if (served.load() != seen) {
+                    seen = served.load();
+                    since = now;
+                }
+                return now - since > std::chrono::milliseconds(500);
+            },
+            10));
         int requests = served.load();
         EXPECT_GT(requests, 0);
-        host.renderFrame();
+        for (int frame = 0; frame < 5; ++frame)
+            host.renderFrame();
         EXPECT_EQ(served.load(), requests) << "arrived tiles are not asked for again";
 
         // Each map type has its own server; hybrid without one shows the satellite tiles.
