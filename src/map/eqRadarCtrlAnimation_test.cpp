@@ -273,6 +273,28 @@ TEST_F(FrameBarTest, StatusTextsTheirColoursAndTag)
     EXPECT_EQ(bar->statusLabel()->tag(), 0);
 }
 
+// The same text given again (each tile of a frame gives it) is shown as it
+// stands, also after the status was cleared or changed in between.
+TEST_F(FrameBarTest, TheSameStatusAgainShowsAfterAClearOrAnotherText)
+{
+    auto bar = std::make_shared<eqRadarFrame>(zx::Rect(0, 0, 300, 40));
+    bar->setStatus(std::string("10:40/-20"));
+    bar->setStatus(std::string("10:40/-20"));
+    EXPECT_EQ(*bar->status(), "10:40");
+    EXPECT_EQ(bar->statusLabel()->tag(), 1);
+    bar->setStatus(std::nullopt);
+    bar->setStatus(std::string("10:40/-20"));
+    EXPECT_EQ(*bar->status(), "10:40");
+    EXPECT_EQ(bar->statusLabel()->tag(), 1);
+    bar->statusLabel()->setAttributedText(std::nullopt);
+    bar->statusLabel()->setText("other");
+    bar->setStatus(std::string("10:40/-20"));
+    EXPECT_EQ(*bar->status(), "10:40");
+    bar->setTag(eqRadarFrame::kNotAvailableTag);
+    bar->setStatus(std::string("10:40/-20"));
+    EXPECT_TRUE(bar->playButton()->isHidden());
+}
+
 TEST_F(FrameBarTest, DraggingThePointMovesThePageToAFrame)
 {
     auto page = goesPage();

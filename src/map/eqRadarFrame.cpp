@@ -366,6 +366,14 @@ void eqRadarFrame::syncPoint(int index)
 
 void eqRadarFrame::setStatus(const Text& text)
 {
+    // Every tile of a frame reports the frame's text: the same text again,
+    // still on show, is not styled anew (its font is asked of the settings).
+    const auto& shownNow = m_pRadarStatus->attributedText();
+    if (text && text == m_lastStatus && shownNow && shownNow->text() == text->substr(0, text->find('/'))) {
+        hideControls(tag() == kNotAvailableTag);
+        return;
+    }
+    m_lastStatus = text;
     if (!text) {
         m_pRadarStatus->setAttributedText(std::nullopt);
         m_pRadarStatus->setText("");

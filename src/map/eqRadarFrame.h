@@ -119,6 +119,8 @@ private:
     zx::Rect m_rStepper;
     zx::Point m_pntStartPan;
     Text m_sClass_;
+    // The status text last given, as given (each tile of a frame reports it).
+    Text m_lastStatus;
     int m_iStep_ { 0 };
     int m_iTotalSteps_ { 0 };
     int m_iFutureStep_ { 0 };

@@ -103,10 +103,15 @@ void LinePolygonAnnotationInternalView::setFrame(int frame)
 
 void LinePolygonAnnotationInternalView::sendDisplaying(bool preload, const std::string& address, int frame)
 {
+    if (getStatusDelegate())
+        sendDisplaying(preload, cRidge::dateFromUrl(address), frame);
+}
+
+void LinePolygonAnnotationInternalView::sendDisplaying(bool preload, double time, int frame)
+{
     IRadarLayerStatus* status = getStatusDelegate();
     if (!status)
         return;
-    double time = cRidge::dateFromUrl(address);
     int count = cRidge::getMaxFrames(m_sClass_);
     if (preload)
         status->preLoadDisplayingFrameEx(time, m_itemType_, frame, m_sClass_, count);
@@ -151,12 +156,34 @@ void LinePolygonAnnotationInternalView::load(float zoom, int frameIndex)
     auto cache = zx::DownloadCache::sharedCache();
     if (!cache || !m_pstrURL_)
         return;
-    auto address = cRidge::getURL(*m_pstrURL_, frame, m_iDimension_, m_iPositionX_, m_iPositionY_, zoom, cache.get());
-    // Pictures come from the web only; a feed naming a local file or another
-    // scheme gets nothing fetched or shown.
-    if (!address || !weatherRadarItem::isWebAddress(*address))
-        return;
-    bool held = cache->isEntryCurrentForURL(*address);
+    int size = static_cast<int>(zoom);
+    auto key = addressKey(frame, size);
+    // A copy: the status calls below may load this tile again.
+    std::optional<TileAddressMemo::Entry> kept;
+    std::uint64_t keptBytes = 0;
+    if (auto found = key ? m_addresses.find(frame, *key, *cache) : std::nullopt) {
+        kept = *found->entry;
+        keptBytes = found->bytes;
+    }
+    Text address;
+    bool held = true;
+    if (kept) {
+        address = kept->address;
+    } else {
+        address = cRidge::getURL(*m_pstrURL_, frame, m_iDimension_, m_iPositionX_, m_iPositionY_, zoom, cache.get());
+        // Pictures come from the web only; a feed naming a local file or
+        // another scheme gets nothing fetched or shown.
+        if (!address || !weatherRadarItem::isWebAddress(*address))
+            return;
+        held = cache->isEntryCurrentForURL(*address);
+        // Kept only where the cache held the asked size: another size stands
+        // in only until the asked one comes, which must then be found.
+        if (held && key
+            && address
+                == cRidge::getURL(*m_pstrURL_, frame, m_iDimension_, m_iPositionX_, m_iPositionY_, zoom, nullptr))
+            m_addresses.keep(frame, *key,
+                TileAddressMemo::Entry { *address, cache->pathForURL(*address), cRidge::dateFromUrl(*address) });
+    }
 
     // A whole picture may be shown from any cached size at once.
     if (!held && m_iDimension_ == 1) {
@@ -174,7 +201,6 @@ void LinePolygonAnnotationInternalView::load(float zoom, int frameIndex)
         }
     }
 
-    int size = static_cast<int>(zoom);
     std::int64_t cookie = frameCookie::makeCookie(frame, m_iDimension_, m_iPositionX_, m_iPositionY_, size, preload);
     int state = getLoadState(cookie);
     if (!held) {
@@ -195,18 +221,30 @@ void LinePolygonAnnotationInternalView::load(float zoom, int frameIndex)
             // The entry is current (held): a picture of 100 bytes or more is
             // shown, told by the file's size rather than by reading it, as an
             // animation asks for the same pictures again and again.
-            std::string path = cache->pathForURL(*address);
-            auto bytes = zx::FileUtil::size(path);
+            std::string path = kept ? kept->path : cache->pathForURL(*address);
+            auto bytes = kept ? std::optional<std::uint64_t>(keptBytes) : zx::FileUtil::size(path);
             if (bytes && *bytes >= kMinimumPictureBytes)
                 setImage(path);
             else
                 setImage(std::nullopt);
         }
-        sendDisplaying(preload, *address, frame);
+        if (kept)
+            sendDisplaying(preload, kept->time, frame);
+        else
+            sendDisplaying(preload, *address, frame);
         setLoadState(kStateDone, cookie);
     }
     if (!preload)
         m_blFrameChanged_ = false;
+}
+
+std::optional<TileAddressMemo::Key> LinePolygonAnnotationInternalView::addressKey(int frame, int size) const
+{
+    const cRidgeItem* item = m_pstrURL_ ? cRidge::itemForCode(*m_pstrURL_) : nullptr;
+    if (!item || frame < 0 || frame >= static_cast<int>(item->m_pFrames().size()))
+        return std::nullopt;
+    return TileAddressMemo::Key { item->m_scode(), item->m_pFrames()[static_cast<std::size_t>(frame)].m_pstrFile(),
+        m_iDimension_, m_iPositionX_, m_iPositionY_, size };
 }
 
 void LinePolygonAnnotationInternalView::requestDidFinishLoadEx(zx::QueuedRequest& request, int code)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/layers/TileAddressMemo.h"
+
 #include "platform/gfx/Rect.h"
 
 #include <cstdint>
@@ -92,6 +94,10 @@ public:
 
 private:
     void sendDisplaying(bool preload, const std::string& address, int frame);
+    void sendDisplaying(bool preload, double time, int frame);
+    // The key the frame's address is kept under at this size, nullopt when
+    // the tile's item or frame is unknown.
+    std::optional<TileAddressMemo::Key> addressKey(int frame, int size) const;
     void sendFinished(bool preload, int zoom);
     void request(const std::string& address, std::int64_t cookie, bool preload, int zoom);
 
@@ -107,4 +113,5 @@ private:
     int m_iPositionX_ { -1 };
     int m_iPositionY_ { -1 };
     int m_iDimension_ { -1 };
+    TileAddressMemo m_addresses;
 };

@@ -265,11 +265,10 @@ int cRidge::getNextZoomFor(int size)
 cRidge::Text cRidge::getURL(
     const std::string& code, int frame, int dimension, int x, int y, float zoom, const zx::DownloadCache* cache)
 {
-    auto it = std::find_if(g_registry.items.begin(), g_registry.items.end(),
-        [&](const auto& item) { return item->m_scode().find(code) != std::string::npos; });
-    if (it == g_registry.items.end())
+    const cRidgeItem* found = itemForCode(code);
+    if (!found)
         return std::nullopt;
-    const cRidgeItem& item = **it;
+    const cRidgeItem& item = *found;
     Text asked = item.GetUrl(frame, dimension, x, y, static_cast<int>(zoom));
     if (!asked || !cache || cacheHolds(cache, *asked))
         return asked;
@@ -279,6 +278,13 @@ cRidge::Text cRidge::getURL(
             return address;
     }
     return asked;
+}
+
+const cRidgeItem* cRidge::itemForCode(const std::string& code)
+{
+    auto it = std::find_if(g_registry.items.begin(), g_registry.items.end(),
+        [&](const auto& item) { return item->m_scode().find(code) != std::string::npos; });
+    return it == g_registry.items.end() ? nullptr : it->get();
 }
 
 double cRidge::dateFromUrl(const std::string& address)

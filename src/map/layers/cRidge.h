@@ -66,6 +66,9 @@ public:
     // address of another size where the asked one is not cached.
     static Text getURL(
         const std::string& code, int frame, int dimension, int x, int y, float zoom, const zx::DownloadCache* cache);
+    // The item getURL makes addresses from: the first whose code contains
+    // `code`; nullptr when there is none.
+    static const cRidgeItem* itemForCode(const std::string& code);
     // The frame time in a picture name (seconds since 1970), 0 without one.
     static double dateFromUrl(const std::string& address);
     // Whether the first item whose code contains `code` may be on the map:
