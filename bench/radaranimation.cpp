@@ -121,7 +121,7 @@ void BM_RadarLoopFromCache(benchmark::State& state)
         return Timing { benchframe::threadSeconds() - cpu,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() };
     };
-    std::vector<double> stills, stillsWall, steps, stepsWall, moves, draws;
+    std::vector<double> stills, stillsWall, steps, stepsWall, moves, draws, gos, waits;
     // Each step's frame change (from frame i - 1 to i) beside its timings, so
     // that a step slow every time it is played shows apart from a moment the
     // shared machine took the processor.
@@ -148,8 +148,12 @@ void BM_RadarLoopFromCache(benchmark::State& state)
             Timing move, draw;
             auto step = timed([&] {
                 move = timed([&] {
-                    page->goToFrame(frame, false);
-                    RunLoop::main().runUntil([&] { return page->filesToLoad() <= 0; }, 10);
+                    // The frame change in its two parts: the move itself and
+                    // the run loop's turns until the pictures are there.
+                    auto go = timed([&] { page->goToFrame(frame, false); });
+                    auto wait = timed([&] { RunLoop::main().runUntil([&] { return page->filesToLoad() <= 0; }, 10); });
+                    gos.push_back(go.cpu);
+                    waits.push_back(wait.cpu);
                 });
                 draw = timed([&] {
                     markAll(*window);
@@ -233,6 +237,10 @@ void BM_RadarLoopFromCache(benchmark::State& state)
         mean(draws) * 1000, p95 * 1000, worst * 1000, moves[worstAt] * 1000, draws[worstAt] * 1000, worstWall * 1000,
         ratio(worst, still), ratio(worstWall, stillWall), ratio(p95, still), ratio(mean(steps), still), slowSteps,
         slowStills, fewestPlays, worstChange * 1000, worstChangeTo, ratio(worstChange, still), faults);
+    std::printf("frame change parts: goToFrame mean %.2f ms (median %.2f, worst %.2f), run loop until the pictures "
+                "are there mean %.2f ms (median %.2f, worst %.2f)\n",
+        mean(gos) * 1000, benchframe::median(gos) * 1000, largest(gos) * 1000, mean(waits) * 1000,
+        benchframe::median(waits) * 1000, largest(waits) * 1000);
 
     cairo_surface_destroy(surface);
     page->stop();

@@ -292,17 +292,18 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
 
 void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
 {
-    int dimension = getTileDimension();
+    // Once per frame change: the size asks the settings about the device.
+    float size = Mapzoomlevel();
+    int dimension = cRidge::getDimensionForZoom(size);
     if (lockDimension && m_iOldDimension >= 0) {
         dimension = m_iOldDimension;
     } else {
         m_iOldDimension = dimension;
-        m_iOldZoomLevel = Mapzoomlevel();
+        m_iOldZoomLevel = size;
     }
     auto grid = m_mapTiles.getTilesFor(dimension);
     if (!grid)
         return;
-    float size = Mapzoomlevel();
     auto tiles = grid->arrTiles();
     for (const auto& tile : tiles) {
         if (!tile || !getVisibility(dimension, tile->m_iPositionX(), tile->m_iPositionY()))
