@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace zx {
@@ -33,6 +34,28 @@ public:
     // been opened, before anything initialises it; the system takes its
     // memory back at exit all the same.
     static void keepOpenSslThroughExit();
+
+    // The functions a program takes from one library, looked up on first use
+    // into a table of the caller's type, kept only when every one was found.
+    template<typename Functions> struct Table {
+        std::unique_ptr<Functions> library;
+        std::string error;
+    };
+    // Opens the library and has `fill(shared, *functions)` look the functions
+    // up. The answer is never freed: another thread may still call through
+    // the table while the process exits.
+    template<typename TableType, typename Functions, typename Fill>
+    static const TableType& openTable(const char* what, std::initializer_list<const char*> fileNames,
+        std::unique_ptr<Functions> functions, Fill fill)
+    {
+        auto* opened = new TableType;
+        SharedLibrary shared(what, fileNames);
+        fill(shared, *functions);
+        opened->error = shared.error();
+        if (opened->error.empty())
+            opened->library = std::move(functions);
+        return *opened;
+    }
 
 private:
     void* symbol(const char* name);
