@@ -242,13 +242,19 @@ void GraphicsContext::setFillSource(cairo_t* cr, double alpha) const
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
 
+GraphicsContext::DeviceExtents GraphicsContext::clipExtentsOnDevice(cairo_t* cr)
+{
+    DeviceExtents e { 0, 0, 0, 0 };
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &e.x0, &e.y0, &e.x1, &e.y1);
+    cairo_restore(cr);
+    return e;
+}
+
 Rect GraphicsContext::deviceClipExtents() const
 {
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    double x0, y0, x1, y1;
-    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
-    cairo_restore(m_cr);
+    auto [x0, y0, x1, y1] = clipExtentsOnDevice(m_cr);
     x0 = std::max(x0, -static_cast<double>(kMaxOffscreen));
     y0 = std::max(y0, -static_cast<double>(kMaxOffscreen));
     x1 = std::min(x1, x0 + kMaxOffscreen);

@@ -116,6 +116,12 @@ public:
 
     cairo_t* cairo() const { return m_cr; }
     double baseScale() const { return m_baseScale; }
+    // The box of device pixels the clip of `cr` lets be drawn on, unrounded;
+    // its edges are infinite where nothing bounds the target.
+    struct DeviceExtents {
+        double x0, y0, x1, y1;
+    };
+    static DeviceExtents clipExtentsOnDevice(cairo_t* cr);
 
     void save();
     void restore();

@@ -15,22 +15,6 @@
 
 namespace zx {
 
-namespace {
-
-    // The device pixels the target lets a frame draw on.
-    int64_t targetPixels(GraphicsContext& context)
-    {
-        cairo_t* target = context.cairo();
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        cairo_save(target);
-        cairo_identity_matrix(target);
-        cairo_clip_extents(target, &x0, &y0, &x1, &y1);
-        cairo_restore(target);
-        return int64_t(std::max(0.0, x1 - x0) * std::max(0.0, y1 - y0));
-    }
-
-}
-
 Compositor::Compositor()
 {
     keepFreedPictureMemory();
@@ -55,8 +39,12 @@ void Compositor::prepareFrame()
 void Compositor::drawWindows(GraphicsContext& context, double scale)
 {
     m_cache.beginFrame();
-    // A screen's worth of new pictures a frame.
-    m_cache.setMakeBudget(targetPixels(context));
+    // A screen's worth of new pictures a frame, made of shown parts and of
+    // parts made ready.
+    auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
+    cairo_rectangle_t extents { target.x0, target.y0, target.x1 - target.x0, target.y1 - target.y0 };
+    auto screenful = int64_t(std::max(0.0, extents.width) * std::max(0.0, extents.height));
+    m_cache.setMakeBudget(screenful);
     LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
     double now = currentMediaTime();
     for (auto* window : Window::windows()) {
@@ -64,8 +52,10 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
             LayerRenderer::markMovingTrees(window->layer());
         renderer.renderLayer(window->layer(), context, now);
     }
-    if (m_keepsPictures)
-        prepareLayersNotShown(renderer, context, now);
+    if (m_keepsPictures && screenful > 0) {
+        m_cache.setPrepareBudget(screenful);
+        prepareLayersNotShown(renderer, context, now, extents);
+    }
     m_cache.endFrame();
     m_drawnChangeCount = Layer::changeCount();
     m_forced = false;
@@ -74,22 +64,13 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
 // The pictures of layers about to be shown are made on frames where nothing
 // slides between pages, into a recording that bounds them to the target and
 // is thrown away: nothing of them is drawn.
-void Compositor::prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext& context, double mediaTime)
+void Compositor::prepareLayersNotShown(
+    LayerRenderer& renderer, GraphicsContext& context, double mediaTime, const cairo_rectangle_t& extents)
 {
     auto prepared = PreparedLayers::all();
     if (prepared.empty())
         return;
     cairo_t* target = context.cairo();
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_save(target);
-    cairo_identity_matrix(target);
-    cairo_clip_extents(target, &x0, &y0, &x1, &y1);
-    cairo_restore(target);
-    cairo_rectangle_t extents { x0, y0, x1 - x0, y1 - y0 };
-    if (extents.width <= 0 || extents.height <= 0)
-        return;
-    // A screen's worth of pictures a frame.
-    m_cache.setPrepareBudget(int64_t(extents.width * extents.height));
     const auto& windows = Window::windows();
     for (const auto& [host, layers] : prepared) {
         std::vector<Layer*> chain;

@@ -39,7 +39,9 @@ public:
 
 private:
     static bool movesWithTime(const Layer& layer);
-    void prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext& context, double mediaTime);
+    // `extents`: the target's clip in device pixels.
+    void prepareLayersNotShown(
+        LayerRenderer& renderer, GraphicsContext& context, double mediaTime, const cairo_rectangle_t& extents);
 
     uint64_t m_drawnChangeCount { ~0ull };
     bool m_forced { true };

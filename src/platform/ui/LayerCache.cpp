@@ -2,6 +2,7 @@
 
 #include "platform/ui/Layer.h"
 
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/SurfacePattern.h"
 
@@ -113,11 +114,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Key key { std::move(members), { m.xx, m.yx, m.xy, m.yy } };
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    cairo_restore(cr);
+    auto [cx0, cy0, cx1, cy1] = GraphicsContext::clipExtentsOnDevice(cr);
 
     Entry& entry = m_entries[id];
     uint64_t lastUsed = entry.usedFrame;

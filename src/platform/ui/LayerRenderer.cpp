@@ -669,11 +669,7 @@ bool LayerRenderer::bodyHidesShadow(const Layer& layer, cairo_t* cr) const
     for (double v : { xs[0], xs[1], ys[0], ys[1] })
         if (std::fabs(v - std::round(v)) > 1e-6)
             return false;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_restore(cr);
+    auto [x0, y0, x1, y1] = GraphicsContext::clipExtentsOnDevice(cr);
     constexpr double kEpsilon = 1e-6;
     return x0 >= std::min(xs[0], xs[1]) - kEpsilon && x1 <= std::max(xs[0], xs[1]) + kEpsilon
         && y0 >= std::min(ys[0], ys[1]) - kEpsilon && y1 <= std::max(ys[0], ys[1]) + kEpsilon;
