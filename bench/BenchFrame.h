@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace benchframe {
@@ -26,9 +27,32 @@ inline double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Page faults taken by this thread so far: a fresh page costs a fault, and
+// on a virtual machine a large page can cost milliseconds.
+inline long threadFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The page faults the last drawFrame took (counted while frames are traced).
+inline long& lastFrameFaults()
+{
+    static long faults = 0;
+    return faults;
+}
+
+inline bool tracingFrames()
+{
+    static const bool on = std::getenv("ZX_BENCH_FRAMES") != nullptr;
+    return on;
+}
+
 // Draws every visible window into the surface over a black ground.
 inline void drawFrame(zx::Compositor& compositor, cairo_surface_t* surface, double scale)
 {
+    long faults = tracingFrames() ? threadFaults() : 0;
     compositor.prepareFrame();
     {
         zx::GraphicsContext context(surface, scale);
@@ -37,18 +61,19 @@ inline void drawFrame(zx::Compositor& compositor, cairo_surface_t* surface, doub
         compositor.drawWindows(context, scale);
     }
     cairo_surface_flush(surface);
+    if (tracingFrames())
+        lastFrameFaults() = threadFaults() - faults;
 }
 
 // With ZX_BENCH_FRAMES set, one line per timed frame: its time and what the
 // compositor drew, made and painted, to find which frames cost most and why.
 inline void traceFrame(const char* what, int index, double seconds, const zx::Compositor& compositor)
 {
-    static const bool on = std::getenv("ZX_BENCH_FRAMES") != nullptr;
-    if (!on)
+    if (!tracingFrames())
         return;
     const auto& stats = compositor.lastFrameStats();
-    std::printf("  %s %3d: %7.2f ms, %3zu layers drawn, %3d parts made, %3d painted\n", what, index, seconds * 1000,
-        stats.drawnLayers.size(), stats.madeParts, stats.paintedParts);
+    std::printf("  %s %3d: %7.2f ms, %3zu layers drawn, %3d parts made, %3d painted, faults %ld\n", what, index,
+        seconds * 1000, stats.drawnLayers.size(), stats.madeParts, stats.paintedParts, lastFrameFaults());
 }
 
 // The cheapest frame: one flat fill of the surface.

@@ -11,6 +11,9 @@ using namespace zx;
 namespace {
 
 constexpr double kSnapDelay = 1.0;
+// Rows beside the visible ones are filled one a frame, so that filling them
+// ahead costs no frame more than filling one row as it comes into sight.
+constexpr double kFillAheadDelay = 1.0 / 60;
 constexpr double kThrowSpeed = 400;
 
 // A scroll view's frame is worked out from its scrolled bounds, which leaves rounding dust.
@@ -38,6 +41,7 @@ oppositeScrollCtrl::oppositeScrollCtrl(const Rect& frame, std::shared_ptr<View> 
 oppositeScrollCtrl::~oppositeScrollCtrl()
 {
     stopSnapTimer();
+    stopFillAhead();
     m_scrollView->setDelegate(nullptr);
     m_scrollView->removeFromSuperview();
     if (m_selectionControl && m_selectionControl->superview() == m_scrollView.get())
@@ -198,21 +202,18 @@ void oppositeScrollCtrl::layoutSubviews()
     }
 
     for (std::uint32_t i : visibleIndices()) {
-        if (m_imageViews[i] || !m_delegate)
-            continue;
-        auto view = m_delegate->imageForIndex(*this, i);
-        if (!view)
-            continue;
-        if (m_selectionControl && m_selectionControl->superview() == m_scrollView.get())
-            m_scrollView->insertSubviewBelowSubview(view, m_selectionControl.get());
-        else
-            m_scrollView->addSubview(view);
-        m_imageViews[i] = view;
+        if (!m_imageViews[i])
+            loadRow(i);
     }
     for (size_t i = 0; i < m_imageViews.size(); ++i) {
         if (m_imageViews[i])
             m_imageViews[i]->setCenter(rowCenter(static_cast<std::int32_t>(i)));
     }
+    double x = m_scrollView->contentOffset().x;
+    if (x != m_laidOutOffset)
+        m_movesBack = x < m_laidOutOffset;
+    m_laidOutOffset = x;
+    scheduleFillAhead();
 
     View* control = m_selectionControl.get();
     if (!control)
@@ -244,6 +245,72 @@ void oppositeScrollCtrl::layoutSubviews()
     }
     if (frameChanged)
         syncToSelection(false, false);
+}
+
+bool oppositeScrollCtrl::loadRow(std::uint32_t index)
+{
+    if (!m_delegate || index >= m_imageViews.size() || m_imageViews[index])
+        return false;
+    auto view = m_delegate->imageForIndex(*this, index);
+    // The delegate may have reloaded the strip meanwhile.
+    if (!view || index >= m_imageViews.size())
+        return false;
+    if (m_selectionControl && m_selectionControl->superview() == m_scrollView.get())
+        m_scrollView->insertSubviewBelowSubview(view, m_selectionControl.get());
+    else
+        m_scrollView->addSubview(view);
+    m_imageViews[index] = view;
+    view->setCenter(rowCenter(static_cast<std::int32_t>(index)));
+    return true;
+}
+
+// A row is filled before it comes into sight: its view is laid out and drawn
+// (its text shaped, its pictures made) on a frame of its own, instead of on
+// the frame where it first shows beside the rest of a scroll.
+std::vector<std::uint32_t> oppositeScrollCtrl::rowsAhead() const
+{
+    std::vector<std::uint32_t> rows;
+    auto visible = visibleIndices();
+    if (visible.empty())
+        return rows;
+    std::int64_t before = static_cast<std::int64_t>(visible.front()) - 1;
+    std::int64_t after = static_cast<std::int64_t>(visible.back()) + 1;
+    std::int64_t order[2] = { after, before };
+    if (m_movesBack)
+        std::swap(order[0], order[1]);
+    for (std::int64_t row : order) {
+        if (row >= 0 && row < static_cast<std::int64_t>(m_imageViews.size()) && !m_imageViews[row])
+            rows.push_back(static_cast<std::uint32_t>(row));
+    }
+    return rows;
+}
+
+void oppositeScrollCtrl::scheduleFillAhead()
+{
+    if (m_fillAheadTimer || !m_delegate || rowsAhead().empty())
+        return;
+    std::weak_ptr<View> weak = weak_from_this();
+    m_fillAheadTimer = Timer::scheduled(kFillAheadDelay, false, [this, weak] {
+        if (auto self = weak.lock())
+            fillAhead();
+    });
+}
+
+void oppositeScrollCtrl::stopFillAhead()
+{
+    if (m_fillAheadTimer)
+        m_fillAheadTimer->invalidate();
+    m_fillAheadTimer.reset();
+}
+
+void oppositeScrollCtrl::fillAhead()
+{
+    stopFillAhead();
+    auto rows = rowsAhead();
+    // A row the delegate has no view for yet is asked again after the next layout pass.
+    if (rows.empty() || !loadRow(rows.front()))
+        return;
+    scheduleFillAhead();
 }
 
 // Selection ----------------------------------------------------------------------
@@ -386,6 +453,7 @@ void oppositeScrollCtrl::timerSyncEvent()
 void oppositeScrollCtrl::removeFromSuperview()
 {
     stopSnapTimer();
+    stopFillAhead();
     View::removeFromSuperview();
 }
 

@@ -52,6 +52,8 @@ public:
     bool processingVelocity() const { return m_processingVelocity; }
     bool selectorSwipe() const { return m_selectorSwipe; }
     bool isSnapPending() const { return m_syncScrollTimer != nullptr; }
+    // A row beyond an edge of the visible ones waits to be filled ahead.
+    bool isFillAheadPending() const { return m_fillAheadTimer != nullptr; }
     CustomScrollView* scrollView() const { return m_scrollView.get(); }
     zx::TapGestureRecognizer* tapRecognizer() const { return m_tapRecognizer.get(); }
     zx::TapGestureRecognizer* tap2Recognizer() const { return m_tap2Recognizer.get(); }
@@ -68,6 +70,8 @@ public:
     void syncSelection();
     void movedTo(double percent, double speed, int mode, bool animated);
     void timerSyncEvent();
+    // Fills the first row still missing beside the visible ones (see rowsAhead).
+    void fillAhead();
     void tappedSidebar(zx::GestureRecognizer& recognizer);
     void pressedSidebar(zx::PanGestureRecognizer& pan);
 
@@ -96,6 +100,13 @@ private:
     void updateContentSize();
     void reportSelection(std::int64_t index);
     void stopSnapTimer();
+    // Asks the delegate for the row's view and places it; false when it has none yet.
+    bool loadRow(std::uint32_t index);
+    // The rows just beyond each visible edge that are not loaded yet, the one
+    // the content moves towards first.
+    std::vector<std::uint32_t> rowsAhead() const;
+    void scheduleFillAhead();
+    void stopFillAhead();
     // The first loaded row whose frame holds the point (content coordinates), or -1.
     std::int32_t loadedRowAt(zx::Point point) const;
     zx::Point rowCenter(std::int32_t index) const;
@@ -119,6 +130,9 @@ private:
     bool m_processingVelocity { false };
     double m_selectorDelta { 0 };
     std::shared_ptr<zx::Timer> m_syncScrollTimer;
+    std::shared_ptr<zx::Timer> m_fillAheadTimer;
+    double m_laidOutOffset { 0 }; // the content offset at the last layout pass
+    bool m_movesBack { false }; // the content last moved towards its start
     std::shared_ptr<zx::TapGestureRecognizer> m_tapRecognizer;
     std::shared_ptr<zx::TapGestureRecognizer> m_tap2Recognizer;
     std::shared_ptr<zx::PanGestureRecognizer> m_swipeRecognizer;

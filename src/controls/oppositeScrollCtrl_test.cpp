@@ -1,7 +1,9 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/oppositeScrollCtrl.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 using namespace zx;
@@ -15,6 +17,7 @@ struct RowView : View, IoppositeScrollItem {
 struct Rows : oppositeScrollCtrlDelegate {
     std::uint32_t count { 12 };
     bool refuse { false };
+    std::set<std::uint32_t> withheld; // rows without a view yet
     std::vector<std::uint32_t> asked;
     std::vector<std::uint32_t> reports;
     int willStart { 0 };
@@ -24,7 +27,7 @@ struct Rows : oppositeScrollCtrlDelegate {
     std::shared_ptr<View> imageForIndex(oppositeScrollCtrl&, std::uint32_t index) override
     {
         asked.push_back(index);
-        if (refuse)
+        if (refuse || withheld.count(index))
             return nullptr;
         auto row = std::make_shared<RowView>(Rect(0, 0, 50, 40));
         row->setBackgroundColor(index % 2 ? Color::fromHex(0x3060a0) : Color::fromHex(0x60a030));
@@ -59,6 +62,7 @@ struct StripTest : ControlsScreenFixture {
 
 TEST_F(StripTest, SelectingARowScrollsTheContentSoTheControlStandsOnItAtTheSameFraction)
 {
+    rows.withheld = { 11 };
     build(12);
     EXPECT_TRUE(strip->isHorizontal());
     EXPECT_EQ(rows.asked, (std::vector<std::uint32_t> { 0, 1, 2, 3, 4, 5, 6 }));
@@ -225,6 +229,113 @@ TEST_F(StripTest, DraggingTheControlScrollsTheContentAlongAndSnapsOnRelease)
     EXPECT_FALSE(rows.reports.empty());
     EXPECT_NEAR(offset(), settledOffset(selected, 12), 1e-6);
     EXPECT_NEAR(controlX(), 50.0 * selected + 25, 1e-6);
+}
+
+// One frame of the host: time moves on a sixtieth of a second, then the frame is drawn.
+void oneFrame(StripTest& test)
+{
+    test.host.advance(1.0 / 60);
+    test.host.renderFrame();
+}
+
+TEST_F(StripTest, TheRowsBesideTheVisibleOnesAreFilledAheadOneAFrameTowardsTheScrollFirst)
+{
+    build(30);
+    EXPECT_EQ(rows.asked, (std::vector<std::uint32_t> { 0, 1, 2, 3, 4, 5, 6 }));
+    EXPECT_TRUE(strip->isFillAheadPending());
+    EXPECT_EQ(strip->imageViewAtIndex(7), nullptr);
+    oneFrame(*this);
+    // The next row is loaded where it belongs, just out of sight.
+    ASSERT_TRUE(strip->imageViewAtIndex(7));
+    EXPECT_EQ(strip->imageViewAtIndex(7)->superview(), strip->scrollView());
+    EXPECT_EQ(strip->imageViewAtIndex(7)->center(), Point(375, 30));
+    EXPECT_FALSE(strip->isFillAheadPending());
+
+    struct Case {
+        double offset;
+        std::vector<std::uint32_t> shown; // asked on the frame the content moves
+        std::vector<std::uint32_t> ahead; // asked on the frames after, one each
+    };
+    const Case cases[] = {
+        // Forwards: the row after the visible ones comes first.
+        { 1000, { 20, 21, 22, 23, 24, 25, 26 }, { 27, 19 } },
+        // Backwards: the row before them.
+        { 500, { 10, 11, 12, 13, 14, 15, 16 }, { 9, 17 } },
+        // The end of the strip: nothing lies beyond its last row.
+        { 1200, { 28, 29 }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        rows.asked.clear();
+        strip->scrollView()->setContentOffset(Point(c.offset, 0));
+        frame();
+        EXPECT_EQ(rows.asked, c.shown);
+        for (std::uint32_t row : c.ahead) {
+            size_t before = rows.asked.size();
+            oneFrame(*this);
+            ASSERT_EQ(rows.asked.size(), before + 1);
+            EXPECT_EQ(rows.asked.back(), row);
+            EXPECT_EQ(strip->imageViewAtIndex(row)->center(), Point(50.0 * row + 25, 30));
+        }
+        size_t settled = rows.asked.size();
+        step(0.2);
+        EXPECT_EQ(rows.asked.size(), settled);
+        EXPECT_FALSE(strip->isFillAheadPending());
+    }
+    // A loaded row stays until the strip reloads; only the rows never near sight are missing.
+    std::vector<std::uint32_t> missing;
+    for (std::uint32_t i = 0; i < 30; ++i)
+        if (!strip->imageViewAtIndex(i))
+            missing.push_back(i);
+    EXPECT_EQ(missing, (std::vector<std::uint32_t> { 8, 18 }));
+}
+
+TEST_F(StripTest, AReloadWithFewerRowsDropsTheLoadedOnesAndFillsAheadOnlyWithinTheNewCount)
+{
+    build(12);
+    oneFrame(*this);
+    std::vector<View*> old;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        old.push_back(strip->imageViewAtIndex(i));
+    ASSERT_TRUE(old.back());
+
+    // Reloaded to six rows while row 10 waits to be filled ahead: the waiting fill takes row 2 (the
+    // one beside the rows in sight), the next layout pass rows 3 to 5 in sight, and nothing past the
+    // new count is asked for.
+    strip->scrollView()->setContentOffset(Point(150, 0));
+    frame();
+    EXPECT_TRUE(strip->isFillAheadPending());
+    rows.count = 6;
+    rows.asked.clear();
+    strip->reloadData();
+    for (View* view : old)
+        EXPECT_EQ(view->superview(), nullptr);
+    step(0.3);
+    EXPECT_EQ(rows.asked, (std::vector<std::uint32_t> { 2, 3, 4, 5 }));
+    EXPECT_EQ(strip->imageCount(), 6u);
+    EXPECT_FALSE(strip->isFillAheadPending());
+
+    // A row refused ahead is asked again only after the next layout pass, not on every frame.
+    strip->scrollView()->setContentOffset(Point(0, 0));
+    rows.count = 20;
+    rows.withheld = { 7 };
+    strip->reloadData();
+    step(0.3);
+    auto askedFor7 = [&] { return std::count(rows.asked.begin(), rows.asked.end(), 7u); };
+    EXPECT_EQ(askedFor7(), 1);
+    step(0.3);
+    EXPECT_EQ(askedFor7(), 1);
+
+    // A strip let go with a fill pending is not called back.
+    strip->scrollView()->setContentOffset(Point(200, 0));
+    frame();
+    EXPECT_TRUE(strip->isFillAheadPending());
+    strip->removeFromSuperview();
+    EXPECT_FALSE(strip->isFillAheadPending());
+    strip.reset();
+    rows.asked.clear();
+    step(0.2);
+    EXPECT_TRUE(rows.asked.empty());
 }
 
 struct CustomScrollViewTest : ControlsScreenFixture {
