@@ -113,6 +113,7 @@ namespace {
         int rows { 0 };
         std::vector<uint8_t> inked;
         double share { 0 }; // of the blocks inked
+        bool onEdge { false }; // ink within reach of the picture's edges
     };
 
     InkMap makeInkMap(const Image& image)
@@ -131,9 +132,11 @@ namespace {
             auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
             int top = std::max(0, y - InkMap::kReach) / InkMap::kBlock;
             int bottom = std::min(height - 1, y + InkMap::kReach) / InkMap::kBlock;
+            bool edgeRow = y < InkMap::kReach || y >= height - InkMap::kReach;
             for (int x = 0; x < width; ++x) {
                 if ((row[x] >> 24) == 0)
                     continue;
+                map.onEdge = map.onEdge || edgeRow || x < InkMap::kReach || x >= width - InkMap::kReach;
                 int left = std::max(0, x - InkMap::kReach) / InkMap::kBlock;
                 int right = std::min(width - 1, x + InkMap::kReach) / InkMap::kBlock;
                 for (int by = top; by <= bottom; ++by)
@@ -165,25 +168,74 @@ namespace {
         return made;
     }
 
+    // Turned or mirrored, the picture is clipped to the whole device pixels
+    // each inked block touches: a pixel outside them samples only clear
+    // picture pixels. Only for a picture clear along its edges: the pixels
+    // its own clip cuts there then show nothing either way. `per`: points per
+    // picture pixel.
+    void clipTurnedToInk(cairo_t* cr, const InkMap& ink, int width, int height, Size per)
+    {
+        auto edge = [](int block, int pixels) { return double(std::min(block * InkMap::kBlock, pixels)); };
+        std::vector<cairo_rectangle_int_t> boxes;
+        for (int by = 0; by < ink.rows; ++by) {
+            double top = edge(by, height) * per.height, bottom = edge(by + 1, height) * per.height;
+            for (int bx = 0; bx < ink.columns; ++bx) {
+                if (!ink.inked[by * ink.columns + bx])
+                    continue;
+                double left = edge(bx, width) * per.width, right = edge(bx + 1, width) * per.width;
+                double xs[] = { left, right, left, right }, ys[] = { top, top, bottom, bottom };
+                double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+                for (int i = 0; i < 4; ++i) {
+                    cairo_user_to_device(cr, &xs[i], &ys[i]);
+                    x0 = std::min(x0, xs[i]);
+                    x1 = std::max(x1, xs[i]);
+                    y0 = std::min(y0, ys[i]);
+                    y1 = std::max(y1, ys[i]);
+                }
+                int x = int(std::floor(x0)), y = int(std::floor(y0));
+                boxes.push_back({ x, y, int(std::ceil(x1)) - x, int(std::ceil(y1)) - y });
+            }
+        }
+        // The union as a region: boxes that overlap, as turned blocks' do, are not added twice.
+        cairo_region_t* region = cairo_region_create_rectangles(boxes.data(), int(boxes.size()));
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+        cairo_region_destroy(region);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
+    }
+
     // A picture shown much larger than its pixels (cr's user space at its top
-    // left corner, not turned or mirrored) is drawn only where it has ink:
-    // clear pixels add nothing, but magnifying them costs as much as any.
-    // The clip follows whole device pixels, rounded from the blocks' edges.
+    // left corner) is drawn only where it has ink: clear pixels add nothing,
+    // but magnifying them costs as much as any. Not turned or mirrored, the
+    // clip follows whole device pixels, rounded from the blocks' edges.
     void clipToInk(cairo_t* cr, const ImagePtr& image, Size shown)
     {
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
         int width = image->pixelWidth(), height = image->pixelHeight();
-        if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 || width < 2 * InkMap::kBlock
-            || height < 2 * InkMap::kBlock)
+        if (width < 2 * InkMap::kBlock || height < 2 * InkMap::kBlock)
             return;
-        double sx = shown.width * m.xx / width, sy = shown.height * m.yy / height;
+        // Device pixels per picture pixel along the picture's own axes.
+        double sx = shown.width * std::hypot(m.xx, m.yx) / width, sy = shown.height * std::hypot(m.xy, m.yy) / height;
         if (sx < 1.5 || sy < 1.5)
             return;
         auto ink = inkMapOf(image);
         // Mostly inked: the clip would save little.
         if (ink->share > 0.8)
             return;
+        if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+            if (!ink->onEdge)
+                clipTurnedToInk(cr, *ink, width, height, Size(shown.width / width, shown.height / height));
+            return;
+        }
         // The picture's own edges widened to whole pixels, so that its edge
         // pixels keep what they show of it.
         auto edge = [](double origin, int block, int blocks, int pixels, double per) {

@@ -211,12 +211,10 @@ TEST(LayerRenderer, AGridOfOneColourFadesEvenly)
     EXPECT_NEAR(shown.r, 0.8, 2.0 / 255);
 }
 
-// A picture shown much larger than its pixels is drawn only where it has
-// ink; it comes out as the whole picture magnified, to rounding, also faded
-// and placed between device pixels, with ink on its edges.
-TEST(LayerRenderer, AMagnifiedPictureWithClearPartsComesOutWhole)
+// A picture with clear parts, and ink on its edges and corners.
+ImagePtr partlyInkedPicture()
 {
-    auto image = Image::render(Size(64, 48), 1, [](GraphicsContext& g) {
+    return Image::render(Size(64, 48), 1, [](GraphicsContext& g) {
         g.setFillColor(Color(0.9, 0.3, 0.2, 0.8));
         g.fillRect(Rect(3, 5, 6, 4));
         g.setFillColor(Color(0.1, 0.6, 0.9, 1));
@@ -226,6 +224,35 @@ TEST(LayerRenderer, AMagnifiedPictureWithClearPartsComesOutWhole)
         g.fillRect(Rect(63, 20, 1, 1));
         g.fillRect(Rect(24, 0, 1, 1));
     });
+}
+
+// The whole picture magnified by cairo into the layer's frame, placed by the layer's transformation.
+ImagePtr wholePictureMagnified(const ImagePtr& image, Layer& root, Layer& layer, double alpha)
+{
+    return Image::render(root.bounds().size, kScale, [&](GraphicsContext& g) {
+        cairo_t* cr = g.cairo();
+        AffineTransform t = layer.transformToSuperlayer();
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        cairo_transform(cr, &m);
+        Rect b = layer.bounds();
+        cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+        cairo_clip(cr);
+        cairo_translate(cr, b.x(), b.y());
+        cairo_scale(cr, b.width() / image->pixelWidth(), b.height() / image->pixelHeight());
+        cairo_set_source_surface(cr, image->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr, alpha);
+    });
+}
+
+// A picture shown much larger than its pixels is drawn only where it has
+// ink; it comes out as the whole picture magnified, to rounding, also faded
+// and placed between device pixels, with ink on its edges.
+TEST(LayerRenderer, AMagnifiedPictureWithClearPartsComesOutWhole)
+{
+    auto image = partlyInkedPicture();
     struct Case {
         Rect frame;
         double alpha;
@@ -239,18 +266,64 @@ TEST(LayerRenderer, AMagnifiedPictureWithClearPartsComesOutWhole)
         layer->setOpacity(c.alpha);
         root->addSublayer(layer);
         auto drawn = render(*root);
-        // The whole picture magnified by cairo.
-        auto whole = Image::render(root->bounds().size, kScale, [&](GraphicsContext& g) {
-            cairo_t* cr = g.cairo();
-            cairo_rectangle(cr, c.frame.x(), c.frame.y(), c.frame.width(), c.frame.height());
-            cairo_clip(cr);
-            cairo_translate(cr, c.frame.x(), c.frame.y());
-            cairo_scale(cr, c.frame.width() / 64, c.frame.height() / 48);
-            cairo_set_source_surface(cr, image->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-            cairo_paint_with_alpha(cr, c.alpha);
-        });
-        EXPECT_LE(worstDifference(whole, drawn, 1), 1);
+        EXPECT_LE(worstDifference(wholePictureMagnified(image, *root, *layer, c.alpha), drawn, 1), 1);
+    }
+}
+
+// A marker on a clear ground, as a dial's turning hour marker: clear along
+// its edges, with ink in the blocks there.
+ImagePtr markerPicture()
+{
+    return Image::render(Size(64, 48), 1, [](GraphicsContext& g) {
+        g.setFillColor(Color(0.7, 0.5, 0.1, 0.9));
+        g.fillRect(Rect(40, 2, 4, 2));
+        g.fillRect(Rect(61, 30, 1, 1));
+        g.setFillColor(Color(0.9, 0.3, 0.2, 0.8));
+        g.fillRect(Rect(12, 11, 9, 6));
+        g.setFillColor(Color(0.1, 0.6, 0.9, 1));
+        g.fillEllipse(Rect(30, 17, 13, 9));
+        g.setFillColor(Color(0.2, 0.8, 0.3, 0.5));
+        g.fillRect(Rect(14, 34, 36, 3));
+        g.fillRect(Rect(51, 12, 1, 1));
+    });
+}
+
+// Turned or mirrored, a magnified picture with clear parts comes out as the
+// whole picture drawn so: at angles near none, between the axes and past a
+// half turn, faded, and magnified just enough to be clipped to its ink; one
+// with ink on its edges too. Within 2 levels: cairo samples a picture turned
+// between pixels in steps from where each clipped row starts, and drawing
+// the whole picture moved by whole device pixels differs from itself as much.
+TEST(LayerRenderer, ATurnedOrMirroredMagnifiedPictureWithClearPartsComesOutWhole)
+{
+    struct Case {
+        ImagePtr image;
+        Rect frame;
+        AffineTransform transform;
+        double alpha;
+    };
+    const Rect large(30.3, 20.45, 140, 105);
+    auto marker = markerPicture();
+    const Case cases[] = {
+        { marker, large, AffineTransform::makeRotation(0.002), 1 },
+        { marker, large, AffineTransform::makeRotation(0.3), 1 },
+        { marker, large, AffineTransform::makeRotation(-M_PI / 4), 0.6 },
+        { marker, large, AffineTransform::makeRotation(2.5), 1 },
+        { marker, large, AffineTransform::makeScale(-1, 1), 1 },
+        { marker, large, AffineTransform::makeRotation(1.1).concat(AffineTransform::makeScale(1, -1)), 1 },
+        { marker, Rect(70.2, 40.1, 48.6, 36.6), AffineTransform::makeRotation(0.7), 1 },
+        { partlyInkedPicture(), large, AffineTransform::makeRotation(0.7), 1 },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 200, 150));
+        auto layer = pictureLayer(c.frame, c.image);
+        layer->setTransform(c.transform);
+        layer->setOpacity(c.alpha);
+        root->addSublayer(layer);
+        auto drawn = render(*root);
+        EXPECT_LE(worstDifference(wholePictureMagnified(c.image, *root, *layer, c.alpha), drawn, 1), 2);
     }
 }
