@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -32,21 +33,94 @@ namespace {
     constexpr size_t kBlock = size_t(24) << 20;
     constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
 
-    void adviseLargePages()
-    {
-        void* blocks[kLargePageHeap / kBlock] = {};
-        for (auto& block : blocks) {
-            block = std::malloc(kBlock);
-            if (!block)
-                continue;
-            uintptr_t begin = (uintptr_t(block) + kLargePage - 1) & ~(kLargePage - 1);
-            uintptr_t end = (uintptr_t(block) + kBlock) & ~(kLargePage - 1);
-            if (begin < end)
-                madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    // How far beyond the large page where the heap's use ends a worker
+    // faults it in: the next large pages, for the pictures and the rest the
+    // main thread allocates in the coming frames.
+    constexpr uintptr_t kFaultedAhead = 2 * kLargePage;
+    // A worker looks where the heap's use ends at most this often.
+    constexpr auto kAheadInterval = std::chrono::milliseconds(10);
+
+    // The main thread's heap laid out on large pages. The first write to a
+    // large page makes the kernel clear 2 MB (and, when none is free, gather
+    // one): milliseconds on the thread that writes, which here draws the
+    // frames. A worker faults in the pages just beyond the heap's use ahead
+    // of it instead.
+    class LargePageHeap {
+    public:
+        static LargePageHeap& shared()
+        {
+            // Never destroyed: a worker may still run during exit.
+            static LargePageHeap* s_heap = new LargePageHeap;
+            return *s_heap;
         }
-        for (auto* block : blocks)
-            std::free(block);
-    }
+
+        // On the main thread, once.
+        void advise()
+        {
+            void* blocks[kLargePageHeap / kBlock] = {};
+            for (auto& block : blocks) {
+                block = std::malloc(kBlock);
+                if (!block)
+                    continue;
+                uintptr_t begin = (uintptr_t(block) + kLargePage - 1) & ~(kLargePage - 1);
+                uintptr_t end = (uintptr_t(block) + kBlock) & ~(kLargePage - 1);
+                if (begin < end && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0)
+                    m_ranges.push_back({ begin, end });
+            }
+            for (auto* block : blocks)
+                std::free(block);
+            m_advised.store(!m_ranges.empty(), std::memory_order_release);
+            keepAhead();
+        }
+
+        // Any thread; cheap enough for every new picture.
+        void keepAhead()
+        {
+            if (!m_advised.load(std::memory_order_acquire))
+                return;
+            auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+            auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kAheadInterval).count();
+            if (now - m_lastLook.load(std::memory_order_relaxed) < interval || m_looking.exchange(true))
+                return;
+            m_lastLook.store(now, std::memory_order_relaxed);
+            DispatchQueue::global(DispatchQueue::Priority::Background).async([this] {
+                faultInAhead();
+                m_looking.store(false);
+            });
+        }
+
+    private:
+        struct Range {
+            uintptr_t begin;
+            uintptr_t end;
+        };
+
+        // The heap's use ends where its top free block begins, which the
+        // allocator reports (for the main thread's heap) as what it could
+        // hand back to the system.
+        void faultInAhead()
+        {
+            uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0));
+            struct mallinfo2 info = mallinfo2();
+            if (info.keepcost > top)
+                return;
+            uintptr_t from = (top - info.keepcost) & ~(kLargePage - 1);
+            uintptr_t to = from + kLargePage + kFaultedAhead;
+            for (const Range& range : m_ranges) {
+                uintptr_t begin = std::max(from, range.begin);
+                uintptr_t end = std::min(to, range.end);
+                // Faults the pages in writable without changing what they
+                // hold: pages in use stay as they are.
+                if (begin < end)
+                    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+            }
+        }
+
+        std::vector<Range> m_ranges; // written once, before m_advised
+        std::atomic<bool> m_advised { false };
+        std::atomic<bool> m_looking { false };
+        std::atomic<int64_t> m_lastLook { 0 };
+    };
 
     bool onMainThread()
     {
@@ -66,8 +140,10 @@ void keepFreedPictureMemory()
     // Only the main thread's heap: other threads allocate from heaps of their own.
     static std::atomic<bool> advised { false };
     if (!advised.load(std::memory_order_relaxed) && onMainThread() && !advised.exchange(true)) {
-        adviseLargePages();
+        LargePageHeap::shared().advise();
+        return;
     }
+    LargePageHeap::shared().keepAhead();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
@@ -176,4 +177,72 @@ TEST(PictureMemory, APictureOfTheMainThreadLiesOnLargePages)
     std::string flags = mappingFlags(static_cast<char*>(picture) + (size_t(2) << 20));
     std::free(picture);
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+}
+
+namespace {
+
+constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+
+// The first large page past the one where the main thread's heap use ends.
+uintptr_t nextLargePageOfTheHeap()
+{
+    uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0));
+    return ((top - mallinfo2().keepcost) & ~(kLargePage - 1)) + kLargePage;
+}
+
+bool kernelFaultsInAhead()
+{
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    bool populates = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    return populates;
+}
+
+// Calls keepFreedPictureMemory, as new pictures do, until the page is in memory or a while has passed.
+bool becomesResident(uintptr_t page)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        keepFreedPictureMemory();
+        if (resident(reinterpret_cast<const unsigned char*>(page), 4096))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+}
+
+// A worker faults in the large pages just past the heap's use, and follows
+// the use as it grows, but not the rest of the heap laid out on large pages.
+TEST(PictureMemory, TheHeapOfTheMainThreadIsFaultedInJustAheadOfItsUse)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator lays out its own heap";
+#endif
+    if (!largePagesAvailable() || !kernelFaultsInAhead())
+        GTEST_SKIP() << "the kernel cannot fault large pages in ahead";
+    keepFreedPictureMemory();
+    uintptr_t next = nextLargePageOfTheHeap();
+    ASSERT_FALSE(mappingFlags(reinterpret_cast<void*>(next + kLargePage)).empty());
+    EXPECT_TRUE(becomesResident(next + 100));
+    // Far past the use, nothing is faulted in.
+    EXPECT_FALSE(resident(reinterpret_cast<const unsigned char*>(next + 16 * kLargePage), 4096));
+
+    // The heap's use grows past two more large pages (blocks written only at their start; the first
+    // may fill free gaps below its end): the pages past its new end follow.
+    std::vector<unsigned char*> grown;
+    for (int i = 0; i < 100 && nextLargePageOfTheHeap() < next + 2 * kLargePage; ++i) {
+        grown.push_back(static_cast<unsigned char*>(std::malloc(kLargePage / 2)));
+        ASSERT_NE(grown.back(), nullptr);
+        grown.back()[0] = 1;
+    }
+    uintptr_t later = nextLargePageOfTheHeap();
+    ASSERT_GE(later, next + 2 * kLargePage);
+    EXPECT_TRUE(becomesResident(later + 100));
+    EXPECT_FALSE(resident(reinterpret_cast<const unsigned char*>(later + 16 * kLargePage), 4096));
+    for (auto* block : grown)
+        std::free(block);
 }
