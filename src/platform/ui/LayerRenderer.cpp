@@ -266,6 +266,66 @@ namespace {
         cairo_set_matrix(cr, &m);
     }
 
+    // The blurred shadow of a picture as it was last drawn for a layer.
+    struct KeptShadow {
+        std::weak_ptr<const Layer> layer;
+        std::weak_ptr<const Image> image;
+        Rect contentsRect;
+        ContentsGravity gravity { ContentsGravity::Resize };
+        Rect bounds;
+        bool clipped { false };
+        double corner { 0 };
+        double radius { 0 };
+        double scale { 0 };
+        std::shared_ptr<cairo_surface_t> alpha;
+
+        bool fits(const Layer& other, double otherScale) const
+        {
+            return layer.lock().get() == &other && image.lock() == other.contents()
+                && contentsRect == other.contentsRect() && gravity == other.contentsGravity()
+                && bounds == other.bounds() && clipped == other.masksToBounds() && corner == other.cornerRadius()
+                && radius == other.shadowRadius() && scale == otherScale;
+        }
+    };
+
+    // Shadows of pictures of layers drawn lately, by layer: a hand that turns
+    // on every frame casts the same shadow in its own coordinates, and its
+    // blur need not be made again.
+    class KeptShadows {
+    public:
+        std::shared_ptr<cairo_surface_t> find(const Layer& layer, double scale)
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_shadows.find(&layer);
+            return it != m_shadows.end() && it->second.fits(layer, scale) ? it->second.alpha : nullptr;
+        }
+
+        void keep(const Layer& layer, double scale, cairo_surface_t* alpha)
+        {
+            constexpr size_t kMostShadows = 256;
+            std::lock_guard lock(m_mutex);
+            if (m_shadows.size() >= kMostShadows) {
+                std::erase_if(m_shadows, [](const auto& entry) { return entry.second.layer.expired(); });
+                if (m_shadows.size() >= kMostShadows)
+                    m_shadows.clear();
+            }
+            KeptShadow kept { layer.weak_from_this(), layer.contents(), layer.contentsRect(), layer.contentsGravity(),
+                layer.bounds(), layer.masksToBounds(), layer.cornerRadius(), layer.shadowRadius(), scale,
+                std::shared_ptr<cairo_surface_t>(cairo_surface_reference(alpha), cairo_surface_destroy) };
+            m_shadows.insert_or_assign(&layer, std::move(kept));
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::map<const Layer*, KeptShadow> m_shadows;
+    };
+
+    KeptShadows& keptShadows()
+    {
+        static KeptShadows shadows;
+        return shadows;
+    }
+
     std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
     {
         auto ordered = layer.sublayers();
@@ -415,6 +475,18 @@ bool LayerRenderer::drawsOnlyItsPicture(Layer& layer)
     return layer.sublayers().empty() && !layer.mask() && layer.backgroundColor().a <= 0
         && !(layer.borderWidth() > 0 && layer.borderColor().a > 0)
         && !(layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) && !layer.hasDirectContent()
+        && !layer.drawsOntoBackdrop() && !layer.hasCustomDrawing();
+}
+
+// Whether a layer's shadow follows its picture alone: its body is its
+// contents and nothing else, so that the shadow's shape, in the layer's
+// own coordinates, stays while the picture and its placement in the
+// bounds do, however the layer is turned or moved.
+bool LayerRenderer::shadowOfPictureAlone(Layer& layer)
+{
+    const auto& image = layer.contents();
+    return image && !layer.shadowPath() && layer.sublayers().empty() && !layer.mask() && layer.backgroundColor().a <= 0
+        && !(layer.borderWidth() > 0 && layer.borderColor().a > 0) && !layer.hasDirectContent()
         && !layer.drawsOntoBackdrop() && !layer.hasCustomDrawing();
 }
 
@@ -743,6 +815,29 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
     int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
     if (width > 8192 || height > 8192)
         return;
+    bool keepable = shadowOfPictureAlone(layer);
+    std::shared_ptr<cairo_surface_t> kept = keepable ? keptShadows().find(layer, m_scale) : nullptr;
+    cairo_surface_t* alpha
+        = kept ? cairo_surface_reference(kept.get()) : makeShadowAlpha(layer, mediaTime, area, pad, sigma);
+    if (keepable && !kept)
+        keptShadows().keep(layer, m_scale, alpha);
+    Color c = layer.shadowColor();
+    cairo_save(cr);
+    cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
+    cairo_scale(cr, 1 / m_scale, 1 / m_scale);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
+    maskSurface(cr, alpha, -pad, -pad);
+    cairo_restore(cr);
+    cairo_surface_destroy(alpha);
+}
+
+// The shadow's alpha: the shape (the shadow path, the bounds, or the body's
+// alpha) at device pixels with a margin of `pad` around `area`, blurred.
+cairo_surface_t* LayerRenderer::makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma)
+{
+    Rect bounds = layer.bounds();
+    int width = int(std::ceil(area.width() * m_scale)) + 2 * pad;
+    int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
     cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     {
         cairo_t* a = cairo_create(alpha);
@@ -768,14 +863,7 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
     cairo_surface_flush(alpha);
     blurImageSurface(alpha, sigma);
     cairo_surface_mark_dirty(alpha);
-    Color c = layer.shadowColor();
-    cairo_save(cr);
-    cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
-    cairo_scale(cr, 1 / m_scale, 1 / m_scale);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
-    maskSurface(cr, alpha, -pad, -pad);
-    cairo_restore(cr);
-    cairo_surface_destroy(alpha);
+    return alpha;
 }
 
 // Where the layer and its tree draw, in its own coordinates, as presented

@@ -7,6 +7,7 @@
 #include <optional>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace zx {
 
@@ -59,6 +60,7 @@ private:
     // sublayers one by one instead of as a group.
     void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade = 1);
     static bool drawsOnlyItsPicture(Layer& layer);
+    static bool shadowOfPictureAlone(Layer& layer);
     bool sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
@@ -72,6 +74,7 @@ private:
     void drawContentsImage(Layer& layer, cairo_t* cr, double alpha = 1);
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
+    cairo_surface_t* makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
     bool castsShadowOfBounds(const Layer& layer) const;
     bool bodyHidesShadow(const Layer& layer, cairo_t* cr) const;
     void applyMask(Layer& layer, cairo_t* cr, double mediaTime);

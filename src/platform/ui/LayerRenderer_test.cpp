@@ -327,3 +327,67 @@ TEST(LayerRenderer, ATurnedOrMirroredMagnifiedPictureWithClearPartsComesOutWhole
         EXPECT_LE(worstDifference(wholePictureMagnified(c.image, *root, *layer, c.alpha), drawn, 1), 2);
     }
 }
+
+// How a turning hand with a shadow is shown.
+struct ShadowedPicture {
+    ImagePtr image;
+    Rect bounds { 0, 0, 30, 60 };
+    double angle { 0.3 };
+    double radius { 2 };
+    Rect contentsRect { 0, 0, 1, 1 };
+    double corner { 0 };
+};
+
+void showAs(Layer& layer, const ShadowedPicture& shown)
+{
+    layer.setContents(shown.image);
+    layer.setBounds(shown.bounds);
+    layer.setPosition(Point(60, 50));
+    layer.setTransform(AffineTransform::makeRotation(shown.angle));
+    layer.setShadowRadius(shown.radius);
+    layer.setContentsRect(shown.contentsRect);
+    layer.setMasksToBounds(shown.corner > 0);
+    layer.setCornerRadius(shown.corner);
+    layer.setShadowColor(Color(0, 0, 0, 1));
+    layer.setShadowOpacity(0.5);
+    layer.setShadowOffset(Size(0, 2));
+}
+
+// The shadow of a picture is kept while the picture turns, and is the one it
+// would cast drawn anew: turned, and after a change of picture, size, blur,
+// the part of the picture shown or its corners.
+TEST(LayerRenderer, AKeptShadowOfATurningPictureIsTheOneCastAnew)
+{
+    ShadowedPicture shown { markerPicture() };
+    auto root = Layer::layer();
+    root->setFrame(Rect(0, 0, 120, 100));
+    auto layer = Layer::layer();
+    root->addSublayer(layer);
+    showAs(*layer, shown);
+    render(*root);
+    struct Change {
+        const char* name;
+        std::function<void(ShadowedPicture&)> apply;
+    };
+    const Change changes[] = {
+        { "turned", [](ShadowedPicture& s) { s.angle = 1.2; } },
+        { "turned again", [](ShadowedPicture& s) { s.angle = -2.5; } },
+        { "picture", [](ShadowedPicture& s) { s.image = partlyInkedPicture(); } },
+        { "size", [](ShadowedPicture& s) { s.bounds = Rect(0, 0, 36, 50); } },
+        { "blur", [](ShadowedPicture& s) { s.radius = 3.5; } },
+        { "part shown", [](ShadowedPicture& s) { s.contentsRect = Rect(0.25, 0, 0.5, 1); } },
+        { "round corners", [](ShadowedPicture& s) { s.corner = 9; } },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(shown);
+        showAs(*layer, shown);
+        auto drawn = render(*root);
+        auto freshRoot = Layer::layer();
+        freshRoot->setFrame(root->frame());
+        auto fresh = Layer::layer();
+        freshRoot->addSublayer(fresh);
+        showAs(*fresh, shown);
+        EXPECT_EQ(worstDifference(render(*freshRoot), drawn, 1), 0);
+    }
+}
