@@ -543,18 +543,25 @@ int CSector::dialMode() const
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
+// A label is given its text only when the text changes: the clock paints its
+// sectors again on every reload and page show, and a label given a text
+// draws itself anew, however alike.
 void CSector::drawSectorText()
 {
+    auto show = [](zx::Label& label, std::string text) {
+        if (label.text() != text)
+            label.setText(std::move(text));
+    };
     if (m_date_ && m_pSectorLabel_)
-        m_pSectorLabel_->setText(hourText(m_pClock ? m_pClock->getTimeFormat() : 2));
+        show(*m_pSectorLabel_, hourText(m_pClock ? m_pClock->getTimeFormat() : 2));
     int mode = dialMode();
     if (m_pWindLabel_)
         m_pWindLabel_->setHidden(mode != 4);
     if (mode > 8 || !m_pTempLabel_)
         return;
-    m_pTempLabel_->setText(valueTextForMode(mode));
+    show(*m_pTempLabel_, valueTextForMode(mode));
     if (mode == 4 && m_pWindLabel_)
-        m_pWindLabel_->setText(getWindDirText());
+        show(*m_pWindLabel_, getWindDirText());
 }
 
 // The moon pictures need the moon's age, which the daily item of the same
