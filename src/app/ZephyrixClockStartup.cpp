@@ -6,6 +6,7 @@
 
 #include "feeds/CAlertList.h"
 #include "feeds/tideParser.h"
+#include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
 #include "locations/buoyVC.h"
 #include "locations/tideVC.h"
@@ -16,6 +17,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/runtime/DispatchQueue.h"
+#include "platform/ui/LayoutLoader.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ constexpr int kTideDomain = 4;
 void ZephyrixClockStartup::connectServices()
 {
     connectTranslatorToSettings();
+    // Screens from layout files read the way the chosen interface language does.
+    zx::LayoutLoader::setDirectionProvider([] {
+        return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
+                                                           : zx::LayoutLoader::Direction::LeftToRight;
+    });
     CAlertList::registerWithSettings();
     // The store calls the hook with its lock held: the rebuild only starts here.
     cfgService::setSpotlightHook([] { zx::DispatchQueue::global().async([] { cfgService::setupSpotlight(); }); });

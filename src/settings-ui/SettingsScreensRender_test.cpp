@@ -43,8 +43,16 @@ protected:
         cfg->setPushAlertForLocationEx(1, 2, true);
     }
 
+    struct Findings {
+        std::vector<std::string> texts; // cut, missing glyphs, outside the screen, overlapping
+        std::vector<std::string> meetings; // texts meeting a control
+    };
+
     // Shows a screen, lets it settle and answers what is wrong with its texts.
-    std::vector<std::string> render(const std::string& name, const Device& device, const Language& language)
+    // The picture is kept under the screen's, device's and language's names
+    // (and a test's own suffix when its settings differ from the others').
+    Findings inspect(
+        const std::string& name, const Device& device, const Language& language, const std::string& suffix = "")
     {
         useDevice(device.screen);
         useLanguage(language);
@@ -54,10 +62,15 @@ protected:
             return {};
         show(screen);
         settle(0.3);
-        host.writePNG(pngPath(zx::format("%@-%@-%@.png", name, device.name, language.code)));
-        auto problems = textProblems(screen->view());
+        host.writePNG(pngPath(zx::format("%@-%@-%@%@.png", name, device.name, language.code, suffix)));
+        Findings findings { textProblems(screen->view()), textsMeetingControls(screen->view()) };
         window->setRootViewController(nullptr);
-        return problems;
+        return findings;
+    }
+
+    std::vector<std::string> render(const std::string& name, const Device& device, const Language& language)
+    {
+        return inspect(name, device, language).texts;
     }
 };
 
@@ -87,6 +100,30 @@ TEST_F(SettingsScreensRenderTest, TheUnitAlertAndThemeScreensShowTheirTextsWhole
         }
     }
     cfgService::sharedCfgService()->setThemeNightMode(0);
+}
+
+// A label beside its button or switch reads up to it, not under it: in
+// Arabic the screens stand mirrored, each label right of its control with its
+// text starting at the screen's right edge. The smallest phone and the largest
+// pad stretch the rows most; English on the small phone stands beside them.
+TEST_F(SettingsScreensRenderTest, NoLabelsTextMeetsAControlInArabicOnTheSmallestPhoneAndTheLargestPad)
+{
+    const Language& arabic = kLanguages[2];
+    struct Case {
+        Device device;
+        Language language;
+    };
+    std::vector<Case> cases { { kDevices[0], arabic }, { kDevices[3], arabic }, { kDevices[0], kLanguages[0] } };
+    for (const auto& c : cases) {
+        for (const auto* list : { &kScreens, &kMoreScreens }) {
+            for (const char* name : *list) {
+                SCOPED_TRACE(zx::format("%@ %@ %@", name, c.device.name, c.language.code));
+                auto findings = inspect(name, c.device, c.language, "-rows");
+                EXPECT_TRUE(findings.meetings.empty()) << testing::PrintToString(findings.meetings);
+                EXPECT_TRUE(findings.texts.empty()) << testing::PrintToString(findings.texts);
+            }
+        }
+    }
 }
 
 TEST_F(SettingsScreensRenderTest, TheClockModeListInEveryLanguage)

@@ -15,12 +15,16 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
@@ -33,6 +37,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace settings_ui_test {
@@ -86,6 +91,11 @@ protected:
         ASSERT_TRUE(service.start());
         ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
         connectTranslatorToSettings();
+        // Screens from layout files read the way the interface language does, as in the program.
+        zx::LayoutLoader::setDirectionProvider([] {
+            return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
+                                                               : zx::LayoutLoader::Direction::LeftToRight;
+        });
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
         for (const char* key : { "lang", "temperature", "update", "iconset", "clocktime", "clocksleep", "PressLevel",
@@ -121,6 +131,7 @@ protected:
         cfgService::resetDeviceCaches();
         zx::Screen::mainScreen().refresh();
         zx::Application::shared().setURLLauncher(nullptr);
+        zx::LayoutLoader::setDirectionProvider({});
         CTessalyLanguage::setPreferredLanguagesProvider({});
         CTessalyLanguage::setLocaleIdentifierProvider({});
         CTessalyLanguage::resetCache();
@@ -215,6 +226,48 @@ protected:
         return problems;
     }
 
+    // Where the label's text is drawn, in window coordinates, as measured
+    // from its text, font, lines and alignment.
+    static zx::Rect measuredTextRect(const zx::Label& label)
+    {
+        zx::Rect bounds = label.bounds();
+        zx::Size needed = measuredTextSize(label);
+        double width = std::min(needed.width, bounds.size.width);
+        double height = std::min(needed.height, bounds.size.height);
+        double x = 0;
+        auto alignment = label.textAlignment();
+        if (alignment == zx::TextAlignment::Natural) {
+            zx::TextLayout layout(label.text(), label.font().withSize(label.displayedFontSize()));
+            alignment = layout.isRightToLeft() ? zx::TextAlignment::Right : zx::TextAlignment::Left;
+        }
+        if (alignment == zx::TextAlignment::Right)
+            x = bounds.size.width - width;
+        else if (alignment == zx::TextAlignment::Center)
+            x = (bounds.size.width - width) / 2;
+        return label.convertRectToView(zx::Rect(x, (bounds.size.height - height) / 2, width, height), nullptr);
+    }
+
+    // Every shown label whose text meets (comes within a point of) a shown
+    // control beside it, one line each: the text and the control's frame.
+    std::vector<std::string> textsMeetingControls(zx::View* root)
+    {
+        std::vector<zx::Label*> labels;
+        std::vector<zx::Control*> controls;
+        collectLabelsAndControls(root, labels, controls);
+        std::vector<std::string> meetings;
+        for (auto* label : labels) {
+            zx::Rect text = measuredTextRect(*label);
+            for (auto* control : controls) {
+                zx::Rect frame = control->convertRectToView(control->bounds(), nullptr);
+                bool sameRow = std::min(text.maxY(), frame.maxY()) - std::max(text.minY(), frame.minY()) > 1;
+                bool meets = text.maxX() > frame.minX() - 1 && text.minX() < frame.maxX() + 1;
+                if (sameRow && meets)
+                    meetings.push_back(label->text() + " / " + describe(*control, frame));
+            }
+        }
+        return meetings;
+    }
+
     // The forecast feed requests the sample service received.
     std::vector<zx::SampleRequest> forecastRequests() const
     {
@@ -256,27 +309,48 @@ private:
         zx::TextLayout layout(text, font);
         if (layout.unknownGlyphCount() > 0)
             problems.push_back("missing glyphs: " + text);
-        zx::Size needed = label.numberOfLines() == 1 ? zx::TextLayout::measure(text, font)
-                                                     : zx::TextLayout::measure(text, font, bounds.size.width,
-                                                         zx::LineBreakMode::WordWrap, label.numberOfLines());
+        zx::Size needed = measuredTextSize(label);
         if (needed.width > bounds.size.width + 1 || needed.height > bounds.size.height + 1)
             problems.push_back("cut: " + text);
-        double width = std::min(needed.width, bounds.size.width);
-        double height = std::min(needed.height, bounds.size.height);
-        double x = 0;
-        auto alignment = label.textAlignment();
-        if (alignment == zx::TextAlignment::Natural)
-            alignment = layout.isRightToLeft() ? zx::TextAlignment::Right : zx::TextAlignment::Left;
-        if (alignment == zx::TextAlignment::Right)
-            x = bounds.size.width - width;
-        else if (alignment == zx::TextAlignment::Center)
-            x = (bounds.size.width - width) / 2;
-        zx::Rect textRect(x, (bounds.size.height - height) / 2, width, height);
-        zx::Rect inWindow = label.convertRectToView(textRect, nullptr);
+        zx::Rect inWindow = measuredTextRect(label);
         zx::Rect screen = zx::Screen::mainScreen().bounds();
         if (inWindow.origin.x < -1 || inWindow.maxX() > screen.size.width + 1)
             problems.push_back("outside: " + text);
         texts.emplace_back(inWindow, text);
+    }
+
+    static zx::Size measuredTextSize(const zx::Label& label)
+    {
+        auto font = label.font().withSize(label.displayedFontSize());
+        if (label.numberOfLines() == 1)
+            return zx::TextLayout::measure(label.text(), font);
+        return zx::TextLayout::measure(
+            label.text(), font, label.bounds().size.width, zx::LineBreakMode::WordWrap, label.numberOfLines());
+    }
+
+    static void collectLabelsAndControls(
+        zx::View* view, std::vector<zx::Label*>& labels, std::vector<zx::Control*>& controls)
+    {
+        if (!view || view->isHidden() || view->alpha() <= 0.01)
+            return;
+        if (auto* control = dynamic_cast<zx::Control*>(view)) {
+            // The titles and parts a control draws inside itself are its own.
+            controls.push_back(control);
+            return;
+        }
+        if (auto* label = dynamic_cast<zx::Label*>(view); label && !label->text().empty())
+            labels.push_back(label);
+        for (auto& child : view->subviews())
+            collectLabelsAndControls(child.get(), labels, controls);
+    }
+
+    static std::string describe(zx::Control& control, const zx::Rect& frame)
+    {
+        std::string name = typeid(control).name();
+        if (auto* button = dynamic_cast<zx::Button*>(&control))
+            name = "button \"" + button->currentTitle() + "\"";
+        return zx::format(
+            "%@ at [%d %d %d %d]", name, int(frame.x()), int(frame.y()), int(frame.width()), int(frame.height()));
     }
 };
 

@@ -1,14 +1,20 @@
 #include "platform/ui/LayoutLoader.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewClassRegistry.h"
 #include "platform/ui/ViewController.h"
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Locale.h"
 #include "platform/base/debugLog.h"
 #include "platform/gfx/ImageAssets.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +28,7 @@ namespace {
 
     using json = nlohmann::json;
 
-    std::mutex& folderMutex()
+    std::mutex& settingsMutex()
     {
         static std::mutex mutex;
         return mutex;
@@ -32,6 +38,12 @@ namespace {
     {
         static std::string folder;
         return folder;
+    }
+
+    std::function<LayoutLoader::Direction()>& directionProvider()
+    {
+        static std::function<LayoutLoader::Direction()> provider;
+        return provider;
     }
 
     // Layout names come from code, but never let one reach outside the folder.
@@ -60,10 +72,80 @@ namespace {
         return it == bits.end() ? 0 : it->second;
     }
 
+    TextAlignment mirrored(TextAlignment alignment)
+    {
+        switch (alignment) {
+        case TextAlignment::Left:
+        case TextAlignment::Natural:
+            return TextAlignment::Right;
+        case TextAlignment::Right:
+            return TextAlignment::Left;
+        default:
+            return alignment;
+        }
+    }
+
+    ControlContentHorizontalAlignment mirrored(ControlContentHorizontalAlignment alignment)
+    {
+        switch (alignment) {
+        case ControlContentHorizontalAlignment::Left:
+            return ControlContentHorizontalAlignment::Right;
+        case ControlContentHorizontalAlignment::Right:
+            return ControlContentHorizontalAlignment::Left;
+        default:
+            return alignment;
+        }
+    }
+
+    EdgeInsets mirrored(const EdgeInsets& insets)
+    {
+        return EdgeInsets(insets.top, insets.right, insets.bottom, insets.left);
+    }
+
+    // The margins trade places. A view with no flexible part across keeps its
+    // left margin as the file draws it, so its mirror image keeps its right one.
+    unsigned mirroredAutoresizing(unsigned mask)
+    {
+        const unsigned across
+            = AutoresizingFlexibleLeftMargin | AutoresizingFlexibleWidth | AutoresizingFlexibleRightMargin;
+        if (!(mask & across))
+            return mask | AutoresizingFlexibleLeftMargin;
+        unsigned swapped = mask & ~(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
+        if (mask & AutoresizingFlexibleLeftMargin)
+            swapped |= AutoresizingFlexibleRightMargin;
+        if (mask & AutoresizingFlexibleRightMargin)
+            swapped |= AutoresizingFlexibleLeftMargin;
+        return swapped;
+    }
+
+    // Turns one view of the file into its mirror image within a container of
+    // that width. Only what the file placed moves: the view's own subviews
+    // from the file are mirrored within it as they are built, and the parts a
+    // control makes for itself are left alone.
+    void mirror(View& view, double containerWidth)
+    {
+        Rect frame = view.frame();
+        frame.origin.x = containerWidth - frame.maxX();
+        view.setFrame(frame);
+        view.setAutoresizingMask(mirroredAutoresizing(view.autoresizingMask()));
+        if (auto* label = dynamic_cast<Label*>(&view))
+            label->setTextAlignment(mirrored(label->textAlignment()));
+        if (auto* field = dynamic_cast<TextField*>(&view))
+            field->setTextAlignment(mirrored(field->textAlignment()));
+        if (auto* control = dynamic_cast<Control*>(&view))
+            control->setContentHorizontalAlignment(mirrored(control->contentHorizontalAlignment()));
+        if (auto* button = dynamic_cast<Button*>(&view)) {
+            button->setContentEdgeInsets(mirrored(button->contentEdgeInsets()));
+            button->setTitleEdgeInsets(mirrored(button->titleEdgeInsets()));
+            button->setImageEdgeInsets(mirrored(button->imageEdgeInsets()));
+        }
+    }
+
     class Builder {
     public:
-        Builder(const LayoutConnections* connections)
+        Builder(const LayoutConnections* connections, LayoutLoader::Direction direction)
             : m_connections(connections)
+            , m_mirrored(direction == LayoutLoader::Direction::RightToLeft)
         { }
 
         std::shared_ptr<View> build(const json& node, const std::string& path)
@@ -91,8 +173,12 @@ namespace {
                 View& container = registry.subviewContainer(className, *view);
                 int index = 0;
                 for (const auto& child : node["subviews"]) {
-                    if (auto sub = build(child, path + "/" + std::to_string(index++)))
-                        container.addSubview(sub);
+                    auto sub = build(child, path + "/" + std::to_string(index++));
+                    if (!sub)
+                        continue;
+                    if (m_mirrored)
+                        mirror(*sub, container.bounds().size.width);
+                    container.addSubview(sub);
                 }
             }
             connect(className, view, node, path);
@@ -191,6 +277,7 @@ namespace {
         }
 
         const LayoutConnections* m_connections { nullptr };
+        bool m_mirrored { false };
         std::vector<std::string> m_problems;
     };
 
@@ -199,7 +286,7 @@ namespace {
 std::string LayoutLoader::layoutsFolder()
 {
     {
-        std::lock_guard lock(folderMutex());
+        std::lock_guard lock(settingsMutex());
         if (!folderOverride().empty())
             return folderOverride();
     }
@@ -217,7 +304,7 @@ std::string LayoutLoader::layoutsFolder()
 
 void LayoutLoader::setLayoutsFolder(std::string folder)
 {
-    std::lock_guard lock(folderMutex());
+    std::lock_guard lock(settingsMutex());
     folderOverride() = std::move(folder);
 }
 
@@ -254,7 +341,42 @@ LayoutLoader::Result LayoutLoader::load(const std::string& name, const LayoutCon
     return loadFromText(text.str(), connections);
 }
 
+LayoutLoader::Direction LayoutLoader::direction()
+{
+    std::function<Direction()> provider;
+    {
+        std::lock_guard lock(settingsMutex());
+        provider = directionProvider();
+    }
+    if (provider)
+        return provider();
+    auto languages = Locale::preferredLanguages();
+    bool rightToLeft = !languages.empty() && isRightToLeftLanguage(languages.front());
+    return rightToLeft ? Direction::RightToLeft : Direction::LeftToRight;
+}
+
+void LayoutLoader::setDirectionProvider(std::function<Direction()> provider)
+{
+    std::lock_guard lock(settingsMutex());
+    directionProvider() = std::move(provider);
+}
+
+bool LayoutLoader::isRightToLeftLanguage(std::string_view language)
+{
+    static const std::set<std::string, std::less<>> rightToLeft { "ar", "ckb", "dv", "fa", "he", "iw", "ps", "sd", "ug",
+        "ur", "yi" };
+    std::string code(language.substr(0, language.find_first_of("-_.@")));
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return rightToLeft.count(code) > 0;
+}
+
 LayoutLoader::Result LayoutLoader::loadFromText(const std::string& text, const LayoutConnections* connections)
+{
+    return loadFromText(text, connections, direction());
+}
+
+LayoutLoader::Result LayoutLoader::loadFromText(
+    const std::string& text, const LayoutConnections* connections, Direction direction)
 {
     json document = json::parse(text, nullptr, false);
     if (document.is_discarded())
@@ -262,7 +384,7 @@ LayoutLoader::Result LayoutLoader::loadFromText(const std::string& text, const L
     const json* root = &document;
     if (document.is_object() && document.contains("view"))
         root = &document["view"];
-    Builder builder(connections);
+    Builder builder(connections, direction);
     Result result;
     result.root = builder.build(*root, "");
     result.problems = builder.takeProblems();

@@ -3,8 +3,10 @@
 #include "platform/ui/LayoutConnections.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zx {
@@ -27,12 +29,32 @@ class ViewController;
 // when that exists, else the layouts beside the image assets (next to the
 // program when installed, the source tree's otherwise). Whatever cannot be honoured is reported and left
 // out, so that a screen still shows what it can.
+//
+// Files are drawn for left-to-right reading. In a right-to-left language a
+// screen is built as their mirror image, as its reader expects: every view of
+// the file stands flipped about its container's width (a label left of its
+// button comes to stand right of it), its flexible left and right margins trade
+// places (one pinned to the left edge becomes pinned to the right), text and
+// content set to one side move to the other and text of natural alignment is
+// set flush right, so that it starts at the outer edge and runs toward the
+// control it names. What a control draws inside itself, and images, are left
+// as they are.
 class LayoutLoader {
 public:
     struct Result {
         std::shared_ptr<View> root;
         std::vector<std::string> problems;
     };
+
+    enum class Direction { LeftToRight, RightToLeft };
+    // The direction screens are built in: the provider's answer when one is
+    // set (a program sets one that follows its interface language), else that
+    // of the first preferred language of the current locale.
+    static Direction direction();
+    // An empty provider goes back to the locale's languages.
+    static void setDirectionProvider(std::function<Direction()> provider);
+    // Whether a language ("ar", "he-IL", "fa_IR") is written right to left.
+    static bool isRightToLeftLanguage(std::string_view language);
 
     // The folder the files are read from (default: the assets' "layouts").
     static std::string layoutsFolder();
@@ -42,6 +64,7 @@ public:
 
     static Result load(const std::string& name, const LayoutConnections* connections = nullptr);
     static Result loadFromText(const std::string& json, const LayoutConnections* connections = nullptr);
+    static Result loadFromText(const std::string& json, const LayoutConnections* connections, Direction direction);
     // Builds the owner's view from the layout and connects the owner's outlets
     // and actions; false (and the owner untouched) when the file is missing or unreadable.
     static bool loadOwnerView(ViewController& owner, const std::string& name);

@@ -21,6 +21,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Locale.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <cmath>
@@ -258,4 +259,144 @@ TEST(LayoutControls, FilesAreFoundInTheAssetsNamedByTheEnvironmentAndInTheProjec
     unsetenv("ZEPHYRIX_ASSETS");
     EXPECT_EQ(LayoutLoader::pathForLayout("Only"), "");
     fs::remove_all(assets);
+}
+
+namespace {
+
+// A row of each kind the settings screens have: a label left of a button that
+// both widen, a spinner pinned by its left margin, a switch by its right one,
+// a row of its own holding a label set to the right, and a button whose title
+// is set to the left with insets.
+const char* const kMirrorLayout = R"({ "view": { "frame": [0, 0, 320, 200],
+    "autoresizing": ["flexibleWidth", "flexibleHeight"], "subviews": [
+    { "class": "Label", "frame": [10, 10, 80, 30], "autoresizing": ["flexibleWidth"], "outlet": "city" },
+    { "class": "Button", "frame": [90, 10, 185, 30], "autoresizing": ["flexibleWidth"], "outlet": "place",
+      "properties": { "title": "Oslo" } },
+    { "class": "ActivityIndicatorView", "frame": [285, 15, 20, 20], "outlet": "spinner" },
+    { "class": "Switch", "frame": [255, 50, 51, 31], "autoresizing": ["flexibleLeftMargin"], "outlet": "toggle" },
+    { "class": "View", "frame": [0, 100, 320, 44], "autoresizing": ["flexibleWidth"], "outlet": "row", "subviews": [
+      { "class": "Label", "frame": [15, 0, 120, 44], "outlet": "days", "properties": { "textAlignment": "right" } },
+      { "class": "Label", "frame": [140, 0, 40, 44], "outlet": "middle", "properties": { "textAlignment": "center" } },
+      { "class": "Button", "frame": [200, 4, 100, 36], "autoresizing": ["flexibleLeftMargin", "flexibleWidth"],
+        "outlet": "more", "properties": { "title": "More", "contentHorizontalAlignment": "left",
+        "contentEdgeInsets": [0, 8, 0, 2] } } ] } ] } })";
+
+struct MirrorScreen {
+    explicit MirrorScreen(LayoutLoader::Direction direction)
+    {
+        for (const char* name : { "city", "place", "spinner", "toggle", "row", "days", "middle", "more" })
+            connections.outlet(name, &views[name]);
+        root = LayoutLoader::loadFromText(kMirrorLayout, &connections, direction).root;
+    }
+
+    LayoutConnections connections;
+    std::map<std::string, View*> views;
+    std::shared_ptr<View> root;
+};
+
+Rect mirroredIn(const Rect& frame, double width)
+{
+    return Rect(width - frame.maxX(), frame.y(), frame.width(), frame.height());
+}
+
+// Shares of a resize are worked out in floating point from either side.
+void expectNear(const Rect& actual, const Rect& expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-6);
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-6);
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-6);
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-6);
+}
+
+}
+
+TEST(LayoutMirroring, RightToLeftScreensAreTheMirrorImageOfTheFileAtEveryWidth)
+{
+    MirrorScreen ltr(LayoutLoader::Direction::LeftToRight);
+    MirrorScreen rtl(LayoutLoader::Direction::RightToLeft);
+    ASSERT_NE(ltr.root, nullptr);
+    ASSERT_NE(rtl.root, nullptr);
+    // Left to right, the file's frames stand as written.
+    EXPECT_EQ(ltr.views["city"]->frame(), Rect(10, 10, 80, 30));
+    EXPECT_EQ(ltr.views["days"]->frame(), Rect(15, 0, 120, 44));
+    EXPECT_EQ(rtl.root->frame(), ltr.root->frame());
+    // Each view mirrored within its own container, at the file's width and
+    // after the screen is widened or narrowed (as on a pad, or a small phone).
+    for (double width : { 320.0, 1024.0, 300.0 }) {
+        SCOPED_TRACE(width);
+        for (auto* screen : { &ltr, &rtl })
+            screen->root->setFrame(Rect(0, 0, width, 200));
+        for (auto& [name, view] : ltr.views) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(view, nullptr);
+            ASSERT_NE(rtl.views[name], nullptr);
+            double container = view->superview()->bounds().size.width;
+            expectNear(rtl.views[name]->frame(), mirroredIn(view->frame(), container));
+        }
+    }
+    // The label left of its button now stands right of it.
+    EXPECT_GE(rtl.views["city"]->frame().minX(), rtl.views["place"]->frame().maxX() - 1e-9);
+}
+
+TEST(LayoutMirroring, TextAndContentSetToOneSideMoveToTheOtherAndNaturalTextStartsAtTheRight)
+{
+    MirrorScreen ltr(LayoutLoader::Direction::LeftToRight);
+    MirrorScreen rtl(LayoutLoader::Direction::RightToLeft);
+    auto alignment
+        = [](MirrorScreen& s, const char* name) { return dynamic_cast<Label*>(s.views[name])->textAlignment(); };
+    EXPECT_EQ(alignment(ltr, "city"), TextAlignment::Natural);
+    EXPECT_EQ(alignment(rtl, "city"), TextAlignment::Right);
+    EXPECT_EQ(alignment(ltr, "days"), TextAlignment::Right);
+    EXPECT_EQ(alignment(rtl, "days"), TextAlignment::Left);
+    EXPECT_EQ(alignment(rtl, "middle"), TextAlignment::Center);
+    auto* more = dynamic_cast<Button*>(rtl.views["more"]);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->contentHorizontalAlignment(), ControlContentHorizontalAlignment::Right);
+    EXPECT_EQ(more->contentEdgeInsets().left, 2);
+    EXPECT_EQ(more->contentEdgeInsets().right, 8);
+    // What a control lays out inside itself is its own business: the centred
+    // title of the place button stands where it stands left to right.
+    auto* place = dynamic_cast<Button*>(ltr.views["place"]);
+    auto* mirroredPlace = dynamic_cast<Button*>(rtl.views["place"]);
+    place->layoutIfNeeded();
+    mirroredPlace->layoutIfNeeded();
+    EXPECT_EQ(mirroredPlace->titleLabel()->frame(), place->titleLabel()->frame());
+    EXPECT_EQ(mirroredPlace->titleLabel()->textAlignment(), place->titleLabel()->textAlignment());
+}
+
+TEST(LayoutMirroring, TheDirectionFollowsTheProviderElseTheFirstPreferredLanguage)
+{
+    struct Case {
+        const char* language;
+        bool rightToLeft;
+    };
+    for (const Case& c : { Case { "ar", true }, Case { "he-IL", true }, Case { "fa_IR", true }, Case { "ur", true },
+             Case { "AR-eg", true }, Case { "en-US", false }, Case { "ru", false }, Case { "ja", false },
+             Case { "arn", false }, Case { "", false } })
+        EXPECT_EQ(LayoutLoader::isRightToLeftLanguage(c.language), c.rightToLeft) << c.language;
+
+    using Direction = LayoutLoader::Direction;
+    {
+        ScopedLocale arabic("ar_EG", { "ar" });
+        EXPECT_EQ(LayoutLoader::direction(), Direction::RightToLeft);
+        // A screen loaded without a direction takes the current one.
+        LayoutConnections connections;
+        Label* label = nullptr;
+        connections.outlet("label", &label);
+        LayoutLoader::loadFromText(
+            R"({ "view": { "frame": [0, 0, 300, 50], "subviews": [
+                { "class": "Label", "frame": [10, 5, 100, 40], "outlet": "label" } ] } })",
+            &connections);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->frame(), Rect(190, 5, 100, 40));
+        // The program's own choice of language outweighs the system's.
+        LayoutLoader::setDirectionProvider([] { return Direction::LeftToRight; });
+        EXPECT_EQ(LayoutLoader::direction(), Direction::LeftToRight);
+        LayoutLoader::setDirectionProvider({});
+    }
+    ScopedLocale english("en_US", { "en-US", "ar" });
+    EXPECT_EQ(LayoutLoader::direction(), Direction::LeftToRight);
+    LayoutLoader::setDirectionProvider([] { return Direction::RightToLeft; });
+    EXPECT_EQ(LayoutLoader::direction(), Direction::RightToLeft);
+    LayoutLoader::setDirectionProvider({});
 }
