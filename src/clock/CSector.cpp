@@ -543,25 +543,18 @@ int CSector::dialMode() const
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
-// A label is given its text only when the text changes: the clock paints its
-// sectors again on every reload and page show, and a label given a text
-// draws itself anew, however alike.
 void CSector::drawSectorText()
 {
-    auto show = [](zx::Label& label, std::string text) {
-        if (label.text() != text)
-            label.setText(std::move(text));
-    };
     if (m_date_ && m_pSectorLabel_)
-        show(*m_pSectorLabel_, hourText(m_pClock ? m_pClock->getTimeFormat() : 2));
+        clockLabel::showText(*m_pSectorLabel_, hourText(m_pClock ? m_pClock->getTimeFormat() : 2));
     int mode = dialMode();
     if (m_pWindLabel_)
         m_pWindLabel_->setHidden(mode != 4);
     if (mode > 8 || !m_pTempLabel_)
         return;
-    show(*m_pTempLabel_, valueTextForMode(mode));
+    clockLabel::showText(*m_pTempLabel_, valueTextForMode(mode));
     if (mode == 4 && m_pWindLabel_)
-        show(*m_pWindLabel_, getWindDirText());
+        clockLabel::showText(*m_pWindLabel_, getWindDirText());
 }
 
 // The moon pictures need the moon's age, which the daily item of the same

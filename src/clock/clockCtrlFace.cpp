@@ -3,6 +3,7 @@
 #include "clock/clockCtrl.h"
 
 #include "clock/CircleGradientLayer.h"
+#include "clock/clockLabel.h"
 #include "clock/clockModeList.h"
 #include "clock/clockStatusNotify.h"
 
@@ -467,8 +468,8 @@ void clockCtrl::updateDisplay()
     if (sector->m_hour() < 0)
         m_iMinutePrev = -2;
     int mode = m_pClock->getClockMode();
-    m_pTempText->setText(modeValueText(sector, mode));
-    m_pDateText->setText(sector->getDateText());
+    clockLabel::showText(*m_pTempText, modeValueText(sector, mode));
+    clockLabel::showText(*m_pDateText, sector->getDateText());
     if (!m_pimgModeIcon) {
         // The widget has no mode icon.
     } else if (mode >= 0 && mode <= 8) {
@@ -478,9 +479,9 @@ void clockCtrl::updateDisplay()
         m_pimgModeIcon->setHidden(true);
     }
     bool byTouch = fromSelection && !sector->checkTouchDefault();
-    m_pTimeText->setText(byTouch ? sector->getTimeText() : m_pClock->getCurrentLocationTimeText());
+    clockLabel::showText(*m_pTimeText, byTouch ? sector->getTimeText() : m_pClock->getCurrentLocationTimeText());
     std::string description = modeDescription(sector, mode);
-    m_pSkyText->setText(description);
+    clockLabel::showText(*m_pSkyText, description);
     if (mode == 0 || mode == 1)
         updateSkyTextRect(description);
     else
@@ -493,7 +494,8 @@ void clockCtrl::updateSkyTextRect(const std::string& text)
         return;
     zx::Rect r = m_pSkyText->frame();
     bool oneLine = text.size() < 16;
-    m_pSkyText->setNumberOfLines(oneLine ? 1 : 2);
+    if (m_pSkyText->numberOfLines() != (oneLine ? 1 : 2))
+        m_pSkyText->setNumberOfLines(oneLine ? 1 : 2);
     m_pSkyText->setFrame({ r.origin.x, r.origin.y, r.size.width, oneLine ? s(20) : s(35) });
 }
 

@@ -65,3 +65,9 @@ void clockLabel::drawTextInRect(const zx::Rect&)
     OutlineLabel::drawOutlined(
         *this, text, m_outlineSize, *m_outlineColor, [this](const zx::Rect& r) { zx::Label::drawTextInRect(r); });
 }
+
+void clockLabel::showText(zx::Label& label, std::string text)
+{
+    if (label.text() != text)
+        label.setText(std::move(text));
+}

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 // The wind labels of the hour sectors: text that sits at the top, middle or
 // bottom of its frame within top and bottom insets, so that a label turned
@@ -33,6 +34,11 @@ public:
 
     // Where the text lands within the bounds after alignment and insets.
     zx::Rect alignedTextRect() const;
+
+    // Gives any label of the clock a text only when it differs from the one
+    // shown: the clock fills its labels again on every reload and page show,
+    // and a label given a text draws itself anew, however alike.
+    static void showText(zx::Label& label, std::string text);
 
 protected:
     void drawTextInRect(const zx::Rect& rect) override;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -130,6 +131,42 @@ TEST_F(ClockRenderTest, EveryModeShowsSectorsHandsAndRing)
             EXPECT_EQ(blue, 0);
         EXPECT_EQ(frame.clock->windMask()->isHidden(), mode != 4);
     }
+}
+
+// The face painted again with the same forecast, as on a reload that brings
+// nothing new or a page shown again, gives no label of the clock a new text:
+// none is drawn anew in the next frame.
+TEST_F(ClockRenderTest, TheFacePaintedAgainDrawsNoLabelAnew)
+{
+    setNow(at(13, 40));
+    cfgService::sharedCfgService()->setClockMode(0);
+    zx::Screen::mainScreen().refresh();
+    zx::Rect bounds = zx::Screen::mainScreen().bounds();
+    auto window = zx::Window::create(bounds);
+    auto clock = clockCtrl::create(bounds, std::string("2643743"), std::string("guid-render"));
+    window->addSubview(clock);
+    window->makeKeyAndVisible();
+    auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
+    clock->Load(feed.get());
+    zx::OffscreenHost host;
+    for (int i = 0; i < 45; ++i) {
+        zx::RunLoop::main().advanceAndRun(1.0 / 30);
+        host.renderFrame();
+    }
+    std::set<const zx::Layer*> labels;
+    for (zx::Label* label : { clock->tempText(), clock->skyText(), clock->dateText(), clock->timeText() })
+        labels.insert(&label->layer());
+    for (int i = 0; i < 24; ++i) {
+        if (auto& value = clock->clock()->getSectorByIndex(i)->m_pTempLabel())
+            labels.insert(&value->layer());
+    }
+    clock->redrawFace();
+    clock->updateDisplay();
+    host.renderFrame();
+    const auto& drawn = host.compositor().lastFrameStats().drawnLayers;
+    for (const zx::Layer* layer : drawn)
+        EXPECT_EQ(labels.count(layer), 0u);
+    window->setHidden(true);
 }
 
 } // namespace
