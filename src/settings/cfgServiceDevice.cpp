@@ -3,6 +3,7 @@
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgText.h"
 
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/FileUtil.h"
 
@@ -41,25 +42,63 @@ enum class Answer {
     Count
 };
 
+// What changes when the device may have changed, read without looking at the
+// device's facts: the installed profile's version and the widget type.
+struct DeviceStamp {
+    unsigned long long profile { 0 };
+    int widgetType { 0 };
+    bool operator==(const DeviceStamp&) const = default;
+};
+
+// Set while a facts probe stands in for the profile: a probe may answer
+// differently at any call, so then the device is told by its facts each time.
+std::atomic<bool> s_probed { false };
+
+std::optional<DeviceStamp> currentStamp()
+{
+    if (s_probed.load())
+        return std::nullopt;
+    return DeviceStamp { zx::DeviceProfile::currentVersion(), cfgService::getWidgetType() };
+}
+
 // The kept answers belong to one device: a change of profile (a test, or a widget
-// type set at start) starts them afresh. Threads may ask at once, hence the lock.
+// type set at start) starts them afresh. While the stamp stays the same the
+// device is known to be the same without reading its facts and making its key
+// (the map asks on every frame change). Threads may ask at once, hence the lock.
 class DeviceAnswers {
 public:
-    std::optional<double> get(const std::string& device, Answer answer)
+    // The answer kept for the device of this stamp; nullopt when it is not
+    // known, or when the device must be told by its key.
+    std::optional<double> quick(Answer answer)
     {
+        auto stamp = currentStamp();
+        if (!stamp)
+            return std::nullopt;
         std::lock_guard guard(m_lock);
-        if (device != m_device)
+        if (m_stamp != stamp)
             return std::nullopt;
         return m_values[static_cast<size_t>(answer)];
     }
 
-    void put(const std::string& device, Answer answer, double value)
+    // `stamp` is read before the facts the key was made from, so a change in
+    // between leaves a stamp that no longer matches.
+    std::optional<double> get(const std::optional<DeviceStamp>& stamp, const std::string& device, Answer answer)
+    {
+        std::lock_guard guard(m_lock);
+        if (device != m_device)
+            return std::nullopt;
+        m_stamp = stamp;
+        return m_values[static_cast<size_t>(answer)];
+    }
+
+    void put(const std::optional<DeviceStamp>& stamp, const std::string& device, Answer answer, double value)
     {
         std::lock_guard guard(m_lock);
         if (device != m_device) {
             m_device = device;
             m_values = {};
         }
+        m_stamp = stamp;
         m_values[static_cast<size_t>(answer)] = value;
     }
 
@@ -67,12 +106,14 @@ public:
     {
         std::lock_guard guard(m_lock);
         m_device.clear();
+        m_stamp.reset();
         m_values = {};
     }
 
 private:
     std::mutex m_lock;
     std::string m_device;
+    std::optional<DeviceStamp> m_stamp;
     std::array<std::optional<double>, static_cast<size_t>(Answer::Count)> m_values {};
 };
 
@@ -123,14 +164,41 @@ std::string deviceKey(const Facts& facts)
         facts.modelIdentifier.value_or(""), cfgService::getWidgetType());
 }
 
+// The device asked about now: its stamp (read first), facts and key.
+struct CurrentDevice {
+    std::optional<DeviceStamp> stamp;
+    Facts facts;
+    std::string key;
+};
+
+CurrentDevice currentDevice()
+{
+    CurrentDevice device;
+    device.stamp = currentStamp();
+    device.facts = cfgService::screenFacts();
+    device.key = deviceKey(device.facts);
+    return device;
+}
+
+std::optional<double> keptAnswer(const CurrentDevice& device, Answer answer)
+{
+    return answers().get(device.stamp, device.key, answer);
+}
+
+void keepAnswer(const CurrentDevice& device, Answer answer, double value)
+{
+    answers().put(device.stamp, device.key, answer, value);
+}
+
 bool keptTest(Answer answer, bool (*test)(const Facts&))
 {
-    Facts facts = cfgService::screenFacts();
-    std::string device = deviceKey(facts);
-    if (auto known = answers().get(device, answer))
+    if (auto known = answers().quick(answer))
         return *known != 0;
-    bool result = test(facts);
-    answers().put(device, answer, result ? 1 : 0);
+    CurrentDevice device = currentDevice();
+    if (auto known = keptAnswer(device, answer))
+        return *known != 0;
+    bool result = test(device.facts);
+    keepAnswer(device, answer, result ? 1 : 0);
     return result;
 }
 
@@ -157,16 +225,19 @@ bool isLandscapeValue(int orientation)
 
 bool padProWithNativeSide(double pixels)
 {
-    Facts facts = cfgService::screenFacts();
+    Answer answer = pixels == 2224 ? Answer::PadPro105 : Answer::PadPro129;
+    // Kept only for a pad (below), so a kept answer is a pad's.
+    if (auto known = answers().quick(answer))
+        return *known != 0;
+    CurrentDevice device = currentDevice();
+    const Facts& facts = device.facts;
     if (!isPadIdiom(facts))
         return false;
-    Answer answer = pixels == 2224 ? Answer::PadPro105 : Answer::PadPro129;
-    std::string device = deviceKey(facts);
-    if (auto known = answers().get(device, answer))
+    if (auto known = keptAnswer(device, answer))
         return *known != 0;
     bool result
         = facts.systemVersion >= 8.0 && (facts.nativeBounds.height == pixels || facts.nativeBounds.width == pixels);
-    answers().put(device, answer, result ? 1 : 0);
+    keepAnswer(device, answer, result ? 1 : 0);
     return result;
 }
 
@@ -220,6 +291,7 @@ void cfgService::setScreenFactsProbe(std::function<ScreenFacts()> probe)
 {
     {
         std::lock_guard guard(probeLock());
+        s_probed.store(bool(probe));
         factsProbe() = std::move(probe);
     }
     answers().reset();
@@ -235,14 +307,16 @@ void cfgService::resetDeviceCaches()
 
 bool cfgService::isRetinaDisplay()
 {
-    Facts facts = screenFacts();
-    std::string device = deviceKey(facts);
+    if (auto known = answers().quick(Answer::RetinaScale))
+        return *known > 1.0;
+    CurrentDevice device = currentDevice();
     double scale = 0;
-    if (auto known = answers().get(device, Answer::RetinaScale)) {
+    if (auto known = keptAnswer(device, Answer::RetinaScale)) {
         scale = *known;
     } else {
+        const Facts& facts = device.facts;
         scale = (isPadIdiom(facts) && facts.systemVersion < 4.0) ? 1.0 : (facts.scale >= 2.0 ? 2.0 : 1.0);
-        answers().put(device, Answer::RetinaScale, scale);
+        keepAnswer(device, Answer::RetinaScale, scale);
     }
     return scale > 1.0;
 }
@@ -358,14 +432,15 @@ bool cfgService::deviceHasScreenWithIdiom(int idiom, double scale, double height
 
 float cfgService::scaleX(float length)
 {
-    Facts facts = screenFacts();
-    std::string device = deviceKey(facts);
-    if (answers().get(device, Answer::ScaleXDoubles))
+    if (answers().quick(Answer::ScaleXDoubles))
+        return length * 2.0f;
+    CurrentDevice device = currentDevice();
+    if (keptAnswer(device, Answer::ScaleXDoubles))
         return length * 2.0f;
     bool doubles = isIPad() && !isWidgetType(kNowWidget) && !isIntentUIType(kIntentUIType2);
     if (!doubles)
         return length;
-    answers().put(device, Answer::ScaleXDoubles, 1);
+    keepAnswer(device, Answer::ScaleXDoubles, 1);
     return length * 2.0f;
 }
 
@@ -395,9 +470,10 @@ float cfgService::scaleX1_2(float length)
 
 float cfgService::scaleForDevice(float length)
 {
-    Facts facts = screenFacts();
-    std::string device = deviceKey(facts);
-    if (auto known = answers().get(device, Answer::ScaleFactor))
+    if (auto known = answers().quick(Answer::ScaleFactor))
+        return length * static_cast<float>(*known);
+    CurrentDevice device = currentDevice();
+    if (auto known = keptAnswer(device, Answer::ScaleFactor))
         return length * static_cast<float>(*known);
     double factor = 1.0;
     if (isIPad() || isIPhone4_7Inch() || isIPhoneXR())
@@ -405,7 +481,7 @@ float cfgService::scaleForDevice(float length)
     else if (isIPhone5Inch() || isIPhoneX() || isIPhoneXMax())
         factor = 3.0;
     if (factor > 1.0)
-        answers().put(device, Answer::ScaleFactor, factor);
+        keepAnswer(device, Answer::ScaleFactor, factor);
     return length * static_cast<float>(factor);
 }
 

@@ -277,6 +277,48 @@ TEST_F(cfgServiceDevice, AKeptAnswerSurvivesTurningTheDevice)
     EXPECT_TRUE(cfgService::isiPhone3Inch());
 }
 
+// Answers are kept between calls, but never past a change of the device: a new
+// profile, a widget type, or facts a probe now tells otherwise.
+TEST_F(cfgServiceDevice, KeptAnswersFollowEveryChangeOfTheDevice)
+{
+    {
+        zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone4_7) };
+        EXPECT_FALSE(cfgService::isIPad());
+        EXPECT_TRUE(cfgService::isIPhone4_7Inch());
+        EXPECT_FLOAT_EQ(cfgService::scaleForDevice(10.0f), 20.0f);
+        {
+            zx::ScopedDeviceProfile pad { zx::DeviceProfile(SC::Pad12_9) };
+            EXPECT_TRUE(cfgService::isIPad());
+            EXPECT_TRUE(cfgService::isIPadPro129());
+            EXPECT_FALSE(cfgService::isIPhone4_7Inch());
+            EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 20.0f);
+            // The widget type is part of the device: a widget on a pad is not doubled.
+            cfgService::setWidgetType(4);
+            EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 10.0f);
+            cfgService::setWidgetType(0);
+            EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 20.0f);
+        }
+        EXPECT_FALSE(cfgService::isIPad());
+        EXPECT_FALSE(cfgService::isIPadPro129());
+        EXPECT_TRUE(cfgService::isIPhone4_7Inch());
+        EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 10.0f);
+        EXPECT_FLOAT_EQ(cfgService::scaleForDevice(10.0f), 20.0f);
+    }
+    // A probe is asked on every call: what it tells now decides.
+    Facts facts = phoneFacts(375, 667, 2.0, 2.0, { 750, 1334 });
+    cfgService::setScreenFactsProbe([&facts] { return facts; });
+    EXPECT_FALSE(cfgService::isIPad());
+    EXPECT_TRUE(cfgService::isRetinaDisplay());
+    facts.idiom = 1;
+    facts.scale = 1.0;
+    EXPECT_TRUE(cfgService::isIPad());
+    EXPECT_FALSE(cfgService::isRetinaDisplay());
+    cfgService::setScreenFactsProbe(nullptr);
+    zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone5_5) };
+    EXPECT_FALSE(cfgService::isIPad());
+    EXPECT_TRUE(cfgService::isIPhone5Inch());
+}
+
 TEST_F(cfgServiceDevice, EditionAndBuildKind)
 {
     EXPECT_TRUE(cfgService::isAppType(32));

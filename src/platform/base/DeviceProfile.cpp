@@ -1,5 +1,6 @@
 #include "platform/base/DeviceProfile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,7 @@ namespace {
     std::mutex g_profileMutex;
     std::optional<DeviceProfile> g_profile;
     std::optional<DeviceProfile::Orientation> g_orientation;
+    std::atomic<unsigned long long> g_version { 0 };
 
     std::mutex g_vendorMutex;
     std::optional<std::string> g_vendorPath;
@@ -224,6 +226,7 @@ void DeviceProfile::setCurrent(std::optional<DeviceProfile> profile)
     std::lock_guard lock(g_profileMutex);
     g_profile = std::move(profile);
     g_orientation.reset();
+    ++g_version;
 }
 
 void DeviceProfile::setCurrentOrientation(Orientation orientation)
@@ -232,6 +235,12 @@ void DeviceProfile::setCurrentOrientation(Orientation orientation)
         return;
     std::lock_guard lock(g_profileMutex);
     g_orientation = orientation;
+    ++g_version;
+}
+
+unsigned long long DeviceProfile::currentVersion()
+{
+    return g_version.load();
 }
 
 DeviceProfile::Idiom DeviceProfile::idiom() const

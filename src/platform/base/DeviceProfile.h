@@ -66,6 +66,11 @@ public:
     static void setCurrent(std::optional<DeviceProfile> profile);
     // Records a rotation of the device for current().
     static void setCurrentOrientation(Orientation orientation);
+    // Changes with every setCurrent and setCurrentOrientation, so that what is
+    // derived from current() may be kept while it stays the same. The
+    // environment is read by every current() without an installed profile; a
+    // change of $ZEPHYRIX_DEVICE alone does not change it.
+    static unsigned long long currentVersion();
 
     const std::string& name() const { return m_name; }
     Idiom idiom() const;

@@ -82,6 +82,27 @@ TEST(DeviceProfile, ChosenByTheEnvironmentOrInstalled)
         unsetenv("ZEPHYRIX_DEVICE");
 }
 
+TEST(DeviceProfile, TheVersionChangesWithEveryInstalledProfileAndTurn)
+{
+    unsigned long long before = DeviceProfile::currentVersion();
+    DeviceProfile::current();
+    EXPECT_EQ(DeviceProfile::currentVersion(), before);
+    unsigned long long turned = 0;
+    {
+        zx::ScopedDeviceProfile scoped(DeviceProfile(DeviceProfile::ScreenClass::Pad9_7));
+        unsigned long long installed = DeviceProfile::currentVersion();
+        EXPECT_NE(installed, before);
+        DeviceProfile::setCurrentOrientation(Orientation::LandscapeHomeLeft);
+        turned = DeviceProfile::currentVersion();
+        EXPECT_NE(turned, installed);
+        // An unknown position is not recorded, so nothing changed.
+        DeviceProfile::setCurrentOrientation(Orientation::Unknown);
+        EXPECT_EQ(DeviceProfile::currentVersion(), turned);
+    }
+    EXPECT_NE(DeviceProfile::currentVersion(), turned);
+    EXPECT_NE(DeviceProfile::currentVersion(), before);
+}
+
 TEST(DeviceProfile, StatusBarAndSafeAreaFollowTheOrientation)
 {
     struct Case {
