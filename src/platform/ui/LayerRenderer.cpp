@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Blur.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/PictureMagnifier.h"
 #include "platform/gfx/SurfacePattern.h"
 
 #include <algorithm>
@@ -734,6 +735,12 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
     if (!reduced && unit == Rect(0, 0, 1, 1))
         clipToInk(cr, image, dest.size);
     cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
+    // Shown much larger than its pixels, a whole picture is magnified by
+    // widening its rows once instead of sampling four pixels for every pixel.
+    if (!reduced && unit == Rect(0, 0, 1, 1) && PictureMagnifier::paint(cr, drawn->surface(), alpha)) {
+        cairo_restore(cr);
+        return;
+    }
     setSourceSurface(cr, drawn->surface(), -source.x(), -source.y());
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     // Sampled at its edges from its own edge pixels, not from the clear
