@@ -1,12 +1,17 @@
 #include "platform/gfx/PictureMagnifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZX_MAGNIFIER_AVX2 1
 #endif
 
 namespace zx {
@@ -185,11 +190,76 @@ namespace {
         Slot m_slots[2];
     };
 
+#if defined(ZX_MAGNIFIER_AVX2)
+    // blendRow's work eight device pixels at a time, on processors that can;
+    // returns how many columns it did (a multiple of 8). Each 128-bit half of
+    // the registers works as blendRow's own, so the target's pixels are
+    // reordered to meet them: 64-bit units 0 2 1 3, and back after.
+#define ZX_WIDE __attribute__((target("avx2"), always_inline)) inline
+
+    ZX_WIDE __m256i divide255Wide(__m256i x)
+    {
+        return _mm256_mulhi_epu16(_mm256_adds_epu16(x, _mm256_set1_epi16(0x80)), _mm256_set1_epi16(0x101));
+    }
+
+    ZX_WIDE __m256i blendFourWide(__m256i a, __m256i b, __m256i weights, int fade)
+    {
+        __m256i first = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), 2 * kWeightBits);
+        __m256i second = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights), 2 * kWeightBits);
+        __m256i four = _mm256_packs_epi32(first, second);
+        return fade < 255 ? divide255Wide(_mm256_mullo_epi16(four, _mm256_set1_epi16(int16_t(fade)))) : four;
+    }
+
+    ZX_WIDE __m256i overWide(__m256i source, __m256i target)
+    {
+        __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xff), 0xff);
+        __m256i clear = _mm256_xor_si256(alpha, _mm256_set1_epi16(0xff));
+        return _mm256_adds_epu16(source, divide255Wide(_mm256_mullo_epi16(target, clear)));
+    }
+
+    __attribute__((target("avx2"))) int blendRowWide(
+        const int16_t* upper, const int16_t* lower, int w, int fade, uint32_t* out, int columns)
+    {
+        const __m256i weights = _mm256_set1_epi32((w << 16) | (kOne - w));
+        const __m256i zero = _mm256_setzero_si256();
+        int i = 0;
+        for (; i + 8 <= columns; i += 8) {
+            __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i * 4));
+            __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i * 4 + 16));
+            __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i * 4));
+            __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i * 4 + 16));
+            // Clear pixels leave the target as it is.
+            __m256i any = _mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1));
+            if (_mm256_testz_si256(any, any))
+                continue;
+            __m256i front = blendFourWide(a0, b0, weights, fade), back = blendFourWide(a1, b1, weights, fade);
+            auto* at = reinterpret_cast<__m256i*>(out + i);
+            __m256i target = _mm256_permute4x64_epi64(_mm256_loadu_si256(at), 0xd8);
+            __m256i low = overWide(front, _mm256_unpacklo_epi8(target, zero));
+            __m256i high = overWide(back, _mm256_unpackhi_epi8(target, zero));
+            _mm256_storeu_si256(at, _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8));
+        }
+        return i;
+    }
+
+    std::atomic<bool> s_wideAllowed { true };
+
+    bool hasWideRegisters()
+    {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has && s_wideAllowed.load(std::memory_order_relaxed);
+    }
+#endif
+
     // One device row: the two widened rows blended with weight `w` (of the
     // lower one), faded by `fade` (0-255; 255 leaves it) and laid over `out`.
     void blendRow(const int16_t* upper, const int16_t* lower, int w, int fade, uint32_t* out, int columns)
     {
         int i = 0;
+#if defined(ZX_MAGNIFIER_AVX2)
+        if (hasWideRegisters())
+            i = blendRowWide(upper, lower, w, fade, out, columns);
+#endif
 #if defined(__SSE2__)
         const __m128i weights = _mm_set1_epi32((w << 16) | (kOne - w));
         const __m128i zero = _mm_setzero_si128();
@@ -199,9 +269,7 @@ namespace {
         const __m128i faded = _mm_set1_epi16(int16_t(fade));
         auto divide255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_adds_epu16(x, half), by255); };
         // Two device pixels as 8 channels of 16 bits.
-        auto blendTwo = [&](int column) {
-            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + column * 4));
-            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + column * 4));
+        auto blendTwo = [&](__m128i a, __m128i b) {
             __m128i first = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights), 2 * kWeightBits);
             __m128i second = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights), 2 * kWeightBits);
             __m128i two = _mm_packs_epi32(first, second);
@@ -211,11 +279,15 @@ namespace {
             __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
             return _mm_adds_epu16(source, divide255(_mm_mullo_epi16(target, _mm_xor_si128(alpha, full))));
         };
+        auto load = [](const int16_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
         for (; i + 4 <= columns; i += 4) {
-            __m128i front = blendTwo(i), back = blendTwo(i + 2);
+            __m128i a0 = load(upper + i * 4), a1 = load(upper + i * 4 + 8);
+            __m128i b0 = load(lower + i * 4), b1 = load(lower + i * 4 + 8);
             // Clear pixels leave the target as it is.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(front, back), zero)) == 0xffff)
+            __m128i any = _mm_or_si128(_mm_or_si128(a0, a1), _mm_or_si128(b0, b1));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) == 0xffff)
                 continue;
+            __m128i front = blendTwo(a0, b0), back = blendTwo(a1, b1);
             auto* at = reinterpret_cast<__m128i*>(out + i);
             __m128i target = _mm_loadu_si128(at);
             __m128i low = over(front, _mm_unpacklo_epi8(target, zero));
@@ -274,6 +346,15 @@ namespace {
     }
 
 } // namespace
+
+void PictureMagnifier::allowWideRegisters(bool allowed)
+{
+#if defined(ZX_MAGNIFIER_AVX2)
+    s_wideAllowed.store(allowed);
+#else
+    (void)allowed;
+#endif
+}
 
 bool PictureMagnifier::paint(cairo_t* cr, cairo_surface_t* picture, double alpha)
 {

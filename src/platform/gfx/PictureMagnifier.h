@@ -26,6 +26,10 @@ public:
     // its pixels one unit wide, faded by `alpha`, within cr's clip. Returns
     // false, drawing nothing, when the drawing is not one it takes.
     static bool paint(cairo_t* cr, cairo_surface_t* picture, double alpha);
+
+    // Eight pixels at a time where the processor can (AVX2), else four;
+    // tests turn the wider path off to check the other gives the same.
+    static void allowWideRegisters(bool allowed);
 };
 
 } // namespace zx

@@ -148,19 +148,23 @@ TEST(PictureMagnifier, PaintsAsCairoPaintsAMagnifiedPicture)
         { "a wide magnification", { 0.5, 0.5, 17.0, 11.0 }, 1, { { 0, 0, 317, 211 } } },
     };
     cairo_surface_t* picture = patches(64, 48);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        Both both { ground(320, 240), ground(320, 240) };
-        drawBoth(both, picture, row.alpha, [&](cairo_t* cr, const Painter& paint) {
-            place(cr, row.at, row.clip);
-            paint(cr);
-        });
-        EXPECT_TRUE(both.taken);
-        int differing = 0;
-        // The same pixels but for a rare rounding of a faint fade.
-        EXPECT_LE(largestDifference(both.byCairo, both.byMagnifier, &differing), 1);
-        EXPECT_LE(differing, 20);
-    }
+    for (bool wide : { true, false })
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            SCOPED_TRACE(wide ? "wide registers allowed" : "four pixels at a time");
+            PictureMagnifier::allowWideRegisters(wide);
+            Both both { ground(320, 240), ground(320, 240) };
+            drawBoth(both, picture, row.alpha, [&](cairo_t* cr, const Painter& paint) {
+                place(cr, row.at, row.clip);
+                paint(cr);
+            });
+            EXPECT_TRUE(both.taken);
+            int differing = 0;
+            // The same pixels but for a rare rounding of a faint fade.
+            EXPECT_LE(largestDifference(both.byCairo, both.byMagnifier, &differing), 1);
+            EXPECT_LE(differing, 20);
+        }
+    PictureMagnifier::allowWideRegisters(true);
     cairo_surface_destroy(picture);
 }
 
