@@ -434,6 +434,10 @@ float cfgService::scaleX(float length)
 {
     if (answers().quick(Answer::ScaleXDoubles))
         return length * 2.0f;
+    // Only a pad is ever doubled; a phone is told at once (the map's status
+    // font asks on every frame of the radar loop).
+    if (!isIPad())
+        return length;
     CurrentDevice device = currentDevice();
     if (keptAnswer(device, Answer::ScaleXDoubles))
         return length * 2.0f;
@@ -480,8 +484,8 @@ float cfgService::scaleForDevice(float length)
         factor = 2.0;
     else if (isIPhone5Inch() || isIPhoneX() || isIPhoneXMax())
         factor = 3.0;
-    if (factor > 1.0)
-        keepAnswer(device, Answer::ScaleFactor, factor);
+    // Every test above is a kept answer of this device, so its factor is too.
+    keepAnswer(device, Answer::ScaleFactor, factor);
     return length * static_cast<float>(factor);
 }
 
