@@ -88,10 +88,11 @@ IRadarLayerStatus* LinePolygonAnnotationInternalView::getStatusDelegate() const
     return m_superview ? m_superview->getStatusDelegate() : nullptr;
 }
 
-void LinePolygonAnnotationInternalView::setImage(const Text& path)
+void LinePolygonAnnotationInternalView::setImage(
+    const Text& path, const std::optional<TilePictureCache::FileId>& looked)
 {
     if (m_pImageView_)
-        m_pImageView_->setImagePath(path);
+        m_pImageView_->setImagePath(path, looked);
 }
 
 void LinePolygonAnnotationInternalView::setFrame(int frame)
@@ -161,9 +162,11 @@ void LinePolygonAnnotationInternalView::load(float zoom, int frameIndex)
     // A copy: the status calls below may load this tile again.
     std::optional<TileAddressMemo::Entry> kept;
     std::uint64_t keptBytes = 0;
+    std::optional<TilePictureCache::FileId> keptFile;
     if (auto found = key ? m_addresses.find(frame, *key, *cache) : std::nullopt) {
         kept = *found->entry;
         keptBytes = found->bytes;
+        keptFile = found->file;
     }
     Text address;
     bool held = true;
@@ -224,7 +227,7 @@ void LinePolygonAnnotationInternalView::load(float zoom, int frameIndex)
             std::string path = kept ? kept->path : cache->pathForURL(*address);
             auto bytes = kept ? std::optional<std::uint64_t>(keptBytes) : zx::FileUtil::size(path);
             if (bytes && *bytes >= kMinimumPictureBytes)
-                setImage(path);
+                setImage(path, keptFile);
             else
                 setImage(std::nullopt);
         }

@@ -60,7 +60,7 @@ public:
     // set), reporting each as cancelled.
     void cancellAllDownloads(bool keep, int zoom);
     IRadarLayerStatus* getStatusDelegate() const;
-    void setImage(const Text& path);
+    void setImage(const Text& path, const std::optional<TilePictureCache::FileId>& looked = std::nullopt);
 
     // Lays the image view out as this tile's share of the overlay view's frame,
     // its edges on the screen's device pixels.

@@ -27,7 +27,10 @@ std::optional<TileAddressMemo::Found> TileAddressMemo::find(int frame, const Key
         m_kept.erase(found);
         return std::nullopt;
     }
-    return Found { &found->second.entry, static_cast<std::uint64_t>(info.st_size) };
+    Found result { &found->second.entry, static_cast<std::uint64_t>(info.st_size), std::nullopt };
+    if (S_ISREG(info.st_mode))
+        result.file = TilePictureCache::identify(info);
+    return result;
 }
 
 void TileAddressMemo::keep(int frame, Key key, Entry entry)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/layers/TilePictureCache.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,6 +38,8 @@ public:
     struct Found {
         const Entry* entry { nullptr };
         std::uint64_t bytes { 0 }; // the file's size, looked at just now
+        // The file as looked at just now, for the picture cache (a regular file's).
+        std::optional<TilePictureCache::FileId> file;
     };
 
     // The entry kept for the frame, when it was kept under this key and its

@@ -40,6 +40,11 @@ TEST_F(TileAddressMemoTest, AKeptAddressStandsWhileItsFileIsCurrent)
     EXPECT_EQ(found->entry->path, cache->pathForURL(kAddress));
     EXPECT_EQ(found->entry->time, 42);
     EXPECT_EQ(found->bytes, 300u);
+    // The same look-up names the file for the picture cache.
+    auto file = TilePictureCache::identify(cache->pathForURL(kAddress));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(found->file);
+    EXPECT_TRUE(*found->file == *file);
     EXPECT_FALSE(memo.find(4, key, *cache)) << "another frame";
 }
 

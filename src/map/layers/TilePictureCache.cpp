@@ -27,11 +27,17 @@ bool TilePictureCache::FileId::operator==(const FileId& other) const
         && changedSeconds == other.changedSeconds && changedNanoseconds == other.changedNanoseconds;
 }
 
-bool TilePictureCache::identify(const std::string& path, FileId& file)
+std::optional<TilePictureCache::FileId> TilePictureCache::identify(const std::string& path)
 {
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+        return std::nullopt;
+    return identify(info);
+}
+
+TilePictureCache::FileId TilePictureCache::identify(const struct stat& info)
+{
+    FileId file;
     file.device = info.st_dev;
     file.inode = info.st_ino;
     file.size = info.st_size;
@@ -39,17 +45,18 @@ bool TilePictureCache::identify(const std::string& path, FileId& file)
     // modification time is set back by hand.
     file.changedSeconds = info.st_ctim.tv_sec;
     file.changedNanoseconds = info.st_ctim.tv_nsec;
-    return true;
+    return file;
 }
 
-zx::ImagePtr TilePictureCache::load(const std::string& path)
+zx::ImagePtr TilePictureCache::load(const std::string& path, const std::optional<FileId>& looked)
 {
-    FileId file;
-    if (!identify(path, file)) {
+    auto known = looked ? looked : identify(path);
+    if (!known) {
         std::lock_guard lock(m_mutex);
         forget(path);
         return nullptr;
     }
+    const FileId& file = *known;
     {
         std::lock_guard lock(m_mutex);
         auto found = m_entries.find(path);
@@ -63,8 +70,7 @@ zx::ImagePtr TilePictureCache::load(const std::string& path)
     }
     auto image = zx::Image::load(path);
     // Kept only when the file stayed the same while it was read.
-    FileId after;
-    if (image && identify(path, after) && after == file) {
+    if (image && identify(path) == file) {
         std::lock_guard lock(m_mutex);
         keep(path, file, image);
     }

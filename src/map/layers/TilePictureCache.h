@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,14 +25,8 @@ public:
     // The one the tile views share.
     static TilePictureCache& shared();
 
-    // The picture in the file at the path, or nullptr when there is none.
-    zx::ImagePtr load(const std::string& path);
-
-    std::size_t count() const;
-    std::size_t byteCount() const;
-    void clear();
-
-private:
+    // Which file a path names: a file the disk cache fetched again is
+    // another one, even at the same path and of the same size.
     struct FileId {
         std::uint64_t device { 0 };
         std::uint64_t inode { 0 };
@@ -40,13 +35,27 @@ private:
         std::int64_t changedNanoseconds { 0 };
         bool operator==(const FileId& other) const;
     };
+    // The file at the path, when it is a regular file.
+    static std::optional<FileId> identify(const std::string& path);
+    // The same from a look-up already made (a regular file's).
+    static FileId identify(const struct stat& info);
+
+    // The picture in the file at the path, or nullptr when there is none.
+    // `looked` is the file as the caller has just looked it up, which then
+    // is not looked up again (a tile's frame change looks once).
+    zx::ImagePtr load(const std::string& path, const std::optional<FileId>& looked = std::nullopt);
+
+    std::size_t count() const;
+    std::size_t byteCount() const;
+    void clear();
+
+private:
     struct Entry {
         FileId file;
         zx::ImagePtr image;
         std::size_t bytes { 0 };
         std::list<std::string>::iterator use;
     };
-    static bool identify(const std::string& path, FileId& file);
     void forget(const std::string& path);
     void keep(const std::string& path, const FileId& file, const zx::ImagePtr& image);
 

@@ -77,6 +77,31 @@ TEST(TilePictureCache, AFileReplacedOrRewrittenOrRemovedIsReadAgain)
     EXPECT_EQ(cache.byteCount(), 0u);
 }
 
+// A tile's frame change has just looked its file up: the cache takes that
+// look-up instead of its own, and still tells a replaced file by it.
+TEST(TilePictureCache, ACallersLookUpOfTheFileStandsForItsOwn)
+{
+    TilePictureCache cache(1 << 20);
+    auto path = tileFile("looked.png");
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(path, pictureBytes(16, zx::Color(1, 0, 0, 1))));
+    auto looked = TilePictureCache::identify(path);
+    ASSERT_TRUE(looked);
+    auto first = cache.load(path, looked);
+    ASSERT_TRUE(isRed(first));
+    EXPECT_EQ(cache.load(path), first);
+    EXPECT_EQ(cache.load(path, looked), first);
+
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(path, pictureBytes(16, zx::Color(0, 0, 1, 1))));
+    auto again = TilePictureCache::identify(path);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(*again == *looked);
+    auto blue = cache.load(path, again);
+    ASSERT_TRUE(blue);
+    EXPECT_GT(blue->pixel(1, 1).b, 0.9);
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_FALSE(TilePictureCache::identify(tileFile("")));
+}
+
 TEST(TilePictureCache, TheLeastRecentlyUsedPicturesGoBeyondTheBudget)
 {
     // Room for two pictures of 16 x 16.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/layers/TilePictureCache.h"
+
 #include "platform/ui/ImageView.h"
 
 #include <optional>
@@ -15,7 +17,8 @@ public:
 
     // Reads the picture at the path (none clears it) on every call; asks for
     // a redraw only when the path changed.
-    void setImagePath(const Text& path);
+    // `looked` is the file as the caller has just looked it up, if it has.
+    void setImagePath(const Text& path, const std::optional<TilePictureCache::FileId>& looked = std::nullopt);
     const Text& m_pstrImagePath() const { return m_pstrImagePath_; }
 
 private:
