@@ -169,21 +169,26 @@ namespace {
         return made;
     }
 
-    // Turned or mirrored, the picture is clipped to the whole device pixels
-    // each inked block touches: a pixel outside them samples only clear
-    // picture pixels. Only for a picture clear along its edges: the pixels
-    // its own clip cuts there then show nothing either way. `per`: points per
-    // picture pixel.
-    void clipTurnedToInk(cairo_t* cr, const InkMap& ink, int width, int height, Size per)
+    // The whole device pixels that each square of `span` × `span` ink blocks
+    // with ink touches, turned as cr's user space turns them. `per`: points
+    // per picture pixel.
+    cairo_region_t* turnedInkRegion(cairo_t* cr, const InkMap& ink, int width, int height, Size per, int span)
     {
         auto edge = [](int block, int pixels) { return double(std::min(block * InkMap::kBlock, pixels)); };
+        auto inked = [&](int by, int bx) {
+            for (int y = by; y < std::min(by + span, ink.rows); ++y)
+                for (int x = bx; x < std::min(bx + span, ink.columns); ++x)
+                    if (ink.inked[y * ink.columns + x])
+                        return true;
+            return false;
+        };
         std::vector<cairo_rectangle_int_t> boxes;
-        for (int by = 0; by < ink.rows; ++by) {
-            double top = edge(by, height) * per.height, bottom = edge(by + 1, height) * per.height;
-            for (int bx = 0; bx < ink.columns; ++bx) {
-                if (!ink.inked[by * ink.columns + bx])
+        for (int by = 0; by < ink.rows; by += span) {
+            double top = edge(by, height) * per.height, bottom = edge(by + span, height) * per.height;
+            for (int bx = 0; bx < ink.columns; bx += span) {
+                if (!inked(by, bx))
                     continue;
-                double left = edge(bx, width) * per.width, right = edge(bx + 1, width) * per.width;
+                double left = edge(bx, width) * per.width, right = edge(bx + span, width) * per.width;
                 double xs[] = { left, right, left, right }, ys[] = { top, top, bottom, bottom };
                 double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
                 for (int i = 0; i < 4; ++i) {
@@ -198,7 +203,63 @@ namespace {
             }
         }
         // The union as a region: boxes that overlap, as turned blocks' do, are not added twice.
-        cairo_region_t* region = cairo_region_create_rectangles(boxes.data(), int(boxes.size()));
+        return cairo_region_create_rectangles(boxes.data(), int(boxes.size()));
+    }
+
+    // What drawing a turned picture within a region costs, in device pixels
+    // sampled: cairo composites each of the region's rectangles on its own,
+    // which costs about as much as 500 pixels.
+    double turnedDrawingCost(const cairo_region_t* region)
+    {
+        constexpr double kPixelsPerRectangle = 500;
+        double cost = 0;
+        for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            cost += double(r.width) * r.height + kPixelsPerRectangle;
+        }
+        return cost;
+    }
+
+    // Turned or mirrored, the picture is clipped to the whole device pixels
+    // its inked blocks touch: a pixel outside them samples only clear picture
+    // pixels. Only for a picture clear along its edges: the pixels its own
+    // clip cuts there then show nothing either way. Blocks turned between the
+    // axes make a region of many rectangles, each composited on its own: the
+    // blocks are taken one by one or two by two, whichever costs less, and
+    // not at all when the clip would save little. `per`: points per picture
+    // pixel.
+    void clipTurnedToInk(cairo_t* cr, const InkMap& ink, int width, int height, Size per)
+    {
+        double xs[] = { 0, width * per.width, 0, width * per.width };
+        double ys[] = { 0, 0, height * per.height, height * per.height };
+        double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+        for (int i = 0; i < 4; ++i) {
+            cairo_user_to_device(cr, &xs[i], &ys[i]);
+            x0 = std::min(x0, xs[i]);
+            x1 = std::max(x1, xs[i]);
+            y0 = std::min(y0, ys[i]);
+            y1 = std::max(y1, ys[i]);
+        }
+        double whole = (x1 - x0) * (y1 - y0);
+        cairo_region_t* region = nullptr;
+        double cost = 0;
+        for (int span : { 1, 2 }) {
+            cairo_region_t* candidate = turnedInkRegion(cr, ink, width, height, per, span);
+            double candidateCost = turnedDrawingCost(candidate);
+            if (!region || candidateCost < cost) {
+                if (region)
+                    cairo_region_destroy(region);
+                region = candidate;
+                cost = candidateCost;
+            } else {
+                cairo_region_destroy(candidate);
+            }
+        }
+        if (cost > whole * 0.8) {
+            cairo_region_destroy(region);
+            return;
+        }
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
         cairo_identity_matrix(cr);
