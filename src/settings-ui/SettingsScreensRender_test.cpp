@@ -22,6 +22,9 @@ const char* const kScreens[] = { "OptionsViewController", "temperatureUnitsVC", 
 const char* const kMoreScreens[] = { "unitsMenu", "windUnitsVC", "pressureUnitsVC", "sizeUnitsVC", "alertVC",
     "alertTimeVC", "mapSettingsVC", "advOptionsProxy", "advOptionsGEO", "moreAppsVC", "pushVC", "pushVCAdv" };
 
+// The widget and privacy screens, rendered by their own tests in the other languages.
+const char* const kOtherScreens[] = { "widgetVC", "privacyPolicyVC" };
+
 struct Device {
     SC screen;
     const char* name;
@@ -115,8 +118,10 @@ TEST_F(SettingsScreensRenderTest, NoLabelsTextMeetsAControlInArabicOnTheSmallest
     };
     std::vector<Case> cases { { kDevices[0], arabic }, { kDevices[3], arabic }, { kDevices[0], kLanguages[0] } };
     for (const auto& c : cases) {
-        for (const auto* list : { &kScreens, &kMoreScreens }) {
-            for (const char* name : *list) {
+        for (auto names : { std::vector<const char*>(std::begin(kScreens), std::end(kScreens)),
+                 std::vector<const char*>(std::begin(kMoreScreens), std::end(kMoreScreens)),
+                 std::vector<const char*>(std::begin(kOtherScreens), std::end(kOtherScreens)) }) {
+            for (const char* name : names) {
                 SCOPED_TRACE(zx::format("%@ %@ %@", name, c.device.name, c.language.code));
                 auto findings = inspect(name, c.device, c.language, "-rows");
                 EXPECT_TRUE(findings.meetings.empty()) << testing::PrintToString(findings.meetings);
@@ -153,7 +158,7 @@ TEST_F(SettingsScreensRenderTest, TheClockModeListInEveryLanguage)
 TEST_F(SettingsScreensRenderTest, TheBadgePopoversInEveryLanguage)
 {
     cfgService::sharedCfgService()->setBadgeForLocation(0, true);
-    for (const auto& device : { kDevices[1], kDevices[3] }) {
+    for (const auto& device : { kDevices[0], kDevices[1], kDevices[3] }) {
         for (const auto& language : kLanguages) {
             SCOPED_TRACE(zx::format("%@ %@", device.name, language.code));
             useDevice(device.screen);
@@ -177,6 +182,8 @@ TEST_F(SettingsScreensRenderTest, TheBadgePopoversInEveryLanguage)
                 host.writePNG(pngPath(zx::format("%@-%@-%@.png", name, device.name, language.code)));
                 auto problems = textProblems(content->view());
                 EXPECT_TRUE(problems.empty()) << name << " " << testing::PrintToString(problems);
+                auto meetings = textsMeetingControls(content->view());
+                EXPECT_TRUE(meetings.empty()) << name << " " << testing::PrintToString(meetings);
                 controller->dismissPopoverAnimated(false);
                 settle(0.1);
             }
