@@ -5,6 +5,8 @@
 #include "settings/IAlertTypeTable.h"
 #include "settings/cfgService.h"
 
+#include "platform/ui/LayoutLoader.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,6 +17,7 @@ protected:
     {
         cfgService::sharedCfgService()->setLanguage(std::nullopt);
         CTessalyLanguage::resetCache();
+        zx::LayoutLoader::setDirectionProvider({});
     }
 };
 
@@ -29,6 +32,19 @@ TEST_F(StartupTest, TheTranslatorFollowsTheLanguageSetting)
     }
     cfg->setLanguage(std::string("en"));
     EXPECT_EQ(language->translateFrom("Now"), "Now");
+}
+
+TEST_F(StartupTest, ScreensFromLayoutFilesReadTheWayTheChosenLanguageDoes)
+{
+    ZephyrixClockStartup::connectServices();
+    auto cfg = cfgService::sharedCfgService();
+    using Direction = zx::LayoutLoader::Direction;
+    for (auto [chosen, direction] :
+        { std::pair { "ar", Direction::RightToLeft }, std::pair { "ru", Direction::LeftToRight },
+            std::pair { "he", Direction::RightToLeft }, std::pair { "en", Direction::LeftToRight } }) {
+        cfg->setLanguage(std::string(chosen));
+        EXPECT_EQ(zx::LayoutLoader::direction(), direction) << chosen;
+    }
 }
 
 TEST_F(StartupTest, TheStoreKnowsTheAlertTypesAndTheTideHost)
