@@ -5,6 +5,7 @@
 // cost reads as a multiple of the cheapest possible frame.
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/ui/Compositor.h"
 
 #include <algorithm>
@@ -65,6 +66,14 @@ inline void drawFrame(zx::Compositor& compositor, cairo_surface_t* surface, doub
         lastFrameFaults() = threadFaults() - faults;
 }
 
+// One frame drawn and timed on the drawing thread.
+inline double timedFrame(zx::Compositor& compositor, cairo_surface_t* surface, double scale)
+{
+    double begin = threadSeconds();
+    drawFrame(compositor, surface, scale);
+    return threadSeconds() - begin;
+}
+
 // With ZX_BENCH_FRAMES set, one line per timed frame: its time and what the
 // compositor drew, made and painted, to find which frames cost most and why.
 inline void traceFrame(const char* what, int index, double seconds, const zx::Compositor& compositor)
@@ -74,6 +83,27 @@ inline void traceFrame(const char* what, int index, double seconds, const zx::Co
     const auto& stats = compositor.lastFrameStats();
     std::printf("  %s %3d: %7.2f ms, %3zu layers drawn, %3d parts made, %3d painted, faults %ld\n", what, index,
         seconds * 1000, stats.drawnLayers.size(), stats.madeParts, stats.paintedParts, lastFrameFaults());
+}
+
+// The mean frame of what the visible windows show while time runs at 60
+// frames a second, as it does on screen: `settle` frames drawn first so that
+// running animations (a clock's hands, its icons' rain and snow) are in their
+// steady state, then `count` frames timed.
+inline double meanRunningFrame(
+    zx::Compositor& compositor, cairo_surface_t* surface, double scale, int settle, int count)
+{
+    for (int i = 0; i < settle; ++i) {
+        zx::RunLoop::main().advanceAndRun(1.0 / 60);
+        drawFrame(compositor, surface, scale);
+    }
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        zx::RunLoop::main().advanceAndRun(1.0 / 60);
+        double frame = timedFrame(compositor, surface, scale);
+        traceFrame("still", i, frame, compositor);
+        total += frame;
+    }
+    return count > 0 ? total / count : 0;
 }
 
 // The cheapest frame: one flat fill of the surface.

@@ -71,20 +71,6 @@ std::unique_ptr<feedInfo> benchFeed(Date now)
     return info;
 }
 
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double timedFrame(Compositor& compositor, cairo_surface_t* surface, double scale)
-{
-    double begin = threadSeconds();
-    benchframe::drawFrame(compositor, surface, scale);
-    return threadSeconds() - begin;
-}
-
 void BM_ForecastStripScroll(benchmark::State& state)
 {
     ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
@@ -117,20 +103,18 @@ void BM_ForecastStripScroll(benchmark::State& state)
 
     double clockMean = 0, stripMean = 0, stripWorst = 0;
     for (auto _ : state) {
+        // The still clock stands on screen as the timed frames below do: time
+        // runs 1/60 s a frame, and it has run two seconds first, so its hands
+        // turn and its icons' rain falls steadily, as on a clock left on screen.
         clockWindow->setHidden(false);
-        for (int i = 0; i < 10; ++i)
-            benchframe::drawFrame(compositor, surface, scale);
-        double total = 0;
-        for (int i = 0; i < 120; ++i)
-            total += timedFrame(compositor, surface, scale);
-        clockMean = total / 120;
+        clockMean = benchframe::meanRunningFrame(compositor, surface, scale, 120, 120);
         clockWindow->setHidden(true);
 
         // The page settles on screen as the clock did before its frames were timed.
         pageWindow->setHidden(false);
         for (int i = 0; i < 10; ++i)
             benchframe::drawFrame(compositor, surface, scale);
-        total = 0;
+        double total = 0;
         stripWorst = 0;
         for (int i = 0; i < 120; ++i) {
             // There and back again, a few points a frame.
@@ -138,7 +122,7 @@ void BM_ForecastStripScroll(benchmark::State& state)
             double x = range * (i < 60 ? phase : 1 - phase);
             scroll->setContentOffset({ x, 0 });
             RunLoop::main().advanceAndRun(1.0 / 60);
-            double frame = timedFrame(compositor, surface, scale);
+            double frame = benchframe::timedFrame(compositor, surface, scale);
             benchframe::traceFrame("strip", i, frame, compositor);
             total += frame;
             stripWorst = std::max(stripWorst, frame);

@@ -75,20 +75,6 @@ public:
     std::string getLastErrorString() const override { return {}; }
 };
 
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double timedFrame(Compositor& compositor, cairo_surface_t* surface, double scale)
-{
-    double begin = threadSeconds();
-    benchframe::drawFrame(compositor, surface, scale);
-    return threadSeconds() - begin;
-}
-
 void BM_MainScreenPaging(benchmark::State& state)
 {
     useProgramTestHome("zx-bench-mainscreen");
@@ -142,18 +128,16 @@ void BM_MainScreenPaging(benchmark::State& state)
     double clockMean = 0, pagingMean = 0, pagingWorst = 0, settledWorst = 0;
     int pagingFrames = 0;
     for (auto _ : state) {
+        // The still clock stands on screen as the timed frames below do: time
+        // runs 1/60 s a frame, and it has run two seconds first, so its hands
+        // turn and its icons' rain falls as steadily as on the clocks paged to.
         clockWindow->setHidden(false);
-        for (int i = 0; i < 10; ++i)
-            benchframe::drawFrame(compositor, surface, scale);
-        double total = 0;
-        for (int i = 0; i < 120; ++i)
-            total += timedFrame(compositor, surface, scale);
-        clockMean = total / 120;
+        clockMean = benchframe::meanRunningFrame(compositor, surface, scale, 120, 120);
         clockWindow->setHidden(true);
 
         screenWindow->setHidden(false);
         benchframe::drawFrame(compositor, surface, scale);
-        total = 0;
+        double total = 0;
         pagingWorst = 0;
         settledWorst = 0;
         int frames = 0;
@@ -165,7 +149,7 @@ void BM_MainScreenPaging(benchmark::State& state)
             for (int i = 0; i < 18; ++i) {
                 RunLoop::main().advanceAndRun(1.0 / 60);
                 bool animating = screenWindow->layer().activeTransition(currentMediaTime()).has_value();
-                double frame = timedFrame(compositor, surface, scale);
+                double frame = benchframe::timedFrame(compositor, surface, scale);
                 benchframe::traceFrame(animating ? "paging" : "after", move * 18 + i, frame, compositor);
                 if (!animating) {
                     settledWorst = std::max(settledWorst, frame);
