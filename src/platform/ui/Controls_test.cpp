@@ -504,3 +504,54 @@ TEST_F(ControlsFixture, LabelWithoutALineLimitWrapsAndTruncatesOnlyAtItsBounds)
     EXPECT_LE(label->textRectForBounds(label->bounds(), 0).height(), 2 * line + 2);
     EXPECT_EQ(label->sizeThatFits(Size(0, 0)).height, std::ceil(line));
 }
+
+namespace {
+
+class CountedLabel : public Label {
+public:
+    using Label::Label;
+    int drawn { 0 };
+
+protected:
+    void drawRect(const Rect& rect) override
+    {
+        ++drawn;
+        Label::drawRect(rect);
+    }
+};
+
+// Whether anything dark lies in the rectangle (window points).
+bool inked(const ImagePtr& image, const Rect& rect)
+{
+    double s = Screen::mainScreen().scale();
+    for (int y = int(rect.minY() * s); y < int(rect.maxY() * s); ++y)
+        for (int x = int(rect.minX() * s); x < int(rect.maxX() * s); ++x)
+            if (image->pixel(x, y).r < 0.5)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A label always draws: its text is shaped and drawn once for its first
+// frame, not once more beforehand to find out whether it draws at all.
+TEST_F(ControlsFixture, ALabelIsDrawnOnceForItsFirstFrame)
+{
+    auto today = std::make_shared<CountedLabel>(Rect(20, 40, 200, 30));
+    today->setText("Today");
+    auto empty = std::make_shared<CountedLabel>(Rect(20, 90, 200, 30));
+    for (const auto& label : { today, empty }) {
+        label->setTextColor(Color::black());
+        window->addSubview(label);
+    }
+    auto image = host.renderFrame();
+    EXPECT_EQ(today->drawn, 1);
+    EXPECT_EQ(empty->drawn, 1);
+    EXPECT_TRUE(inked(image, today->frame()));
+    EXPECT_FALSE(inked(image, empty->frame()));
+
+    // Given its text later, the empty one draws it.
+    empty->setText("Tue 16");
+    image = host.renderFrame();
+    EXPECT_TRUE(inked(image, empty->frame()));
+}

@@ -12,6 +12,7 @@ Label::Label(const Rect& frame)
 {
     setUserInteractionEnabled(false);
     layer().setNeedsDisplayOnBoundsChange(true);
+    setAlwaysDraws();
 }
 
 void Label::setText(std::string text)

@@ -632,6 +632,8 @@ void Layer::drawInContext(GraphicsContext& context)
 
 bool Layer::hasCustomDrawing()
 {
+    if (m_drawProbe == DrawProbe::Unknown && m_delegate && m_delegate->knownToDrawLayerContent(*this))
+        m_drawProbe = DrawProbe::Draws;
     if (m_drawProbe == DrawProbe::Unknown) {
         auto probe = Image::render(Size(1, 1), 1, [this](GraphicsContext& context) {
             m_baseDrawRan = false;

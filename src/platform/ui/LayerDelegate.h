@@ -16,6 +16,9 @@ public:
     // True when the delegate draws anything at all, so that layers without
     // drawing need no bitmap.
     virtual bool drawsLayerContent(const Layer& layer) const { return false; }
+    // True when the delegate knows it draws without drawing once to find
+    // out, which for text would shape it once more than it is drawn.
+    virtual bool knownToDrawLayerContent(const Layer& layer) const { return false; }
 };
 
 }

@@ -191,9 +191,13 @@ public:
     void drawLayer(Layer& layer, GraphicsContext& context) override;
     void layoutSublayersOfLayer(Layer& layer) override;
     bool drawsLayerContent(const Layer& layer) const override;
+    bool knownToDrawLayerContent(const Layer&) const override { return m_drawsContent.value_or(false); }
 
 protected:
     virtual void drawRect(const Rect& rect);
+    // For a view whose drawRect always draws: its layer need not be drawn
+    // once beforehand to find out whether it draws.
+    void setAlwaysDraws() { m_drawsContent = true; }
     virtual void layoutSubviews();
 
     virtual void willMoveToSuperview(View* newSuperview) { }
