@@ -270,13 +270,16 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
         clampToInt(std::ceil(y + h)) }
                       : Box { -int(kFar), -int(kFar), int(kFar), int(kFar) };
     // Where it is known, the picture keeps what lies near the clip too, up to
-    // the clip's own size on each side, so that a part scrolled or pushed a
-    // little further into view is painted from it instead of made anew.
+    // the clip's longer side on each side, so that a part scrolled or pushed
+    // further into view is painted from it instead of made anew. A narrow
+    // clip (the strip of a page sliding in) keeps as far across as along it:
+    // kept to the strip's own width, the page was made anew each time the
+    // strip had grown past it.
     Box near = clip;
     if (known && !clip.isEmpty()) {
-        double wide = double(clip.x1) - clip.x0, high = double(clip.y1) - clip.y0;
-        near = Box { clampToInt(clip.x0 - wide), clampToInt(clip.y0 - high), clampToInt(clip.x1 + wide),
-            clampToInt(clip.y1 + high) };
+        double reach = std::max(double(clip.x1) - clip.x0, double(clip.y1) - clip.y0);
+        near = Box { clampToInt(clip.x0 - reach), clampToInt(clip.y0 - reach), clampToInt(clip.x1 + reach),
+            clampToInt(clip.y1 + reach) };
     }
     entry.kept = entry.ink.intersected(near);
     entry.originX = m.x0;
