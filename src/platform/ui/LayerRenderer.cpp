@@ -169,6 +169,22 @@ namespace {
         return made;
     }
 
+    // The box on the device that a rectangle of cr's user space covers, turned
+    // as cr turns it.
+    GraphicsContext::DeviceExtents boundsOnDevice(cairo_t* cr, double left, double top, double right, double bottom)
+    {
+        double xs[] = { left, right, left, right }, ys[] = { top, top, bottom, bottom };
+        GraphicsContext::DeviceExtents box { HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL };
+        for (int i = 0; i < 4; ++i) {
+            cairo_user_to_device(cr, &xs[i], &ys[i]);
+            box.x0 = std::min(box.x0, xs[i]);
+            box.x1 = std::max(box.x1, xs[i]);
+            box.y0 = std::min(box.y0, ys[i]);
+            box.y1 = std::max(box.y1, ys[i]);
+        }
+        return box;
+    }
+
     // The whole device pixels that each square of `span` × `span` ink blocks
     // with ink touches, turned as cr's user space turns them. `per`: points
     // per picture pixel.
@@ -189,15 +205,7 @@ namespace {
                 if (!inked(by, bx))
                     continue;
                 double left = edge(bx, width) * per.width, right = edge(bx + span, width) * per.width;
-                double xs[] = { left, right, left, right }, ys[] = { top, top, bottom, bottom };
-                double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-                for (int i = 0; i < 4; ++i) {
-                    cairo_user_to_device(cr, &xs[i], &ys[i]);
-                    x0 = std::min(x0, xs[i]);
-                    x1 = std::max(x1, xs[i]);
-                    y0 = std::min(y0, ys[i]);
-                    y1 = std::max(y1, ys[i]);
-                }
+                auto [x0, y0, x1, y1] = boundsOnDevice(cr, left, top, right, bottom);
                 int x = int(std::floor(x0)), y = int(std::floor(y0));
                 boxes.push_back({ x, y, int(std::ceil(x1)) - x, int(std::ceil(y1)) - y });
             }
@@ -231,16 +239,7 @@ namespace {
     // pixel.
     void clipTurnedToInk(cairo_t* cr, const InkMap& ink, int width, int height, Size per)
     {
-        double xs[] = { 0, width * per.width, 0, width * per.width };
-        double ys[] = { 0, 0, height * per.height, height * per.height };
-        double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-        for (int i = 0; i < 4; ++i) {
-            cairo_user_to_device(cr, &xs[i], &ys[i]);
-            x0 = std::min(x0, xs[i]);
-            x1 = std::max(x1, xs[i]);
-            y0 = std::min(y0, ys[i]);
-            y1 = std::max(y1, ys[i]);
-        }
+        auto [x0, y0, x1, y1] = boundsOnDevice(cr, 0, 0, width * per.width, height * per.height);
         double whole = (x1 - x0) * (y1 - y0);
         cairo_region_t* region = nullptr;
         double cost = 0;
