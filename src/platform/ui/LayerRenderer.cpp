@@ -527,28 +527,30 @@ void LayerRenderer::noteDrawn(Layer& layer)
         m_cache->currentStats().drawnLayers.push_back(&layer);
 }
 
+// Whether a layer's body, its shadow aside, is its picture (contents) and
+// nothing else: no sublayers, mask, background, border or drawing of its own.
+bool LayerRenderer::bodyIsPictureAlone(Layer& layer)
+{
+    return layer.contents() && layer.sublayers().empty() && !layer.mask() && layer.backgroundColor().a <= 0
+        && !(layer.borderWidth() > 0 && layer.borderColor().a > 0) && !layer.hasDirectContent()
+        && !layer.drawsOntoBackdrop() && !layer.hasCustomDrawing();
+}
+
 // A layer whose whole drawing is its picture (contents), drawn in one operation.
 bool LayerRenderer::drawsOnlyItsPicture(Layer& layer)
 {
     const auto& image = layer.contents();
     if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0 || image->isResizable())
         return false;
-    return layer.sublayers().empty() && !layer.mask() && layer.backgroundColor().a <= 0
-        && !(layer.borderWidth() > 0 && layer.borderColor().a > 0)
-        && !(layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) && !layer.hasDirectContent()
-        && !layer.drawsOntoBackdrop() && !layer.hasCustomDrawing();
+    return !(layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) && bodyIsPictureAlone(layer);
 }
 
-// Whether a layer's shadow follows its picture alone: its body is its
-// contents and nothing else, so that the shadow's shape, in the layer's
-// own coordinates, stays while the picture and its placement in the
-// bounds do, however the layer is turned or moved.
+// Whether a layer's shadow follows its picture alone, so that the shadow's
+// shape, in the layer's own coordinates, stays while the picture and its
+// placement in the bounds do, however the layer is turned or moved.
 bool LayerRenderer::shadowOfPictureAlone(Layer& layer)
 {
-    const auto& image = layer.contents();
-    return image && !layer.shadowPath() && layer.sublayers().empty() && !layer.mask() && layer.backgroundColor().a <= 0
-        && !(layer.borderWidth() > 0 && layer.borderColor().a > 0) && !layer.hasDirectContent()
-        && !layer.drawsOntoBackdrop() && !layer.hasCustomDrawing();
+    return !layer.shadowPath() && bodyIsPictureAlone(layer);
 }
 
 // Whether a faded layer may hand its opacity down to its sublayers instead of
@@ -792,12 +794,13 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
             }
         }
     }
-    if (!reduced && unit == Rect(0, 0, 1, 1))
+    bool wholeAsIs = !reduced && unit == Rect(0, 0, 1, 1);
+    if (wholeAsIs)
         clipToInk(cr, image, dest.size);
     cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
     // Shown much larger than its pixels, a whole picture is magnified by
     // widening its rows once instead of sampling four pixels for every pixel.
-    if (!reduced && unit == Rect(0, 0, 1, 1) && PictureMagnifier::paint(cr, drawn->surface(), alpha)) {
+    if (wholeAsIs && PictureMagnifier::paint(cr, drawn->surface(), alpha)) {
         cairo_restore(cr);
         return;
     }

@@ -61,6 +61,7 @@ private:
     void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade = 1);
     static bool drawsOnlyItsPicture(Layer& layer);
     static bool shadowOfPictureAlone(Layer& layer);
+    static bool bodyIsPictureAlone(Layer& layer);
     bool sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
