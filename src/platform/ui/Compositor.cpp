@@ -47,6 +47,9 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
     m_cache.setMakeBudget(screenful);
     LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
     double now = currentMediaTime();
+    // While a page slides in, the frame's time goes to the page's pictures
+    // alone: the parts inside them are made when they are painted apart.
+    m_cache.setMakesInnerParts(!pagesSlide(now));
     for (auto* window : Window::windows()) {
         if (m_keepsPictures)
             LayerRenderer::markMovingTrees(window->layer());
@@ -59,6 +62,16 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
     m_cache.endFrame();
     m_drawnChangeCount = Layer::changeCount();
     m_forced = false;
+}
+
+// A transition runs on a layer that shows, or will show, a page made ready.
+bool Compositor::pagesSlide(double mediaTime)
+{
+    for (const auto& [host, layers] : PreparedLayers::all())
+        for (Layer* l = host.get(); l; l = l->superlayer())
+            if (l->activeTransition(mediaTime))
+                return true;
+    return false;
 }
 
 // The pictures of layers about to be shown are made on frames where nothing

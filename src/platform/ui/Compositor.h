@@ -39,6 +39,7 @@ public:
 
 private:
     static bool movesWithTime(const Layer& layer);
+    static bool pagesSlide(double mediaTime);
     // `extents`: the target's clip in device pixels.
     void prepareLayersNotShown(
         LayerRenderer& renderer, GraphicsContext& context, double mediaTime, const cairo_rectangle_t& extents);

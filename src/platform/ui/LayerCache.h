@@ -56,6 +56,11 @@ public:
     // on a later frame, so that one frame where much changed does not make
     // every picture at once.
     void setMakeBudget(int64_t pixels) { m_makeBudget = pixels; }
+    // Whether making a picture also makes the pictures of the settled parts
+    // inside it, for when one of them is later painted on its own (on by
+    // default). Off, the parts are drawn into it and made when they are
+    // painted on their own: the frame rasterizes each pixel once.
+    void setMakesInnerParts(bool makes) { m_makesInnerParts = makes; }
     // Preparing, and not drawing into a picture being made: what is drawn
     // goes nowhere.
     bool drawsNowhere() const { return m_preparing && m_making == 0; }
@@ -116,6 +121,7 @@ private:
     std::map<Id, Entry> m_entries;
     int m_making { 0 }; // pictures being made, one inside another
     bool m_preparing { false };
+    bool m_makesInnerParts { true };
     int64_t m_prepareBudget { 0 };
     int64_t m_makeBudget { INT64_MAX };
     uint64_t m_frame { 0 };

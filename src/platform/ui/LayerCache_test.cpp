@@ -2,7 +2,10 @@
 
 #include "platform/ui/Layer.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
@@ -129,4 +132,100 @@ TEST(LayerCache, APagePushedInThroughAWideningStripIsMadeOnce)
     EXPECT_EQ(made, 1);
     cairo_surface_destroy(kept);
     cairo_surface_destroy(drawn);
+}
+
+// A part inside a part: while the outer picture is made, the inner one is
+// made as a picture of its own only when the cache makes inner parts; off, it
+// is drawn into the outer picture and made when it is painted on its own.
+TEST(LayerCache, InnerPartsAreMadeWithTheOuterPictureOnlyWhenAsked)
+{
+    for (bool makesInner : { true, false }) {
+        auto outer = Layer::layer(), inner = Layer::layer();
+        LayerCache cache;
+        cache.setMakesInnerParts(makesInner);
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100);
+        auto drawInner = [](cairo_t* c) {
+            cairo_set_source_rgb(c, 0.1, 0.8, 0.3);
+            cairo_rectangle(c, 120, 20, 60, 60);
+            cairo_fill(c);
+        };
+        auto drawOuter = [&](cairo_t* c) {
+            cairo_set_source_rgb(c, 0.7, 0.2, 0.4);
+            cairo_rectangle(c, 10, 10, 80, 80);
+            cairo_fill(c);
+            if (!cache.paint(c, LayerCache::Id { inner.get(), nullptr }, { { inner.get(), 1 } }, drawInner))
+                drawInner(c);
+        };
+        auto frame = [&] {
+            cache.beginFrame();
+            cairo_t* cr = cairo_create(target);
+            if (!cache.paint(cr, LayerCache::Id { outer.get(), nullptr }, { { outer.get(), 1 } }, drawOuter))
+                drawOuter(cr);
+            cairo_destroy(cr);
+            cache.endFrame();
+            return cache.stats().madeParts;
+        };
+        frame();
+        EXPECT_EQ(frame(), makesInner ? 2 : 1) << makesInner;
+        EXPECT_EQ(frame(), 0) << makesInner;
+        cairo_surface_destroy(target);
+    }
+}
+
+// A picture whose every pixel is opaque is painted as an opaque one (copied
+// instead of blended); one pixel that lets the ground through keeps it
+// blended. Either way each frame shows what drawing the part does, over a
+// ground the part must cover or let through.
+TEST(LayerCache, OpaqueAndNearlyOpaquePicturesPaintAsDrawn)
+{
+    for (bool leak : { false, true }) {
+        auto part = Layer::layer();
+        auto draw = [&](cairo_t* c) {
+            cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 120, 80);
+            cairo_pattern_add_color_stop_rgb(ramp, 0, 0.9, 0.8, 0.1);
+            cairo_pattern_add_color_stop_rgb(ramp, 1, 0.1, 0.3, 0.9);
+            cairo_set_source(c, ramp);
+            cairo_rectangle(c, 20, 10, 120, 80);
+            // A pinhole the ground shows through.
+            if (leak) {
+                cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+                cairo_rectangle(c, 60, 40, 1, 1);
+            }
+            cairo_fill(c);
+            cairo_pattern_destroy(ramp);
+        };
+        auto frame = [&](cairo_surface_t* target, LayerCache* cache, double x) {
+            cairo_t* cr = cairo_create(target);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_paint(cr);
+            cairo_translate(cr, x, 0);
+            if (!cache || !cache->paint(cr, LayerCache::Id { part.get(), nullptr }, { { part.get(), 1 } }, draw))
+                draw(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(target);
+        };
+        cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100);
+        cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100);
+        LayerCache cache;
+        int painted = 0;
+        // Whole pixels, then moving between them (painted filtered, its edges
+        // blended with the ground as a drawn edge between pixels is).
+        for (double x : { 0.0, 0.0, 0.0, 7.0, 30.0, 30.5, 31.25 }) {
+            cache.beginFrame();
+            frame(kept, &cache, x);
+            cache.endFrame();
+            painted += cache.stats().paintedParts;
+            frame(drawn, nullptr, x);
+            const unsigned char* a = cairo_image_surface_get_data(kept);
+            const unsigned char* b = cairo_image_surface_get_data(drawn);
+            size_t bytes = size_t(cairo_image_surface_get_stride(kept)) * 100;
+            int worst = 0;
+            for (size_t i = 0; i < bytes; ++i)
+                worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+            EXPECT_LE(worst, x == std::floor(x) ? 0 : 12) << "leak " << leak << " at " << x;
+        }
+        EXPECT_EQ(painted, 6) << leak;
+        cairo_surface_destroy(kept);
+        cairo_surface_destroy(drawn);
+    }
 }
