@@ -135,8 +135,15 @@ void BM_MainScreenPaging(benchmark::State& state)
         clockMean = benchframe::meanRunningFrame(compositor, surface, scale, 120, 120);
         clockWindow->setHidden(true);
 
+        // The main screen stands two seconds before its first move, as the
+        // still clock did before its frames were timed and as a screen stands
+        // before a user pages it: the pages are laid out and drawn on these
+        // frames for the first time (the set-up above drew none).
         screenWindow->setHidden(false);
-        benchframe::drawFrame(compositor, surface, scale);
+        for (int i = 0; i < 120; ++i) {
+            RunLoop::main().advanceAndRun(1.0 / 60);
+            benchframe::drawFrame(compositor, surface, scale);
+        }
         double total = 0;
         pagingWorst = 0;
         settledWorst = 0;
