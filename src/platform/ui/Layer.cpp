@@ -3,6 +3,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationGroup.h"
 #include "platform/ui/AnimationScheduler.h"
+#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/LayerDelegate.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/PropertyAnimation.h"
@@ -926,8 +927,24 @@ void Layer::processAnimationEvents(double mediaTime)
 
 bool Layer::isTimeDependent() const
 {
-    // Animations that ended and only hold their last value need no new frames.
-    return std::any_of(m_animations.begin(), m_animations.end(), [](const auto& e) { return !e.stopped; });
+    // Animations that ended and only hold their last value need no new frames,
+    // nor do those that hold a property at the value it has.
+    return std::any_of(m_animations.begin(), m_animations.end(),
+        [&](const auto& e) { return !e.stopped && !holdsItsOwnValue(*e.animation); });
+}
+
+// A number animated from the property's own value to that same value (a
+// view faded to the opacity it has): every frame shows what the layer shows
+// without it.
+bool Layer::holdsItsOwnValue(const Animation& animation) const
+{
+    const auto* basic = dynamic_cast<const BasicAnimation*>(&animation);
+    if (!basic || basic->isAdditive() || basic->isCumulative() || !basic->byValue().isEmpty()
+        || !basic->fromValue().holds<double>() || !basic->toValue().holds<double>())
+        return false;
+    double held = basic->fromValue().toDouble();
+    AnimationValue own = valueForKeyPath(basic->keyPath());
+    return basic->toValue().toDouble() == held && own.holds<double>() && own.toDouble() == held;
 }
 
 // The values the animations present, kept beside the layer: whole properties

@@ -295,6 +295,7 @@ private:
         ImagePtr before; // transitions: the appearance before
     };
 
+    bool holdsItsOwnValue(const Animation& animation) const;
     void attach(std::shared_ptr<Layer> layer);
     void detachFromSuperlayer();
     void stampTree(uint64_t version);

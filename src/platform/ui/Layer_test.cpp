@@ -970,3 +970,48 @@ TEST(EmitterLayer, ParticlesDrawnIntoAnImageMatchThoseDrawnThroughCairo)
         EXPECT_LE(worst, 2);
     }
 }
+
+// An animation that holds a number at the value the layer has (a view faded
+// to the opacity it already has) moves nothing: the layer does not ask for
+// new frames or to be drawn apart. Any other running animation does, and the
+// held one does again once the layer's own value leaves it.
+TEST(LayerAnimation, AnAnimationHoldingTheLayersOwnValueMovesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* keyPath;
+        double own, from, to;
+        bool additive;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "faded to its own opacity", "opacity", 1, 1, 1, false, false },
+        { "turned to its own angle", "transform.rotation.z", 0.5, 0.5, 0.5, false, false },
+        { "held at another opacity", "opacity", 1, 0.5, 0.5, false, true },
+        { "faded in", "opacity", 1, 0, 1, false, true },
+        { "added to itself", "opacity", 1, 1, 1, true, true },
+    };
+    for (const auto& c : cases) {
+        ScopedManualClock clock;
+        auto layer = Layer::layer();
+        layer->setValueForKeyPath(c.keyPath, c.own);
+        auto animation = BasicAnimation::animationWithKeyPath(c.keyPath);
+        animation->setFromValue(c.from);
+        animation->setToValue(c.to);
+        animation->setAdditive(c.additive);
+        animation->setDuration(1);
+        layer->addAnimation(animation, "a");
+        clock.advance(0.25);
+        EXPECT_EQ(layer->isTimeDependent(), c.moves) << c.what;
+    }
+    ScopedManualClock clock;
+    auto layer = Layer::layer();
+    auto hold = BasicAnimation::animationWithKeyPath("opacity");
+    hold->setFromValue(1.0);
+    hold->setToValue(1.0);
+    hold->setDuration(1);
+    layer->addAnimation(hold, "hold");
+    EXPECT_FALSE(layer->isTimeDependent());
+    layer->setOpacity(0.2);
+    EXPECT_TRUE(layer->isTimeDependent());
+}
