@@ -45,6 +45,14 @@ bool SdlHost::isDisplayAvailable()
 
 bool SdlHost::open(const std::string& title, double windowScale)
 {
+    return openWindow(title, windowScale, nullptr);
+}
+
+// A panel's window is made at its own size and place, undecorated, so that it
+// never shows as a screen-sized window first (until the desktop acts on a
+// later resize, a screenshot or a user would see one).
+bool SdlHost::openWindow(const std::string& title, double windowScale, const PanelOptions* panel)
+{
     if (windowScale <= 0) {
         const char* env = std::getenv("ZX_WINDOW_SCALE");
         windowScale = env ? std::atof(env) : 1;
@@ -58,10 +66,16 @@ bool SdlHost::open(const std::string& title, double windowScale)
         return false;
     if (m_sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
-    Rect bounds = Screen::mainScreen().bounds();
-    m_window = m_sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        int(std::lround(bounds.width() * m_windowScale)), int(std::lround(bounds.height() * m_windowScale)),
-        SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    Size size = panel && panel->size.width > 0 && panel->size.height > 0 ? panel->size
+                                                                         : Screen::mainScreen().bounds().size;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (panel && panel->position) {
+        x = int(std::lround(panel->position->x));
+        y = int(std::lround(panel->position->y));
+    }
+    m_window = m_sdl->SDL_CreateWindow(title.c_str(), x, y, int(std::lround(size.width * m_windowScale)),
+        int(std::lround(size.height * m_windowScale)),
+        SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (panel ? SDL_WINDOW_BORDERLESS : 0));
     if (!m_window) {
         m_sdl->SDL_Quit();
         return false;
@@ -78,7 +92,7 @@ bool SdlHost::open(const std::string& title, double windowScale)
 bool SdlHost::openPanel(const std::string& title, const PanelOptions& options, double windowScale)
 {
     m_panel = options;
-    if (!open(title, windowScale)) {
+    if (!openWindow(title, windowScale, &options)) {
         m_panel.reset();
         return false;
     }

@@ -77,6 +77,7 @@ public:
     unsigned framesDrawn() const { return m_framesDrawn; }
 
 private:
+    bool openWindow(const std::string& title, double windowScale, const PanelOptions* panel);
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleWheel(const SDL_Event& event);
