@@ -465,6 +465,12 @@ bool Layer::assignKeyPath(const std::string& path, const AnimationValue& v)
 
 bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& value)
 {
+    // A number set to the value it has (a view's alpha set again) changes nothing to draw.
+    if (value.holds<double>()) {
+        AnimationValue own = valueForKeyPath(path);
+        if (own.holds<double>() && own.toDouble() == value.toDouble())
+            return true;
+    }
     auto oldSize = m_bounds.size;
     if (!assignKeyPath(path, value))
         return false;
@@ -829,10 +835,12 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
     AnimationEntry entry { name, copy, false, false, nullptr };
     if (dynamic_cast<Transition*>(copy.get()))
         entry.before = LayerRenderer::snapshotForTransition(*this);
+    bool holds = holdsItsOwnValue(*copy);
     m_animations.push_back(std::move(entry));
     if (auto self = weak_from_this().lock())
         AnimationScheduler::shared().add(self);
-    markChanged();
+    if (!holds)
+        markChanged();
 }
 
 void Layer::addTransition(const std::shared_ptr<Transition>& transition, const std::string& key, ImagePtr before)
@@ -851,7 +859,8 @@ void Layer::addTransition(const std::shared_ptr<Transition>& transition, const s
 
 void Layer::stopEntry(AnimationEntry entry, bool finished)
 {
-    markChanged();
+    if (!holdsItsOwnValue(*entry.animation))
+        markChanged();
     // An animation taken away after its end was already reported says nothing more.
     if (entry.stopped)
         return;
@@ -920,7 +929,8 @@ void Layer::processAnimationEvents(double mediaTime)
     for (auto& a : started)
         a->notifyDidStart();
     for (auto& a : finished) {
-        markChanged();
+        if (!holdsItsOwnValue(*a))
+            markChanged();
         a->notifyDidStop(true);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/KeyframeAnimation.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/MediaTiming.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/Transition.h"
@@ -1004,14 +1005,26 @@ TEST(LayerAnimation, AnAnimationHoldingTheLayersOwnValueMovesNothing)
         clock.advance(0.25);
         EXPECT_EQ(layer->isTimeDependent(), c.moves) << c.what;
     }
+    // Nor does it, or setting a number to the value it has, mark the layer
+    // changed (a kept picture of it stays good), from its start to its end.
     ScopedManualClock clock;
     auto layer = Layer::layer();
+    uint64_t version = layer->ownVersion();
+    layer->setValueForKeyPath("opacity", 1.0);
     auto hold = BasicAnimation::animationWithKeyPath("opacity");
     hold->setFromValue(1.0);
     hold->setToValue(1.0);
     hold->setDuration(1);
     layer->addAnimation(hold, "hold");
     EXPECT_FALSE(layer->isTimeDependent());
+    clock.advance(0.5);
+    layer->processAnimationEvents(currentMediaTime());
+    clock.advance(1);
+    layer->processAnimationEvents(currentMediaTime());
+    EXPECT_TRUE(layer->animationKeys().empty());
+    EXPECT_EQ(layer->ownVersion(), version);
+    layer->addAnimation(hold, "hold");
     layer->setOpacity(0.2);
     EXPECT_TRUE(layer->isTimeDependent());
+    EXPECT_GT(layer->ownVersion(), version);
 }
