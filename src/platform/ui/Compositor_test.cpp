@@ -419,3 +419,47 @@ TEST_F(RetainedFixture, EverySlideDrawnStraightOntoTheScreenMatchesAFullRedraw)
         frame();
     }
 }
+
+// A hand that only fades (with its shadow and its tip) is drawn once into a
+// picture painted at each frame's opacity, and shows as the whole redraw
+// does; one that fades and turns at once is drawn anew on every frame.
+TEST_F(RetainedFixture, AFadingHandIsPaintedFromOnePictureAtEachFramesOpacity)
+{
+    auto& hand = dial.minuteHand->layer();
+    hand.setShadowColor(Color::black());
+    hand.setShadowOpacity(0.5);
+    hand.setShadowRadius(2);
+    hand.setShadowOffset(Size(0, 2));
+    turnMinuteHand(10);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    auto fade = BasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(1.0);
+    fade->setToValue(0.2);
+    fade->setDuration(1);
+    hand.addAnimation(fade, "fade");
+    hand.setOpacity(0.2);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        // Drawn until its picture is made (the frame the fade starts, and
+        // the next ones while the face around it takes the frame's budget).
+        if (i >= 3) {
+            EXPECT_FALSE(drawnLayers().count(&hand));
+            EXPECT_FALSE(drawnLayers().count(dial.minuteTip.get()));
+        }
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+
+    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI);
+    turn->setDuration(1);
+    hand.addAnimation(turn, "turn");
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        EXPECT_TRUE(drawnLayers().count(&hand));
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+}

@@ -142,7 +142,8 @@ uint64_t LayerCache::versionFramesAgo(size_t frames) const
     return m_frameVersions[m_frameVersions.size() - std::min(frames, m_frameVersions.size())];
 }
 
-bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw)
+bool LayerCache::paint(
+    cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw, double alpha)
 {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -212,7 +213,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
             setSourceSurface(cr, entry.surface, entry.inked.x0 + dx, entry.inked.y0 + dy);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         }
-        cairo_paint(cr);
+        if (alpha < 1)
+            cairo_paint_with_alpha(cr, alpha);
+        else
+            cairo_paint(cr);
         cairo_restore(cr);
     }
     ++m_current.paintedParts;

@@ -42,7 +42,9 @@ public:
     // answers false when there is none, and the caller draws the part itself.
     // A part seen unchanged on the frame before is rasterized now (by draw,
     // into a context with cr's transformation) and then painted.
-    bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw);
+    // alpha: the picture is painted faded by it (the part drawn at full
+    // opacity, shown as a group at that opacity would show it).
+    bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw, double alpha = 1);
 
     // Preparing: paint makes the pictures of parts not shown yet at once
     // (they are not drawn this frame, so waiting for them to settle shows

@@ -3,6 +3,7 @@
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerCache.h"
+#include "platform/ui/PropertyAnimation.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/TransitionCompositor.h"
 
@@ -425,7 +426,8 @@ bool LayerRenderer::markMovingTrees(Layer& layer)
 void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
 {
     if (!caching() || layer.m_treeMoves) {
-        renderLayerDirect(layer, cr, mediaTime);
+        if (!caching() || !onlyFades(layer) || !renderFading(layer, cr, mediaTime))
+            renderLayerDirect(layer, cr, mediaTime);
         return;
     }
     if (!layer.hasAnimations() && (layer.isHidden() || layer.opacity() <= 0)) {
@@ -453,9 +455,69 @@ void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
         renderLayerDirect(layer, cr, mediaTime);
 }
 
+// A layer whose only motion is its own fading: nothing in its tree moves, and
+// every running animation of it is of its opacity.
+bool LayerRenderer::onlyFades(const Layer& layer)
+{
+    if (layer.hasDirectContent() || layer.drawsOntoBackdrop() || layer.mask() || !layer.hasAnimations())
+        return false;
+    for (const auto& sub : layer.sublayers())
+        if (sub->m_treeMoves)
+            return false;
+    bool fades = false;
+    for (const auto& e : layer.m_animations) {
+        if (e.stopped || layer.holdsItsOwnValue(*e.animation))
+            continue;
+        const auto* property = dynamic_cast<const PropertyAnimation*>(e.animation.get());
+        if (!property || property->keyPath() != "opacity")
+            return false;
+        fades = true;
+    }
+    return fades;
+}
+
+// A fading layer is drawn once at full opacity into a picture, which each
+// frame of the fade paints at the opacity of the moment: the same pixels as
+// drawing it into a group painted at that opacity, without drawing it anew.
+// Answers false, drawing nothing, when there is no picture to paint yet.
+bool LayerRenderer::renderFading(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    auto saved = layer.applyPresentation(mediaTime);
+    double opacity = layer.opacity();
+    bool hidden = layer.isHidden();
+    AffineTransform placement = layer.transformToSuperlayer();
+    layer.restorePresentation(saved);
+    auto back = placement.inverted();
+    if (!back || hidden || layer.activeTransition(mediaTime))
+        return false;
+    if (opacity <= 0) {
+        layer.m_presentedOpacity = 0;
+        return true;
+    }
+    static const char kFaded = 0;
+    cairo_save(cr);
+    concat(cr, placement);
+    const Layer* outer = m_unfaded;
+    bool painted = m_cache->paint(
+        cr, LayerCache::Id { &layer, &kFaded }, { { &layer, layer.treeVersion() } },
+        [&](cairo_t* c) {
+            concat(c, *back);
+            m_unfaded = &layer;
+            renderLayerDirect(layer, c, mediaTime);
+            m_unfaded = outer;
+        },
+        std::min(1.0, opacity));
+    cairo_restore(cr);
+    if (painted)
+        layer.m_presentedOpacity = std::min(1.0, opacity);
+    return painted;
+}
+
 void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade)
 {
     auto saved = layer.applyPresentation(mediaTime);
+    if (&layer == m_unfaded)
+        layer.setPresentedValueForKeyPath("opacity", 1.0);
     auto transition = layer.activeTransition(mediaTime);
     bool visible = !layer.isHidden() && layer.opacity() > 0;
     layer.m_presentedOpacity = visible ? layer.opacity() : 0;

@@ -56,6 +56,8 @@ public:
 
 private:
     void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
+    static bool onlyFades(const Layer& layer);
+    bool renderFading(Layer& layer, cairo_t* cr, double mediaTime);
     // fade: an opacity handed down from a faded superlayer that draws its
     // sublayers one by one instead of as a group.
     void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade = 1);
@@ -87,6 +89,7 @@ private:
     double m_scale { 1 };
     LayerCache* m_cache { nullptr };
     int m_suspended { 0 }; // drawing into a picture of its own, in other device pixels
+    const Layer* m_unfaded { nullptr }; // drawn at full opacity, into a picture painted faded
 };
 
 }
