@@ -44,12 +44,16 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
     auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
     cairo_rectangle_t extents { target.x0, target.y0, target.x1 - target.x0, target.y1 - target.y0 };
     auto screenful = int64_t(std::max(0.0, extents.width) * std::max(0.0, extents.height));
-    m_cache.setMakeBudget(screenful);
     LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
     double now = currentMediaTime();
     // While a page slides in, the frame's time goes to the page's pictures
-    // alone: the parts inside them are made when they are painted apart.
-    m_cache.setMakesInnerParts(!pagesSlide(now));
+    // alone (the parts inside them are made when they are painted apart),
+    // and a quarter of a screen of them a frame: the page shown gets new
+    // pictures where its clock starts to move, and the rest of it is drawn as
+    // it is on those frames instead of all made on the slide's first one.
+    bool sliding = pagesSlide(now);
+    m_cache.setMakesInnerParts(!sliding);
+    m_cache.setMakeBudget(sliding ? screenful / 4 : screenful);
     for (auto* window : Window::windows()) {
         if (m_keepsPictures)
             LayerRenderer::markMovingTrees(window->layer());

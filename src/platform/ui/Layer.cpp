@@ -954,7 +954,14 @@ bool Layer::holdsItsOwnValue(const Animation& animation) const
         return false;
     double held = basic->fromValue().toDouble();
     AnimationValue own = valueForKeyPath(basic->keyPath());
-    return basic->toValue().toDouble() == held && own.holds<double>() && own.toDouble() == held;
+    if (basic->toValue().toDouble() != held || !own.holds<double>())
+        return false;
+    double gap = std::fabs(own.toDouble() - held);
+    // A turn read back from the layer's transform comes out within one turn,
+    // and as the nearest number to the angle it was made of.
+    if (basic->keyPath().rfind("transform.rotation", 0) == 0)
+        gap = std::fabs(std::remainder(gap, 2 * M_PI));
+    return gap <= 1e-9;
 }
 
 // The values the animations present, kept beside the layer: whole properties

@@ -988,6 +988,9 @@ TEST(LayerAnimation, AnAnimationHoldingTheLayersOwnValueMovesNothing)
     const Case cases[] = {
         { "faded to its own opacity", "opacity", 1, 1, 1, false, false },
         { "turned to its own angle", "transform.rotation.z", 0.5, 0.5, 0.5, false, false },
+        { "turned to its own angle past half a turn", "transform.rotation.z", 5.2, 5.2, 5.2, false, false },
+        { "turned a whole turn", "transform.rotation.z", 0, 0, 2 * M_PI, false, true },
+        { "turned to another angle", "transform.rotation.z", 0.5, 0.6, 0.6, false, true },
         { "held at another opacity", "opacity", 1, 0.5, 0.5, false, true },
         { "faded in", "opacity", 1, 0, 1, false, true },
         { "added to itself", "opacity", 1, 1, 1, true, true },
