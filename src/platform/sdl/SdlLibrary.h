@@ -18,9 +18,7 @@ namespace zx {
     X(SDL_CreateWindow)                                                                                                \
     X(SDL_DestroyWindow)                                                                                               \
     X(SDL_SetWindowResizable)                                                                                          \
-    X(SDL_SetWindowBordered)                                                                                           \
     X(SDL_SetWindowAlwaysOnTop)                                                                                        \
-    X(SDL_SetWindowPosition)                                                                                           \
     X(SDL_SetWindowSize)                                                                                               \
     X(SDL_CreateRenderer)                                                                                              \
     X(SDL_DestroyRenderer)                                                                                             \

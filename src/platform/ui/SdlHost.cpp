@@ -83,7 +83,7 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
     m_renderer = m_sdl->SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer)
         return false;
-    m_sdl->SDL_SetWindowResizable(m_window, SDL_TRUE);
+    m_sdl->SDL_SetWindowResizable(m_window, panel ? SDL_FALSE : SDL_TRUE);
     m_sdl->SDL_StartTextInput();
     m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
@@ -96,13 +96,7 @@ bool SdlHost::openPanel(const std::string& title, const PanelOptions& options, d
         m_panel.reset();
         return false;
     }
-    m_sdl->SDL_SetWindowBordered(m_window, SDL_FALSE);
-    m_sdl->SDL_SetWindowResizable(m_window, SDL_FALSE);
     m_sdl->SDL_SetWindowAlwaysOnTop(m_window, options.alwaysOnTop ? SDL_TRUE : SDL_FALSE);
-    setPanelSize(options.size);
-    if (options.position)
-        m_sdl->SDL_SetWindowPosition(
-            m_window, int(std::lround(options.position->x)), int(std::lround(options.position->y)));
     return true;
 }
 
