@@ -1,5 +1,7 @@
 #include "platform/gfx/PictureMagnifier.h"
 
+#include "platform/gfx/PixelArithmetic.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -49,12 +51,8 @@ namespace {
         return { start, step };
     }
 
-    // (x * y) / 255 rounded, for 8-bit x and y.
-    inline int multiply255(int x, int y)
-    {
-        int t = x * y + 0x80;
-        return (t * 0x101) >> 16;
-    }
+    using pixels::fadeOf;
+    using pixels::multiply255;
 
     // One picture with its size, in premultiplied ARGB32 words.
     struct Picture {
@@ -335,14 +333,6 @@ namespace {
     bool nearWhole(double value)
     {
         return std::fabs(value - std::round(value)) < 1e-6;
-    }
-
-    // The fade as cairo hands it to its solid mask: 16 bits kept, the top 8 used.
-    int fadeOf(double alpha)
-    {
-        if (alpha >= 1)
-            return 255;
-        return int(alpha * (65536.0 - 1e-5)) >> 8;
     }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/gfx/Blur.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PictureMagnifier.h"
+#include "platform/gfx/PictureTurner.h"
 #include "platform/gfx/SurfacePattern.h"
 
 #include <algorithm>
@@ -168,6 +169,27 @@ namespace {
         auto made = std::make_shared<const InkMap>(makeInkMap(*image));
         maps[image.get()] = { image, made };
         return made;
+    }
+
+    // A whole picture turned or mirrored, as a clock's hands and markers are,
+    // clear along its edges: its clear blocks are passed over and no clip of its
+    // turned rectangle is rasterized. Answers false, drawing nothing, otherwise.
+    bool drawTurned(const ImagePtr& image, cairo_t* cr, const Rect& dest, double alpha)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)
+            return false;
+        auto ink = inkMapOf(image);
+        if (ink->onEdge)
+            return false;
+        PictureTurner::InkBlocks blocks { InkMap::kBlock, ink->columns, ink->rows, ink->inked.data() };
+        cairo_save(cr);
+        cairo_translate(cr, dest.x(), dest.y());
+        cairo_scale(cr, dest.width() / image->pixelWidth(), dest.height() / image->pixelHeight());
+        bool drawn = PictureTurner::paint(cr, image->surface(), alpha, &blocks);
+        cairo_restore(cr);
+        return drawn;
     }
 
     // The box on the device that a rectangle of cr's user space covers, turned
@@ -836,6 +858,8 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
         context.drawImage(*image, dest);
         return;
     }
+    if (unit == Rect(0, 0, 1, 1) && drawTurned(image, cr, dest, alpha))
+        return;
     cairo_save(cr);
     cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
     cairo_clip(cr);
