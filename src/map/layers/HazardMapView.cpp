@@ -76,11 +76,11 @@ HazardMapView::HazardMapView(std::shared_ptr<HazardOverlay> overlay)
 
 void HazardMapView::setTapCoordinate(const zx::LocationCoordinate2D& coordinate)
 {
-    {
-        std::lock_guard guard(m_lock);
-        m_tapCoordinate = coordinate;
-        m_parrActiveKeys.clear();
-    }
+    // The tap and the new round of hits together, so that a draw reads the
+    // tap with the round its hits count for.
+    std::lock_guard guard(m_lock);
+    m_tapCoordinate = coordinate;
+    m_parrActiveKeys.clear();
     if (m_overlay)
         m_overlay->resetHits();
 }
@@ -195,13 +195,15 @@ void HazardMapView::drawMapRect(const zx::MapRect& mapRect, double zoomScale, zx
 
     std::optional<zx::Point> tap;
     std::set<int32_t> highlighted;
+    uint64_t round = 0;
     {
         std::lock_guard guard(m_lock);
         if (m_tapCoordinate.latitude != std::numeric_limits<double>::infinity())
             tap = pointForMapPoint(zx::mapPointForCoordinate(m_tapCoordinate));
         highlighted = m_parrActiveKeys;
+        round = m_overlay->hitRound();
     }
-    drawAreas(records, context, roadWidth, tap, highlighted);
+    drawAreas(records, context, roadWidth, tap, highlighted, round);
     if (!context) {
         freeHazardRecords(records);
         return;
@@ -225,7 +227,7 @@ void HazardMapView::drawMapRect(const zx::MapRect& mapRect, double zoomScale, zx
 }
 
 void HazardMapView::drawAreas(const HazardRecords& records, zx::GraphicsContext* context, double roadWidth,
-    const std::optional<zx::Point>& tap, const std::set<int32_t>& highlighted)
+    const std::optional<zx::Point>& tap, const std::set<int32_t>& highlighted, uint64_t round)
 {
     for (const auto& record : records) {
         if (record.m_eKind == HazardRecord::kTrackPoint || record.m_iCount == 0)
@@ -253,7 +255,7 @@ void HazardMapView::drawAreas(const HazardRecords& records, zx::GraphicsContext*
                            static_cast<float>(tap->x), static_cast<float>(tap->y)))
             || highlighted.count(record.m_iKey);
         if (hit)
-            m_overlay->setHit(record.m_iKey);
+            m_overlay->setHit(record.m_iKey, round);
         if (!context || !started)
             continue;
         path.close();

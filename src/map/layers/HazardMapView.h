@@ -76,7 +76,7 @@ public:
 
 private:
     void drawAreas(const HazardRecords& records, zx::GraphicsContext* context, double roadWidth,
-        const std::optional<zx::Point>& tap, const std::set<int32_t>& highlighted);
+        const std::optional<zx::Point>& tap, const std::set<int32_t>& highlighted, uint64_t round);
     void drawTrack(const HazardRecords& records, zx::GraphicsContext& context, const zx::Rect& tileRect,
         double roadWidth, const std::set<int32_t>& highlighted);
     bool crowdedOnTrack(const HazardRecord& record, double roadWidth) const;

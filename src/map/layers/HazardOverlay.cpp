@@ -149,12 +149,26 @@ void HazardOverlay::resetHits()
 {
     std::lock_guard guard(m_hitLock);
     m_arrHitKeys.clear();
+    ++m_hitRound;
 }
 
 void HazardOverlay::setHit(int32_t key)
 {
     std::lock_guard guard(m_hitLock);
     m_arrHitKeys.insert(key);
+}
+
+void HazardOverlay::setHit(int32_t key, uint64_t round)
+{
+    std::lock_guard guard(m_hitLock);
+    if (round == m_hitRound)
+        m_arrHitKeys.insert(key);
+}
+
+uint64_t HazardOverlay::hitRound() const
+{
+    std::lock_guard guard(m_hitLock);
+    return m_hitRound;
 }
 
 std::vector<int32_t> HazardOverlay::getHits() const

@@ -29,8 +29,13 @@ public:
 
     std::shared_ptr<sAlertDetails> getDetailsForKey(int32_t key) const;
 
+    // Hits are counted for one tap at a time: a reset starts a new round, and
+    // a draw that read the tap and highlighted keys before it (given the
+    // round it read them in) adds nothing once it is over.
     void resetHits();
     void setHit(int32_t key);
+    void setHit(int32_t key, uint64_t round);
+    uint64_t hitRound() const;
     std::vector<int32_t> getHits() const;
 
     zx::LocationCoordinate2D coordinate() const override { return m_overlayCenter; }
@@ -56,6 +61,7 @@ private:
     std::map<int32_t, std::shared_ptr<sAlertDetails>> m_gridDetails;
     mutable std::mutex m_hitLock;
     std::set<int32_t> m_arrHitKeys;
+    uint64_t m_hitRound { 0 };
     float m_transparency { 0.3f };
     bool m_blwhitefill { false };
 };
