@@ -366,4 +366,38 @@ size_t pictureMemoryHeld()
     return Arena::shared().held();
 }
 
+namespace {
+    const cairo_user_data_key_t s_underKey {};
+}
+
+cairo_surface_t* opaqueViewOf(cairo_surface_t* picture)
+{
+    if (cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32)
+        return nullptr;
+    cairo_surface_flush(picture);
+    int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+    int stride = cairo_image_surface_get_stride(picture);
+    unsigned char* data = cairo_image_surface_get_data(picture);
+    if (!data || width <= 0 || height <= 0)
+        return nullptr;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        uint32_t all = 0xffffffffu;
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if ((all >> 24) != 0xff)
+            return nullptr;
+    }
+    cairo_surface_t* opaque = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, width, height, stride);
+    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS
+        || cairo_surface_set_user_data(opaque, &s_underKey, cairo_surface_reference(picture),
+               [](void* under) { cairo_surface_destroy(static_cast<cairo_surface_t*>(under)); })
+            != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(opaque);
+        return nullptr;
+    }
+    return opaque;
+}
+
 }

@@ -32,6 +32,13 @@ void keepFreedPictureMemory();
 // is not positive or no memory is left.
 cairo_surface_t* createPictureSurface(int width, int height);
 
+// The same pixels seen as an opaque picture (RGB24) when every one of them is
+// opaque (a background, a photograph, a screen): cairo then copies it where it
+// is painted instead of blending each pixel. The opaque picture shares the
+// memory and holds the picture it was made from; nullptr when any pixel lets
+// something through, or the picture is not an ARGB32 image.
+cairo_surface_t* opaqueViewOf(cairo_surface_t* picture);
+
 // Maps the first block of picture memory and has a worker fault it in, so
 // that the first pictures find their memory ready.
 void reservePictureMemory();

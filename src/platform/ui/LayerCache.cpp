@@ -30,39 +30,6 @@ namespace {
         return int(std::clamp(v, -kFar, kFar));
     }
 
-    const cairo_user_data_key_t s_underKey {};
-
-    // The same pixels seen as an opaque picture when every one of them is
-    // opaque (a background, a photograph): cairo then copies it where it is
-    // painted instead of blending each pixel. The opaque picture shares the
-    // memory and holds the picture it was made from; nullptr when any pixel
-    // lets something through.
-    cairo_surface_t* seenOpaque(cairo_surface_t* picture)
-    {
-        int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
-        int stride = cairo_image_surface_get_stride(picture);
-        unsigned char* data = cairo_image_surface_get_data(picture);
-        if (!data || width <= 0 || height <= 0)
-            return nullptr;
-        for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-            uint32_t all = 0xffffffffu;
-            for (int x = 0; x < width; ++x)
-                all &= row[x];
-            if ((all >> 24) != 0xff)
-                return nullptr;
-        }
-        cairo_surface_t* opaque = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, width, height, stride);
-        if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS
-            || cairo_surface_set_user_data(opaque, &s_underKey, cairo_surface_reference(picture),
-                   [](void* under) { cairo_surface_destroy(static_cast<cairo_surface_t*>(under)); })
-                != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(opaque);
-            return nullptr;
-        }
-        return opaque;
-    }
-
 }
 
 LayerCache::~LayerCache()
@@ -344,7 +311,7 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
         entry.inked = entry.kept;
         if (ok)
             trim(entry);
-        if (cairo_surface_t* opaque = entry.surface ? seenOpaque(entry.surface) : nullptr) {
+        if (cairo_surface_t* opaque = entry.surface ? opaqueViewOf(entry.surface) : nullptr) {
             cairo_surface_destroy(entry.surface);
             entry.surface = opaque;
         }

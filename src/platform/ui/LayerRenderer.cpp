@@ -10,6 +10,7 @@
 #include "platform/gfx/Blur.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PictureMagnifier.h"
+#include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/PictureTurner.h"
 #include "platform/gfx/SurfacePattern.h"
 
@@ -1215,6 +1216,10 @@ ImagePtr LayerRenderer::snapshotForTransition(Layer& layer)
                 cairo_pop_group_to_source(cr);
                 cairo_paint_with_alpha(cr, std::min(1.0, shown));
             });
+        // A snapshot of an opaque window is painted on every frame of its
+        // transition: seen as opaque, it is copied there instead of blended.
+        if (cairo_surface_t* opaque = image ? opaqueViewOf(image->surface()) : nullptr)
+            image = Image::adopt(opaque, s_snapshotScale);
     }
     layer.restorePresentation(saved);
     return image;

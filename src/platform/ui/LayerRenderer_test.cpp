@@ -391,3 +391,26 @@ TEST(LayerRenderer, AKeptShadowOfATurningPictureIsTheOneCastAnew)
         EXPECT_EQ(worstDifference(render(*freshRoot), drawn, 1), 0);
     }
 }
+
+// A transition's snapshot of a layer it covers whole (a window, a page with
+// its own background) is an opaque picture, copied where it is painted; one
+// that lets something through keeps its alpha. Either shows what the layer
+// showed.
+TEST(LayerRenderer, ASnapshotForATransitionIsOpaqueWhereTheLayerIs)
+{
+    for (double alpha : { 1.0, 0.8 }) {
+        SCOPED_TRACE(alpha);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 40, 30));
+        root->setBackgroundColor(Color(0.1, 0.3, 0.6, alpha));
+        root->addSublayer(pictureLayer(Rect(5, 4, 18, 15), picture(2)));
+        auto snapshot = LayerRenderer::snapshotForTransition(*root);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(cairo_image_surface_get_format(snapshot->surface()),
+            alpha < 1 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
+        auto drawn = Image::render(root->bounds().size, LayerRenderer::snapshotScale(),
+            [&](GraphicsContext& g) { g.drawImage(*snapshot, root->bounds()); });
+        auto shown = LayerRenderer::renderTree(*root, root->bounds().size, LayerRenderer::snapshotScale(), 0);
+        EXPECT_EQ(worstDifference(shown, drawn, 1), 0);
+    }
+}
