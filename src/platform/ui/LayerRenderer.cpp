@@ -173,8 +173,9 @@ namespace {
     }
 
     // A whole picture turned or mirrored, as a clock's hands and markers are,
-    // clear along its edges: its clear blocks are passed over and no clip of its
-    // turned rectangle is rasterized. Answers false, drawing nothing, otherwise.
+    // whose edge pixels are clear: its clear blocks are passed over and no
+    // clip of its turned rectangle is rasterized. Answers false, drawing
+    // nothing, otherwise.
     bool drawTurned(const ImagePtr& image, cairo_t* cr, const Rect& dest, double alpha)
     {
         cairo_matrix_t m;
@@ -182,8 +183,6 @@ namespace {
         if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)
             return false;
         auto ink = inkMapOf(image);
-        if (ink->onEdge)
-            return false;
         PictureTurner::InkBlocks blocks { InkMap::kBlock, ink->columns, ink->rows, ink->inked.data() };
         cairo_save(cr);
         cairo_translate(cr, dest.x(), dest.y());
