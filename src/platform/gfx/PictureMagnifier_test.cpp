@@ -1,4 +1,5 @@
 #include "platform/gfx/PictureMagnifier.h"
+#include "platform/gfx/PictureTestSupport.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -10,48 +11,19 @@
 #include <vector>
 
 using namespace zx;
+using picturetest::ground;
+using picturetest::largestDifference;
+using picturetest::paintWithCairo;
 
 namespace {
 
 // A picture of soft patches and hard edges over clear ground, with ink on
-// its outer edges too (premultiplied, as cairo keeps it).
+// its outer edges too.
 cairo_surface_t* patches(int width, int height)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    unsigned seed = 7;
-    auto next = [&] {
-        seed = seed * 1103515245 + 12345;
-        return int((seed >> 16) & 0xff);
-    };
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) {
-            bool inked = ((x / 6 + y / 5) % 3 == 0) || x == 0 || y == height - 1 || (x * y) % 17 == 3;
-            int a = inked ? std::max(1, next()) : 0;
-            int r = a ? next() % (a + 1) : 0, g = a ? next() % (a + 1) : 0, b = a ? next() % (a + 1) : 0;
-            row[x] = uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
-// A target with something on it already, half see-through in places.
-cairo_surface_t* ground(int width, int height)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, width, height);
-    cairo_pattern_add_color_stop_rgba(gradient, 0, 0.1, 0.6, 0.3, 1);
-    cairo_pattern_add_color_stop_rgba(gradient, 1, 0.9, 0.2, 0.5, 0.4);
-    cairo_set_source(cr, gradient);
-    cairo_paint(cr);
-    cairo_pattern_destroy(gradient);
-    cairo_destroy(cr);
-    return surface;
+    return picturetest::seededPicture(width, height, 7, [height](int x, int y) {
+        return ((x / 6 + y / 5) % 3 == 0) || x == 0 || y == height - 1 || (x * y) % 17 == 3;
+    });
 }
 
 struct Placement {
@@ -67,35 +39,6 @@ void place(cairo_t* cr, const Placement& at, const std::vector<cairo_rectangle_t
     cairo_clip(cr);
     cairo_translate(cr, at.x, at.y);
     cairo_scale(cr, at.scaleX, at.scaleY);
-}
-
-void paintWithCairo(cairo_t* cr, cairo_surface_t* picture, double alpha)
-{
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    if (alpha < 1)
-        cairo_paint_with_alpha(cr, alpha);
-    else
-        cairo_paint(cr);
-}
-
-int largestDifference(cairo_surface_t* a, cairo_surface_t* b, int* differing = nullptr)
-{
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    int height = cairo_image_surface_get_height(a), stride = cairo_image_surface_get_stride(a);
-    const unsigned char* pa = cairo_image_surface_get_data(a);
-    const unsigned char* pb = cairo_image_surface_get_data(b);
-    int largest = 0, count = 0;
-    for (int i = 0; i < height * stride; ++i) {
-        int d = std::abs(int(pa[i]) - int(pb[i]));
-        largest = std::max(largest, d);
-        count += d != 0;
-    }
-    if (differing)
-        *differing = count;
-    return largest;
 }
 
 // The same drawing made by cairo and by the magnifier, each onto its own copy

@@ -1,4 +1,5 @@
 #include "platform/gfx/PictureTurner.h"
+#include "platform/gfx/PictureTestSupport.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -10,52 +11,24 @@
 #include <vector>
 
 using namespace zx;
+using picturetest::ground;
+using picturetest::largestDifference;
+using picturetest::paintWithCairo;
 
 namespace {
 
 // A ring of soft and hard-edged patches over clear ground, clear along the
-// picture's edges (premultiplied, as cairo keeps it).
+// picture's edges.
 cairo_surface_t* ring(int size)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    unsigned seed = 11;
-    auto next = [&] {
-        seed = seed * 1103515245 + 12345;
-        return int((seed >> 16) & 0xff);
-    };
     double centre = size / 2.0;
-    for (int y = 0; y < size; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < size; ++x) {
+    return picturetest::seededPicture(
+        size, size, 11,
+        [=](int x, int y) {
             double r = std::hypot(x + 0.5 - centre, y + 0.5 - centre) / centre;
-            bool inked = (r > 0.55 && r < 0.9 && ((x / 5 + y / 4) % 3 != 0)) || (r < 0.2 && (x * y) % 7 == 2);
-            int a = inked ? std::max(1, next()) : 0;
-            if (inked && (x + y) % 4 == 0)
-                a = 255;
-            int red = a ? next() % (a + 1) : 0, green = a ? next() % (a + 1) : 0, blue = a ? next() % (a + 1) : 0;
-            row[x] = uint32_t(a) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
-// A target with something on it already, half see-through in places.
-cairo_surface_t* ground(int width, int height)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, width, height);
-    cairo_pattern_add_color_stop_rgba(gradient, 0, 0.1, 0.6, 0.3, 1);
-    cairo_pattern_add_color_stop_rgba(gradient, 1, 0.9, 0.2, 0.5, 0.4);
-    cairo_set_source(cr, gradient);
-    cairo_paint(cr);
-    cairo_pattern_destroy(gradient);
-    cairo_destroy(cr);
-    return surface;
+            return (r > 0.55 && r < 0.9 && ((x / 5 + y / 4) % 3 != 0)) || (r < 0.2 && (x * y) % 7 == 2);
+        },
+        [](int x, int y) { return (x + y) % 4 == 0; });
 }
 
 // The ink blocks of a picture, as a layer renderer keeps them: each block
@@ -83,42 +56,6 @@ Blocks blocksOf(cairo_surface_t* picture, int block)
         }
     blocks.view = { block, columns, rows, blocks.inked.data() };
     return blocks;
-}
-
-int largestDifference(cairo_surface_t* a, cairo_surface_t* b, int* differing = nullptr)
-{
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    int height = cairo_image_surface_get_height(a), stride = cairo_image_surface_get_stride(a);
-    const unsigned char* pa = cairo_image_surface_get_data(a);
-    const unsigned char* pb = cairo_image_surface_get_data(b);
-    int largest = 0, count = 0;
-    for (int i = 0; i < height * stride; ++i) {
-        int d = std::abs(int(pa[i]) - int(pb[i]));
-        largest = std::max(largest, d);
-        count += d != 0;
-    }
-    if (differing)
-        *differing = count;
-    return largest;
-}
-
-// A picture drawn as a layer draws its contents: clipped to its rectangle,
-// padded at its edges, filtered as cairo's "good".
-void paintWithCairo(cairo_t* cr, cairo_surface_t* picture, double alpha)
-{
-    cairo_save(cr);
-    cairo_rectangle(
-        cr, 0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    if (alpha < 1)
-        cairo_paint_with_alpha(cr, alpha);
-    else
-        cairo_paint(cr);
-    cairo_restore(cr);
 }
 
 struct Placement {
@@ -161,7 +98,7 @@ bool drawBoth(cairo_surface_t* byCairo, cairo_surface_t* byTurner, cairo_surface
         if (turner)
             taken = PictureTurner::paint(c, picture, alpha, ink);
         if (!turner || !taken)
-            paintWithCairo(c, picture, alpha);
+            paintWithCairo(c, picture, alpha, true);
         if (recording) {
             cairo_destroy(c);
             cairo_set_source_surface(cr, recording, 0, 0);
