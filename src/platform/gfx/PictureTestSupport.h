@@ -14,8 +14,8 @@ namespace picturetest {
 // A premultiplied ARGB32 picture (as cairo keeps it) whose pixel (x, y) has
 // ink where `inked` says, each of a random alpha (at least 1; 255 where
 // `opaque` says) and random colour within it, from a fixed seed.
-inline cairo_surface_t* seededPicture(int width, int height, unsigned seed,
-    const std::function<bool(int, int)>& inked, const std::function<bool(int, int)>& opaque = {})
+inline cairo_surface_t* seededPicture(int width, int height, unsigned seed, const std::function<bool(int, int)>& inked,
+    const std::function<bool(int, int)>& opaque = {})
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_surface_flush(surface);
@@ -61,8 +61,7 @@ inline void paintWithCairo(cairo_t* cr, cairo_surface_t* picture, double alpha, 
 {
     cairo_save(cr);
     if (clipped) {
-        cairo_rectangle(
-            cr, 0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
         cairo_clip(cr);
     }
     cairo_set_source_surface(cr, picture, 0, 0);

@@ -104,15 +104,14 @@ namespace {
             _mm_madd_epi16(_mm_unpackhi_epi16(upper, lower), _mm_set1_epi32((q.wy << 16) | (kOne - q.wy))),
             2 * kWeightBits);
         __m128i source = _mm_packs_epi32(first, second);
-        auto divide255 = [](__m128i x) {
-            return _mm_mulhi_epu16(_mm_adds_epu16(x, _mm_set1_epi16(0x80)), _mm_set1_epi16(0x101));
-        };
+        auto divide255
+            = [](__m128i x) { return _mm_mulhi_epu16(_mm_adds_epu16(x, _mm_set1_epi16(0x80)), _mm_set1_epi16(0x101)); };
         if (fade < 255)
             source = divide255(_mm_mullo_epi16(source, _mm_set1_epi16(int16_t(fade))));
         __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
         __m128i clear = _mm_xor_si128(alpha, _mm_set1_epi16(0xff));
-        __m128i below = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(*p.at)), _mm_cvtsi32_si128(int(*q.at))), zero);
+        __m128i below
+            = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(*p.at)), _mm_cvtsi32_si128(int(*q.at))), zero);
         __m128i result = _mm_packus_epi16(_mm_adds_epu16(source, divide255(_mm_mullo_epi16(below, clear))), zero);
         *p.at = uint32_t(_mm_cvtsi128_si32(result));
         *q.at = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4)));
@@ -196,8 +195,46 @@ namespace {
                 continue;
             int64_t u = rowU + map.a * from - kFixedHalf, v = rowV + map.b * from - kFixedHalf;
             auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)) + box.x0;
+            const int lastLeft = picture.width - 2, lastTop = picture.height - 2;
             for (int x = from; x < to; ++x, u += map.a, v += map.b) {
                 int left = int(u >> kFixedBits), top = int(v >> kFixedBits);
+#if defined(__SSE2__)
+                // Two neighbours on the row, both with all four of their
+                // samples inside the picture: read straight, blended together.
+                if (x + 1 < to) {
+                    int64_t u2 = u + map.a, v2 = v + map.b;
+                    int left2 = int(u2 >> kFixedBits), top2 = int(v2 >> kFixedBits);
+                    if (unsigned(left) <= unsigned(lastLeft) && unsigned(top) <= unsigned(lastTop)
+                        && unsigned(left2) <= unsigned(lastLeft) && unsigned(top2) <= unsigned(lastTop)) {
+                        auto inked = [&](int px, int py) {
+                            return !ink
+                                || ink->inked[size_t(py >> blockShift) * size_t(ink->columns)
+                                    + size_t(px >> blockShift)];
+                        };
+                        bool first = inked(left, top), second = inked(left2, top2);
+                        if (first || second) {
+                            auto pair = [&](int px, int py) {
+                                uint64_t value;
+                                std::memcpy(&value,
+                                    picture.data + size_t(py) * size_t(picture.stride) + size_t(px) * sizeof(uint32_t),
+                                    sizeof value);
+                                return value;
+                            };
+                            auto weight = [](int64_t at) { return int(at >> (kFixedBits - kWeightBits)) & (kOne - 1); };
+                            Sample a { first ? pair(left, top) : 0, first ? pair(left, top + 1) : 0, weight(u),
+                                weight(v), out + x };
+                            Sample b { second ? pair(left2, top2) : 0, second ? pair(left2, top2 + 1) : 0, weight(u2),
+                                weight(v2), out + x + 1 };
+                            if ((a.upper | a.lower | b.upper | b.lower) != 0)
+                                sampleOverTwo(a, b, fade);
+                        }
+                        ++x;
+                        u = u2;
+                        v = v2;
+                        continue;
+                    }
+                }
+#endif
                 if (left < -1 || top < -1 || left >= picture.width || top >= picture.height)
                     continue;
                 if (ink
@@ -277,8 +314,8 @@ namespace {
     // The device pixels whose samples may fall on ink: each inked block (`span`
     // blocks a side at a time), widened by a picture pixel, turned onto the
     // device, within `reach`; as disjoint boxes. Without blocks, all of reach.
-    std::vector<Box> inkedAreas(const cairo_matrix_t& m, const PictureTurner::InkBlocks* ink, int width, int height,
-        const Box& reach)
+    std::vector<Box> inkedAreas(
+        const cairo_matrix_t& m, const PictureTurner::InkBlocks* ink, int width, int height, const Box& reach)
     {
         if (!ink)
             return { reach };
@@ -305,9 +342,10 @@ namespace {
                         x1 = std::max(x1, xs[i]);
                         y1 = std::max(y1, ys[i]);
                     }
-                    Box box = Box { int(std::clamp(std::floor(x0), -1e8, 1e8)), int(std::clamp(std::floor(y0), -1e8, 1e8)),
-                        int(std::clamp(std::ceil(x1), -1e8, 1e8)), int(std::clamp(std::ceil(y1), -1e8, 1e8)) }
-                                  .intersected(reach);
+                    Box box
+                        = Box { int(std::clamp(std::floor(x0), -1e8, 1e8)), int(std::clamp(std::floor(y0), -1e8, 1e8)),
+                              int(std::clamp(std::ceil(x1), -1e8, 1e8)), int(std::clamp(std::ceil(y1), -1e8, 1e8)) }
+                              .intersected(reach);
                     if (!box.isEmpty())
                         boxes.push_back({ box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0 });
                 }
@@ -433,7 +471,8 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
     for (const Box& area : areas)
         covered = { std::min(covered.x0, area.x0), std::min(covered.y0, area.y0), std::max(covered.x1, area.x1),
             std::max(covered.y1, area.y1) };
-    cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, covered.x1 - covered.x0, covered.y1 - covered.y0);
+    cairo_surface_t* made
+        = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, covered.x1 - covered.x0, covered.y1 - covered.y0);
     if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(made);
         return false;
@@ -441,7 +480,8 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
     cairo_surface_flush(made);
     for (const Box& area : areas)
         turnBox(source, ink, map, cairo_image_surface_get_data(made), cairo_image_surface_get_stride(made), -covered.x0,
-            -covered.y0, { area.x0 - covered.x0, area.y0 - covered.y0, area.x1 - covered.x0, area.y1 - covered.y0 }, fade);
+            -covered.y0, { area.x0 - covered.x0, area.y0 - covered.y0, area.x1 - covered.x0, area.y1 - covered.y0 },
+            fade);
     cairo_surface_mark_dirty(made);
     cairo_save(cr);
     cairo_identity_matrix(cr);

@@ -1,5 +1,5 @@
-#include "platform/gfx/PictureTurner.h"
 #include "platform/gfx/PictureTestSupport.h"
+#include "platform/gfx/PictureTurner.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -139,8 +139,8 @@ TEST(PictureTurner, PaintsAsCairoPaintsATurnedPicture)
                 SCOPED_TRACE(withInk ? "passing over clear blocks" : "every pixel sampled");
                 cairo_surface_t* byCairo = ground(220, 220);
                 cairo_surface_t* byTurner = ground(220, 220);
-                EXPECT_TRUE(drawBoth(byCairo, byTurner, picture, row.at, row.alpha, into,
-                    withInk ? &blocks.view : nullptr));
+                EXPECT_TRUE(
+                    drawBoth(byCairo, byTurner, picture, row.at, row.alpha, into, withInk ? &blocks.view : nullptr));
                 int differing = 0;
                 // The same pixels but where a position rounds the other way:
                 // cairo holds its positions exact at the centre of each of the
@@ -192,4 +192,3 @@ TEST(PictureTurner, LeavesOtherDrawingsToCairo)
         cairo_surface_destroy(target);
     }
 }
-

@@ -406,8 +406,8 @@ TEST(LayerRenderer, ASnapshotForATransitionIsOpaqueWhereTheLayerIs)
         root->addSublayer(pictureLayer(Rect(5, 4, 18, 15), picture(2)));
         auto snapshot = LayerRenderer::snapshotForTransition(*root);
         ASSERT_TRUE(snapshot);
-        EXPECT_EQ(cairo_image_surface_get_format(snapshot->surface()),
-            alpha < 1 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
+        EXPECT_EQ(
+            cairo_image_surface_get_format(snapshot->surface()), alpha < 1 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
         auto drawn = Image::render(root->bounds().size, LayerRenderer::snapshotScale(),
             [&](GraphicsContext& g) { g.drawImage(*snapshot, root->bounds()); });
         auto shown = LayerRenderer::renderTree(*root, root->bounds().size, LayerRenderer::snapshotScale(), 0);
