@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PixelArithmetic.h"
+#include "platform/gfx/PixelSampling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,7 @@ namespace {
     constexpr int kWeightBits = 7;
     constexpr int kOne = 1 << kWeightBits;
 
-    struct Box {
-        int x0, y0, x1, y1;
-        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
-        Box intersected(const Box& o) const
-        {
-            return { std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1) };
-        }
-    };
+    using pixels::Box;
 
     struct Picture {
         const unsigned char* data { nullptr };
@@ -68,18 +62,27 @@ namespace {
         int64_t v(int64_t x, int64_t y) const { return (b * x + d * y + (f << kFixedBits) + kFixedHalf) >> kFixedBits; }
     };
 
-#if defined(__SSE2__)
-    // Two samples of four neighbours each, faded by `fade` and laid over their
-    // target pixels: per channel the top and bottom pairs weighed across
-    // (128ths), then the two down (128ths), truncated, the same as cairo's
-    // weights of 256ths multiplied out and shifted by 16; then cairo's
-    // rounded multiplications by 255ths and its saturated sum.
+    // A sample: the four picture pixels around where a device pixel's centre
+    // falls, as (left, right) pairs above and below, their weights across and
+    // down (128ths), and the target pixel it is laid over.
     struct Sample {
-        uint64_t upper, lower; // (left, right) neighbours above and below
+        uint64_t upper, lower;
         int wx, wy;
         uint32_t* at;
     };
 
+    // The weight of the right or lower neighbours at a position, in 128ths.
+    inline int weightOf(int64_t position)
+    {
+        return int(position >> (kFixedBits - kWeightBits)) & (kOne - 1);
+    }
+
+    // Two samples blended, faded by `fade` and laid over their target pixels:
+    // per channel the top and bottom pairs weighed across, then the two down,
+    // truncated, the same as cairo's weights of 256ths multiplied out and
+    // shifted by 16; then cairo's rounded multiplications by 255ths and its
+    // saturated sum.
+#if defined(__SSE2__)
     inline void sampleOverTwo(const Sample& p, const Sample& q, int fade)
     {
         const __m128i zero = _mm_setzero_si128();
@@ -117,39 +120,47 @@ namespace {
         *q.at = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4)));
     }
 #else
-    inline uint32_t sampleOver(uint64_t top, uint64_t bottom, int wx, int wy, int fade, uint32_t target)
+    inline void sampleOverTwo(const Sample& p, const Sample& q, int fade)
     {
-        uint32_t tl = uint32_t(top), tr = uint32_t(top >> 32), bl = uint32_t(bottom), br = uint32_t(bottom >> 32);
-        int channel[4];
-        for (int c = 0; c < 4; ++c) {
-            int shift = 8 * c;
-            int upper = int((tl >> shift) & 0xff) * (kOne - wx) + int((tr >> shift) & 0xff) * wx;
-            int lower = int((bl >> shift) & 0xff) * (kOne - wx) + int((br >> shift) & 0xff) * wx;
-            int v = (upper * (kOne - wy) + lower * wy) >> (2 * kWeightBits);
-            channel[c] = fade < 255 ? pixels::multiply255(v, fade) : v;
+        for (const Sample* sample : { &p, &q }) {
+            uint32_t neighbours[4] = { uint32_t(sample->upper), uint32_t(sample->upper >> 32), uint32_t(sample->lower),
+                uint32_t(sample->lower >> 32) };
+            int channel[4];
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int k) { return int(neighbours[k] >> (8 * c)) & 0xff; };
+                int upper = at(0) * (kOne - sample->wx) + at(1) * sample->wx;
+                int lower = at(2) * (kOne - sample->wx) + at(3) * sample->wx;
+                int v = (upper * (kOne - sample->wy) + lower * sample->wy) >> (2 * kWeightBits);
+                channel[c] = fade < 255 ? pixels::multiply255(v, fade) : v;
+            }
+            uint32_t target = *sample->at, out = 0;
+            for (int c = 0; c < 4; ++c) {
+                int v = channel[c] + pixels::multiply255(int(target >> (8 * c)) & 0xff, 255 - channel[3]);
+                out |= uint32_t(std::min(v, 255)) << (8 * c);
+            }
+            *sample->at = out;
         }
-        uint32_t out = 0;
-        for (int c = 0; c < 4; ++c) {
-            int shift = 8 * c;
-            int v = channel[c] + pixels::multiply255(int((target >> shift) & 0xff), 255 - channel[3]);
-            out |= uint32_t(std::min(v, 255)) << shift;
-        }
-        return out;
     }
 #endif
 
     // Two neighbouring pixels of a picture row as one 64-bit unit, the first
-    // in the low half; clear beyond the picture.
+    // in the low half: pixels x and x + 1 both inside the picture.
+    inline uint64_t pairInside(const Picture& picture, int x, int y)
+    {
+        uint64_t pair;
+        std::memcpy(
+            &pair, picture.data + size_t(y) * size_t(picture.stride) + size_t(x) * sizeof(uint32_t), sizeof pair);
+        return pair;
+    }
+
+    // The same anywhere, clear beyond the picture.
     inline uint64_t pairAt(const Picture& picture, int x, int y)
     {
         if (y < 0 || y >= picture.height)
             return 0;
+        if (x >= 0 && x + 1 < picture.width)
+            return pairInside(picture, x, y);
         const auto* row = reinterpret_cast<const uint32_t*>(picture.data + size_t(y) * size_t(picture.stride));
-        if (x >= 0 && x + 1 < picture.width) {
-            uint64_t pair;
-            std::memcpy(&pair, row + x, sizeof pair);
-            return pair;
-        }
         uint64_t first = x >= 0 && x < picture.width ? row[x] : 0;
         uint64_t second = x + 1 >= 0 && x + 1 < picture.width ? row[x + 1] : 0;
         return first | second << 32;
@@ -160,45 +171,35 @@ namespace {
     void turnBox(const Picture& picture, const PictureTurner::InkBlocks* ink, const Mapping& map, unsigned char* data,
         int stride, int offsetX, int offsetY, const Box& box, int fade)
     {
-        // A sample has a neighbour inside the picture when its first tap, half
-        // a pixel back, lies from -1 to the last pixel.
-        const int64_t lowU = -kFixedOne + kFixedHalf, highU = int64_t(picture.width) * kFixedOne + kFixedHalf;
-        const int64_t lowV = -kFixedOne + kFixedHalf, highV = int64_t(picture.height) * kFixedOne + kFixedHalf;
         const int blockShift = ink ? __builtin_ctz(unsigned(ink->block)) : 0;
-#if defined(__SSE2__)
+        // Whether the block of the sample's first pixel (its top left one, -1
+        // taken as 0) may have ink within reach.
+        auto inked = [&](int left, int top) {
+            return !ink
+                || ink->inked[size_t(std::max(top, 0) >> blockShift) * size_t(ink->columns)
+                    + size_t(std::max(left, 0) >> blockShift)];
+        };
+        const int lastLeft = picture.width - 2, lastTop = picture.height - 2;
+        // Samples are blended two at a time; one waits for the next.
         Sample waiting {};
         bool pending = false;
         uint32_t spare = 0;
-#endif
         for (int y = box.y0; y < box.y1; ++y) {
             int64_t deviceY = int64_t(y - offsetY) * kFixedOne + kFixedHalf;
             int64_t firstX = int64_t(box.x0 - offsetX) * kFixedOne + kFixedHalf;
-            int64_t rowU = map.u(firstX, deviceY), rowV = map.v(firstX, deviceY);
-            // The run of the row whose samples can reach the picture, widened
-            // by a pixel against rounding; each pixel is checked again below.
+            // Half a pixel back from where the row's first pixel centre falls.
+            int64_t rowU = map.u(firstX, deviceY) - kFixedHalf, rowV = map.v(firstX, deviceY) - kFixedHalf;
+            // The run of the row whose samples can reach the picture; each
+            // pixel is checked again below.
             int from = 0, to = box.x1 - box.x0;
-            auto narrow = [&](int64_t step, int64_t at, int64_t low, int64_t high) {
-                if (step == 0) {
-                    if (at < low || at >= high)
-                        to = from;
-                    return;
-                }
-                double xa = double(low - at) / double(step), xb = double(high - at) / double(step);
-                if (xa > xb)
-                    std::swap(xa, xb);
-                from = std::max(from, int(std::clamp(std::floor(xa) - 1, -1.0, 1e8)));
-                to = std::min(to, int(std::clamp(std::ceil(xb) + 1, -1.0, 1e8)));
-            };
-            narrow(map.a, rowU, lowU, highU);
-            narrow(map.b, rowV, lowV, highV);
+            pixels::narrowRow(rowU, map.a, picture.width, 0, to, from, to);
+            pixels::narrowRow(rowV, map.b, picture.height, 0, to, from, to);
             if (to <= from)
                 continue;
-            int64_t u = rowU + map.a * from - kFixedHalf, v = rowV + map.b * from - kFixedHalf;
+            int64_t u = rowU + map.a * from, v = rowV + map.b * from;
             auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)) + box.x0;
-            const int lastLeft = picture.width - 2, lastTop = picture.height - 2;
             for (int x = from; x < to; ++x, u += map.a, v += map.b) {
                 int left = int(u >> kFixedBits), top = int(v >> kFixedBits);
-#if defined(__SSE2__)
                 // Two neighbours on the row, both with all four of their
                 // samples inside the picture: read straight, blended together.
                 if (x + 1 < to) {
@@ -206,25 +207,13 @@ namespace {
                     int left2 = int(u2 >> kFixedBits), top2 = int(v2 >> kFixedBits);
                     if (unsigned(left) <= unsigned(lastLeft) && unsigned(top) <= unsigned(lastTop)
                         && unsigned(left2) <= unsigned(lastLeft) && unsigned(top2) <= unsigned(lastTop)) {
-                        auto inked = [&](int px, int py) {
-                            return !ink
-                                || ink->inked[size_t(py >> blockShift) * size_t(ink->columns)
-                                    + size_t(px >> blockShift)];
-                        };
                         bool first = inked(left, top), second = inked(left2, top2);
                         if (first || second) {
-                            auto pair = [&](int px, int py) {
-                                uint64_t value;
-                                std::memcpy(&value,
-                                    picture.data + size_t(py) * size_t(picture.stride) + size_t(px) * sizeof(uint32_t),
-                                    sizeof value);
-                                return value;
-                            };
-                            auto weight = [](int64_t at) { return int(at >> (kFixedBits - kWeightBits)) & (kOne - 1); };
-                            Sample a { first ? pair(left, top) : 0, first ? pair(left, top + 1) : 0, weight(u),
-                                weight(v), out + x };
-                            Sample b { second ? pair(left2, top2) : 0, second ? pair(left2, top2 + 1) : 0, weight(u2),
-                                weight(v2), out + x + 1 };
+                            Sample a { first ? pairInside(picture, left, top) : 0,
+                                first ? pairInside(picture, left, top + 1) : 0, weightOf(u), weightOf(v), out + x };
+                            Sample b { second ? pairInside(picture, left2, top2) : 0,
+                                second ? pairInside(picture, left2, top2 + 1) : 0, weightOf(u2), weightOf(v2),
+                                out + x + 1 };
                             if ((a.upper | a.lower | b.upper | b.lower) != 0)
                                 sampleOverTwo(a, b, fade);
                         }
@@ -234,21 +223,12 @@ namespace {
                         continue;
                     }
                 }
-#endif
-                if (left < -1 || top < -1 || left >= picture.width || top >= picture.height)
+                if (left < -1 || top < -1 || left >= picture.width || top >= picture.height || !inked(left, top))
                     continue;
-                if (ink
-                    && !ink->inked[size_t(std::max(top, 0) >> blockShift) * size_t(ink->columns)
-                        + size_t(std::max(left, 0) >> blockShift)])
+                Sample sample { pairAt(picture, left, top), pairAt(picture, left, top + 1), weightOf(u), weightOf(v),
+                    out + x };
+                if ((sample.upper | sample.lower) == 0)
                     continue;
-                uint64_t upper = pairAt(picture, left, top), lower = pairAt(picture, left, top + 1);
-                if ((upper | lower) == 0)
-                    continue;
-                int wx = int(u >> (kFixedBits - kWeightBits)) & (kOne - 1);
-                int wy = int(v >> (kFixedBits - kWeightBits)) & (kOne - 1);
-#if defined(__SSE2__)
-                // Taken two at a time.
-                Sample sample { upper, lower, wx, wy, out + x };
                 if (pending) {
                     sampleOverTwo(waiting, sample, fade);
                     pending = false;
@@ -256,59 +236,11 @@ namespace {
                     waiting = sample;
                     pending = true;
                 }
-#else
-                out[x] = sampleOver(upper, lower, wx, wy, fade, out[x]);
-#endif
             }
         }
-#if defined(__SSE2__)
         // The last one alone, with a clear sample beside it.
         if (pending)
             sampleOverTwo(waiting, Sample { 0, 0, 0, 0, &spare }, fade);
-#endif
-    }
-
-    bool nearWhole(double value)
-    {
-        return std::fabs(value - std::round(value)) < 1e-6;
-    }
-
-    // The device pixels a bilinear paint of the picture can touch.
-    Box reachOnDevice(const cairo_matrix_t& m, int width, int height)
-    {
-        double xs[] = { -0.5, width + 0.5, -0.5, width + 0.5 }, ys[] = { -0.5, -0.5, height + 0.5, height + 0.5 };
-        double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-        for (int i = 0; i < 4; ++i) {
-            double x = xs[i], y = ys[i];
-            cairo_matrix_transform_point(&m, &x, &y);
-            x0 = std::min(x0, x);
-            y0 = std::min(y0, y);
-            x1 = std::max(x1, x);
-            y1 = std::max(y1, y);
-        }
-        auto clamp = [](double v) { return int(std::clamp(v, -1e8, 1e8)); };
-        return { clamp(std::floor(x0) - 1), clamp(std::floor(y0) - 1), clamp(std::ceil(x1) + 1),
-            clamp(std::ceil(y1) + 1) };
-    }
-
-    // The clip as boxes of whole device pixels, or false when it is not one.
-    bool clipBoxes(cairo_t* cr, std::vector<Box>& boxes)
-    {
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-        cairo_restore(cr);
-        bool whole = clip->status == CAIRO_STATUS_SUCCESS;
-        for (int i = 0; whole && i < clip->num_rectangles; ++i) {
-            const cairo_rectangle_t& r = clip->rectangles[i];
-            whole = nearWhole(r.x) && nearWhole(r.y) && nearWhole(r.width) && nearWhole(r.height);
-            Box box { int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.x + r.width)),
-                int(std::lround(r.y + r.height)) };
-            if (!box.isEmpty())
-                boxes.push_back(box);
-        }
-        cairo_rectangle_list_destroy(clip);
-        return whole;
     }
 
     // The device pixels whose samples may fall on ink: each inked block (`span`
@@ -330,24 +262,13 @@ namespace {
                             inked = ink->inked[size_t(y) * size_t(ink->columns) + size_t(x)] != 0;
                     if (!inked)
                         continue;
-                    double left = bx * ink->block - 1.0, top = by * ink->block - 1.0;
-                    double right = std::min(bx * ink->block + size, width) + 1.0;
-                    double bottom = std::min(by * ink->block + size, height) + 1.0;
-                    double xs[] = { left, right, left, right }, ys[] = { top, top, bottom, bottom };
-                    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-                    for (int i = 0; i < 4; ++i) {
-                        cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
-                        x0 = std::min(x0, xs[i]);
-                        y0 = std::min(y0, ys[i]);
-                        x1 = std::max(x1, xs[i]);
-                        y1 = std::max(y1, ys[i]);
-                    }
-                    Box box
-                        = Box { int(std::clamp(std::floor(x0), -1e8, 1e8)), int(std::clamp(std::floor(y0), -1e8, 1e8)),
-                              int(std::clamp(std::ceil(x1), -1e8, 1e8)), int(std::clamp(std::ceil(y1), -1e8, 1e8)) }
-                              .intersected(reach);
-                    if (!box.isEmpty())
-                        boxes.push_back({ box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0 });
+                    auto box = pixels::boxOnDevice(m, bx * ink->block - 1.0, by * ink->block - 1.0,
+                        std::min(bx * ink->block + size, width) + 1.0, std::min(by * ink->block + size, height) + 1.0);
+                    if (!box)
+                        continue;
+                    box = box->intersected(reach);
+                    if (!box->isEmpty())
+                        boxes.push_back({ box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0 });
                 }
             }
             return boxes;
@@ -376,25 +297,27 @@ namespace {
         return best;
     }
 
-} // namespace
-
-bool PictureTurner::edgesClear(cairo_surface_t* picture)
-{
-    cairo_surface_flush(picture);
-    const unsigned char* data = cairo_image_surface_get_data(picture);
-    int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
-    int stride = cairo_image_surface_get_stride(picture);
-    if (!data || width <= 0 || height <= 0)
-        return false;
-    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
-    auto clear = [](uint32_t v) { return v == 0; };
-    if (!std::all_of(row(0), row(0) + width, clear) || !std::all_of(row(height - 1), row(height - 1) + width, clear))
-        return false;
-    for (int y = 1; y < height - 1; ++y)
-        if (row(y)[0] != 0 || row(y)[width - 1] != 0)
+    // Whether every pixel along the picture's four edges is clear.
+    bool edgesClear(cairo_surface_t* picture)
+    {
+        cairo_surface_flush(picture);
+        const unsigned char* data = cairo_image_surface_get_data(picture);
+        int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+        int stride = cairo_image_surface_get_stride(picture);
+        if (!data || width <= 0 || height <= 0)
             return false;
-    return true;
-}
+        auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
+        auto clear = [](uint32_t v) { return v == 0; };
+        if (!std::all_of(row(0), row(0) + width, clear)
+            || !std::all_of(row(height - 1), row(height - 1) + width, clear))
+            return false;
+        for (int y = 1; y < height - 1; ++y)
+            if (row(y)[0] != 0 || row(y)[width - 1] != 0)
+                return false;
+        return true;
+    }
+
+} // namespace
 
 bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, const InkBlocks* ink)
 {
@@ -430,10 +353,12 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
     int fade = pixels::fadeOf(alpha);
     // What the drawing can reach: the picture's device box within the clip.
     auto [cx0, cy0, cx1, cy1] = GraphicsContext::clipExtentsOnDevice(cr);
+    auto reachable = pixels::reachOf(m, source.width, source.height);
+    if (!reachable)
+        return true;
     auto whole = [](double v) { return int(std::clamp(v, -1e8, 1e8)); };
-    Box reach = reachOnDevice(m, source.width, source.height)
-                    .intersected({ whole(std::floor(cx0)), whole(std::floor(cy0)), whole(std::ceil(cx1)),
-                        whole(std::ceil(cy1)) });
+    Box reach = reachable->intersected(
+        { whole(std::floor(cx0)), whole(std::floor(cy0)), whole(std::ceil(cx1)), whole(std::ceil(cy1)) });
     if (reach.isEmpty())
         return true;
     Mapping map(inverse, reach.x0 + (reach.x1 - reach.x0) / 2.0, reach.y0 + (reach.y1 - reach.y0) / 2.0);
@@ -442,13 +367,8 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
         return true;
 
     std::vector<Box> boxes;
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE
-        && cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && nearWhole(offsetX) && nearWhole(offsetY)
-        && clipBoxes(cr, boxes)) {
-        int dx = int(std::lround(offsetX)), dy = int(std::lround(offsetY));
-        Box bounds { 0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target) };
+    int dx = 0, dy = 0;
+    if (pixels::clipInPixels(cr, boxes, dx, dy)) {
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
         if (!data)
@@ -456,8 +376,7 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
         int stride = cairo_image_surface_get_stride(target);
         for (const Box& clip : boxes)
             for (const Box& area : areas) {
-                Box box = clip.intersected(area);
-                box = Box { box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy }.intersected(bounds);
+                Box box = clip.intersected(area.offsetBy(dx, dy));
                 if (!box.isEmpty())
                     turnBox(source, ink, map, data, stride, dx, dy, box, fade);
             }

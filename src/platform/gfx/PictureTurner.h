@@ -38,9 +38,6 @@ public:
     // when the drawing is not one it takes: not turned, shrunk, an edge pixel
     // not clear, another operator or format.
     static bool paint(cairo_t* cr, cairo_surface_t* picture, double alpha, const InkBlocks* ink = nullptr);
-
-    // Whether every pixel along the picture's four edges is clear.
-    static bool edgesClear(cairo_surface_t* picture);
 };
 
 } // namespace zx

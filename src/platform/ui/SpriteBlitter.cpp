@@ -1,5 +1,7 @@
 #include "platform/ui/SpriteBlitter.h"
 
+#include "platform/gfx/PixelArithmetic.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,13 +12,6 @@
 namespace zx {
 
 namespace {
-
-    // The product of two 8-bit fractions, rounded, as pixman computes it.
-    inline uint32_t mul8(uint32_t a, uint32_t b)
-    {
-        uint32_t t = a * b + 0x80;
-        return ((t >> 8) + t) >> 8;
-    }
 
     // pixman's fixed-point coordinates: 16 fraction bits.
     inline int64_t toFixed(double v)
@@ -115,24 +110,6 @@ namespace {
 #endif
     }
 
-    // Cuts [from, to) of a row starting at x0 to the pixels whose samples,
-    // f + (x - x0) * step, reach texels -1 to limit - 1 (with a pixel to spare).
-    void narrowRow(int64_t f, int64_t step, int64_t limit, int x0, int x1, int& from, int& to)
-    {
-        constexpr int64_t low = -0x10000;
-        int64_t high = limit << 16;
-        if (step == 0) {
-            if (f < low || f >= high)
-                to = from;
-            return;
-        }
-        double k0 = double(low - f) / double(step), k1 = double(high - f) / double(step);
-        if (k0 > k1)
-            std::swap(k0, k1);
-        from = std::max(from, x0 + int(std::max(-1.0, std::floor(k0))));
-        to = std::min(to, x0 + int(std::min(double(x1 - x0), std::ceil(k1) + 1)));
-    }
-
     // A texel of the image, clear outside it.
     inline uint32_t texel(const unsigned char* data, int stride, int width, int height, int x, int y)
     {
@@ -146,44 +123,12 @@ namespace {
 SpriteBlitter::SpriteBlitter(cairo_t* cr, bool additive)
     : m_additive(additive)
 {
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return;
+    int ox = 0, oy = 0;
+    if (!pixels::clipInPixels(cr, m_clip, ox, oy))
+        return;
     cairo_surface_t* target = cairo_get_group_target(cr);
-    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE
-        || cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32
-        || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-        return;
-    double sx = 1, sy = 1, ox = 0, oy = 0;
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    if (sx != 1 || sy != 1)
-        return;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-
-    // The clip in device space, cut to the surface: answered as boxes only
-    // when it lies on whole pixels.
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, -ox, -oy, width, height);
-    cairo_clip(cr);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    cairo_restore(cr);
-    bool representable = list->status == CAIRO_STATUS_SUCCESS;
-    if (representable) {
-        for (int i = 0; i < list->num_rectangles; ++i) {
-            const auto& r = list->rectangles[i];
-            Box b { int(std::lround(r.x + ox)), int(std::lround(r.y + oy)), int(std::lround(r.x + r.width + ox)),
-                int(std::lround(r.y + r.height + oy)) };
-            b.x0 = std::max(b.x0, 0);
-            b.y0 = std::max(b.y0, 0);
-            b.x1 = std::min(b.x1, width);
-            b.y1 = std::min(b.y1, height);
-            if (b.x1 > b.x0 && b.y1 > b.y0)
-                m_clip.push_back(b);
-        }
-    }
-    cairo_rectangle_list_destroy(list);
-    if (!representable)
-        return;
-
     cairo_get_matrix(cr, &m_userToPixel);
     m_userToPixel.x0 += ox;
     m_userToPixel.y0 += oy;
@@ -211,8 +156,7 @@ bool SpriteBlitter::draw(cairo_surface_t* image, const cairo_matrix_t& placement
     cairo_matrix_t back = toPixel;
     if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS)
         return false;
-    // cairo hands the alpha on as a 16-bit colour, of which pixman takes the high byte.
-    uint32_t a = uint32_t(std::clamp(alpha, 0.0, 1.0) * 65535.0 + 0.5) >> 8;
+    uint32_t a = uint32_t(pixels::fadeOf(alpha));
     if (a == 0)
         return true;
     cairo_surface_flush(image);
@@ -224,31 +168,21 @@ bool SpriteBlitter::draw(cairo_surface_t* image, const cairo_matrix_t& placement
 
     // The pixels whose samples can reach the image: its rectangle widened by
     // the filter's half pixel, placed.
-    double xs[] = { -0.5, width + 0.5, -0.5, width + 0.5 };
-    double ys[] = { -0.5, -0.5, height + 0.5, height + 0.5 };
-    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-    for (int i = 0; i < 4; ++i) {
-        cairo_matrix_transform_point(&toPixel, &xs[i], &ys[i]);
-        minX = std::min(minX, xs[i]);
-        maxX = std::max(maxX, xs[i]);
-        minY = std::min(minY, ys[i]);
-        maxY = std::max(maxY, ys[i]);
-    }
-    if (!(maxX - minX < 1e6 && maxY - minY < 1e6))
+    auto reach = pixels::reachOf(toPixel, width, height);
+    if (!reach || !(reach->x1 - reach->x0 < 1e6 && reach->y1 - reach->y0 < 1e6))
         return true;
-    Box reach { int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)), int(std::ceil(maxY)) };
 
     // Where a pixel centre samples the image, in fixed point, and the step per pixel along a row.
     int64_t dux = toFixed(back.xx), dvx = toFixed(back.yx);
     // Not turned: every row samples the same columns of the image.
     bool upright = back.xy == 0 && back.yx == 0;
-    for (const Box& clip : m_clip) {
-        int x0 = std::max(reach.x0, clip.x0), x1 = std::min(reach.x1, clip.x1);
-        int y0 = std::max(reach.y0, clip.y0), y1 = std::min(reach.y1, clip.y1);
+    for (const pixels::Box& clip : m_clip) {
+        int x0 = std::max(reach->x0, clip.x0), x1 = std::min(reach->x1, clip.x1);
+        int y0 = std::max(reach->y0, clip.y0), y1 = std::min(reach->y1, clip.y1);
         int uprightFrom = x0, uprightTo = x1;
         int64_t uprightU = toFixed(back.xx * (x0 + 0.5) + back.x0) - 0x8000;
         if (upright)
-            narrowRow(uprightU, dux, width, x0, x1, uprightFrom, uprightTo);
+            pixels::narrowRow(uprightU, dux, width, x0, x1, uprightFrom, uprightTo);
         for (int y = y0; y < y1; ++y) {
             int from = x0, to = x1;
             int64_t fu = 0, fv = 0;
@@ -265,8 +199,8 @@ bool SpriteBlitter::draw(cairo_surface_t* image, const cairo_matrix_t& placement
                 // The bilinear filter samples around the pixel centre half a texel up and left.
                 fu = toFixed(u) - 0x8000;
                 fv = toFixed(v) - 0x8000;
-                narrowRow(fu, dux, width, x0, x1, from, to);
-                narrowRow(fv, dvx, height, x0, x1, from, to);
+                pixels::narrowRow(fu, dux, width, x0, x1, from, to);
+                pixels::narrowRow(fv, dvx, height, x0, x1, from, to);
             }
             if (from >= to)
                 continue;

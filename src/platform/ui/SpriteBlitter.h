@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gfx/PixelSampling.h"
+
 #include <cairo.h>
 #include <vector>
 
@@ -27,16 +29,12 @@ public:
     bool draw(cairo_surface_t* image, const cairo_matrix_t& placement, double alpha);
 
 private:
-    struct Box {
-        int x0, y0, x1, y1;
-    };
-
     cairo_surface_t* m_target { nullptr };
     unsigned char* m_pixels { nullptr };
     int m_stride { 0 };
     bool m_additive { false };
     cairo_matrix_t m_userToPixel {};
-    std::vector<Box> m_clip;
+    std::vector<pixels::Box> m_clip;
 };
 
 }
