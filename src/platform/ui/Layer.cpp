@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <variant>
 
 namespace zx {
 
@@ -182,12 +184,16 @@ void Layer::setPosition(Point position)
 
 void Layer::setAnchorPoint(Point anchor)
 {
+    if (m_anchorPoint == anchor)
+        return;
     m_anchorPoint = anchor;
     markMoved();
 }
 
 void Layer::setZPosition(double z)
 {
+    if (m_zPosition == z)
+        return;
     m_zPosition = z;
     markMoved();
 }
@@ -230,48 +236,64 @@ void Layer::setHidden(bool hidden)
 
 void Layer::setBackgroundColor(const Color& color)
 {
+    if (m_backgroundColor == color)
+        return;
     m_backgroundColor = color;
     markChanged();
 }
 
 void Layer::setCornerRadius(double radius)
 {
+    if (m_cornerRadius == radius)
+        return;
     m_cornerRadius = radius;
     markChanged();
 }
 
 void Layer::setBorderWidth(double width)
 {
+    if (m_borderWidth == width)
+        return;
     m_borderWidth = width;
     markChanged();
 }
 
 void Layer::setBorderColor(const Color& color)
 {
+    if (m_borderColor == color)
+        return;
     m_borderColor = color;
     markChanged();
 }
 
 void Layer::setShadowColor(const Color& color)
 {
+    if (m_shadowColor == color)
+        return;
     m_shadowColor = color;
     markChanged();
 }
 
 void Layer::setShadowOpacity(double opacity)
 {
+    if (m_shadowOpacity == opacity)
+        return;
     m_shadowOpacity = opacity;
     markChanged();
 }
 
 void Layer::setShadowOffset(Size offset)
 {
+    if (m_shadowOffset == offset)
+        return;
     m_shadowOffset = offset;
     markChanged();
 }
 
 void Layer::setShadowRadius(double radius)
 {
+    if (m_shadowRadius == radius)
+        return;
     m_shadowRadius = radius;
     markChanged();
 }
@@ -284,6 +306,8 @@ void Layer::setShadowPath(std::optional<Path> path)
 
 void Layer::setMasksToBounds(bool masks)
 {
+    if (m_masksToBounds == masks)
+        return;
     m_masksToBounds = masks;
     markChanged();
 }
@@ -298,26 +322,36 @@ void Layer::setMask(std::shared_ptr<Layer> mask)
     markChanged();
 }
 
+// Images never change once made: the same picture set again changes nothing
+// to draw, and the pictures kept of the layer stay.
 void Layer::setContents(ImagePtr image)
 {
+    if (m_contents == image)
+        return;
     m_contents = std::move(image);
     markChanged();
 }
 
 void Layer::setContentsScale(double scale)
 {
+    if (m_contentsScale == scale)
+        return;
     m_contentsScale = scale;
     markChanged();
 }
 
 void Layer::setContentsRect(const Rect& rect)
 {
+    if (m_contentsRect == rect)
+        return;
     m_contentsRect = rect;
     markChanged();
 }
 
 void Layer::setContentsGravity(ContentsGravity gravity)
 {
+    if (m_contentsGravity == gravity)
+        return;
     m_contentsGravity = gravity;
     markChanged();
 }
@@ -463,14 +497,37 @@ bool Layer::assignKeyPath(const std::string& path, const AnimationValue& v)
     return true;
 }
 
+namespace {
+
+    // A value of one of these kinds, compared exactly; lists and paths count as new.
+    template<typename T>
+    constexpr bool kCompared
+        = std::disjunction_v<std::is_same<T, double>, std::is_same<T, Point>, std::is_same<T, Size>,
+            std::is_same<T, Rect>, std::is_same<T, Color>, std::is_same<T, AffineTransform>, std::is_same<T, ImagePtr>>;
+
+    bool sameValue(const AnimationValue& a, const AnimationValue& b)
+    {
+        return std::visit(
+            [](const auto& x, const auto& y) {
+                using X = std::decay_t<decltype(x)>;
+                using Y = std::decay_t<decltype(y)>;
+                if constexpr (std::is_same_v<X, Y>) {
+                    if constexpr (kCompared<X>)
+                        return x == y;
+                }
+                return false;
+            },
+            a.storage(), b.storage());
+    }
+
+}
+
 bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& value)
 {
-    // A number set to the value it has (a view's alpha set again) changes nothing to draw.
-    if (value.holds<double>()) {
-        AnimationValue own = valueForKeyPath(path);
-        if (own.holds<double>() && own.toDouble() == value.toDouble())
-            return true;
-    }
+    // A value set to the value it has (a view's alpha or colour set again)
+    // changes nothing to draw.
+    if (sameValue(valueForKeyPath(path), value))
+        return true;
     auto oldSize = m_bounds.size;
     if (!assignKeyPath(path, value))
         return false;

@@ -5,8 +5,8 @@
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/KeyframeAnimation.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/MediaTiming.h"
 #include "platform/ui/LayerRenderer.h"
+#include "platform/ui/MediaTiming.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/Transition.h"
 
@@ -1030,4 +1030,51 @@ TEST(LayerAnimation, AnAnimationHoldingTheLayersOwnValueMovesNothing)
     layer->setOpacity(0.2);
     EXPECT_TRUE(layer->isTimeDependent());
     EXPECT_GT(layer->ownVersion(), version);
+}
+
+// A property set again to the value it has changes nothing to draw: the
+// layer's versions stay, so the pictures kept of it and its tree stay good
+// (a page that sets its icon, colours and corners on every update). A new
+// value marks the layer, and its placement, as before.
+TEST(Layer, SettingTheValueItHasLeavesTheLayerUnchanged)
+{
+    auto picture = Image::filled(Size(4, 4), 1, Color::white());
+    struct Case {
+        const char* what;
+        std::function<void(Layer&)> same;
+        std::function<void(Layer&)> other;
+    };
+    std::vector<Case> cases {
+        { "contents", [&](Layer& l) { l.setContents(picture); },
+            [](Layer& l) { l.setContents(Image::filled(Size(4, 4), 1, Color::white())); } },
+        { "background", [](Layer& l) { l.setBackgroundColor(Color::black()); },
+            [](Layer& l) { l.setBackgroundColor(Color::white()); } },
+        { "corners", [](Layer& l) { l.setCornerRadius(3); }, [](Layer& l) { l.setCornerRadius(4); } },
+        { "border", [](Layer& l) { l.setBorderWidth(1); }, [](Layer& l) { l.setBorderColor(Color::white()); } },
+        { "shadow", [](Layer& l) { l.setShadowOpacity(0.5); }, [](Layer& l) { l.setShadowRadius(2); } },
+        { "clip", [](Layer& l) { l.setMasksToBounds(true); }, [](Layer& l) { l.setMasksToBounds(false); } },
+        { "contents placing", [](Layer& l) { l.setContentsGravity(ContentsGravity::Center); },
+            [](Layer& l) { l.setContentsRect(Rect(0, 0, 0.5, 1)); } },
+        { "anchor", [](Layer& l) { l.setAnchorPoint(Point(0, 0)); }, [](Layer& l) { l.setZPosition(1); } },
+        { "colour by key path", [](Layer& l) { l.setValueForKeyPath("backgroundColor", Color::black()); },
+            [](Layer& l) { l.setValueForKeyPath("backgroundColor", Color::white()); } },
+        { "picture by key path", [&](Layer& l) { l.setValueForKeyPath("contents", AnimationValue(picture)); },
+            [](Layer& l) { l.setValueForKeyPath("contents", AnimationValue(ImagePtr())); } },
+    };
+    for (const auto& c : cases) {
+        auto parent = Layer::layer();
+        auto layer = Layer::layer();
+        parent->addSublayer(layer);
+        c.same(*layer);
+        uint64_t own = layer->ownVersion(), outer = layer->outerVersion(), tree = parent->treeVersion();
+        uint64_t changes = Layer::changeCount();
+        c.same(*layer);
+        EXPECT_EQ(layer->ownVersion(), own) << c.what;
+        EXPECT_EQ(layer->outerVersion(), outer) << c.what;
+        EXPECT_EQ(parent->treeVersion(), tree) << c.what;
+        EXPECT_EQ(Layer::changeCount(), changes) << c.what;
+        c.other(*layer);
+        EXPECT_GT(layer->outerVersion(), outer) << c.what;
+        EXPECT_GT(parent->treeVersion(), tree) << c.what;
+    }
 }
