@@ -138,6 +138,16 @@ void Layer::markMoved()
         m_maskOwner->stampTree(m_placementVersion);
 }
 
+// Sublayers added, taken away or put in another order: the layer's own
+// drawing (its background, contents and border) stays as it was, so a kept
+// picture of the body stays good; what its tree draws changed.
+void Layer::markTreeChanged()
+{
+    MainThread::check("Layer");
+    noteChange();
+    stampTree(++s_version);
+}
+
 void Layer::stampTree(uint64_t version)
 {
     for (Layer* l = this; l; l = l->m_superlayer) {
@@ -557,7 +567,7 @@ void Layer::attach(std::shared_ptr<Layer> layer)
 {
     layer->m_superlayer = this;
     layer->superlayerChanged();
-    markChanged();
+    markTreeChanged();
 }
 
 void Layer::detachFromSuperlayer()
@@ -578,7 +588,7 @@ void Layer::detachFromSuperlayer()
     // put back (a page shown again).
     markMoved();
     // The tree the layer left changed too.
-    old->markChanged();
+    old->markTreeChanged();
 }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer)
@@ -605,7 +615,7 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
             --index;
         index = std::min(index, m_sublayers.size());
         m_sublayers.insert(m_sublayers.begin() + long(index), layer);
-        markChanged();
+        markTreeChanged();
         return;
     }
     layer->detachFromSuperlayer();
@@ -750,7 +760,8 @@ void Layer::layoutIfNeeded()
     if (m_needsLayout) {
         m_needsLayout = false;
         layoutSublayers();
-        markChanged();
+        // What the layout moved or changed marked itself; a new frame shows it.
+        noteChange();
     }
     // Layout may add or remove sublayers; walk a copy.
     auto sublayers = m_sublayers;

@@ -272,6 +272,8 @@ protected:
     // A change of where the layer is placed only: what it draws in its own
     // coordinates stays the same.
     void markMoved();
+    // A change of the sublayers' list only: the layer's own drawing stays.
+    void markTreeChanged();
     // Called after the layer was added to or taken out of a superlayer.
     virtual void superlayerChanged() { }
 

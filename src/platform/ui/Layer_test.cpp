@@ -1078,3 +1078,37 @@ TEST(Layer, SettingTheValueItHasLeavesTheLayerUnchanged)
         EXPECT_GT(parent->treeVersion(), tree) << c.what;
     }
 }
+
+// Sublayers added, taken away or put in another order change what the tree
+// draws, not what the layer itself draws: its body (background, contents,
+// border) keeps its version, and a kept picture of it stays; a layout that
+// changes nothing leaves the layer as it was.
+TEST(Layer, ChangesOfTheSublayersListLeaveTheLayersOwnDrawing)
+{
+    auto parent = Layer::layer();
+    parent->setBackgroundColor(Color::black());
+    auto first = Layer::layer(), second = Layer::layer();
+    parent->addSublayer(first);
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    std::vector<Step> steps {
+        { "added", [&] { parent->addSublayer(second); } },
+        { "reordered", [&] { parent->insertSublayer(second, 0); } },
+        { "removed", [&] { second->removeFromSuperlayer(); } },
+    };
+    for (const auto& step : steps) {
+        uint64_t own = parent->ownVersion(), tree = parent->treeVersion();
+        uint64_t changes = Layer::changeCount();
+        step.apply();
+        EXPECT_EQ(parent->ownVersion(), own) << step.what;
+        EXPECT_GT(parent->treeVersion(), tree) << step.what;
+        EXPECT_GT(Layer::changeCount(), changes) << step.what;
+    }
+    uint64_t own = parent->ownVersion(), tree = parent->treeVersion();
+    parent->setNeedsLayout();
+    parent->layoutIfNeeded();
+    EXPECT_EQ(parent->ownVersion(), own);
+    EXPECT_EQ(parent->treeVersion(), tree);
+}
