@@ -467,3 +467,104 @@ TEST_F(RetainedFixture, AFadingHandIsPaintedFromOnePictureAtEachFramesOpacity)
         EXPECT_LE(largestDifference(image, fullRedraw()), 2);
     }
 }
+
+// A face whose tree moves (a hand that glows) is drawn after the sky's kept
+// picture; the sky is not painted under the face's opaque middle, and every
+// frame still shows what a full redraw shows: while the face keeps still,
+// moves by whole points, is redrawn in another colour or smaller, fades, is
+// hidden, gets a shadow, or slides in with its window.
+TEST_F(RetainedFixture, APictureIsLeftOutUnderAnOpaquePartPaintedLaterAndEveryFrameStaysWhole)
+{
+    struct Shade : View {
+        using View::View;
+        Color colour { 0.9, 0.9, 0.8 };
+        double inset { 4 };
+        void drawRect(const Rect& rect) override
+        {
+            currentContext()->setFillColor(colour);
+            currentContext()->fillEllipse(rect.insetBy(inset, inset));
+        }
+    };
+    auto face = std::make_shared<Shade>(Rect(30, 80, 260, 260));
+    window->addSubview(face);
+    auto hand = View::create(Rect(126, 30, 8, 100));
+    hand->setBackgroundColor(Color::black());
+    face->addSubview(hand);
+    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    glow->setFromValue(Color::black());
+    glow->setToValue(Color(0.5, 0.1, 0.1));
+    glow->setDuration(100);
+    hand->layer().addAnimation(glow, "glow");
+    // A part that changed is kept apart for a while before it is painted
+    // from a picture again.
+    auto settle = [&] {
+        for (size_t i = 0; i <= LayerCache::kSettleFrames; ++i)
+            frame();
+    };
+    settle();
+    EXPECT_GT(host.compositor().lastFrameStats().coveredPixels, 0);
+    // (The frame first: the hand glows on with the time each frame moves on.)
+    auto still = frame();
+    EXPECT_LE(largestDifference(still, fullRedraw()), 2);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool covers; // once settled
+    };
+    std::vector<Change> changes {
+        { "moved by whole points", [&] { face->setCenter(face->center() + Point(7, -3)); }, true },
+        { "redrawn in another colour",
+            [&] {
+                face->colour = Color(0.2, 0.5, 0.9, 0.6);
+                face->setNeedsDisplay();
+            },
+            false },
+        { "redrawn smaller",
+            [&] {
+                face->colour = Color(0.8, 0.2, 0.2);
+                face->inset = 60;
+                face->setNeedsDisplay();
+            },
+            true },
+        // (Made anew where it stopped, on whole pixels again.)
+        { "moved between pixels", [&] { face->setCenter(face->center() + Point(0.25, 0.5)); }, true },
+        { "faded", [&] { face->setAlpha(0.5); }, false },
+        { "shown again", [&] { face->setAlpha(1); }, true },
+        { "shadowed",
+            [&] {
+                face->layer().setShadowOpacity(0.8);
+                face->layer().setShadowRadius(6);
+            },
+            false },
+        { "hidden", [&] { face->setHidden(true); }, false },
+        { "back",
+            [&] {
+                face->setHidden(false);
+                face->layer().setShadowOpacity(0);
+                face->setCenter(Point(160, 210));
+            },
+            true },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        for (int i = 0; i < 3; ++i) {
+            auto image = frame();
+            EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "frame " << i;
+        }
+        settle();
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "settled";
+        EXPECT_EQ(host.compositor().lastFrameStats().coveredPixels > 0, change.covers);
+    }
+    auto push = Transition::animation();
+    push->setType(Transition::Type::Push);
+    push->setSubtype(Transition::Subtype::FromRight);
+    push->setDuration(0.1);
+    window->layer().addAnimation(push, "page");
+    for (int i = 0; i < 8; ++i) {
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "sliding, frame " << i;
+    }
+}

@@ -17,6 +17,10 @@ namespace {
     constexpr uint64_t kKeepFrames = 240;
     // How many frames of stamps are remembered.
     constexpr size_t kVersionFrames = 128;
+    // Pictures smaller than this are painted whole: leaving out what a part
+    // painted later covers is worth it for large ones (a screen's background
+    // under a page's opaque face).
+    constexpr int64_t kWorthCovering = 256 * 256;
     // Larger than any surface cairo draws into.
     constexpr double kFar = 1 << 24;
 
@@ -28,6 +32,26 @@ namespace {
     int clampToInt(double v)
     {
         return int(std::clamp(v, -kFar, kFar));
+    }
+
+    // Clips cr (in device space) to `box` less the disjoint boxes `holes`;
+    // answers how many pixels of the box were left out.
+    template<typename Box> int64_t clipOutside(cairo_t* cr, const Box& box, const std::vector<Box>& holes)
+    {
+        int64_t left = 0;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        for (const Box& hole : holes) {
+            Box inside = hole.intersected(box);
+            if (inside.isEmpty())
+                continue;
+            cairo_rectangle(cr, inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0);
+            left += int64_t(inside.x1 - inside.x0) * (inside.y1 - inside.y0);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        return left;
     }
 
 }
@@ -70,6 +94,8 @@ void LayerCache::release(Entry& entry)
         cairo_surface_destroy(entry.surface);
     entry.surface = nullptr;
     entry.made = false;
+    entry.opaque.clear();
+    entry.opaqueKnown = false;
 }
 
 void LayerCache::beginFrame()
@@ -109,8 +135,8 @@ uint64_t LayerCache::versionFramesAgo(size_t frames) const
     return m_frameVersions[m_frameVersions.size() - std::min(frames, m_frameVersions.size())];
 }
 
-bool LayerCache::paint(
-    cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw, double alpha)
+bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw,
+    double alpha, const Cover& coveredLater)
 {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -171,10 +197,19 @@ bool LayerCache::paint(
     entry.lastX = m.x0;
     entry.lastY = m.y0;
     if (entry.surface && !drawsNowhere()) {
+        int width = cairo_image_surface_get_width(entry.surface);
+        int height = cairo_image_surface_get_height(entry.surface);
+        // Asked with cr as the part is painted under.
+        std::vector<Box> covered;
+        if (whole && coveredLater && m_making == 0 && int64_t(width) * height >= kWorthCovering)
+            covered = coveredLater();
         cairo_save(cr);
         cairo_identity_matrix(cr);
         if (whole) {
-            setSourceSurface(cr, entry.surface, entry.inked.x0 + std::round(dx), entry.inked.y0 + std::round(dy));
+            int x = entry.inked.x0 + int(std::lround(dx)), y = entry.inked.y0 + int(std::lround(dy));
+            if (!covered.empty())
+                m_current.coveredPixels += clipOutside(cr, { x, y, x + width, y + height }, covered);
+            setSourceSurface(cr, entry.surface, x, y);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         } else {
             setSourceSurface(cr, entry.surface, entry.inked.x0 + dx, entry.inked.y0 + dy);
@@ -188,6 +223,83 @@ bool LayerCache::paint(
     }
     ++m_current.paintedParts;
     return true;
+}
+
+std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, const Members& members)
+{
+    if (m_making > 0 || m_preparing)
+        return {};
+    auto it = m_entries.find(id);
+    if (it == m_entries.end())
+        return {};
+    Entry& entry = it->second;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (!entry.made || !entry.surface || !(entry.key == Key { members, { m.xx, m.yx, m.xy, m.yy } }))
+        return {};
+    // As paint decides: painted from the picture as it is only on whole
+    // pixels, and where the clip shows no more than the picture kept.
+    double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
+    auto [cx0, cy0, cx1, cy1] = GraphicsContext::clipExtentsOnDevice(cr);
+    Box clip { clampToInt(std::floor(cx0)), clampToInt(std::floor(cy0)), clampToInt(std::ceil(cx1)),
+        clampToInt(std::ceil(cy1)) };
+    Box clipThen { clampToInt(std::floor(cx0 - dx)), clampToInt(std::floor(cy0 - dy)), clampToInt(std::ceil(cx1 - dx)),
+        clampToInt(std::ceil(cy1 - dy)) };
+    if (!isWhole(dx) || !isWhole(dy) || !entry.kept.contains(entry.ink.intersected(clipThen)))
+        return {};
+    int x = entry.inked.x0 + int(std::lround(dx)), y = entry.inked.y0 + int(std::lround(dy));
+    std::vector<Box> cover;
+    for (const Box& band : opaqueBandsOf(entry)) {
+        Box placed = Box { band.x0 + x, band.y0 + y, band.x1 + x, band.y1 + y }.intersected(clip);
+        if (!placed.isEmpty())
+            cover.push_back(placed);
+    }
+    return cover;
+}
+
+// Bands of rows whose pixels are all opaque over one run: the widest run of
+// opaque pixels each row has, narrowed to what all rows of the band share.
+// Only for pictures large enough that what they hide is worth not painting.
+const std::vector<LayerCache::Box>& LayerCache::opaqueBandsOf(Entry& entry)
+{
+    if (entry.opaqueKnown || !entry.surface)
+        return entry.opaque;
+    entry.opaqueKnown = true;
+    constexpr int kBand = 16, kNarrowest = 32;
+    cairo_surface_t* surface = entry.surface;
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    if (int64_t(width) * height < kWorthCovering)
+        return entry.opaque;
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+        entry.opaque.push_back({ 0, 0, width, height });
+        return entry.opaque;
+    }
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int top = 0; top + kBand <= height; top += kBand) {
+        int from = 0, to = width;
+        for (int y = top; y < top + kBand && from < to; ++y) {
+            const auto* px = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            int best = 0, bestFrom = 0, start = -1;
+            for (int x = 0; x <= width; ++x) {
+                bool opaque = x < width && (px[x] >> 24) == 0xff;
+                if (opaque && start < 0)
+                    start = x;
+                if (!opaque && start >= 0) {
+                    if (x - start > best) {
+                        best = x - start;
+                        bestFrom = start;
+                    }
+                    start = -1;
+                }
+            }
+            from = std::max(from, bestFrom);
+            to = std::min(to, bestFrom + best);
+        }
+        if (to - from >= kNarrowest)
+            entry.opaque.push_back({ from, top, to, top + kBand });
+    }
+    return entry.opaque;
 }
 
 // A part's ink is often known only as the whole clip (a group inside it),

@@ -38,13 +38,30 @@ public:
         bool operator<(const Id& other) const { return std::tie(owner, first) < std::tie(other.owner, other.first); }
     };
 
+    // A box of device pixels.
+    struct Box {
+        int x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };
+        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+        Box intersected(const Box& other) const;
+        bool contains(const Box& other) const;
+    };
+
     // Paints the part onto cr from its kept picture and answers true, or
     // answers false when there is none, and the caller draws the part itself.
     // A part seen unchanged on the frame before is rasterized now (by draw,
     // into a context with cr's transformation) and then painted.
     // alpha: the picture is painted faded by it (the part drawn at full
     // opacity, shown as a group at that opacity would show it).
-    bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw, double alpha = 1);
+    // coveredLater, asked before a large picture is painted: device boxes
+    // that a part painted later in the frame covers with opaque pixels
+    // (coverOf); the picture is not painted there.
+    using Cover = std::function<std::vector<Box>()>;
+    bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw, double alpha = 1,
+        const Cover& coveredLater = {});
+    // Where the part, painted now onto cr as paint would paint it (unchanged,
+    // from its picture, on whole pixels), lays opaque pixels: boxes of device
+    // pixels, none when it would be drawn or made instead.
+    std::vector<Box> coverOf(cairo_t* cr, const Id& id, const Members& members);
 
     // Preparing: paint makes the pictures of parts not shown yet at once
     // (they are not drawn this frame, so waiting for them to settle shows
@@ -80,6 +97,7 @@ public:
         std::vector<const Layer*> drawnLayers; // layers whose own content was drawn
         int paintedParts { 0 }; // kept pictures painted
         int madeParts { 0 }; // pictures rasterized
+        int64_t coveredPixels { 0 }; // pixels of pictures left out under opaque ones painted later
     };
     const Stats& stats() const { return m_stats; }
     Stats& currentStats() { return m_current; }
@@ -96,12 +114,6 @@ private:
         double linear[4] { 1, 0, 0, 1 };
         bool operator==(const Key& other) const;
     };
-    struct Box {
-        int x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };
-        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
-        Box intersected(const Box& other) const;
-        bool contains(const Box& other) const;
-    };
     struct Entry {
         Key key;
         bool made { false };
@@ -112,12 +124,15 @@ private:
         Box ink; // everything the part draws, in device pixels when made
         Box kept; // the part of it kept (what the clip let show then)
         Box inked; // where the picture lies within kept: clear beyond
+        std::vector<Box> opaque; // bands of the picture all of whose pixels are opaque, once asked
+        bool opaqueKnown { false };
         uint64_t usedFrame { 0 };
     };
     static void release(Entry& entry);
     bool settled(const Members& members) const;
     // Cuts the made picture down to its pixels that are not clear.
     static void trim(Entry& entry);
+    static const std::vector<Box>& opaqueBandsOf(Entry& entry);
     bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
 
     std::map<Id, Entry> m_entries;

@@ -740,21 +740,12 @@ bool LayerRenderer::changedLately(uint64_t version) const
     return version > m_cache->versionFramesAgo(LayerCache::kSettleFrames);
 }
 
-// A layer with something moving in its tree: what moves (or changed lately)
-// is drawn on its own, and the still parts between are painted as runs kept
-// from earlier frames.
-void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime)
+std::vector<LayerRenderer::Run> LayerRenderer::runsOf(Layer& layer) const
 {
-    struct Run {
-        bool withBody { false };
-        bool alone { false };
-        std::vector<Layer*> subs;
-    };
     bool bodyKept = !layer.isTimeDependent() && !layer.drawsOntoBackdrop() && !changedLately(layer.ownVersion());
     std::vector<Run> runs;
     runs.push_back(Run { bodyKept, false, {} });
-    auto ordered = inDrawingOrder(layer);
-    for (auto& sub : ordered) {
+    for (auto& sub : inDrawingOrder(layer)) {
         if (sub->m_treeMoves || changedLately(sub->outerVersion())) {
             runs.push_back(Run { false, true, { sub.get() } });
             runs.push_back(Run {});
@@ -762,13 +753,67 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         }
         runs.back().subs.push_back(sub.get());
     }
+    return runs;
+}
+
+// A run painted from a kept picture: several layers, or the layer's body
+// with its sublayers; one sublayer alone keeps its own picture.
+bool LayerRenderer::Run::kept() const
+{
+    return !alone && (withBody || subs.size() > 1);
+}
+
+LayerCache::Members LayerRenderer::membersOf(Layer& layer, const Run& run)
+{
+    LayerCache::Members members;
+    // The body, or the clip to the bounds the run is drawn in, changes with the layer's own properties.
+    if (run.withBody || layer.masksToBounds())
+        members.emplace_back(&layer, layer.ownVersion());
+    for (auto* sub : run.subs)
+        members.emplace_back(sub, sub->outerVersion());
+    return members;
+}
+
+LayerCache::Id LayerRenderer::idOf(Layer& layer, const Run& run)
+{
+    return LayerCache::Id { &layer, run.withBody ? static_cast<const void*>(&layer) : run.subs.front() };
+}
+
+// Where the layer drawn next, alone, will paint opaque pixels from the
+// picture of its first run before drawing anything else: a layer placed
+// plainly (shown, at full opacity, without a mask, shadow or animation of its
+// own) whose tree moves, so that it is drawn in runs. The run painted before
+// it need not be painted there.
+std::vector<LayerCache::Box> LayerRenderer::coverOfNext(Layer& next, cairo_t* cr)
+{
+    bool plain = next.m_treeMoves && !next.isHidden() && next.opacity() >= 1 && !next.mask() && !next.hasAnimations()
+        && !(next.shadowOpacity() > 0 && next.shadowColor().a > 0) && !next.drawsOntoBackdrop() && &next != m_unfaded;
+    if (!plain || !caching())
+        return {};
+    auto runs = runsOf(next);
+    const Run& first = runs.front();
+    if (!first.kept())
+        return {};
+    cairo_save(cr);
+    concat(cr, next.transformToSuperlayer());
+    auto cover = m_cache->coverOf(cr, idOf(next, first), membersOf(next, first));
+    cairo_restore(cr);
+    return cover;
+}
+
+// A layer with something moving in its tree: what moves (or changed lately)
+// is drawn on its own, and the still parts between are painted as runs kept
+// from earlier frames.
+void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    auto runs = runsOf(layer);
     auto clipToBounds = [&](cairo_t* c) {
         if (layer.masksToBounds()) {
             addRoundedRect(c, layer.bounds(), layer.cornerRadius());
             cairo_clip(c);
         }
     };
-    if (!bodyKept && !drawsNowhere()) {
+    if (!runs.front().withBody && !drawsNowhere()) {
         noteDrawn(layer);
         drawBackground(layer, cr);
         cairo_save(cr);
@@ -776,7 +821,8 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         drawOwnContent(layer, cr, mediaTime);
         cairo_restore(cr);
     }
-    for (const auto& run : runs) {
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
         auto draw = [&](cairo_t* c) {
             if (run.withBody) {
                 noteDrawn(layer);
@@ -793,18 +839,14 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         };
         if (run.subs.empty() && !run.withBody)
             continue;
-        if (run.alone || (!run.withBody && run.subs.size() == 1)) {
+        if (!run.kept()) {
             draw(cr);
             continue;
         }
-        LayerCache::Members members;
-        // The body, or the clip to the bounds the run is drawn in, changes with the layer's own properties.
-        if (run.withBody || layer.masksToBounds())
-            members.emplace_back(&layer, layer.ownVersion());
-        for (auto* sub : run.subs)
-            members.emplace_back(sub, sub->outerVersion());
-        LayerCache::Id id { &layer, run.withBody ? static_cast<const void*>(&layer) : run.subs.front() };
-        if (!m_cache->paint(cr, id, std::move(members), draw))
+        LayerCache::Cover coveredLater;
+        if (i + 1 < runs.size() && runs[i + 1].alone && !layer.masksToBounds() && layer.bounds().origin == Point())
+            coveredLater = [&, next = runs[i + 1].subs.front()] { return coverOfNext(*next, cr); };
+        if (!m_cache->paint(cr, idOf(layer, run), membersOf(layer, run), draw, 1, coveredLater))
             draw(cr);
     }
     if (!drawsNowhere())

@@ -5,6 +5,7 @@
 #include "platform/ui/LayerCache.h"
 
 #include <optional>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -66,6 +67,19 @@ private:
     static bool bodyIsPictureAlone(Layer& layer);
     bool sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
+    // The parts of a layer drawn in runs: the body with the still sublayers
+    // before the first that moves or changed lately (which is drawn alone),
+    // then the still ones after it, and so on.
+    struct Run {
+        bool withBody { false };
+        bool alone { false };
+        std::vector<Layer*> subs;
+        bool kept() const;
+    };
+    std::vector<Run> runsOf(Layer& layer) const;
+    static LayerCache::Members membersOf(Layer& layer, const Run& run);
+    static LayerCache::Id idOf(Layer& layer, const Run& run);
+    std::vector<LayerCache::Box> coverOfNext(Layer& next, cairo_t* cr);
     void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
     void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
     void noteDrawn(Layer& layer);
