@@ -201,22 +201,20 @@ namespace {
             for (int x = from; x < to; ++x, u += map.a, v += map.b) {
                 int left = int(u >> kFixedBits), top = int(v >> kFixedBits);
                 // Two neighbours on the row, both with all four of their
-                // samples inside the picture: read straight, blended together.
+                // samples inside the picture: read straight, blended together
+                // unless all clear. (Reading them costs less than asking the
+                // blocks first: the areas visited lie near ink already.)
                 if (x + 1 < to) {
                     int64_t u2 = u + map.a, v2 = v + map.b;
                     int left2 = int(u2 >> kFixedBits), top2 = int(v2 >> kFixedBits);
                     if (unsigned(left) <= unsigned(lastLeft) && unsigned(top) <= unsigned(lastTop)
                         && unsigned(left2) <= unsigned(lastLeft) && unsigned(top2) <= unsigned(lastTop)) {
-                        bool first = inked(left, top), second = inked(left2, top2);
-                        if (first || second) {
-                            Sample a { first ? pairInside(picture, left, top) : 0,
-                                first ? pairInside(picture, left, top + 1) : 0, weightOf(u), weightOf(v), out + x };
-                            Sample b { second ? pairInside(picture, left2, top2) : 0,
-                                second ? pairInside(picture, left2, top2 + 1) : 0, weightOf(u2), weightOf(v2),
-                                out + x + 1 };
-                            if ((a.upper | a.lower | b.upper | b.lower) != 0)
-                                sampleOverTwo(a, b, fade);
-                        }
+                        Sample a { pairInside(picture, left, top), pairInside(picture, left, top + 1), weightOf(u),
+                            weightOf(v), out + x };
+                        Sample b { pairInside(picture, left2, top2), pairInside(picture, left2, top2 + 1), weightOf(u2),
+                            weightOf(v2), out + x + 1 };
+                        if ((a.upper | a.lower | b.upper | b.lower) != 0)
+                            sampleOverTwo(a, b, fade);
                         ++x;
                         u = u2;
                         v = v2;
