@@ -53,6 +53,9 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
     // it is on those frames instead of all made on the slide's first one.
     bool sliding = pagesSlide(now);
     m_cache.setMakesInnerParts(!sliding);
+    // Nor are the pictures around parts that changed before made anew to
+    // take them in when they settle: that waits until the page is in place.
+    m_cache.holdSettling(sliding);
     m_cache.setMakeBudget(sliding ? screenful / 4 : screenful);
     for (auto* window : Window::windows()) {
         if (m_keepsPictures)

@@ -568,3 +568,45 @@ TEST_F(RetainedFixture, APictureIsLeftOutUnderAnOpaquePartPaintedLaterAndEveryFr
         EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "sliding, frame " << i;
     }
 }
+
+// A part changed before pages start to slide settles only once they stop:
+// the picture around it is not made anew in the middle of the slide, where
+// every frame counts, and afterwards it is.
+TEST_F(RetainedFixture, APartChangedBeforeASlideSettlesAfterIt)
+{
+    auto page = View::create(window->bounds());
+    PreparedLayers::set(window->layer().shared_from_this(), { page->layer().shared_from_this() });
+    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    glow->setFromValue(Color::black());
+    glow->setToValue(Color(0.5, 0.1, 0.1));
+    glow->setDuration(100);
+    dial.hourHand->layer().addAnimation(glow, "glow");
+    for (size_t i = 0; i <= LayerCache::kSettleFrames; ++i)
+        frame();
+    dial.numerals[3]->setText("III");
+    for (size_t i = 0; i < LayerCache::kSettleFrames - 20; ++i)
+        frame();
+    auto push = Transition::animation();
+    push->setType(Transition::Type::Push);
+    push->setSubtype(Transition::Subtype::FromRight);
+    push->setDuration(1);
+    window->layer().addAnimation(push, "page");
+    int madeWhileSliding = 0;
+    for (int i = 0; window->layer().activeTransition(currentMediaTime() + 1.0 / 60); ++i) {
+        auto image = frame();
+        if (i >= 3)
+            madeWhileSliding += host.compositor().lastFrameStats().madeParts;
+        if (i % 10 == 5) {
+            EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "sliding, frame " << i;
+        }
+    }
+    EXPECT_EQ(madeWhileSliding, 0);
+    int madeAfter = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto image = frame();
+        madeAfter += host.compositor().lastFrameStats().madeParts;
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "after, frame " << i;
+    }
+    EXPECT_GT(madeAfter, 0);
+    PreparedLayers::clear(window->layer());
+}

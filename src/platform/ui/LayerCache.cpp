@@ -123,8 +123,20 @@ void LayerCache::endFrame()
 
 bool LayerCache::settled(const Members& members) const
 {
-    uint64_t settledBefore = versionFramesAgo(kSettleFrames);
-    return std::all_of(members.begin(), members.end(), [&](const auto& m) { return m.second <= settledBefore; });
+    uint64_t before = settledBefore();
+    return std::all_of(members.begin(), members.end(), [&](const auto& m) { return m.second <= before; });
+}
+
+uint64_t LayerCache::settledBefore() const
+{
+    return m_holdsSettling ? m_heldSettledBefore : versionFramesAgo(kSettleFrames);
+}
+
+void LayerCache::holdSettling(bool hold)
+{
+    if (hold && !m_holdsSettling)
+        m_heldSettledBefore = versionFramesAgo(kSettleFrames);
+    m_holdsSettling = hold;
 }
 
 uint64_t LayerCache::versionFramesAgo(size_t frames) const

@@ -91,6 +91,13 @@ public:
     // The newest layer stamp when the frame `frames` frames ago ended (the
     // first frame's when fewer were drawn; 0 before any).
     uint64_t versionFramesAgo(size_t frames) const;
+    // Parts stamped up to this have settled (kSettleFrames ago, or when the
+    // hold began).
+    uint64_t settledBefore() const;
+    // While held, no part settles: parts kept apart stay apart, and the
+    // pictures around them are not made anew to take them in (while pages
+    // slide, when every frame counts).
+    void holdSettling(bool hold);
 
     // What the last frame did, for tests and benchmarks.
     struct Stats {
@@ -143,6 +150,8 @@ private:
     int64_t m_makeBudget { INT64_MAX };
     uint64_t m_frame { 0 };
     std::vector<uint64_t> m_frameVersions;
+    bool m_holdsSettling { false };
+    uint64_t m_heldSettledBefore { 0 };
     Stats m_stats;
     Stats m_current;
 };

@@ -737,7 +737,7 @@ void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
 
 bool LayerRenderer::changedLately(uint64_t version) const
 {
-    return version > m_cache->versionFramesAgo(LayerCache::kSettleFrames);
+    return version > m_cache->settledBefore();
 }
 
 std::vector<LayerRenderer::Run> LayerRenderer::runsOf(Layer& layer) const
