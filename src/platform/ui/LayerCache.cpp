@@ -34,6 +34,14 @@ namespace {
         return int(std::clamp(v, -kFar, kFar));
     }
 
+    // The clip's device pixels, moved back by (dx, dy): where they lay when
+    // a picture now moved by that much was made.
+    LayerCache::Box clipMovedBy(const GraphicsContext::DeviceExtents& clip, double dx, double dy)
+    {
+        return { clampToInt(std::floor(clip.x0 - dx)), clampToInt(std::floor(clip.y0 - dy)),
+            clampToInt(std::ceil(clip.x1 - dx)), clampToInt(std::ceil(clip.y1 - dy)) };
+    }
+
     // Clips cr (in device space) to `box` less the disjoint boxes `holes`;
     // answers how many pixels of the box were left out.
     template<typename Box> int64_t clipOutside(cairo_t* cr, const Box& box, const std::vector<Box>& holes)
@@ -153,7 +161,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Key key { std::move(members), { m.xx, m.yx, m.xy, m.yy } };
-    auto [cx0, cy0, cx1, cy1] = GraphicsContext::clipExtentsOnDevice(cr);
+    auto clip = GraphicsContext::clipExtentsOnDevice(cr);
 
     Entry& entry = m_entries[id];
     uint64_t lastUsed = entry.usedFrame;
@@ -164,10 +172,6 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         if (!m_preparing)
             return false;
     }
-    auto clipMovedBy = [&](double dx, double dy) {
-        return Box { clampToInt(std::floor(cx0 - dx)), clampToInt(std::floor(cy0 - dy)),
-            clampToInt(std::ceil(cx1 - dx)), clampToInt(std::ceil(cy1 - dy)) };
-    };
     bool overBudget = drawsNowhere() && m_prepareBudget <= 0;
     if (!entry.made) {
         if (overBudget)
@@ -183,7 +187,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
             return false;
         bool inner = m_making > 0;
         if (!seenBefore || (inner && (!m_makesInnerParts || !settled(entry.key.members)))
-            || !make(cr, entry, clipMovedBy(0, 0), draw))
+            || !make(cr, entry, clipMovedBy(clip, 0, 0), draw))
             return false;
     }
     double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
@@ -193,7 +197,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     entry.moving = movedNow;
     // Made anew where it starts or stops between pixels, or where the clip
     // now shows what was cut away when the picture was made.
-    if ((!whole && !keepsMoving) || !entry.kept.contains(entry.ink.intersected(clipMovedBy(dx, dy)))) {
+    if ((!whole && !keepsMoving) || !keptShows(entry, clipMovedBy(clip, dx, dy))) {
         // Into the picture of a part around it, drawn instead; the picture
         // kept may still fit where the part is painted on its own.
         if (m_making > 0)
@@ -201,7 +205,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         if (overBudget)
             return true;
         release(entry);
-        if (!make(cr, entry, clipMovedBy(0, 0), draw))
+        if (!make(cr, entry, clipMovedBy(clip, 0, 0), draw))
             return false;
         dx = dy = 0;
         whole = true;
@@ -218,10 +222,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         cairo_save(cr);
         cairo_identity_matrix(cr);
         if (whole) {
-            int x = entry.inked.x0 + int(std::lround(dx)), y = entry.inked.y0 + int(std::lround(dy));
+            Box placed = placedOnPixels(entry, dx, dy);
             if (!covered.empty())
-                m_current.coveredPixels += clipOutside(cr, { x, y, x + width, y + height }, covered);
-            setSourceSurface(cr, entry.surface, x, y);
+                m_current.coveredPixels += clipOutside(cr, placed, covered);
+            setSourceSurface(cr, entry.surface, placed.x0, placed.y0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         } else {
             setSourceSurface(cr, entry.surface, entry.inked.x0 + dx, entry.inked.y0 + dy);
@@ -235,6 +239,21 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     }
     ++m_current.paintedParts;
     return true;
+}
+
+// Whether the picture holds all the part draws where the clip (as it lay
+// when the picture was made) shows it.
+bool LayerCache::keptShows(const Entry& entry, const Box& clipThen)
+{
+    return entry.kept.contains(entry.ink.intersected(clipThen));
+}
+
+// The device pixels a picture covers when painted moved by whole pixels.
+LayerCache::Box LayerCache::placedOnPixels(const Entry& entry, double dx, double dy)
+{
+    int x = entry.inked.x0 + int(std::lround(dx)), y = entry.inked.y0 + int(std::lround(dy));
+    return { x, y, x + cairo_image_surface_get_width(entry.surface),
+        y + cairo_image_surface_get_height(entry.surface) };
 }
 
 std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, const Members& members)
@@ -252,17 +271,13 @@ std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, cons
     // As paint decides: painted from the picture as it is only on whole
     // pixels, and where the clip shows no more than the picture kept.
     double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
-    auto [cx0, cy0, cx1, cy1] = GraphicsContext::clipExtentsOnDevice(cr);
-    Box clip { clampToInt(std::floor(cx0)), clampToInt(std::floor(cy0)), clampToInt(std::ceil(cx1)),
-        clampToInt(std::ceil(cy1)) };
-    Box clipThen { clampToInt(std::floor(cx0 - dx)), clampToInt(std::floor(cy0 - dy)), clampToInt(std::ceil(cx1 - dx)),
-        clampToInt(std::ceil(cy1 - dy)) };
-    if (!isWhole(dx) || !isWhole(dy) || !entry.kept.contains(entry.ink.intersected(clipThen)))
+    auto clip = GraphicsContext::clipExtentsOnDevice(cr);
+    if (!isWhole(dx) || !isWhole(dy) || !keptShows(entry, clipMovedBy(clip, dx, dy)))
         return {};
-    int x = entry.inked.x0 + int(std::lround(dx)), y = entry.inked.y0 + int(std::lround(dy));
+    Box at = placedOnPixels(entry, dx, dy), shown = clipMovedBy(clip, 0, 0);
     std::vector<Box> cover;
     for (const Box& band : opaqueBandsOf(entry)) {
-        Box placed = Box { band.x0 + x, band.y0 + y, band.x1 + x, band.y1 + y }.intersected(clip);
+        Box placed = Box { band.x0 + at.x0, band.y0 + at.y0, band.x1 + at.x0, band.y1 + at.y0 }.intersected(shown);
         if (!placed.isEmpty())
             cover.push_back(placed);
     }

@@ -140,6 +140,8 @@ private:
     // Cuts the made picture down to its pixels that are not clear.
     static void trim(Entry& entry);
     static const std::vector<Box>& opaqueBandsOf(Entry& entry);
+    static bool keptShows(const Entry& entry, const Box& clipThen);
+    static Box placedOnPixels(const Entry& entry, double dx, double dy);
     bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
 
     std::map<Id, Entry> m_entries;
