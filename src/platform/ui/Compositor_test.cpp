@@ -479,10 +479,13 @@ TEST_F(RetainedFixture, APictureIsLeftOutUnderAnOpaquePartPaintedLaterAndEveryFr
         using View::View;
         Color colour { 0.9, 0.9, 0.8 };
         double inset { 4 };
+        Rect hole = Rect::null();
         void drawRect(const Rect& rect) override
         {
             currentContext()->setFillColor(colour);
             currentContext()->fillEllipse(rect.insetBy(inset, inset));
+            if (!hole.isNull())
+                currentContext()->clearRect(hole);
         }
     };
     auto face = std::make_shared<Shade>(Rect(30, 80, 260, 260));
@@ -524,6 +527,13 @@ TEST_F(RetainedFixture, APictureIsLeftOutUnderAnOpaquePartPaintedLaterAndEveryFr
             [&] {
                 face->colour = Color(0.8, 0.2, 0.2);
                 face->inset = 60;
+                face->setNeedsDisplay();
+            },
+            true },
+        // A clear speck inside the face: the sky shows through it.
+        { "pierced",
+            [&] {
+                face->hole = Rect(120.5, 130.5, 0.5, 0.5);
                 face->setNeedsDisplay();
             },
             true },

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zx {
 
@@ -284,9 +287,30 @@ std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, cons
     return cover;
 }
 
+namespace {
+
+    // Ands a row of pixels into `into`, four at a time where it can.
+    void foldRow(uint32_t* into, const uint32_t* row, int width)
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(into + x));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), _mm_and_si128(a, b));
+        }
+#endif
+        for (; x < width; ++x)
+            into[x] &= row[x];
+    }
+
+}
+
 // Bands of rows whose pixels are all opaque over one run: the widest run of
-// opaque pixels each row has, narrowed to what all rows of the band share.
-// Only for pictures large enough that what they hide is worth not painting.
+// columns opaque in every row of the band. Only for pictures large enough
+// that what they hide is worth not painting. The rows of a band are folded
+// into one (a pixel is opaque in all of them when its alpha stays full after
+// and-ing them together), so the scan costs one pass over the memory.
 const std::vector<LayerCache::Box>& LayerCache::opaqueBandsOf(Entry& entry)
 {
     if (entry.opaqueKnown || !entry.surface)
@@ -303,28 +327,27 @@ const std::vector<LayerCache::Box>& LayerCache::opaqueBandsOf(Entry& entry)
     }
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint32_t> folded(static_cast<size_t>(width));
     for (int top = 0; top + kBand <= height; top += kBand) {
-        int from = 0, to = width;
-        for (int y = top; y < top + kBand && from < to; ++y) {
-            const auto* px = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-            int best = 0, bestFrom = 0, start = -1;
-            for (int x = 0; x <= width; ++x) {
-                bool opaque = x < width && (px[x] >> 24) == 0xff;
-                if (opaque && start < 0)
-                    start = x;
-                if (!opaque && start >= 0) {
-                    if (x - start > best) {
-                        best = x - start;
-                        bestFrom = start;
-                    }
-                    start = -1;
-                }
+        std::fill(folded.begin(), folded.end(), 0xffffffffu);
+        for (int y = top; y < top + kBand; ++y)
+            foldRow(folded.data(), reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)), width);
+        int best = 0, bestFrom = 0;
+        for (int x = 0; x < width;) {
+            if ((folded[size_t(x)] >> 24) != 0xff) {
+                ++x;
+                continue;
             }
-            from = std::max(from, bestFrom);
-            to = std::min(to, bestFrom + best);
+            int start = x;
+            while (x < width && (folded[size_t(x)] >> 24) == 0xff)
+                ++x;
+            if (x - start > best) {
+                best = x - start;
+                bestFrom = start;
+            }
         }
-        if (to - from >= kNarrowest)
-            entry.opaque.push_back({ from, top, to, top + kBand });
+        if (best >= kNarrowest)
+            entry.opaque.push_back({ bestFrom, top, bestFrom + best, top + kBand });
     }
     return entry.opaque;
 }
