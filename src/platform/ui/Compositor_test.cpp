@@ -620,3 +620,46 @@ TEST_F(RetainedFixture, APartChangedBeforeASlideSettlesAfterIt)
     EXPECT_GT(madeAfter, 0);
     PreparedLayers::clear(window->layer());
 }
+
+// A hidden part asked to redraw itself draws nothing new, so the pictures
+// around it stay as they are; shown, it shows its new drawing.
+TEST_F(RetainedFixture, AHiddenPartAskedToRedrawChangesNothingUntilItShows)
+{
+    struct Patch : View {
+        using View::View;
+        Color colour { 0.2, 0.6, 0.2 };
+        void drawRect(const Rect& rect) override
+        {
+            currentContext()->setFillColor(colour);
+            currentContext()->fillRect(rect);
+        }
+    };
+    auto patch = std::make_shared<Patch>(Rect(60, 120, 40, 30));
+    dial.face->insertSubviewAtIndex(patch, 0);
+    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    glow->setFromValue(Color::black());
+    glow->setToValue(Color(0.5, 0.1, 0.1));
+    glow->setDuration(100);
+    dial.hourHand->layer().addAnimation(glow, "glow");
+    patch->setHidden(true);
+    for (size_t i = 0; i <= LayerCache::kSettleFrames; ++i)
+        frame();
+    uint64_t changes = Layer::changeCount();
+    patch->colour = Color(0.9, 0.1, 0.6);
+    patch->setNeedsDisplay();
+    EXPECT_EQ(Layer::changeCount(), changes);
+    for (int i = 0; i < 3; ++i) {
+        auto image = frame();
+        EXPECT_EQ(host.compositor().lastFrameStats().madeParts, 0) << "frame " << i;
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2) << "frame " << i;
+    }
+    patch->setHidden(false);
+    for (int i = 0; i < 3; ++i) {
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2) << "shown, frame " << i;
+        double scale = image->scale();
+        Color shown = image->pixel(int((20 + 80) * scale), int((60 + 135) * scale));
+        EXPECT_NEAR(shown.r, 0.9, 0.02) << "shown, frame " << i;
+        EXPECT_NEAR(shown.b, 0.6, 0.02) << "shown, frame " << i;
+    }
+}

@@ -688,6 +688,11 @@ Layer* Layer::rootLayer()
 void Layer::setNeedsDisplay()
 {
     m_needsDisplay = true;
+    // A hidden layer draws nothing, so nothing drawn changes: it is drawn
+    // anew when it shows again (which marks it changed then). Only while
+    // nothing animates it, as an animation may show it.
+    if (m_hidden && m_animations.empty())
+        return;
     markChanged();
 }
 
