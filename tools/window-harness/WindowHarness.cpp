@@ -194,6 +194,23 @@ bool AppWindow::show()
 
 bool AppWindow::close()
 {
+    // A server busy with a loaded machine may refuse the request, or the
+    // window found may have made way for a newer one: asked again, with the
+    // window looked up anew, while the program runs.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (!running() || !waitForWindow(5))
+                return false;
+        }
+        if (sendDeleteRequest())
+            return true;
+    }
+    return false;
+}
+
+bool AppWindow::sendDeleteRequest()
+{
     // xdotool of this generation can only destroy a window; a close button
     // sends the window manager's delete request, which the program handles.
     Display* display = XOpenDisplay(m_display.c_str());

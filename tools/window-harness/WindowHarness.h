@@ -80,6 +80,8 @@ public:
 private:
     friend class WindowHarness;
     ToolResult xdotool(std::vector<std::string> arguments, double timeout = 10);
+    // The window manager's delete request, sent once; false when it could not be.
+    bool sendDeleteRequest();
     ChildProcess::Environment toolEnvironment() const;
 
     std::string m_display;
