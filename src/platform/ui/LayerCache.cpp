@@ -32,6 +32,21 @@ namespace {
         return std::fabs(v - std::round(v)) < 1e-6;
     }
 
+    // Ands a row of pixels into `into`, four at a time where it can.
+    void foldRow(uint32_t* into, const uint32_t* row, int width)
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(into + x));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), _mm_and_si128(a, b));
+        }
+#endif
+        for (; x < width; ++x)
+            into[x] &= row[x];
+    }
+
     int clampToInt(double v)
     {
         return int(std::clamp(v, -kFar, kFar));
@@ -285,25 +300,6 @@ std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, cons
             cover.push_back(placed);
     }
     return cover;
-}
-
-namespace {
-
-    // Ands a row of pixels into `into`, four at a time where it can.
-    void foldRow(uint32_t* into, const uint32_t* row, int width)
-    {
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= width; x += 4) {
-            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(into + x));
-            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), _mm_and_si128(a, b));
-        }
-#endif
-        for (; x < width; ++x)
-            into[x] &= row[x];
-    }
-
 }
 
 // Bands of rows whose pixels are all opaque over one run: the widest run of
