@@ -118,16 +118,9 @@ zx::Color CircleGradientLayer::getColorForLevel(int level, int) const
     return zx::Color::black();
 }
 
-// The clock updates the ring whenever its marker ends a spin: the ring is
-// drawn again only when what it charts changed (the widget's ring also draws
-// the dial, so it is always drawn again).
 void CircleGradientLayer::update()
 {
     m_ecs = cfgService::sharedCfgService()->getColorScheme();
-    Charted charted { m_pValues, m_iSplitIndex_, m_blIsHourCorrection_, m_ecm_, m_ecs, _circleRadius, _circleWidth };
-    if (!clockCtrl::isWidgetBuild() && m_lastCharted == charted)
-        return;
-    m_lastCharted = std::move(charted);
     setNeedsDisplay();
 }
 

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CClock;
@@ -33,7 +32,6 @@ public:
     void setCurrentHour(int position, bool hourCorrection);
     float getIndexValue(int position) const;
     zx::Color getColorForLevel(int level, int maxLevel) const;
-    // Draws the ring again when what it charts changed since the last update.
     void update();
 
     // The strokes the next drawing makes (angle from 3 o'clock, clockwise);
@@ -56,19 +54,6 @@ private:
     void setupForWidget();
     void drawStrokes(zx::GraphicsContext& context);
     double strokeWidth() const;
-
-    // What the ring charted when last updated.
-    struct Charted {
-        std::map<int, double> values;
-        int split { -1 };
-        bool hourCorrection { false };
-        int mode { -1 };
-        int scheme { -1 };
-        float radius { 0 };
-        float width { 0 };
-        bool operator==(const Charted&) const = default;
-    };
-    std::optional<Charted> m_lastCharted;
 
     std::map<int, double> m_pValues;
     int m_iSplitIndex_ { -1 };

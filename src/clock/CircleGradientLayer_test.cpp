@@ -83,26 +83,3 @@ TEST_F(RingTest, SplitIndexMakesTheSegmentBeforeItFlat)
 }
 
 } // namespace
-
-// The clock updates the ring at the end of every spin of its marker: only a
-// change of what it charts draws it again.
-TEST_F(RingTest, AnUpdateDrawsTheRingAgainOnlyWhenWhatItChartsChanged)
-{
-    CircleGradientLayer ring;
-    ring.setup();
-    ring.setBounds(zx::Rect(0, 0, 200, 200));
-    auto chart = [&](int mode, std::map<int, int> values, int hour) {
-        ring.setValues(mode, values);
-        ring.setCurrentHour(hour, false);
-        ring.update();
-        bool redraws = ring.needsDisplay();
-        ring.displayIfNeeded();
-        return redraws;
-    };
-    EXPECT_TRUE(chart(2, { { 0, 10 }, { 1, 30 } }, 3));
-    EXPECT_FALSE(chart(2, { { 0, 10 }, { 1, 30 } }, 3));
-    EXPECT_TRUE(chart(2, { { 0, 10 }, { 1, 40 } }, 3));
-    EXPECT_TRUE(chart(2, { { 0, 10 }, { 1, 40 } }, 4));
-    EXPECT_TRUE(chart(3, { { 0, 10 }, { 1, 40 } }, 4));
-    EXPECT_FALSE(chart(3, { { 0, 10 }, { 1, 40 } }, 4));
-}
