@@ -29,7 +29,7 @@ using namespace zx;
 
 namespace {
 
-std::shared_ptr<Label> caption(const std::string& text, const Rect& frame, const Color& color = Color::white())
+std::shared_ptr<Label> wrappedCaption(const std::string& text, const Rect& frame, const Color& color = Color::white())
 {
     auto label = Label::create(frame);
     label->setText(text);
@@ -56,7 +56,8 @@ public:
     {
         auto root = darkRoot();
         Rect b = root->bounds();
-        root->addSubview(caption("Tap a header to fold or unfold its section.", Rect(12, 24, b.width() - 24, 34)));
+        root->addSubview(
+            wrappedCaption("Tap a header to fold or unfold its section.", Rect(12, 24, b.width() - 24, 34)));
         m_table = FoldingTableView::create(Rect(0, 64, b.width(), b.height() - 64));
         m_table->setM_blAutoHideItemUnderSection(false);
         m_table->setIsCollapsed(true, "Alerts|2 types");
@@ -100,7 +101,7 @@ public:
     {
         auto root = darkRoot();
         Rect b = root->bounds();
-        m_note = caption("", Rect(12, 24, b.width() - 24, 60));
+        m_note = wrappedCaption("", Rect(12, 24, b.width() - 24, 60));
         root->addSubview(m_note);
         m_bar = UISimpleTabBar::create(Rect(0, b.height() - 50, b.width(), 50));
         m_bar->setDelegate(this);
@@ -156,14 +157,15 @@ public:
         // The options the map uncovers when it curls up.
         auto options = View::create(Rect(0, 190, b.width(), b.height() - 190));
         options->setBackgroundColor(Color::fromHex(0x39424e));
-        options->addSubview(caption("Map options lie under the page.", Rect(20, b.height() - 280, 240, 40)));
+        options->addSubview(wrappedCaption("Map options lie under the page.", Rect(20, b.height() - 280, 240, 40)));
         root->addSubview(options);
         m_page = View::create(Rect(0, 190, b.width(), b.height() - 190));
         m_page->setBackgroundColor(Color::fromHex(0x3c9a5f));
         root->addSubview(m_page);
         // Above the page, so the curl's pale underside never covers the text,
         // on a dark backing that keeps it legible over the curl.
-        m_status = caption("Tap the page to curl it up; tap again to lay it down.", Rect(20, 210, b.width() - 40, 60));
+        m_status = wrappedCaption(
+            "Tap the page to curl it up; tap again to lay it down.", Rect(20, 210, b.width() - 40, 60));
         m_status->setBackgroundColor(Color(0, 0, 0, 0.6));
         m_status->setTextAlignment(TextAlignment::Center);
         m_status->setNumberOfLines(2);
@@ -211,8 +213,9 @@ public:
         auto root = View::create(zx::Screen::mainScreen().bounds());
         root->setTag(kCloudBackgroundTag);
         Rect b = root->bounds();
-        root->addSubview(caption("A settings screen: the cloud background of its tag, and plain buttons on white.",
-            Rect(20, 30, b.width() - 40, 50)));
+        root->addSubview(
+            wrappedCaption("A settings screen: the cloud background of its tag, and plain buttons on white.",
+                Rect(20, 30, b.width() - 40, 50)));
         auto plain = Button::create(ButtonType::Custom, Rect(20, 100, b.width() - 40, 44));
         plain->setTitle("Plain button");
         plain->setTitleColor(Color::fromHex(0x1b3550));
@@ -238,13 +241,13 @@ public:
         header->setBackgroundColor(Color::fromHex(0x2f6fb5));
         root->addSubview(header);
         root->addSubview(
-            caption(zx::format("Header %d pt, status part %d pt, status line %d pt", cfgScreen::headerHeight(),
-                        cfgScreen::headerHeightUnscaled(), cfgScreen::appStatusHeightUnscaled()),
+            wrappedCaption(zx::format("Header %d pt, status part %d pt, status line %d pt", cfgScreen::headerHeight(),
+                               cfgScreen::headerHeightUnscaled(), cfgScreen::appStatusHeightUnscaled()),
                 Rect(12, cfgScreen::headerHeight() + 8, b.width() - 24, 20)));
         double y = cfgScreen::headerHeight() + 36;
         for (auto [size, options, name] :
             { std::tuple { 20.0f, 0, "Light 20" }, std::tuple { 28.0f, 2, "Ultra-light 28" } }) {
-            auto label = caption(name, Rect(12, y, b.width() - 24, 36));
+            auto label = wrappedCaption(name, Rect(12, y, b.width() - 24, 36));
             label->setFont(cfgScreen::defaultFontOfSize(size, size, options));
             root->addSubview(label);
             y += 40;
@@ -252,7 +255,7 @@ public:
         m_spinner = ImageView::create(Rect(12, y + 4, 24, 24));
         root->addSubview(m_spinner);
         cfgScreen::setupProgressBar(m_spinner.get(), true);
-        root->addSubview(caption("Progress frames", Rect(44, y + 6, 200, 20)));
+        root->addSubview(wrappedCaption("Progress frames", Rect(44, y + 6, 200, 20)));
         y += 40;
         auto card = View::create(Rect(12, y, 120, 80));
         card->setBackgroundColor(Color::fromHex(0xf2f2f2));
@@ -270,7 +273,7 @@ public:
         m_capture->setBackgroundColor(Color::black());
         root->addSubview(m_capture);
         root->addSubview(
-            caption("The screen captured square on black, with the label", Rect(144, y, b.width() - 156, 60)));
+            wrappedCaption("The screen captured square on black, with the label", Rect(144, y, b.width() - 156, 60)));
         setView(root);
     }
 

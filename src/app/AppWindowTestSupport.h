@@ -1,12 +1,14 @@
 #pragma once
 
 // For the application's window tests: saved locations written where the
-// program started in a harness finds them.
+// program started in a harness finds them, and what the tests look for on
+// its screens.
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "window-harness/WindowHarness.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -29,4 +31,16 @@ inline void saveLocations(
     cfg.setGUIMode(guiMode);
     cfg.setCityPosition(0);
     cfg.savePrefs();
+}
+
+namespace app_window_test {
+
+// The dial fills the middle of the window with the coloured hour sectors.
+inline bool clockDrawn(const zx::Screenshot& shot)
+{
+    int side = std::min(shot.width(), shot.height()) / 3;
+    zx::PixelRect dial { shot.width() / 2 - side / 2, shot.height() / 2 - side / 2, side, side };
+    return shot.varied(dial) > 0.15;
+}
+
 }

@@ -1,6 +1,7 @@
 #include "app/IGLoginViewController.h"
 
 #include "app/DataManager.h"
+#include "app/IGPopoverLayout.h"
 #include "app/SharingPopoverDelegate.h"
 #include "app/SlidingRightVC.h"
 
@@ -13,15 +14,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/WebView.h"
 
-namespace {
-
-// The two phone classes with the smallest screens get a narrower popover.
-bool isSmallPhone()
-{
-    return cfgService::isiPhone3Inch() || cfgService::isiPhone4Inch();
-}
-
-} // namespace
+using namespace ig_ui;
 
 IGLoginViewController::IGLoginViewController()
 {

@@ -1,6 +1,7 @@
 #include "app/IGPublishViewController.h"
 
 #include "app/DataManager.h"
+#include "app/IGPopoverLayout.h"
 #include "app/SharingPopoverDelegate.h"
 #include "app/SlidingRightVC.h"
 
@@ -18,15 +19,12 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 
+using namespace ig_ui;
+
 namespace {
 
 constexpr zx::Color kTextBackground = zx::Color::white(0.9, 1);
 constexpr zx::Color kPlaceholderColor = zx::Color::white(0.67, 1);
-
-bool isSmallPhone()
-{
-    return cfgService::isiPhone3Inch() || cfgService::isiPhone4Inch();
-}
 
 std::shared_ptr<zx::BarButtonItem> flexibleSpace()
 {

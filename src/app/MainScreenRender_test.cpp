@@ -57,12 +57,6 @@ int inkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& ground)
     return ink;
 }
 
-bool inside(const zx::Rect& inner, const zx::Rect& outer)
-{
-    return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5
-        && inner.minY() >= outer.minY() - 0.5 && inner.maxY() <= outer.maxY() + 0.5;
-}
-
 class MainScreenRenderTest : public MainScreenTest {
 protected:
     void useDevice(SC screenClass)

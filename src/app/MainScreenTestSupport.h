@@ -37,6 +37,13 @@
 
 namespace main_screen_test {
 
+// True when the rectangle lies within the other, give or take half a point.
+inline bool inside(const zx::Rect& inner, const zx::Rect& outer)
+{
+    return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5
+        && inner.minY() >= outer.minY() - 0.5 && inner.maxY() <= outer.maxY() + 0.5;
+}
+
 class RecordingPage : public IMainScreenPage {
 public:
     explicit RecordingPage(const MainScreenPageRequest& request)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace zx;
+using app_window_test::clockDrawn;
 
 namespace {
 
@@ -23,14 +24,6 @@ int savedPosition(const WindowHarness& harness)
         return -1;
     open += 8;
     return std::atoi(content.substr(open, close - open).c_str());
-}
-
-// The dial fills the middle of the window with the coloured hour sectors.
-bool clockDrawn(const Screenshot& shot)
-{
-    int side = std::min(shot.width(), shot.height()) / 3;
-    PixelRect dial { shot.width() / 2 - side / 2, shot.height() / 2 - side / 2, side, side };
-    return shot.varied(dial) > 0.15;
 }
 
 // The status text under the page dots: light text in the middle three fifths

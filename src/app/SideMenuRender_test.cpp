@@ -20,7 +20,7 @@ namespace {
 
 using SC = zx::DeviceProfile::ScreenClass;
 
-std::string pngPath(const std::string& name)
+std::string menuPngPath(const std::string& name)
 {
     auto folder = std::filesystem::path(ZX_BINARY_DIR) / "side-menu-render";
     std::filesystem::create_directories(folder);
@@ -28,7 +28,7 @@ std::string pngPath(const std::string& name)
 }
 
 // Pixels of a window rectangle (points) that differ clearly from the colour.
-int inkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& ground)
+int menuInkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& ground)
 {
     double scale = image.scale();
     int ink = 0;
@@ -42,12 +42,6 @@ int inkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& ground)
         }
     }
     return ink;
-}
-
-bool inside(const zx::Rect& inner, const zx::Rect& outer)
-{
-    return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5
-        && inner.minY() >= outer.minY() - 0.5 && inner.maxY() <= outer.maxY() + 0.5;
 }
 
 class SideMenuRenderTest : public SideMenuTest {
@@ -109,7 +103,7 @@ TEST_F(SideMenuRenderTest, ThePanelIsLegibleOnAPhoneAndATabletInFourLanguages)
             zx::RunLoop::main().advanceAndRun(4.5); // the promotion strip turns once
             auto image = frame();
             ASSERT_TRUE(image);
-            image->writePNG(pngPath(std::string("menu-") + d.name + "-" + language.code + ".png"));
+            image->writePNG(menuPngPath(std::string("menu-") + d.name + "-" + language.code + ".png"));
 
             bool rtl = std::string(language.code) == "ar";
             zx::Rect panel = inWindow(menu->m_pTableView());
@@ -120,7 +114,7 @@ TEST_F(SideMenuRenderTest, ThePanelIsLegibleOnAPhoneAndATabletInFourLanguages)
                 ASSERT_NE(location, nullptr);
                 zx::Rect name = inWindow(location->textLabel());
                 EXPECT_TRUE(inside(name, panel)) << row;
-                EXPECT_GT(inkIn(*image, name, zx::Color(0.25, 0.25, 0.25)), 20) << "name of row " << row;
+                EXPECT_GT(menuInkIn(*image, name, zx::Color(0.25, 0.25, 0.25)), 20) << "name of row " << row;
                 zx::Rect icon = inWindow(location->providerIcon());
                 zx::Rect detail = inWindow(location->detailTextLabel());
                 if (rtl)
@@ -134,7 +128,7 @@ TEST_F(SideMenuRenderTest, ThePanelIsLegibleOnAPhoneAndATabletInFourLanguages)
                 zx::Rect title = inWindow(item->textLabel());
                 zx::Rect icon = inWindow(item->icon());
                 EXPECT_TRUE(inside(title, panel) && inside(icon, panel));
-                EXPECT_GT(inkIn(*image, icon, zx::Color(0.25, 0.25, 0.25)), 10);
+                EXPECT_GT(menuInkIn(*image, icon, zx::Color(0.25, 0.25, 0.25)), 10);
                 if (rtl)
                     EXPECT_LE(title.maxX(), icon.minX());
                 else

@@ -1,26 +1,18 @@
 // The application in a real window under Xvfb, started as the user starts it.
 
+#include "app/AppWindowTestSupport.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 using namespace zx;
+using app_window_test::clockDrawn;
 
 namespace {
-
-// The dial fills the middle of the window with the coloured hour sectors.
-bool clockDrawn(const Screenshot& shot)
-{
-    int side = std::min(shot.width(), shot.height()) / 3;
-    PixelRect dial { shot.width() / 2 - side / 2, shot.height() / 2 - side / 2, side, side };
-    return shot.varied(dial) > 0.15;
-}
 
 bool requested(SampleService& service, const std::string& hostPart)
 {
@@ -62,10 +54,12 @@ TEST(ZephyrixClockWindow, ASecondStartHandsItsURLToTheRunningWindow)
     EXPECT_TRUE(first->running());
     // The route switched the running window to the days mode and saved it.
     std::string saved;
-    for (int i = 0; i < 100 && saved.find("days") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        saved = harness.readSettings();
-    }
+    waitUntil(
+        [&] {
+            saved = harness.readSettings();
+            return saved.find("days") != std::string::npos;
+        },
+        10);
     EXPECT_NE(saved.find("<key>guimode</key>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<string>days</string>"), std::string::npos) << saved;
 

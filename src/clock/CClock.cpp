@@ -2,6 +2,7 @@
 
 #include "clock/ClockEventsDelegate.h"
 #include "clock/clockCtrl.h"
+#include "clock/clockScale.h"
 #include "clock/clockTimeText.h"
 
 #include "controls/OutlineLabel.h"
@@ -24,14 +25,7 @@
 #include <cctype>
 #include <cmath>
 
-namespace {
-
-double s(double n)
-{
-    return clockCtrl::scaleX(n);
-}
-
-} // namespace
+using namespace clock_ui;
 
 CClock::CClock(ClockEventsDelegate* delegate, zx::View* hostView, const zx::Rect& frame, zx::View* faceMask)
     : m_pCfgService(cfgService::sharedCfgService())

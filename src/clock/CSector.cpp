@@ -4,6 +4,7 @@
 #include "clock/UIAnimatedImage.h"
 #include "clock/clockCtrl.h"
 #include "clock/clockLabel.h"
+#include "clock/clockScale.h"
 #include "clock/clockTimeText.h"
 
 #include "controls/OutlineLabel.h"
@@ -29,6 +30,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace clock_ui;
+
 namespace {
 
 // The radius of the widget's hour numerals, in dial units: inside the tick
@@ -41,10 +44,6 @@ constexpr int kY1[12] = { 2, -3, -3, -1, 0, 2, 2, 3, 3, 3, 3, 3 };
 constexpr int kX2[12] = { -2, -2, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0 };
 constexpr int kY2[12] = { 2, -2, -2, -1, 0, 2, 2, 3, 3, 3, 3, 3 };
 
-double s(double n)
-{
-    return clockCtrl::scaleX(n);
-}
 bool isNone(double v)
 {
     return v <= CSector::kNone;

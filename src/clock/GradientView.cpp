@@ -1,6 +1,7 @@
 #include "clock/GradientView.h"
 
 #include "clock/clockCtrl.h"
+#include "clock/clockScale.h"
 
 #include "settings/cfgService.h"
 
@@ -10,15 +11,13 @@
 #include <cmath>
 #include <numbers>
 
+using namespace clock_ui;
+
 namespace {
 
 double radians(double degrees)
 {
     return degrees * std::numbers::pi / 180;
-}
-double s(double n)
-{
-    return clockCtrl::scaleX(n);
 }
 
 zx::Point centerOf(const zx::Rect& r)

@@ -1,6 +1,7 @@
 #include "clock/clockCtrl.h"
 
 #include "clock/CircleGradientLayer.h"
+#include "clock/clockScale.h"
 #include "clock/clockStatusNotify.h"
 
 #include "feeds/cityCode.h"
@@ -23,6 +24,8 @@
 #include <atomic>
 #include <cmath>
 
+using namespace clock_ui;
+
 namespace {
 
 std::atomic<int> s_widgetClockScale { 0 };
@@ -37,11 +40,6 @@ std::mutex& serviceFactoryLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-double s(double n)
-{
-    return clockCtrl::scaleX(n);
 }
 
 std::string translate(const char* text)

@@ -5,6 +5,7 @@
 #include "clock/CircleGradientLayer.h"
 #include "clock/clockLabel.h"
 #include "clock/clockModeList.h"
+#include "clock/clockScale.h"
 #include "clock/clockStatusNotify.h"
 
 #include "controls/OutlineLabel.h"
@@ -26,6 +27,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace clock_ui;
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -34,10 +37,6 @@ constexpr double kUnset = 3.4028235e38;
 double radians(double degrees)
 {
     return degrees * kPi / 180;
-}
-double s(double n)
-{
-    return clockCtrl::scaleX(n);
 }
 std::string translate(const std::string& text)
 {

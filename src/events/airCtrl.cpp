@@ -1,5 +1,6 @@
 #include "events/airCtrl.h"
 
+#include "events/eventsCommon.h"
 #include "feeds/airQualityItem.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -10,12 +11,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 // Room for the badge's rounded ends, which would otherwise clip the text.
 constexpr double kBadgeEnds = 12;

@@ -1,6 +1,7 @@
 #include "events/airSectionCtrl.h"
 
 #include "events/airCtrl.h"
+#include "events/eventsCommon.h"
 #include "feeds/airQualityItem.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -8,14 +9,11 @@
 #include "platform/base/Format.h"
 #include "platform/ui/Label.h"
 
+using namespace events_ui;
+
 namespace {
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
-
-std::shared_ptr<zx::Label> makeLabel(const zx::Font& font, const zx::Color& color, zx::TextAlignment alignment)
+std::shared_ptr<zx::Label> makeAirLabel(const zx::Font& font, const zx::Color& color, zx::TextAlignment alignment)
 {
     auto label = zx::Label::create();
     label->setFont(font);
@@ -47,20 +45,20 @@ void airSectionCtrl::build()
 {
     setBackgroundColor(zx::Color::clear());
     zx::Color ink = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
-    m_plblName = makeLabel(cfgScreen::defaultFontOfSize(10, 10), ink, zx::TextAlignment::Natural);
+    m_plblName = makeAirLabel(cfgScreen::defaultFontOfSize(10, 10), ink, zx::TextAlignment::Natural);
     addSubview(m_plblName);
-    m_plblAQIIndex = makeLabel(cfgScreen::defaultFontOfSize(30, 31, 32, 32), ink, zx::TextAlignment::Natural);
+    m_plblAQIIndex = makeAirLabel(cfgScreen::defaultFontOfSize(30, 31, 32, 32), ink, zx::TextAlignment::Natural);
     addSubview(m_plblAQIIndex);
-    m_plblValue = makeLabel(cfgScreen::defaultFontOfSize(8, 8), ink, zx::TextAlignment::Natural);
+    m_plblValue = makeAirLabel(cfgScreen::defaultFontOfSize(8, 8), ink, zx::TextAlignment::Natural);
     addSubview(m_plblValue);
     m_plblAQIColor = zx::Label::create();
     addSubview(m_plblAQIColor);
     // The category text is 12 points on every device.
-    m_plblAQIText = makeLabel(cfgScreen::defaultFontOfSize(12, 6), ink, zx::TextAlignment::Right);
+    m_plblAQIText = makeAirLabel(cfgScreen::defaultFontOfSize(12, 6), ink, zx::TextAlignment::Right);
     m_plblAQIText->setNumberOfLines(2);
     m_plblAQIText->setLineBreakMode(zx::LineBreakMode::WordWrap);
     addSubview(m_plblAQIText);
-    m_plblAQDescription = makeLabel(cfgScreen::defaultFontOfSize(10, 11, 12, 12), ink, zx::TextAlignment::Natural);
+    m_plblAQDescription = makeAirLabel(cfgScreen::defaultFontOfSize(10, 11, 12, 12), ink, zx::TextAlignment::Natural);
     m_plblAQDescription->setNumberOfLines(0);
     m_plblAQDescription->setLineBreakMode(zx::LineBreakMode::WordWrap);
     m_plblAQDescription->setUserInteractionEnabled(false);

@@ -1,6 +1,7 @@
 #include "events/buoyCtrl.h"
 
 #include "events/buoySectionCtrl.h"
+#include "events/eventsCommon.h"
 #include "feeds/roundHalfEven.h"
 #include "feeds/weatherMapItem.h"
 #include "forecast/ctrlItem.h"
@@ -17,12 +18,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 std::optional<std::string> temperatureText(double value)
 {

@@ -1,6 +1,7 @@
 #include "events/buoySectionCtrl.h"
 
 #include "events/buoyCtrl.h"
+#include "events/eventsCommon.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/roundHalfEven.h"
@@ -16,12 +17,9 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 bool missing(double value)
 {
@@ -51,7 +49,7 @@ bool imperialLengths()
     return size == 2 || (size == 0 && cfg->getWindUnits() == 1);
 }
 
-std::shared_ptr<zx::Label> makeLabel(const zx::Font& font, const zx::Color& color, zx::TextAlignment alignment)
+std::shared_ptr<zx::Label> makeBuoyLabel(const zx::Font& font, const zx::Color& color, zx::TextAlignment alignment)
 {
     auto label = zx::Label::create();
     label->setFont(font);
@@ -123,12 +121,12 @@ void buoySectionCtrl::build()
     else if (m_ebct_ == 2)
         lineColor = zx::Color::white();
     if (m_ebct_ == 0) {
-        m_pTemp = makeLabel(cfgScreen::defaultFontOfSize(20, 20), lineColor, zx::TextAlignment::Right);
+        m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(20, 20), lineColor, zx::TextAlignment::Right);
     } else {
         zx::Color tempColor = zx::Color::fromRGB8(28, 117, 188);
         if (m_ebct_ == 2 || (m_ebct_ == 3 && m_type == kWater))
             tempColor = zx::Color::white();
-        m_pTemp = makeLabel(cfgScreen::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);
+        m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);
     }
     // Long texts in narrow sections and long translations shrink to fit.
     m_pTemp->setAdjustsFontSizeToFitWidth(true);
@@ -137,7 +135,7 @@ void buoySectionCtrl::build()
     zx::Font lineFont = m_ebct_ == 0 ? cfgScreen::defaultFontOfSize(12, 12) : cfgScreen::defaultFontOfSize(20, 12);
     for (auto* line : { &m_pSpeed, &m_pDirection, &m_pPressure }) {
         // The lines read from their icons, in every script.
-        *line = makeLabel(lineFont, lineColor, zx::TextAlignment::Left);
+        *line = makeBuoyLabel(lineFont, lineColor, zx::TextAlignment::Left);
         (*line)->setAdjustsFontSizeToFitWidth(true);
         (*line)->setMinimumScaleFactor(0.6);
         addSubview(*line);

@@ -1,5 +1,6 @@
 #include "events/centralCtrl.h"
 
+#include "events/eventsCommon.h"
 #include "events/orbit365Ctrl.h"
 #include "events/roundCtrl.h"
 #include "feeds/images/iconImages.h"
@@ -13,9 +14,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace events_ui;
 
-constexpr int kFahrenheit = 2;
+namespace {
 
 double inUnits(double celsius, int units)
 {

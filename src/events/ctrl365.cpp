@@ -1,6 +1,7 @@
 #include "events/ctrl365.h"
 
 #include "events/centralCtrl.h"
+#include "events/eventsCommon.h"
 #include "events/orbit365Ctrl.h"
 #include "events/roundCtrl.h"
 #include "forecast/ctrlItem.h"
@@ -12,14 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace events_ui;
+
 namespace {
-
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
-
-constexpr int kFahrenheit = 2;
 
 double chartTop()
 {

@@ -2,6 +2,7 @@
 
 #include "events/airCtrl.h"
 #include "events/airSectionCtrl.h"
+#include "events/eventsCommon.h"
 #include "events/eventsDetailMetrics.h"
 #include "feeds/airQuality.h"
 #include "feeds/cityCode.h"
@@ -12,14 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
-
-} // namespace
+using namespace events_ui;
 
 ctrlAir::ctrlAir(int controlMode, const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int mode, int colorScheme)
     : eventTab(frame)

@@ -1,6 +1,7 @@
 #include "events/ctrlAlert.h"
 
 #include "events/airCtrl.h"
+#include "events/eventsCommon.h"
 #include "feeds/iconService.h"
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
@@ -18,12 +19,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 // The type line's own colour on the events panel.
 constexpr zx::Color kTypeOrange = zx::Color::fromRGB8(247, 147, 10);

@@ -1,6 +1,7 @@
 #include "events/ctrlAlerts.h"
 
 #include "events/ctrlAlert.h"
+#include "events/eventsCommon.h"
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -12,14 +13,7 @@
 
 #include <algorithm>
 
-namespace {
-
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
-
-} // namespace
+using namespace events_ui;
 
 ctrlAlerts::ctrlAlerts(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language, int mode, int colorScheme)
     : eventTab(frame)

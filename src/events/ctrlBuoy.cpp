@@ -1,6 +1,7 @@
 #include "events/ctrlBuoy.h"
 
 #include "events/buoyCtrl.h"
+#include "events/eventsCommon.h"
 #include "events/eventsDetailMetrics.h"
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
@@ -13,12 +14,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 double tabTop()
 {

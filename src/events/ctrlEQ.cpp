@@ -2,6 +2,7 @@
 
 #include "controls/OutlineLabel.h"
 #include "events/ctrlEQLine.h"
+#include "events/eventsCommon.h"
 #include "feeds/EQItem.h"
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
@@ -17,12 +18,9 @@
 #include <cmath>
 #include <strings.h>
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 int caseInsensitiveCompare(const std::string& a, const std::string& b)
 {

@@ -2,6 +2,7 @@
 
 #include "controls/OutlineLabel.h"
 #include "events/ctrlEQ.h"
+#include "events/eventsCommon.h"
 #include "feeds/EQItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -19,12 +20,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 constexpr zx::Color kDistanceOrange = zx::Color::fromRGB8(247, 147, 10);
 

@@ -7,6 +7,7 @@
 #include "events/ctrlEQ.h"
 #include "events/ctrlTide.h"
 #include "events/eventTab.h"
+#include "events/eventsCommon.h"
 #include "forecast/IRequestResync.h"
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
@@ -19,12 +20,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 struct TabInfo {
     const char* imageKey;

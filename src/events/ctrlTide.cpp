@@ -1,6 +1,7 @@
 #include "events/ctrlTide.h"
 
 #include "events/ITideDisplay.h"
+#include "events/eventsCommon.h"
 #include "events/eventsDetailMetrics.h"
 #include "feeds/feedInfo.h"
 #include "feeds/tideParser.h"
@@ -12,12 +13,9 @@
 #include "platform/base/debugLog.h"
 #include "platform/ui/Label.h"
 
-namespace {
+using namespace events_ui;
 
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
+namespace {
 
 double tabTop()
 {

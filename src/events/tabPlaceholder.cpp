@@ -1,5 +1,6 @@
 #include "events/tabPlaceholder.h"
 
+#include "events/eventsCommon.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -7,14 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-namespace {
-
-float s(float length)
-{
-    return cfgService::scaleX(length);
-}
-
-} // namespace
+using namespace events_ui;
 
 tabPlaceholder::tabPlaceholder(zx::View& tab, const std::string& text, const std::string& picture, int colorScheme)
     : m_pictureName(colorScheme == 1 ? "w" + picture : picture)

@@ -1,22 +1,25 @@
 #pragma once
 
 // Shared pieces of the forecast-model tests: an English translator whose texts
-// a test can replace, a home folder for the shared settings store, and a
-// forecast built from chosen units.
+// a test can replace, a home folder for the shared settings store, a forecast
+// built from chosen units, the feeds' test data and times in GMT.
 
 #include "i18n/CTessalyLanguage.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
 #include "platform/foundation/TestHome.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +28,21 @@
 inline void useTestHome()
 {
     zx::useProgramTestHome("zx-feeds");
+}
+
+// The bytes of a file of the feeds' test data.
+inline std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(ZX_TESTDATA_DIR) + "/feeds/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A time in GMT, in seconds since 1970.
+inline double gmt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return zx::Calendar::gmt().date(year, month, day, hour, minute, second).timeIntervalSince1970();
 }
 
 class FeedsTest : public ::testing::Test {

@@ -11,12 +11,18 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <cstdlib>
 #include <string>
 
 class WeatherServiceTest : public FeedsTest {
 protected:
+    static constexpr double kStart = 1'700'000'000.0; // 2023-11-14 22:13:20 GMT
+    // The query of the map tests' area: 50.5 to 49.5 north, 10 to 12 east, 6 by 8 points at zoom 7.
+    static inline const std::string kRegion
+        = "top=50.500000&left=10.000000&bottom=49.500000&right=12.000000&numberX=6&numberY=8&zoom=7";
+
     void SetUp() override
     {
         FeedsTest::SetUp();
@@ -48,6 +54,18 @@ protected:
     }
 
     static bool inDocuments(const std::string& name) { return zx::FileUtil::exists(documentsFile(name)); }
+
+    // A value of a cache's index file: "<no index>" without the file, "<absent>" without the key.
+    static std::string indexValue(const std::string& path, const std::string& key)
+    {
+        auto index = zx::PropertyList::readFile(path);
+        if (!index)
+            return "<no index>";
+        auto value = index->find(key);
+        if (!value)
+            return "<absent>";
+        return value->isInteger() ? std::to_string(value->asInteger()) : value->asString();
+    }
 
     // The forecast requests the service received, in order.
     std::vector<zx::SampleRequest> forecastRequests() const

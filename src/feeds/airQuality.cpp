@@ -5,13 +5,13 @@
 
 namespace {
 
-enum : int32_t { kAQIs = 0, kAirQuality = 1 };
+enum : int32_t { kAQIsTag = 0, kAirQualityTag = 1 };
 enum : int32_t { kCurrentConditions = 1, kForecastDay = 2 };
 
 } // namespace
 
 airQuality::airQuality()
-    : m_pTags { { "AQIs", kAQIs }, { "AirQuality", kAirQuality } }
+    : m_pTags { { "AQIs", kAQIsTag }, { "AirQuality", kAirQualityTag } }
 { }
 
 void airQuality::parserDidStartDocument(zx::XmlParser&)
@@ -32,7 +32,7 @@ void airQuality::parser(
     auto tag = m_pTags.find(name);
     if (tag == m_pTags.end())
         return;
-    if (tag->second == kAirQuality) {
+    if (tag->second == kAirQualityTag) {
         m_blInAQI = true;
         m_pItem = std::make_shared<airQualityItem>();
         m_pItem->setAttributes(attributes);
@@ -50,7 +50,7 @@ void airQuality::parser(zx::XmlParser&, std::string_view name, std::string_view,
 {
     auto tag = m_pTags.find(name);
     if (tag != m_pTags.end()) {
-        if (tag->second == kAirQuality) {
+        if (tag->second == kAirQualityTag) {
             m_blInAQI = false;
             if (m_pItem)
                 m_pItems.push_back(std::move(m_pItem));

@@ -1,28 +1,13 @@
 #include "feeds/airMapLocations.h"
 #include "feeds/airQuality.h"
 
-#include "platform/base/Calendar.h"
+#include "feeds/FeedsTestSupport.h"
+
 #include "platform/base/TimeZone.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(ZX_TESTDATA_DIR) + "/feeds/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-double utc(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return zx::Calendar::gmt().date(year, month, day, hour, minute).timeIntervalSince1970();
-}
 
 TEST(airQuality, ReadsValuesWithTheirTextsAndTimes)
 {
@@ -34,11 +19,11 @@ TEST(airQuality, ReadsValuesWithTheirTextsAndTimes)
     EXPECT_EQ(current->m_eaqTime(), airQualityItem::kCurrent);
     EXPECT_EQ(current->m_AQI(), 55);
     EXPECT_EQ(current->m_sStationName(), "Mitte \u00d6st") << "percent escapes are decoded";
-    EXPECT_EQ(current->m_dTimeFrom(), utc(2020, 5, 14, 10));
-    EXPECT_EQ(current->m_dTimeTo(), utc(2020, 5, 14, 11));
+    EXPECT_EQ(current->m_dTimeFrom(), gmt(2020, 5, 14, 10));
+    EXPECT_EQ(current->m_dTimeTo(), gmt(2020, 5, 14, 11));
     EXPECT_EQ(current->m_dDate(), airQualityItem::kMissing);
     EXPECT_EQ(values.getAirQualityItem(1)->m_sUnit(), "%C2%B5g/m3") << "units are taken as they are";
-    EXPECT_EQ(values.getAirQualityItem(2)->m_dDate(), utc(2020, 5, 14));
+    EXPECT_EQ(values.getAirQualityItem(2)->m_dDate(), gmt(2020, 5, 14));
 
     auto odd = values.getAirQualityItem(5);
     EXPECT_EQ(odd->m_eaqTime(), -1) << "allDay 2 leaves the time kind";
@@ -54,18 +39,18 @@ TEST(airQuality, LooksUpDaysAndCurrentValues)
     ASSERT_TRUE(values.loadFromXML(fixture("air-quality.xml")));
 
     // 14 May 22:30 in New York is already 15 May in UTC; the device's calendar day counts.
-    zx::Date lateEvening(utc(2020, 5, 15, 2, 30));
+    zx::Date lateEvening(gmt(2020, 5, 15, 2, 30));
     auto day = values.getAirQualityItemFor(lateEvening, 2, airQuality::kAnyKind);
     ASSERT_TRUE(day);
     ASSERT_EQ(day->size(), 1u);
     EXPECT_EQ(day->front()->m_AQI(), 110);
 
-    auto nextDay = values.getAirQualityItemFor(zx::Date(utc(2020, 5, 15, 16)), 2, 999);
+    auto nextDay = values.getAirQualityItemFor(zx::Date(gmt(2020, 5, 15, 16)), 2, 999);
     ASSERT_TRUE(nextDay);
     ASSERT_EQ(nextDay->size(), 1u) << "the value of allDay 2 is never found";
     EXPECT_EQ(nextDay->front()->m_AQI(), 160);
 
-    auto current = values.getAirQualityItemFor(zx::Date(utc(2031, 1, 1, 12)), 1, airQuality::kAnyKind);
+    auto current = values.getAirQualityItemFor(zx::Date(gmt(2031, 1, 1, 12)), 1, airQuality::kAnyKind);
     ASSERT_TRUE(current);
     EXPECT_EQ(current->size(), 2u) << "current values of any day";
 

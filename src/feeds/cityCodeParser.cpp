@@ -3,6 +3,7 @@
 #include "feeds/airQuality.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedNumber.h"
+#include "feeds/feedTime.h"
 #include "feeds/roundArchive.h"
 #include "feeds/tideParser.h"
 #include "feeds/weatherMapItems.h"
@@ -21,8 +22,6 @@
 using namespace std::string_view_literals;
 
 namespace {
-
-constexpr double kSecondsPerDay = 86400;
 
 // Calendar fields beyond these are no date of a forecast; they would only
 // overflow the arithmetic.
@@ -574,8 +573,8 @@ void cityCodeParser::readDayNumber(int32_t day)
     auto issued = zx::Calendar::current().components(*supplied);
     zx::Date local = zx::Calendar::current().date(issued.year, issued.month, issued.day, 1, 1, 0);
     zx::Date gmt = zx::Calendar::gmt().date(issued.year, issued.month, issued.day, 1, 1, 0);
-    m_pCityDay->setM_dt(local.addingTimeInterval(day * kSecondsPerDay));
-    m_pCityDay->setM_dt0(gmt.addingTimeInterval(day * kSecondsPerDay));
+    m_pCityDay->setM_dt(local.addingTimeInterval(day * feedTime::kSecondsPerDay));
+    m_pCityDay->setM_dt0(gmt.addingTimeInterval(day * feedTime::kSecondsPerDay));
 }
 
 void cityCodeParser::readHourDate(std::string_view text)

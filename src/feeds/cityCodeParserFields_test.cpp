@@ -15,7 +15,6 @@
 #include "sample-service/SampleForecastFeed.h"
 #include "sample-service/SamplePlaces.h"
 
-#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
 
@@ -249,11 +248,6 @@ std::string listForecast(const cityCode& forecast)
         listItem(out, *item);
     }
     return out.text();
-}
-
-double gmt(int year, int month, int day, int hour = 0)
-{
-    return zx::Calendar::gmt().date(year, month, day, hour, 0, 0).timeIntervalSince1970();
 }
 
 // The device in New York, on a day whose coming hours cross the change to

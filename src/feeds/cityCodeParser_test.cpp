@@ -15,23 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(ZX_TESTDATA_DIR) + "/feeds/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-double gmt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return zx::Calendar::gmt().date(year, month, day, hour, minute, second).timeIntervalSince1970();
-}
 
 double local(int year, int month, int day, int hour = 0, int minute = 0)
 {

@@ -1,5 +1,7 @@
 #include "feeds/hourDateReader.h"
 
+#include "feeds/FeedsTestSupport.h"
+
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
@@ -13,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-double gmt(int year, int month, int day, int hour = 0)
-{
-    return zx::Calendar::gmt().date(year, month, day, hour, 0, 0).timeIntervalSince1970();
-}
 
 zx::DateFormatter generalFormatter(const zx::TimeZone& zone)
 {
@@ -35,7 +32,7 @@ std::vector<zx::TimeZone> zones()
     return list;
 }
 
-std::string describe(const std::optional<zx::Date>& date)
+std::string dateText(const std::optional<zx::Date>& date)
 {
     return date ? std::to_string(date->timeIntervalSince1970()) : "none";
 }
@@ -116,7 +113,7 @@ TEST_F(hourDateReaderTest, EveryTextGetsTheGeneralFormattersDate)
             EXPECT_EQ(hourDateReader::canonicalFields(c.text).has_value(), c.feedForm) << c.text;
             auto expected = formatter.dateFromString(c.text);
             auto got = reader.dateFromString(c.text);
-            EXPECT_EQ(describe(got), describe(expected)) << c.text << " in " << zone.name();
+            EXPECT_EQ(dateText(got), dateText(expected)) << c.text << " in " << zone.name();
         }
     }
 }
@@ -140,7 +137,7 @@ TEST_F(hourDateReaderTest, EveryHourOfTwoYearsReadsToTheSameMoment)
                 fastForm += hourDateReader::canonicalFields(text).has_value();
                 auto expected = formatter.dateFromString(text);
                 ASSERT_TRUE(expected) << text;
-                ASSERT_EQ(describe(reader.dateFromString(text)), describe(expected)) << text << " in " << zone.name();
+                ASSERT_EQ(dateText(reader.dateFromString(text)), dateText(expected)) << text << " in " << zone.name();
             }
         }
         EXPECT_GT(fastForm, 2 * 365 * 48);
@@ -176,7 +173,7 @@ TEST_F(hourDateReaderTest, HoursReadOutOfOrderAcrossTheClockChanges)
             char text[40];
             std::snprintf(text, sizeof text, "%d/%d/%02d %d:%02d %s", c.month, c.day, c.year % 100, hour12, c.minute,
                 c.hour < 12 ? "AM" : "PM");
-            ASSERT_EQ(describe(reader.dateFromString(text)), describe(formatter.dateFromString(text)))
+            ASSERT_EQ(dateText(reader.dateFromString(text)), dateText(formatter.dateFromString(text)))
                 << text << " in " << zone.name();
         }
     }

@@ -22,7 +22,7 @@
 namespace {
 
 // 2020-05-14 12:02:00 GMT.
-const double kNow = zx::Calendar::gmt().date(2020, 5, 14, 12, 2, 0).timeIntervalSince1970();
+const double kServiceNow = zx::Calendar::gmt().date(2020, 5, 14, 12, 2, 0).timeIntervalSince1970();
 
 const std::string kRegion = "top=50.500000&left=10.000000&bottom=49.500000&right=12.000000&numberX=6&numberY=8&zoom=7";
 
@@ -32,7 +32,7 @@ protected:
     {
         FeedsTest::SetUp();
         ASSERT_TRUE(m_service.start());
-        m_service.setFixedTime(kNow);
+        m_service.setFixedTime(kServiceNow);
     }
 
     std::string fetch(const std::string& role, const std::string& target)
@@ -92,7 +92,7 @@ protected:
                 }
                 loop.times.push_back(time->timeIntervalSince1970());
                 (frame->m_blFuture() ? loop.forecast : loop.observed) += 1;
-                EXPECT_EQ(frame->m_blFuture(), time->timeIntervalSince1970() > kNow) << address;
+                EXPECT_EQ(frame->m_blFuture(), time->timeIntervalSince1970() > kServiceNow) << address;
             }
             EXPECT_EQ(owners, 1) << "each frame belongs to one tile: " << address;
         }
@@ -189,7 +189,7 @@ TEST_F(mapLayerAnswersTest, RegionPointsStationsAndTideStations)
         EXPECT_TRUE(station->m_sStation());
         auto observed = iso.dateFromString(station->m_sTime().value_or(""));
         ASSERT_TRUE(observed) << station->m_sTime().value_or("(none)");
-        EXPECT_LE(observed->timeIntervalSince1970(), kNow);
+        EXPECT_LE(observed->timeIntervalSince1970(), kServiceNow);
     }
 
     weatherMapItems tides(weatherMapItem::kTideStation);

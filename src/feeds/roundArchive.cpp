@@ -2,6 +2,7 @@
 
 #include "feeds/cityDay.h"
 #include "feeds/feedNumber.h"
+#include "feeds/feedTime.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kDay = 86400;
 constexpr int64_t kDaysBuilt = 365;
 constexpr double kIconBase = 20000;
 constexpr double kSeaMissingBelow = -99;
@@ -202,7 +202,7 @@ void roundArchive::buildDays()
     zx::Calendar calendar = zx::Calendar::current();
     int year = calendar.components(zx::Date::now()).year;
     double firstOfLastYear = calendar.date(year - 1, 1, 1).timeIntervalSinceReferenceDate();
-    auto start = static_cast<int64_t>(std::llround((firstOfLastYear - high->m_dFrom_) / kDay));
+    auto start = static_cast<int64_t>(std::llround((firstOfLastYear - high->m_dFrom_) / feedTime::kSecondsPerDay));
     // A series that begins after 1 January of last year has no value for the
     // first day of the year: it builds nothing rather than read before its start.
     if (start < 0)
@@ -212,7 +212,7 @@ void roundArchive::buildDays()
         std::size_t at = static_cast<std::size_t>(d);
         auto day = std::make_shared<sArchiveItem>(
             static_cast<int32_t>(d - start), low->m_pVector_[at], high->m_pVector_[at]);
-        day->setM_dDate(high->m_dFrom_ + static_cast<double>(d) * kDay);
+        day->setM_dDate(high->m_dFrom_ + static_cast<double>(d) * feedTime::kSecondsPerDay);
         if (d < count(icons))
             day->setM_iIcon(dayIcon(icons->m_pVector_[at]));
         if (d < count(precipitation))

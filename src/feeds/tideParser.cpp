@@ -1,6 +1,7 @@
 #include "feeds/tideParser.h"
 
 #include "feeds/feedIsoDate.h"
+#include "feeds/feedTime.h"
 #include "feeds/tideEventFormatters.h"
 
 #include "platform/base/Calendar.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kDay = 86400;
 constexpr int32_t kDefaultDays = 9;
 constexpr std::size_t kWholeSeriesCRCLength = 1000;
 constexpr std::size_t kSeriesCRCPrefix = 900;
@@ -283,8 +283,8 @@ std::vector<int32_t> tideParser::getData(const std::string& stationCode, std::op
     zx::Date day = requestDate ? *requestDate : zx::Calendar::gmt().startOfDay(zx::Date::now());
     // A series group without an offset leaves the unset mark, which is no offset at all.
     int32_t offset = m_timezoneOffset_ == kUnsetOffset ? 0 : m_timezoneOffset_;
-    zx::Date start = day.addingTimeInterval(-kDay - offset);
-    zx::Date end = start.addingTimeInterval(numberOfDays * kDay);
+    zx::Date start = day.addingTimeInterval(-feedTime::kSecondsPerDay - offset);
+    zx::Date end = start.addingTimeInterval(numberOfDays * feedTime::kSecondsPerDay);
     if (!m_blExternalDataMode_)
         parseXMLFileAtURL(tideURL(stationCode, start, end, "s,g,a"));
 

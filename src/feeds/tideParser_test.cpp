@@ -1,39 +1,23 @@
 #include "feeds/tideEventFormatters.h"
 #include "feeds/tideParser.h"
 
+#include "feeds/FeedsTestSupport.h"
 #include "sample-service/SampleService.h"
 
-#include "platform/base/Calendar.h"
 #include "platform/base/Locale.h"
 #include "platform/foundation/Crypto.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(ZX_TESTDATA_DIR) + "/feeds/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-double utc(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return zx::Calendar::gmt().date(year, month, day, hour, minute).timeIntervalSince1970();
-}
 
 TEST(tideParser, ReadsStationDocument)
 {
     tideParser tide;
     ASSERT_TRUE(tide.parseXMLFile(fixture("tide-station.xml")));
     EXPECT_TRUE(tide.m_blExternalDataMode());
-    EXPECT_EQ(tide.m_dBaseStart(), utc(2020, 5, 1));
-    EXPECT_EQ(tide.m_dBaseEnd(), utc(2021, 4, 30, 23));
+    EXPECT_EQ(tide.m_dBaseStart(), gmt(2020, 5, 1));
+    EXPECT_EQ(tide.m_dBaseEnd(), gmt(2021, 4, 30, 23));
     EXPECT_EQ(tide.getTimeZoneOffset(), -14400);
     ASSERT_EQ(tide.m_items().size(), 2u);
     EXPECT_EQ(tide.m_items()[1].at("tdd"), "wMgxjGMYxjA=") << "element text is trimmed";
@@ -47,7 +31,7 @@ TEST(tideParser, ReadsStationDocument)
     EXPECT_EQ(tides[1].m_ettType(), sTideItem::kLow);
     EXPECT_DOUBLE_EQ(tides[1].m_dValue(), -0.12);
     EXPECT_EQ(tides[2].m_dValue(), 0);
-    EXPECT_EQ(tides[0].m_dDate(), utc(2020, 5, 14, 3, 12));
+    EXPECT_EQ(tides[0].m_dDate(), gmt(2020, 5, 14, 3, 12));
     EXPECT_EQ(tides[0].m_timezoneoffset(), -14400);
 
     // Astronomy came before any series group: it took its own offset.
@@ -68,8 +52,8 @@ TEST(tideParser, DecodesTheWorkedExampleWithItsTimes)
     ASSERT_TRUE(points);
     EXPECT_EQ(*points, (std::vector<int32_t> { 100, 103, 102, 102, 92 }));
     EXPECT_EQ(minutes, 10);
-    EXPECT_EQ(begin, utc(2020, 5, 14));
-    EXPECT_EQ(end, utc(2020, 5, 14, 0, 50));
+    EXPECT_EQ(begin, gmt(2020, 5, 14));
+    EXPECT_EQ(end, gmt(2020, 5, 14, 0, 50));
 }
 
 TEST(tideParser, DecodingCutsToTheWindow)
@@ -80,10 +64,10 @@ TEST(tideParser, DecodingCutsToTheWindow)
     double begin = 0, end = 0;
     // Points at 01:00, 01:10, ... 02:30 with the heights 100 .. 109.
     auto points = tide.decodeItem(
-        series, zx::Date(utc(2020, 5, 14, 1, 20)), zx::Date(utc(2020, 5, 14, 2)), &begin, &end, nullptr);
+        series, zx::Date(gmt(2020, 5, 14, 1, 20)), zx::Date(gmt(2020, 5, 14, 2)), &begin, &end, nullptr);
     ASSERT_TRUE(points);
     EXPECT_EQ(*points, (std::vector<int32_t> { 102, 103, 104, 105, 106 })) << "the point at the end is included";
-    EXPECT_EQ(begin, utc(2020, 5, 14, 1, 20));
+    EXPECT_EQ(begin, gmt(2020, 5, 14, 1, 20));
     EXPECT_EQ(end, begin + 5 * 600);
 }
 
@@ -161,12 +145,12 @@ TEST(tideParser, WindowOpensAtTheStationsMidnightBeforeTheRequestDay)
     double begin = 0, end = 0;
     int32_t minutes = 1;
     // Station at UTC-4: the day before 14 May 20:00 UTC opens at 14 May 00:00 UTC.
-    auto heights = tide.getData("T1", zx::Date(utc(2020, 5, 14, 20)), 9, &begin, &end, &minutes);
+    auto heights = tide.getData("T1", zx::Date(gmt(2020, 5, 14, 20)), 9, &begin, &end, &minutes);
     EXPECT_EQ(heights.size(), 15u);
     EXPECT_EQ(heights.front(), 100);
     EXPECT_EQ(heights.back(), 109);
-    EXPECT_EQ(begin, utc(2020, 5, 14));
-    EXPECT_EQ(end, utc(2020, 5, 14) + 10 * 600);
+    EXPECT_EQ(begin, gmt(2020, 5, 14));
+    EXPECT_EQ(end, gmt(2020, 5, 14) + 10 * 600);
     EXPECT_EQ(minutes, 10);
 }
 
@@ -178,9 +162,9 @@ TEST(tideParser, SeriesGroupWithoutOffsetMeansNoOffset)
     EXPECT_EQ(tide.m_timezoneOffset(), tideParser::kUnsetOffset);
     double begin = 0, end = 0;
     int32_t minutes = 1;
-    auto heights = tide.getData("T1", zx::Date(utc(2020, 5, 15)), 9, &begin, &end, &minutes);
+    auto heights = tide.getData("T1", zx::Date(gmt(2020, 5, 15)), 9, &begin, &end, &minutes);
     EXPECT_EQ(heights.size(), 10u);
-    EXPECT_EQ(begin, utc(2020, 5, 14));
+    EXPECT_EQ(begin, gmt(2020, 5, 14));
 }
 
 TEST(tideParser, EventTexts)
@@ -189,7 +173,7 @@ TEST(tideParser, EventTexts)
     tideEventFormatters::reset();
     sTideItem high(-14400);
     high.setM_dValue(1.0);
-    high.setM_dDate(utc(2020, 5, 14, 3, 12));
+    high.setM_dDate(gmt(2020, 5, 14, 3, 12));
     EXPECT_EQ(high.getFormattedLevel(2), "3.28ft");
     EXPECT_EQ(high.getFormattedLevel(1), "1.00m");
     EXPECT_EQ(high.getFormattedDay(), "May 13");
@@ -215,7 +199,7 @@ TEST_F(tideDownload, DownloadsTheWindowOfTheStation)
     tideParser tide;
     double begin = 0, end = 0;
     int32_t minutes = 1;
-    auto heights = tide.getData("T 1&2", zx::Date(utc(2020, 5, 14, 20)), 12, &begin, &end, &minutes);
+    auto heights = tide.getData("T 1&2", zx::Date(gmt(2020, 5, 14, 20)), 12, &begin, &end, &minutes);
     auto requests = m_service.requestsTo("tide.svc4.localhost");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].parameter("loc"), "T 1&2");

@@ -4,7 +4,7 @@
 
 namespace {
 
-weatherRadarItems parsed(const std::string& body, int32_t kind = weatherRadarItems::kRadar)
+weatherRadarItems parsedRadarItems(const std::string& body, int32_t kind = weatherRadarItems::kRadar)
 {
     weatherRadarItems list(kind);
     EXPECT_TRUE(list.loadFromXML("<radar>" + body + "</radar>")) << body;
@@ -23,9 +23,9 @@ std::vector<int32_t> maxZooms(const weatherRadarItems& list)
 
 TEST(weatherRadarItems, FramesWithTheirAddressesAndFutureMarks)
 {
-    auto list = parsed("<f>http://radar.example/ridge/usa_ne_2020-05-14T11-55-00.png</f>\n"
-                       "<f ft=\"0\">https://radar.example/ridge/usa_ne_2020-05-14T12-05-00.png</f>"
-                       "<f></f>");
+    auto list = parsedRadarItems("<f>http://radar.example/ridge/usa_ne_2020-05-14T11-55-00.png</f>\n"
+                                 "<f ft=\"0\">https://radar.example/ridge/usa_ne_2020-05-14T12-05-00.png</f>"
+                                 "<f></f>");
     ASSERT_EQ(list.getCount(), 3);
     EXPECT_EQ(list.itemType(), weatherRadarItems::kRadar);
     EXPECT_EQ(list.getByIndex(0)->m_strName(), "http://radar.example/ridge/usa_ne_2020-05-14T11-55-00.png");
@@ -43,7 +43,7 @@ TEST(weatherRadarItems, FramesThatAreNoWebAddressesFetchNothing)
     const std::vector<std::string> hostile { "file:///etc/passwd", "ftp://radar.example/a_1.png", "javascript:alert(1)",
         "/ridge/usa_ne_1.png", "http:///no-host.png", "http://radar example/a.png" };
     for (const auto& name : hostile) {
-        auto list = parsed("<f>" + name + "</f>");
+        auto list = parsedRadarItems("<f>" + name + "</f>");
         ASSERT_EQ(list.getCount(), 1) << name;
         EXPECT_EQ(list.getByIndex(0)->m_strName(), "") << name;
         EXPECT_EQ(list.getByIndex(0)->getFileName(), "") << name;
@@ -60,23 +60,24 @@ TEST(weatherRadarItems, FramesThatAreNoWebAddressesFetchNothing)
 
 TEST(weatherRadarItems, AnnouncedSizesAreCappedAndTilesKeepTheirOwn)
 {
-    auto list = parsed("<rad zoom=\"1600\"/>"
-                       "<ridge n=\"a\" class=\"ridge\"/>"
-                       "<ridge n=\"b\" zoom=\"1600\"/>"
-                       "<rad zoom=\"400\"/><ridge n=\"c\"/>"
-                       "<rad/><ridge n=\"d\"/><ridge n=\"e\" zoom=\"200\"/>");
+    auto list = parsedRadarItems("<rad zoom=\"1600\"/>"
+                                 "<ridge n=\"a\" class=\"ridge\"/>"
+                                 "<ridge n=\"b\" zoom=\"1600\"/>"
+                                 "<rad zoom=\"400\"/><ridge n=\"c\"/>"
+                                 "<rad/><ridge n=\"d\"/><ridge n=\"e\" zoom=\"200\"/>");
     EXPECT_EQ(maxZooms(list), (std::vector<int32_t> { 800, 1600, 400, 0, 200 }));
     EXPECT_EQ(list.m_iMaxZoom(), 0);
 }
 
 TEST(weatherRadarItems, TilesWithCornersClassesAndSafeNames)
 {
-    auto list = parsed("<ridge n=\"usa_ne\" class=\"goes\" ullt=\"37\" ulln=\"-80\" rblt=\"47.5\" rbln=\"-66.5\"/>"
-                       "<ridge n=\"../../etc\" ullt=\"1\"/>"
-                       "<ridge class=\"goes\" ullt=\"5\"/>"
-                       "<ridge n=\"\"/>"
-                       "<ridge/>",
-        weatherRadarItems::kSatellite);
+    auto list
+        = parsedRadarItems("<ridge n=\"usa_ne\" class=\"goes\" ullt=\"37\" ulln=\"-80\" rblt=\"47.5\" rbln=\"-66.5\"/>"
+                           "<ridge n=\"../../etc\" ullt=\"1\"/>"
+                           "<ridge class=\"goes\" ullt=\"5\"/>"
+                           "<ridge n=\"\"/>"
+                           "<ridge/>",
+            weatherRadarItems::kSatellite);
     ASSERT_EQ(list.getRidgeCount(), 2) << "tiles without a name cannot be addressed";
     auto tile = list.getRidgeByIndex(0);
     EXPECT_EQ(tile->m_pName(), "usa_ne");
@@ -97,10 +98,10 @@ TEST(weatherRadarItems, TilesWithCornersClassesAndSafeNames)
 
 TEST(weatherRadarItems, ClassesAreTheUnionOfTheirTiles)
 {
-    auto list = parsed("<ridge n=\"a\" class=\"goes\" ullt=\"20\" ulln=\"-100\" rblt=\"30\" rbln=\"-70\"/>"
-                       "<ridge n=\"b\" class=\"goes\" ullt=\"25\" ulln=\"-80\" rblt=\"40\" rbln=\"-60\"/>"
-                       "<ridge n=\"c\" ullt=\"10\" ulln=\"0\" rblt=\"12\" rbln=\"5\"/>"
-                       "<ridge n=\"d\" ullt=\"8\" ulln=\"-3\" rblt=\"11\" rbln=\"4\"/>");
+    auto list = parsedRadarItems("<ridge n=\"a\" class=\"goes\" ullt=\"20\" ulln=\"-100\" rblt=\"30\" rbln=\"-70\"/>"
+                                 "<ridge n=\"b\" class=\"goes\" ullt=\"25\" ulln=\"-80\" rblt=\"40\" rbln=\"-60\"/>"
+                                 "<ridge n=\"c\" ullt=\"10\" ulln=\"0\" rblt=\"12\" rbln=\"5\"/>"
+                                 "<ridge n=\"d\" ullt=\"8\" ulln=\"-3\" rblt=\"11\" rbln=\"4\"/>");
     auto classes = list.getClasses();
     ASSERT_EQ(classes.size(), 2u);
     const auto& goes = *classes.at("goes");

@@ -9,12 +9,8 @@
 #include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
-#include "platform/foundation/PropertyList.h"
 
 namespace {
-
-constexpr double kStart = 1'700'000'000.0; // 2023-11-14 22:13:20 GMT
-const std::string kRegion = "top=50.500000&left=10.000000&bottom=49.500000&right=12.000000&numberX=6&numberY=8&zoom=7";
 
 sWxMapParams region(double top = 50.5)
 {
@@ -40,17 +36,6 @@ sWxMapParams tideDays(int32_t options)
 }
 
 const std::string kTideRange = "start=2020-03-09T00:00:00&end=2020-03-18T00:00:00";
-
-std::string indexValue(const std::string& path, const std::string& key)
-{
-    auto index = zx::PropertyList::readFile(path);
-    if (!index)
-        return "<no index>";
-    auto value = index->find(key);
-    if (!value)
-        return "<absent>";
-    return value->isInteger() ? std::to_string(value->asInteger()) : value->asString();
-}
 
 class WeatherServiceLayersTest : public WeatherServiceTest {
 protected:

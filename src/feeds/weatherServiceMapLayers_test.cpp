@@ -11,14 +11,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
-#include "platform/foundation/PropertyList.h"
 
 namespace {
 
-constexpr double kStart = 1'700'000'000.0; // 2023-11-14 22:13:20 GMT
-const std::string kRegion = "top=50.500000&left=10.000000&bottom=49.500000&right=12.000000&numberX=6&numberY=8&zoom=7";
-
-sWxMapParams region(int32_t timeMode = 0)
+sWxMapParams timedRegion(int32_t timeMode = 0)
 {
     sWxMapParams params;
     params.setM_dLLlt(50.5);
@@ -32,17 +28,6 @@ sWxMapParams region(int32_t timeMode = 0)
     params.setM_iHourlyAmount(24);
     params.setM_iHourlyStep(3);
     return params;
-}
-
-std::string indexValue(const std::string& path, const std::string& key)
-{
-    auto index = zx::PropertyList::readFile(path);
-    if (!index)
-        return "<no index>";
-    auto value = index->find(key);
-    if (!value)
-        return "<absent>";
-    return value->isInteger() ? std::to_string(value->asInteger()) : value->asString();
 }
 
 class WeatherServiceMapLayersTest : public WeatherServiceTest {
@@ -164,7 +149,7 @@ TEST_F(WeatherServiceMapLayersTest, RegionLayersAskTheirHostsWithTheRegionQuery)
             2 },
         { "tide1", "tide.svc1.localhost /tide/tideservices.aspx?" + kRegion + "&hour=0&number=24&step=3", 5 },
     };
-    auto params = region(2);
+    auto params = timedRegion(2);
     for (const auto& c : cases) {
         m_service.clearRequests();
         std::unique_ptr<feedInfo> result;
@@ -211,7 +196,7 @@ TEST_F(WeatherServiceMapLayersTest, RegionRequestsWithoutParametersAnswerNoneAnd
 
     m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);
     m_service.fail("svc2.localhost", zx::SampleFailure::Status, 500);
-    auto params = region();
+    auto params = timedRegion();
     auto result = m_layers.requestSSTMapService(std::string("sst1"), 3, 4, &params);
     ASSERT_TRUE(result);
     std::vector<std::string> hosts;

@@ -11,15 +11,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/location/Location.h"
 #include "platform/net/HttpResult.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kStart = 1'700'000'000.0; // 2023-11-14 22:13:20 GMT
 
 std::string flags(const char* values)
 {
@@ -35,17 +32,6 @@ std::vector<std::string> headerNames(const zx::SampleRequest& request)
             names.push_back(name);
     }
     return names;
-}
-
-std::string indexValue(const std::string& path, const std::string& key)
-{
-    auto index = zx::PropertyList::readFile(path);
-    if (!index)
-        return "<no index>";
-    auto value = index->find(key);
-    if (!value)
-        return "<absent>";
-    return value->isInteger() ? std::to_string(value->asInteger()) : value->asString();
 }
 
 // ---- Request URL and headers -------------------------------------------------------------

@@ -18,6 +18,19 @@
 #include <string>
 #include <vector>
 
+// A language the render tests show the pages in.
+struct RenderLanguage {
+    const char* code;
+    const char* locale;
+};
+
+// A screen the render tests lay the pages out for; the name goes into the
+// test's and the pictures' names.
+struct RenderDevice {
+    zx::DeviceProfile::ScreenClass screen;
+    const char* name;
+};
+
 class StatusRecorder : public clockStatusNotify {
 public:
     void statusChanged(int status, const Text& text) override

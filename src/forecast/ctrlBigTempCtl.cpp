@@ -1,5 +1,7 @@
 #include "forecast/ctrlBigTempCtl.h"
 
+#include "forecast/forecastCommon.h"
+
 #include "controls/PipBadge.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
@@ -13,12 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 const zx::Color kOrange = zx::Color::fromRGB8(246, 171, 59);
 const zx::Color kGrey = zx::Color::fromRGB8(128, 128, 128);

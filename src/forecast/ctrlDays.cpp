@@ -2,6 +2,7 @@
 
 #include "forecast/ctrlItem.h"
 #include "forecast/ctrlSelector.h"
+#include "forecast/forecastCommon.h"
 #include "forecast/forecastCtrl.h"
 
 #include "feeds/cityCode.h"
@@ -15,14 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
-
-} // namespace
+using namespace forecast_ui;
 
 double ctrlDays::standardTileWidth(bool ignoreLandscape)
 {

@@ -1,6 +1,7 @@
 #include "forecast/ctrlDetail2Way.h"
 
 #include "forecast/ctrlItem.h"
+#include "forecast/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/iconService.h"
@@ -20,14 +21,10 @@
 #include <cctype>
 #include <cmath>
 
+using namespace forecast_ui;
+
 namespace {
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
-
-constexpr int kRussian = 1049;
 constexpr int kGerman = 1031;
 constexpr int kDutch = 1043;
 

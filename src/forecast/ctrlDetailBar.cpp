@@ -1,6 +1,7 @@
 #include "forecast/ctrlDetailBar.h"
 
 #include "forecast/ctrlItem.h"
+#include "forecast/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
@@ -14,12 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 const zx::Color kBracketGrey = zx::Color::fromRGB8(200, 200, 200);
 

@@ -1,6 +1,7 @@
 #include "forecast/ctrlDetailDayNight.h"
 
 #include "forecast/ctrlItem.h"
+#include "forecast/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
@@ -10,12 +11,9 @@
 #include "platform/base/Format.h"
 #include "platform/ui/Label.h"
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 const zx::Color kDayCaption = zx::Color::fromRGB8(246, 171, 59);
 const zx::Color kNightCaption = zx::Color::fromRGB8(30, 124, 165);

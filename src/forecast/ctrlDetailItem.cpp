@@ -9,6 +9,7 @@
 #include "forecast/ctrlTrend.h"
 #include "forecast/ctrlTrendInfo.h"
 #include "forecast/detailMetrics.h"
+#include "forecast/forecastCommon.h"
 
 #include "clock/UIAnimatedImage.h"
 #include "clock/sIconCode.h"
@@ -30,15 +31,11 @@
 #include <mutex>
 #include <string_view>
 
+using namespace forecast_ui;
+
 namespace {
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
-
 constexpr int kEnglish = 1033;
-constexpr int kRussian = 1049;
 constexpr int kNowWidget = 4;
 
 std::mutex& factoryLock()

@@ -1,6 +1,7 @@
 #include "forecast/ctrlGraphItem.h"
 
 #include "forecast/ctrlDays.h"
+#include "forecast/forecastCommon.h"
 
 #include "settings/cfgService.h"
 
@@ -9,12 +10,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 bool isCompact(int mode)
 {

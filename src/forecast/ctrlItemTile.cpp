@@ -5,6 +5,7 @@
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlGraphItem.h"
+#include "forecast/forecastCommon.h"
 
 #include "controls/PipBadge.h"
 #include "feeds/cityCode.h"
@@ -24,12 +25,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 bool landscape(bool ignoreLandscape)
 {

@@ -6,6 +6,7 @@
 #include "forecast/ctrlTrendInfo.h"
 #include "forecast/ctrlTrendItem.h"
 #include "forecast/detailMetrics.h"
+#include "forecast/forecastCommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -13,12 +14,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 constexpr double kEmpty = 10000;
 constexpr double kMissing = -10000;

@@ -1,6 +1,7 @@
 #include "forecast/ctrlTrendInfo.h"
 
 #include "forecast/ctrlTrend.h"
+#include "forecast/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
@@ -13,12 +14,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/VisualEffectView.h"
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 constexpr int kWindowTags[] = { 1001, 1002, 1003 };
 constexpr int kDisplayTags[] = { 1101, 1102 };

@@ -3,6 +3,7 @@
 #include "forecast/ctrlItem.h"
 #include "forecast/ctrlTrend.h"
 #include "forecast/detailMetrics.h"
+#include "forecast/forecastCommon.h"
 
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -14,12 +15,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 bool isSet(zx::Point p)
 {

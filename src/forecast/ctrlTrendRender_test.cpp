@@ -24,17 +24,7 @@ namespace {
 
 using SC = zx::DeviceProfile::ScreenClass;
 
-struct Language {
-    const char* code;
-    const char* locale;
-};
-
-struct Device {
-    SC screen;
-    const char* name;
-};
-
-class TrendRenderOnDevice : public ForecastTest, public testing::WithParamInterface<Device> {
+class TrendRenderOnDevice : public ForecastTest, public testing::WithParamInterface<RenderDevice> {
 protected:
     void TearDown() override
     {
@@ -42,7 +32,7 @@ protected:
         ForecastTest::TearDown();
     }
 
-    void use(const Device& device, const Language& language)
+    void use(const RenderDevice& device, const RenderLanguage& language)
     {
         zx::DeviceProfile::setCurrent(zx::DeviceProfile(device.screen));
         cfgService::resetDeviceCaches();
@@ -122,11 +112,11 @@ protected:
 TEST_P(TrendRenderOnDevice, BarsDotsAndPanelShowInEveryLanguage)
 {
     setNow(at(13, 40));
-    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    const RenderLanguage languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
     auto cfg = cfgService::sharedCfgService();
     cfg->setCCGraphOptions(2);
     cfg->setTrend(0);
-    for (const Language& language : languages) {
+    for (const RenderLanguage& language : languages) {
         SCOPED_TRACE(language.code);
         use(GetParam(), language);
         zx::Rect bounds = zx::Screen::mainScreen().bounds();
@@ -199,8 +189,8 @@ TEST_P(TrendRenderOnDevice, BarsDotsAndPanelShowInEveryLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TrendRenderOnDevice,
-    testing::Values(
-        Device { SC::Phone4_7, "phone4_7" }, Device { SC::Phone4, "phone4" }, Device { SC::Pad12_9, "pad12_9" }),
-    [](const testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+    testing::Values(RenderDevice { SC::Phone4_7, "phone4_7" }, RenderDevice { SC::Phone4, "phone4" },
+        RenderDevice { SC::Pad12_9, "pad12_9" }),
+    [](const testing::TestParamInfo<RenderDevice>& info) { return std::string(info.param.name); });
 
 } // namespace

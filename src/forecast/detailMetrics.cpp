@@ -1,16 +1,15 @@
 #include "forecast/detailMetrics.h"
 
+#include "forecast/forecastCommon.h"
+
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <cmath>
 
-namespace {
+using namespace forecast_ui;
 
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
+namespace {
 
 // Whole points: the page height is laid out on the point grid.
 double whole(double n)

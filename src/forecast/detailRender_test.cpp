@@ -31,16 +31,6 @@ namespace {
 
 using SC = zx::DeviceProfile::ScreenClass;
 
-struct Language {
-    const char* code;
-    const char* locale;
-};
-
-struct Device {
-    SC screen;
-    const char* name;
-};
-
 class DetailRenderTest : public ForecastTest {
 protected:
     void SetUp() override
@@ -56,7 +46,7 @@ protected:
         ForecastTest::TearDown();
     }
 
-    void useLanguage(const Language& language)
+    void useLanguage(const RenderLanguage& language)
     {
         std::string code = language.code;
         std::string locale = language.locale;
@@ -231,14 +221,14 @@ protected:
     const zx::Color m_background = zx::Color::fromRGB8(14, 20, 28);
 };
 
-class DetailRenderOnDevice : public DetailRenderTest, public testing::WithParamInterface<Device> { };
+class DetailRenderOnDevice : public DetailRenderTest, public testing::WithParamInterface<RenderDevice> { };
 
 TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
 {
     setNow(at(13, 40));
-    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
-    for (const Device& device : { GetParam() }) {
-        for (const Language& language : languages) {
+    const RenderLanguage languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    for (const RenderDevice& device : { GetParam() }) {
+        for (const RenderLanguage& language : languages) {
             SCOPED_TRACE(testing::Message() << device.name << " " << language.code);
             useDevice(device.screen);
             useLanguage(language);
@@ -295,8 +285,9 @@ TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, DetailRenderOnDevice,
-    testing::Values(Device { SC::Phone4, "phone4" }, Device { SC::Phone4_7, "phone4_7" },
-        Device { SC::PhoneX, "phoneX" }, Device { SC::PhoneXSMax, "phoneXSMax" }, Device { SC::Pad12_9, "pad12_9" }),
-    [](const testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+    testing::Values(RenderDevice { SC::Phone4, "phone4" }, RenderDevice { SC::Phone4_7, "phone4_7" },
+        RenderDevice { SC::PhoneX, "phoneX" }, RenderDevice { SC::PhoneXSMax, "phoneXSMax" },
+        RenderDevice { SC::Pad12_9, "pad12_9" }),
+    [](const testing::TestParamInfo<RenderDevice>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/forecastCommon.h"
 
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"
@@ -12,14 +13,7 @@
 #include "platform/ui/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
 
-namespace {
-
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
-}
-
-} // namespace
+using namespace forecast_ui;
 
 // ---- Day selection -------------------------------------------------------------------------------
 

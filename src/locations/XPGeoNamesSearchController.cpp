@@ -2,6 +2,8 @@
 
 #include "locations/LocationScreenLayout.h"
 
+#include "settings-ui/settingsUICommon.h"
+
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
@@ -13,12 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+using namespace settings_ui;
 
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
+namespace {
 
 std::optional<std::string> first(const GeoNameRecord& record, std::initializer_list<const char*> keys)
 {

@@ -5,6 +5,8 @@
 
 #include "locations/LocationScreenLayout.h"
 
+#include "settings-ui/settingsUICommon.h"
+
 #include "controls/PaneAlertView.h"
 #include "controls/RoundedBackgroundSelectedView.h"
 #include "controls/RoundedBackgroundView.h"
@@ -18,14 +20,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "settings/screen/cfgScreen.h"
 
-namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-} // namespace
+using namespace settings_ui;
 
 addLocMasterVC::addLocMasterVC()
     : commonGeosearchView("addLocMasterVC")

@@ -6,6 +6,7 @@
 #include "settings-ui/PreferencesScreen.h"
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "feeds/weatherService.h"
@@ -21,22 +22,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 
-namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-void setText(zx::Label* label, const char* text)
-{
-    if (!label)
-        return;
-    label->setText(translated(text));
-    SettingsListCells::fitWidth(*label);
-}
-
-} // namespace
+using namespace settings_ui;
 
 stationLinkVC::stationLinkVC(const char* layoutName, int searchKind, const Texts& texts)
     : commonGeosearchView(layoutName)
@@ -88,11 +74,11 @@ void stationLinkVC::viewDidLoad()
         m_scroll->setContentSize(zx::Size(320, 550));
         m_scroll->flashScrollIndicators();
     }
-    setText(m_globalLabel.get(), m_texts.globalLabel);
-    setText(m_cityLabel.get(), "City:");
-    setText(m_tideLabel.get(), m_texts.stationLabel);
-    setText(m_alertInfo.get(), m_texts.cityInfo);
-    setText(m_tideInfo.get(), m_texts.stationInfo);
+    setTranslatedText(m_globalLabel.get(), m_texts.globalLabel);
+    setTranslatedText(m_cityLabel.get(), "City:");
+    setTranslatedText(m_tideLabel.get(), m_texts.stationLabel);
+    setTranslatedText(m_alertInfo.get(), m_texts.cityInfo);
+    setTranslatedText(m_tideInfo.get(), m_texts.stationInfo);
     if (m_autoButton) {
         m_autoButton->setTitle(std::string("X"));
         m_autoButton->setHidden(true);

@@ -17,8 +17,6 @@ using namespace zx;
 
 namespace {
 
-const std::string kProgram = std::string(ZX_BINARY_DIR) + "/programs/zx-radarmap";
-
 // The rectangle holding every pixel that differs between two screenshots.
 PixelRect changedBox(const Screenshot& a, const Screenshot& b)
 {
@@ -71,7 +69,8 @@ TEST(MapPopoversWindow, PointAndLayersPopoversOpenFromTheMapAndCloseOnAClickOuts
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    auto app = harness.launch({ .program = kProgram, .arguments = { "10001", "--layers", "2" } });
+    auto app = harness.launch(
+        { .program = WindowHarness::builtProgram("zx-radarmap"), .arguments = { "10001", "--layers", "2" } });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     auto first = app->screenshot();
     ASSERT_TRUE(first);

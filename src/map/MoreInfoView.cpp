@@ -1,6 +1,7 @@
 #include "map/MoreInfoView.h"
 
 #include "map/EarthquakeLocationAnnotation.h"
+#include "map/mapCommon.h"
 
 #include "settings/cfgService.h"
 
@@ -11,12 +12,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 
-namespace {
+using namespace map_ui;
 
-double s(double length)
-{
-    return cfgService::scaleX(static_cast<float>(length));
-}
+namespace {
 
 std::string shortText(const zx::Date& date, zx::DateFormatter::Style time, zx::DateFormatter::Style day)
 {

@@ -6,6 +6,7 @@
 #include "map/LocationPointAnnotationView.h"
 #include "map/MoreInfoView.h"
 #include "map/TouchView.h"
+#include "map/mapCommon.h"
 
 #include "clock/clockStatusNotify.h"
 #include "feeds/EQItem.h"
@@ -32,6 +33,8 @@
 #include <cmath>
 #include <thread>
 
+using namespace map_ui;
+
 namespace {
 
 constexpr int kExpiryDownload = 0;
@@ -49,11 +52,6 @@ std::atomic<double>& pauseSeconds()
 std::string t(const char* text)
 {
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-double s(double length)
-{
-    return cfgService::scaleX(static_cast<float>(length));
 }
 
 } // namespace

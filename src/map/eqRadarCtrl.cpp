@@ -46,7 +46,7 @@ constexpr double kTapFollowUp = 10.0;
 // that goes lets go of its map.
 constexpr double kUnloadWait = 1.0;
 
-float s(float length)
+float sMap(float length)
 {
     return cfgService::scaleMap(length);
 }
@@ -185,25 +185,25 @@ zx::Rect eqRadarCtrl::frameBarRect(double width, double height, int frameOptions
         w = 420;
     } else if (!cfgService::isLandscape()) {
         double divisor = cfgService::isiPhone4Inch() ? 9 : 6;
-        w = static_cast<int>(width - s(74) - width / divisor);
+        w = static_cast<int>(width - sMap(74) - width / divisor);
     } else if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR()) {
         w = 250;
     } else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX() || cfgService::isiPhone4Inch()) {
         w = 230;
     }
-    double margin = pad ? s(15) : s(5);
-    return { width / 2 - s(w) / 2, height - s(h) - margin, s(w), s(h) };
+    double margin = pad ? sMap(15) : sMap(5);
+    return { width / 2 - sMap(w) / 2, height - sMap(h) - margin, sMap(w), sMap(h) };
 }
 
 void eqRadarCtrl::layoutButtons(const zx::Rect& frame)
 {
-    double x0 = s(5);
-    double y0 = s(15) + (cfgScreen::prefersBlurHeader() ? cfgScreen::headerHeight() : 0);
-    double b = s(38);
-    double options = s(44);
-    double y1 = frame.height() - options - s(cfgService::isIPad() ? 20 : 28);
-    double curlWidth = static_cast<int>(s(41));
-    double curlHeight = static_cast<int>(s(64));
+    double x0 = sMap(5);
+    double y0 = sMap(15) + (cfgScreen::prefersBlurHeader() ? cfgScreen::headerHeight() : 0);
+    double b = sMap(38);
+    double options = sMap(44);
+    double y1 = frame.height() - options - sMap(cfgService::isIPad() ? 20 : 28);
+    double curlWidth = static_cast<int>(sMap(41));
+    double curlHeight = static_cast<int>(sMap(64));
     if (!m_pShowLocationButton) {
         std::weak_ptr<zx::View> weak = weak_from_this();
         auto action = [weak](void (eqRadarCtrl::*handler)()) {

@@ -14,8 +14,6 @@ using namespace zx;
 
 namespace {
 
-const std::string kProgram = std::string(ZX_BINARY_DIR) + "/programs/zx-radarmap";
-
 // Radar echoes are saturated greens, yellows and reds; the base map is pale.
 bool isEcho(const Rgb& c)
 {
@@ -75,7 +73,8 @@ TEST(RadarMapWindow, ThePlayButtonAnimatesTheRadarAndADragOnTheBarMovesToAFrame)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    auto app = harness.launch({ .program = kProgram, .arguments = { "10001", "--layers", "1", "--report" } });
+    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-radarmap"),
+        .arguments = { "10001", "--layers", "1", "--report" } });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     std::optional<BarControls> bar;
     ASSERT_TRUE(waitUntil([&] { return (bar = barControls(app->output())).has_value(); }, 60)) << app->output();
@@ -129,7 +128,8 @@ TEST(RadarMapWindow, RadarAndPointsLoadWhileTheWheelZoomsAndADragPans)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    auto app = harness.launch({ .program = kProgram, .arguments = { "10001", "--layers", "3" } });
+    auto app = harness.launch(
+        { .program = WindowHarness::builtProgram("zx-radarmap"), .arguments = { "10001", "--layers", "3" } });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     auto first = app->screenshot();
     ASSERT_TRUE(first);

@@ -1,5 +1,7 @@
 #include "map/eqSettingsVC.h"
 
+#include "map/mapCommon.h"
+
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 
@@ -12,17 +14,14 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 
+using namespace map_ui;
+
 namespace {
 
 constexpr int kSizeAutomatic = 0;
 constexpr int kSizeImperial = 2;
 constexpr int kWindMilesPerHour = 1;
 constexpr double kDimmedAlpha = 0.5;
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 void styleValueLabel(zx::Label& label)
 {

@@ -1,6 +1,7 @@
 #include "map/radarSettingsVC.h"
 
 #include "map/eqRadarSettings.h"
+#include "map/mapCommon.h"
 
 #include "settings-ui/SettingsScreenRegistry.h"
 
@@ -11,14 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 
-namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-} // namespace
+using namespace map_ui;
 
 radarSettingsVC::radarSettingsVC()
     : PreferencesScreen("radarSettingsVC")

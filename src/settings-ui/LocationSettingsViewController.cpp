@@ -4,6 +4,7 @@
 #include "settings-ui/PushSettingsUpdate.h"
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/i7Rotate360.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -16,12 +17,9 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/ViewClassRegistry.h"
 
-namespace {
+using namespace settings_ui;
 
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
+namespace {
 
 bool spinning(zx::ActivityIndicatorView* activity)
 {

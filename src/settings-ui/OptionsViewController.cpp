@@ -2,6 +2,7 @@
 
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -17,6 +18,8 @@
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
+
+using namespace settings_ui;
 
 namespace {
 
@@ -62,11 +65,6 @@ constexpr const char* kCapitalisedTitles[OptionsViewController::kFullRowCount] =
 
 constexpr const char* kWindUnits[] = { "mph", "km/h", "m/s", "kt", "Bf" };
 constexpr const char* kPressureUnits[] = { "\"", "mmHg", "mBar", "hPa", "kPa", "PSI", "atm", "at", "Torr" };
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 std::string capitalised(const std::string& text)
 {

@@ -25,11 +25,6 @@ const char* const kMoreScreens[] = { "unitsMenu", "windUnitsVC", "pressureUnitsV
 // The widget and privacy screens, rendered by their own tests in the other languages.
 const char* const kOtherScreens[] = { "widgetVC", "privacyPolicyVC" };
 
-struct Device {
-    SC screen;
-    const char* name;
-};
-
 const Device kDevices[]
     = { { SC::Phone4, "phone4" }, { SC::Phone4_7, "phone4_7" }, { SC::PhoneX, "phoneX" }, { SC::Pad12_9, "pad12_9" } };
 

@@ -83,6 +83,12 @@ struct Language {
 
 inline const Language kLanguages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
 
+// A screen class and the name its pictures are kept under.
+struct Device {
+    zx::DeviceProfile::ScreenClass screen;
+    const char* name;
+};
+
 class SettingsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 
 #include "settings-ui/langDS.h"
 
+#include "settings-ui/SettingsWindowTestSupport.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,9 @@
 #include <vector>
 
 using namespace zx;
+using settings_window_test::pngPath;
 
 namespace {
-
-// Kept beside the offscreen renders of the settings screens.
-std::string pngPath(const std::string& name)
-{
-    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "settings-screens";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
 
 bool clockDrawn(const Screenshot& shot)
 {

@@ -1,6 +1,7 @@
 #include "settings-ui/aboutVC.h"
 
 #include "settings-ui/SettingsListCells.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "settings-ui/MakerWebPages.h"
 #include "settings-ui/SettingsScreenRegistry.h"
@@ -17,14 +18,7 @@
 #include "platform/ui/Label.h"
 #include "settings/screen/cfgScreen.h"
 
-namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-} // namespace
+using namespace settings_ui;
 
 aboutVC::aboutVC()
     : PreferencesScreen("aboutVC")

@@ -1,6 +1,7 @@
 #include "settings-ui/advOptionsGEO.h"
 
 #include "settings-ui/SettingsListCells.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -8,14 +9,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+using namespace settings_ui;
+
 namespace {
 
-constexpr const char* kRows[advOptionsGEO::kRowCount] = { "(Auto)", "Apple", "GeoNames" };
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
+constexpr const char* kProviders[advOptionsGEO::kRowCount] = { "(Auto)", "Apple", "GeoNames" };
 
 void styleCaption(zx::Label* label, const char* text)
 {
@@ -84,7 +82,7 @@ std::shared_ptr<zx::TableViewCell> advOptionsGEO::cellForRowAtIndexPath(zx::Tabl
     SettingsListCells::setFonts(*cell, 14, 12);
     if (indexPath.row < 0 || indexPath.row >= kRowCount)
         return cell;
-    cell->textLabel()->setText(translated(kRows[indexPath.row]));
+    cell->textLabel()->setText(translated(kProviders[indexPath.row]));
     SettingsListCells::fitWidth(*cell->textLabel());
     cell->detailTextLabel()->setText("");
     SettingsListCells::setChecked(*cell, settings().getGeoServicesType() == indexPath.row);

@@ -17,7 +17,7 @@ struct MenuRow {
     const char* screen;
 };
 
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kMenuRows[] = {
     { "Weather data", "advOptionsVC" },
     { "User interface", "advOptionsGUI" },
     { "'Follow me'", "advOptionsGEO" },
@@ -45,7 +45,7 @@ const char* advOptionsMenu::screenForRow(int row)
 {
     if (row < 0 || row >= kRowCount)
         return "";
-    return kRows[row].screen;
+    return kMenuRows[row].screen;
 }
 
 void advOptionsMenu::viewDidLoad()
@@ -78,7 +78,7 @@ std::shared_ptr<zx::TableViewCell> advOptionsMenu::cellForRowAtIndexPath(zx::Tab
     if (indexPath.row < 0 || indexPath.row >= kRowCount)
         return cell;
     auto lang = CTessalyLanguage::sharedLanguage();
-    std::string text = lang->translateFrom(kRows[indexPath.row].text);
+    std::string text = lang->translateFrom(kMenuRows[indexPath.row].text);
     if (indexPath.row == 4) {
         auto& cfg = settings();
         text = zx::format("%@ %@", SettingsListCells::capitalizedWords(text), cfg.Update2String(cfg.getUpdate()));

@@ -1,6 +1,7 @@
 #include "settings-ui/advOptionsProxy.h"
 
 #include "settings-ui/SettingsListCells.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "feeds/weatherGPSLocations.h"
 #include "feeds/weatherService.h"
@@ -15,14 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
-namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-} // namespace
+using namespace settings_ui;
 
 advOptionsProxy::advOptionsProxy()
     : PreferencesScreen("advOptionsProxy")

@@ -2,6 +2,7 @@
 
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/alertVC.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -14,14 +15,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace settings_ui;
+
 namespace {
 
 constexpr int kSliderTag = 2;
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "settings-ui/PushSettingsUpdate.h"
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "controls/SoundPopoverVC.h"
@@ -23,20 +24,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
+using namespace settings_ui;
+
 namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-void setText(zx::Label* label, const std::string& text)
-{
-    if (!label)
-        return;
-    label->setText(text);
-    SettingsListCells::fitWidth(*label);
-}
 
 void setUnderlined(zx::Label* label, const std::string& text, bool underlined)
 {

@@ -24,7 +24,7 @@ struct ModeRow {
     bool twoLines;
 };
 
-constexpr ModeRow kRows[] = {
+constexpr ModeRow kModeRows[] = {
     { 0, "Temperature", "ticon", false },
     { 1, "Feels like", "wcicon", false },
     { 2, "Chance precipitation", "ppcpicon", true },
@@ -38,7 +38,7 @@ constexpr ModeRow kRows[] = {
 
 const ModeRow* rowForMode(int mode)
 {
-    for (const auto& row : kRows) {
+    for (const auto& row : kModeRows) {
         if (row.mode == mode)
             return &row;
     }

@@ -23,7 +23,7 @@ struct SetRow {
     const char* picture;
 };
 
-constexpr SetRow kRows[] = { { 1, "classic_sun_32_1" }, { 2, "symbols_sun_32_1" }, { 3, "sun50" } };
+constexpr SetRow kSetRows[] = { { 1, "classic_sun_32_1" }, { 2, "symbols_sun_32_1" }, { 3, "sun50" } };
 
 } // namespace
 
@@ -118,7 +118,7 @@ std::shared_ptr<zx::TableViewCell> iconsetPopover::cellForRowAtIndexPath(zx::Tab
     cell->detailTextLabel()->setHighlightedTextColor(zx::Color(0, 0, 0));
     if (row < 0 || row > 2)
         return cell;
-    const auto& entry = kRows[row];
+    const auto& entry = kSetRows[row];
     cell->m_eIconset = entry.iconset;
     cell->m_blSelected = entry.iconset == cfgService::sharedCfgService()->getIconsetWidget();
     auto lang = CTessalyLanguage::sharedLanguage();

@@ -24,7 +24,7 @@ struct IconRow {
     int iconset;
 };
 
-constexpr IconRow kRows[] = { { "Classic", 1 }, { "Symbols", 2 }, { "Photo", 3 } };
+constexpr IconRow kIconRows[] = { { "Classic", 1 }, { "Symbols", 2 }, { "Photo", 3 } };
 
 } // namespace
 
@@ -94,7 +94,7 @@ std::shared_ptr<zx::TableViewCell> iconsetVC::cellForRowAtIndexPath(zx::TableVie
     SettingsListCells::setFonts(*cell, 18, 14);
     if (indexPath.row < 0 || indexPath.row > 2)
         return cell;
-    const auto& row = kRows[indexPath.row];
+    const auto& row = kIconRows[indexPath.row];
     cell->m_eis = row.iconset;
     cell->textLabel()->setText(CTessalyLanguage::sharedLanguage()->translateFrom(row.text));
     auto* image = cell->imageView();
@@ -118,7 +118,7 @@ void iconsetVC::didSelectRowAtIndexPath(zx::TableView& table, const zx::IndexPat
     if (indexPath.row < 0 || indexPath.row > 2)
         return;
     auto& cfg = settings();
-    cfg.setIconset(kRows[indexPath.row].iconset);
+    cfg.setIconset(kIconRows[indexPath.row].iconset);
     cfg.savePrefs();
     table.reloadData();
 }

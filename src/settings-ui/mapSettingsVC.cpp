@@ -4,6 +4,7 @@
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/UIPreviewControl.h"
 #include "settings-ui/UIThemeItem.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "i18n/CTessalyLanguage.h"
@@ -15,20 +16,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 
+using namespace settings_ui;
+
 namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-void setText(zx::Label* label, const char* text)
-{
-    if (!label)
-        return;
-    label->setText(translated(text));
-    SettingsListCells::fitWidth(*label);
-}
 
 zx::Rect insetVertically(zx::Rect rect, double inset)
 {
@@ -159,7 +149,7 @@ void mapSettingsVC::viewDidLoad()
         m_nightMode = settings().getThemeNightMode();
     }
     auto& cfg = settings();
-    setText(m_nightLabel.get(), "Night mode");
+    setTranslatedText(m_nightLabel.get(), "Night mode");
     if (m_nightSwitch)
         m_nightSwitch->setOn(m_nightMode == 1);
     if (m_nightButton)
@@ -180,14 +170,14 @@ void mapSettingsVC::viewDidLoad()
     carouselDidScroll(*m_carousel);
     addOKButton();
 
-    setText(m_whiteLabel.get(), "White color scheme");
+    setTranslatedText(m_whiteLabel.get(), "White color scheme");
     if (m_whiteLabel)
         m_whiteLabel->setHidden(true);
     if (m_whiteSwitch) {
         m_whiteSwitch->setOn(cfg.getColorScheme() == 1);
         m_whiteSwitch->setHidden(true);
     }
-    setText(m_fullscreenLabel.get(), "Full screen layout");
+    setTranslatedText(m_fullscreenLabel.get(), "Full screen layout");
     if (m_fullscreenLabel)
         m_fullscreenLabel->setHidden(false);
     if (m_fullscreenSwitch) {
@@ -199,7 +189,7 @@ void mapSettingsVC::viewDidLoad()
             m_fullscreenSwitch->setOn(true);
         }
     }
-    setText(m_animationLabel.get(), "Animations");
+    setTranslatedText(m_animationLabel.get(), "Animations");
     if (m_animationSwitch)
         m_animationSwitch->setOn(cfg.getAnimationMode() == 1);
 

@@ -7,6 +7,7 @@
 #include "settings-ui/PushValueTypeVC.h"
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "controls/SoundPopoverVC.h"
@@ -27,20 +28,9 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
+using namespace settings_ui;
+
 namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-void setText(zx::Label* label, const char* text)
-{
-    if (!label)
-        return;
-    label->setText(translated(text));
-    SettingsListCells::fitWidth(*label);
-}
 
 void setEnabled(zx::Control* control, bool enabled)
 {
@@ -143,15 +133,15 @@ void pushVC::viewDidLoad()
         layoutScrollImages();
         m_scroll->flashScrollIndicators();
     }
-    setText(m_cityLabel.get(), "City:");
-    setText(m_valueLabel.get(), "The icon badge shows the");
-    setText(m_negativeLabel.get(), "Negative values");
-    setText(m_formatLabel.get(), "Method to display negative numbers");
-    setText(m_format2Label.get(), "Negative numbers (-7) will be displayed as");
-    setText(m_negativeAlertLabel.get(), "Warn if temperature is equal to or below zero");
-    setText(m_negativeAlertSoundLabel.get(), "Sound");
-    setText(m_everyChangeLabel.get(), "Send a notification each time the temperature changes");
-    setText(m_everyChangeSoundLabel.get(), "Sound");
+    setTranslatedText(m_cityLabel.get(), "City:");
+    setTranslatedText(m_valueLabel.get(), "The icon badge shows the");
+    setTranslatedText(m_negativeLabel.get(), "Negative values");
+    setTranslatedText(m_formatLabel.get(), "Method to display negative numbers");
+    setTranslatedText(m_format2Label.get(), "Negative numbers (-7) will be displayed as");
+    setTranslatedText(m_negativeAlertLabel.get(), "Warn if temperature is equal to or below zero");
+    setTranslatedText(m_negativeAlertSoundLabel.get(), "Sound");
+    setTranslatedText(m_everyChangeLabel.get(), "Send a notification each time the temperature changes");
+    setTranslatedText(m_everyChangeSoundLabel.get(), "Sound");
     if (m_advancedButton)
         m_advancedButton->setTitle(translated("Advanced"));
     if (m_faqButton)

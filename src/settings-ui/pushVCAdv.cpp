@@ -3,6 +3,7 @@
 #include "settings-ui/MakerWebPages.h"
 #include "settings-ui/PushSettingsUpdate.h"
 #include "settings-ui/SettingsListCells.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -18,12 +19,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace settings_ui;
 
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
+namespace {
 
 // The thousands separator the current locale writes: a comma for the
 // languages that group with one, a period, a space or an apostrophe for the others.

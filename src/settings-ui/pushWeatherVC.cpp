@@ -1,6 +1,7 @@
 #include "settings-ui/pushWeatherVC.h"
 
 #include "settings-ui/SettingsListCells.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/PushSettingsUpdate.h"
@@ -25,24 +26,13 @@
 
 #include <algorithm>
 
+using namespace settings_ui;
+
 namespace {
 
 constexpr int kSliderTag = 2;
 constexpr double kHoursWait = 2.0;
 const zx::Color kWarningColour(1.0, 0.502, 0, 1);
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-void setText(zx::Label* label, const std::string& text)
-{
-    if (!label)
-        return;
-    label->setText(text);
-    SettingsListCells::fitWidth(*label);
-}
 
 // The title of the location button for a location, none when it has no name.
 std::optional<std::string> locationTitle(const std::shared_ptr<sLocation>& location)

@@ -1,6 +1,7 @@
 #include "settings-ui/siriVC.h"
 
 #include "settings-ui/SettingsListCells.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "settings/screen/cfgScreen.h"
 
+using namespace settings_ui;
+
 namespace {
 
 constexpr const char* kRowViews[9] = { "m_pNowView", "m_pHBHView", "m_pDaysView", "m_pMapsView", "m_pAlertsView",
@@ -24,11 +27,6 @@ constexpr const char* kRowTexts[9] = { "Current conditions", "Hourly weather", "
     "Weather alerts", "Quakes", "Air", "Water", "Tides" };
 constexpr const char* kIntents[2] = { "NowIntent", "HoursIntent" };
 constexpr int kPhraseTagOffset = 10;
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 // The search picture for this device's screen class.
 zx::ImagePtr thumbnailImage()

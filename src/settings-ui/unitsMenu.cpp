@@ -3,6 +3,7 @@
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/pressureUnitsVC.h"
+#include "settings-ui/settingsUICommon.h"
 #include "settings-ui/sizeUnitsVC.h"
 #include "settings-ui/windUnitsVC.h"
 
@@ -12,15 +13,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+using namespace settings_ui;
+
 namespace {
 
 constexpr const char* kScreens[unitsMenu::kRowCount]
     = { "temperatureUnitsVC", "windUnitsVC", "pressureUnitsVC", "sizeUnitsVC" };
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 } // namespace
 

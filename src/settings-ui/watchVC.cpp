@@ -1,6 +1,7 @@
 #include "settings-ui/watchVC.h"
 
 #include "settings-ui/SettingsListCells.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/MakerWebPages.h"
@@ -17,14 +18,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 
-namespace {
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-} // namespace
+using namespace settings_ui;
 
 watchVC::watchVC()
     : PreferencesScreen("watchVC")

@@ -5,6 +5,7 @@
 #include "settings-ui/SettingsListCells.h"
 #include "settings-ui/clockModePopover.h"
 #include "settings-ui/iconsetPopover.h"
+#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "i18n/CTessalyLanguage.h"
@@ -19,23 +20,12 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 
+using namespace settings_ui;
+
 namespace {
 
 // The dark widget background needs a system that draws widgets on a dark face.
 constexpr double kDarkBackgroundSystemVersion = 10.0;
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-void setText(zx::Label* label, const std::string& text)
-{
-    if (!label)
-        return;
-    label->setText(text);
-    SettingsListCells::fitWidth(*label);
-}
 
 } // namespace
 

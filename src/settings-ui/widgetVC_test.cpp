@@ -207,11 +207,6 @@ TEST_F(WidgetSettingsTest, TheLinksOpenOurQuestionAndContactPages)
         site + "/contactus.aspx?model=iospush&token=t%2Fk%20n&loc=Current%20location%20Intellicast");
 }
 
-struct Device {
-    zx::DeviceProfile::ScreenClass screen;
-    const char* name;
-};
-
 TEST_F(WidgetSettingsTest, ItsTextsAreWholeInEveryLanguageOnAPhoneAndAPad)
 {
     cfg()->setWidgetForLocation(1, true);

@@ -1,5 +1,6 @@
 // The widget settings in the real application, in a window under Xvfb.
 
+#include "settings-ui/SettingsWindowTestSupport.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,9 @@
 #include <regex>
 
 using namespace zx;
+using settings_window_test::pngPath;
 
 namespace {
-
-std::string pngPath(const std::string& name)
-{
-    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "settings-screens";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
 
 // The value the settings file holds for a key ("" when none).
 std::string savedValue(const std::string& settings, const std::string& key)

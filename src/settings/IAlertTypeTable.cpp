@@ -11,13 +11,13 @@ public:
     int getTypeByID(int) const override { return -1; }
 };
 
-std::mutex& registryLock()
+std::mutex& alertTableLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-std::shared_ptr<IAlertTypeTable>& registered()
+std::shared_ptr<IAlertTypeTable>& registeredTable()
 {
     static std::shared_ptr<IAlertTypeTable> table;
     return table;
@@ -27,14 +27,14 @@ std::shared_ptr<IAlertTypeTable>& registered()
 
 std::shared_ptr<IAlertTypeTable> IAlertTypeTable::shared()
 {
-    std::lock_guard guard(registryLock());
-    if (!registered())
-        registered() = std::make_shared<EmptyAlertTypeTable>();
-    return registered();
+    std::lock_guard guard(alertTableLock());
+    if (!registeredTable())
+        registeredTable() = std::make_shared<EmptyAlertTypeTable>();
+    return registeredTable();
 }
 
 void IAlertTypeTable::registerShared(std::shared_ptr<IAlertTypeTable> table)
 {
-    std::lock_guard guard(registryLock());
-    registered() = std::move(table);
+    std::lock_guard guard(alertTableLock());
+    registeredTable() = std::move(table);
 }

@@ -6,13 +6,13 @@
 
 namespace {
 
-std::mutex& registryLock()
+std::mutex& translatorLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-std::shared_ptr<ITextTranslator>& registered()
+std::shared_ptr<ITextTranslator>& registeredTranslator()
 {
     static std::shared_ptr<ITextTranslator> translator;
     return translator;
@@ -22,14 +22,14 @@ std::shared_ptr<ITextTranslator>& registered()
 
 std::shared_ptr<ITextTranslator> ITextTranslator::shared()
 {
-    std::lock_guard guard(registryLock());
-    if (!registered())
-        registered() = std::make_shared<IdentityTranslator>();
-    return registered();
+    std::lock_guard guard(translatorLock());
+    if (!registeredTranslator())
+        registeredTranslator() = std::make_shared<IdentityTranslator>();
+    return registeredTranslator();
 }
 
 void ITextTranslator::registerShared(std::shared_ptr<ITextTranslator> translator)
 {
-    std::lock_guard guard(registryLock());
-    registered() = std::move(translator);
+    std::lock_guard guard(translatorLock());
+    registeredTranslator() = std::move(translator);
 }

@@ -99,6 +99,9 @@ public:
     static int getWidgetType();
     static bool isWidgetType(int mask);
     static void setWidgetType(int widgetType);
+    static constexpr int kNowWidget = 4;
+    // The mask of every widget kind: isWidgetType(kAnyWidget) holds in any widget program.
+    static constexpr int kAnyWidget = 7;
 
     // The translator the store consults for locale-dependent defaults.
     std::shared_ptr<ITextTranslator> m_pLang() const;

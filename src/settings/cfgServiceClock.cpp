@@ -46,7 +46,7 @@ cfgService::TimeStyleFacts localeTimeStyleFacts()
     return { formatter.stringFromDate(zx::Date::now()), formatter.amSymbol(), formatter.pmSymbol() };
 }
 
-std::mutex& probeLock()
+std::mutex& timeStyleProbeLock()
 {
     static std::mutex lock;
     return lock;
@@ -62,7 +62,7 @@ cfgService::TimeStyleFacts currentTimeStyleFacts()
 {
     std::function<cfgService::TimeStyleFacts()> probe;
     {
-        std::lock_guard guard(probeLock());
+        std::lock_guard guard(timeStyleProbeLock());
         probe = timeStyleProbe();
     }
     if (probe)
@@ -153,7 +153,7 @@ int cfgService::getClockTimeFormatExact()
 
 void cfgService::setTimeStyleProbe(std::function<TimeStyleFacts()> probe)
 {
-    std::lock_guard guard(probeLock());
+    std::lock_guard guard(timeStyleProbeLock());
     timeStyleProbe() = std::move(probe);
 }
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kFollowMeSecondProvider = "Current location Foreca";
 constexpr size_t kIdentifierLength = 30;
-constexpr int kAllWidgets = 7;
 constexpr double kEarthRadiusKm = 6367.0;
 
 struct RadarRectangle {
@@ -87,7 +86,7 @@ cfgService::Text cfgService::getAirStationFromLocation(const Text&)
 bool cfgService::isCanadaRadar(const Text& code)
 {
     // The widgets carry no coverage tables.
-    if (!code || isWidgetType(kAllWidgets))
+    if (!code || isWidgetType(kAnyWidget))
         return false;
     switch (getProviderFromLocation(code)) {
     case 2:

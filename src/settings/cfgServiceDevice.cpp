@@ -17,7 +17,6 @@ namespace {
 
 using Facts = cfgService::ScreenFacts;
 
-constexpr int kNowWidget = 4;
 constexpr int kIntentUIType2 = 2;
 constexpr int kIdiomPhone = 0;
 constexpr int kIdiomPad = 1;
@@ -125,7 +124,7 @@ DeviceAnswers& answers()
 
 std::atomic<int> s_recordedOrientation { 0 };
 
-std::mutex& probeLock()
+std::mutex& factsProbeLock()
 {
     static std::mutex lock;
     return lock;
@@ -281,7 +280,7 @@ cfgService::ScreenFacts cfgService::screenFacts()
 {
     std::function<Facts()> probe;
     {
-        std::lock_guard guard(probeLock());
+        std::lock_guard guard(factsProbeLock());
         probe = factsProbe();
     }
     return probe ? probe() : factsFromProfile();
@@ -290,7 +289,7 @@ cfgService::ScreenFacts cfgService::screenFacts()
 void cfgService::setScreenFactsProbe(std::function<ScreenFacts()> probe)
 {
     {
-        std::lock_guard guard(probeLock());
+        std::lock_guard guard(factsProbeLock());
         s_probed.store(bool(probe));
         factsProbe() = std::move(probe);
     }

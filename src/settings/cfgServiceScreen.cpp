@@ -3,12 +3,6 @@
 #include "platform/runtime/Timer.h"
 #include "platform/services/Altimeter.h"
 
-namespace {
-
-constexpr int kAnyWidget = 7;
-
-} // namespace
-
 // ---- Deferred calls and device capabilities -----------------------------------------------
 
 void cfgService::runBlock(const std::function<void()>& block)

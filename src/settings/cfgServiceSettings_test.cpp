@@ -704,3 +704,6 @@ TEST(cfgServiceClassOperations, LocationCodes)
 }
 
 } // namespace
+
+#undef GET
+#undef SET

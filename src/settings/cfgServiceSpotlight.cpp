@@ -8,9 +8,8 @@
 
 namespace {
 
-constexpr int kAllWidgets = 7;
 constexpr size_t kShortestKeyword = 3;
-constexpr const char* kDescription
+constexpr const char* kSpotlightDescription
     = "Weather forecast, current conditions, severe alerts, radar, earthquakes, NOAA buoys, tide predictions...";
 
 size_t characterCount(std::string_view text)
@@ -50,7 +49,7 @@ std::vector<std::uint8_t> thumbnailData()
 
 std::string itemDescription(ITextTranslator& lang)
 {
-    std::string description = lang.translateFrom(kDescription);
+    std::string description = lang.translateFrom(kSpotlightDescription);
     if (lang.GetLanguage() != lang.GetLCIDDefault())
         return zx::format("%@, %@", "Weather", description);
     return description;
@@ -74,7 +73,7 @@ std::vector<zx::SearchableItem> searchItems()
         item.domainIdentifier = cfgService::getAppID();
         item.attributeSet.contentType = zx::kContentTypeImage;
         item.attributeSet.title = location->m_pName().value_or("");
-        item.attributeSet.contentDescription = lang ? itemDescription(*lang) : kDescription;
+        item.attributeSet.contentDescription = lang ? itemDescription(*lang) : kSpotlightDescription;
         item.attributeSet.keywords = cfgService::spotlightKeywords(location->m_pName());
         item.attributeSet.thumbnailData = *thumbnail;
         items.push_back(std::move(item));
@@ -122,7 +121,7 @@ void cfgService::setupSpotlight()
 // and renamed locations leave no stale item behind.
 void cfgService::setupSpotlightEx(bool add)
 {
-    if (isWidgetType(kAllWidgets))
+    if (isWidgetType(kAnyWidget))
         return;
     auto& index = zx::SearchableIndex::defaultSearchableIndex();
     if (!add) {
@@ -137,7 +136,7 @@ void cfgService::setupSpotlightEx(bool add)
 
 void cfgService::setupQuickactions()
 {
-    if (isWidgetType(kAllWidgets))
+    if (isWidgetType(kAnyWidget))
         return;
     auto lang = sharedCfgService()->m_pLang();
     auto translate = [&](const std::string& english) { return lang ? lang->translateFrom(english) : english; };

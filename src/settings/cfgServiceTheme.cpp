@@ -17,7 +17,6 @@ constexpr const char* kWidgetColorKey = "wclockcolor";
 constexpr int kDaySlot = 2;
 constexpr int kNightSlot = 4;
 constexpr int kNoTheme = -1;
-constexpr int kAllWidgets = 7;
 constexpr double kDefaultNightBegin = 72000.0; // 20:00
 constexpr double kDefaultNightEnd = 21600.0; // 06:00
 
@@ -62,7 +61,7 @@ const void* cfgService::classObject()
 
 int cfgService::getColorScheme()
 {
-    if (isWidgetType(kAllWidgets))
+    if (isWidgetType(kAnyWidget))
         return getWidgetColorScheme() == 1 ? 0 : 1;
     auto lock = lockLoaded();
     if (getThemeNightMode() != 1)
@@ -78,7 +77,7 @@ void cfgService::setColorScheme(int scheme)
 
 int cfgService::getColorTheme()
 {
-    if (isWidgetType(kAllWidgets))
+    if (isWidgetType(kAnyWidget))
         return 1;
     auto lock = lockLoaded();
     if (getThemeNightMode() == 1) {

@@ -28,8 +28,6 @@ constexpr Token kDescription[] = { { 0, "fullus" }, { 1, "short" } };
 constexpr Token kHumidity[] = { { 0, "hum" }, { 1, "dew" } };
 constexpr Token kSelection[] = { { 0, "cc" }, { 1, "tod" } };
 
-constexpr int kNowWidget = 4;
-
 } // namespace
 
 int cfgService::getTempUnits()

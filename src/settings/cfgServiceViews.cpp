@@ -7,9 +7,8 @@
 namespace {
 
 constexpr int kWeatherMapLayer = 2;
-constexpr int kNowWidget = 4;
 
-std::mutex& probeLock()
+std::mutex& statusBarProbeLock()
 {
     static std::mutex lock;
     return lock;
@@ -25,7 +24,7 @@ cfgService::StatusBarFacts currentStatusBarFacts()
 {
     std::function<cfgService::StatusBarFacts()> probe;
     {
-        std::lock_guard guard(probeLock());
+        std::lock_guard guard(statusBarProbeLock());
         probe = statusBarProbe();
     }
     if (probe)
@@ -110,7 +109,7 @@ void cfgService::setPrefersStatusBarHidden(bool hidden)
 
 void cfgService::setStatusBarFactsProbe(std::function<StatusBarFacts()> probe)
 {
-    std::lock_guard guard(probeLock());
+    std::lock_guard guard(statusBarProbeLock());
     statusBarProbe() = std::move(probe);
 }
 

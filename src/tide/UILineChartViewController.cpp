@@ -12,6 +12,7 @@
 #include "tide/UITideGraphDetailsNowView.h"
 #include "tide/UITideGraphDetailsView.h"
 #include "tide/UITideValueLabel.h"
+#include "tide/tideDevice.h"
 
 #include "feeds/tideParser.h"
 #include "settings/cfgService.h"
@@ -26,15 +27,13 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace tide_ui;
+
 namespace {
 
 double S(double n)
 {
     return cfgService::scaleX(float(n));
-}
-bool pad()
-{
-    return cfgService::isIPad() || cfgService::isIPadRetina();
 }
 double nowSeconds()
 {

@@ -1,18 +1,13 @@
 #include "tide/UITideGraphDetailView.h"
 
+#include "tide/tideDevice.h"
+
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
-namespace {
+using namespace tide_ui;
 
-bool bigPhone()
-{
-    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR();
-}
-bool midPhone()
-{
-    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
-}
+namespace {
 
 std::shared_ptr<zx::Label> tileLabel(const zx::Color& colour)
 {

@@ -1,5 +1,7 @@
 #include "tide/UITideGraphDetailsView.h"
 
+#include "tide/tideDevice.h"
+
 #include "controls/Ratewise.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -9,22 +11,7 @@
 
 #include <algorithm>
 
-namespace {
-
-bool bigPhone()
-{
-    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR();
-}
-bool midPhone()
-{
-    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
-}
-bool pad()
-{
-    return cfgService::isIPad() || cfgService::isIPadRetina();
-}
-
-} // namespace
+using namespace tide_ui;
 
 UITideGraphDetailsView::UITideGraphDetailsView(const zx::Rect& frame, int32_t version)
     : zx::View(frame)

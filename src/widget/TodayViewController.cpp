@@ -1,6 +1,7 @@
 #include "widget/TodayViewController.h"
 
 #include "widget/LocationTracker.h"
+#include "widget/todayWidgetKinds.h"
 #include "widget/widgetMultiView.h"
 
 #include "clock/clockCtrl.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr int kClockWidget = 1;
-constexpr int kDayWidget = 2;
-constexpr int kNowWidget = 4;
 // Flexible width and height.
 constexpr unsigned kFlexibleSize = 18;
 

@@ -3,6 +3,7 @@
 // network) and placed in the multi view or as the root view.
 #include "widget/TodayViewController.h"
 
+#include "widget/todayWidgetKinds.h"
 #include "widget/widgetMultiView.h"
 
 #include "clock/clockCtrl.h"
@@ -11,14 +12,9 @@
 
 namespace {
 
-constexpr int kDayWidget = 2;
-constexpr int kNowWidget = 4;
 constexpr int kStripMode = 5;
 constexpr int kMultiViewStripMode = 7;
 constexpr int kNowMode = 8;
-// The now page's trend graphs show only in expanded display.
-constexpr int kNowCompact = 1;
-constexpr int kNowExpanded = 2;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 // bottom of an area; and the layout check 2 s after every layout pass.
 #include "widget/TodayViewController.h"
 
+#include "widget/todayWidgetKinds.h"
+
 #include "clock/clockCtrl.h"
 #include "forecast/forecastCtrl.h"
 #include "settings/cfgService.h"
@@ -13,10 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kDayWidget = 2;
-constexpr int kNowWidget = 4;
-constexpr int kDayOrNowWidget = 6;
 
 // The clock before scaling, and the strips' widths without a host.
 constexpr double kClockWidth = 320;

@@ -3,6 +3,7 @@
 // between its strip (compact) and its clock (expanded).
 #include "widget/TodayViewController.h"
 
+#include "widget/todayWidgetKinds.h"
 #include "widget/widgetMultiView.h"
 
 #include "clock/clockCtrl.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-constexpr int kClockWidget = 1;
-constexpr int kDayWidget = 2;
-constexpr int kNowWidget = 4;
-constexpr int kDayOrNowWidget = 6;
-constexpr int kNowCompact = 1;
-constexpr int kNowExpanded = 2;
 // The compact display is this much lower than the content rectangle.
 constexpr double kCompactHeightCut = 10;
 

@@ -3,6 +3,7 @@
 // route.
 #include "widget/TodayViewController.h"
 
+#include "widget/todayWidgetKinds.h"
 #include "widget/widgetMultiView.h"
 
 #include "clock/clockCtrl.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kDayWidget = 2;
-constexpr int kNowWidget = 4;
 constexpr int kStatusCompleted = 3;
 
 } // namespace

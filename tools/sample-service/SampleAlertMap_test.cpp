@@ -16,14 +16,14 @@ using namespace zx;
 namespace {
 
 // 2020-05-14 12:30:00 GMT.
-constexpr double fixedNow = 1589459400.0;
+constexpr double fixedAlertTime = 1589459400.0;
 
 class SampleMapAnswersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
-        service.setFixedTime(fixedNow);
+        service.setFixedTime(fixedAlertTime);
     }
 
     std::optional<XmlDictionary> document(const std::string& host, const std::string& target)

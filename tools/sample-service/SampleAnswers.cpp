@@ -9,6 +9,7 @@
 #include "sample-service/SampleMapLayers.h"
 #include "sample-service/SamplePlaces.h"
 #include "sample-service/SampleRadarImages.h"
+#include "sample-service/SampleText.h"
 #include "sample-service/SampleWeatherModel.h"
 
 #include <cmath>
@@ -23,11 +24,7 @@ namespace zx {
 
 namespace {
 
-    std::string lowered(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return text;
-    }
+    using sampletext::lowered;
 
     std::string percentDecoded(const std::string& text)
     {
@@ -61,11 +58,6 @@ namespace {
     // Station searches answer at most this many stations.
     constexpr std::size_t stationLimit = 100;
 
-    SampleAnswer xml(const std::string& body)
-    {
-        return SampleAnswer { 200, "text/xml; charset=utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body };
-    }
-
     // The location of a forwarded forecast request: the path piece after
     // "/weather/local/" up to the query of the forwarded URL.
     std::string forwardedLocation(const std::string& url)
@@ -80,6 +72,11 @@ namespace {
     }
 
 } // namespace
+
+SampleAnswer xmlAnswer(const std::string& body)
+{
+    return SampleAnswer { 200, "text/xml; charset=utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body };
+}
 
 std::string SampleQuery::parameter(const std::string& key) const
 {
@@ -121,7 +118,7 @@ std::string SampleAnswers::dataPendingBody(const std::string& sessionID, const s
 
 SampleAnswer SampleAnswers::emptyDocument(const std::string& root)
 {
-    return xml("<" + root + "/>\n");
+    return xmlAnswer("<" + root + "/>\n");
 }
 
 SampleAnswer SampleAnswers::forecastService(const SampleQuery& query, double utcNow)
@@ -174,7 +171,7 @@ SampleAnswer SampleAnswers::placeSearch(const SampleQuery& query)
         + std::to_string(places.size()) + "\">\n";
     for (std::size_t i = first; i < places.size() && i < first + static_cast<std::size_t>(maximum); ++i)
         body += "<l " + placeAttributes(places[i], 0) + "/>\n";
-    return xml(body + "</locations>\n");
+    return xmlAnswer(body + "</locations>\n");
 }
 
 SampleAnswer SampleAnswers::nearestPlaces(double latitude, double longitude)
@@ -190,7 +187,7 @@ SampleAnswer SampleAnswers::nearestPlaces(double latitude, double longitude)
             + placeAttributes(place, SamplePlaces::distanceKm(latitude, longitude, place.latitude, place.longitude))
             + "/>\n";
     }
-    return xml(body + "</ls>\n");
+    return xmlAnswer(body + "</ls>\n");
 }
 
 SampleAnswer SampleAnswers::stationSearch(const SampleQuery& query)
@@ -203,7 +200,7 @@ SampleAnswer SampleAnswers::stationSearch(const SampleQuery& query)
             + "\" FullName=\"Station " + xmlEscaped(place.name) + " Buoy\" cnt=\"" + xmlEscaped(place.country) + "\""
             + position + "/>\n";
     }
-    return xml(body + "</ls>\n");
+    return xmlAnswer(body + "</ls>\n");
 }
 
 SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
@@ -220,12 +217,12 @@ SampleAnswer SampleAnswers::tideService(const SampleQuery& query, double)
             body += "<ltide station=\"T" + xmlEscaped(place.code) + "\" name=\"" + xmlEscaped(place.name)
                 + " Harbour\" country=\"" + xmlEscaped(place.country) + "\"" + position + "/>\n";
         }
-        return xml(body + "</ls>\n");
+        return xmlAnswer(body + "</ls>\n");
     }
     if (query.parameters.count("top"))
         return regionPoints(query, 0, RegionKind::Tide);
     if (query.parameters.count("loc"))
-        return xml(
+        return xmlAnswer(
             SampleFeedSections::tideDocument(query.parameter("loc"), query.parameter("start"), query.parameter("end")));
     return emptyDocument("tide");
 }
@@ -310,7 +307,7 @@ SampleAnswer SampleAnswers::regionPoints(const SampleQuery& query, double utcNow
             }
         }
     }
-    return xml(body + "</wxmap>\n");
+    return xmlAnswer(body + "</wxmap>\n");
 }
 
 SampleAnswer SampleAnswers::answer(const SampleQuery& query, double utcNow)

@@ -20,6 +20,9 @@ struct SampleAnswer {
     std::string body;
 };
 
+// An XML document answer: the XML declaration, then `body`.
+SampleAnswer xmlAnswer(const std::string& body);
+
 // The generated answers of every endpoint of the weather and location
 // services, for the current moment. Endpoints are matched by path without
 // regard to case, as the service does.

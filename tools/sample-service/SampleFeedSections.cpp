@@ -1,5 +1,6 @@
 #include "sample-service/SampleFeedSections.h"
 
+#include "sample-service/SampleText.h"
 #include "sample-service/SampleWeatherModel.h"
 #include "sample-service/SampleXml.h"
 
@@ -19,14 +20,7 @@ namespace {
     constexpr double kTidePeriod = 12.42 * kHour;
     constexpr int kTideStepMinutes = 10;
 
-    // printf into a string of whatever length the text needs.
-    std::string format(const char* pattern, auto... args)
-    {
-        int length = std::snprintf(nullptr, 0, pattern, args...);
-        std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-        std::snprintf(text.data(), text.size() + 1, pattern, args...);
-        return text;
-    }
+    using sampletext::format;
 
     std::tm civil(double seconds)
     {
@@ -59,11 +53,6 @@ namespace {
         c.tm_year -= 1900;
         c.tm_mon -= 1;
         return static_cast<double>(timegm(&c));
-    }
-
-    double fahrenheit(double celsius)
-    {
-        return celsius * 9.0 / 5.0 + 32.0;
     }
 
     class BitWriter {

@@ -2,6 +2,7 @@
 #include "sample-service/SampleXml.h"
 
 #include "sample-service/SampleFeedSections.h"
+#include "sample-service/SampleText.h"
 #include "sample-service/SampleWeatherModel.h"
 
 #include <algorithm>
@@ -37,14 +38,7 @@ namespace {
 
     constexpr int kQuakesADay = 40;
 
-    // printf into a string of whatever length the text needs.
-    std::string format(const char* pattern, auto... args)
-    {
-        int length = std::snprintf(nullptr, 0, pattern, args...);
-        std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-        std::snprintf(text.data(), text.size() + 1, pattern, args...);
-        return text;
-    }
+    using sampletext::format;
 
     std::string element(const char* name, const std::string& text)
     {
@@ -58,10 +52,6 @@ namespace {
     std::string integer(double value)
     {
         return std::to_string(static_cast<long>(std::lround(value)));
-    }
-    double fahrenheit(double celsius)
-    {
-        return celsius * 9.0 / 5.0 + 32.0;
     }
 
     // "hh:mm a" texts of the sun and moon times.

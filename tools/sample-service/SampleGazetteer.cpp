@@ -1,6 +1,7 @@
 #include "sample-service/SampleGazetteer.h"
 
 #include "sample-service/SampleService.h"
+#include "sample-service/SampleText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +16,7 @@ namespace zx {
 
 namespace {
 
-    std::string lowered(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return text;
-    }
+    using sampletext::lowered;
 
     std::vector<std::string> fields(const std::string& line)
     {

@@ -1,5 +1,7 @@
 #include "sample-service/SampleHosts.h"
 
+#include "sample-service/SampleText.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,11 +9,7 @@ namespace zx {
 
 namespace {
 
-    std::string lowered(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return text;
-    }
+    using sampletext::lowered;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "sample-service/SampleHttpServer.h"
 
+#include "sample-service/SampleText.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
@@ -20,11 +22,7 @@ namespace {
     constexpr std::size_t maximumBodySize = 16 * 1024 * 1024;
     constexpr int readTimeoutMilliseconds = 10000;
 
-    std::string lowered(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return text;
-    }
+    using sampletext::lowered;
 
     std::string trimmed(const std::string& text)
     {

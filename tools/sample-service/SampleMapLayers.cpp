@@ -72,11 +72,6 @@ namespace {
         return "http://" + (host.empty() ? std::string(fallback) : host);
     }
 
-    SampleAnswer xml(const std::string& body)
-    {
-        return SampleAnswer { 200, "text/xml; charset=utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body };
-    }
-
 } // namespace
 
 namespace {
@@ -127,7 +122,7 @@ SampleAnswer SampleMapLayers::radarFrames(const SampleQuery& query, double utcNo
     // "m" spans the whole loop; the forecast part is its last "usafuture" minutes.
     for (const auto& tile : kRadarTiles)
         body += frameElements(base, tile, utcNow, minutes - future, future, step);
-    return xml(body + "</radar>\n");
+    return xmlAnswer(body + "</radar>\n");
 }
 
 SampleAnswer SampleMapLayers::satelliteFrames(const SampleQuery& query, double utcNow)
@@ -141,7 +136,7 @@ SampleAnswer SampleMapLayers::satelliteFrames(const SampleQuery& query, double u
         body += tileElement(tile);
     for (const auto& tile : kSatelliteTiles)
         body += frameElements(base, tile, utcNow, minutes, 0, step);
-    return xml(body + "</goes>\n");
+    return xmlAnswer(body + "</goes>\n");
 }
 
 } // namespace zx

@@ -3,6 +3,7 @@
 #include "sample-service/SampleAnswers.h"
 
 #include "sample-service/SampleHttpServer.h"
+#include "sample-service/SampleText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,11 +20,7 @@ namespace zx {
 
 namespace {
 
-    std::string lowered(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return text;
-    }
+    using sampletext::lowered;
 
     std::string gzipped(const std::string& data)
     {

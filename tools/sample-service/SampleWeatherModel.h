@@ -6,6 +6,12 @@
 
 namespace zx {
 
+// A temperature in degrees Celsius in degrees Fahrenheit.
+inline double fahrenheit(double celsius)
+{
+    return celsius * 9.0 / 5.0 + 32.0;
+}
+
 // The weather of one hour at a place.
 struct SampleWeather {
     double temperatureC { 0 };

@@ -5,8 +5,7 @@
 #include "map/layers/HazardMapView.h"
 #include "map/layers/HazardOverlay.h"
 #include "map/layers/HazardTestSupport.h"
-
-#include "platform/foundation/TestHome.h"
+#include "map/layers/LayersTestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,6 @@ using layerstest::alertFeed;
 using layerstest::trackPointXml;
 
 namespace {
-
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 
 std::string grid()
 {

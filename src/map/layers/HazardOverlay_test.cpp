@@ -1,10 +1,10 @@
 #include "map/layers/HazardMapView.h"
 #include "map/layers/HazardOverlay.h"
 #include "map/layers/HazardTestSupport.h"
+#include "map/layers/LayersTestHome.h"
 
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
-#include "platform/foundation/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,6 @@ using layerstest::alertFeed;
 using layerstest::trackPointXml;
 
 namespace {
-
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 
 const std::string kKansas = "39,-100 39,-96 37,-96 37,-100";
 const std::string kOverlapping = "38.5,-99 38.5,-95 36,-95 36,-99";

@@ -1,4 +1,5 @@
 #include "map/layers/LayerStatusRecorder.h"
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/LayersTestSupport.h"
 #include "map/layers/LinePolygonAnnotationInternalView.h"
 #include "map/layers/LinePolygonAnnotationView.h"
@@ -7,7 +8,6 @@
 #include "map/layers/myImage.h"
 
 #include "platform/base/Clock.h"
-#include "platform/foundation/TestHome.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/runtime/RunLoop.h"
 #include "sample-service/SampleService.h"
@@ -16,13 +16,13 @@
 
 #include <filesystem>
 
+using layerstest::kHome;
 using layerstest::LayerStatusRecorder;
 using layerstest::radarFeed;
 using State = LinePolygonAnnotationInternalView;
 
 namespace {
 
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 const char* kHost = "radar.svc1.localhost";
 
 class TileLoading : public ::testing::Test {

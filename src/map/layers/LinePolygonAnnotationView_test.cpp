@@ -1,10 +1,10 @@
 #include "map/layers/LayerStatusRecorder.h"
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/LayersTestSupport.h"
 #include "map/layers/LinePolygonAnnotationInternalView.h"
 #include "map/layers/LinePolygonAnnotationView.h"
 #include "map/layers/myImage.h"
 
-#include "platform/foundation/TestHome.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/ui/Screen.h"
 
@@ -16,8 +16,6 @@ using layerstest::LayerStatusRecorder;
 using layerstest::radarFeed;
 
 namespace {
-
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 
 std::shared_ptr<GeometryAnnotation> overlayOver(
     double south, double west, double north, double east, const std::string& code = "t1", int type = 1)

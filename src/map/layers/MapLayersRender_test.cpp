@@ -6,6 +6,7 @@
 #include "map/layers/HazardOverlay.h"
 #include "map/layers/HazardTestSupport.h"
 #include "map/layers/LayerStatusRecorder.h"
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/LinePolygonAnnotationView.h"
 #include "map/layers/cRidge.h"
 #include "map/layers/sFrameIndex.h"
@@ -17,7 +18,6 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
-#include "platform/foundation/TestHome.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/RunLoop.h"
@@ -32,12 +32,11 @@
 
 using layerstest::alertArea;
 using layerstest::alertFeed;
+using layerstest::kHome;
 using layerstest::LayerStatusRecorder;
 using layerstest::trackPointXml;
 
 namespace {
-
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 
 // Stands in for the map page's answers to the map.
 class LayersDelegate final : public zx::MapViewDelegate {

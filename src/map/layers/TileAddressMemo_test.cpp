@@ -1,8 +1,8 @@
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/TileAddressMemo.h"
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/TestHome.h"
 #include "platform/net/DownloadCache.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@
 #include <functional>
 
 namespace {
-
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 
 const std::string kAddress = "http://127.0.0.1/radar/NYC/400/1/NYC_2026-12-14T10-00-00_400-1-2.png";
 

@@ -1,15 +1,15 @@
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/TilePictureCache.h"
 #include "map/layers/myImage.h"
 
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/TestHome.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using layerstest::kHome;
 
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
+namespace {
 
 std::string pictureBytes(int side, const zx::Color& color)
 {

@@ -2,6 +2,7 @@
 
 #include "map/layers/CustomColouredDisclosure.h"
 #include "map/layers/CustomColouredPoint.h"
+#include "map/layers/layersCommon.h"
 
 #include "controls/BTBlurredView.h"
 #include "controls/FoldingTableView.h"
@@ -23,16 +24,13 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
+using namespace map_layers_ui;
+
 using namespace zx;
 
 namespace {
 
 const std::string kTagPrefix = "Tag ";
-
-std::string translated(const std::string& english)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(english);
-}
 
 }
 

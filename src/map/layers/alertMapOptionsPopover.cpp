@@ -1,5 +1,7 @@
 #include "map/layers/alertMapOptionsPopover.h"
 
+#include "map/layers/layersCommon.h"
+
 #include "controls/BTBlurredView.h"
 #include "controls/FoldingTableView.h"
 #include "i18n/CTessalyLanguage.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+using namespace map_layers_ui;
 
 using namespace zx;
 
@@ -37,11 +41,6 @@ constexpr int kRussian = 1049;
 bool regionFlag(const std::optional<std::string>& code)
 {
     return code && !code->empty() && std::atoi(code->c_str()) == 1;
-}
-
-std::string translated(const std::string& english)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(english);
 }
 
 // The layer switch of a section header. The header's tap recognizer takes

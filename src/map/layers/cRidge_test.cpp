@@ -1,19 +1,18 @@
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/LayersTestSupport.h"
 #include "map/layers/cRidge.h"
 #include "map/layers/frameCookie.h"
 #include "map/layers/sFrameIndex.h"
 
-#include "platform/foundation/TestHome.h"
 #include "platform/net/DownloadCache.h"
 
 #include <gtest/gtest.h>
 
+using layerstest::kHome;
 using layerstest::radarFeed;
 using layerstest::ScopedDevice;
 
 namespace {
-
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 
 const std::string kTwoRadarTiles = R"(<rad zoom="1600"/>
 <ridge n="r1" ullt="24" ulln="-125" rblt="37" rbln="-104" zoom="1600"/>

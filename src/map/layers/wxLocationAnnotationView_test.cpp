@@ -1,4 +1,5 @@
 #include "map/layers/LayerStatusRecorder.h"
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/wxLocationAnnotation.h"
 #include "map/layers/wxLocationAnnotationView.h"
 
@@ -9,7 +10,6 @@
 #include "feeds/weatherMapItems.h"
 #include "settings/cfgService.h"
 
-#include "platform/foundation/TestHome.h"
 #include "platform/ui/ImageView.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@
 using layerstest::LayerStatusRecorder;
 
 namespace {
-
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 
 std::shared_ptr<wxLocationAnnotation> loadedPoint(const std::string& attributes, int32_t kind)
 {

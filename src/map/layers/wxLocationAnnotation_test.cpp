@@ -1,3 +1,4 @@
+#include "map/layers/LayersTestHome.h"
 #include "map/layers/wxLocationAnnotation.h"
 
 #include "feeds/weatherMapItem.h"
@@ -6,13 +7,11 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
-#include "platform/foundation/TestHome.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kHome = zx::useProgramTestHome("zx-map-layers-tests");
 constexpr double kStart = 1765620000; // 2025-12-13 10:00 UTC
 
 // A forecast point with three time steps, 10, 11, 12 and 13 degrees.

@@ -1,5 +1,6 @@
 #include "platform/base/DateFormatter.h"
 
+#include "platform/base/AsciiDigits.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/CivilDate.h"
 
@@ -18,10 +19,6 @@ namespace {
     bool isFieldLetter(char c)
     {
         return kFields.find(c) != std::string_view::npos;
-    }
-    bool isDigit(char c)
-    {
-        return c >= '0' && c <= '9';
     }
     bool isSpace(char c)
     {

@@ -1,5 +1,7 @@
 #include "platform/base/DeviceProfile.h"
 
+#include "platform/base/Environment.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -73,12 +75,6 @@ namespace {
     std::mutex g_vendorMutex;
     std::optional<std::string> g_vendorPath;
     std::optional<std::string> g_vendorIdentifier;
-
-    std::string environment(const char* name)
-    {
-        const char* value = std::getenv(name);
-        return value ? value : "";
-    }
 
     bool isUuid(std::string_view text)
     {

@@ -1,5 +1,7 @@
 #include "platform/base/Format.h"
 
+#include "platform/base/AsciiDigits.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/Utf8.h"
 
 #include "platform/base/Numbers.h"
@@ -72,11 +74,6 @@ namespace {
         }
     }
 
-    bool isDigit(char c)
-    {
-        return c >= '0' && c <= '9';
-    }
-
     // Reads digits at pos (saturating at kMaxWidth); nullopt when there are none.
     std::optional<int> readNumber(std::string_view fmt, std::size_t& pos)
     {
@@ -140,12 +137,6 @@ namespace {
         }
         conversion.end = pos;
         return conversion;
-    }
-
-    locale_t cLocale()
-    {
-        static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        return locale;
     }
 
     // snprintf under the C locale, so reals keep their '.' on every thread.

@@ -1,5 +1,7 @@
 #include "platform/base/Locale.h"
 
+#include "platform/base/Environment.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -12,12 +14,6 @@ namespace {
     std::mutex g_localeMutex;
     std::optional<Locale> g_overrideLocale;
     std::vector<std::string> g_overrideLanguages;
-
-    std::string environment(const char* name)
-    {
-        const char* value = std::getenv(name);
-        return value ? value : "";
-    }
 
     bool isCLocale(std::string_view name)
     {

@@ -1,5 +1,7 @@
 #include "platform/base/Numbers.h"
 
+#include "platform/base/AsciiDigits.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/Utf8.h"
 
 #include <charconv>
@@ -13,18 +15,14 @@ namespace zx {
 
 namespace {
 
-    bool isSpace(char c)
+    bool isNumberSpace(char c)
     {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-    bool isDigit(char c)
-    {
-        return c >= '0' && c <= '9';
     }
 
     std::size_t skipSpace(std::string_view text, std::size_t i = 0)
     {
-        while (i < text.size() && isSpace(text[i]))
+        while (i < text.size() && isNumberSpace(text[i]))
             ++i;
         return i;
     }
@@ -52,12 +50,6 @@ namespace {
         if (negative)
             return magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude);
         return static_cast<long long>(magnitude);
-    }
-
-    locale_t cLocale()
-    {
-        static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        return locale;
     }
 
 } // namespace

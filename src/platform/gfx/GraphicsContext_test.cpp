@@ -1,3 +1,4 @@
+#include "platform/gfx/ColorTestSupport.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <cairo.h>
@@ -8,11 +9,7 @@ using namespace zx;
 
 namespace {
 
-bool near(const Color& a, const Color& b, double tolerance = 0.03)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
-        && std::abs(a.a - b.a) <= tolerance;
-}
+using colortest::near;
 
 std::string describe(const Color& c)
 {

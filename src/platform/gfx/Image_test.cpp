@@ -1,3 +1,4 @@
+#include "platform/gfx/ColorTestSupport.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/ImageAssets.h"
 
@@ -15,11 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool near(const Color& a, const Color& b, double tolerance = 0.03)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
-        && std::abs(a.a - b.a) <= tolerance;
-}
+using colortest::near;
 
 // A 3x2 GIF of two frames written by hand: all red for 0.1 s, then a blue row over a green row for 0.2 s.
 // Each pixel code follows a clear code, so the LZW code width stays at 3 bits.

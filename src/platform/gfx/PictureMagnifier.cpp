@@ -1,6 +1,7 @@
 #include "platform/gfx/PictureMagnifier.h"
 
 #include "platform/gfx/PixelArithmetic.h"
+#include "platform/gfx/PixelSampling.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,15 +21,11 @@ namespace zx {
 
 namespace {
 
-    // Bilinear weights in 128ths and positions in 16.16 fixed point, stepped
-    // from pixel to pixel: the arithmetic of cairo's own bilinear drawing.
-    constexpr int kWeightBits = 7;
-    constexpr int kOne = 1 << kWeightBits;
-    constexpr int kFixedBits = 16;
-
-    struct Box {
-        int x0, y0, x1, y1;
-    };
+    // cairo's bilinear arithmetic, its positions stepped from pixel to pixel.
+    using pixels::Box;
+    using pixels::kFixedBits;
+    using pixels::kOne;
+    using pixels::kWeightBits;
 
     // Where the samples of a run of device pixels fall along one axis of the
     // picture: a device pixel's centre, half a picture pixel back.
@@ -53,18 +50,7 @@ namespace {
 
     using pixels::fadeOf;
     using pixels::multiply255;
-
-    // One picture with its size, in premultiplied ARGB32 words.
-    struct Picture {
-        const unsigned char* data { nullptr };
-        int stride { 0 };
-        int width { 0 };
-        int height { 0 };
-        const uint32_t* row(int y) const
-        {
-            return reinterpret_cast<const uint32_t*>(data + size_t(std::clamp(y, 0, height - 1)) * stride);
-        }
-    };
+    using pixels::Picture;
 
     // A picture row widened to a box's columns: per device pixel and channel,
     // the two neighbouring picture pixels weighed, a * (128 - w) + b * w, made
@@ -418,3 +404,6 @@ bool PictureMagnifier::paint(cairo_t* cr, cairo_surface_t* picture, double alpha
 }
 
 } // namespace zx
+
+#undef ZX_WIDE
+#undef ZX_MAGNIFIER_AVX2

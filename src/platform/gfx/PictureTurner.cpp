@@ -17,33 +17,26 @@ namespace zx {
 
 namespace {
 
-    // Positions in 16.16 fixed point and bilinear weights in 128ths: the
-    // arithmetic of cairo's own bilinear drawing.
-    constexpr int kFixedBits = 16;
+    using pixels::Box;
+    using pixels::kFixedBits;
+    using pixels::kOne;
+    using pixels::kWeightBits;
+    using pixels::Picture;
+
+    // A whole pixel and half of one in 16.16 fixed point.
     constexpr int64_t kFixedOne = int64_t(1) << kFixedBits;
     constexpr int64_t kFixedHalf = kFixedOne / 2;
-    constexpr int kWeightBits = 7;
-    constexpr int kOne = 1 << kWeightBits;
-
-    using pixels::Box;
-
-    struct Picture {
-        const unsigned char* data { nullptr };
-        int stride { 0 };
-        int width { 0 };
-        int height { 0 };
-    };
 
     // Where a device pixel's centre falls on the picture, as cairo hands it to
     // pixman: a 16.16 fixed-point matrix from the device to the picture, its
     // translation set so that it agrees with the exact one at a centre point
     // of the drawing, from where the rounded steps carry it outwards.
-    struct Mapping {
+    struct TurnMapping {
         int64_t a, b, c, d, e, f; // u = a x + c y + e, v = b x + d y + f
 
         static int64_t fixed(double v) { return int64_t(std::llround(v * double(kFixedOne))); }
 
-        Mapping(const cairo_matrix_t& inverse, double centreX, double centreY)
+        TurnMapping(const cairo_matrix_t& inverse, double centreX, double centreY)
             : a(fixed(inverse.xx))
             , b(fixed(inverse.yx))
             , c(fixed(inverse.xy))
@@ -168,8 +161,8 @@ namespace {
 
     // The picture drawn over `box` of the target (pixel (x, y) at device
     // (x - offsetX, y - offsetY)).
-    void turnBox(const Picture& picture, const PictureTurner::InkBlocks* ink, const Mapping& map, unsigned char* data,
-        int stride, int offsetX, int offsetY, const Box& box, int fade)
+    void turnBox(const Picture& picture, const PictureTurner::InkBlocks* ink, const TurnMapping& map,
+        unsigned char* data, int stride, int offsetX, int offsetY, const Box& box, int fade)
     {
         const int blockShift = ink ? __builtin_ctz(unsigned(ink->block)) : 0;
         // Whether the block of the sample's first pixel (its top left one, -1
@@ -359,7 +352,7 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
         { whole(std::floor(cx0)), whole(std::floor(cy0)), whole(std::ceil(cx1)), whole(std::ceil(cy1)) });
     if (reach.isEmpty())
         return true;
-    Mapping map(inverse, reach.x0 + (reach.x1 - reach.x0) / 2.0, reach.y0 + (reach.y1 - reach.y0) / 2.0);
+    TurnMapping map(inverse, reach.x0 + (reach.x1 - reach.x0) / 2.0, reach.y0 + (reach.y1 - reach.y0) / 2.0);
     std::vector<Box> areas = inkedAreas(m, ink, source.width, source.height, reach);
     if (areas.empty())
         return true;

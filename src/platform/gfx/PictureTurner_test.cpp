@@ -58,12 +58,12 @@ Blocks blocksOf(cairo_surface_t* picture, int block)
     return blocks;
 }
 
-struct Placement {
+struct TurnPlacement {
     double x, y, angle, scaleX, scaleY;
 };
 
 // User space on the picture's pixels, turned about its centre and placed.
-void place(cairo_t* cr, const Placement& at, int size)
+void place(cairo_t* cr, const TurnPlacement& at, int size)
 {
     cairo_translate(cr, at.x, at.y);
     cairo_rotate(cr, at.angle);
@@ -75,7 +75,7 @@ enum class Into { Target, Recording, ClipBetweenPixels };
 
 // The drawing made by cairo and by the turner, each onto its own copy of the
 // ground; answers whether the turner took it.
-bool drawBoth(cairo_surface_t* byCairo, cairo_surface_t* byTurner, cairo_surface_t* picture, const Placement& at,
+bool drawBoth(cairo_surface_t* byCairo, cairo_surface_t* byTurner, cairo_surface_t* picture, const TurnPlacement& at,
     double alpha, Into into, const PictureTurner::InkBlocks* ink)
 {
     int size = cairo_image_surface_get_width(picture);
@@ -118,7 +118,7 @@ TEST(PictureTurner, PaintsAsCairoPaintsATurnedPicture)
 {
     struct Row {
         const char* what;
-        Placement at;
+        TurnPlacement at;
         double alpha;
     };
     const std::vector<Row> rows = {
@@ -159,7 +159,7 @@ TEST(PictureTurner, LeavesOtherDrawingsToCairo)
 {
     struct Row {
         const char* what;
-        Placement at;
+        TurnPlacement at;
         cairo_format_t format;
         bool inkOnEdge;
         cairo_operator_t op;

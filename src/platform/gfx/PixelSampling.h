@@ -7,11 +7,30 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace zx::pixels {
+
+// Bilinear weights in 128ths and positions in 16.16 fixed point: the
+// arithmetic of cairo's own bilinear drawing.
+constexpr int kWeightBits = 7;
+constexpr int kOne = 1 << kWeightBits;
+constexpr int kFixedBits = 16;
+
+// One picture with its size, in premultiplied ARGB32 words.
+struct Picture {
+    const unsigned char* data { nullptr };
+    int stride { 0 };
+    int width { 0 };
+    int height { 0 };
+    const uint32_t* row(int y) const
+    {
+        return reinterpret_cast<const uint32_t*>(data + size_t(std::clamp(y, 0, height - 1)) * stride);
+    }
+};
 
 struct Box {
     int x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };

@@ -117,7 +117,7 @@ private:
     FakeDBusService m_service;
 };
 
-class RecordingDelegate : public LocationManagerDelegate {
+class GeoClueRecordingDelegate : public LocationManagerDelegate {
 public:
     void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override
     {
@@ -159,7 +159,7 @@ TEST_F(GeoClueTest, PositionsFromTheSystemBusService)
     LocationServices::shared().resetForTesting(source);
     EXPECT_TRUE(LocationManager::locationServicesEnabled());
     LocationManager manager;
-    RecordingDelegate delegate;
+    GeoClueRecordingDelegate delegate;
     manager.setDelegate(&delegate);
     manager.setDesiredAccuracy(kLocationAccuracyHundredMeters);
     manager.requestAlwaysAuthorization();
@@ -191,7 +191,7 @@ TEST_F(GeoClueTest, ARefusalFromTheDesktopDeniesTheProgram)
     geoclue.refuseStart = true;
     LocationServices::shared().resetForTesting(std::make_shared<GeoClueLocationSource>());
     LocationManager manager;
-    RecordingDelegate delegate;
+    GeoClueRecordingDelegate delegate;
     manager.setDelegate(&delegate);
     manager.requestAlwaysAuthorization();
     manager.startUpdatingLocation();

@@ -47,7 +47,7 @@ private:
     cairo_surface_t* m_surface;
 };
 
-bool near(const Color& a, const Color& b)
+bool nearInEachChannel(const Color& a, const Color& b)
 {
     return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
 }
@@ -62,10 +62,10 @@ TEST(OfflineBaseMapTest, TheWholeWorldShowsLandSeaAndGraticule)
         MapPoint p = mapPointForCoordinate({ latitude, longitude });
         return picture.pixel(static_cast<int>(p.x / kMapWorldSize * 512), static_cast<int>(p.y / kMapWorldSize * 512));
     };
-    EXPECT_TRUE(near(pixelAt(5, 21), OfflineBaseMap::kLandColor)) << "central Africa";
-    EXPECT_TRUE(near(pixelAt(-25, 134), OfflineBaseMap::kLandColor)) << "Australia";
-    EXPECT_TRUE(near(pixelAt(-3, -155), OfflineBaseMap::kSeaColor)) << "the Pacific";
-    EXPECT_TRUE(near(pixelAt(-35, -20), OfflineBaseMap::kSeaColor)) << "the South Atlantic";
+    EXPECT_TRUE(nearInEachChannel(pixelAt(5, 21), OfflineBaseMap::kLandColor)) << "central Africa";
+    EXPECT_TRUE(nearInEachChannel(pixelAt(-25, 134), OfflineBaseMap::kLandColor)) << "Australia";
+    EXPECT_TRUE(nearInEachChannel(pixelAt(-3, -155), OfflineBaseMap::kSeaColor)) << "the Pacific";
+    EXPECT_TRUE(nearInEachChannel(pixelAt(-35, -20), OfflineBaseMap::kSeaColor)) << "the South Atlantic";
     // The equator is a graticule line: lighter than the sea beside it.
     Color onEquator = pixelAt(0, -140);
     EXPECT_GT(onEquator.r, OfflineBaseMap::kSeaColor.r + 0.05);
@@ -128,8 +128,8 @@ TEST(OverlayRendererTest, PolygonsAndPolylinesDrawWhereTheirCoordinatesAre)
         return picture.pixel(static_cast<int>((p.x - visible.minX()) / visible.width() * 256),
             static_cast<int>((p.y - visible.minY()) / visible.height() * 256));
     };
-    EXPECT_TRUE(near(at(5, 15), Color::red()));
-    EXPECT_TRUE(near(at(0, 15), Color::blue())) << "the 2-point outline on the southern edge";
+    EXPECT_TRUE(nearInEachChannel(at(5, 15), Color::red()));
+    EXPECT_TRUE(nearInEachChannel(at(0, 15), Color::blue())) << "the 2-point outline on the southern edge";
     EXPECT_EQ(at(12, 15).a, 0) << "nothing drawn outside";
 
     int invalidated = 0;

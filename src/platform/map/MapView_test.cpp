@@ -1,6 +1,7 @@
 #include "platform/map/ImageryBaseMap.h"
 #include "platform/map/MapLabels.h"
 #include "platform/map/MapMultiPoint.h"
+#include "platform/map/MapTestSupport.h"
 #include "platform/map/MapTiles.h"
 #include "platform/map/MapView.h"
 #include "platform/map/OfflineBaseMap.h"
@@ -155,10 +156,7 @@ protected:
     void layoutSubviews() override { marker->setCenter(bounds().center()); }
 };
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.08;
-}
+using maptest::near;
 
 double brightness(const Color& c)
 {

@@ -1,3 +1,4 @@
+#include "platform/map/MapTestSupport.h"
 #include "platform/map/MapView.h"
 #include "platform/map/OfflineBaseMap.h"
 
@@ -23,10 +24,7 @@ using namespace zx;
 
 namespace {
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.08;
-}
+using maptest::near;
 
 TEST(TileBaseMapTest, TilesComeFromTheServerAndTheOfflineMapFillsTheGaps)
 {

@@ -16,7 +16,7 @@ namespace {
 
 const std::string tileBytes(300, 'T');
 
-class Recorder final : public QueuedRequestDelegate {
+class QueueRecorder final : public QueuedRequestDelegate {
 public:
     std::vector<std::string> events;
     std::vector<std::uint64_t> userData;
@@ -62,7 +62,7 @@ protected:
         FileUtil::removeTree(folder);
     }
 
-    std::shared_ptr<QueuedRequest> add(const std::string& host, Recorder& recorder, std::uint64_t userData = 0)
+    std::shared_ptr<QueuedRequest> add(const std::string& host, QueueRecorder& recorder, std::uint64_t userData = 0)
     {
         auto request = QueuedRequest::create(service.url(host, "/ridge/tile.png"), &recorder);
         request->setUserData(userData);
@@ -71,7 +71,7 @@ protected:
         return request;
     }
 
-    bool pumpUntil(Recorder& recorder, std::size_t events)
+    bool pumpUntil(QueueRecorder& recorder, std::size_t events)
     {
         return RunLoop::main().runUntil([&] { return recorder.events.size() >= events; }, 10);
     }
@@ -95,7 +95,7 @@ TEST(DownloadCacheNames, EntriesAreNamedByTheMD5OfTheURL)
 
 TEST_F(RequestQueueTest, DownloadIsStoredUnderTheMD5OfItsURLAndReportedOnTheMainThread)
 {
-    Recorder recorder;
+    QueueRecorder recorder;
     auto request = add("radar.svc1.localhost", recorder, 0x1234567890abcdefULL);
     ASSERT_TRUE(pumpUntil(recorder, 1));
     EXPECT_EQ(recorder.events, (std::vector<std::string> { "finished" }));
@@ -114,7 +114,7 @@ TEST_F(RequestQueueTest, CachedTileIsServedWithoutARequestUntilItExpires)
     std::string url = service.url("radar.svc2.localhost", "/ridge/tile.png");
     ASSERT_TRUE(cache->storeData(url, "cached tile"));
 
-    Recorder fromCache;
+    QueueRecorder fromCache;
     auto first = add("radar.svc2.localhost", fromCache);
     ASSERT_TRUE(pumpUntil(fromCache, 1));
     EXPECT_EQ(fromCache.events, (std::vector<std::string> { "finished" }));
@@ -128,7 +128,7 @@ TEST_F(RequestQueueTest, CachedTileIsServedWithoutARequestUntilItExpires)
     EXPECT_FALSE(cache->isEntryCurrentForURL(url));
     EXPECT_TRUE(cache->hasEntryForURL(url));
 
-    Recorder fromNetwork;
+    QueueRecorder fromNetwork;
     auto second = add("radar.svc2.localhost", fromNetwork);
     ASSERT_TRUE(pumpUntil(fromNetwork, 1));
     EXPECT_FALSE(second->didUseCachedResponse());
@@ -141,7 +141,7 @@ TEST_F(RequestQueueTest, IgnoringTheLocalCacheAlwaysAsksTheServer)
 {
     std::string url = service.url("radar.svc3.localhost", "/ridge/tile.png");
     cache->storeData(url, "stale");
-    Recorder recorder;
+    QueueRecorder recorder;
     auto request = QueuedRequest::create(url, &recorder);
     request->setCachePolicy(CachePolicy::IgnoreLocalCache);
     queue.addRequest(request);
@@ -154,7 +154,7 @@ TEST_F(RequestQueueTest, IgnoringTheLocalCacheAlwaysAsksTheServer)
 TEST_F(RequestQueueTest, MissingTileFailsWithCode404AndNothingIsCached)
 {
     service.fail("radar.svc4.localhost", SampleFailure::Status, 404);
-    Recorder recorder;
+    QueueRecorder recorder;
     auto request = add("radar.svc4.localhost", recorder, 7);
     ASSERT_TRUE(pumpUntil(recorder, 1));
     EXPECT_EQ(recorder.events, (std::vector<std::string> { "failed" }));
@@ -171,7 +171,7 @@ TEST_F(RequestQueueTest, CancelAllReportsEachRequestOnceAndSendsNoMore)
 {
     RequestQueue single(1);
     service.fail("radar.svc5.localhost", SampleFailure::NoAnswer);
-    Recorder recorder;
+    QueueRecorder recorder;
     std::vector<std::shared_ptr<QueuedRequest>> requests;
     for (std::uint64_t i = 1; i <= 3; ++i) {
         auto request = QueuedRequest::create(service.url("radar.svc5.localhost", "/ridge/tile.png"), &recorder);
@@ -197,7 +197,7 @@ TEST_F(RequestQueueTest, CancelAllReportsEachRequestOnceAndSendsNoMore)
 
 TEST_F(RequestQueueTest, CancelledRequestIsNotReportedAsFinished)
 {
-    Recorder recorder;
+    QueueRecorder recorder;
     auto request = add("radar.svc1.localhost", recorder);
     request->cancel();
     request->cancel();

@@ -12,9 +12,9 @@ using namespace zx;
 
 namespace {
 
-const std::string feedBody = "<?xml version=\"1.0\"?>\n<weather><cc><t>Sunny</t></cc></weather>\n";
+const std::string connectionFeedBody = "<?xml version=\"1.0\"?>\n<weather><cc><t>Sunny</t></cc></weather>\n";
 
-class Recorder final : public URLConnectionDelegate {
+class ConnectionRecorder final : public URLConnectionDelegate {
 public:
     std::vector<std::string> events;
     std::string body;
@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
-        service.serveText("/feed.xml", feedBody);
+        service.serveText("/feed.xml", connectionFeedBody);
     }
     void TearDown() override { RunLoop::main().reset(); }
 
@@ -74,7 +74,7 @@ protected:
         return request;
     }
 
-    bool pumpUntilDone(Recorder& recorder, double seconds = 10)
+    bool pumpUntilDone(ConnectionRecorder& recorder, double seconds = 10)
     {
         return RunLoop::main().runUntil([&] { return recorder.done; }, seconds);
     }
@@ -86,11 +86,11 @@ protected:
 
 TEST_F(URLConnectionTest, DeliversResponseDataAndEndInOrderOnTheStartingThread)
 {
-    Recorder recorder;
+    ConnectionRecorder recorder;
     auto connection = URLConnection::start(requestTo("forecast.svc1.localhost"), &recorder);
     ASSERT_TRUE(pumpUntilDone(recorder));
     EXPECT_EQ(recorder.events, (std::vector<std::string> { "response", "data", "finished" }));
-    EXPECT_EQ(recorder.body, feedBody);
+    EXPECT_EQ(recorder.body, connectionFeedBody);
     EXPECT_EQ(recorder.response->statusCode, 200);
     for (auto id : recorder.threads)
         EXPECT_EQ(id, std::this_thread::get_id());
@@ -102,13 +102,13 @@ TEST_F(URLConnectionTest, StatusIsAResponseWhileTransportFailuresAreFailures)
     service.fail("missing.svc1.localhost", SampleFailure::Status, 404);
     service.fail("silent.svc1.localhost", SampleFailure::NoAnswer);
 
-    Recorder notFound;
+    ConnectionRecorder notFound;
     auto first = URLConnection::start(requestTo("missing.svc1.localhost"), &notFound);
     ASSERT_TRUE(pumpUntilDone(notFound));
     EXPECT_EQ(notFound.response->statusCode, 404);
     EXPECT_EQ(notFound.events.back(), "finished");
 
-    Recorder timedOut;
+    ConnectionRecorder timedOut;
     auto second = URLConnection::start(requestTo("silent.svc1.localhost", 1.0), &timedOut);
     ASSERT_TRUE(pumpUntilDone(timedOut));
     EXPECT_EQ(timedOut.events, (std::vector<std::string> { "failed" }));
@@ -117,7 +117,7 @@ TEST_F(URLConnectionTest, StatusIsAResponseWhileTransportFailuresAreFailures)
 
 TEST_F(URLConnectionTest, CancelledConnectionCallsNothingAfterwards)
 {
-    Recorder recorder;
+    ConnectionRecorder recorder;
     auto connection = URLConnection::start(requestTo("forecast.svc2.localhost"), &recorder);
     // Let the worker finish and queue all of its deliveries, then cancel
     // before the loop runs any of them.
@@ -135,7 +135,7 @@ TEST_F(URLConnectionTest, CancelledConnectionCallsNothingAfterwards)
 TEST_F(URLConnectionTest, CancelFromAnotherThreadStopsAHangingRequest)
 {
     service.fail("silent.svc2.localhost", SampleFailure::NoAnswer);
-    Recorder recorder;
+    ConnectionRecorder recorder;
     auto connection = URLConnection::start(requestTo("silent.svc2.localhost", 30), &recorder);
     std::thread canceller([&] {
         service.waitForRequests(1, 5);
@@ -149,7 +149,7 @@ TEST_F(URLConnectionTest, CancelFromAnotherThreadStopsAHangingRequest)
 
 TEST_F(URLConnectionTest, WorkerThreadGetsItsCallbacksOnItsOwnLoop)
 {
-    Recorder recorder;
+    ConnectionRecorder recorder;
     std::thread::id workerId;
     std::thread worker([&] {
         workerId = std::this_thread::get_id();
@@ -158,7 +158,7 @@ TEST_F(URLConnectionTest, WorkerThreadGetsItsCallbacksOnItsOwnLoop)
     });
     worker.join();
     ASSERT_TRUE(recorder.done);
-    EXPECT_EQ(recorder.body, feedBody);
+    EXPECT_EQ(recorder.body, connectionFeedBody);
     for (auto id : recorder.threads)
         EXPECT_EQ(id, workerId);
     EXPECT_EQ(RunLoop::main().pendingPostCount(), 0u);
@@ -166,7 +166,7 @@ TEST_F(URLConnectionTest, WorkerThreadGetsItsCallbacksOnItsOwnLoop)
 
 TEST_F(URLConnectionTest, DelegateMayDestroyTheConnectionWhenItEnds)
 {
-    Recorder recorder;
+    ConnectionRecorder recorder;
     auto connection = URLConnection::start(requestTo("forecast.svc3.localhost"), &recorder);
     recorder.onFinish = [&](URLConnection&) { connection.reset(); };
     ASSERT_TRUE(pumpUntilDone(recorder));

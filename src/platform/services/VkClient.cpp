@@ -6,9 +6,9 @@ namespace zx {
 
 namespace {
 
-    constexpr const char* kNotAvailable = "VK is not available on this computer";
+    constexpr const char* kVkNotAvailable = "VK is not available on this computer";
 
-    std::string joined(const std::vector<std::string>& items)
+    std::string joinedPermissions(const std::vector<std::string>& items)
     {
         std::string text;
         for (const auto& item : items)
@@ -32,7 +32,7 @@ void VkClient::initialize(const std::string& applicationId)
 
 void VkClient::wakeUpSession(const std::vector<std::string>& permissions, WakeUpHandler handler)
 {
-    m_log.record("wakeUpSession " + joined(permissions));
+    m_log.record("wakeUpSession " + joinedPermissions(permissions));
     if (m_test) {
         auto state = m_test->storedLogin ? SessionState::Authorized : SessionState::Initialized;
         if (handler)
@@ -40,12 +40,12 @@ void VkClient::wakeUpSession(const std::vector<std::string>& permissions, WakeUp
         return;
     }
     if (handler)
-        RunLoop::main().post([handler] { handler(SessionState::Error, std::string(kNotAvailable)); });
+        RunLoop::main().post([handler] { handler(SessionState::Error, std::string(kVkNotAvailable)); });
 }
 
 void VkClient::authorize(const std::vector<std::string>& permissions)
 {
-    m_log.record("authorize " + joined(permissions));
+    m_log.record("authorize " + joinedPermissions(permissions));
     if (m_test && m_test->grantsAccess) {
         m_test->storedLogin = true;
         if (auto granted = m_accessToken)
@@ -53,7 +53,7 @@ void VkClient::authorize(const std::vector<std::string>& permissions)
         return;
     }
     if (auto failed = m_authorizationFailed)
-        RunLoop::main().post([failed] { failed(kNotAvailable); });
+        RunLoop::main().post([failed] { failed(kVkNotAvailable); });
 }
 
 void VkClient::setAuthorizationFailedHandler(std::function<void(const std::string&)> handler)

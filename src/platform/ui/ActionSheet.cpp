@@ -10,7 +10,7 @@ namespace zx {
 
 namespace {
 
-    constexpr double kMargin = 8;
+    constexpr double kSheetMargin = 8;
     constexpr double kCancelGap = 8;
     constexpr double kPadWidth = 304;
 
@@ -64,7 +64,7 @@ double ActionSheet::titleHeight() const
 void ActionSheet::layoutDialog(const Rect& screen)
 {
     bool pad = Screen::mainScreen().idiom() == DeviceProfile::Idiom::Pad;
-    double width = pad ? kPadWidth : screen.width() - 2 * kMargin;
+    double width = pad ? kPadWidth : screen.width() - 2 * kSheetMargin;
     double y = titleHeight();
     m_buttonRects.assign(m_buttons.size(), Rect());
     for (int i = 0; i < numberOfButtons(); ++i) {
@@ -80,7 +80,7 @@ void ActionSheet::layoutDialog(const Rect& screen)
         y += kButtonHeight;
     }
     double x = screen.midX() - width / 2;
-    double top = pad ? screen.midY() - y / 2 : screen.maxY() - kMargin - y;
+    double top = pad ? screen.midY() - y / 2 : screen.maxY() - kSheetMargin - y;
     setFrame(Rect(x, top, width, y));
     setNeedsDisplay();
 }

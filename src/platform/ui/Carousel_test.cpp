@@ -1,6 +1,7 @@
 #include "platform/ui/Carousel.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
@@ -16,10 +17,7 @@ namespace {
 const Color kColors[] = { Color::red(), Color::green(), Color::blue(), Color::yellow(), Color::cyan(), Color::magenta(),
     Color::orange() };
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.1;
-}
+using viewtest::near;
 
 struct Themes : CarouselDataSource, CarouselDelegate {
     double spacingFactor { 1 };

@@ -14,6 +14,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
@@ -54,10 +55,7 @@ struct ControlsFixture : ::testing::Test {
     Point centerOf(const View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
 };
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.15;
-}
+using viewtest::near;
 
 } // namespace
 
@@ -108,8 +106,8 @@ TEST_F(ControlsFixture, SegmentedControlSelectsAndFiresOnTouchEnd)
     EXPECT_EQ(control->selectedSegmentIndex(), 1);
     EXPECT_EQ(fired, 1);
     // The tint fills the selected segment only.
-    EXPECT_TRUE(near(colorAt(Point(116, 105)), Control::defaultTintColor()));
-    EXPECT_TRUE(near(colorAt(Point(60, 108)), Color::white()));
+    EXPECT_TRUE(near(colorAt(Point(116, 105)), Control::defaultTintColor(), 0.15));
+    EXPECT_TRUE(near(colorAt(Point(60, 108)), Color::white(), 0.15));
 
     // Tapping the selected segment again changes nothing and sends nothing...
     host.tap(Point(160, 115));
@@ -124,7 +122,7 @@ TEST_F(ControlsFixture, SegmentedControlSelectsAndFiresOnTouchEnd)
     host.tap(Point(260, 115));
     EXPECT_EQ(control->selectedSegmentIndex(), 2);
     EXPECT_EQ(fired, 3);
-    EXPECT_TRUE(near(colorAt(Point(216, 105)), Color::white()));
+    EXPECT_TRUE(near(colorAt(Point(216, 105)), Color::white(), 0.15));
 
     // A finger that slides off before lifting selects nothing.
     control->setMomentary(false);
@@ -146,7 +144,7 @@ TEST_F(ControlsFixture, SwitchFlipsOnTapAndFollowsADraggedKnob)
     EXPECT_TRUE(toggle->isOn());
     EXPECT_DOUBLE_EQ(toggle->knobPosition(), 1);
     // On shows the green track under the knob's old place.
-    EXPECT_TRUE(near(colorAt(Point(106, 115)), Color::fromHex(0x4cd964)));
+    EXPECT_TRUE(near(colorAt(Point(106, 115)), Color::fromHex(0x4cd964), 0.15));
 
     // Dragging the knob back past the middle turns it off; a drag that stays on one side changes nothing.
     host.drag(Point(140, 115), Point(100, 115));
@@ -191,7 +189,7 @@ TEST_F(ControlsFixture, SliderValueFollowsADrag)
     ASSERT_EQ(values.size(), 1u);
     EXPECT_NEAR(values[0], 50, 0.5);
     // The track left of the thumb is tinted, right of it grey.
-    EXPECT_TRUE(near(colorAt(Point(60, 115)), Control::defaultTintColor()));
+    EXPECT_TRUE(near(colorAt(Point(60, 115)), Control::defaultTintColor(), 0.15));
 }
 
 namespace {
@@ -406,8 +404,8 @@ TEST_F(ControlsFixture, BlurViewFrostsWhatLiesBehindIt)
     EXPECT_LT(std::fabs(onBlack.r - onWhite.r), 0.1);
     EXPECT_LT(onWhite.r, 0.6);
     // Outside the blur the stripes stay sharp.
-    EXPECT_TRUE(near(colorAt(Point(165, 250)), Color::white()));
-    EXPECT_TRUE(near(colorAt(Point(165, 105)), onBlack));
+    EXPECT_TRUE(near(colorAt(Point(165, 250)), Color::white(), 0.15));
+    EXPECT_TRUE(near(colorAt(Point(165, 105)), onBlack, 0.15));
 }
 
 TEST_F(ControlsFixture, TextViewTakesLinesAndIndicatorsFollowWork)
@@ -445,8 +443,8 @@ TEST_F(ControlsFixture, TextViewTakesLinesAndIndicatorsFollowWork)
     EXPECT_DOUBLE_EQ(bar->shownProgress(), 0);
     host.advance(0.5);
     EXPECT_DOUBLE_EQ(bar->shownProgress(), 0.5);
-    EXPECT_TRUE(near(colorAt(Point(100, 302)), Control::defaultTintColor()));
-    EXPECT_FALSE(near(colorAt(Point(220, 302)), Control::defaultTintColor()));
+    EXPECT_TRUE(near(colorAt(Point(100, 302)), Control::defaultTintColor(), 0.15));
+    EXPECT_FALSE(near(colorAt(Point(220, 302)), Control::defaultTintColor(), 0.15));
 }
 
 TEST_F(ControlsFixture, LabelShrinksToFitAndButtonShowsItsStateTitle)

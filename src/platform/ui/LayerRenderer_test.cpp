@@ -41,7 +41,7 @@ std::shared_ptr<Layer> pictureLayer(const Rect& frame, ImagePtr image)
     return layer;
 }
 
-ImagePtr render(Layer& root)
+ImagePtr renderAtTestScale(Layer& root)
 {
     return LayerRenderer::renderTree(root, root.bounds().size, kScale, currentMediaTime());
 }
@@ -162,12 +162,12 @@ TEST(LayerRenderer, FadedPicturesComeOutAsTheirFadedGroup)
         root->setFrame(Rect(0, 0, 50, 40));
         auto holder = c.build(1);
         root->addSublayer(holder);
-        auto whole = render(*root);
+        auto whole = renderAtTestScale(*root);
         holder->removeFromSuperlayer();
         holder = c.build(c.tileAlpha);
         holder->setOpacity(c.holderAlpha);
         root->addSublayer(holder);
-        auto faded = render(*root);
+        auto faded = renderAtTestScale(*root);
         EXPECT_LE(worstDifference(whole, faded, c.holderAlpha * c.tileAlpha), c.tolerance);
         EXPECT_GT(worstDifference(whole, faded, 1), 20);
     }
@@ -192,7 +192,7 @@ TEST(LayerRenderer, AGridOfOneColourFadesEvenly)
             holder->addSublayer(tile);
         }
     }
-    auto image = render(*root);
+    auto image = renderAtTestScale(*root);
     cairo_surface_t* surface = image->surface();
     std::set<uint32_t> values;
     int covered = 0;
@@ -265,7 +265,7 @@ TEST(LayerRenderer, AMagnifiedPictureWithClearPartsComesOutWhole)
         auto layer = pictureLayer(c.frame, image);
         layer->setOpacity(c.alpha);
         root->addSublayer(layer);
-        auto drawn = render(*root);
+        auto drawn = renderAtTestScale(*root);
         EXPECT_LE(worstDifference(wholePictureMagnified(image, *root, *layer, c.alpha), drawn, 1), 1);
     }
 }
@@ -323,7 +323,7 @@ TEST(LayerRenderer, ATurnedOrMirroredMagnifiedPictureWithClearPartsComesOutWhole
         layer->setTransform(c.transform);
         layer->setOpacity(c.alpha);
         root->addSublayer(layer);
-        auto drawn = render(*root);
+        auto drawn = renderAtTestScale(*root);
         EXPECT_LE(worstDifference(wholePictureMagnified(c.image, *root, *layer, c.alpha), drawn, 1), 2);
     }
 }
@@ -364,7 +364,7 @@ TEST(LayerRenderer, AKeptShadowOfATurningPictureIsTheOneCastAnew)
     auto layer = Layer::layer();
     root->addSublayer(layer);
     showAs(*layer, shown);
-    render(*root);
+    renderAtTestScale(*root);
     struct Change {
         const char* name;
         std::function<void(ShadowedPicture&)> apply;
@@ -382,13 +382,13 @@ TEST(LayerRenderer, AKeptShadowOfATurningPictureIsTheOneCastAnew)
         SCOPED_TRACE(change.name);
         change.apply(shown);
         showAs(*layer, shown);
-        auto drawn = render(*root);
+        auto drawn = renderAtTestScale(*root);
         auto freshRoot = Layer::layer();
         freshRoot->setFrame(root->frame());
         auto fresh = Layer::layer();
         freshRoot->addSublayer(fresh);
         showAs(*fresh, shown);
-        EXPECT_EQ(worstDifference(render(*freshRoot), drawn, 1), 0);
+        EXPECT_EQ(worstDifference(renderAtTestScale(*freshRoot), drawn, 1), 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
@@ -32,10 +33,7 @@ public:
     int dismissed { 0 };
 };
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.15;
-}
+using viewtest::near;
 
 } // namespace
 
@@ -74,7 +72,7 @@ TEST(Popover, PointsAtABarItemShowsItsContentAndClosesOnATapOutside)
     auto image = host.renderFrame();
     double s = Screen::mainScreen().scale();
     Point inside = bubble.center() + Point(0, PopoverController::kArrowSize / 2);
-    EXPECT_TRUE(near(image->pixel(int(inside.x * s), int(inside.y * s)), Color::green()));
+    EXPECT_TRUE(near(image->pixel(int(inside.x * s), int(inside.y * s)), Color::green(), 0.15));
 
     // Taps inside belong to the content; a tap outside closes it, unless the delegate says no.
     host.tap(inside);

@@ -15,7 +15,7 @@ namespace zx {
 namespace {
 
     constexpr double kFadeSeconds = 0.3;
-    constexpr double kCornerRadius = 10;
+    constexpr double kBoxCornerRadius = 10;
     constexpr double kSpinnerSide = 37;
     constexpr double kLabelGap = 4;
 
@@ -152,7 +152,7 @@ void ProgressOverlay::drawRect(const Rect&)
     if (!ctx || m_box.isEmpty())
         return;
     ctx->setFillColor(Color(0, 0, 0, 0.8));
-    ctx->fillPath(Path::roundedRect(m_box, kCornerRadius));
+    ctx->fillPath(Path::roundedRect(m_box, kBoxCornerRadius));
 }
 
 }

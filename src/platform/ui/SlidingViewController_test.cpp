@@ -1,6 +1,7 @@
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SlidingViewController.h"
+#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
@@ -14,10 +15,7 @@ using namespace zx;
 
 namespace {
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.1;
-}
+using viewtest::near;
 
 class Coloured : public ViewController {
 public:

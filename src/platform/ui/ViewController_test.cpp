@@ -8,6 +8,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
@@ -21,10 +22,7 @@ using namespace zx;
 
 namespace {
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.1;
-}
+using viewtest::near;
 
 // Writes every appearance callback into a shared log, prefixed with its name.
 class LoggingController : public ViewController {

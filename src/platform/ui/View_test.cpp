@@ -3,6 +3,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
@@ -42,10 +43,7 @@ struct ScreenFixture : ::testing::Test {
     }
 };
 
-bool near(const Color& a, const Color& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.1;
-}
+using viewtest::near;
 
 class Swatch : public View {
 public:

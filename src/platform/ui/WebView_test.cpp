@@ -12,7 +12,7 @@ using namespace zx;
 
 namespace {
 
-struct Recorder : WebViewDelegate {
+struct NavigationRecorder : WebViewDelegate {
     std::vector<std::string> log;
     std::string refuse;
     int finished { 0 };
@@ -42,7 +42,7 @@ struct WebFixture : ::testing::Test {
     std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
     std::shared_ptr<WebView> web = WebView::create(Screen::mainScreen().bounds());
     OffscreenHost host;
-    Recorder recorder;
+    NavigationRecorder recorder;
     std::string page = "file://" ZX_TESTDATA_DIR "/web/about.html";
 
     WebFixture()

@@ -1,17 +1,13 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "settings/cfgService.h"
+#include "settings/screen/cfgScreenShared.h"
 
 #include "platform/ui/Window.h"
 
 namespace {
 
-constexpr int kAnyWidget = 7;
-
-double systemVersion()
-{
-    return cfgService::screenFacts().systemVersion;
-}
+using cfgScreenShared::systemVersion;
 
 // The window the application shows its screens in: the first one of the normal
 // level on screen.
@@ -39,7 +35,7 @@ int cfgScreen::headerHeight()
 {
     int status = systemVersion() < 7.0 ? 0 : headerHeightUnscaled();
     int base = (cfgService::isIPhoneX() || cfgService::isIPhone5Inch()) ? 45 : (cfgService::isIPad() ? 60 : 30);
-    if (cfgService::isIPhoneXR_XMax() && systemVersion() >= 11.0 && !cfgService::isWidgetType(kAnyWidget)) {
+    if (cfgService::isIPhoneXR_XMax() && systemVersion() >= 11.0 && !cfgService::isWidgetType(cfgService::kAnyWidget)) {
         if (int inset = topSafeAreaInsetOfApplicationWindow(); inset > 0)
             base = inset;
     }

@@ -2,6 +2,7 @@
 
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
+#include "settings/screen/cfgScreenShared.h"
 
 #include "platform/base/Format.h"
 #include "platform/foundation/FileUtil.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-constexpr int kAnyWidget = 7;
-
-double systemVersion()
-{
-    return cfgService::screenFacts().systemVersion;
-}
+using cfgScreenShared::systemVersion;
 
 std::string imagesFolder()
 {
@@ -38,7 +34,7 @@ zx::ImagePtr fileImage(const std::string& path, double scale)
 // picture drawn as SVG only (most of the artwork) comes from the named images.
 zx::ImagePtr namedLookup(const std::string& name)
 {
-    if (!cfgService::isWidgetType(kAnyWidget))
+    if (!cfgService::isWidgetType(cfgService::kAnyWidget))
         return zx::Image::named(name);
     zx::ImagePtr image = cfgService::isRetinaDisplay()
         ? fileImage(zx::format("%@/%@@2x.png", imagesFolder(), name), 2.0)
@@ -148,7 +144,7 @@ std::shared_ptr<const zx::Image> cfgScreen::captureViewEx(zx::View* view, int op
     zx::Screen& screen = zx::Screen::mainScreen();
     zx::Rect rect = screen.bounds();
     if (!cfgService::sharedCfgService()->prefersStatusBarHidden() && systemVersion() >= 7.0
-        && !cfgService::isWidgetType(kAnyWidget)) {
+        && !cfgService::isWidgetType(cfgService::kAnyWidget)) {
         double bar = screen.statusBarHeight();
         rect.origin.y -= bar;
         rect.size.height -= bar;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kAnyWidget = 7;
 constexpr int kProgressFrames = 10;
 constexpr double kProgressCycleSeconds = 0.75;
 constexpr double kBezelSeconds = 2.0;
@@ -75,14 +74,14 @@ void cfgScreen::setupProgressBar(zx::ImageView* view, bool started)
 
 void cfgScreen::showPopupBezel(const Text& text, zx::View* view)
 {
-    if (cfgService::isWidgetType(kAnyWidget) || !hasOverlays() || !text || !view)
+    if (cfgService::isWidgetType(cfgService::kAnyWidget) || !hasOverlays() || !text || !view)
         return;
     showBezel(*text, view)->hideAfterDelay(true, kBezelSeconds);
 }
 
 std::shared_ptr<zx::ProgressOverlay> cfgScreen::showPopupBezelEx(const Text& text, zx::View* view)
 {
-    if (cfgService::isWidgetType(kAnyWidget) || !hasOverlays() || !text || !view)
+    if (cfgService::isWidgetType(cfgService::kAnyWidget) || !hasOverlays() || !text || !view)
         return nullptr;
     return showBezel(*text, view);
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "settings-ui/SettingsListCells.h"
+
+#include "i18n/CTessalyLanguage.h"
+
+#include "platform/ui/Label.h"
+
+#include <string>
+
+namespace settings_ui {
+
+// Small helpers the settings screens share.
+
+// An English user-visible text in the current language.
+inline std::string translated(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+// Shows the text in the label, when there is one, shrunk to fit the label's width.
+inline void setText(zx::Label* label, const std::string& text)
+{
+    if (!label)
+        return;
+    label->setText(text);
+    SettingsListCells::fitWidth(*label);
+}
+
+// The same for an English text, shown in the current language.
+inline void setTranslatedText(zx::Label* label, const char* text)
+{
+    if (!label)
+        return;
+    setText(label, translated(text));
+}
+
+} // namespace settings_ui

@@ -1,0 +1,25 @@
+# Stage timing for the project's scripts (sourced). A script marks where a
+# stage starts with stage_begin and where it ends with stage_end <name>; when
+# ZX_STAGE_TIMES names a file (tools/test sets it), each stage's seconds are
+# appended there, one "name<TAB>seconds" line each, for the summary at the
+# end of a run.
+stage_begin() {
+  zx_stage_started=$SECONDS
+}
+
+stage_end() {
+  local seconds=$((SECONDS - ${zx_stage_started:-$SECONDS}))
+  if [ -n "${ZX_STAGE_TIMES:-}" ]; then
+    printf '%s\t%d\n' "$1" "$seconds" >> "$ZX_STAGE_TIMES"
+  fi
+}
+
+# Prints the stages recorded in $ZX_STAGE_TIMES as minutes and seconds, with
+# their total.
+stage_summary() {
+  [ -s "${ZX_STAGE_TIMES:-}" ] || return 0
+  awk -F'\t' '
+    function clock(s) { return sprintf("%dm%02ds", s / 60, s % 60) }
+    { printf "  %-28s %s\n", $1, clock($2); total += $2 }
+    END { printf "  %-28s %s\n", "total", clock(total) }' "$ZX_STAGE_TIMES"
+}
