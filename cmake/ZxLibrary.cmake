@@ -89,11 +89,21 @@ endfunction()
 # (*_window_test.cpp) over the window harness (tools/window-harness). They
 # start Xvfb, the sample service and programs of this build, so they carry
 # the label "window" (ctest -L window runs them, ctest -LE window leaves them
-# out) and count as two processors each.
+# out) and count as two processors each. Each program's tests hold one of
+# two locks, the programs taking them in turn, so that at most two window
+# programs run at once however many tests run side by side: a loaded machine
+# slows what they wait for, and more at once only loads it further.
 function(zx_window_tests target)
   if(NOT ZX_BUILD_TESTS OR NOT ARGN)
     return()
   endif()
+  get_property(count GLOBAL PROPERTY ZX_WINDOW_TEST_PROGRAMS)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR lock "${count} % 2")
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY ZX_WINDOW_TEST_PROGRAMS ${count})
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE zx_window_harness GTest::gtest GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${ZX_WARNINGS})
@@ -103,7 +113,7 @@ function(zx_window_tests target)
   # The programs the tests start.
   add_dependencies(${target} zephyrixclock zx-sample-service zx-uidemo)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300 LABELS window PROCESSORS 2)
+    PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300 LABELS window PROCESSORS 2 RESOURCE_LOCK window-display-${lock})
 endfunction()
 
 # zx_benchmark(<name> <source> [DEPS ...]): one Google Benchmark program.

@@ -7,12 +7,15 @@
 #include "app/ZephyrixClockAppDelegate.h"
 #include "app/ZephyrixClockViewController.h"
 
+#include "forecast/forecastCtrl.h"
+#include "map/eqRadarCtrl.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
 #include "platform/services/RecordingNotificationPresenter.h"
 #include "platform/services/UserNotificationCenter.h"
 #include "platform/services/WatchSession.h"
@@ -124,6 +127,15 @@ protected:
     void TearDown() override
     {
         m_delegate.reset();
+        zx::RunLoop::main().runUntilIdle();
+        // A page's reload may still run on its own thread, reading the
+        // settings and the translator: the test ends after it.
+        zx::RunLoop::main().runUntil(
+            [] {
+                return zx::Thread::running(forecastCtrl::kReloadThreadName) == 0
+                    && zx::Thread::running(eqRadarCtrl::kReloadThreadName) == 0;
+            },
+            60);
         zx::RunLoop::main().runUntilIdle();
         zx::Application::shared().resetForTesting();
         zx::FileUtil::removeTree(m_folder);

@@ -8,18 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 using namespace zx;
 
 namespace {
-
-bool waitForOutput(AppWindow& app, const std::string& text, double seconds)
-{
-    return waitUntil([&] { return app.output().find(text) != std::string::npos; }, seconds);
-}
 
 bool colourful(const Rgb& c)
 {
@@ -70,7 +63,7 @@ TEST(EventsPanelWindow, TheAirTabShowsItsCardAndTheYearChartTurnsWithADrag)
         .arguments = { "--page", "2" },
         .device = "phone-4.7" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("status 3", 30)) << app->output();
 
     auto panel = app->waitForScreen([](const Screenshot& s) { return chosenTabBar(s).has_value(); }, 20);
     ASSERT_TRUE(panel) << "the events page shows its tab row";
@@ -149,7 +142,7 @@ TEST(EventsPanelWindow, EachTabClickedShowsItsOwnCard)
         .arguments = { "--page", "2" },
         .device = "phone-4.7" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("status 3", 30)) << app->output();
     auto shot = app->waitForScreen([](const Screenshot& s) { return chosenTabBar(s).has_value(); }, 20);
     ASSERT_TRUE(shot) << "the events page shows its tab row";
     int width = shot->width();
@@ -194,7 +187,7 @@ TEST(EventsPanelWindow, LoadTwentyFiveMoreAppendsQuakeLines)
         .arguments = { "--page", "2" },
         .device = "phone-4.7" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("status 3", 30)) << app->output();
     auto shot = app->waitForScreen([](const Screenshot& s) { return chosenTabBar(s).has_value(); }, 20);
     ASSERT_TRUE(shot) << "the events page shows its tab row";
     int width = shot->width();
@@ -203,12 +196,14 @@ TEST(EventsPanelWindow, LoadTwentyFiveMoreAppendsQuakeLines)
     ASSERT_TRUE(app->waitForScreen([&](const Screenshot& s) { return chosenColumn(s, barY) == 1; }, 15));
 
     // Drags up carry the page into the quake lines down to "Load 25 more...".
+    std::optional<Screenshot> end;
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(app->drag(width / 2, 420, width / 2, 120, 8));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        // The page glides on after the finger lifts: wait until it stands.
+        bool settled = false;
+        end = app->waitForStill(shot->bounds(), 15, 0.6, 0.002, &settled);
+        ASSERT_TRUE(end && settled) << "the page came to rest after drag " << i + 1;
     }
-    auto end = app->screenshot();
-    ASSERT_TRUE(end);
     end->save(harness.path("quakes-end.png"));
     auto bottom = lastRowBottom(*end);
     ASSERT_TRUE(bottom) << "see " << harness.path("quakes-end.png");

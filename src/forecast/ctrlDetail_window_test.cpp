@@ -6,23 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 using namespace zx;
 
 namespace {
-
-bool waitForOutput(AppWindow& app, const std::string& text, double seconds)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (app.output().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 // The bar tracks of a day stand in the right half of the details page, on a
 // 4.7-inch phone between 300 and 410 points from the top.
@@ -46,6 +32,25 @@ bool dash(const Rgb& c)
     return c.b > 50 && c.b > c.g + 25;
 }
 
+// The share of the pixels hatched in `before` that are still hatched in
+// `after`: low once the trend graph has made way for a day's details (whose
+// chance-of-rain bar is blue too, and may be long enough that a plain share
+// of blue over the region would still count as a graph).
+double hatchingLeft(const Screenshot& before, const Screenshot& after)
+{
+    int hatched = 0;
+    int still = 0;
+    for (int y = kTrendBars.y; y < kTrendBars.y + kTrendBars.height; ++y) {
+        for (int x = kTrendBars.x; x < kTrendBars.x + kTrendBars.width; ++x) {
+            if (!dash(before.pixel(x, y)))
+                continue;
+            ++hatched;
+            still += dash(after.pixel(x, y));
+        }
+    }
+    return hatched ? double(still) / hatched : 1;
+}
+
 // The panel's chosen segment.
 bool orange(const Rgb& c)
 {
@@ -60,8 +65,8 @@ TEST(DetailPagerWindow, ATapOnTheTrendGraphShowsItsPanelForAMoment)
         .arguments = { "--page", "1" },
         .device = "phone-4.7" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "detail-page 2", 10)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("status 3", 30)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("detail-page 2", 10)) << app->output();
 
     bool drawn = false;
     auto graph
@@ -97,8 +102,8 @@ TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
         .arguments = { "--page", "1" },
         .device = "phone-4.7" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "detail-page 2", 10)) << "every page is made" << app->output();
+    ASSERT_TRUE(app->waitForOutput("status 3", 30)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("detail-page 2", 10)) << "every page is made" << app->output();
 
     // The current conditions first: the trend graph, no day bars.
     bool graph = false;
@@ -108,14 +113,17 @@ TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
         first->save(::testing::TempDir() + "detail-first.png");
     EXPECT_TRUE(graph) << "see " << ::testing::TempDir() << "detail-first.png; " << app->output();
 
+    ASSERT_TRUE(first && graph);
+
     // A click on the third tile of the strip (the day after tomorrow).
     ASSERT_TRUE(app->click(155, 580)) << (app->running() ? "running" : "ended") << "; " << app->output();
     bool shown = false;
     auto day = app->waitForScreen(
-        [](const Screenshot& s) { return lit(s, kBarTracks) > 0.1 && s.fraction(kTrendBars, dash) < 0.02; }, 15,
-        &shown);
+        [&](const Screenshot& s) { return lit(s, kBarTracks) > 0.1 && hatchingLeft(*first, s) < 0.3; }, 15, &shown);
     ASSERT_TRUE(day);
-    EXPECT_TRUE(shown) << "the day's bars appear on the details page";
+    if (!shown)
+        day->save(::testing::TempDir() + "detail-day.png");
+    EXPECT_TRUE(shown) << "the day's bars appear on the details page; see " << ::testing::TempDir() << "detail-day.png";
 
     // A drag up over the details glides on to the events page, which has no bars.
     ASSERT_TRUE(app->drag(187, 420, 187, 150, 12));
@@ -125,7 +133,7 @@ TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
 
     // A sideways swipe asks for the next location.
     ASSERT_TRUE(app->drag(330, 250, 60, 260, 12));
-    EXPECT_TRUE(waitForOutput(*app, "next-location 1", 10)) << app->output();
+    EXPECT_TRUE(app->waitForOutput("next-location 1", 10)) << app->output();
 
     ASSERT_TRUE(app->close());
     app->waitForExit(15);

@@ -2,6 +2,7 @@
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/forecastCommon.h"
 
 #include "clock/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
@@ -18,6 +19,8 @@
 #include "platform/runtime/Thread.h"
 #include "platform/ui/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
+
+using namespace forecast_ui;
 
 namespace {
 
@@ -37,11 +40,6 @@ std::mutex& factoryLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-double s(double n)
-{
-    return cfgService::scaleX(static_cast<float>(n));
 }
 
 std::string translate(const char* text)
@@ -286,7 +284,7 @@ void forecastCtrl::startReloadThread(int option)
         std::lock_guard guard(queue->lock);
         ticket = queue->nextTicket++;
     }
-    zx::Thread::detach("forecast reload", [self, queue, ticket, option]() mutable {
+    zx::Thread::detach(kReloadThreadName, [self, queue, ticket, option]() mutable {
         {
             std::unique_lock guard(queue->lock);
             queue->turn.wait(guard, [&] { return queue->serving == ticket; });

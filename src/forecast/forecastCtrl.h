@@ -54,6 +54,8 @@ public:
     enum Status { kStatusNone = 0, kStatusDownloading = 1, kStatusLoading = 2, kStatusCompleted = 3 };
     enum ReloadOption { kReloadNormal = 0, kReloadForced = 1, kReloadStoredOnly = 2, kReloadFast = 3 };
     static constexpr int kNoLastKnownLocation = -9540717;
+    // The name of the threads a page reloads on (zx::Thread::running counts them).
+    static constexpr const char* kReloadThreadName = "forecast reload";
 
     forecastCtrl(const zx::Rect& frame, int mode, Text location, Text locationGUID, std::shared_ptr<cfgService> cfg,
         Text selectAlertTitle, int colorScheme);

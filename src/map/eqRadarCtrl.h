@@ -78,6 +78,8 @@ class eqRadarCtrl : public zx::View,
                     public KVPopoverControllerDelegate {
 public:
     using Text = std::optional<std::string>;
+    // The name of the threads a page reloads on (zx::Thread::running counts them).
+    static constexpr const char* kReloadThreadName = "map reload";
 
     // Layer bits of the settings' "alertappfeatures".
     enum LayerBit : int {

@@ -101,7 +101,7 @@ void eqRadarCtrl::startReloadThread(int options)
 {
     auto self = std::static_pointer_cast<eqRadarCtrl>(shared_from_this());
     ++m_runningJobs;
-    zx::Thread::detach("map reload", [self, options]() mutable {
+    zx::Thread::detach(kReloadThreadName, [self, options]() mutable {
         self->startBackReloadDataExWithOptions(options);
         --self->m_runningJobs;
         // The page goes on the main thread, where its views belong.

@@ -63,6 +63,8 @@ TEST_F(MapPageTest, TheTileLayerReportsItsErrorOnlyWhileTilesArePending)
     std::size_t reports = status.statuses.size();
     page->setStatusRadar(4, std::string("12:40"));
     EXPECT_EQ(status.statuses.size(), reports) << "code 4 only shows in the frame bar";
+    // The tile this test started ends, so that the page has nothing left to wait for.
+    page->loadEventsFinished(3);
 }
 
 TEST_F(MapPageTest, ActivationSendsTheStoredCodeWithItsText)

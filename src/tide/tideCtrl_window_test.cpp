@@ -7,23 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 using namespace zx;
 
 namespace {
-
-bool waitForOutput(AppWindow& app, const std::string& text, double seconds)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (app.output().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 // On a 4.7-inch phone the chart's plot lies between 45 and 255 points from
 // the top, its scrubber at 293 to 313, and the tooltip hangs from the top of
@@ -47,7 +33,7 @@ TEST(TidePageWindow, ADragMovesTheChartAndAClickShowsTheTooltip)
     ZX_REQUIRE_WINDOW_HARNESS(harness);
     auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-tidedemo"), .device = "phone-4.7" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
-    ASSERT_TRUE(waitForOutput(*app, "status 3", 30)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("status 3", 30)) << app->output();
 
     auto before = app->waitForScreen([](const Screenshot& s) { return lit(s, kPlot) > 0.2; });
     ASSERT_TRUE(before) << "the tide curve and its fill are drawn";

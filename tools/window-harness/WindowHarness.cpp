@@ -90,6 +90,11 @@ ToolResult AppWindow::xdotool(std::vector<std::string> arguments, double timeout
     return runTool(arguments, toolEnvironment(), timeout);
 }
 
+bool AppWindow::waitForOutput(const std::string& text, double timeout)
+{
+    return waitUntil([&] { return output().find(text) != std::string::npos; }, timeout);
+}
+
 bool AppWindow::waitForWindow(double timeout)
 {
     auto deadline = SteadyClock::now() + std::chrono::duration<double>(timeout);
@@ -172,14 +177,33 @@ bool AppWindow::drag(int fromX, int fromY, int toX, int toY, int steps)
     return xdotool(arguments).ok();
 }
 
+bool AppWindow::focus()
+{
+    // Keys go wherever the focus is when they arrive: they are sent only once
+    // the server says the window has it. A server busy with a loaded machine
+    // may refuse the request, or the window found may have made way for a
+    // newer one: asked again, with the window looked up anew. Asking twice
+    // is harmless; sending a key twice would not be.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (!running() || !waitForWindow(5))
+                return false;
+        }
+        if (xdotool({ "windowfocus", "--sync", std::to_string(m_window) }).ok())
+            return true;
+    }
+    return false;
+}
+
 bool AppWindow::key(const std::string& keys)
 {
-    return xdotool({ "windowfocus", std::to_string(m_window), "key", "--clearmodifiers", keys }).ok();
+    return focus() && xdotool({ "key", "--clearmodifiers", keys }).ok();
 }
 
 bool AppWindow::type(const std::string& text)
 {
-    return xdotool({ "windowfocus", std::to_string(m_window), "type", "--delay", "20", text }).ok();
+    return focus() && xdotool({ "type", "--delay", "20", text }).ok();
 }
 
 bool AppWindow::hide()
@@ -242,10 +266,13 @@ std::optional<Screenshot> AppWindow::screenshot()
 {
     std::string path = m_logPath + "-shot" + std::to_string(m_shots++ % 2) + ".png";
     // A window just shown, or one the server is busy with on a loaded
-    // machine, can refuse a first reading: try again a few times.
+    // machine, can refuse a first reading: try again a few times, with the
+    // window looked up anew in case the program made way for a newer one.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0)
+        if (attempt > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            waitForWindow(5);
+        }
         if (!running())
             return std::nullopt;
         auto taken = runTool({ "import", "-window", std::to_string(m_window), "png:" + path }, toolEnvironment(), 20);

@@ -34,6 +34,9 @@ public:
     bool running() { return m_process.running(); }
     // What the program printed so far (standard output and errors).
     std::string output() const;
+    // Waits until the program has printed `text` (a state it reports, for
+    // the tests); false when the time ran out first.
+    bool waitForOutput(const std::string& text, double timeout = 15);
 
     // Waits until the program shows a window; false when it ended first or
     // the time ran out.
@@ -52,6 +55,8 @@ public:
     bool scroll(int x, int y, int notches);
     bool key(const std::string& keys);
     bool type(const std::string& text);
+    // Gives the window the keyboard focus and waits until it has it.
+    bool focus();
     // Unmaps and maps the window, as a desktop does when it is minimised and restored.
     bool hide();
     bool show();

@@ -17,7 +17,7 @@ using namespace zx;
 
 namespace {
 
-const std::string feedBody = "<?xml version=\"1.0\"?>\n<weather><cc><t>Sunny</t></cc></weather>\n";
+const std::string clientFeedBody = "<?xml version=\"1.0\"?>\n<weather><cc><t>Sunny</t></cc></weather>\n";
 
 // A loopback port on which nothing listens.
 int closedPort()
@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
-        service.serveText("/feed.xml", feedBody);
+        service.serveText("/feed.xml", clientFeedBody);
     }
 
     HttpRequest requestTo(const std::string& host, const std::string& target = "/feed.xml", double timeout = 5)
@@ -111,7 +111,7 @@ TEST_F(HttpClientTest, HeadersArriveInOrderWithTheReplacementRule)
 
     auto result = HttpClient::sendSynchronousRequest(request);
     ASSERT_TRUE(result.succeeded());
-    EXPECT_EQ(result.body, feedBody);
+    EXPECT_EQ(result.body, clientFeedBody);
     ASSERT_EQ(service.requestCount(), 1u);
     auto received = service.requests()[0];
     std::vector<std::pair<std::string, std::string>> uaHeaders;
@@ -156,7 +156,7 @@ TEST_F(HttpClientTest, GzipBodyArrivesDecoded)
         auto result = HttpClient::sendSynchronousRequest(request);
         ASSERT_TRUE(result.succeeded()) << result.error->detail;
         EXPECT_EQ(result.response->headers.value("Content-Encoding"), "gzip");
-        EXPECT_EQ(result.body, feedBody);
+        EXPECT_EQ(result.body, clientFeedBody);
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(HttpClientTest, ResponseCarriesStatusHeadersAndUrl)
     EXPECT_EQ(result.response->statusCode, 200);
     EXPECT_EQ(result.response->url, service.url("tide.svc4.localhost", "/feed.xml?x=1"));
     EXPECT_EQ(result.response->headers.value("content-type"), "text/xml; charset=utf-8");
-    EXPECT_EQ(result.response->expectedContentLength, static_cast<long long>(feedBody.size()));
+    EXPECT_EQ(result.response->expectedContentLength, static_cast<long long>(clientFeedBody.size()));
 }
 
 TEST_F(HttpClientTest, ProxyFromTheEnvironmentGetsTheCredentialsAndLoopbackGoesDirect)
@@ -268,9 +268,13 @@ TEST_F(HttpClientTest, CancelFromAnotherThreadEndsTheExchange)
 // success.
 TEST_F(HttpClientTest, AFailedTransferStepIsReportedAsAFailure)
 {
+    // A host that keeps the connection open without answering: the exchange
+    // goes on step after step, so every step chosen is reached however
+    // quickly a normal answer would have come.
+    service.fail("silent.svc1.localhost", SampleFailure::NoAnswer);
     for (int step : { 0, 1, 2 }) {
         CurlTransfer::failTransferStepForTesting(step);
-        CurlTransfer transfer(requestTo("forecast.svc1.localhost"));
+        CurlTransfer transfer(requestTo("silent.svc1.localhost"));
         auto result = transfer.run();
         CurlTransfer::failTransferStepForTesting(-1);
         ASSERT_TRUE(result.error) << "step " << step;

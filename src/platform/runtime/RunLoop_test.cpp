@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,4 +291,19 @@ TEST_F(RunLoopTest, DetachedThreadCarriesItsName)
     });
     ASSERT_TRUE(loop().runUntil([&] { return done.load(); }, 10.0));
     EXPECT_EQ(name, "reload-worker-w");
+}
+
+TEST_F(RunLoopTest, ADetachedThreadCountsAsRunningUntilItsWorkAndWhatItHeldAreGone)
+{
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    Thread::detach("counted-worker", [&gate, held = std::move(held)] { std::lock_guard wait(gate); });
+    Thread::detach("counted-worker", [&gate] { std::lock_guard wait(gate); });
+    EXPECT_EQ(Thread::running("counted-worker"), 2);
+    EXPECT_EQ(Thread::running("another-worker"), 0);
+    hold.unlock();
+    ASSERT_TRUE(loop().runUntil([] { return Thread::running("counted-worker") == 0; }, 10.0));
+    EXPECT_TRUE(watch.expired()) << "the work's captures go before the thread counts as ended";
 }

@@ -4,14 +4,43 @@
 
 #include <chrono>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 
 namespace zx {
 
+namespace {
+
+    std::mutex& runningLock()
+    {
+        static auto* lock = new std::mutex;
+        return *lock;
+    }
+
+    // Threads started by detach that have not ended, by name. Never destroyed:
+    // a thread may still end while the process exits.
+    std::map<std::string, int>& runningByName()
+    {
+        static auto* counts = new std::map<std::string, int>;
+        return *counts;
+    }
+
+    void countRunning(const std::string& name, int change)
+    {
+        std::lock_guard guard(runningLock());
+        auto& counts = runningByName();
+        if ((counts[name] += change) <= 0)
+            counts.erase(name);
+    }
+
+} // namespace
+
 void Thread::detach(const std::string& name, std::function<void()> fn)
 {
-    std::thread([name, fn = std::move(fn)] {
+    countRunning(name, 1);
+    std::thread([name, fn = std::move(fn)]() mutable {
         setCurrentName(name);
         try {
             fn();
@@ -20,7 +49,17 @@ void Thread::detach(const std::string& name, std::function<void()> fn)
         } catch (...) {
             debugLog("Thread %s raised an unknown failure", name.c_str());
         }
+        // What the work holds goes before the thread counts as ended.
+        fn = nullptr;
+        countRunning(name, -1);
     }).detach();
+}
+
+int Thread::running(const std::string& name)
+{
+    std::lock_guard guard(runningLock());
+    auto found = runningByName().find(name);
+    return found == runningByName().end() ? 0 : found->second;
 }
 
 void Thread::setCurrentName(const std::string& name)

@@ -13,6 +13,9 @@ public:
     // keeps at most 15 bytes of it). A failure raised by fn is logged and
     // stops only that thread.
     static void detach(const std::string& name, std::function<void()> fn);
+    // How many threads started by detach with this name have not ended yet
+    // (a test waits for a screen's reloads before its process ends).
+    static int running(const std::string& name);
     static void setCurrentName(const std::string& name);
     static std::string currentName();
     // Real sleep of the calling thread (never on the main thread's loop).

@@ -18,6 +18,7 @@ namespace zx {
     X(SDL_CreateWindow)                                                                                                \
     X(SDL_DestroyWindow)                                                                                               \
     X(SDL_SetWindowResizable)                                                                                          \
+    X(SDL_ShowWindow)                                                                                                  \
     X(SDL_SetWindowAlwaysOnTop)                                                                                        \
     X(SDL_SetWindowSize)                                                                                               \
     X(SDL_CreateRenderer)                                                                                              \

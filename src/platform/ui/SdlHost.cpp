@@ -73,9 +73,12 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         x = int(std::lround(panel->position->x));
         y = int(std::lround(panel->position->y));
     }
+    // Hidden until the renderer is made: a renderer that needs another kind
+    // of window (OpenGL's) makes the window anew, and a window shown first
+    // would appear, vanish and appear again under another id.
     m_window = m_sdl->SDL_CreateWindow(title.c_str(), x, y, int(std::lround(size.width * m_windowScale)),
         int(std::lround(size.height * m_windowScale)),
-        SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (panel ? SDL_WINDOW_BORDERLESS : 0));
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (panel ? SDL_WINDOW_BORDERLESS : 0));
     if (!m_window) {
         m_sdl->SDL_Quit();
         return false;
@@ -84,6 +87,7 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
     if (!m_renderer)
         return false;
     m_sdl->SDL_SetWindowResizable(m_window, panel ? SDL_FALSE : SDL_TRUE);
+    m_sdl->SDL_ShowWindow(m_window);
     m_sdl->SDL_StartTextInput();
     m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
