@@ -29,6 +29,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/SecondsArgument.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/SdlHost.h"
@@ -71,9 +72,14 @@ std::optional<Arguments> parse(int argc, char** argv)
             arguments.hours = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             arguments.png = argv[++i];
-        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
-            arguments.wait = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--settings") && i + 1 < argc)
+        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
+            auto wait = zx::parseSecondsArgument(argv[++i]);
+            if (!wait) {
+                std::fprintf(stderr, "zephyrixclock: --wait takes a number of seconds, not \"%s\"\n", argv[i]);
+                return std::nullopt;
+            }
+            arguments.wait = *wait;
+        } else if (!std::strcmp(argv[i], "--settings") && i + 1 < argc)
             arguments.settings = argv[++i];
         else if (std::strstr(argv[i], "://") && !arguments.url)
             arguments.url = argv[i];
@@ -142,10 +148,16 @@ int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& argumen
 }
 
 // One running instance per user: answers the exit status when another one
-// took over (or refused), nothing when this one is the running instance now.
+// took over (or refused), nothing when this one runs now: as the running
+// instance, or on its own when the hand-over cannot be used safely.
 std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std::optional<std::string>& url)
 {
     std::string handed = url.value_or(std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
+    auto runAlone = [&instance] {
+        std::fprintf(stderr, "zephyrixclock: %s; running without handing over to a running instance\n",
+            instance.unusableReason().c_str());
+        return std::nullopt;
+    };
     for (int attempt = 0; attempt < 2; ++attempt) {
         switch (instance.handOff(handed)) {
         case SingleInstance::HandOff::Taken:
@@ -153,6 +165,8 @@ std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std:
         case SingleInstance::HandOff::Refused:
             std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", handed.c_str());
             return 1;
+        case SingleInstance::HandOff::Unusable:
+            return runAlone();
         case SingleInstance::HandOff::NoInstance:
             break;
         }
@@ -161,6 +175,8 @@ std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std:
         });
         if (listening)
             return std::nullopt;
+        if (!instance.unusableReason().empty())
+            return runAlone();
         // Another start won the race to listen: hand the URL to it instead.
     }
     std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");

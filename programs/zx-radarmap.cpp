@@ -20,6 +20,7 @@
 #include "settings/sLocation.h"
 
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/SecondsArgument.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -57,9 +58,14 @@ int main(int argc, char** argv)
             layers = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--report"))
             report = true;
-        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
-            wait = std::atof(argv[++i]);
-        else if (argv[i][0] != '-' && !location)
+        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
+            auto seconds = zx::parseSecondsArgument(argv[++i]);
+            if (!seconds) {
+                std::fprintf(stderr, "zx-radarmap: --wait takes a number of seconds, not \"%s\"\n", argv[i]);
+                return usage();
+            }
+            wait = *seconds;
+        } else if (argv[i][0] != '-' && !location)
             location = argv[i];
         else
             return usage();

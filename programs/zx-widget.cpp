@@ -18,6 +18,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/SecondsArgument.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SdlHost.h"
 
@@ -66,6 +67,14 @@ int usage()
     return 2;
 }
 
+std::optional<double> secondsOption(const char* option, const char* text)
+{
+    auto seconds = zx::parseSecondsArgument(text);
+    if (!seconds)
+        std::fprintf(stderr, "%s: %s takes a number of seconds, not \"%s\"\n", programName(), option, text);
+    return seconds;
+}
+
 std::optional<Arguments> parse(int argc, char** argv)
 {
     Arguments arguments;
@@ -78,9 +87,14 @@ std::optional<Arguments> parse(int argc, char** argv)
         } else if (!std::strcmp(argv[i], "--png") && more) {
             arguments.png = argv[++i];
         } else if (!std::strcmp(argv[i], "--wait") && more) {
-            arguments.wait = std::atof(argv[++i]);
+            auto wait = secondsOption("--wait", argv[++i]);
+            if (!wait)
+                return std::nullopt;
+            arguments.wait = *wait;
         } else if (!std::strcmp(argv[i], "--refresh") && more) {
-            arguments.refresh = std::atof(argv[++i]);
+            arguments.refresh = secondsOption("--refresh", argv[++i]);
+            if (!arguments.refresh)
+                return std::nullopt;
         } else if (!std::strcmp(argv[i], "--at") && more) {
             double x = 0, y = 0;
             if (std::sscanf(argv[++i], "%lf,%lf", &x, &y) != 2)

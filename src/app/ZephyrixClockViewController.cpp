@@ -6,6 +6,7 @@
 #include "app/DaysModePage.h"
 #include "app/EQMapModePage.h"
 #include "app/MainScreenView.h"
+#include "app/NamedObserver.h"
 #include "app/PageStatusRelay.h"
 #include "app/RadarModePage.h"
 
@@ -65,7 +66,8 @@ ZephyrixClockViewController::ZephyrixClockViewController(std::shared_ptr<cfgServ
 ZephyrixClockViewController::~ZephyrixClockViewController()
 {
     *m_alive = false;
-    for (auto* timer : { m_pReloadTimer.get(), m_pUpdateLocationTimer.get(), m_pGeocoderTimer.get() }) {
+    for (auto* timer :
+        { m_pReloadTimer.get(), m_pUpdateLocationTimer.get(), m_pGeocoderTimer.get(), m_pNoticeTimer.get() }) {
         if (timer)
             timer->invalidate();
     }

@@ -24,6 +24,7 @@
 #include <string>
 
 class KVPopoverController;
+class NamedObserver;
 class PageStatusRelay;
 class MainScreenView;
 class VerticallyAlignedLabel;
@@ -167,6 +168,11 @@ public:
     // The last status the shown page reported (0 before any).
     int lastStatus() const { return m_lastStatus; }
     std::string statusText() const;
+    // Shows a notice for the user (a failed save) in the status line, which it
+    // keeps for kNoticeSeconds: a page's status meanwhile waits until then.
+    static constexpr double kNoticeSeconds = 8.0;
+    void showNotice(const std::string& text);
+    zx::Timer* noticeTimer() const { return m_pNoticeTimer.get(); }
 
     // ---- Follow-me position and place names ------------------------------------------------
     virtual void newPhysicalLocation(const std::optional<zx::Location>& location);
@@ -284,6 +290,11 @@ private:
     std::string schemeImage(const std::string& name) const;
     void setupProgressBar(bool started);
 
+    // ---- Status line and notices
+    void showStatusText(const std::string& text);
+    void observeSaveNotices();
+    void showSaveNotice();
+
     // ---- Forced reloads
     std::unique_ptr<clockFeedService> makeFeedService() const;
     bool inBackground() const;
@@ -307,6 +318,10 @@ private:
     std::shared_ptr<zx::Timer> m_pReloadTimer;
     std::shared_ptr<zx::Timer> m_pUpdateLocationTimer;
     std::shared_ptr<zx::Timer> m_pGeocoderTimer;
+    std::shared_ptr<zx::Timer> m_pNoticeTimer;
+    // The page's last status while a notice holds the status line.
+    Text m_statusAfterNotice;
+    std::unique_ptr<NamedObserver> m_saveNoticeObserver;
     std::shared_ptr<zx::DispatchQueue> m_forcedReloadQueue;
     int m_forcedReloadsRunning { 0 };
     // Whether the screen still exists, for work that ends after it is gone.

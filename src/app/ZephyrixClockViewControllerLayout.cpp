@@ -60,6 +60,7 @@ void ZephyrixClockViewController::viewDidLoad()
 {
     viewDidLoadEx(false);
     installSideMenu();
+    observeSaveNotices();
 }
 
 void ZephyrixClockViewController::viewWillLayoutSubviews()

@@ -1,6 +1,7 @@
 // The main screen's reloads, timers and status strip.
 #include "app/ZephyrixClockViewController.h"
 
+#include "app/NamedObserver.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
 #include "clock/clockFeedService.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/AnimationGroup.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
+
+#include <utility>
 
 namespace {
 
@@ -296,10 +299,57 @@ void ZephyrixClockViewController::statusChanged(int status, const Text& text)
             setupProgressBar(loading);
         }
     }
-    if (text && m_pStatusLabelCtrl && m_pStatusLabelCtrl->text() != *text) {
-        m_pStatusLabelCtrl->setText(*text);
-        hideStatus();
+    if (text)
+        showStatusText(*text);
+}
+
+void ZephyrixClockViewController::showStatusText(const std::string& text)
+{
+    if (m_pNoticeTimer) {
+        m_statusAfterNotice = text;
+        return;
     }
+    if (!m_pStatusLabelCtrl || m_pStatusLabelCtrl->text() == text)
+        return;
+    m_pStatusLabelCtrl->setText(text);
+    hideStatus();
+}
+
+// ---- Notices
+
+void ZephyrixClockViewController::observeSaveNotices()
+{
+    m_saveNoticeObserver = std::make_unique<NamedObserver>(
+        cfgService::kSaveNoticeNotification, m_pCfgService.get(), [this] { showSaveNotice(); });
+    // A save that failed before the screen was there is told now.
+    showSaveNotice();
+}
+
+void ZephyrixClockViewController::showSaveNotice()
+{
+    if (auto text = m_pCfgService->takeSaveNotice())
+        showNotice(*text);
+}
+
+void ZephyrixClockViewController::showNotice(const std::string& text)
+{
+    if (!m_pStatusLabelCtrl)
+        return;
+    if (m_pNoticeTimer)
+        m_pNoticeTimer->invalidate();
+    else
+        m_statusAfterNotice = m_pStatusLabelCtrl->text();
+    m_pStatusLabelCtrl->setText(text);
+    hideStatus();
+    auto alive = m_alive;
+    m_pNoticeTimer = zx::Timer::scheduled(kNoticeSeconds, false, [this, alive] {
+        if (!*alive)
+            return;
+        m_pNoticeTimer.reset();
+        // An empty line would only flash: the notice then stays until a status comes.
+        if (auto status = std::exchange(m_statusAfterNotice, std::nullopt); status && !status->empty())
+            showStatusText(*status);
+    });
 }
 
 void ZephyrixClockViewController::statusImageChanged(int bits)

@@ -8,6 +8,7 @@
 
 #include "controls/VerticallyAlignedLabel.h"
 
+#include "platform/foundation/FileUtil.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -267,6 +268,42 @@ TEST_F(MainScreenTest, TheStatusTextFlashesOnlyWhenItChanges)
     // It rests at half opacity once the flash is over.
     clock.advance(6);
     EXPECT_NEAR(screen->statusLabel()->layer().presentationOpacity(), 0.5, 1e-6);
+}
+
+// A save that cannot write the settings (here a folder stands in the file's
+// place) is told once in the status line, which the notice keeps for its time
+// before the page's status shows again.
+TEST_F(MainScreenTest, AFailedSaveIsToldOnceInTheStatusLine)
+{
+    setLocations(kThreePlaces);
+    open();
+    auto* clockPage = shown();
+    clockPage->report(3, std::string("Now"));
+    int flashes = screen->statusFlashes();
+    std::string path = cfg->prefsFilePath();
+    ASSERT_TRUE(zx::FileUtil::remove(path));
+    ASSERT_TRUE(zx::FileUtil::createDirectories(path));
+    cfg->setTempUnits(2);
+    cfg->savePrefs();
+    cfg->savePrefs();
+    zx::RunLoop::main().runUntilIdle();
+
+    std::string told = screen->statusText();
+    EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
+    EXPECT_NE(told.find("a folder is in its place"), std::string::npos) << told;
+    EXPECT_EQ(screen->statusFlashes(), flashes + 1);
+    clockPage->report(3, std::string("updated now"));
+    EXPECT_EQ(screen->statusText(), told);
+    clock.advance(ZephyrixClockViewController::kNoticeSeconds);
+    zx::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->statusText(), "updated now");
+    EXPECT_EQ(screen->noticeTimer(), nullptr);
+
+    cfg->savePrefs();
+    zx::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->statusText(), "updated now") << "told once";
+    ASSERT_TRUE(zx::FileUtil::removeTree(path));
+    cfg->savePrefs();
 }
 
 TEST_F(MainScreenTest, APageThatIsNoLongerShownCannotReplaceTheShownPagesStatus)

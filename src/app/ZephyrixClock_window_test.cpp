@@ -123,4 +123,22 @@ TEST(ZephyrixClockWindow, OnlyAWindowLoadsTheWindowLibrary)
     EXPECT_EQ(window->waitForExit(15), 0);
 }
 
+// The printout tells by its exit status whether it could print a forecast:
+// a service that sends no forecast, with nothing stored, leaves none.
+TEST(ZephyrixClockWindow, ThePrintoutFailsWithoutAForecastToPrint)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    harness.service().fail("", SampleFailure::EmptyDocument);
+    auto hollow = harness.launch({ .arguments = { "--print" } });
+    EXPECT_EQ(hollow->waitForExit(60), 1) << hollow->output();
+    EXPECT_NE(hollow->output().find(": no forecast (The service sent no forecast)"), std::string::npos)
+        << hollow->output();
+
+    harness.service().clearBehaviours();
+    auto printed = harness.launch({ .arguments = { "--print" } });
+    EXPECT_EQ(printed->waitForExit(60), 0) << printed->output();
+    EXPECT_NE(printed->output().find("\n  Now "), std::string::npos) << printed->output();
+}
+
 }

@@ -54,6 +54,15 @@ clockCtrl::Text nonEmpty(const std::optional<std::string>& text)
     return std::nullopt;
 }
 
+// A failed reload's error, with the age of the forecast still on the face.
+clockCtrl::Text clockErrorWithAge(const clockCtrl::Text& error, const std::optional<zx::Date>& feedTime)
+{
+    if (!error || !feedTime)
+        return error;
+    auto age = clockCtrl::ageText(zx::Clock::timeNow() - feedTime->timeIntervalSince1970());
+    return zx::format("%@, %@", *error, age.value_or(std::string()));
+}
+
 } // namespace
 
 // ---- Class operations -------------------------------------------------------------------------
@@ -489,6 +498,9 @@ int clockCtrl::runReload(int option, const ReloadInputs& inputs)
     bool download = option != kReloadStoredOnly && (option == kReloadForced || storedState != 1);
     if (download) {
         handOver([this] { setStatusDownloading(); });
+        // After a service domain failed, the status names the one tried next.
+        service->setAttemptObserver(
+            [this](const std::string& status) { handOver([this, status] { setStatus(kStatusDownloading, status); }); });
         bool forced = option == kReloadForced;
         auto result = service->requestService(guid, 2, forced ? 1 : expiry);
         if (result) {
@@ -510,7 +522,7 @@ int clockCtrl::runReload(int option, const ReloadInputs& inputs)
     else if (code != 0)
         error = zx::format("%@", service->getLastErrorString());
     service.reset();
-    handOver([this, error] { setStatusCompleted(error); });
+    handOver([this, error] { setStatusCompleted(clockErrorWithAge(error, m_dtFeedTime_)); });
     return loaded;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,4 +21,7 @@ public:
     virtual std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int expiretime) = 0;
     virtual int getLastErrorCode() const = 0;
     virtual std::string getLastErrorString() const = 0;
+    // Told, on the reload's thread, the status text of a request that moves on
+    // to another service domain after one failed.
+    virtual void setAttemptObserver(std::function<void(const std::string& status)>) { }
 };

@@ -131,11 +131,45 @@ TEST_F(ClockReloadTest, FailedDownloadKeepsTheStoredForecastAndShowsTheError)
     int before = shownSectorsWithValues();
     setNow(at(15, 0));
     m_service.fail("", zx::SampleFailure::Status, 503);
-    EXPECT_EQ(reload(), (std::vector<int> { 2, 1, 3 }));
+    // Each domain after the first is named as it is tried.
+    EXPECT_EQ(reload(), (std::vector<int> { 2, 1, 1, 1, 1, 3 }));
     EXPECT_NE(m_log.texts.back(), "Now");
     EXPECT_NE(m_log.texts.back(), "<none>");
     EXPECT_FALSE(m_log.texts.back().empty());
     EXPECT_EQ(shownSectorsWithValues(), before) << "the stored forecast stays on the face";
+}
+
+TEST_F(ClockReloadTest, AnAnswerWithoutAForecastKeepsTheFaceAndNamesTheErrorWithTheForecastsAge)
+{
+    ASSERT_EQ(reload(), (std::vector<int> { 1, 3 }));
+    int before = shownSectorsWithValues();
+    ASSERT_GE(before, 12);
+    int minutes = 0;
+    for (auto failure : { zx::SampleFailure::Portal, zx::SampleFailure::EmptyDocument, zx::SampleFailure::AbsurdValues,
+             zx::SampleFailure::Malformed }) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        minutes += 80;
+        setNow(at(13, 40).addingTimeInterval(minutes * 60));
+        m_service.fail("", failure);
+        auto statuses = reload();
+        EXPECT_EQ(statuses.back(), 3);
+        std::string age = *clockCtrl::ageText(minutes * 60);
+        EXPECT_EQ(m_log.texts.back().substr(m_log.texts.back().size() - age.size()), age) << m_log.texts.back();
+        EXPECT_EQ(m_log.texts.back().rfind("The service sent ", 0), 0u) << m_log.texts.back();
+        EXPECT_EQ(shownSectorsWithValues(), before) << "the stored forecast stays on the face";
+    }
+}
+
+TEST_F(ClockReloadTest, WhileADomainFailsTheStatusNamesTheNextOneTried)
+{
+    m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);
+    m_service.fail("svc2.localhost", zx::SampleFailure::EmptyDocument);
+    m_log.texts.clear();
+    EXPECT_EQ(reload(), (std::vector<int> { 1, 1, 1, 3 }));
+    EXPECT_EQ(m_log.texts,
+        (std::vector<std::string> { "getting weather now ...", "trying forecast.svc2.localhost ...",
+            "trying forecast.svc3.localhost ...", "Now" }));
+    EXPECT_GE(shownSectorsWithValues(), 12);
 }
 
 } // namespace

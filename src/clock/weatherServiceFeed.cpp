@@ -39,3 +39,8 @@ std::string weatherServiceFeed::getLastErrorString() const
 {
     return m_service->getLastErrorString();
 }
+
+void weatherServiceFeed::setAttemptObserver(std::function<void(const std::string& status)> observer)
+{
+    m_service->setAttemptObserver(std::move(observer));
+}

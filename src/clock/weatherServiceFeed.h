@@ -20,6 +20,7 @@ public:
     std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int expiretime) override;
     int getLastErrorCode() const override;
     std::string getLastErrorString() const override;
+    void setAttemptObserver(std::function<void(const std::string& status)> observer) override;
 
 private:
     std::unique_ptr<weatherService> m_service;

@@ -49,6 +49,22 @@ std::string ageText(double seconds)
     return zx::format("%d hours ago", static_cast<int>(seconds / 3600));
 }
 
+// Where the forecast shown comes from, and how old it is.
+std::string summarySourceText(const weatherService& service, feedInfo& result)
+{
+    auto time = result.getFeedTime();
+    std::string age = ageText(time ? zx::Clock::timeNow() - time->timeIntervalSince1970() : 0);
+    if (result.m_FeedLoadResult() & feedInfo::kAnswerPending)
+        return zx::format("stored copy of %@, the service is still preparing a new forecast", age);
+    int32_t code = service.getLastErrorCode();
+    if (code == 0)
+        return zx::format("updated %@", age);
+    // The transport's own errors are negative; the service's answers that
+    // were no use have codes of their own.
+    const char* why = code < 0 ? "the service is unreachable" : "the service's answer was no use";
+    return zx::format("stored copy of %@, %@: %@", age, why, service.getLastErrorString());
+}
+
 } // namespace
 
 std::vector<std::shared_ptr<sLocation>> ForecastSummary::locationsToShow()
@@ -86,26 +102,26 @@ std::string ForecastSummary::describeForecast(const cityCode& forecast, int hour
     return text;
 }
 
-std::string ForecastSummary::describe(const sLocation& location, int hours)
+ForecastSummary::Description ForecastSummary::describeLocation(const sLocation& location, int hours)
 {
     std::string name = location.m_pName().value_or(location.m_pCode().value_or("?"));
     std::string header = zx::format("%@ (%@)", name, location.m_pCode().value_or(""));
     weatherService service;
     int expiry = cfgService::sharedCfgService()->getUpdate();
     auto result = service.requestServiceEx(location, 0, expiry);
-    if (!result || !result->m_pCityCode()) {
+    if (!result || !result->m_pCityCode() || !result->m_pCityCode()->holdsWeather()) {
         std::string error = service.getLastErrorString();
-        return header + ": no forecast" + (error.empty() ? std::string() : " (" + error + ")") + "\n";
+        if (error.empty() && result && (result->m_FeedLoadResult() & feedInfo::kAnswerPending))
+            error = "the service is still preparing it";
+        return { header + ": no forecast" + (error.empty() ? std::string() : " (" + error + ")") + "\n", false };
     }
-    std::string source;
-    auto time = result->getFeedTime();
-    double age = time ? zx::Clock::timeNow() - time->timeIntervalSince1970() : 0;
-    if (service.getLastErrorCode() != 0)
-        source = zx::format(
-            "stored copy of %@, the service is unreachable: %@", ageText(age), service.getLastErrorString());
-    else
-        source = zx::format("updated %@", ageText(age));
-    return header + " - " + source + "\n" + describeForecast(*result->m_pCityCode(), hours);
+    std::string source = summarySourceText(service, *result);
+    return { header + " - " + source + "\n" + describeForecast(*result->m_pCityCode(), hours), true };
+}
+
+std::string ForecastSummary::describe(const sLocation& location, int hours)
+{
+    return describeLocation(location, hours).text;
 }
 
 int ForecastSummary::print(std::FILE* out, int hours)
@@ -117,10 +133,10 @@ int ForecastSummary::print(std::FILE* out, int hours)
         std::fputs("\n\n", out);
     }
     for (const auto& location : locations) {
-        std::string text = describe(*location, hours);
-        if (text.find(": no forecast") != std::string::npos)
+        auto description = describeLocation(*location, hours);
+        if (!description.showsForecast)
             ++missing;
-        std::fputs(text.c_str(), out);
+        std::fputs(description.text.c_str(), out);
         std::fputs("\n", out);
     }
     return missing;

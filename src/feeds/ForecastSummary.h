@@ -18,12 +18,21 @@ public:
     static constexpr const char* kDefaultLocationCode = "10001";
     static constexpr const char* kDefaultLocationName = "New York";
 
+    // The text of one location, and whether it shows a forecast (current
+    // conditions or hours, fresh or stored).
+    struct Description {
+        std::string text;
+        bool showsForecast { false };
+    };
+
     // The saved locations, or the default location when there are none.
     static std::vector<std::shared_ptr<sLocation>> locationsToShow();
-    // The text for one location: a header line, "Now" and up to `hours` hours.
+    // The text for one location: a header line, "Now" and up to `hours` hours;
+    // or one line saying why there is no forecast to show.
     static std::string describe(const sLocation& location, int hours);
+    static Description describeLocation(const sLocation& location, int hours);
     // The lines of a parsed forecast.
     static std::string describeForecast(const cityCode& forecast, int hours);
-    // Prints every location; answers the number of locations without any forecast.
+    // Prints every location; answers the number of locations without a forecast to show.
     static int print(std::FILE* out, int hours = 6);
 };

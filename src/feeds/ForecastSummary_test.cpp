@@ -1,9 +1,11 @@
 #include "feeds/ForecastSummary.h"
 #include "feeds/WeatherServiceTestSupport.h"
 
+#include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -34,6 +36,40 @@ TEST_F(WeatherServiceTest, SummaryShowsNowAndTheComingHoursThenTheStoredCopyWith
 
     std::string nothing = ForecastSummary::describe(*sLocation::init("USCA0638", "Los Angeles"), 3);
     EXPECT_NE(nothing.find(": no forecast"), std::string::npos) << nothing;
+}
+
+TEST_F(WeatherServiceTest, PrintCountsTheLocationsWithoutAForecastToShow)
+{
+    auto store = cfgService::sharedCfgService();
+    store->loadPrefs();
+    auto city = sLocation::init("10001", "New York");
+    store->addLocation(city);
+    auto print = [](std::string& text) {
+        std::FILE* out = std::tmpfile();
+        int missing = ForecastSummary::print(out, 2);
+        std::rewind(out);
+        text.clear();
+        for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
+            text += static_cast<char>(c);
+        std::fclose(out);
+        return missing;
+    };
+    std::string text;
+    // Nothing stored, and no domain sends a forecast: nothing to print.
+    m_service.fail("", zx::SampleFailure::EmptyDocument);
+    EXPECT_EQ(print(text), 1);
+    EXPECT_NE(text.find("New York (10001): no forecast (The service sent no forecast)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No current conditions"), std::string::npos) << text;
+
+    // A stored copy is a forecast to print, with its age and the error.
+    m_service.clearBehaviours();
+    EXPECT_EQ(print(text), 0) << text;
+    weatherService::invalidateLocation(std::string("10001"));
+    m_service.fail("", zx::SampleFailure::AbsurdValues);
+    EXPECT_EQ(print(text), 0) << text;
+    EXPECT_NE(text.find("stored copy of"), std::string::npos) << text;
+    EXPECT_NE(text.find("The service sent no forecast"), std::string::npos) << text;
+    store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
 }
 
 } // namespace

@@ -37,6 +37,7 @@ protected:
     {
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+        weatherService::setTimeouts({});
         FeedsTest::TearDown();
     }
 
@@ -54,6 +55,14 @@ protected:
     }
 
     static bool inDocuments(const std::string& name) { return zx::FileUtil::exists(documentsFile(name)); }
+
+    // A file of the feed cache's own folder.
+    static std::string cacheFile(const std::string& name)
+    {
+        return zx::FileUtil::join(weatherService::feedFolder(), name);
+    }
+
+    static bool inCache(const std::string& name) { return zx::FileUtil::exists(cacheFile(name)); }
 
     // A value of a cache's index file: "<no index>" without the file, "<absent>" without the key.
     static std::string indexValue(const std::string& path, const std::string& key)

@@ -11,6 +11,7 @@
 #include "platform/base/debugLog.h"
 #include "platform/runtime/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -264,6 +265,14 @@ std::shared_ptr<cityDay> cityCode::getObjectByType(int32_t type, int32_t index) 
         ++seen;
     }
     return nullptr;
+}
+
+bool cityCode::holdsWeather() const
+{
+    return std::any_of(m_pDays_.begin(), m_pDays_.end(), [](const std::shared_ptr<cityDay>& day) {
+        int32_t type = day->getType();
+        return (type == kCurrent || type == kHour) && day->getHi() > cityDay::kUnknown;
+    });
 }
 
 // ---- Texts, formatters ----------------------------------------------------------------

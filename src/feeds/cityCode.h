@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/BidiControls.h"
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Locale.h"
@@ -78,17 +79,17 @@ public:
     // ---- Header --------------------------------------------------------------------
 
     const Text& m_sLocName() const { return m_sLocName_; }
-    void setM_sLocName(Text value) { m_sLocName_ = std::move(value); }
+    void setM_sLocName(Text value) { m_sLocName_ = withoutDirectionControls(std::move(value)); }
     const Text& m_sLocNameG() const { return m_sLocNameG_; }
-    void setM_sLocNameG(Text value) { m_sLocNameG_ = std::move(value); }
+    void setM_sLocNameG(Text value) { m_sLocNameG_ = withoutDirectionControls(std::move(value)); }
     const Text& m_sLocStateG() const { return m_sLocStateG_; }
     void setM_sLocStateG(Text value) { m_sLocStateG_ = std::move(value); }
     const Text& m_sLocNameW() const { return m_sLocNameW_; }
-    void setM_sLocNameW(Text value) { m_sLocNameW_ = std::move(value); }
+    void setM_sLocNameW(Text value) { m_sLocNameW_ = withoutDirectionControls(std::move(value)); }
     const Text& m_sLocStateW() const { return m_sLocStateW_; }
     void setM_sLocStateW(Text value) { m_sLocStateW_ = std::move(value); }
     const Text& m_sLocNameF() const { return m_sLocNameF_; }
-    void setM_sLocNameF(Text value) { m_sLocNameF_ = std::move(value); }
+    void setM_sLocNameF(Text value) { m_sLocNameF_ = withoutDirectionControls(std::move(value)); }
     const Text& m_sLocStateF() const { return m_sLocStateF_; }
     void setM_sLocStateF(Text value) { m_sLocStateF_ = std::move(value); }
     const Text& m_sLocCode() const { return m_sLocCode_; }
@@ -163,6 +164,11 @@ public:
     // Items of a type without any time test.
     int32_t countObjectsByType(int32_t type) const;
     std::shared_ptr<cityDay> getObjectByType(int32_t type, int32_t index) const;
+    // Whether there is weather to show: current conditions or an hour with a
+    // known temperature. A document that reads as a feed but holds neither (a
+    // login page, an error document, an empty feed, one whose values are all
+    // impossible) is no forecast.
+    bool holdsWeather() const;
 
     // ---- Location time ------------------------------------------------------------------
 
@@ -202,6 +208,9 @@ public:
     void updateIconBadge();
 
 private:
+    // Names come from the service's answer and are shown as they are: without
+    // the direction controls that would make them read otherwise.
+    static Text withoutDirectionControls(Text name) { return name ? Text(zx::withoutBidiControls(*name)) : name; }
     bool isMinuteOffsetKnown() const;
     bool isHourOffsetKnown() const;
     std::optional<int32_t> locationOffsetSeconds() const;

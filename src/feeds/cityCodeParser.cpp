@@ -56,6 +56,14 @@ bool saneFields(std::initializer_list<int> fields)
     return std::all_of(fields.begin(), fields.end(), [](int f) { return f > -kFieldLimit && f < kFieldLimit; });
 }
 
+// A day and a time of the clock as a calendar has them; the calendar would
+// carry "25:61" over into the next day instead of refusing it.
+bool isCalendarMoment(int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59
+        && second >= 0 && second <= 60;
+}
+
 cityDay::Text text(std::string_view value)
 {
     return std::string(value);
@@ -112,15 +120,80 @@ std::string alertText(const std::string& bulletin, const std::string& year)
     return bulletin.substr(start);
 }
 
+// What a value measures, for the range every real one lies in.
+enum cityCodeQuantity : int32_t {
+    kAnyValue,
+    kCelsius,
+    kFahrenheit,
+    kPercent,
+    kWindKmh,
+    kCompassDegrees,
+    kHectopascal,
+    kMillimetres,
+    kUvIndex,
+    kClockTime,
+};
+
+struct cityCodeRange {
+    double low;
+    double high;
+};
+
+// By quantity: the extremes weather on earth has reached, with room to spare
+// (air from -90 to 57 °C and felt up to some 80 °C, gusts of 408 km/h, 1825 mm
+// of rain in a day, station pressure on the highest summits near 300 hPa, UV
+// indices up to 43). A value outside is a broken or hostile feed's and is
+// dropped as an unreadable one is: the item keeps the value unknown.
+constexpr cityCodeRange kQuantityRanges[] = {
+    { -1e300, 1e300 },
+    { -100, 80 },
+    { -148, 176 },
+    { 0, 100 },
+    { 0, 500 },
+    { 0, 360 },
+    { 100, 1200 },
+    { 0, 5000 },
+    { 0, 50 },
+    { 0, 0 },
+};
+static_assert(std::size(kQuantityRanges) == kClockTime + 1, "a range for every quantity");
+
+// "7:18 AM", "07:18 PM", "19:05": an hour of the clock (of twelve with a
+// mark) and a minute. Texts that are no time at all are left as they are.
+bool isPossibleClockTime(std::string_view text)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return true;
+    auto colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    int hour = feedNumber::integer(text.substr(0, colon));
+    int minute = feedNumber::integer(text.substr(colon + 1, 2));
+    bool marked = text.find('M') != std::string_view::npos;
+    return hour >= 0 && hour <= (marked ? 12 : 23) && minute >= 0 && minute <= 59;
+}
+
+bool isPossibleValue(int32_t quantity, std::string_view text)
+{
+    if (quantity == kAnyValue || text.empty())
+        return true;
+    if (quantity == kClockTime)
+        return isPossibleClockTime(text);
+    double value = feedNumber::decimal(text);
+    const cityCodeRange& range = kQuantityRanges[quantity];
+    return value >= range.low && value <= range.high;
+}
+
 } // namespace
 
-// One value element: where it applies, whether an empty text is ignored, and
-// what it sets.
+// One value element: where it applies, whether an empty text is ignored, what
+// it sets, and what it measures.
 struct cityCodeValueRow {
     std::string_view name;
     int32_t context;
     bool ignoreEmpty;
     void (*apply)(cityDay&, std::string_view);
+    int32_t quantity { kAnyValue };
 };
 
 namespace {
@@ -128,31 +201,33 @@ namespace {
 // The value elements in the order in which they are tried; the section ends
 // stand between the three groups.
 constexpr cityCodeValueRow kWindRows[] = {
-    { "s", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); } },
-    { "d", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_iWindDirection(integer(v)); } },
+    { "s", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); }, kWindKmh },
+    { "d", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_iWindDirection(integer(v)); }, kCompassDegrees },
     { "t", kInWind, false, applyWindText },
 };
 
 constexpr cityCodeValueRow kRowsBeforeHour[] = {
-    { "hi", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hi(decimal(v)); } },
-    { "low", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_low(decimal(v)); } },
-    { "hiF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hiF(decimal(v)); } },
-    { "lowF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_lowF(decimal(v)); } },
-    { "wch", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); } },
-    { "hti", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); } },
-    { "wchF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); } },
-    { "htiF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); } },
-    { "pr", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmount(decimal(v)); } },
-    { "prS", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmountSnow(decimal(v)); } },
-    { "h", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); } },
-    { "ws", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); } },
+    { "hi", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hi(decimal(v)); }, kCelsius },
+    { "low", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_low(decimal(v)); }, kCelsius },
+    { "hiF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hiF(decimal(v)); }, kFahrenheit },
+    { "lowF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_lowF(decimal(v)); }, kFahrenheit },
+    { "wch", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); }, kCelsius },
+    { "hti", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); }, kCelsius },
+    { "wchF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); }, kFahrenheit },
+    { "htiF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); }, kFahrenheit },
+    { "pr", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmount(decimal(v)); },
+        kMillimetres },
+    { "prS", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmountSnow(decimal(v)); },
+        kMillimetres },
+    { "h", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); }, kPercent },
+    { "ws", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); }, kWindKmh },
     { "wd", kInHour, false, applyWindText },
-    { "dp", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); } },
+    { "dp", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); }, kCelsius },
     { "t", kInCCOutsideWind, false, [](cityDay& d, std::string_view v) { d.setM_text(text(v)); } },
-    { "WINDCHILL", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); } },
-    { "HEATINDEX", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); } },
-    { "WINDCHILLF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); } },
-    { "HEATINDEXF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); } },
+    { "WINDCHILL", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); }, kCelsius },
+    { "HEATINDEX", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); }, kCelsius },
+    { "WINDCHILLF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); }, kFahrenheit },
+    { "HEATINDEXF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); }, kFahrenheit },
     { "icon", kIconContext, false, [](cityDay& d, std::string_view v) { d.setM_icon(integer(v)); } },
     { "i2", kIconContext, false, [](cityDay& d, std::string_view v) { d.setIcon2(integer(v)); } },
     { "iconForeca", kIconContext, false, [](cityDay& d, std::string_view v) { d.setIconForeca(text(v)); } },
@@ -162,10 +237,10 @@ constexpr cityCodeValueRow kRowsBeforeHour[] = {
 };
 
 constexpr cityCodeValueRow kRowsBeforeCC[] = {
-    { "sunr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSunr(text(v)); } },
-    { "suns", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSuns(text(v)); } },
-    { "moonr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonr(text(v)); } },
-    { "moons", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoons(text(v)); } },
+    { "sunr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSunr(text(v)); }, kClockTime },
+    { "suns", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSuns(text(v)); }, kClockTime },
+    { "moonr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonr(text(v)); }, kClockTime },
+    { "moons", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoons(text(v)); }, kClockTime },
     { "moonpt", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonp(text(v)); } },
     { "sunLen", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iSunLen(integer(v)); } },
     { "sunDiff", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iSunDiff(integer(v)); } },
@@ -175,24 +250,27 @@ constexpr cityCodeValueRow kRowsBeforeCC[] = {
         [](cityDay& d, std::string_view v) {
             d.setM_hi(decimal(v));
             d.setM_low(decimal(v));
-        } },
+        },
+        kCelsius },
     { "tmpF", kAnyItem, true,
         [](cityDay& d, std::string_view v) {
             d.setM_hiF(decimal(v));
             d.setM_lowF(decimal(v));
-        } },
-    { "dewp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); } },
+        },
+        kFahrenheit },
+    { "dewp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); }, kCelsius },
     { "tS", kAnyItem, false, [](cityDay& d, std::string_view v) { d.setM_text(text(v)); } },
 };
 
 constexpr cityCodeValueRow kRowsAfterSections[] = {
-    { "ppcp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iPpcp(integer(v)); } },
-    { "hmid", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); } },
-    { "clc", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iClc(integer(v)); } },
-    { "r", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressure(integer(v)); } },
-    { "rs", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressureSeaLevel(integer(v)); } },
-    { "ui", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); } },
-    { "uvidx", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); } },
+    { "ppcp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iPpcp(integer(v)); }, kPercent },
+    { "hmid", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); }, kPercent },
+    { "clc", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iClc(integer(v)); }, kPercent },
+    { "r", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressure(integer(v)); }, kHectopascal },
+    { "rs", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressureSeaLevel(integer(v)); },
+        kHectopascal },
+    { "ui", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); }, kUvIndex },
+    { "uvidx", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); }, kUvIndex },
 };
 
 // The location header's texts, read while no item is open.
@@ -717,7 +795,7 @@ void cityCodeParser::endIssueDate()
     if (pieces.size() < 3)
         return;
     int month = integer(pieces[0]), day = integer(pieces[1]), year = integer(pieces[2]);
-    if (!saneFields({ year, month, day }))
+    if (!saneFields({ year, month, day }) || !isCalendarMoment(month, day))
         return;
     m_forecast->setM_pdtSupplied(zx::Calendar::current().date(year, month, day));
 }
@@ -743,6 +821,8 @@ void cityCodeParser::endObservationTime()
         hour = hour == 12 ? 12 : hour + 12;
     else if (hour == 12)
         hour = 0;
+    if (!isCalendarMoment(month, day, hour, minute, second))
+        return;
     m_pCityDay->setM_dt(zx::Calendar::gmt().date(year, month, day, hour, minute, second));
 }
 
@@ -851,7 +931,7 @@ bool cityCodeParser::applyRow(const cityCodeValueRow* row)
             row->apply(*m_pCityDay, m_str);
         return true;
     }
-    if (!(row->ignoreEmpty && m_str.empty()))
+    if (!(row->ignoreEmpty && m_str.empty()) && isPossibleValue(row->quantity, m_str))
         row->apply(*m_pCityDay, m_str);
     return true;
 }

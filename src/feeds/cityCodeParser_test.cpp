@@ -296,6 +296,17 @@ TEST_F(cityCodeParserTest, MalformedFeedsYieldNoForecastAndAnError)
     }
 }
 
+TEST_F(cityCodeParserTest, NamesLoseTheDirectionControlsThatWouldMakeThemReadOtherwise)
+{
+    // A right-to-left override (U+202E) and a first-strong isolate (U+2068)
+    // with its closing pop (U+2069).
+    auto forecast = parse("<weather><loc><LN>evil \xE2\x80\xAEgpj.exe</LN><LN_w>\xE2\x81\xA8West\xE2\x81\xA9</LN_w>"
+                          "</loc><cc><tmp>5</tmp></cc></weather>");
+    ASSERT_TRUE(forecast);
+    EXPECT_EQ(forecast->m_sLocName(), "evil gpj.exe");
+    EXPECT_EQ(forecast->m_sLocNameW(), "West");
+}
+
 TEST_F(cityCodeParserTest, ElementsThatOnlyResembleKnownOnesAreIgnored)
 {
     // Other case, prefixes, extensions, bytes beyond ASCII, a qualified name
@@ -438,6 +449,71 @@ TEST_F(cityCodeParserTest, ItemsOfOneReadingShareTheMomentOfTheReading)
     }
 }
 
+TEST_F(cityCodeParserTest, ImpossibleValuesAreLeftUnknownAndPossibleOnesKept)
+{
+    struct Field {
+        const char* element;
+        const char* impossible;
+        const char* possible;
+        double (*read)(const cityDay&);
+        double kept;
+    };
+    const Field fields[] = {
+        { "tmp", "2147483647", "-89.2", [](const cityDay& d) { return d.getHi(); }, -89.2 },
+        { "tmpF", "999", "134.1", [](const cityDay& d) { return d.getHiF(); }, 134.1 },
+        { "dewp", "-300", "35", [](const cityDay& d) { return d.getDewPoint(); }, 35 },
+        { "hmid", "101", "100", [](const cityDay& d) { return double(d.m_iHmid()); }, 100 },
+        { "clc", "-1", "0", [](const cityDay& d) { return double(d.m_iClc()); }, 0 },
+        { "ppcp", "250", "100", [](const cityDay& d) { return double(d.m_iPpcp()); }, 100 },
+        { "r", "99999", "330", [](const cityDay& d) { return double(d.m_iPressure()); }, 330 },
+        { "ui", "2147483647", "43", [](const cityDay& d) { return double(d.m_iUv()); }, 43 },
+    };
+    auto document = [&](bool possible) {
+        std::string body = "<weather><cc>";
+        for (const auto& field : fields) {
+            const char* value = possible ? field.possible : field.impossible;
+            body += std::string("<") + field.element + ">" + value + "</" + field.element + ">";
+        }
+        body += possible ? "<wind><s>408</s><d>360</d></wind>" : "<wind><s>-5</s><d>720</d></wind>";
+        body += possible ? "</cc><dayf><day d=\"0\"><sunr>7:18 AM</sunr><moons>12:59 PM</moons>"
+                         : "</cc><dayf><day d=\"0\"><sunr>25:61 PM</sunr><moons>13:00 PM</moons>";
+        return body + "<suns>n/a</suns></day></dayf></weather>";
+    };
+    for (bool possible : { false, true }) {
+        auto forecast = parse(document(possible));
+        ASSERT_TRUE(forecast);
+        auto cc = item(*forecast, cityCode::kCurrent);
+        auto day = item(*forecast, cityCode::kDay);
+        ASSERT_TRUE(cc && day);
+        for (const auto& field : fields) {
+            double value = field.read(*cc);
+            if (possible) {
+                EXPECT_DOUBLE_EQ(value, field.kept) << field.element;
+            } else {
+                EXPECT_LE(value, cityDay::kUnknown) << field.element << " " << field.impossible;
+            }
+        }
+        EXPECT_EQ(cc->m_dWindSpeed(), possible ? 408 : cityDay::kUnknown);
+        EXPECT_EQ(cc->getM_iWindDirection() == 360, possible);
+        EXPECT_EQ(day->m_strSunr().has_value(), possible);
+        EXPECT_EQ(day->m_strMoons().has_value(), possible);
+        EXPECT_EQ(day->m_strSuns(), "n/a") << "a text that is no time at all stays as it was";
+        EXPECT_EQ(forecast->holdsWeather(), possible);
+    }
+}
+
+TEST_F(cityCodeParserTest, DatesOutsideTheCalendarLeaveTheFeedAndItsItemUndated)
+{
+    auto forecast
+        = parse("<weather><lsup>13/40/2020 10:15 PM</lsup><cc><lsup>5/14/2020 13:61:00 PM GMT</lsup><tmp>5</tmp></cc>"
+                "<dayf><day d=\"1\"><hi>6</hi></day></dayf></weather>");
+    ASSERT_TRUE(forecast);
+    EXPECT_FALSE(forecast->m_pdtSupplied());
+    auto cc = item(*forecast, cityCode::kCurrent);
+    ASSERT_TRUE(cc);
+    EXPECT_EQ(cc->m_dt(), zx::Date::now()) << "the time the item was made";
+}
+
 TEST_F(cityCodeParserTest, WindTextsThatSayCalmInAnyLetterCaseStopTheWind)
 {
     struct Case {
@@ -459,7 +535,8 @@ TEST_F(cityCodeParserTest, WindTextsThatSayCalmInAnyLetterCaseStopTheWind)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         auto hour = item(*forecast, cityCode::kHour, static_cast<int32_t>(i));
         EXPECT_EQ(hour->m_dWindSpeed(), cases[i].calm ? 0.0 : 9.0) << cases[i].text;
-        if (!cases[i].calm && *cases[i].text)
+        if (!cases[i].calm && *cases[i].text) {
             EXPECT_EQ(hour->m_strWindText(), cases[i].text);
+        }
     }
 }

@@ -60,12 +60,15 @@ TEST(feedIsoDate, RandomTimesOfFourCenturiesReadAsTheGeneralReaderReadsThem)
     auto readers = generalReaders();
     for (int i = 0; i < 20000; ++i) {
         char text[40];
-        std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", 1800 + random() % 400, random() % 14,
-            random() % 33, random() % 25, random() % 61, random() % 61);
+        std::snprintf(text, sizeof text, "%04lu-%02lu-%02luT%02lu:%02lu:%02lu",
+            static_cast<unsigned long>(1800 + random() % 400), static_cast<unsigned long>(random() % 14),
+            static_cast<unsigned long>(random() % 33), static_cast<unsigned long>(random() % 25),
+            static_cast<unsigned long>(random() % 61), static_cast<unsigned long>(random() % 61));
         auto expected = readers[i % 2].dateFromString(text);
         ASSERT_EQ(describe(feedIsoDate::read(text, readers[i % 2])), describe(expected)) << text;
-        if (expected)
+        if (expected) {
             ASSERT_TRUE(feedIsoDate::plainDate(text) || std::string(text).substr(17) == "60") << text;
+        }
     }
 }
 

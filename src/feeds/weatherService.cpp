@@ -25,22 +25,35 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetError.h"
 #include "platform/services/WatchSession.h"
 #include "platform/xml/XmlParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 namespace {
 
 constexpr const char* kLayerNames[] = { "sst1", "air1", "tide1", "goes1", "quakes1", "wxmap1", "ridge1", "alerts1" };
 constexpr const char* kInvalidResponse = "Error 1: Response is not valid";
 constexpr const char* kNoPosition = "Error 3: Location services unavailable";
+constexpr const char* kFeedFolderName = "Feeds";
+constexpr std::string_view kFeedIndexSuffix = ".idx";
 
 // Requests of each service mode since the process started; the first carries 1.
 std::atomic<int> s_backgroundFetchCounter { 0 };
 std::atomic<int> s_forcedPushCounter { 0 };
 std::atomic<int> s_positionUpdateCounter { 0 };
+
+std::atomic<double> s_perDomainTimeout { weatherService::Timeouts {}.perDomain };
+std::atomic<double> s_overallTimeout { weatherService::Timeouts {}.overall };
+
+// The Documents folders whose old caches have been looked for in this process.
+std::mutex s_feedFolderLock;
+std::set<std::string> s_checkedFeedFolders;
 
 bool isLayerName(const std::string& name)
 {
@@ -53,9 +66,9 @@ bool isLayerName(const std::string& name)
     return false;
 }
 
-std::string documentsPath(const std::string& fileName)
+std::string feedCachePath(const std::string& fileName)
 {
-    return zx::FileUtil::join(zx::Paths::documents(), zx::safeFileName(fileName));
+    return zx::FileUtil::join(weatherService::feedFolder(), zx::safeFileName(fileName));
 }
 
 std::optional<zx::PlistDict> readIndex(const std::string& path)
@@ -64,6 +77,11 @@ std::optional<zx::PlistDict> readIndex(const std::string& path)
     if (!value || !value->isDictionary())
         return std::nullopt;
     return value->asDictionary();
+}
+
+std::string translated(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
 std::optional<std::string> indexText(const std::optional<zx::PlistDict>& index, const std::string& key)
@@ -121,6 +139,64 @@ void addPushHeaders(zx::HttpHeaders& headers, cfgService& store)
             store.getPushAlertSoundType(), pressurePart));
 }
 
+// A feed's data is never a property list, nor what is left of one: such a
+// file is the settings (or another file the program keeps) whatever its name,
+// and stays where it is.
+bool isOldFeedData(const std::string& path)
+{
+    if (!zx::FileUtil::exists(path) || zx::FileUtil::isDirectory(path))
+        return false;
+    auto bytes = zx::FileUtil::readFile(path);
+    if (!bytes)
+        return false;
+    std::string_view head = std::string_view(*bytes).substr(0, 1024);
+    return head.rfind("bplist", 0) != 0 && head.find("<plist") == std::string_view::npos;
+}
+
+// The files of one old cache beside the settings: the index "<name>.idx"
+// (a property list with a "time"), the data "<name>" and a pending answer
+// "<name>.<session>".
+void moveOldFeedCache(const std::string& documents, const std::string& folder, const std::string& indexName)
+{
+    auto index = readIndex(zx::FileUtil::join(documents, indexName));
+    if (!index || !index->count("time"))
+        return;
+    std::string name = indexName.substr(0, indexName.size() - kFeedIndexSuffix.size());
+    std::vector<std::string> members { name };
+    if (auto session = indexText(index, "sessionID"))
+        members.push_back(weatherService::pendingFileName(name, *session));
+    for (const auto& member : members) {
+        std::string from = zx::FileUtil::join(documents, member);
+        if (isOldFeedData(from))
+            zx::FileUtil::move(from, zx::FileUtil::join(folder, member));
+    }
+    zx::FileUtil::move(zx::FileUtil::join(documents, indexName), zx::FileUtil::join(folder, indexName));
+}
+
+void moveOldFeedCaches(const std::string& documents, const std::string& folder)
+{
+    // The data of an old cache of the code "Feeds" stands where the folder goes.
+    if (zx::FileUtil::exists(folder) && !zx::FileUtil::isDirectory(folder))
+        zx::FileUtil::keepAside(folder, "moved");
+    if (!zx::FileUtil::createDirectories(folder))
+        return;
+    for (const auto& name : zx::FileUtil::listFolder(documents)) {
+        bool isIndex = name.size() > kFeedIndexSuffix.size()
+            && std::string_view(name).substr(name.size() - kFeedIndexSuffix.size()) == kFeedIndexSuffix;
+        if (isIndex)
+            moveOldFeedCache(documents, folder, name);
+    }
+}
+
+// The host of a target ("host:port/path" or a whole URL), as the status names it.
+std::string hostOfTarget(std::string target)
+{
+    if (auto scheme = target.find("://"); scheme != std::string::npos)
+        target.erase(0, scheme + 3);
+    target = target.substr(0, target.find('/'));
+    return target.substr(0, target.find(':'));
+}
+
 std::string systemDescription()
 {
     std::string version = zx::DeviceProfile::systemVersion();
@@ -139,6 +215,17 @@ weatherService::weatherService()
 }
 
 weatherService::~weatherService() = default;
+
+void weatherService::setTimeouts(Timeouts timeouts)
+{
+    s_perDomainTimeout = timeouts.perDomain;
+    s_overallTimeout = timeouts.overall;
+}
+
+weatherService::Timeouts weatherService::timeouts()
+{
+    return { s_perDomainTimeout.load(), s_overallTimeout.load() };
+}
 
 void weatherService::setFeedDisableOptions(uint32_t options)
 {
@@ -165,6 +252,26 @@ void weatherService::setError(int32_t code, Text text)
 
 // ---- Feed cache -------------------------------------------------------------------------
 
+std::string weatherService::feedFolder()
+{
+    std::string documents = zx::Paths::documents();
+    std::string folder = zx::FileUtil::join(documents, kFeedFolderName);
+    // Every user of the cache waits for the one move of old caches: until it
+    // is done, the folder does not hold what it should.
+    std::lock_guard guard(s_feedFolderLock);
+    if (s_checkedFeedFolders.insert(documents).second)
+        moveOldFeedCaches(documents, folder);
+    else if (!zx::FileUtil::isDirectory(folder))
+        zx::FileUtil::createDirectories(folder);
+    return folder;
+}
+
+void weatherService::resetFeedFolderForTesting()
+{
+    std::lock_guard guard(s_feedFolderLock);
+    s_checkedFeedFolders.clear();
+}
+
 std::string weatherService::dataFileName(const std::string& name) const
 {
     if (m_ewfmMode_ == kFileModeMap && !isLayerName(name))
@@ -190,8 +297,8 @@ std::unique_ptr<feedInfo> weatherService::feedLoad(const Text& name)
         return nullptr;
     auto info = std::make_unique<feedInfo>();
     info->setM_strLocation(name);
-    info->setM_data(zx::FileUtil::readFile(documentsPath(dataFileName(*name))));
-    info->setM_info(readIndex(documentsPath(indexFileName(*name))));
+    info->setM_data(zx::FileUtil::readFile(feedCachePath(dataFileName(*name))));
+    info->setM_info(readIndex(feedCachePath(indexFileName(*name))));
     return info;
 }
 
@@ -210,31 +317,41 @@ void weatherService::feedSaveEx(const Text& name, const std::optional<std::strin
         return found == session->end() ? std::nullopt : Text(found->second);
     };
 
-    std::string indexPath = documentsPath(indexFileName(*name));
-    std::string dataPath = documentsPath(dataFileName(*name));
+    std::string indexPath = feedCachePath(indexFileName(*name));
+    std::string dataPath = feedCachePath(dataFileName(*name));
     std::vector<std::string> toDelete;
     auto sessionID = sessionValue("sessionID");
+    bool keptBeside = false;
     if (sessionID && !sessionValue("sessionET")) {
-        if (m_ewfmMode_ == kFileModeNormal)
-            dataPath = documentsPath(pendingFileName(*name, *sessionID));
+        if (m_ewfmMode_ == kFileModeNormal) {
+            dataPath = feedCachePath(pendingFileName(*name, *sessionID));
+            keptBeside = true;
+        }
     } else if (sessionID) {
         // The late answer replaces the pending one. It was stored under the
         // session identifier its own answer named, which the index still
         // records; the completing session's identifier may differ from it.
         if (auto stored = indexText(readIndex(indexPath), "sessionID"))
-            toDelete.push_back(documentsPath(pendingFileName(*name, *stored)));
-        toDelete.push_back(documentsPath(pendingFileName(*name, *sessionID)));
+            toDelete.push_back(feedCachePath(pendingFileName(*name, *stored)));
+        toDelete.push_back(feedCachePath(pendingFileName(*name, *sessionID)));
     }
 
     zx::FileUtil::writeAtomically(dataPath, *data);
 
+    // A pending answer kept beside the stored copy leaves that copy's index as
+    // it was, its time above all: what is shown is still the stored copy.
     zx::PlistDict index;
-    index["time"] = zx::format("%f", zx::Clock::timeNow());
-    if (pstrStringParameter)
-        index["strpar"] = *pstrStringParameter;
-    if (feedOptions != 0)
-        index["feedoptions"] = static_cast<int64_t>(feedOptions);
-    index["lasterror"] = zx::format("%d", m_iLastError);
+    if (keptBeside) {
+        index = readIndex(indexPath).value_or(zx::PlistDict {});
+        index.erase("sessionET");
+    } else {
+        index["time"] = zx::format("%f", zx::Clock::timeNow());
+        if (pstrStringParameter)
+            index["strpar"] = *pstrStringParameter;
+        if (feedOptions != 0)
+            index["feedoptions"] = static_cast<int64_t>(feedOptions);
+        index["lasterror"] = zx::format("%d", m_iLastError);
+    }
     for (const char* key : { "sessionID", "sessionT", "sessionET" }) {
         if (auto value = sessionValue(key))
             index[key] = *value;
@@ -275,8 +392,8 @@ int weatherService::checkLocation(const Text& name)
         if (auto location = store->getLocation(store->getLocationIndex(name)); location && location->m_pCode())
             code = *location->m_pCode();
     }
-    bool both = zx::FileUtil::exists(documentsPath(dataFileName(code)))
-        && zx::FileUtil::exists(documentsPath(indexFileName(code)));
+    bool both = zx::FileUtil::exists(feedCachePath(dataFileName(code)))
+        && zx::FileUtil::exists(feedCachePath(indexFileName(code)));
     return both ? 1 : 2;
 }
 
@@ -284,7 +401,7 @@ int weatherService::invalidateLocation(const Text& code)
 {
     if (!code || code->empty())
         return 0;
-    std::string path = documentsPath(*code + ".idx");
+    std::string path = feedCachePath(*code + ".idx");
     auto index = readIndex(path);
     if (!index)
         return 0;
@@ -426,10 +543,23 @@ std::unique_ptr<feedInfo> weatherService::requestServiceWithOptionsEx(
     std::string folder = provider == 2 ? "foreca" : "wsi";
 
     uint32_t sent = 0;
-    std::optional<std::string> answer;
-    for (int domain = 1; domain <= 4 && !answer; ++domain)
-        answer = navigateURLEx(
-            forecastHost(provider, domain) + "/" + folder + "/wsiservices.aspx", requestLocation, &sent, &feedParams);
+    std::vector<std::string> targets;
+    for (int domain = 1; domain <= 4; ++domain)
+        targets.push_back(forecastHost(provider, domain) + "/" + folder + "/wsiservices.aspx");
+    bool refused = false;
+    auto answer = tryDomains(
+        targets, [&](const std::string& target) { return navigateURLEx(target, requestLocation, &sent, &feedParams); },
+        [&](const std::string& bytes) {
+            bool taken = sharedSessionPool::isDataPending(bytes) || takeForecastAnswer(bytes, code, requestOptions);
+            return taken ? Verdict::Take : Verdict::TryNext;
+        },
+        refused);
+    // An answer that was no forecast leaves the stored copy to be shown, as
+    // the service's failure would, whatever the request's option.
+    if (!answer && refused && !cached) {
+        cached = feedLoad(code);
+        cached->setExpireTime(expiretime);
+    }
 
     bool pending = sharedSessionPool::isDataPending(answer);
     auto sessionInfo = pending ? sharedSessionPool::getSessionInfoFromData(answer) : std::nullopt;
@@ -490,6 +620,32 @@ bool weatherService::parseForecast(const std::shared_ptr<cityCode>& forecast, co
     return parser.parse();
 }
 
+bool weatherService::holdsForecastFor(const cityCode& forecast, const Text& code)
+{
+    if (forecast.holdsWeather())
+        return true;
+    // The earthquake layer's feed is its list of quakes.
+    return code && code->find("quakes1") != std::string::npos
+        && forecast.countObjectsByType(cityCode::kEarthquakes) > 0;
+}
+
+bool weatherService::takeForecastAnswer(const std::string& data, const Text& code, int requestOptions)
+{
+    auto forecast = std::make_shared<cityCode>();
+    forecast->setM_edoParserDisableOptions(static_cast<int32_t>(m_edoParserDisableOptions_));
+    if (!parseForecast(forecast, data)) {
+        setError(kErrorUnreadableAnswer, translated("The service sent an unreadable answer"));
+        return false;
+    }
+    // A request that only hands over push settings asks for no forecast.
+    if (requestOptions != kRequestPushSettings && !holdsForecastFor(*forecast, code)) {
+        setError(kErrorEmptyAnswer, translated("The service sent no forecast"));
+        return false;
+    }
+    m_takenForecast = std::move(forecast);
+    return true;
+}
+
 std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::string> data, std::unique_ptr<feedInfo> fi,
     const Text& pstrLocation0, const Text& pstrLocation, sWxParams* params, int, int expiretime, int requestOptions,
     uint32_t feedOptions, bool blNoParse, bool blFeedCoordinatesChanged, bool blServiceRequested, bool blRequestByGEO,
@@ -498,11 +654,30 @@ std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::strin
     // P1
     if (!data && !fi)
         return nullptr;
+    bool saves = blServiceRequested && requestOptions != kRequestPushSettings;
+    if (data && responsePending) {
+        if (saves)
+            feedSaveEx(pstrLocation0, data, blRequestByGEO ? pstrLocation : std::nullopt, feedOptions, pmapSessionInfo);
+        return pendingResult(data, std::move(fi), pstrLocation0, params, expiretime, blFeedCoordinatesChanged);
+    }
+    // An answer that holds no forecast is an error: the stored copy stays
+    // untouched and is shown, as when the service cannot be reached.
+    std::shared_ptr<cityCode> forecast;
+    if (data) {
+        if (!m_takenForecast && !takeForecastAnswer(*data, pstrLocation0, requestOptions)) {
+            if (!fi)
+                fi = feedLoad(pstrLocation0);
+            if (fi)
+                fi->setExpireTime(expiretime);
+            return processStored(std::nullopt, std::move(fi), pstrLocation0, pstrLocation, params, 0, expiretime,
+                requestOptions, 0, false, blFeedCoordinatesChanged, false, blRequestByGEO, false, false, std::nullopt);
+        }
+        forecast = std::exchange(m_takenForecast, nullptr);
+    }
+
     // P2
     auto result = std::make_unique<feedInfo>();
     result->setExpireTime(expiretime);
-    auto forecast = std::make_shared<cityCode>();
-    forecast->setM_edoParserDisableOptions(static_cast<int32_t>(m_edoParserDisableOptions_));
     result->setM_strLocation(pstrLocation0);
     if (params)
         result->setM_strLocationGUID(params->m_pstrLocationGUID());
@@ -510,42 +685,22 @@ std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::strin
     if (data) {
         index["time"] = zx::format("%f", zx::Clock::timeNow());
         index["lasterror"] = zx::format("%d", m_iLastError);
-        if (responsePending) {
-            if (auto session = sharedSessionPool::getSessionInfoFromData(data)) {
-                for (const char* key : { "sessionID", "sessionT" }) {
-                    if (session->count(key))
-                        index[key] = session->at(key);
-                }
-            }
-        }
     } else if (fi->m_info()) {
         index = *fi->m_info();
     }
     result->setM_info(index);
-    result->setM_pCityCode(forecast);
 
     // P3
-    if (!blNoParse) {
-        const std::optional<std::string>& source = data ? data : fi->m_data();
-        if (!source)
+    if (!forecast) {
+        forecast = std::make_shared<cityCode>();
+        forecast->setM_edoParserDisableOptions(static_cast<int32_t>(m_edoParserDisableOptions_));
+        if (!blNoParse && (!fi->m_data() || !parseForecast(forecast, *fi->m_data())))
             return nullptr;
-        if (!parseForecast(forecast, *source)) {
-            if (!data)
-                return nullptr;
-            // The answer arrived but cannot be read: say so, keep the stored copy
-            // untouched and show it, as when the service cannot be reached.
-            setError(kErrorUnreadableAnswer,
-                CTessalyLanguage::sharedLanguage()->translateFrom("The service sent an unreadable answer"));
-            if (!fi)
-                fi = feedLoad(pstrLocation0);
-            fi->setExpireTime(expiretime);
-            return processStored(std::nullopt, std::move(fi), pstrLocation0, pstrLocation, params, 0, expiretime,
-                requestOptions, 0, false, blFeedCoordinatesChanged, false, blRequestByGEO, false, false, std::nullopt);
-        }
     }
+    result->setM_pCityCode(forecast);
 
     // P4, P5
-    if (blServiceRequested && requestOptions != kRequestPushSettings) {
+    if (saves) {
         feedSaveEx(pstrLocation0, data, blRequestByGEO ? pstrLocation : std::nullopt, feedOptions, pmapSessionInfo);
         if (!blNoParse && pstrLocation0)
             renameFollowMeLocation(*pstrLocation0, *forecast);
@@ -558,9 +713,36 @@ std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::strin
         forecast->updateIconBadge();
 
     // P7
-    int32_t bits = 0;
-    if (responsePending)
-        bits |= feedInfo::kAnswerPending;
+    result->setM_FeedLoadResult(blFeedCoordinatesChanged ? feedInfo::kCoordinatesChanged : 0);
+    return result;
+}
+
+std::unique_ptr<feedInfo> weatherService::pendingResult(const std::optional<std::string>& data,
+    std::unique_ptr<feedInfo> fi, const Text& pstrLocation0, sWxParams* params, int expiretime,
+    bool blFeedCoordinatesChanged)
+{
+    // What is shown meanwhile is the stored copy, with its own time.
+    if (!fi)
+        fi = feedLoad(pstrLocation0);
+    auto result = std::make_unique<feedInfo>();
+    result->setExpireTime(expiretime);
+    result->setM_strLocation(pstrLocation0);
+    if (params)
+        result->setM_strLocationGUID(params->m_pstrLocationGUID());
+    zx::PlistDict index = fi && fi->m_info() ? *fi->m_info() : zx::PlistDict {};
+    if (auto session = sharedSessionPool::getSessionInfoFromData(data)) {
+        for (const char* key : { "sessionID", "sessionT" }) {
+            if (session->count(key))
+                index[key] = session->at(key);
+        }
+    }
+    result->setM_info(index);
+    auto forecast = std::make_shared<cityCode>();
+    forecast->setM_edoParserDisableOptions(static_cast<int32_t>(m_edoParserDisableOptions_));
+    if (fi && fi->m_data())
+        parseForecast(forecast, *fi->m_data());
+    result->setM_pCityCode(forecast);
+    int32_t bits = feedInfo::kAnswerPending;
     if (blFeedCoordinatesChanged)
         bits |= feedInfo::kCoordinatesChanged;
     result->setM_FeedLoadResult(bits);
@@ -657,10 +839,9 @@ zx::HttpRequest weatherService::buildRequest(const std::string& url, bool foreca
     bool widget = cfgService::getWidgetType() != 0;
     zx::HttpRequest request;
     request.url = url;
-    if (m_ewsmMode_ & kServiceBackgroundFetch) {
+    request.timeoutInterval = domainTimeout();
+    if (m_ewsmMode_ & kServiceBackgroundFetch)
         request.cachePolicy = zx::CachePolicy::IgnoreLocalCache;
-        request.timeoutInterval = 60.0;
-    }
     auto& headers = request.headers;
     headers.set("Accept-Encoding", "gzip");
     headers.set("UA-Z", "1");
@@ -697,6 +878,13 @@ std::optional<std::string> weatherService::navigateURLEx(
         if (feedOptions)
             *feedOptions = options;
         url = forecastURL(target, *strLocation, options, feedParams, stamp.getString());
+    }
+    // A deadline already passed never reaches the transport, which would read
+    // no time left as its default of a minute.
+    if (domainTimeout() <= 0) {
+        auto late = zx::NetError::transport(zx::NetError::TimedOut);
+        setError(late.code, late.description);
+        return std::nullopt;
     }
     zx::HttpResult result
         = zx::HttpClient::sendSynchronousRequest(buildRequest(url, strLocation.has_value(), stamp.getCodeString()));
@@ -741,6 +929,70 @@ std::optional<std::string> weatherService::navigateURL(
     const std::string& target, const Text& strLocation, uint32_t* feedOptions)
 {
     return navigateURLEx(target, strLocation, feedOptions, nullptr);
+}
+
+// ---- Service domains and the deadline --------------------------------------------------------
+
+void weatherService::startDeadline()
+{
+    auto overall = std::chrono::duration<double>(s_overallTimeout.load());
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(overall);
+}
+
+double weatherService::domainTimeout() const
+{
+    double perDomain = s_perDomainTimeout.load();
+    if (!m_deadline)
+        return perDomain;
+    double left = std::chrono::duration<double>(*m_deadline - std::chrono::steady_clock::now()).count();
+    return std::min(perDomain, left);
+}
+
+bool weatherService::mayTryDomain(size_t attempt, const std::string& target)
+{
+    // What is left of the deadline after a domain timed out is a sliver (a
+    // transfer's limit counts whole milliseconds): too little to connect and
+    // hear an answer, so no other domain is tried with it.
+    constexpr double kLeastTimeForADomain = 0.05;
+    if (domainTimeout() < kLeastTimeForADomain) {
+        // The last domain's own error says more than the deadline would.
+        if (m_iLastError == 0) {
+            auto late = zx::NetError::transport(zx::NetError::TimedOut);
+            setError(late.code, late.description);
+        }
+        return false;
+    }
+    if (attempt > 0 && m_attemptObserver) {
+        auto lang = CTessalyLanguage::sharedLanguage();
+        m_attemptObserver(
+            zx::formatTranslated(lang->translateFrom("trying %@ ..."), "trying %@ ...", hostOfTarget(target)));
+    }
+    return true;
+}
+
+std::optional<std::string> weatherService::tryDomains(
+    const std::vector<std::string>& targets, const DomainSender& send, const AnswerJudge& judge, bool& refused)
+{
+    refused = false;
+    std::optional<std::string> taken;
+    startDeadline();
+    for (size_t attempt = 0; attempt < targets.size() && !taken; ++attempt) {
+        if (!mayTryDomain(attempt, targets[attempt]))
+            break;
+        auto answer = send(targets[attempt]);
+        if (!answer)
+            continue;
+        Verdict verdict = judge(*answer);
+        if (verdict == Verdict::Take) {
+            taken = std::move(answer);
+        } else {
+            refused = true;
+            if (verdict == Verdict::Stop)
+                break;
+        }
+    }
+    endDeadline();
+    return taken;
 }
 
 void weatherService::resetCountersForTesting()

@@ -3,11 +3,14 @@
 #include "feeds/sharedSessionPool.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class feedInfo;
 class sFeedParams;
@@ -26,27 +29,54 @@ struct HttpResult;
 // Every request blocks until the answer has been downloaded (or every service
 // domain has failed), parsed and stored.
 //
-// Cached feeds live in Documents as a pair of files: the data exactly as
-// downloaded and its index, a property list with "time", "strpar",
-// "feedoptions", "lasterror" and, for pending answers, "sessionID", "sessionT"
-// and "sessionET". Every file is written atomically and named through
-// zx::safeFileName, so no location code or server-chosen session identifier
-// can name a file outside Documents.
+// Cached feeds live in Documents/Feeds, a folder that holds nothing else, as a
+// pair of files: the data exactly as downloaded and its index, a property list
+// with "time", "strpar", "feedoptions", "lasterror" and, for pending answers,
+// "sessionID", "sessionT" and "sessionET". Every file is written atomically and
+// named through zx::safeFileName, so no location code or server-chosen session
+// identifier can name a file outside that folder (the settings beside it
+// included). Caches an older version left in Documents itself are moved in
+// once, at the first use of the folder.
+//
+// A request tries the service domains in their fixed order, within one
+// deadline for all of them (timeouts()), and takes the first answer that holds
+// a forecast. A readable answer without one (a login page, an error document,
+// an empty feed, a feed of impossible values) is never stored: like an
+// unreadable one it moves on to the next domain, and when no domain gives a
+// forecast the stored copy is answered with its own time.
 //
 // Afterwards the caller reads getLastErrorCode()/getLastErrorString(): 0, 1001
 // (no valid answer), 1002 (an HTTP status other than 200), 1003 (an answer that
-// is not a readable feed: malformed, with a DOCTYPE, cut short; the stored copy
-// is then answered as it would be without a network, and stays as it was),
-// -9540717 (a follow-me location without a known position) or the transport's code.
+// is not a readable feed: malformed, with a DOCTYPE, cut short), 1004 (a
+// readable answer that holds nothing to show), -9540717 (a follow-me location
+// without a known position) or the transport's code (NetError::TimedOut also
+// when the deadline passed before a domain could be tried). After 1003 and
+// 1004 the stored copy is answered as it would be without a network, and stays
+// as it was.
 class weatherService {
 public:
     using Text = std::optional<std::string>;
     using SessionInfo = sharedSessionPool::SessionInfo;
+    // Told, on the requesting thread, the status text of a request that moves
+    // on to another service domain after one failed.
+    using AttemptObserver = std::function<void(const std::string& status)>;
 
     static constexpr int32_t WSERR_NOLASTKNOWNLOCATION = -9540717;
     static constexpr int32_t kErrorInvalidResponse = 1001;
     static constexpr int32_t kErrorHttpStatus = 1002;
     static constexpr int32_t kErrorUnreadableAnswer = 1003;
+    static constexpr int32_t kErrorEmptyAnswer = 1004;
+
+    // How long a request waits: for one service domain (seconds without any
+    // progress), and for all the domains it tries together. Four silent
+    // domains cost one domain's wait and a little, not four waits.
+    struct Timeouts {
+        double perDomain { 60 };
+        double overall { 75 };
+    };
+    // Process-wide; tests shorten them.
+    static void setTimeouts(Timeouts timeouts);
+    static Timeouts timeouts();
 
     // File modes.
     static constexpr int32_t kFileModeNormal = 0;
@@ -84,9 +114,14 @@ public:
 
     int32_t getLastErrorCode() const { return m_iLastError; }
     std::string getLastErrorString() const { return m_sLastError.value_or(std::string()); }
+    void setAttemptObserver(AttemptObserver observer) { m_attemptObserver = std::move(observer); }
 
     // ---- Feed cache -----------------------------------------------------------------
 
+    // Documents/Feeds, made (and the caches of an older version moved in) on first use.
+    static std::string feedFolder();
+    // Lets the next feedFolder() look for old caches again (tests).
+    static void resetFeedFolderForTesting();
     // The file names of a cache name in this object's file mode.
     std::string dataFileName(const std::string& name) const;
     std::string indexFileName(const std::string& name) const;
@@ -127,7 +162,10 @@ public:
     // was made for the same parameters, else downloads it through the service
     // domains in their fixed order; a fresh download is parsed and then saved.
     // When every domain fails the cached feed is answered with its old time; a
-    // feed that does not parse answers none and is not saved. Options: 1 cached
+    // feed that does not parse answers none and is not saved. The radar and
+    // satellite loops are stricter: an answer that does not parse or holds no
+    // frame is an error that moves on to the next domain, and when none gives
+    // frames the cached loop is answered whatever the option. Options: 1 cached
     // feed only (a radar or satellite feed cached for other parameters is
     // fetched again), 2 download, anything else fresh-or-download.
 
@@ -190,9 +228,13 @@ public:
     static void resetCountersForTesting();
 
 private:
+    using SteadyTime = std::chrono::steady_clock::time_point;
     struct LayerRequest;
+    struct LayerAnswer;
     std::unique_ptr<feedInfo> requestLayer(const LayerRequest& request);
-    std::optional<std::string> downloadLayer(const LayerRequest& request);
+    LayerAnswer downloadLayer(const LayerRequest& request);
+    std::unique_ptr<feedInfo> readLayerAnswer(const LayerRequest& request, const std::string& bytes);
+    std::unique_ptr<feedInfo> storedLayer(const LayerRequest& request, const feedInfo& cached) const;
     std::string layerHost(const char* role, int domainNumber) const;
     bool parseMapPoints(feedInfo& result, const std::string& bytes, int32_t kind, int32_t timeMode) const;
 
@@ -203,8 +245,39 @@ private:
     void renameFollowMeLocation(const std::string& cacheName, const class cityCode& forecast);
     bool parseForecast(const std::shared_ptr<class cityCode>& forecast, const std::string& data) const;
 
+    // The domains of one request share a deadline; each try waits at most
+    // what is left of it.
+    void startDeadline();
+    void endDeadline() { m_deadline.reset(); }
+    // Whether the try of a domain (counted from 0) may start, telling the
+    // observer about every try after the first.
+    bool mayTryDomain(size_t attempt, const std::string& target);
+    double domainTimeout() const;
+
+    // What becomes of one domain's answer: taken, or an error that moves on
+    // to the next domain, or one that ends the request.
+    enum class Verdict { Take, TryNext, Stop };
+    using DomainSender = std::function<std::optional<std::string>(const std::string& target)>;
+    using AnswerJudge = std::function<Verdict(const std::string& answer)>;
+    // Sends to the targets in order within one deadline until an answer is
+    // taken; `refused` tells whether some domain's answer was judged no use.
+    std::optional<std::string> tryDomains(
+        const std::vector<std::string>& targets, const DomainSender& send, const AnswerJudge& judge, bool& refused);
+
+    // Reads a downloaded forecast answer and keeps what it read when the
+    // answer holds a forecast; when not, the error says why.
+    bool takeForecastAnswer(const std::string& data, const Text& code, int requestOptions);
+    static bool holdsForecastFor(const class cityCode& forecast, const Text& code);
+    std::unique_ptr<feedInfo> pendingResult(const std::optional<std::string>& data, std::unique_ptr<feedInfo> fi,
+        const Text& pstrLocation0, sWxParams* params, int expiretime, bool blFeedCoordinatesChanged);
+
     int32_t m_iLastError { 0 };
     Text m_sLastError;
+    AttemptObserver m_attemptObserver;
+    std::optional<SteadyTime> m_deadline;
+    // The forecast read from the answer the domain loop took, so that storing
+    // it does not read it a second time.
+    std::shared_ptr<class cityCode> m_takenForecast;
     uint32_t m_edoFeedDisableOptions_ { 0 };
     bool m_bledoOverrided { false };
     uint32_t m_edoParserDisableOptions_ { 0 };

@@ -28,6 +28,12 @@ struct weatherService::LayerRequest {
     std::vector<int> domains { 1, 2, 3, 4 };
     std::function<std::string(int domainNumber)> url;
     std::function<bool(feedInfo& result, const std::string& bytes)> parse;
+    // Set for layers whose answer must hold something to show (the radar and
+    // satellite loops): an answer without it, or one that does not parse, is
+    // an error that moves on to the next domain, and the cached feed is
+    // answered when no domain gives one. The other layers take the first
+    // answer, and one that does not parse answers none.
+    std::function<bool(const feedInfo& result)> holdsContent;
     // The alert map is saved without a parameter text.
     bool plainSave { false };
 
@@ -58,4 +64,12 @@ struct weatherService::LayerRequest {
         parser.setDelegate(&delegate);
         return parser.parse();
     }
+};
+
+// A layer's download: the parsed answer a domain gave and its bytes, or none
+// (with `refused` when some domain's answer was of no use).
+struct weatherService::LayerAnswer {
+    std::unique_ptr<feedInfo> result;
+    std::string bytes;
+    bool refused { false };
 };

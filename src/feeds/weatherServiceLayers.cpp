@@ -6,6 +6,8 @@
 #include "feeds/sWxMapParams.h"
 #include "feeds/tideParser.h"
 
+#include "i18n/CTessalyLanguage.h"
+
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -38,15 +40,62 @@ std::string weatherService::layerHost(const char* role, int domainNumber) const
     return cfgService::sharedCfgService()->getServiceHost(role, domainNumber);
 }
 
-std::optional<std::string> weatherService::downloadLayer(const LayerRequest& request)
+weatherService::LayerAnswer weatherService::downloadLayer(const LayerRequest& request)
 {
-    std::optional<std::string> answer;
-    for (int domain : request.domains) {
-        answer = navigateURL(request.url(domain), std::nullopt, nullptr);
-        if (answer)
-            break;
-    }
+    LayerAnswer answer;
+    std::vector<std::string> urls;
+    for (int domain : request.domains)
+        urls.push_back(request.url(domain));
+    auto bytes = tryDomains(
+        urls, [this](const std::string& url) { return navigateURL(url, std::nullopt, nullptr); },
+        [&](const std::string& answered) {
+            answer.result = readLayerAnswer(request, answered);
+            if (answer.result)
+                return Verdict::Take;
+            return request.holdsContent ? Verdict::TryNext : Verdict::Stop;
+        },
+        answer.refused);
+    if (bytes)
+        answer.bytes = std::move(*bytes);
+    else
+        answer.result.reset();
     return answer;
+}
+
+std::unique_ptr<feedInfo> weatherService::readLayerAnswer(const LayerRequest& request, const std::string& bytes)
+{
+    auto result = std::make_unique<feedInfo>();
+    result->setExpireTime(request.expiretime);
+    result->setM_strLocation(request.name);
+    zx::PlistDict index;
+    index["time"] = zx::format("%f", zx::Clock::timeNow());
+    result->setM_info(index);
+    auto lang = CTessalyLanguage::sharedLanguage();
+    if (!request.parse(*result, bytes)) {
+        debugLog("weatherService: the feed of %@ does not parse", request.name);
+        setError(kErrorUnreadableAnswer, lang->translateFrom("The service sent an unreadable answer"));
+        return nullptr;
+    }
+    if (request.holdsContent && !request.holdsContent(*result)) {
+        setError(kErrorEmptyAnswer, lang->translateFrom("The service sent no map data"));
+        return nullptr;
+    }
+    return result;
+}
+
+std::unique_ptr<feedInfo> weatherService::storedLayer(const LayerRequest& request, const feedInfo& cached) const
+{
+    if (!cached.m_data() || cached.m_data()->empty())
+        return nullptr;
+    auto result = std::make_unique<feedInfo>();
+    result->setExpireTime(request.expiretime);
+    result->setM_strLocation(request.name);
+    result->setM_info(cached.m_info());
+    if (!request.parse(*result, *cached.m_data())) {
+        debugLog("weatherService: the stored feed of %@ does not parse", request.name);
+        return nullptr;
+    }
+    return result;
 }
 
 std::unique_ptr<feedInfo> weatherService::requestLayer(const LayerRequest& request)
@@ -67,35 +116,22 @@ std::unique_ptr<feedInfo> weatherService::requestLayer(const LayerRequest& reque
 
     bool download
         = (request.options != kOptionStored && !fresh) || (request.refetchForOtherParameter && otherParameter);
-    std::optional<std::string> answer;
-    if (download)
-        answer = downloadLayer(request);
-
-    const std::optional<std::string>& bytes = answer ? answer : (cached ? cached->m_data() : answer);
-    if (!bytes || bytes->empty())
-        return nullptr;
-
-    auto result = std::make_unique<feedInfo>();
-    result->setExpireTime(request.expiretime);
-    result->setM_strLocation(request.name);
-    if (answer) {
-        zx::PlistDict index;
-        index["time"] = zx::format("%f", zx::Clock::timeNow());
-        result->setM_info(index);
-    } else {
-        result->setM_info(cached->m_info());
+    if (download) {
+        LayerAnswer answer = downloadLayer(request);
+        if (answer.result) {
+            if (request.plainSave)
+                feedSave(request.name, answer.bytes);
+            else
+                feedSaveEx(request.name, answer.bytes, request.parameter, 0);
+            return std::move(answer.result);
+        }
+        if (answer.refused && !request.holdsContent)
+            return nullptr;
+        // Frames stored earlier are still better than none.
+        if (request.holdsContent && !cached)
+            cached = feedLoad(request.name);
     }
-    if (!request.parse(*result, *bytes)) {
-        debugLog("weatherService: the feed of %@ does not parse", request.name);
-        return nullptr;
-    }
-    if (answer) {
-        if (request.plainSave)
-            feedSave(request.name, answer);
-        else
-            feedSaveEx(request.name, answer, request.parameter, 0);
-    }
-    return result;
+    return cached ? storedLayer(request, *cached) : nullptr;
 }
 
 // ---- Air-quality stations and tides ----------------------------------------------------------

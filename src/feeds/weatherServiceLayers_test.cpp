@@ -80,8 +80,8 @@ TEST_F(WeatherServiceLayersTest, AirQualityStartsOnTheSecondDomainAndReusesTheCa
     EXPECT_EQ(sent(),
         std::vector<std::string> { "forecast.svc2.localhost /wsi/wsiservices.aspx?url=regionfind&" + kRegion
             + "&Population=2&aqi=2&weather=0" });
-    EXPECT_EQ(indexValue(documentsFile("air1.idx"), "strpar"), kRegion);
-    EXPECT_EQ(indexValue(documentsFile("air1.idx"), "lasterror"), "0");
+    EXPECT_EQ(indexValue(cacheFile("air1.idx"), "strpar"), kRegion);
+    EXPECT_EQ(indexValue(cacheFile("air1.idx"), "lasterror"), "0");
 
     clock.advance(600);
     auto again = m_layers.requestAirMapService(std::string("air1"), 3, 4, &params);
@@ -93,7 +93,7 @@ TEST_F(WeatherServiceLayersTest, AirQualityStartsOnTheSecondDomainAndReusesTheCa
     auto moved = region(51.5);
     ASSERT_TRUE(m_layers.requestAirMapService(std::string("air1"), 3, 4, &moved));
     EXPECT_EQ(m_service.requestCount(), 2u) << "another region downloads";
-    EXPECT_EQ(indexValue(documentsFile("air1.idx"), "strpar"), moved.toString());
+    EXPECT_EQ(indexValue(cacheFile("air1.idx"), "strpar"), moved.toString());
 }
 
 TEST_F(WeatherServiceLayersTest, EveryDomainFailingAnswersTheCachedFeedWithItsOldTime)
@@ -116,7 +116,7 @@ TEST_F(WeatherServiceLayersTest, EveryDomainFailingAnswersTheCachedFeedWithItsOl
     EXPECT_EQ(m_layers.getLastErrorString(), "Server http error (502)");
     EXPECT_EQ(hosts(),
         (std::vector<std::string> { "forecast.svc2.localhost", "forecast.svc3.localhost", "forecast.svc4.localhost" }));
-    EXPECT_EQ(indexValue(documentsFile("air1.idx"), "time"), "1700000000.000000") << "nothing saved";
+    EXPECT_EQ(indexValue(cacheFile("air1.idx"), "time"), "1700000000.000000") << "nothing saved";
 
     // Without a cached feed there is nothing to answer.
     weatherService fresh;
@@ -157,12 +157,12 @@ TEST_F(WeatherServiceLayersTest, CachedFeedOptionsAndTheParameterText)
     EXPECT_EQ(m_service.requestCount(), 3u);
 
     // Without parameters a region request answers none and leaves the cache alone.
-    auto before = zx::FileUtil::readFile(documentsFile("air1.idx"));
+    auto before = zx::FileUtil::readFile(cacheFile("air1.idx"));
     EXPECT_FALSE(m_layers.requestAirMapService(std::string("air1"), weatherService::kOptionDownload, 4, nullptr));
     EXPECT_FALSE(m_layers.requestAirMapService(std::nullopt, 3, 4, &params));
     EXPECT_FALSE(m_layers.requestAirMapService(std::string(), 3, 4, &params));
     EXPECT_EQ(m_service.requestCount(), 3u);
-    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("air1.idx")), before);
+    EXPECT_EQ(zx::FileUtil::readFile(cacheFile("air1.idx")), before);
 }
 
 // ---- Tides -----------------------------------------------------------------------------------
@@ -192,8 +192,8 @@ TEST_F(WeatherServiceLayersTest, TideOptionsChooseTheCachePrefixAndTheModeLetter
             std::vector<std::string> {
                 "tide.svc1.localhost /tide/tideservices.aspx?mode=" + c.mode + "&loc=USNY0996&" + kTideRange })
             << c.cacheName;
-        EXPECT_TRUE(inDocuments(c.cacheName)) << c.cacheName;
-        EXPECT_EQ(indexValue(documentsFile(c.cacheName + ".idx"), "strpar"), kTideRange);
+        EXPECT_TRUE(inCache(c.cacheName)) << c.cacheName;
+        EXPECT_EQ(indexValue(cacheFile(c.cacheName + ".idx"), "strpar"), kTideRange);
     }
     EXPECT_EQ(weatherService::tideOptionPrefix(2), (std::pair<std::string, std::string> { "mm_", "" }));
 }
@@ -207,7 +207,7 @@ TEST_F(WeatherServiceLayersTest, TideSeriesOfASavedLocationAndOfAHostileCode)
     auto params = tideDays(0);
     weatherService service;
     ASSERT_TRUE(service.requestTideService(city->m_pGUID(), 3, 4, &params));
-    EXPECT_TRUE(inDocuments("USNY0996"));
+    EXPECT_TRUE(inCache("USNY0996"));
     ASSERT_EQ(m_service.requestCount(), 1u);
     EXPECT_EQ(m_service.requests()[0].parameter("loc"), "USNY0996");
     store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
@@ -235,8 +235,8 @@ TEST_F(WeatherServiceLayersTest, MalformedDownloadAnswersNoneAndLeavesTheCachedC
     zx::ScopedManualClock clock(kStart);
     auto params = tideDays(0);
     ASSERT_TRUE(m_layers.requestTideService(std::string("USNY0996"), 3, 4, &params));
-    auto data = zx::FileUtil::readFile(documentsFile("USNY0996-map"));
-    auto index = zx::FileUtil::readFile(documentsFile("USNY0996-map.idx"));
+    auto data = zx::FileUtil::readFile(cacheFile("USNY0996-map"));
+    auto index = zx::FileUtil::readFile(cacheFile("USNY0996-map.idx"));
     ASSERT_TRUE(data);
     ASSERT_TRUE(index);
 
@@ -244,8 +244,8 @@ TEST_F(WeatherServiceLayersTest, MalformedDownloadAnswersNoneAndLeavesTheCachedC
     m_service.fail("tide.svc1.localhost", zx::SampleFailure::Malformed);
     EXPECT_FALSE(m_layers.requestTideService(std::string("USNY0996"), weatherService::kOptionDownload, 4, &params));
     EXPECT_EQ(m_service.requestCount(), 2u) << "the malformed answer was an answer: no other domain is tried";
-    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("USNY0996-map")), data);
-    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("USNY0996-map.idx")), index);
+    EXPECT_EQ(zx::FileUtil::readFile(cacheFile("USNY0996-map")), data);
+    EXPECT_EQ(zx::FileUtil::readFile(cacheFile("USNY0996-map.idx")), index);
 
     // The cached copy is still there for the next request.
     auto cached = m_layers.requestTideService(std::string("USNY0996"), weatherService::kOptionStored, 4, &params);

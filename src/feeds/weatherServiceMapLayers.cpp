@@ -33,6 +33,12 @@ std::pair<std::string, std::string> radarTimeParts(int minutes, int predictionMi
     }
 }
 
+// A loop is something to show only with a frame in it.
+bool radarLoopHoldsFrames(const feedInfo& result)
+{
+    return result.m_pRadarItems() && result.m_pRadarItems()->getCount() > 0;
+}
+
 } // namespace
 
 bool weatherService::parseMapPoints(feedInfo& result, const std::string& bytes, int32_t kind, int32_t timeMode) const
@@ -74,6 +80,7 @@ std::unique_ptr<feedInfo> weatherService::requestRadarService(
         result.setM_pRadarItems(frames);
         return true;
     };
+    request.holdsContent = radarLoopHoldsFrames;
     return requestLayer(request);
 }
 
@@ -104,6 +111,7 @@ std::unique_ptr<feedInfo> weatherService::requestGoesService(
         result.setM_pRadarItems(frames);
         return true;
     };
+    request.holdsContent = radarLoopHoldsFrames;
     return requestLayer(request);
 }
 

@@ -11,6 +11,9 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
+#include "platform/base/Numbers.h"
+
+#include <functional>
 
 namespace {
 
@@ -47,6 +50,12 @@ protected:
         return list;
     }
 
+    // The "time" of a cached feed's index.
+    double indexTime(const std::string& name) const
+    {
+        return zx::doubleValue(indexValue(cacheFile(name + ".idx"), "time"));
+    }
+
     weatherService m_layers;
 };
 
@@ -72,8 +81,8 @@ TEST_F(WeatherServiceMapLayersTest, RadarTimeOptionsGiveTheMinutesAndTheFuturePa
         EXPECT_EQ(result->m_pRadarItems()->itemType(), 1);
         EXPECT_GT(result->m_pRadarItems()->getCount(), 0);
         EXPECT_EQ(sent(), std::vector<std::string> { "radar.svc1.localhost /ridge/radservices.aspx?v=1&" + c.query });
-        EXPECT_EQ(indexValue(documentsFile("ridge1.idx"), "strpar"),
-            "pred=30,mins=60,if=5,erto=" + std::to_string(c.timeOption));
+        EXPECT_EQ(
+            indexValue(cacheFile("ridge1.idx"), "strpar"), "pred=30,mins=60,if=5,erto=" + std::to_string(c.timeOption));
     }
 }
 
@@ -88,7 +97,7 @@ TEST_F(WeatherServiceMapLayersTest, RadarCachedOnlyFetchesAgainForOtherMinutesAn
     ASSERT_TRUE(other);
     EXPECT_EQ(m_service.requestCount(), 2u) << "the fresh cached loop was made for other minutes";
     EXPECT_EQ(other->getFeedTime()->timeIntervalSince1970(), kStart + 60);
-    EXPECT_EQ(indexValue(documentsFile("ridge1.idx"), "strpar"), "pred=30,mins=120,if=5,erto=0");
+    EXPECT_EQ(indexValue(cacheFile("ridge1.idx"), "strpar"), "pred=30,mins=120,if=5,erto=0");
 
     // The same parameters need no network at all, even stale with option 1.
     m_service.stop();
@@ -122,12 +131,71 @@ TEST_F(WeatherServiceMapLayersTest, SatelliteSchemeMinutesAndStep)
         EXPECT_EQ(sent(),
             std::vector<std::string> { "sat.svc1.localhost /goes/goesservice.aspx?v=1&clr=" + c.colour
                 + "&m=120&i=2&loc=goes1&mask=mtsat,seviri,goes" });
-        EXPECT_EQ(indexValue(documentsFile("goes1.idx"), "strpar"), "mins=120,if=2,scheme=" + std::to_string(c.scheme));
+        EXPECT_EQ(indexValue(cacheFile("goes1.idx"), "strpar"), "mins=120,if=2,scheme=" + std::to_string(c.scheme));
     }
     // The same scheme again is fresh.
     m_service.clearRequests();
     ASSERT_TRUE(m_layers.requestGoesService(std::string("goes1"), 3, 4, 0, 120, 2));
     EXPECT_EQ(m_service.requestCount(), 0u);
+}
+
+// A radar or a satellite loop of the map layers' default parameters.
+struct LoopLayer {
+    const char* name;
+    const char* host;
+    std::function<std::unique_ptr<feedInfo>(weatherService&, int options)> request;
+};
+
+const LoopLayer kLoopLayers[] = {
+    { "ridge1", "radar",
+        [](weatherService& service, int options) {
+            return service.requestRadarService(std::string("ridge1"), options, 4, 60, 5, 30, 0);
+        } },
+    { "goes1", "sat",
+        [](weatherService& service, int options) {
+            return service.requestGoesService(std::string("goes1"), options, 4, 1, 120, 2);
+        } },
+};
+
+TEST_F(WeatherServiceMapLayersTest, ALoopAnswerWithoutFramesMovesOnAndElseTheStoredLoopIsShown)
+{
+    zx::ScopedManualClock clock(kStart);
+    const zx::SampleFailure hollow[]
+        = { zx::SampleFailure::Malformed, zx::SampleFailure::Portal, zx::SampleFailure::EmptyDocument };
+    for (const auto& layer : kLoopLayers) {
+        ASSERT_TRUE(layer.request(m_layers, weatherService::kOptionDownload)) << layer.name;
+        auto data = zx::FileUtil::readFile(cacheFile(layer.name));
+        for (auto failure : hollow) {
+            SCOPED_TRACE(std::string(layer.name) + " " + std::to_string(static_cast<int>(failure)));
+            // The first domain's answer is no loop: the second one's is taken.
+            m_service.clearRequests();
+            m_service.fail(std::string(layer.host) + ".svc1.localhost", failure);
+            auto next = layer.request(m_layers, weatherService::kOptionDownload);
+            ASSERT_TRUE(next);
+            EXPECT_GT(next->m_pRadarItems()->getCount(), 0);
+            EXPECT_EQ(m_layers.getLastErrorCode(), 0);
+            ASSERT_EQ(m_service.requestCount(), 2u);
+            EXPECT_EQ(m_service.requests()[1].host, std::string(layer.host) + ".svc2.localhost");
+            data = zx::FileUtil::readFile(cacheFile(layer.name));
+            auto index = zx::FileUtil::readFile(cacheFile(std::string(layer.name) + ".idx"));
+
+            // No domain's answer is a loop: the stored one is shown, whatever the option.
+            clock.advance(4000);
+            m_service.clearBehaviours();
+            m_service.fail("", failure);
+            for (int options : { 3, weatherService::kOptionDownload }) {
+                auto stored = layer.request(m_layers, options);
+                ASSERT_TRUE(stored) << options;
+                EXPECT_GT(stored->m_pRadarItems()->getCount(), 0);
+                EXPECT_EQ(stored->getFeedTime()->timeIntervalSince1970(), indexTime(layer.name));
+                EXPECT_NE(m_layers.getLastErrorCode(), 0);
+                EXPECT_FALSE(m_layers.getLastErrorString().empty());
+            }
+            EXPECT_EQ(zx::FileUtil::readFile(cacheFile(layer.name)), data);
+            EXPECT_EQ(zx::FileUtil::readFile(cacheFile(std::string(layer.name) + ".idx")), index);
+            m_service.clearBehaviours();
+        }
+    }
 }
 
 // ---- Region points --------------------------------------------------------------------------------
@@ -166,7 +234,7 @@ TEST_F(WeatherServiceMapLayersTest, RegionLayersAskTheirHostsWithTheRegionQuery)
         EXPECT_EQ(points->getCount(), 48) << c.layer;
         EXPECT_EQ(points->m_itemType(), c.kind);
         EXPECT_EQ(points->m_ewtmMode(), c.kind == 1 ? 2 : 0) << "only forecast points take the time mode";
-        EXPECT_EQ(indexValue(documentsFile(c.layer + ".idx"), "strpar"), params.toString()) << c.layer;
+        EXPECT_EQ(indexValue(cacheFile(c.layer + ".idx"), "strpar"), params.toString()) << c.layer;
 
         // Fresh and for the same region: no second download.
         m_service.clearRequests();
@@ -183,7 +251,7 @@ TEST_F(WeatherServiceMapLayersTest, RegionLayersAskTheirHostsWithTheRegionQuery)
     // The tide stations get the option prefix too.
     params.setM_etroOptions(weatherService::kTideOptionMinMax);
     ASSERT_TRUE(m_layers.requestTideService(std::string("tide1"), 3, 4, &params));
-    EXPECT_TRUE(inDocuments("mm_tide1"));
+    EXPECT_TRUE(inCache("mm_tide1"));
 }
 
 TEST_F(WeatherServiceMapLayersTest, RegionRequestsWithoutParametersAnswerNoneAndFallBackThroughTheDomains)
@@ -192,7 +260,7 @@ TEST_F(WeatherServiceMapLayersTest, RegionRequestsWithoutParametersAnswerNoneAnd
     EXPECT_FALSE(m_layers.requestSSTMapService(std::string("sst1"), 3, 4, nullptr));
     EXPECT_FALSE(m_layers.requestWxMapService(std::nullopt, 3, 4, nullptr));
     EXPECT_EQ(m_service.requestCount(), 0u);
-    EXPECT_FALSE(inDocuments("wxmap1.idx"));
+    EXPECT_FALSE(inCache("wxmap1.idx"));
 
     m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);
     m_service.fail("svc2.localhost", zx::SampleFailure::Status, 500);
@@ -221,7 +289,7 @@ TEST_F(WeatherServiceMapLayersTest, AlertMapFourthAttemptUsesTheLowerCaseFolder)
             "alert.svc4.localhost /tessalyalertasp" + query }));
     ASSERT_TRUE(result->m_pAlertMapItems());
     EXPECT_GT(result->m_pAlertMapItems()->getCount(), 0);
-    EXPECT_EQ(indexValue(documentsFile("alerts1.idx"), "strpar"), "<absent>");
+    EXPECT_EQ(indexValue(cacheFile("alerts1.idx"), "strpar"), "<absent>");
 
     // Without a parameter text the fresh cached map is used as it stands.
     m_service.clearRequests();
@@ -239,12 +307,12 @@ TEST_F(WeatherServiceMapLayersTest, MalformedAlertMapIsNotSavedOverTheCachedOne)
 {
     zx::ScopedManualClock clock(kStart);
     ASSERT_TRUE(m_layers.requestAlertMapService(std::string("alerts1"), 3, 4));
-    auto data = zx::FileUtil::readFile(documentsFile("alerts1"));
+    auto data = zx::FileUtil::readFile(cacheFile("alerts1"));
     clock.advance(3600);
     m_service.fail("alert.svc1.localhost", zx::SampleFailure::Malformed);
     EXPECT_FALSE(m_layers.requestAlertMapService(std::string("alerts1"), 3, 4));
-    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("alerts1")), data);
-    EXPECT_EQ(indexValue(documentsFile("alerts1.idx"), "time"), "1700000000.000000");
+    EXPECT_EQ(zx::FileUtil::readFile(cacheFile("alerts1")), data);
+    EXPECT_EQ(indexValue(cacheFile("alerts1.idx"), "time"), "1700000000.000000");
 }
 
 // ---- Place lookup -------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "feeds/WeatherServiceTestSupport.h"
 #include "feeds/cityCode.h"
 
+#include "feeds/ForecastSummary.h"
+
 #include "feeds/feedInfo.h"
 #include "feeds/originCode.h"
 #include "feeds/sFeedParams.h"
@@ -13,6 +15,7 @@
 #include "platform/base/TimeZone.h"
 #include "platform/location/Location.h"
 #include "platform/net/HttpResult.h"
+#include "platform/net/NetError.h"
 
 #include <cmath>
 
@@ -204,7 +207,7 @@ TEST_F(WeatherServiceTest, HostileLocationCodeNeitherAltersTheQueryNorLeavesDocu
     EXPECT_EQ(service.checkLocation(std::string("../x")), 1) << "the hostile code has its own files in Documents";
     EXPECT_EQ(service.dataFileName("../x").find('/'), std::string::npos);
     EXPECT_EQ(weatherService::pendingFileName("../y", "../../z").find('/'), std::string::npos);
-    EXPECT_TRUE(inDocuments(weatherService::pendingFileName("../y", "../../z")));
+    EXPECT_TRUE(inCache(weatherService::pendingFileName("../y", "../../z")));
 }
 
 TEST_F(WeatherServiceTest, FollowMeLocationRequestsByPositionAndSendsItsPositionInPushHeaders)
@@ -226,7 +229,7 @@ TEST_F(WeatherServiceTest, FollowMeLocationRequestsByPositionAndSendsItsPosition
     EXPECT_NE(requests[0].parameter("url").find("/weather/local/GEOLOC:40.710000;-74.010000?"), std::string::npos)
         << requests[0].parameter("url");
     EXPECT_EQ(requests[0].header("UA-APNS-A3"), "W-GEOLOC:40.710000;-74.010000");
-    EXPECT_EQ(indexValue(documentsFile("Current location Intellicast.idx"), "strpar"), "GEOLOC:40.710000;-74.010000");
+    EXPECT_EQ(indexValue(cacheFile("Current location Intellicast.idx"), "strpar"), "GEOLOC:40.710000;-74.010000");
 
     store->deleteLocation(store->getLocationIndex(follow->m_pGUID()));
     store->setLastKnownLocation(std::nullopt);
@@ -245,7 +248,7 @@ TEST_F(WeatherServiceTest, RefusingFirstDomainFallsBackToTheSecond)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].host, "forecast.svc1.localhost");
     EXPECT_EQ(requests[1].host, "forecast.svc2.localhost");
-    EXPECT_TRUE(inDocuments("10001"));
+    EXPECT_TRUE(inCache("10001"));
 }
 
 TEST_F(WeatherServiceTest, StatusOtherThan200OnAllDomainsLeavesTheFourthAttemptsError)
@@ -262,7 +265,7 @@ TEST_F(WeatherServiceTest, StatusOtherThan200OnAllDomainsLeavesTheFourthAttempts
     auto requests = forecastRequests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[3].host, "forecast.svc4.localhost");
-    EXPECT_FALSE(inDocuments("10001"));
+    EXPECT_FALSE(inCache("10001"));
 }
 
 TEST_F(WeatherServiceTest, AnswerWithoutTransportErrorOrResponseIsAnErrorNeverSuccess)
@@ -305,6 +308,58 @@ TEST_F(WeatherServiceTest, BackgroundFetchUsesTheFetchHostAndCountsItsRequests)
     EXPECT_EQ(forecastRequests().back().path, "/foreca/wsiservices.aspx");
 }
 
+// ---- One deadline for every domain ----------------------------------------------------------
+
+TEST_F(WeatherServiceTest, SilentDomainsShareOneDeadlineAndTheStoredCopyIsShown)
+{
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    }
+    weatherService::invalidateLocation(std::string("10001"));
+    m_service.clearRequests();
+    m_service.setNoAnswerLimit(60);
+    m_service.fail("", zx::SampleFailure::NoAnswer);
+    // A domain may keep a request for most of the deadline: the rest is too
+    // short for more than one other domain.
+    weatherService::setTimeouts({ .perDomain = 0.3, .overall = 0.45 });
+    for (int option : { 0, weatherService::kOptionDownload }) {
+        weatherService service;
+        std::vector<std::string> statuses;
+        service.setAttemptObserver([&](const std::string& status) { statuses.push_back(status); });
+        auto result = service.requestService(std::string("10001"), option, 4);
+        EXPECT_EQ(service.getLastErrorCode(), zx::NetError::TimedOut);
+        EXPECT_EQ(service.getLastErrorString(), "The request timed out.");
+        if (option == 0) {
+            ASSERT_TRUE(result) << "the stored copy";
+            EXPECT_TRUE(result->m_pCityCode()->holdsWeather());
+        }
+        EXPECT_LE(statuses.size(), 1u);
+    }
+    EXPECT_TRUE(m_service.requestsTo("svc3.localhost").empty());
+    EXPECT_TRUE(m_service.requestsTo("svc4.localhost").empty());
+    EXPECT_TRUE(ForecastSummary::describe(*sLocation::init("10001", "New York"), 2).find("The request timed out.")
+        != std::string::npos);
+}
+
+TEST_F(WeatherServiceTest, AfterADomainFailsTheObserverHearsWhichOneIsTriedNext)
+{
+    m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);
+    m_service.fail("svc2.localhost", zx::SampleFailure::EmptyDocument);
+    weatherService service;
+    std::vector<std::string> statuses;
+    service.setAttemptObserver([&](const std::string& status) { statuses.push_back(status); });
+    ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    EXPECT_EQ(statuses,
+        (std::vector<std::string> { "trying forecast.svc2.localhost ...", "trying forecast.svc3.localhost ..." }));
+
+    // A first domain that answers tells nothing.
+    m_service.clearBehaviours();
+    statuses.clear();
+    ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    EXPECT_TRUE(statuses.empty());
+}
+
 // ---- Feed cache and expiry ---------------------------------------------------------------------
 
 TEST_F(WeatherServiceTest, FreshCacheMakesNoRequestAndAnExpiredOneDownloads)
@@ -318,8 +373,8 @@ TEST_F(WeatherServiceTest, FreshCacheMakesNoRequestAndAnExpiredOneDownloads)
         EXPECT_FALSE(result->m_data()) << "a downloaded result carries no raw bytes";
     }
     ASSERT_EQ(forecastRequests().size(), 1u);
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "time"), "1700000000.000000");
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "lasterror"), "0");
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "time"), "1700000000.000000");
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "lasterror"), "0");
 
     clock.advance(3599);
     {
@@ -353,13 +408,13 @@ TEST_F(WeatherServiceTest, FeedOptionsMismatchDownloadsEvenAFreshStoredCopy)
         service.setFeedDisableOptions(1);
         ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
     }
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "feedoptions"), "1");
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "feedoptions"), "1");
     weatherService service;
     service.setFeedDisableOptions(0);
     auto result = service.requestService(std::string("10001"), weatherService::kOptionStored, 4);
     ASSERT_TRUE(result);
     EXPECT_EQ(forecastRequests().size(), 2u);
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "feedoptions"), "<absent>");
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "feedoptions"), "<absent>");
 }
 
 TEST_F(WeatherServiceTest, StaleCacheIsAnsweredWithTheErrorWhenTheServiceIsDown)
@@ -376,7 +431,7 @@ TEST_F(WeatherServiceTest, StaleCacheIsAnsweredWithTheErrorWhenTheServiceIsDown)
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->isFeedExpired());
     EXPECT_NE(service.getLastErrorCode(), 0);
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "time"), "1700000000.000000") << "nothing saved";
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "time"), "1700000000.000000") << "nothing saved";
 }
 
 TEST_F(WeatherServiceTest, AnUnreadableAnswerIsANamedErrorAndTheStoredCopyIsShownUnchanged)
@@ -386,8 +441,8 @@ TEST_F(WeatherServiceTest, AnUnreadableAnswerIsANamedErrorAndTheStoredCopyIsShow
         weatherService service;
         ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
     }
-    auto data = zx::FileUtil::readFile(documentsFile("10001"));
-    auto index = zx::FileUtil::readFile(documentsFile("10001.idx"));
+    auto data = zx::FileUtil::readFile(cacheFile("10001"));
+    auto index = zx::FileUtil::readFile(cacheFile("10001.idx"));
     ASSERT_TRUE(data);
     ASSERT_TRUE(index);
     for (auto failure : { zx::SampleFailure::Malformed, zx::SampleFailure::Doctype, zx::SampleFailure::CutDocument }) {
@@ -402,14 +457,109 @@ TEST_F(WeatherServiceTest, AnUnreadableAnswerIsANamedErrorAndTheStoredCopyIsShow
             EXPECT_GT(result->m_pCityCode()->getDayNumber(cityCode::kHour), 0);
             EXPECT_EQ(service.getLastErrorCode(), weatherService::kErrorUnreadableAnswer);
             EXPECT_EQ(service.getLastErrorString(), "The service sent an unreadable answer");
-            EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001")), data);
-            EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001.idx")), index);
+            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001")), data);
+            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001.idx")), index);
         }
     }
     // Without a stored copy there is nothing to show, but the error is still named.
     weatherService service;
     EXPECT_FALSE(service.requestService(std::string("10002"), 0, 4));
     EXPECT_EQ(service.getLastErrorCode(), weatherService::kErrorUnreadableAnswer);
+}
+
+// ---- Answers that hold no forecast ------------------------------------------------------------
+
+// The hollow answers of the sample service and the error each one is.
+struct HollowAnswer {
+    zx::SampleFailure failure;
+    int32_t error;
+};
+const HollowAnswer kHollowAnswers[] = {
+    { zx::SampleFailure::Portal, weatherService::kErrorEmptyAnswer },
+    { zx::SampleFailure::ErrorDocument, weatherService::kErrorEmptyAnswer },
+    { zx::SampleFailure::EmptyDocument, weatherService::kErrorEmptyAnswer },
+    { zx::SampleFailure::AbsurdValues, weatherService::kErrorEmptyAnswer },
+    { zx::SampleFailure::Malformed, weatherService::kErrorUnreadableAnswer },
+};
+
+TEST_F(WeatherServiceTest, AnAnswerWithoutAForecastIsANamedErrorAndTheStoredCopyIsShownWithItsAge)
+{
+    zx::ScopedManualClock clock(kStart);
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
+    }
+    auto data = zx::FileUtil::readFile(cacheFile("10001"));
+    auto index = zx::FileUtil::readFile(cacheFile("10001.idx"));
+    clock.advance(4000);
+    for (const auto& hollow : kHollowAnswers) {
+        SCOPED_TRACE(static_cast<int>(hollow.failure));
+        m_service.fail("", hollow.failure);
+        for (int option : { 0, weatherService::kOptionDownload }) {
+            m_service.clearRequests();
+            weatherService service;
+            auto result = service.requestService(std::string("10001"), option, 4);
+            ASSERT_TRUE(result) << "the stored copy is shown";
+            EXPECT_TRUE(result->m_pCityCode()->holdsWeather());
+            EXPECT_EQ(result->getFeedTime()->timeIntervalSince1970(), kStart);
+            EXPECT_TRUE(result->isFeedExpired());
+            EXPECT_EQ(service.getLastErrorCode(), hollow.error);
+            EXPECT_FALSE(service.getLastErrorString().empty());
+            EXPECT_EQ(forecastRequests().size(), 4u) << "every domain was asked";
+            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001")), data);
+            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001.idx")), index);
+        }
+        std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
+        EXPECT_EQ(
+            summary.rfind("New York (10001) - stored copy of 1 hours ago, the service's answer was no use: ", 0), 0u)
+            << summary;
+        EXPECT_NE(summary.find("\n  Now "), std::string::npos) << summary;
+    }
+    EXPECT_EQ(weatherService().getLastErrorCode(), 0);
+    m_service.fail("", zx::SampleFailure::EmptyDocument);
+    weatherService service;
+    service.requestService(std::string("10001"), 0, 4);
+    EXPECT_EQ(service.getLastErrorString(), "The service sent no forecast");
+}
+
+TEST_F(WeatherServiceTest, AnAnswerWithoutAForecastOnTheFirstDomainMovesOnToTheSecond)
+{
+    for (const auto& hollow : kHollowAnswers) {
+        SCOPED_TRACE(static_cast<int>(hollow.failure));
+        clearDocuments();
+        m_service.clearRequests();
+        m_service.fail("forecast.svc1.localhost", hollow.failure);
+        weatherService service;
+        auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(service.getLastErrorCode(), 0);
+        EXPECT_TRUE(result->m_pCityCode()->holdsWeather());
+        auto requests = forecastRequests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].host, "forecast.svc2.localhost");
+        auto stored = zx::FileUtil::readFile(cacheFile("10001"));
+        ASSERT_TRUE(stored);
+        EXPECT_NE(stored->find("<LN>New York</LN>"), std::string::npos) << "the second domain's forecast is stored";
+    }
+    // Without a stored copy, every domain's hollow answer leaves nothing to show.
+    clearDocuments();
+    m_service.clearBehaviours();
+    m_service.fail("", zx::SampleFailure::AbsurdValues);
+    weatherService service;
+    EXPECT_FALSE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    EXPECT_EQ(service.getLastErrorCode(), weatherService::kErrorEmptyAnswer);
+    EXPECT_FALSE(inCache("10001"));
+}
+
+TEST_F(WeatherServiceTest, AnswersThatOnlyHandOverPushSettingsNeedNoForecast)
+{
+    m_service.fail("", zx::SampleFailure::EmptyDocument);
+    weatherService service;
+    ASSERT_TRUE(service.requestServiceWithOptions(
+        std::string("10001"), weatherService::kOptionDownload, 0, weatherService::kRequestPushSettings));
+    EXPECT_EQ(service.getLastErrorCode(), 0);
+    EXPECT_EQ(forecastRequests().size(), 1u);
+    EXPECT_FALSE(inCache("10001")) << "push settings answers are never stored";
 }
 
 TEST_F(WeatherServiceTest, PositionMovesAt5KmOrSixMinutesTravelInPositionUpdates)
@@ -420,7 +570,7 @@ TEST_F(WeatherServiceTest, PositionMovesAt5KmOrSixMinutesTravelInPositionUpdates
         ASSERT_TRUE(service.requestServiceByCoordinates(
             std::string("GEOCACHE"), 50.0, 8.0, weatherService::kOptionDownload, 4));
     }
-    EXPECT_EQ(indexValue(documentsFile("GEOCACHE.idx"), "strpar"), "GEOLOC:50.000000;8.000000");
+    EXPECT_EQ(indexValue(cacheFile("GEOCACHE.idx"), "strpar"), "GEOLOC:50.000000;8.000000");
     ASSERT_EQ(forecastRequests().size(), 1u);
 
     struct Case {
@@ -487,20 +637,106 @@ TEST_F(WeatherServiceTest, CacheFileNamesInvalidationAndChecks)
     EXPECT_EQ(normal.indexFileName("10001"), "10001.idx");
 
     EXPECT_EQ(weatherService::invalidateLocation(std::string("10001")), 0);
-    EXPECT_FALSE(inDocuments("10001.idx")) << "invalidation creates nothing";
+    EXPECT_FALSE(inCache("10001.idx")) << "invalidation creates nothing";
     EXPECT_EQ(normal.checkLocation(std::nullopt), 0);
     normal.feedSave(std::string("10001"), std::string("<weather/>"));
     EXPECT_EQ(normal.checkLocation(std::string("10001")), 1);
-    zx::FileUtil::remove(documentsFile("10001.idx"));
+    zx::FileUtil::remove(cacheFile("10001.idx"));
     EXPECT_EQ(normal.checkLocation(std::string("10001")), 2);
     normal.feedSave(std::string("10001"), std::string("<weather/>"));
     EXPECT_EQ(weatherService::invalidateLocation(std::string("10001")), 1);
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "time"), "0.000000");
-    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001")), "<weather/>");
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "time"), "0.000000");
+    EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001")), "<weather/>");
 
     map.feedSave(std::string("10001"), std::string("<weather/>"));
-    EXPECT_TRUE(inDocuments("10001-map"));
-    EXPECT_TRUE(inDocuments("10001-map.idx"));
+    EXPECT_TRUE(inCache("10001-map"));
+    EXPECT_TRUE(inCache("10001-map.idx"));
+}
+
+// ---- The feed cache's own folder ---------------------------------------------------------------
+
+TEST_F(WeatherServiceTest, NoLocationCodeNamesTheSettingsOrAnyFileBesideTheFeedCache)
+{
+    auto store = cfgService::sharedCfgService();
+    store->loadPrefs();
+    store->savePrefs();
+    std::string settings = store->prefsFilePath();
+    auto before = zx::FileUtil::readFile(settings);
+    ASSERT_TRUE(before);
+    for (std::string code : { "zxclockprefs.plist", "zxclockprefs.plist.idx", "Feeds", "..", "../Preferences" }) {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(code, weatherService::kOptionDownload, 4)) << code;
+        service.feedSaveEx(code, std::string("<weather dataPending=\"1\" sessionID=\"x\"/>"), std::nullopt, 0);
+        EXPECT_EQ(zx::FileUtil::readFile(settings), before) << code;
+        EXPECT_EQ(service.checkLocation(code), 1) << code << " has its own files in the cache folder";
+    }
+    EXPECT_EQ(
+        zx::FileUtil::listFolder(zx::Paths::documents()), (std::vector<std::string> { "Feeds", "zxclockprefs.plist" }))
+        << "nothing but the cache folder lands beside the settings";
+    EXPECT_TRUE(zx::PropertyList::readFile(settings));
+}
+
+TEST_F(WeatherServiceTest, OldCachesBesideTheSettingsMoveIntoTheFeedFolderOnce)
+{
+    zx::ScopedManualClock clock(kStart);
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), weatherService::kOptionDownload, 4));
+    }
+    // The layout an older version left: the feeds beside the settings.
+    auto feed = zx::FileUtil::readFile(cacheFile("10001"));
+    auto index = zx::FileUtil::readFile(cacheFile("10001.idx"));
+    ASSERT_TRUE(feed && index);
+    zx::FileUtil::removeTree(weatherService::feedFolder());
+    zx::PlistDict pendingIndex { { "time", zx::PlistValue(std::string("1700000000.000000")) },
+        { "sessionID", zx::PlistValue(std::string("s1")) } };
+    struct OldFile {
+        std::string name;
+        std::string bytes;
+        bool moves;
+    } files[] = {
+        { "10001", *feed, true },
+        { "10001.idx", *index, true },
+        { "10002", *feed, true },
+        { "10002.idx", zx::PropertyList::toXml(zx::PlistValue(pendingIndex)), true },
+        { "10002.s1", "<weather dataPending=\"1\" sessionID=\"s1\"/>", true },
+        // The data of a cache named like the settings would be the settings: it stays.
+        { "zxclockprefs.plist.idx", *index, true },
+        { "Feeds", *feed, false },
+        { "Feeds.idx", *index, true },
+        { "notes.idx", "not an index", false },
+        { "10003", *feed, false },
+    };
+    auto store = cfgService::sharedCfgService();
+    store->savePrefs();
+    auto settings = zx::FileUtil::readFile(store->prefsFilePath());
+    for (const auto& file : files)
+        ASSERT_TRUE(zx::FileUtil::writeAtomically(documentsFile(file.name), file.bytes));
+
+    weatherService::resetFeedFolderForTesting();
+    weatherService service;
+    auto moved = service.requestService(std::string("10001"), weatherService::kOptionStored, 4);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->getFeedTime()->timeIntervalSince1970(), kStart);
+    EXPECT_TRUE(moved->m_pCityCode()->holdsWeather());
+    for (const auto& file : files) {
+        EXPECT_EQ(inCache(file.name), file.moves) << file.name;
+        if (file.moves) {
+            EXPECT_EQ(zx::FileUtil::readFile(cacheFile(file.name)), file.bytes) << file.name;
+        }
+    }
+    EXPECT_TRUE(zx::FileUtil::isDirectory(weatherService::feedFolder()));
+    EXPECT_FALSE(inDocuments("Feeds.idx"));
+    EXPECT_FALSE(inDocuments("10002.s1"));
+    EXPECT_TRUE(inDocuments("notes.idx"));
+    EXPECT_TRUE(inDocuments("10003")) << "data without an index is no cache";
+    EXPECT_EQ(zx::FileUtil::readFile(store->prefsFilePath()), settings);
+
+    // Once: a file that turns up beside the settings later stays there.
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(documentsFile("10004.idx"), *index));
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(documentsFile("10004"), *feed));
+    EXPECT_EQ(service.checkLocation(std::string("10004")), 2);
+    EXPECT_TRUE(inDocuments("10004"));
 }
 
 // ---- Pending answers ---------------------------------------------------------------------------
@@ -513,7 +749,7 @@ TEST_F(WeatherServiceTest, PendingAnswerIsStoredBesideTheFeedAndCompletedByTheBa
     }
     // An older feed of the location, told apart from the late answer.
     std::optional<std::string> previous = std::string("<weather><LN>Earlier</LN></weather>");
-    ASSERT_TRUE(zx::FileUtil::writeAtomically(documentsFile("10001"), *previous));
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(cacheFile("10001"), *previous));
 
     m_service.fail("forecast.svc1.localhost", zx::SampleFailure::DataPending);
     {
@@ -523,9 +759,9 @@ TEST_F(WeatherServiceTest, PendingAnswerIsStoredBesideTheFeedAndCompletedByTheBa
         EXPECT_TRUE(result->m_FeedLoadResult() & feedInfo::kAnswerPending);
         EXPECT_EQ(result->getPendingSessionID(), "zx-sample-1");
     }
-    EXPECT_EQ(zx::FileUtil::readFile(documentsFile("10001")), previous) << "the previous feed stays";
-    ASSERT_TRUE(inDocuments("10001.zx-sample-1"));
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "sessionID"), "zx-sample-1");
+    EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001")), previous) << "the previous feed stays";
+    ASSERT_TRUE(inCache("10001.zx-sample-1"));
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "sessionID"), "zx-sample-1");
     auto& pool = sharedSessionPool::sharedInstance();
     EXPECT_EQ(pool.getSessionInfo(std::string("zx-sample-1"), "pstrLocation0"), "10001");
     EXPECT_EQ(pool.getSessionInfo(std::string("zx-sample-1"), "pstrLocation_"), "10001");
@@ -550,14 +786,39 @@ TEST_F(WeatherServiceTest, PendingAnswerIsStoredBesideTheFeedAndCompletedByTheBa
 
     EXPECT_TRUE(pool.getSessionInfo(taskText, "success"));
     EXPECT_TRUE(pool.getSessionInfo(taskText, "finishedt"));
-    EXPECT_FALSE(inDocuments("10001.zx-sample-1")) << "the pending answer is removed";
-    auto stored = zx::FileUtil::readFile(documentsFile("10001"));
+    EXPECT_FALSE(inCache("10001.zx-sample-1")) << "the pending answer is removed";
+    auto stored = zx::FileUtil::readFile(cacheFile("10001"));
     ASSERT_TRUE(stored);
     EXPECT_NE(*stored, *previous);
     EXPECT_NE(stored->find("<LN>New York</LN>"), std::string::npos);
     EXPECT_FALSE(sharedSessionPool::isDataPending(stored));
-    EXPECT_EQ(indexValue(documentsFile("10001.idx"), "sessionID"), taskText);
-    EXPECT_NE(indexValue(documentsFile("10001.idx"), "sessionET"), "<absent>");
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "sessionID"), taskText);
+    EXPECT_NE(indexValue(cacheFile("10001.idx"), "sessionET"), "<absent>");
+}
+
+TEST_F(WeatherServiceTest, APendingAnswerKeepsTheStoredCopyShownWithItsOwnTime)
+{
+    zx::ScopedManualClock clock(kStart);
+    {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
+    }
+    clock.advance(5 * 3600);
+    m_service.fail("forecast.svc1.localhost", zx::SampleFailure::DataPending);
+    weatherService service;
+    auto result = service.requestService(std::string("10001"), 0, 4);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->m_FeedLoadResult() & feedInfo::kAnswerPending);
+    EXPECT_EQ(result->getPendingSessionID(), "zx-sample-1");
+    EXPECT_EQ(result->getFeedTime()->timeIntervalSince1970(), kStart) << "the stored copy's own time";
+    EXPECT_TRUE(result->isFeedExpired());
+    EXPECT_TRUE(result->m_pCityCode()->holdsWeather()) << "the stored forecast is what is shown";
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "time"), "1700000000.000000");
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "sessionID"), "zx-sample-1");
+
+    std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
+    EXPECT_EQ(summary.rfind("New York (10001) - stored copy of 5 hours ago", 0), 0u) << summary;
+    EXPECT_EQ(summary.find("updated now"), std::string::npos) << summary;
 }
 
 TEST_F(WeatherServiceTest, CompletedTaskWithErrorStatusOnlyRecordsFailure)
@@ -575,7 +836,7 @@ TEST_F(WeatherServiceTest, CompletedTaskWithErrorStatusOnlyRecordsFailure)
     task->resume();
     ASSERT_TRUE(session->waitUntilIdle(20));
     EXPECT_TRUE(pool.getSessionInfo(taskText, "fail"));
-    EXPECT_FALSE(inDocuments("10001"));
+    EXPECT_FALSE(inCache("10001"));
     EXPECT_TRUE(
         pool.getDomainInfo(std::string("forecast.svc1.localhost/wsi/wsiservices.aspx"), std::string("wsi"), "fail"));
 }

@@ -6,6 +6,7 @@
 #include "feeds/originCode.h"
 #include "settings/cfgService.h"
 
+#include "platform/base/BidiControls.h"
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/foundation/Crypto.h"
@@ -60,15 +61,17 @@ std::optional<std::string> elementText(const zx::XmlValue& parent, const std::st
     const zx::XmlValue* text = child->find(zx::XmlDictionaryReader::textKey);
     if (!text || !text->isText())
         return std::nullopt;
-    return withoutLineBreaks(text->text());
+    return zx::withoutBidiControls(withoutLineBreaks(text->text()));
 }
 
+// A result's names are shown as they come: without the direction controls
+// that would make them read otherwise.
 GeoNameRecord recordOf(const zx::XmlValue& element)
 {
     GeoNameRecord record;
     for (auto& [key, value] : element.dictionary()) {
         if (value.isText())
-            record[key] = value.text();
+            record[key] = zx::withoutBidiControls(value.text());
     }
     return record;
 }

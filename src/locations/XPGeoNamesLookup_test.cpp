@@ -192,6 +192,19 @@ TEST_F(XPGeoNamesLookupTest, StationSearchesAndNearestRequests)
     EXPECT_EQ(recorder.answers, 0);
 }
 
+TEST_F(XPGeoNamesLookupTest, AResultsNamesComeWithoutDirectionControls)
+{
+    // A right-to-left override (U+202E) would show "gpj.exe" as "exe.jpg".
+    service.serveText("/tessalylocation/getLocation.aspx",
+        "<locations resultscount=\"1\"><l N=\"evil \xE2\x80\xAEgpj.exe\" C=\"\xE2\x80\x8FNowhere\" "
+        "W=\"XXXX0001\" Lat=\"1.0\" Lon=\"2.0\"/></locations>");
+    lookup.search("evil", 5, 0, std::nullopt);
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(recorder.result.records.size(), 1u);
+    EXPECT_EQ(recorder.result.records[0].at("N"), "evil gpj.exe");
+    EXPECT_EQ(recorder.result.records[0].at("C"), "Nowhere");
+}
+
 TEST_F(XPGeoNamesLookupTest, MalformedReplyFromTheThirdHostIsReadFromTheFourth)
 {
     service.fail("loc1.localhost", zx::SampleFailure::Refuse);

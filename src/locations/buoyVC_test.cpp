@@ -6,7 +6,6 @@
 #include "feeds/weatherService.h"
 
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -31,7 +30,7 @@ protected:
     // "stale" once the stored feed's time was set back to 0.
     static std::string storedFeedTime(const std::string& code)
     {
-        auto index = zx::PropertyList::readFile(zx::FileUtil::join(zx::Paths::documents(), code + ".idx"));
+        auto index = zx::PropertyList::readFile(zx::FileUtil::join(weatherService::feedFolder(), code + ".idx"));
         if (!index)
             return "none";
         auto time = index->find("time");

@@ -168,8 +168,13 @@ TEST_F(MapFadingTest, StationSpacingByZoomAndDetailLevel)
     for (const auto& c : cases)
         EXPECT_NEAR(eqRadarCtrl::getStationPointSpacing(c.zoom, 0, nullptr), c.factor * base * 0.5 * 5.4, 1e-9)
             << c.zoom;
+    // The settings store outlives the test: the levels go back as they were.
+    int wave = cfg->getWaveDetailLevel();
+    int tide = cfg->getTideDetailLevel();
     cfg->setWaveDetailLevel(100);
     EXPECT_NEAR(eqRadarCtrl::getStationPointSpacing(10, 1, cfg.get()), base * 0.1 * 5.4, 1e-9);
     cfg->setTideDetailLevel(0);
     EXPECT_EQ(eqRadarCtrl::getStationPointSpacing(10, 2, cfg.get()), std::numeric_limits<double>::infinity());
+    cfg->setWaveDetailLevel(wave);
+    cfg->setTideDetailLevel(tide);
 }

@@ -229,6 +229,31 @@ TEST_F(MapPageLoadingTest, AnExpiredStoredRadarCopyIsShownAtOnceAndReplacedByThe
     EXPECT_FALSE(page->goesClasses().empty());
 }
 
+TEST_F(MapPageLoadingTest, ARadarAnswerWithoutFramesShowsTheStoredFramesAndNamesTheError)
+{
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    auto first = newYorkPage();
+    first->reloadDataBack();
+    ASSERT_TRUE(settle(first));
+    ASSERT_FALSE(first->goesClasses().empty());
+    for (auto failure : { zx::SampleFailure::Malformed, zx::SampleFailure::Portal, zx::SampleFailure::EmptyDocument }) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        for (int domain = 1; domain <= 4; ++domain)
+            m_service.fail(zx::format("radar.svc%d.localhost", domain), failure);
+        m_service.clearRequests();
+        // A page of its own shows only what this reload gave it.
+        auto page = newYorkPage();
+        page->reloadDataBackForced();
+        ASSERT_TRUE(settle(page));
+        EXPECT_EQ(layerRequests()["radar"], 4) << "every domain was asked";
+        EXPECT_FALSE(page->goesClasses().empty()) << "the stored frames are shown";
+        ASSERT_EQ(page->m_pmapStatusErrors().count(eqRadarCtrl::kLayerRadar), 1u);
+        EXPECT_EQ(m_status.lastStatus(), eqRadarCtrl::kStatusCompleted);
+        EXPECT_EQ(m_status.lastText(), page->m_pmapStatusErrors().at(eqRadarCtrl::kLayerRadar));
+        EXPECT_EQ(m_status.lastText().rfind("The service sent ", 0), 0u) << m_status.lastText();
+    }
+}
+
 TEST_F(MapPageLoadingTest, APageUnloadedWhileItsJobsRunLetsThemEndQuietly)
 {
     cfg->setAlertAppFeatures(eqRadarCtrl::kAllLayers);

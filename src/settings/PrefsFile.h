@@ -8,5 +8,13 @@
 // in the same folder, flushed, then renamed over the old one.
 class PrefsFile {
 public:
-    static bool writePrivately(const std::string& path, std::string_view bytes);
+    // What stands at a settings file's path, as far as reading it goes. A
+    // Forbidden file is one this program may not open (its mode, or a folder
+    // on the way it may not enter); what it holds is unknown, not wrong.
+    enum class Entry { Missing, File, Folder, OtherKind, Forbidden };
+    static Entry inspect(const std::string& path);
+
+    // 0 when the file was written, else the errno of the step that failed (the
+    // old file, if any, is then as it was).
+    static int writePrivately(const std::string& path, std::string_view bytes);
 };

@@ -18,7 +18,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
 
 class FakeTranslator final : public ITextTranslator {
 public:
@@ -66,6 +70,22 @@ private:
     std::mutex m_lock;
     std::deque<std::function<void()>> m_queue;
 };
+
+// Runs fn on a thread of its own whose file access follows the files' modes
+// even when the tests run as root (the thread gives up the capabilities that
+// pass over them), so that a read-only folder or a file of mode 000 refuses
+// this process as it would refuse any user.
+inline void withFileModesEnforced(const std::function<void()>& fn)
+{
+    std::thread([&fn] {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct data[2] {};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+        fn();
+    }).join();
+}
 
 class SettingsTest : public ::testing::Test {
 protected:

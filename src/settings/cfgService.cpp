@@ -7,12 +7,17 @@
 #include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/services/WatchSession.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -33,6 +38,66 @@ bool isPublishedFixKey(const std::string& key)
 }
 
 std::atomic<int> s_widgetType { 0 };
+
+// What a load tells of a settings file it could not use, each with one %@ for
+// the file's name.
+constexpr const char* kKeptAsideNotice = "The settings could not be read and were kept as %@; the defaults are used.";
+constexpr const char* kSharedKeptAsideNotice
+    = "The widgets' shared settings could not be read and were kept as %@; the defaults are used.";
+constexpr const char* kLeftInPlaceNotice = "The settings in %@ could not be read and could not be moved aside; the "
+                                           "defaults are used, and the file is not written over.";
+
+// Files that are there but cannot be opened: what the user is told, and
+// whether saves must leave the file alone (it may hold settings that are fine).
+struct EntryNotice {
+    PrefsFile::Entry entry;
+    const char* text;
+    bool keepsFile;
+};
+
+constexpr EntryNotice kEntryNotices[] = {
+    { PrefsFile::Entry::Folder, "The settings could not be read: %@ is a folder, not a file; the defaults are used.",
+        false },
+    { PrefsFile::Entry::OtherKind, "The settings could not be read: %@ is not an ordinary file; the defaults are used.",
+        false },
+    { PrefsFile::Entry::Forbidden,
+        "The settings could not be read: this program may not read %@; the defaults are used, and the file is left "
+        "as it is.",
+        true },
+};
+
+// A save that did not write over a file the load could not read (no errno).
+constexpr int kPrefsFileKept = -1;
+
+struct SaveErrorText {
+    int error;
+    const char* text;
+};
+
+constexpr SaveErrorText kSaveErrorTexts[] = {
+    { kPrefsFileKept, "the file there could not be read, and is not written over" },
+    { EACCES, "the folder may not be written to" },
+    { EPERM, "the folder may not be written to" },
+    { EROFS, "the disk is read-only" },
+    { ENOSPC, "the disk is full" },
+    { EDQUOT, "the disk quota is used up" },
+    { EFBIG, "the file may not grow that large" },
+    { EISDIR, "a folder is in its place" },
+};
+
+std::string saveErrorText(int error)
+{
+    for (const SaveErrorText& entry : kSaveErrorTexts) {
+        if (entry.error == error)
+            return entry.text;
+    }
+    return std::strerror(error);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 std::mutex& classLock()
 {
@@ -132,6 +197,8 @@ void cfgService::initPrefs()
 {
     m_prefsFilePath = m_environment.prefsFilePath.empty() ? zx::FileUtil::join(zx::Paths::documents(), kPrefsFileName)
                                                           : m_environment.prefsFilePath;
+    // Once per store, before its first load: what a save killed mid-write left beside the file.
+    zx::FileUtil::removeStaleTemporaries(m_prefsFilePath);
 }
 
 void cfgService::loadPrefs()
@@ -141,11 +208,21 @@ void cfgService::loadPrefs()
 
 void cfgService::loadPrefsEx(bool fromGroup)
 {
+    // Before the store's lock: keeping an unreadable shared file aside writes files.
+    std::optional<std::string> groupKeptAside;
+    if (fromGroup && needsReload())
+        groupKeptAside = keepUnreadableGroupAside();
     std::lock_guard guard(m_pCfgAreaLock);
     if (m_pCfgAreaLoaded)
         return;
     if (m_prefsFilePath.empty())
         initPrefs();
+    // After a failed save the settings in memory are newer than the file: they
+    // stay, for the next save to write.
+    if (!fromGroup && m_mapPrefs && m_prefsFileBehind) {
+        m_pCfgAreaLoaded = true;
+        return;
+    }
     std::optional<zx::PlistValue> keptPassword;
     if (m_mapPrefs) {
         if (auto it = m_mapPrefs->find(kProxyPasswordKey); it != m_mapPrefs->end())
@@ -153,33 +230,60 @@ void cfgService::loadPrefsEx(bool fromGroup)
     }
     m_mapPrefs.reset();
     m_locations = sLocations();
-    if (fromGroup) {
-        auto defaults = group();
-        m_mapPrefs = defaults ? defaults->dictionaryRepresentation() : zx::PlistDict {};
-        std::erase_if(*m_mapPrefs, [](const auto& entry) { return isPublishedFixKey(entry.first); });
-        // The group never carries the password; keep the one this program had.
-        if (keptPassword && !m_mapPrefs->contains(kProxyPasswordKey))
-            (*m_mapPrefs)[kProxyPasswordKey] = *keptPassword;
-        m_locations.setAsXMLString(rawText(kLocationsKey));
-    } else if (zx::FileUtil::exists(m_prefsFilePath)) {
-        auto root = zx::PropertyList::readFile(m_prefsFilePath);
-        if (root && root->isDictionary()) {
-            m_mapPrefs = root->asDictionary();
-            m_locations.setAsXMLString(rawText(kLocationsKey));
-        } else {
-            recoverUnreadablePrefsFile();
-        }
-    } else {
-        m_mapPrefs = zx::PlistDict {};
-        (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
-    }
+    if (fromGroup)
+        loadFromGroup(std::move(keptPassword), std::move(groupKeptAside));
+    else
+        loadPrefsFile();
     m_pCfgAreaLoaded = true;
+}
+
+// Called with the lock held.
+void cfgService::loadFromGroup(std::optional<zx::PlistValue> keptPassword, std::optional<std::string> keptAside)
+{
+    auto defaults = group();
+    m_mapPrefs = defaults ? defaults->dictionaryRepresentation() : zx::PlistDict {};
+    std::erase_if(*m_mapPrefs, [](const auto& entry) { return isPublishedFixKey(entry.first); });
+    // The group never carries the password; keep the one this program had.
+    if (keptPassword && !m_mapPrefs->contains(kProxyPasswordKey))
+        (*m_mapPrefs)[kProxyPasswordKey] = *keptPassword;
+    m_locations.setAsXMLString(rawText(kLocationsKey));
+    if (keptAside)
+        m_loadNotice = LoadNotice { kSharedKeptAsideNotice, fileNameOf(*keptAside) };
+}
+
+// Called with the lock held. What stands at the path decides: a file is read
+// (or recovered, see below); nothing gives a first start; anything else gives
+// the defaults and a notice of what is there, which stays as it is.
+void cfgService::loadPrefsFile()
+{
+    m_keepPrefsFile = false;
+    auto entry = PrefsFile::inspect(m_prefsFilePath);
+    if (entry == PrefsFile::Entry::File) {
+        auto root = zx::PropertyList::readFile(m_prefsFilePath);
+        if (!root || !root->isDictionary()) {
+            recoverUnreadablePrefsFile();
+            return;
+        }
+        m_mapPrefs = root->asDictionary();
+        m_locations.setAsXMLString(rawText(kLocationsKey));
+        return;
+    }
+    m_mapPrefs = zx::PlistDict {};
+    (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
+    for (const EntryNotice& notice : kEntryNotices) {
+        if (notice.entry != entry)
+            continue;
+        debugLog("settings file not read: %@", m_prefsFilePath);
+        m_loadNotice = LoadNotice { notice.text, fileNameOf(m_prefsFilePath) };
+        m_keepPrefsFile = notice.keepsFile;
+    }
 }
 
 // Called with the lock held by a load that found the file unreadable (cut short,
 // random bytes, empty): whatever records can still be read are kept, the file
 // itself goes aside so that the next save cannot destroy it, and the rest of the
-// settings take their defaults.
+// settings take their defaults. A file that cannot be moved stays, and is not
+// written over.
 void cfgService::recoverUnreadablePrefsFile()
 {
     auto bytes = zx::FileUtil::readFile(m_prefsFilePath);
@@ -189,27 +293,51 @@ void cfgService::recoverUnreadablePrefsFile()
     m_locations.setAsXMLString(rawText(kLocationsKey));
     auto aside = zx::FileUtil::keepAside(m_prefsFilePath, "corrupt");
     debugLog("settings file cannot be read: %@, kept as %@", m_prefsFilePath, aside.value_or("(nothing)"));
-    m_unreadableKeptAs = aside.value_or(m_prefsFilePath);
+    if (!aside) {
+        m_keepPrefsFile = true;
+        m_loadNotice = LoadNotice { kLeftInPlaceNotice, fileNameOf(m_prefsFilePath) };
+        return;
+    }
+    m_loadNotice = LoadNotice { kKeptAsideNotice, fileNameOf(*aside) };
     // What was read goes back to disk at once, so that a reload before the next
     // save finds it rather than a first start.
-    if (aside)
-        writePrefsFile(*m_mapPrefs);
+    noteFileSave(writePrefsFile(*m_mapPrefs));
+}
+
+// A widget takes everything from the shared file, so one that cannot be read
+// goes aside before the widget reads it, as the application's own file does.
+// The group moves it, under its own file lock, when it next writes: here the
+// list that could be read is written back at once. Answers where it went.
+std::optional<std::string> cfgService::keepUnreadableGroupAside()
+{
+    auto defaults = group();
+    if (!defaults || PrefsFile::inspect(defaults->path()) != PrefsFile::Entry::File)
+        return std::nullopt;
+    if (auto root = zx::PropertyList::readFile(defaults->path()); root && root->isDictionary())
+        return std::nullopt;
+    auto before = defaults->keptAsidePath();
+    auto list = defaults->object(kLocationsKey);
+    defaults->setObject(kLocationsKey, list && list->isString() ? *list : zx::PlistValue(std::string(kEmptyList)));
+    auto aside = defaults->synchronize() ? defaults->keptAsidePath() : std::nullopt;
+    if (!aside || aside == before)
+        return std::nullopt;
+    debugLog("shared settings file cannot be read, kept as %@", *aside);
+    std::lock_guard guard(m_saveNoticeLock);
+    m_groupAsideSeen = aside;
+    return aside;
 }
 
 cfgService::Text cfgService::takeLoadNotice()
 {
-    std::string keptAs;
+    std::optional<LoadNotice> notice;
     {
         auto lock = lockLoaded();
-        if (!m_unreadableKeptAs)
-            return std::nullopt;
-        keptAs = std::move(*m_unreadableKeptAs);
-        m_unreadableKeptAs.reset();
+        notice = std::exchange(m_loadNotice, std::nullopt);
     }
+    if (!notice)
+        return std::nullopt;
     // Translated outside the lock: the translator may ask the store for the language.
-    std::string name = keptAs.substr(keptAs.find_last_of('/') + 1);
-    return zx::format(
-        m_pLang()->translateFrom("The settings could not be read and were kept as %@; the defaults are used."), name);
+    return zx::format(m_pLang()->translateFrom(notice->text), notice->name);
 }
 
 void cfgService::setNeedsReload()
@@ -253,7 +381,7 @@ void cfgService::savePrefsEx(bool shared)
         std::lock_guard writeGuard(m_saveWriteLock);
         if (sequence > m_fileSaved) {
             m_fileSaved = sequence;
-            writePrefsFile(*prefs);
+            noteFileSave(writePrefsFile(*prefs));
         }
         if (shared && sequence > m_groupSaved) {
             m_groupSaved = sequence;
@@ -275,11 +403,87 @@ void cfgService::savePrefsEx(bool shared)
         hook();
 }
 
-void cfgService::writePrefsFile(const zx::PlistDict& prefs)
+// 0 when written, else why not (an errno, or kPrefsFileKept).
+int cfgService::writePrefsFile(const zx::PlistDict& prefs)
 {
+    if (m_keepPrefsFile)
+        return kPrefsFileKept;
     std::string xml = zx::PropertyList::toXml(zx::PlistValue(prefs));
-    if (!PrefsFile::writePrivately(m_prefsFilePath, xml))
-        debugLog("settings file not written: %@", m_prefsFilePath.c_str());
+    return PrefsFile::writePrivately(m_prefsFilePath, xml);
+}
+
+// The outcome of a write of the file: the first failure after a write that
+// worked is told, the ones after it only keep the settings in memory.
+void cfgService::noteFileSave(int error)
+{
+    m_prefsFileBehind = error != 0;
+    {
+        std::lock_guard guard(m_saveNoticeLock);
+        if (error == 0) {
+            m_saveError.reset();
+            m_saveErrorTold = false;
+            return;
+        }
+        if (m_saveErrorTold)
+            return;
+        m_saveErrorTold = true;
+        m_saveError = error;
+    }
+    debugLog("settings file not written: %@ (%d)", m_prefsFilePath, error);
+    postSaveNotice();
+}
+
+// A save that wrote the group may have found the shared file unreadable: the
+// group then kept it aside, and the user hears of it once.
+void cfgService::noteGroupKeptAside(zx::UserDefaults& defaults)
+{
+    auto aside = defaults.keptAsidePath();
+    if (!aside)
+        return;
+    {
+        std::lock_guard guard(m_saveNoticeLock);
+        if (aside == m_groupAsideSeen)
+            return;
+        m_groupAsideSeen = aside;
+        m_groupKeptAside = aside;
+    }
+    postSaveNotice();
+}
+
+// Screens observe the notice on the main thread; the text is made when it is
+// taken there (the translator may ask the store for the language).
+void cfgService::postSaveNotice()
+{
+    const void* store = this;
+    auto post = [store] { zx::NotificationCenter::defaultCenter().post(kSaveNoticeNotification, store); };
+    if (m_environment.mainThread)
+        m_environment.mainThread(std::move(post));
+    else
+        zx::RunLoop::main().post(std::move(post));
+}
+
+cfgService::Text cfgService::takeSaveNotice()
+{
+    std::optional<int> error;
+    std::optional<std::string> groupAside;
+    {
+        std::lock_guard guard(m_saveNoticeLock);
+        error = std::exchange(m_saveError, std::nullopt);
+        groupAside = std::exchange(m_groupKeptAside, std::nullopt);
+    }
+    auto lang = m_pLang();
+    std::string text;
+    if (error) {
+        text = zx::format(lang->translateFrom("The settings could not be saved to %@: %@. They are kept, and saved "
+                                              "again with the next change."),
+            fileNameOf(m_prefsFilePath), lang->translateFrom(saveErrorText(*error)));
+    }
+    if (groupAside) {
+        text += text.empty() ? "" : " ";
+        text += zx::format(lang->translateFrom("The widgets' shared settings could not be read and were kept as %@."),
+            fileNameOf(*groupAside));
+    }
+    return text.empty() ? std::nullopt : Text(text);
 }
 
 void cfgService::copyToGroup(const zx::PlistDict& prefs)
@@ -295,6 +499,7 @@ void cfgService::copyToGroup(const zx::PlistDict& prefs)
     if (defaults->object(kProxyPasswordKey))
         defaults->removeObject(kProxyPasswordKey);
     defaults->synchronize();
+    noteGroupKeptAside(*defaults);
 }
 
 cfgService::Text cfgService::getPrefsAsString()

@@ -9,6 +9,7 @@
 #include "platform/foundation/PlistValue.h"
 #include "platform/location/Location.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,7 +34,18 @@ class cfgFileManager;
 // A settings file that is there but cannot be read is never written over: it is
 // kept aside ("zxclockprefs.plist.corrupt-<time>"), the records that can still be
 // read are used with the defaults for the rest, and the store works and saves as
-// usual; takeLoadNotice() tells the user once.
+// usual; takeLoadNotice() tells the user once. A file the program may not open
+// (its mode) is left where and as it is, and so is one that could not be kept
+// aside; the store then works with the defaults and does not save over it. A
+// widget that finds the shared settings (the app group) unreadable keeps that
+// file aside the same way.
+//
+// A save that cannot write the file (a read-only folder, a full disk, a folder
+// in the file's place) leaves the settings in memory as they are, so the next
+// save writes them (a reload keeps them too, as they are newer than the file);
+// the store tells the main thread once (kSaveNoticeNotification) and
+// takeSaveNotice() gives the text. A later failure after a save that worked is
+// told again.
 //
 // Every accessor takes the store's re-entrant lock and loads the settings on first
 // use. Setters change the dictionary only: nothing reaches the file, the app group
@@ -89,6 +101,12 @@ public:
     // loadPrefsEx): the text that tells the user so, translated; answered once,
     // nullopt afterwards and whenever the file was fine.
     Text takeLoadNotice();
+    // Posted on the main thread, with the store as its object, when a save has
+    // something to tell the user (see above).
+    static constexpr const char* kSaveNoticeNotification = "Settings save notice";
+    // The text of what the saves have to tell since the last call, translated;
+    // nullopt when there is nothing (or it was put right by a later save).
+    Text takeSaveNotice();
 
     // Called by a save that finds the location list changed (application only),
     // after the save, without the store's lock held.
@@ -680,8 +698,14 @@ private:
     void setText(const std::string& key, const Text& value);
     void storeValue(const std::string& key, zx::PlistValue value);
 
+    void loadFromGroup(std::optional<zx::PlistValue> keptPassword, std::optional<std::string> keptAside);
+    void loadPrefsFile();
     void recoverUnreadablePrefsFile();
-    void writePrefsFile(const zx::PlistDict& prefs);
+    std::optional<std::string> keepUnreadableGroupAside();
+    int writePrefsFile(const zx::PlistDict& prefs);
+    void noteFileSave(int error);
+    void noteGroupKeptAside(zx::UserDefaults& defaults);
+    void postSaveNotice();
     void copyToGroup(const zx::PlistDict& prefs);
     void queueWatchSend(zx::PlistDict prefs);
     void sendToWatch(zx::PlistDict settings, bool changed);
@@ -697,8 +721,18 @@ private:
     bool m_pCfgAreaLoaded { false };
     std::optional<zx::PlistDict> m_mapPrefs;
     sLocations m_locations;
-    // Where an unreadable settings file went, until the user has been told.
-    std::optional<std::string> m_unreadableKeptAs;
+    // What a load found wrong with a file (an untranslated text with one %@
+    // for the file's name), until the user has been told.
+    struct LoadNotice {
+        const char* text;
+        std::string name;
+    };
+    std::optional<LoadNotice> m_loadNotice;
+    // Set by a load that could not read the settings file and left it where
+    // it is: saves then do not write over it.
+    std::atomic<bool> m_keepPrefsFile { false };
+    // The last write of the file failed: the settings in memory are newer.
+    std::atomic<bool> m_prefsFileBehind { false };
 
     mutable std::mutex m_watchCopyLock;
     std::optional<zx::PlistDict> m_watchCopy;
@@ -713,4 +747,11 @@ private:
     std::uint64_t m_fileSaved { 0 }; // the rest guarded by m_saveWriteLock
     std::uint64_t m_groupSaved { 0 };
     std::uint64_t m_watchSaved { 0 };
+
+    // What the saves have to tell the user, until taken.
+    std::mutex m_saveNoticeLock;
+    std::optional<int> m_saveError; // the errno of a failed file write
+    bool m_saveErrorTold { false }; // until a write works again
+    std::optional<std::string> m_groupKeptAside;
+    std::optional<std::string> m_groupAsideSeen;
 };

@@ -3,6 +3,8 @@
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
 
+#include "platform/base/BidiControls.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -72,7 +74,7 @@ std::shared_ptr<sLocation> sLocation::init(const std::string& code, const std::s
 {
     auto location = std::make_shared<sLocation>();
     location->m_fields.m_pCode = code;
-    location->m_fields.m_pName = name;
+    location->m_fields.m_pName = shownName(name);
     location->m_fields.m_pGUID = createUniqueCode();
     return location;
 }
@@ -124,7 +126,7 @@ bool sLocation::storeAttribute(std::string_view tag, const std::string& value)
     else if (tag == "guid")
         f.m_pGUID = decodeRecordText(value);
     else if (tag == "name")
-        f.m_pName = decodeRecordText(value);
+        f.m_pName = shownName(decodeRecordText(value));
     else if (tag == "badge")
         flag(f.m_blBadge);
     else if (tag == "radar")
@@ -150,18 +152,25 @@ bool sLocation::storeAttribute(std::string_view tag, const std::string& value)
     else if (tag == "tidec")
         f.m_pstrTideCode = decodeRecordText(value);
     else if (tag == "tiden")
-        f.m_pstrTideName = decodeRecordText(value);
+        f.m_pstrTideName = shownName(decodeRecordText(value));
     else if (tag == "alrtpos")
         f.m_lPushAlertPosition = cfgText::intValue(value);
     else if (tag == "buoyc")
         f.m_pstrBuoyCode = decodeRecordText(value);
     else if (tag == "buoyn")
-        f.m_pstrBuoyName = decodeRecordText(value);
+        f.m_pstrBuoyName = shownName(decodeRecordText(value));
     else if (tag == "pressa")
         flag(f.m_blPressureAlert);
     else
         return false;
     return true;
+}
+
+sLocation::Text sLocation::shownName(Text name)
+{
+    if (!name)
+        return name;
+    return zx::withoutBidiControls(*name);
 }
 
 std::string sLocation::getAsXMLString()

@@ -45,8 +45,10 @@ public:
     bool isUS(const cfgService* cfg) const;
     bool isEU(const cfgService* cfg) const;
 
+    // Names (the place's, the tide station's and the buoy's) are kept without
+    // direction controls, whichever way they come in (see zx::withoutBidiControls).
     Text m_pName() const { return get(m_fields.m_pName); }
-    void setM_pName(Text value) { set(m_fields.m_pName, std::move(value)); }
+    void setM_pName(Text value) { set(m_fields.m_pName, shownName(std::move(value))); }
     Text m_pCode() const { return get(m_fields.m_pCode); }
     void setM_pCode(Text value) { set(m_fields.m_pCode, std::move(value)); }
     Text m_pGUID() const { return get(m_fields.m_pGUID); }
@@ -74,11 +76,11 @@ public:
     Text m_pstrTideCode() const { return get(m_fields.m_pstrTideCode); }
     void setM_pstrTideCode(Text value) { set(m_fields.m_pstrTideCode, std::move(value)); }
     Text m_pstrTideName() const { return get(m_fields.m_pstrTideName); }
-    void setM_pstrTideName(Text value) { set(m_fields.m_pstrTideName, std::move(value)); }
+    void setM_pstrTideName(Text value) { set(m_fields.m_pstrTideName, shownName(std::move(value))); }
     Text m_pstrBuoyCode() const { return get(m_fields.m_pstrBuoyCode); }
     void setM_pstrBuoyCode(Text value) { set(m_fields.m_pstrBuoyCode, std::move(value)); }
     Text m_pstrBuoyName() const { return get(m_fields.m_pstrBuoyName); }
-    void setM_pstrBuoyName(Text value) { set(m_fields.m_pstrBuoyName, std::move(value)); }
+    void setM_pstrBuoyName(Text value) { set(m_fields.m_pstrBuoyName, shownName(std::move(value))); }
     bool m_blWatch() const { return get(m_fields.m_blWatch); }
     void setM_blWatch(bool value) { set(m_fields.m_blWatch, value); }
     bool m_blPressureAlert() const { return get(m_fields.m_blPressureAlert); }
@@ -126,6 +128,7 @@ private:
         field = std::move(value);
     }
     bool storeAttribute(std::string_view tag, const std::string& value);
+    static Text shownName(Text name);
 
     mutable std::mutex m_lock;
     Fields m_fields;

@@ -139,6 +139,38 @@ TEST(sLocationRecord, CraftedTextsCannotInjectOrAlterRecords)
     }
 }
 
+// Direction controls in a name (a right-to-left override makes
+// "evil \u202Egpj.exe" read as "evil exe.jpg") never reach the screen:
+// whichever way a name comes in, it is kept without them.
+TEST(sLocationRecord, NamesLoseTheirDirectionControlsWhereverTheyComeIn)
+{
+    const std::string shown = "evil gpj.exe";
+    const std::string crafted = "evil \u202Egpj.exe\u202C\u200F\u2066\u061C";
+    auto made = makeLocation("10001", crafted);
+    auto renamed = makeLocation("10001", "Paris");
+    renamed->setM_pName(crafted);
+    auto read = sLocation::initFromxml(recordLine("10001", crafted));
+    ASSERT_TRUE(read);
+    sLocations list;
+    list.addLocation(makeLocation("10001", "Paris"));
+    EXPECT_TRUE(list.renameLocation(0, crafted));
+    auto stations = makeLocation("10001", "Paris");
+    stations->setM_pstrTideName(crafted);
+    stations->setM_pstrBuoyName(crafted);
+    const std::pair<const char*, sLocation::Text> cases[] = {
+        { "made", made->m_pName() },
+        { "set", renamed->m_pName() },
+        { "read from a saved list", read->m_pName() },
+        { "renamed in the list", list.getLocation(0)->m_pName() },
+        { "tide station", stations->m_pstrTideName() },
+        { "buoy", stations->m_pstrBuoyName() },
+    };
+    for (const auto& [how, name] : cases)
+        EXPECT_EQ(name, shown) << how;
+    // Renaming to the same name without its controls is no change.
+    EXPECT_FALSE(list.renameLocation(0, shown + "\u200E"));
+}
+
 TEST(sLocationRecord, RecordsWithoutCodeAreDroppedAndMissingIdentifiersAreMade)
 {
     EXPECT_FALSE(sLocation::initFromxml(""));

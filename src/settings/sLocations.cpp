@@ -192,7 +192,8 @@ bool sLocations::renameLocation(int index, const Text& name)
     sLocation& location = *m_arrLocations[index];
     Text previous = location.m_pName();
     location.setM_pName(name);
-    if (!previous || *previous == *name)
+    // Compared as kept: a name that differs only in controls it loses is no change.
+    if (!previous || previous == location.m_pName())
         return false;
     location.setM_blEdited(true);
     return true;

@@ -113,6 +113,8 @@ void TodayViewController::updateView(int options)
     if (!m_pClockCtrl_) {
         cfg->setNeedsReload();
         cfg->loadPrefsEx(true);
+        if (auto notice = cfg->takeLoadNotice())
+            m_strLoadNotice = notice;
         clockCtrl::setWidgetClockScale(cfg->getWidgetClockScale());
     }
     m_efrFeedResult_ = 0;
@@ -154,6 +156,8 @@ void TodayViewController::updateView(int options)
         m_plblStatus_->setTextAlignment(zx::TextAlignment::Center);
         bool now = cfgService::isWidgetType(kNowWidget);
         m_plblStatus_->setFont(cfgScreen::defaultFontOfSize(9.0f, now ? 12.0f : 6.0f));
+        if (m_strLoadNotice)
+            m_plblStatus_->setText(*m_strLoadNotice);
     }
     attachStatusLabel();
     // The day widget's line shows in expanded display only.

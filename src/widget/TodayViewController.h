@@ -194,4 +194,8 @@ private:
     // The status part of the status line, kept apart from the name so that a
     // new name never cuts a status text that holds a "-" itself.
     Text m_strStatusText;
+    // What the settings load had to tell (shared settings that could not be
+    // read): the status line shows it in place of name and status until the
+    // next refresh makes a new widget.
+    Text m_strLoadNotice;
 };

@@ -124,8 +124,9 @@ void TodayViewController::gotGeocodedName(const Text& name)
         if (!label)
             return;
         Text shown = controller->getLocationName();
-        if (!shown) {
-            label->setText(cfgService::sharedCfgService()->m_pLang()->translateFrom(kNoLocationText));
+        // Without a name, or with a notice to show, the line is what setStatusLine makes it.
+        if (!shown || controller->m_strLoadNotice) {
+            controller->setStatusLine(shown);
             return;
         }
         if (label->text().find('-') == std::string::npos) {

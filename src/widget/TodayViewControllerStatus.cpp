@@ -46,6 +46,10 @@ void TodayViewController::setStatusLine(const Text& name)
 {
     if (!m_plblStatus_)
         return;
+    if (m_strLoadNotice) {
+        m_plblStatus_->setText(*m_strLoadNotice);
+        return;
+    }
     if (!name) {
         m_plblStatus_->setText(cfgService::sharedCfgService()->m_pLang()->translateFrom(kNoLocationText));
         return;

@@ -8,6 +8,7 @@
 
 #include "feeds/images/iconImages.h"
 
+#include "platform/foundation/FileUtil.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/VisualEffectView.h"
@@ -297,6 +298,29 @@ TEST_F(TodayViewControllerTest, StatusLineAsksForALocationWhenThereIsNone)
     widget.statusChanged(3, std::string("updated 5 minutes ago"));
     zx::RunLoop::main().runUntilIdle();
     EXPECT_EQ(widget.m_plblStatus()->text(), "Please add forecast location");
+}
+
+// The shared settings file cannot be read: the widget says so in its status
+// line (not only that a location is missing) until its next refresh.
+TEST_F(TodayViewControllerTest, StatusLineTellsOfSharedSettingsThatCouldNotBeRead)
+{
+    auto group = cfgService::sharedGroup();
+    ASSERT_TRUE(group);
+    auto whole = zx::FileUtil::readFile(group->path());
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(zx::FileUtil::writeAtomically(group->path(), whole->substr(0, whole->size() / 2)));
+
+    auto& widget = showWidget(kDayType, kExpanded, true, false);
+    std::string told = widget.m_plblStatus()->text();
+    EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+    widget.statusChanged(3, std::string("updated 5 minutes ago"));
+    zx::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(widget.m_plblStatus()->text(), told);
+
+    auto& refreshed = showWidget(kDayType, kExpanded, true, false);
+    refreshed.statusChanged(3, std::string("updated 5 minutes ago"));
+    zx::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(refreshed.m_plblStatus()->text(), "Please add forecast location");
 }
 
 TEST_F(TodayViewControllerTest, ATapOpensTheApplicationAtTheWidgetsRoute)

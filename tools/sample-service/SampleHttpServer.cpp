@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
@@ -158,6 +159,35 @@ void SampleHttpExchange::respondTruncated(
     if (m_done)
         return;
     sendAll(head(status, contentType, body.size(), {}) + body.substr(0, std::min(sentBytes, body.size())));
+    close();
+}
+
+void SampleHttpExchange::respondUntilClosed(int status, const std::string& contentType,
+    const std::function<std::string()>& nextPiece, const std::function<bool()>& stillSending)
+{
+    if (m_done)
+        return;
+    std::string unsent = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status)
+        + "\r\nServer: zx-sample-service\r\nContent-Type: " + contentType + "\r\nConnection: close\r\n\r\n";
+    std::size_t offset = 0;
+    while (stillSending()) {
+        if (offset == unsent.size()) {
+            unsent = nextPiece();
+            offset = 0;
+        }
+        // Never blocked in a send: the limit and a stopping server must be heard.
+        pollfd entry { m_fd, POLLOUT, 0 };
+        if (poll(&entry, 1, 50) <= 0)
+            continue;
+        if (entry.revents & (POLLERR | POLLHUP))
+            break;
+        ssize_t count = send(m_fd, unsent.data() + offset, unsent.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
+        if (count <= 0)
+            break;
+        offset += static_cast<std::size_t>(count);
+    }
     close();
 }
 

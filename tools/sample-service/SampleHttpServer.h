@@ -28,6 +28,12 @@ public:
         const std::vector<std::pair<std::string, std::string>>& extraHeaders = {});
     // Announces `body` whole, sends only its first `sentBytes`, then closes.
     void respondTruncated(int status, const std::string& contentType, const std::string& body, std::size_t sentBytes);
+    // Sends a head without a length (the answer ends with the connection),
+    // then piece after piece of `nextPiece`, until the client goes away or
+    // `stillSending` answers false; then closes. A client that stops reading
+    // holds it only until then.
+    void respondUntilClosed(int status, const std::string& contentType, const std::function<std::string()>& nextPiece,
+        const std::function<bool()>& stillSending);
     // Closes the connection at once without any answer (reset).
     void dropConnection();
     // Answers nothing until the client goes away, `stillWaiting` answers

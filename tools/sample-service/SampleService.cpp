@@ -2,7 +2,9 @@
 
 #include "sample-service/SampleAnswers.h"
 
+#include "sample-service/SampleHollowAnswers.h"
 #include "sample-service/SampleHttpServer.h"
+#include "sample-service/SampleOversizedAnswers.h"
 #include "sample-service/SampleText.h"
 
 #include <algorithm>
@@ -35,6 +37,20 @@ namespace {
         out.resize(stream.total_out);
         deflateEnd(&stream);
         return out;
+    }
+
+    SampleAnswer hollowAnswer(SampleFailure failure, const SampleAnswer& asked)
+    {
+        switch (failure) {
+        case SampleFailure::Portal:
+            return SampleHollowAnswers::portalPage();
+        case SampleFailure::ErrorDocument:
+            return SampleHollowAnswers::errorDocument();
+        case SampleFailure::EmptyDocument:
+            return SampleHollowAnswers::emptyOf(asked);
+        default:
+            return SampleHollowAnswers::absurdOf(asked);
+        }
     }
 
     double systemNow()
@@ -211,6 +227,12 @@ struct SampleService::State {
             exchange.respond(
                 behaviour.status, "text/plain", "Sample failure " + std::to_string(behaviour.status) + "\n");
             return;
+        case SampleFailure::GzipBomb:
+            SampleOversizedAnswers::answerGzipBomb(exchange);
+            return;
+        case SampleFailure::Endless:
+            SampleOversizedAnswers::answerEndless(exchange, noAnswerSeconds(), [this] { return stillRunning(); });
+            return;
         case SampleFailure::DataPending: {
             unsigned session;
             {
@@ -250,6 +272,14 @@ struct SampleService::State {
             exchange.respond(
                 answer.status, answer.contentType, gzipped(answer.body), { { "Content-Encoding", "gzip" } });
             return;
+        case SampleFailure::Portal:
+        case SampleFailure::ErrorDocument:
+        case SampleFailure::EmptyDocument:
+        case SampleFailure::AbsurdValues: {
+            SampleAnswer hollow = hollowAnswer(behaviour.failure, answer);
+            exchange.respond(hollow.status, hollow.contentType, hollow.body);
+            return;
+        }
         default:
             exchange.respond(answer.status, answer.contentType, answer.body);
         }
@@ -359,6 +389,12 @@ std::optional<SampleBehaviour> SampleService::behaviourFromText(const std::strin
         { "cutdoc", SampleFailure::CutDocument },
         { "gzip", SampleFailure::Gzip },
         { "pending", SampleFailure::DataPending },
+        { "portal", SampleFailure::Portal },
+        { "errordoc", SampleFailure::ErrorDocument },
+        { "empty", SampleFailure::EmptyDocument },
+        { "absurd", SampleFailure::AbsurdValues },
+        { "gzipbomb", SampleFailure::GzipBomb },
+        { "endless", SampleFailure::Endless },
     };
     if (auto it = modes.find(mode); it != modes.end())
         return SampleBehaviour { it->second, 500 };

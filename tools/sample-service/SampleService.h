@@ -40,6 +40,12 @@ enum class SampleFailure {
     CutDocument, // answer status 200 with the first half of the document, as a whole answer
     Gzip, // answer normally, gzip-encoded whatever the client offered
     DataPending, // answer the short "dataPending" text of a forecast completed later
+    Portal, // answer status 200 with a captive portal's login page (well-formed XHTML)
+    ErrorDocument, // answer status 200 with the service's error document
+    EmptyDocument, // answer status 200 with the asked answer's root element alone ("<weather/>")
+    AbsurdValues, // answer the asked answer with impossible numbers and times of day
+    GzipBomb, // answer status 200, gzip-encoded: a megabyte that decodes to a gigabyte
+    Endless, // answer status 200 without a length and never end (held as NoAnswer is)
 };
 
 struct SampleBehaviour {
@@ -80,7 +86,7 @@ public:
     void setBehaviour(const std::string& hostOrDomain, SampleBehaviour behaviour);
     void fail(const std::string& hostOrDomain, SampleFailure failure, int status = 500);
     void clearBehaviours();
-    // How long a NoAnswer request is held at most (default 120 s).
+    // How long a NoAnswer or Endless request is held at most (default 120 s).
     void setNoAnswerLimit(double seconds);
 
     // Answers a file under testdata/ (or an absolute path) for a path
@@ -110,7 +116,7 @@ public:
     // Its own requests are not recorded.
     static constexpr const char* controlHost = "control.localhost";
     // "none", "refuse", "noanswer", "truncated", "malformed", "doctype", "cutdoc", "gzip",
-    // "pending", or an HTTP status number.
+    // "pending", "portal", "errordoc", "empty", "absurd", "gzipbomb", "endless", or an HTTP status number.
     static std::optional<SampleBehaviour> behaviourFromText(const std::string& mode);
 
 private:

@@ -330,6 +330,57 @@ TEST(SampleServiceModes, ReadsModeTexts)
     EXPECT_FALSE(SampleService::behaviourFromText(""));
 }
 
+TEST_F(SampleServiceTest, HollowAnswersAreWellFormedAndHoldNothingToShow)
+{
+    service.setFixedTime(fixedNow);
+    const std::string radar = "/ridge/radservices.aspx?v=1&m=60&i=5&loc=ridge1";
+    struct Case {
+        SampleFailure failure;
+        std::string mode;
+        std::string host;
+        std::string target;
+        std::string root;
+    } cases[] = {
+        { SampleFailure::Portal, "portal", "forecast.svc1.localhost", forecastQuery, "html" },
+        { SampleFailure::ErrorDocument, "errordoc", "forecast.svc1.localhost", forecastQuery, "error" },
+        { SampleFailure::EmptyDocument, "empty", "forecast.svc1.localhost", forecastQuery, "weather" },
+        { SampleFailure::EmptyDocument, "empty", "radar.svc1.localhost", radar, "radar" },
+        { SampleFailure::AbsurdValues, "absurd", "forecast.svc1.localhost", forecastQuery, "weather" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SampleService::behaviourFromText(c.mode)->failure, c.failure) << c.mode;
+        service.fail("", c.failure);
+        auto result = get(c.host, c.target);
+        EXPECT_EQ(result.statusCode(), 200) << c.mode;
+        XmlError error;
+        auto document = XmlDictionaryReader::dictionaryForXMLString(result.body, &error);
+        ASSERT_TRUE(document) << c.mode << ": " << error.description;
+        EXPECT_TRUE(document->count(c.root)) << c.mode << ": " << result.body.substr(0, 200);
+    }
+    service.fail("", SampleFailure::EmptyDocument);
+    std::string empty = get("forecast.svc1.localhost", forecastQuery).body;
+    EXPECT_NE(empty.find("<weather/>"), std::string::npos) << empty;
+    EXPECT_EQ(empty.find("<cc>"), std::string::npos) << empty;
+
+    // The absurd forecast keeps its shape and dates, not one real value.
+    service.fail("", SampleFailure::AbsurdValues);
+    std::string absurd = get("forecast.svc1.localhost", forecastQuery).body;
+    service.clearBehaviours();
+    std::string real = get("forecast.svc1.localhost", forecastQuery).body;
+    EXPECT_TRUE(absurd.find("<tmp>2147483647</tmp>") != std::string::npos
+        || absurd.find("<tmp>-2147483648</tmp>") != std::string::npos);
+    EXPECT_NE(absurd.find("<sunr>25:61 PM</sunr>"), std::string::npos);
+    EXPECT_EQ(absurd.find("<sunr>0"), std::string::npos);
+    auto hours = [](const std::string& body) {
+        std::vector<std::string> dates;
+        for (auto at = body.find("<hday dt=\""); at != std::string::npos; at = body.find("<hday dt=\"", at + 1))
+            dates.push_back(body.substr(at, body.find('"', at + 10) - at));
+        return dates;
+    };
+    EXPECT_EQ(hours(absurd), hours(real));
+    EXPECT_FALSE(hours(real).empty());
+}
+
 TEST_F(SampleServiceTest, RegionMapsAnswerPointsInsideTheRegion)
 {
     service.setFixedTime(fixedNow);

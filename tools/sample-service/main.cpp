@@ -4,9 +4,10 @@
 //
 // Listens on 127.0.0.1 (port 0 picks a free port), writes the port to FILE
 // once it listens, prints where it listens and runs until SIGINT or SIGTERM.
-// MODE is refuse, noanswer, truncated, malformed, doctype, cutdoc, gzip, pending or an HTTP
-// status number. While it runs, the host control.localhost on the same port
-// reads the recorded requests and switches failures (see SampleService.h).
+// MODE is refuse, noanswer, truncated, malformed, doctype, cutdoc, gzip, pending,
+// portal, errordoc, empty, absurd, gzipbomb, endless or an HTTP status number.
+// While it runs, the host control.localhost on the same port reads the
+// recorded requests and switches failures (see SampleService.h).
 
 #include "sample-service/SampleService.h"
 

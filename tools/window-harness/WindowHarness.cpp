@@ -180,20 +180,9 @@ bool AppWindow::drag(int fromX, int fromY, int toX, int toY, int steps)
 bool AppWindow::focus()
 {
     // Keys go wherever the focus is when they arrive: they are sent only once
-    // the server says the window has it. A server busy with a loaded machine
-    // may refuse the request, or the window found may have made way for a
-    // newer one: asked again, with the window looked up anew. Asking twice
-    // is harmless; sending a key twice would not be.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            if (!running() || !waitForWindow(5))
-                return false;
-        }
-        if (xdotool({ "windowfocus", "--sync", std::to_string(m_window) }).ok())
-            return true;
-    }
-    return false;
+    // the server says the window has it. Asking twice is harmless; sending a
+    // key twice would not be.
+    return askAgainIfRefused([this] { return xdotool({ "windowfocus", "--sync", std::to_string(m_window) }).ok(); });
 }
 
 bool AppWindow::key(const std::string& keys)
@@ -218,7 +207,12 @@ bool AppWindow::show()
 
 bool AppWindow::close()
 {
-    // A server busy with a loaded machine may refuse the request, or the
+    return askAgainIfRefused([this] { return sendDeleteRequest(); });
+}
+
+bool AppWindow::askAgainIfRefused(const std::function<bool()>& request)
+{
+    // A server busy with a loaded machine may refuse a request, or the
     // window found may have made way for a newer one: asked again, with the
     // window looked up anew, while the program runs.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -227,7 +221,7 @@ bool AppWindow::close()
             if (!running() || !waitForWindow(5))
                 return false;
         }
-        if (sendDeleteRequest())
+        if (request())
             return true;
     }
     return false;

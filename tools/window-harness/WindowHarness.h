@@ -87,6 +87,9 @@ private:
     ToolResult xdotool(std::vector<std::string> arguments, double timeout = 10);
     // The window manager's delete request, sent once; false when it could not be.
     bool sendDeleteRequest();
+    // Makes a request of the server about the window up to three times while
+    // it is refused; true once one is taken.
+    bool askAgainIfRefused(const std::function<bool()>& request);
     ChildProcess::Environment toolEnvironment() const;
 
     std::string m_display;

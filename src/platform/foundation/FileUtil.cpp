@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Crypto.h"
 
+#include "platform/base/AsciiDigits.h"
 #include "platform/base/Clock.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,12 @@ namespace zx {
 namespace fs = std::filesystem;
 
 namespace {
+
+    std::string leafNameOf(const std::string& path)
+    {
+        auto slash = path.rfind('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
 
     std::string parentFolder(const std::string& path)
     {
@@ -58,6 +66,69 @@ namespace {
         return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
     }
 
+    // writeAtomically's temporary beside a file "name": ".name." and the six
+    // letters or digits mkostemp puts in place of its XXXXXX.
+    constexpr std::size_t kAtomicTemporaryRandomLength = 6;
+
+    std::string atomicTemporaryPrefix(std::string_view name)
+    {
+        return "." + std::string(name) + ".";
+    }
+
+    bool isAtomicTemporaryName(std::string_view candidate, std::string_view prefix)
+    {
+        if (candidate.size() != prefix.size() + kAtomicTemporaryRandomLength || !candidate.starts_with(prefix))
+            return false;
+        auto isLetterOrDigit = [](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        return std::all_of(candidate.begin() + prefix.size(), candidate.end(), isLetterOrDigit);
+    }
+
+    // Saves of the settings file once made their temporaries beside it
+    // without the leading dot ("zxclockprefs.plist.k1LLed"): what a killed
+    // save left that way goes too. Six small letters ("backup") read as a
+    // name a person gave, and stay.
+    bool isLegacyTemporaryName(std::string_view candidate, std::string_view name)
+    {
+        std::string prefix = std::string(name) + ".";
+        if (!isAtomicTemporaryName(candidate, prefix))
+            return false;
+        return std::any_of(
+            candidate.begin() + prefix.size(), candidate.end(), [](char c) { return !(c >= 'a' && c <= 'z'); });
+    }
+
+    // A temporary younger than this may belong to a write that has only just
+    // begun (it is locked an instant after it is made): left alone whatever else holds.
+    constexpr double kStaleAtomicTemporaryAge = 60;
+
+    double realTimeNow()
+    {
+        struct timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return toSeconds(now);
+    }
+
+    // Opened without following a link and without blocking on a pipe, then
+    // judged by what was opened: a regular file of this user, with no other
+    // name, old enough, and locked by no writer (a running write holds its
+    // lock; a killed one has lost it). The name is removed only while it
+    // still names that same file.
+    bool removeIfStaleAtomicTemporary(int folderFd, const std::string& name)
+    {
+        int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat opened;
+        bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+            && opened.st_nlink == 1 && realTimeNow() - toSeconds(opened.st_mtim) > kStaleAtomicTemporaryAge
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        struct stat named;
+        bool removed = stale && ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino
+            && ::unlinkat(folderFd, name.c_str(), 0) == 0;
+        ::close(fd);
+        return removed;
+    }
+
 } // namespace
 
 bool FileUtil::writeAtomically(const std::string& path, std::string_view bytes)
@@ -65,12 +136,17 @@ bool FileUtil::writeAtomically(const std::string& path, std::string_view bytes)
     if (path.empty() || path.back() == '/')
         return false;
     std::string folder = parentFolder(path);
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temp = join(folder, "." + name + ".XXXXXX");
+    std::string temp = join(folder, atomicTemporaryPrefix(leafNameOf(path)) + "XXXXXX");
+    // mkostemp makes it 0600 (less if the umask says so), and so it stays:
+    // these files hold settings, tokens and places that are the user's alone.
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    // Locked while it is written, so that removeStaleTemporaries in another
+    // process tells this write from the leftovers of a killed one. Only a
+    // help: where the file system has no locks the age alone protects it.
+    ::flock(fd, LOCK_EX);
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
         ok = ::rename(temp.c_str(), path.c_str()) == 0;
@@ -80,6 +156,25 @@ bool FileUtil::writeAtomically(const std::string& path, std::string_view bytes)
     }
     syncFolder(folder);
     return true;
+}
+
+std::size_t FileUtil::removeStaleTemporaries(const std::string& path)
+{
+    if (path.empty() || path.back() == '/')
+        return 0;
+    std::string folder = parentFolder(path);
+    std::string prefix = atomicTemporaryPrefix(leafNameOf(path));
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
+    std::size_t removed = 0;
+    for (const auto& name : listFolder(folder)) {
+        bool temporary = isAtomicTemporaryName(name, prefix) || isLegacyTemporaryName(name, leafNameOf(path));
+        if (temporary && removeIfStaleAtomicTemporary(folderFd, name))
+            ++removed;
+    }
+    ::close(folderFd);
+    return removed;
 }
 
 std::optional<std::string> FileUtil::readFile(const std::string& path)

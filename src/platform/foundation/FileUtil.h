@@ -21,8 +21,16 @@ public:
 
     // Writes bytes to a temporary file in the same folder, flushes it to disk and
     // renames it over path, so that a reader (or a crash) sees either the old or
-    // the new complete file, never a part of one. The folder must exist.
+    // the new complete file, never a part of one. The folder must exist. The
+    // file is always a new one, readable and writable by its owner only (0600,
+    // or less where the umask asks for less), also where it replaces another.
     static bool writeAtomically(const std::string& path, std::string_view bytes);
+    // Removes what writeAtomically leaves beside path when its process dies
+    // mid-write ("kill -9" during a save): files named ".<name>.XXXXXX" (six
+    // letters or digits) in path's folder that are regular files of this user
+    // with no other name, unchanged for a minute and locked by no running
+    // write. Nothing else is touched. Answers how many were removed.
+    static std::size_t removeStaleTemporaries(const std::string& path);
     static std::optional<std::string> readFile(const std::string& path);
 
     static bool exists(const std::string& path);

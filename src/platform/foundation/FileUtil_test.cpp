@@ -2,8 +2,13 @@
 
 #include "platform/base/Clock.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zx {
 namespace {
@@ -115,6 +120,111 @@ namespace {
         EXPECT_EQ(FileUtil::readFile(at("prefs.plist.corrupt-20251206-054640")), "first");
         EXPECT_EQ(FileUtil::readFile(at("prefs.plist.corrupt-20251206-054640-1")), "second");
         EXPECT_EQ(FileUtil::keepAside(at("missing"), "corrupt"), std::nullopt);
+    }
+
+    mode_t fileModeOf(const std::string& path)
+    {
+        struct stat info { };
+        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+
+    TEST_F(FileUtilTest, AtomicWritesAreTheOwnersAloneWhateverTheUmask)
+    {
+        for (mode_t mask : { mode_t(022), mode_t(077), mode_t(002) }) {
+            SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+            // The umask is the process's: it is put back before anything else runs.
+            struct RestoredUmask {
+                mode_t previous;
+                ~RestoredUmask() { ::umask(previous); }
+            } restored { ::umask(mask) };
+            std::string suffix = std::to_string(mask);
+            std::string fresh = at("fresh-" + suffix);
+            ASSERT_TRUE(FileUtil::writeAtomically(fresh, "new"));
+            // A file everyone could read is replaced by one they cannot.
+            std::string open = at("open-" + suffix);
+            int fd = ::open(open.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::fchmod(fd, 0644), 0);
+            ::close(fd);
+            ASSERT_TRUE(FileUtil::writeAtomically(open, "replaced"));
+            ASSERT_TRUE(FileUtil::copy(fresh, at("copy-" + suffix)));
+            for (const auto& path : { fresh, open, at("copy-" + suffix) })
+                EXPECT_EQ(fileModeOf(path), 0600u) << path;
+        }
+    }
+
+    TEST_F(FileUtilTest, RemovesOnlyTheStaleTemporariesOfItsOwnAtomicWrites)
+    {
+        enum Kind { File, Locked, Symlink, Folder, HardLinked, ForeignOwned };
+        struct Entry {
+            std::string name;
+            Kind kind;
+            bool old;
+            bool removed;
+        };
+        std::vector<Entry> entries = {
+            { "elsewhere", File, true, false },
+            { ".zxclockprefs.plist.k1LLed", File, true, true },
+            { ".zxclockprefs.plist.ZZ0099", File, true, true },
+            { ".zxclockprefs.plist.n0wRun", File, false, false },
+            { ".zxclockprefs.plist.Lock3d", Locked, true, false },
+            { ".zxclockprefs.plist.L1nked", Symlink, true, false },
+            { ".zxclockprefs.plist.F0lder", Folder, true, false },
+            { ".zxclockprefs.plist.Tw1ce0", HardLinked, true, false },
+            { "zxclockprefs.plist.k1LLed", File, true, true }, // as earlier saves named them
+            { "zxclockprefs.plist.n0wRun", File, false, false },
+            { "zxclockprefs.plist.backup", File, true, false }, // a name a person gave
+            { ".zxclockprefs.plist.k1LLed0", File, true, false },
+            { ".zxclockprefs.plist.k1LL", File, true, false },
+            { ".zxclockprefs.plist.k1-Led", File, true, false },
+            { ".zxclockprefs.plistXk1LLed", File, true, false },
+            { ".other.plist.k1LLed", File, true, false },
+            { "zxclockprefs.plist.corrupt-20251206-054640", File, true, false },
+        };
+        // Owners can only be given away by root.
+        if (::geteuid() == 0)
+            entries.push_back({ ".zxclockprefs.plist.0ther5", ForeignOwned, true, false });
+
+        std::string path = at("zxclockprefs.plist");
+        ASSERT_TRUE(FileUtil::writeAtomically(path, "settings"));
+        struct timespec now { };
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const double anHourAgo = double(now.tv_sec) - 3600;
+        std::vector<int> lockHolders;
+        for (const auto& entry : entries) {
+            std::string where = at(entry.name);
+            if (entry.kind == Folder) {
+                ASSERT_TRUE(FileUtil::createDirectories(where));
+            } else if (entry.kind == Symlink) {
+                ASSERT_EQ(::symlink(at("elsewhere").c_str(), where.c_str()), 0);
+            } else {
+                ASSERT_TRUE(FileUtil::writeAtomically(where, "leftover"));
+            }
+            if (entry.kind == HardLinked) {
+                ASSERT_EQ(::link(where.c_str(), at("second-name").c_str()), 0);
+            } else if (entry.kind == ForeignOwned) {
+                ASSERT_EQ(::chown(where.c_str(), 65534, 65534), 0);
+            } else if (entry.kind == Locked) {
+                int fd = ::open(where.c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+                lockHolders.push_back(fd);
+            }
+            if (entry.old) {
+                ASSERT_TRUE(FileUtil::setModificationTime(where, anHourAgo));
+            }
+        }
+        ASSERT_TRUE(FileUtil::setModificationTime(path, anHourAgo));
+
+        std::size_t expected = std::count_if(entries.begin(), entries.end(), [](auto& e) { return e.removed; });
+        EXPECT_EQ(FileUtil::removeStaleTemporaries(path), expected);
+        for (const auto& entry : entries)
+            EXPECT_EQ(fileModeOf(at(entry.name)) == 0, entry.removed) << entry.name;
+        EXPECT_EQ(FileUtil::readFile(path), "settings");
+        EXPECT_EQ(FileUtil::readFile(at("second-name")), "leftover");
+        EXPECT_EQ(FileUtil::readFile(at("elsewhere")), "leftover");
+        for (int fd : lockHolders)
+            ::close(fd);
+        EXPECT_EQ(FileUtil::removeStaleTemporaries(at("missing-folder/zxclockprefs.plist")), 0u);
     }
 
 } // namespace

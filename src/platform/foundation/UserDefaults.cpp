@@ -21,7 +21,7 @@ namespace {
     public:
         explicit FileLock(const std::string& path)
         {
-            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (m_fd < 0)
                 return;
             while (::flock(m_fd, LOCK_EX) != 0) {
@@ -82,7 +82,11 @@ std::shared_ptr<UserDefaults> UserDefaults::shared(const std::string& path)
 
 UserDefaults::UserDefaults(std::string path)
     : m_path(std::move(path))
-{ }
+{
+    // A save killed mid-write (by this program or another sharing the file)
+    // left its temporary beside the file; it goes before the first read.
+    FileUtil::removeStaleTemporaries(m_path);
+}
 
 UserDefaults::~UserDefaults()
 {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +192,43 @@ namespace {
         reader.setString("d", "4");
         ASSERT_TRUE(reader.synchronize());
         EXPECT_FALSE(reader.keptAsidePath()); // a readable file is simply replaced
+    }
+
+    // The shared file holds the proxy user name, the push token and every
+    // location: no other user may read it, whatever the umask.
+    TEST_F(UserDefaultsTest, TheSharedFileAndItsLockAreTheOwnersAlone)
+    {
+        for (mode_t mask : { mode_t(022), mode_t(077) }) {
+            SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+            struct RestoredUmask {
+                mode_t previous;
+                ~RestoredUmask() { ::umask(previous); }
+            } restored { ::umask(mask) };
+            UserDefaults defaults(FileUtil::join(m_home, "shared-" + std::to_string(mask) + ".plist"));
+            defaults.setString("proxyuser", "someone");
+            ASSERT_TRUE(defaults.synchronize());
+            for (const auto& path : { defaults.path(), defaults.path() + ".lock" }) {
+                struct stat info { };
+                ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+                EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+            }
+        }
+    }
+
+    TEST_F(UserDefaultsTest, WhatAKilledSaveLeftBesideTheFileGoesAtFirstUse)
+    {
+        std::string path = FileUtil::join(m_home, "shared.plist");
+        ASSERT_TRUE(PropertyList::writeFile(path, PlistValue(PlistDict { { "tempunits", PlistValue("1") } })));
+        std::string leftover = FileUtil::join(m_home, ".shared.plist.Xk9Q2a");
+        std::string running = FileUtil::join(m_home, ".shared.plist.Rn1ng0");
+        ASSERT_TRUE(FileUtil::writeAtomically(leftover, "<plist>cut sh"));
+        ASSERT_TRUE(FileUtil::writeAtomically(running, "<plist>being wri"));
+        ASSERT_TRUE(FileUtil::setModificationTime(leftover, double(::time(nullptr)) - 3600));
+
+        UserDefaults defaults(path);
+        EXPECT_FALSE(FileUtil::exists(leftover));
+        EXPECT_TRUE(FileUtil::exists(running)) << "a temporary this young may be a save still running";
+        EXPECT_EQ(defaults.string("tempunits"), "1");
     }
 
 } // namespace

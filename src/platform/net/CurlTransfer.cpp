@@ -152,6 +152,9 @@ struct CurlTransfer::Run {
     bool headDelivered { false };
     std::optional<std::string> handlerFailure;
     SteadyClock::time_point lastActivity { SteadyClock::now() };
+    std::size_t bodyLimit { BodyLimit::document };
+    std::size_t bodyReceived { 0 };
+    bool bodyOverLimit { false };
 
     template<typename F> bool guarded(F&& fn) noexcept
     {
@@ -166,6 +169,18 @@ struct CurlTransfer::Run {
             handlerFailure = "unknown failure";
         }
         return false;
+    }
+
+    // Checked before a piece is kept or handed on, so that no more than the
+    // limit is ever held, written or delivered.
+    bool admitBody(std::size_t length)
+    {
+        if (length > bodyLimit - bodyReceived) {
+            bodyOverLimit = true;
+            return false;
+        }
+        bodyReceived += length;
+        return true;
     }
 
     void deliverHead()
@@ -207,6 +222,8 @@ struct CurlTransfer::Run {
     static size_t onData(char* data, size_t size, size_t count, void* user) noexcept
     {
         auto& run = *static_cast<Run*>(user);
+        if (!run.admitBody(size * count))
+            return 0;
         bool ok = run.guarded([&] {
             run.lastActivity = SteadyClock::now();
             run.deliverHead();
@@ -274,6 +291,7 @@ HttpResult CurlTransfer::run(const Events& events)
 {
     Run run;
     run.events = &events;
+    run.bodyLimit = m_request.bodyLimit;
     if (!CurlLibrary::get()) {
         run.result.error = NetError::transport(NetError::Unknown, "no transfers: " + CurlLibrary::error());
         return std::move(run.result);
@@ -387,6 +405,11 @@ HttpResult CurlTransfer::run(const Events& events)
     if (run.handlerFailure) {
         run.result.error
             = NetError::transport(NetError::Unknown, "a handler of the exchange failed: " + *run.handlerFailure);
+    } else if (run.bodyOverLimit) {
+        // What came is cut at an arbitrary byte: of no use to anyone, so not kept.
+        std::string().swap(run.result.body);
+        run.result.error = NetError::transport(NetError::DataLengthExceedsMaximum,
+            "the decoded answer passed its limit of " + std::to_string(r.bodyLimit) + " bytes");
     } else if (stoppedWith) {
         run.result.error = NetError::transport(*stoppedWith);
     } else if (stepFailure) {

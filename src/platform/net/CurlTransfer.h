@@ -15,8 +15,8 @@ namespace zx {
 // event handler ends the exchange with an error and never passes through
 // libcurl; a failure of libcurl itself is reported as one. Every request kind
 // of the net layer (synchronous, asynchronous, download, queued) is built on
-// it, so headers, content decoding, proxies, loopback names, time-outs and
-// error reporting behave the same everywhere.
+// it, so headers, content decoding, proxies, loopback names, time-outs, body
+// limits and error reporting behave the same everywhere.
 class CurlTransfer {
 public:
     struct Events {

@@ -1,6 +1,7 @@
 #include "platform/net/DownloadSession.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
 #include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
@@ -168,4 +169,20 @@ TEST_F(DownloadSessionTest, OneSessionPerIdentifierUntilInvalidated)
     other->invalidateAndCancel();
     EXPECT_NE(DownloadSession::backgroundSession("zx.test.other", nullptr), other);
     DownloadSession::backgroundSession("zx.test.other", nullptr)->invalidateAndCancel();
+}
+
+TEST_F(DownloadSessionTest, AGzipBombStopsAtTheBodyLimitAndLeavesNoFile)
+{
+    service.fail("bomb.svc1.localhost", SampleFailure::GzipBomb);
+    auto task = session->downloadTaskWithRequest(requestTo("bomb.svc1.localhost", 30));
+    task->resume();
+    ASSERT_TRUE(session->waitUntilIdle(30));
+
+    ASSERT_EQ(recorder.completed.size(), 1u);
+    ASSERT_TRUE(recorder.completed[0].error);
+    EXPECT_EQ(recorder.completed[0].error->code, NetError::DataLengthExceedsMaximum);
+    EXPECT_EQ(recorder.completed[0].status, 200);
+    EXPECT_TRUE(recorder.finished.empty()) << "no part of the answer reaches the delegate";
+    for (auto& name : FileUtil::listFolder(Paths::temporary()))
+        EXPECT_EQ(name.rfind("download-", 0), std::string::npos) << name;
 }

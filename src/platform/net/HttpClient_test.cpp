@@ -1,6 +1,9 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/base/ScopedEnvironment.h"
+
 #include "platform/net/CurlTransfer.h"
+#include "platform/net/QueuedRequest.h"
 #include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
@@ -34,28 +37,6 @@ int closedPort()
 }
 
 // Sets an environment variable for the lifetime of the guard.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -325,4 +306,73 @@ TEST_F(HttpClientTest, PostSendsItsBody)
     ASSERT_EQ(service.requestCount(), 1u);
     EXPECT_EQ(service.requests()[0].method, "POST");
     EXPECT_EQ(service.requests()[0].body, "a=1&b=2");
+}
+
+TEST_F(HttpClientTest, AnAnswerPastTheBodyLimitStopsWithANamedError)
+{
+    struct Case {
+        SampleFailure failure;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        { SampleFailure::GzipBomb, BodyLimit::document },
+        { SampleFailure::GzipBomb, BodyLimit::image },
+        { SampleFailure::Endless, BodyLimit::document },
+        { SampleFailure::Endless, BodyLimit::image },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(each.failure) << " limit " << each.limit);
+        service.fail("oversized.svc1.localhost", each.failure);
+        HttpRequest request = requestTo("oversized.svc1.localhost", "/feed.xml", 30);
+        request.bodyLimit = each.limit;
+
+        auto result = HttpClient::sendSynchronousRequest(request);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->domain, NetError::transportDomain);
+        EXPECT_EQ(result.error->code, NetError::DataLengthExceedsMaximum);
+        EXPECT_EQ(result.error->description, "The server's answer is larger than this request accepts.");
+        EXPECT_NE(result.error->detail.find(std::to_string(each.limit)), std::string::npos) << result.error->detail;
+        EXPECT_EQ(result.statusCode(), 200) << "the head that came is kept";
+        EXPECT_TRUE(result.body.empty()) << "a cut body is not handed on";
+    }
+}
+
+TEST_F(HttpClientTest, TheBodyLimitCountsDecodedBytesUpToAndIncludingTheLimit)
+{
+    const std::string plain(100'000, 'p');
+    service.serveText("/sized.xml", plain);
+    service.fail("packed.svc2.localhost", SampleFailure::Gzip);
+    struct Case {
+        std::string host;
+        std::size_t limit;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "plain.svc2.localhost", plain.size(), true },
+        { "plain.svc2.localhost", plain.size() - 1, false },
+        // A hundred kilobytes of one letter are a few hundred bytes on the wire.
+        { "packed.svc2.localhost", plain.size(), true },
+        { "packed.svc2.localhost", plain.size() / 2, false },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.host + " limit " + std::to_string(each.limit));
+        HttpRequest request = requestTo(each.host, "/sized.xml");
+        request.bodyLimit = each.limit;
+        auto result = HttpClient::sendSynchronousRequest(request);
+        if (each.accepted) {
+            ASSERT_TRUE(result.succeeded()) << result.error->detail;
+            EXPECT_EQ(result.body, plain);
+        } else {
+            ASSERT_TRUE(result.error);
+            EXPECT_EQ(result.error->code, NetError::DataLengthExceedsMaximum);
+        }
+    }
+}
+
+TEST(HttpRequestDefaults, DocumentsGetAFewMegabytesAndQueuedImagesMore)
+{
+    EXPECT_EQ(HttpRequest().bodyLimit, BodyLimit::document);
+    EXPECT_EQ(BodyLimit::document, std::size_t(8) << 20);
+    EXPECT_GT(BodyLimit::image, BodyLimit::document);
+    EXPECT_EQ(QueuedRequest::create("http://radar.svc1.localhost/t.png", nullptr)->bodyLimit(), BodyLimit::image);
 }

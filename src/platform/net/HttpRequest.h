@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpHeaders.h"
 
+#include <cstddef>
 #include <string>
 
 namespace zx {
@@ -23,6 +24,16 @@ struct ProxyCredentials {
     bool usable() const { return !user.empty() && !password.empty(); }
 };
 
+// How many bytes of decoded body a kind of request takes in: documents
+// (forecasts, layer indexes, place searches, pages) a few megabytes, images
+// (map tiles, radar frames) more. Both leave ample room above what a service
+// sends, and neither lets a compressed answer that expands without end (or a
+// plain one that never ends) take the memory or the disk.
+struct BodyLimit {
+    static constexpr std::size_t document = std::size_t(8) << 20;
+    static constexpr std::size_t image = std::size_t(32) << 20;
+};
+
 struct HttpRequest {
     std::string url;
     std::string method { "GET" };
@@ -36,6 +47,10 @@ struct HttpRequest {
     // Seconds without any progress (connecting, or between two pieces of the
     // answer) after which the request fails with NetError::TimedOut.
     double timeoutInterval { 60.0 };
+    // Counted on the decoded body as it arrives: one byte more and the exchange
+    // stops with NetError::DataLengthExceedsMaximum. Documents unless the
+    // caller knows it asks for an image.
+    std::size_t bodyLimit { BodyLimit::document };
     ProxyCredentials proxyCredentials;
 };
 

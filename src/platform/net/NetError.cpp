@@ -25,6 +25,8 @@ std::string NetError::describe(int code)
         return "The network connection appears to be offline.";
     case CannotDecodeContentData:
         return "The server's answer could not be decoded.";
+    case DataLengthExceedsMaximum:
+        return "The server's answer is larger than this request accepts.";
     case SecureConnectionFailed:
         return "A secure connection to the server could not be made.";
     case CannotCreateFile:

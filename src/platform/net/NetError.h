@@ -24,6 +24,7 @@ struct NetError {
         TooManyRedirects = -1007,
         NotConnectedToInternet = -1009,
         CannotDecodeContentData = -1016,
+        DataLengthExceedsMaximum = -1103,
         SecureConnectionFailed = -1200,
         CannotCreateFile = -3000,
     };

@@ -11,6 +11,7 @@ QueuedRequest::QueuedRequest(std::string url, QueuedRequestDelegate* delegate)
     , m_cache(DownloadCache::sharedCache())
 {
     m_request.url = std::move(url);
+    m_request.bodyLimit = BodyLimit::image;
 }
 
 QueuedRequest::~QueuedRequest() = default;

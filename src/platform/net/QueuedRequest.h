@@ -57,6 +57,10 @@ public:
     const std::shared_ptr<DownloadCache>& downloadCache() const { return m_cache; }
     void setDownloadCache(std::shared_ptr<DownloadCache> cache) { m_cache = std::move(cache); }
     void setTimeoutInterval(double seconds) { m_request.timeoutInterval = seconds; }
+    // The queue fetches map tiles and radar frames, so a request takes
+    // BodyLimit::image unless told otherwise.
+    std::size_t bodyLimit() const { return m_request.bodyLimit; }
+    void setBodyLimit(std::size_t bytes) { m_request.bodyLimit = bytes; }
     HttpHeaders& headers() { return m_request.headers; }
 
     // Results, valid once the delegate has heard the end.

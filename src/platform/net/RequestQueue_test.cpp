@@ -221,3 +221,16 @@ TEST_F(RequestQueueTest, RemoveAllExpiredStopsAfterTheLimitPlusOne)
     EXPECT_EQ(FileUtil::listFolder(folder).size(), 2u);
     EXPECT_TRUE(cache->isEntryCurrentForURL("http://radar.svc1.localhost/new/1"));
 }
+
+TEST_F(RequestQueueTest, AnImageAnswerPastTheImageLimitFailsAndIsNotCached)
+{
+    service.fail("radar.svc6.localhost", SampleFailure::GzipBomb);
+    QueueRecorder recorder;
+    auto request = add("radar.svc6.localhost", recorder);
+    ASSERT_TRUE(pumpUntil(recorder, 1));
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "failed" }));
+    EXPECT_EQ(recorder.error->code, NetError::DataLengthExceedsMaximum);
+    EXPECT_NE(recorder.error->detail.find(std::to_string(BodyLimit::image)), std::string::npos);
+    EXPECT_TRUE(request->responseData().empty());
+    EXPECT_FALSE(cache->hasEntryForURL(request->url()));
+}

@@ -172,3 +172,18 @@ TEST_F(URLConnectionTest, DelegateMayDestroyTheConnectionWhenItEnds)
     ASSERT_TRUE(pumpUntilDone(recorder));
     EXPECT_FALSE(connection);
 }
+
+TEST_F(URLConnectionTest, AnEndlessAnswerStopsAtTheBodyLimitWithANamedError)
+{
+    service.fail("endless.svc1.localhost", SampleFailure::Endless);
+    HttpRequest request = requestTo("endless.svc1.localhost", 30);
+    request.bodyLimit = std::size_t(1) << 20;
+    ConnectionRecorder recorder;
+    auto connection = URLConnection::start(request, &recorder);
+    ASSERT_TRUE(pumpUntilDone(recorder, 30));
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "response", "data", "failed" }));
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, NetError::DataLengthExceedsMaximum);
+    EXPECT_LE(recorder.body.size(), request.bodyLimit) << "nothing past the limit is delivered";
+    EXPECT_GT(recorder.body.size(), request.bodyLimit / 2);
+}

@@ -41,9 +41,20 @@ namespace {
 
     using SteadyClock = std::chrono::steady_clock;
 
+    // A wait of NaN or infinite seconds (a bad --wait, a broken computation)
+    // has no meaning: it counts as no wait, never as arithmetic on it. NaN
+    // would also pass std::clamp unchanged.
+    double loopSeconds(double seconds)
+    {
+        if (std::isfinite(seconds))
+            return seconds;
+        debugLog("RunLoop: a wait of %f seconds is taken as none", seconds);
+        return 0;
+    }
+
     SteadyClock::time_point steadyDeadline(double seconds)
     {
-        auto clamped = std::clamp(seconds, 0.0, 1.0e7);
+        auto clamped = std::clamp(loopSeconds(seconds), 0.0, 1.0e7);
         return SteadyClock::now()
             + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(clamped));
     }
@@ -222,7 +233,7 @@ void RunLoop::advanceAndRun(double seconds)
         runFor(seconds);
         return;
     }
-    double target = manual->now() + std::max(seconds, 0.0);
+    double target = manual->now() + std::max(loopSeconds(seconds), 0.0);
     runUntilIdle();
     while (true) {
         auto next = nextTimerDate();
@@ -271,7 +282,7 @@ void RunLoop::waitForWork(double maxWaitSeconds)
         double wait = secondsUntil(deadline);
         if (!manual && !m_timers.empty())
             wait = std::min(wait, m_timers.begin()->first.first - Clock::timeNow());
-        if (wait <= 0)
+        if (!(wait > 0))
             return;
         m_wake.wait_for(lock, std::chrono::duration<double>(wait));
     }

@@ -28,6 +28,8 @@ class Timer;
 // started are released the same way. Posted closures and timers are kept and
 // run when the loop is pumped again.
 //
+// A wait or step of NaN or infinite seconds counts as none (zero).
+//
 // Under a ManualClock the loop never moves time by itself: run, runOnce and
 // runUntil fire only what is already due, and advanceAndRun/runFor step the
 // manual clock from one due timer to the next. Their wait limits are real

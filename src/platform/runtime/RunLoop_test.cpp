@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -306,4 +307,44 @@ TEST_F(RunLoopTest, ADetachedThreadCountsAsRunningUntilItsWorkAndWhatItHeldAreGo
     hold.unlock();
     ASSERT_TRUE(loop().runUntil([] { return Thread::running("counted-worker") == 0; }, 10.0));
     EXPECT_TRUE(watch.expired()) << "the work's captures go before the thread counts as ended";
+}
+
+TEST_F(RunLoopTest, ATimerOfNoNumberOfSecondsIsInvalidAndHoldsUpNoOther)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::string> fired;
+    auto noNumber = Timer::scheduled(nan, false, [&] { fired.push_back("nan"); });
+    auto repeatingNoNumber = Timer::scheduled(nan, true, [&] { fired.push_back("nan repeating"); });
+    auto never = loop().postAfter(inf, [&] { fired.push_back("inf"); });
+    auto soon = Timer::scheduled(1.0, false, [&] { fired.push_back("soon"); });
+    auto moved = Timer::scheduled(2.0, false, [&] { fired.push_back("moved"); });
+    EXPECT_FALSE(noNumber->isValid());
+    EXPECT_FALSE(repeatingNoNumber->isValid());
+    EXPECT_FALSE(never->isValid());
+    moved->setFireDate(nan);
+    moved->setFireDate(-inf);
+    EXPECT_DOUBLE_EQ(moved->fireDate(), 1002.0) << "a date that is no number leaves the timer as it was";
+
+    m_clock.advance(3.0);
+    loop().runUntilIdle();
+    EXPECT_EQ(fired, (std::vector<std::string> { "soon", "moved" }));
+}
+
+TEST_F(RunLoopTest, AWaitOfNoNumberOfSecondsIsNoWait)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    int fires = 0;
+    auto later = Timer::scheduled(500.0, false, [&] { ++fires; });
+    for (double seconds : { nan, -nan, inf, -inf }) {
+        SCOPED_TRACE(seconds);
+        loop().advanceAndRun(seconds);
+        loop().runFor(seconds);
+        EXPECT_DOUBLE_EQ(Clock::timeNow(), 1000.0) << "the manual clock did not move";
+    }
+    EXPECT_FALSE(loop().runUntil([] { return false; }, nan));
+    EXPECT_FALSE(loop().runOnce(nan));
+    EXPECT_EQ(fires, 0);
+    EXPECT_TRUE(later->isValid());
 }

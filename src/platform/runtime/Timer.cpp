@@ -3,9 +3,11 @@
 #include "platform/runtime/RunLoop.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/debugLog.h"
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zx {
 
@@ -25,6 +27,15 @@ std::shared_ptr<Timer> Timer::scheduledWithCallback(
     RunLoop& target = loop ? *loop : RunLoop::main();
     auto timer
         = std::make_shared<Timer>(Passkey {}, target, interval, repeats, std::move(callback), std::move(userInfo));
+    // The loop keeps its timers ordered by date, and a NaN date has no place
+    // in that order: such a timer (or one that could never come) is invalid
+    // from the start instead of holding up every other timer.
+    if (!std::isfinite(interval)) {
+        debugLog("Timer: an interval of %f seconds is invalid", interval);
+        timer->m_valid = false;
+        timer->releaseCallback();
+        return timer;
+    }
     target.addTimer(timer, Clock::timeNow() + std::max(interval, 0.0));
     return timer;
 }
@@ -63,6 +74,10 @@ void Timer::setFireDate(double date)
     checkThread("Timer::setFireDate");
     if (!isValid())
         return;
+    if (!std::isfinite(date)) {
+        debugLog("Timer: a fire date of %f is ignored", date);
+        return;
+    }
     m_loop.moveTimer(*this, date);
 }
 

@@ -29,6 +29,8 @@ public:
     // either no argument or the firing Timer&.
     // The stored callback itself runs on every fire (it is never copied), so
     // state it keeps lasts from one fire to the next. Main thread only.
+    // An interval that is NaN or infinite gives a timer that is invalid from
+    // the start and never fires.
     template<typename F>
     static std::shared_ptr<Timer> scheduled(double interval, bool repeats, F&& fn, std::any userInfo = {})
     {
@@ -46,7 +48,8 @@ public:
 
     // The date (seconds since 1970) the timer fires next.
     double fireDate() const;
-    // Moves the next fire to date; a repeating timer keeps its interval from there.
+    // Moves the next fire to date; a repeating timer keeps its interval from
+    // there. A NaN or infinite date is ignored.
     void setFireDate(double date);
     double timeInterval() const { return m_interval; }
     bool repeats() const { return m_repeats; }

@@ -67,8 +67,17 @@ void GooglePlusClient::signOut()
 
 bool GooglePlusClient::handleURL(const std::string& url)
 {
-    m_log.record("handleURL " + url);
+    std::lock_guard lock(m_refusedLock);
+    if (m_refusedURLs.size() == kKeptURLs)
+        m_refusedURLs.pop_front();
+    m_refusedURLs.push_back(url.substr(0, kMaxKeptURLLength));
     return false;
+}
+
+std::vector<std::string> GooglePlusClient::refusedURLs() const
+{
+    std::lock_guard lock(m_refusedLock);
+    return { m_refusedURLs.begin(), m_refusedURLs.end() };
 }
 
 void GooglePlusClient::resetForTesting()
@@ -81,6 +90,8 @@ void GooglePlusClient::resetForTesting()
     m_test.reset();
     m_dialog = {};
     m_log.clear();
+    std::lock_guard lock(m_refusedLock);
+    m_refusedURLs.clear();
 }
 
 } // namespace zx

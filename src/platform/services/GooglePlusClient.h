@@ -3,7 +3,9 @@
 #include "platform/services/StandInLog.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +62,14 @@ public:
     void signOut();
     bool isSignedIn() const { return m_signedIn; }
     ShareDialog& nativeShareDialog() { return m_dialog; }
+    // Every URL that none of the application's routes takes comes here; none
+    // is a sign-in answer, so each is refused. The last few are kept for
+    // diagnostics (each cut to kMaxKeptURLLength bytes): a stream of URLs must
+    // not grow the process.
     bool handleURL(const std::string& url);
+    static constexpr std::size_t kKeptURLs = 8;
+    static constexpr std::size_t kMaxKeptURLLength = 2048;
+    std::vector<std::string> refusedURLs() const;
 
     const StandInLog& log() const { return m_log; }
     void setTestNetwork(std::optional<TestNetwork> network) { m_test = std::move(network); }
@@ -77,6 +86,8 @@ private:
     SignInHandler m_signInHandler;
     ShareDialog m_dialog;
     StandInLog m_log;
+    mutable std::mutex m_refusedLock;
+    std::deque<std::string> m_refusedURLs;
 };
 
 } // namespace zx

@@ -481,4 +481,26 @@ TEST_F(StandInTest, AltimeterIsAbsentUnlessASensorIsConfigured)
     Altimeter::setSensorSource(nullptr);
 }
 
+// Every URL that none of the application's routes takes ends here; what the
+// client keeps of them stays small however many come.
+TEST_F(StandInTest, TheSignInClientKeepsOnlyTheLastURLsItCouldNotUse)
+{
+    auto& plus = GooglePlusClient::shared();
+    plus.resetForTesting();
+    plus.authenticate();
+    constexpr int kHanded = 10000;
+    for (int i = 0; i < kHanded; ++i)
+        plus.handleURL("ZephyrixClock://nowhere/" + std::to_string(i));
+    EXPECT_EQ(plus.log().calls(), std::vector<std::string> { "authenticate" });
+    auto kept = plus.refusedURLs();
+    ASSERT_EQ(kept.size(), GooglePlusClient::kKeptURLs);
+    EXPECT_EQ(kept.front(), "ZephyrixClock://nowhere/" + std::to_string(kHanded - GooglePlusClient::kKeptURLs));
+    EXPECT_EQ(kept.back(), "ZephyrixClock://nowhere/" + std::to_string(kHanded - 1));
+
+    EXPECT_FALSE(plus.handleURL("ZephyrixClock://nowhere?" + std::string(100000, 'a')));
+    EXPECT_EQ(plus.refusedURLs().back().size(), GooglePlusClient::kMaxKeptURLLength);
+    plus.resetForTesting();
+    EXPECT_TRUE(plus.refusedURLs().empty());
+}
+
 } // namespace
