@@ -294,10 +294,13 @@ TEST_F(StripTest, AReloadWithFewerRowsDropsTheLoadedOnesAndFillsAheadOnlyWithinT
 {
     build(12);
     oneFrame(*this);
-    std::vector<View*> old;
-    for (std::uint32_t i = 0; i < 8; ++i)
-        old.push_back(strip->imageViewAtIndex(i));
-    ASSERT_TRUE(old.back());
+    // Watched, not held: a row let go by the reload may be gone.
+    std::vector<std::weak_ptr<View>> old;
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        View* row = strip->imageViewAtIndex(i);
+        ASSERT_TRUE(row) << i;
+        old.push_back(row->weak_from_this());
+    }
 
     // Reloaded to six rows while row 10 waits to be filled ahead: the waiting fill takes row 2 (the
     // one beside the rows in sight), the next layout pass rows 3 to 5 in sight, and nothing past the
@@ -308,8 +311,10 @@ TEST_F(StripTest, AReloadWithFewerRowsDropsTheLoadedOnesAndFillsAheadOnlyWithinT
     rows.count = 6;
     rows.asked.clear();
     strip->reloadData();
-    for (View* view : old)
-        EXPECT_EQ(view->superview(), nullptr);
+    for (const auto& row : old) {
+        auto view = row.lock();
+        EXPECT_TRUE(!view || !view->superview());
+    }
     step(0.3);
     EXPECT_EQ(rows.asked, (std::vector<std::uint32_t> { 2, 3, 4, 5 }));
     EXPECT_EQ(strip->imageCount(), 6u);

@@ -241,6 +241,9 @@ long faultsOfThisThread()
 // frame's must reuse their memory instead of faulting every page in again.
 TEST(Image, PicturesOfAFrameMadeAgainReuseTheirMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory aside instead of handing it out again";
+#endif
     Size size(375, 667);
     double scale = 2; // 750 x 1334 pixels: 4 MB, 977 pages each
     auto draw = [&](GraphicsContext& context) { context.fillRect(Rect(Point(), size), Color::white()); };

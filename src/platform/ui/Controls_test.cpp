@@ -364,6 +364,9 @@ TEST_F(ControlsFixture, SearchBarReportsTextSearchCancelAndBookmark)
     Keyboard::shared().pressReturn();
     host.tap(centerOf(*bar->cancelButton()));
     EXPECT_EQ(log.calls, (std::vector<std::string> { "bookmark", "text Oslo", "search", "cancel" }));
+    // The field may still have the keyboard when the fixture dismisses it,
+    // after the log is gone.
+    bar->setDelegate(nullptr);
 }
 
 TEST_F(ControlsFixture, ToolbarSharesSpareWidthAmongFlexibleSpaces)
