@@ -17,6 +17,9 @@ protected:
         PhotoNetworkTest::SetUp();
         zx::DocumentInteractionController::resetForTesting();
         zx::HTTPCookieStorage::shared().deleteAllCookies();
+        // The posted file stays in the documents folder between tests; each starts without one.
+        if (auto path = IGPublishViewController::postFilePath())
+            zx::FileUtil::remove(*path);
     }
     void TearDown() override
     {

@@ -104,6 +104,10 @@ SlidingRightVC::~SlidingRightVC()
         m_popoverController->setDelegate(nullptr);
     if (m_mailComposer)
         m_mailComposer->setMailComposeDelegate(nullptr);
+    // An alert still on screen (or still fading in) outlives this menu.
+    for (const auto& weak : m_alerts)
+        if (auto alert = weak.lock())
+            alert->setDelegate(nullptr);
 }
 
 SlidingRootVC* SlidingRightVC::container() const
@@ -498,5 +502,7 @@ void SlidingRightVC::tellMainScreenPage(int page)
 void SlidingRightVC::showAlert(const std::string& title, const std::string& message, const std::string& button)
 {
     m_lastAlert = zx::AlertView::create(title, message, this, button);
+    std::erase_if(m_alerts, [](const auto& weak) { return weak.expired(); });
+    m_alerts.push_back(m_lastAlert);
     m_lastAlert->show();
 }

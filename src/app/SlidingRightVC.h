@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class KVPopoverController;
 class NamedObserver;
@@ -209,6 +210,8 @@ private:
     std::shared_ptr<zx::MailComposer> m_mailComposer;
     std::shared_ptr<zx::SocialComposeSheet> m_composeSheet;
     std::shared_ptr<zx::AlertView> m_lastAlert;
+    // Every alert this menu is the delegate of, to be told when the menu goes.
+    std::vector<std::weak_ptr<zx::AlertView>> m_alerts;
     std::shared_ptr<zx::Timer> m_refreshTimer;
     std::shared_ptr<zx::Timer> m_vkTimer;
     std::unique_ptr<NamedObserver> m_disappearObserver;

@@ -239,14 +239,15 @@ void OptionsViewController::takeNavigationDelegate()
     if (!navigation)
         return;
     navigation->setDelegate(this);
-    m_navigationDelegateOf = navigation;
+    m_navigationDelegateOf = navigation->weak_from_this();
 }
 
 void OptionsViewController::giveUpNavigationDelegate()
 {
-    if (m_navigationDelegateOf && m_navigationDelegateOf->delegate() == this)
-        m_navigationDelegateOf->setDelegate(nullptr);
-    m_navigationDelegateOf = nullptr;
+    auto navigation = std::static_pointer_cast<zx::NavigationController>(m_navigationDelegateOf.lock());
+    if (navigation && navigation->delegate() == this)
+        navigation->setDelegate(nullptr);
+    m_navigationDelegateOf.reset();
 }
 
 int OptionsViewController::numberOfRowsInSection(zx::TableView&, int)

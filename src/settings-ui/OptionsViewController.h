@@ -82,6 +82,7 @@ private:
     int m_savedColorScheme { -1 };
     bool m_showWidget { false };
     std::vector<std::string> m_pmapTags;
-    zx::NavigationController* m_navigationDelegateOf { nullptr };
+    // Weak: the stack may be going away itself, with this screen among its children.
+    std::weak_ptr<zx::ViewController> m_navigationDelegateOf;
     std::shared_ptr<zx::AlertView> m_siriAlert;
 };

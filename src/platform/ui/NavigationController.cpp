@@ -319,6 +319,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> outgoing,
     bool forward = direction == Direction::Forward;
     inView->setFrame(shifted(rest, forward ? w : -w * 0.3));
     ++m_transitions;
+    unsigned id = ++m_lastSlide;
+    m_slides[id] = Slide { outgoing, std::move(popped), incoming, outView, inView, appearing };
     std::weak_ptr<ViewController> weak = weak_from_this();
     View::animateWithDuration(
         kPushDuration, 0, ViewAnimationOptionCurveEaseInOut,
@@ -326,15 +328,19 @@ void NavigationController::transition(std::shared_ptr<ViewController> outgoing,
             inView->setFrame(rest);
             outView->setFrame(shifted(rest, forward ? -w * 0.3 : w));
         },
-        [=, this](bool) {
+        [this, weak, id, rest, animated](bool) {
             auto self = weak.lock();
             if (!self)
                 return;
+            auto node = m_slides.extract(id);
+            if (node.empty())
+                return;
+            Slide& slide = node.mapped();
             --m_transitions;
-            if (outView != inView)
-                outView->removeFromSuperview();
-            outView->setFrame(rest);
-            finishTransition(outgoing, popped, incoming, animated, appearing);
+            if (slide.outView != slide.inView)
+                slide.outView->removeFromSuperview();
+            slide.outView->setFrame(rest);
+            finishTransition(slide.outgoing, slide.popped, slide.incoming, animated, slide.appearing);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,19 @@ private:
     bool m_barHidden { false };
     bool m_toolbarHidden { true };
     int m_transitions { 0 };
+    // What a slide keeps alive until it ends. The controller holds it, not
+    // the slide's completion: the animation owns that completion, and the
+    // views it moves own the animation.
+    struct Slide {
+        std::shared_ptr<ViewController> outgoing;
+        std::vector<std::shared_ptr<ViewController>> popped;
+        std::shared_ptr<ViewController> incoming;
+        std::shared_ptr<View> outView;
+        std::shared_ptr<View> inView;
+        bool appearing { false };
+    };
+    std::map<unsigned, Slide> m_slides;
+    unsigned m_lastSlide { 0 };
 };
 
 }

@@ -424,6 +424,9 @@ void TableView::dropCellAnimated(const std::shared_ptr<TableViewCell>& cell, Tab
         return;
     }
     std::weak_ptr<View> weak = shared_from_this();
+    // The fading cell owns the animation that owns this completion: a strong
+    // capture would keep the cell alive after the table is gone.
+    std::weak_ptr<TableViewCell> weakCell = cell;
     View::animateWithDuration(
         0.3,
         [cell, animation] {
@@ -434,9 +437,10 @@ void TableView::dropCellAnimated(const std::shared_ptr<TableViewCell>& cell, Tab
             else if (animation == TableViewRowAnimation::Right)
                 cell->setFrame(f.offsetBy(f.width(), 0));
         },
-        [this, weak, cell](bool) {
-            if (!weak.expired())
-                enqueue(cell);
+        [this, weak, weakCell](bool) {
+            auto dropped = weakCell.lock();
+            if (dropped && !weak.expired())
+                enqueue(dropped);
         });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 
+#include <utility>
 #include <vector>
 
 namespace zx {
@@ -112,7 +113,8 @@ void ViewAnimationBlock::animate(
         animation->setFillMode(FillMode::Backwards);
     }
     animation->setDelegate(this);
-    animation->setValue(kBlockKey, true);
+    // The animations own their block, so a layer that goes away mid-flight takes the block with it.
+    animation->setValue(kBlockKey, shared_from_this());
     ++m_pending;
     layer.addAnimation(animation, keyPath);
 }
@@ -168,7 +170,6 @@ void ViewAnimationBlock::setTransitionOptions(unsigned options, View* view)
 void ViewAnimationBlock::start()
 {
     m_committed = true;
-    m_keepAlive = shared_from_this();
     if (auto layer = m_transitionLayer.lock(); layer && m_transitionType >= 0) {
         auto transition = Transition::animation();
         transition->setType(Transition::Type(m_transitionType));
@@ -180,6 +181,7 @@ void ViewAnimationBlock::start()
         if (delay > 0)
             transition->setBeginTime(layer->localTime() + delay);
         transition->setDelegate(this);
+        transition->setValue(kBlockKey, shared_from_this());
         ++m_pending;
         layer->addTransition(transition, "transition", m_transitionBefore);
     }
@@ -224,13 +226,17 @@ void ViewAnimationBlock::finish()
         return;
     m_finished = true;
     sendWillStart();
-    auto keep = std::move(m_keepAlive);
-    if (didStop)
-        didStop(name, m_allFinished, context);
+    // An animation left filling on its layer still owns this block: what the
+    // notices captured must not live on with it.
+    willStart = nullptr;
+    auto stopped = std::exchange(didStop, nullptr);
+    auto done = std::exchange(completion, nullptr);
+    if (stopped)
+        stopped(name, m_allFinished, context);
     else if (delegate)
         delegate->animationDidStop(name, m_allFinished, context);
-    if (completion)
-        completion(m_allFinished);
+    if (done)
+        done(m_allFinished);
 }
 
 }

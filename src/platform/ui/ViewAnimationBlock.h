@@ -19,7 +19,9 @@ class View;
 
 // One animation block in the making or running: its settings, the property
 // animations it added and the notices it owes when the last of them ends.
-// Blocks nest; the innermost one open takes the changes.
+// Blocks nest; the innermost one open takes the changes. Once committed, a
+// block lives as long as the animations it added (they own it), so it goes
+// with the layers it animates instead of outliving them.
 class ViewAnimationBlock final : public AnimationDelegate, public std::enable_shared_from_this<ViewAnimationBlock> {
 public:
     std::string name;
@@ -67,7 +69,6 @@ private:
     bool m_committed { false };
     bool m_willStartSent { false };
     bool m_finished { false };
-    std::shared_ptr<ViewAnimationBlock> m_keepAlive;
     std::weak_ptr<Layer> m_transitionLayer;
     int m_transitionType { -1 };
     int m_transitionSubtype { 0 };
