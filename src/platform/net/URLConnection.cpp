@@ -14,7 +14,10 @@ namespace zx {
 struct URLConnection::Shared {
     URLConnection* owner { nullptr };
     URLConnectionDelegate* delegate { nullptr };
-    std::shared_ptr<RunLoop> loop;
+    // Weak: the deliveries posted to the loop hold this state, so a strong
+    // reference back would keep a worker thread's loop, and all it holds,
+    // alive for good once that thread had ended.
+    std::weak_ptr<RunLoop> loop;
     std::unique_ptr<CurlTransfer> transfer;
     // Held while a delegate call runs, so that cancel() can wait for it.
     std::recursive_mutex deliveryLock;
@@ -27,7 +30,10 @@ struct URLConnection::Shared {
     void deliver(
         std::shared_ptr<Shared> self, std::function<void(URLConnection&, URLConnectionDelegate&)> call, bool last)
     {
-        loop->post([self = std::move(self), call = std::move(call), last] {
+        auto target = loop.lock();
+        if (!target)
+            return;
+        target->post([self = std::move(self), call = std::move(call), last] {
             std::lock_guard delivery(self->deliveryLock);
             {
                 std::lock_guard state(self->stateLock);

@@ -164,6 +164,23 @@ TEST_F(URLConnectionTest, WorkerThreadGetsItsCallbacksOnItsOwnLoop)
     EXPECT_EQ(RunLoop::main().pendingPostCount(), 0u);
 }
 
+TEST_F(URLConnectionTest, AThreadsLoopGoesWhenItEndsThoughItsConnectionStillRuns)
+{
+    // Deliveries posted to the loop hold the connection's state: were the
+    // loop held back by that state, the two would keep each other for good.
+    ConnectionRecorder recorder;
+    std::unique_ptr<URLConnection> connection;
+    std::weak_ptr<RunLoop> loop;
+    std::thread worker([&] {
+        loop = ThreadRunLoop::current();
+        connection = URLConnection::start(requestTo("places.loc2.localhost"), &recorder);
+    });
+    worker.join();
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return loop.expired(); }, 10));
+    connection.reset();
+    EXPECT_FALSE(recorder.done) << "nothing runs on the loop of an ended thread";
+}
+
 TEST_F(URLConnectionTest, DelegateMayDestroyTheConnectionWhenItEnds)
 {
     ConnectionRecorder recorder;

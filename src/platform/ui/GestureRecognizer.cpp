@@ -100,23 +100,28 @@ void GestureRecognizer::handleTouchesMoved(const TouchSet& touches, const Event&
     touchesMoved(touches, event);
 }
 
+// A recogniser disabled while its fingers were down still lets go of them
+// when they lift: each touch holds its recognisers, so a touch kept here
+// would keep both alive for good.
 void GestureRecognizer::handleTouchesEnded(const TouchSet& touches, const Event& event)
 {
-    if (!m_enabled)
-        return;
-    noteLocation();
-    if (!isFinished() && !m_deferred)
-        touchesEnded(touches, event);
-    std::erase_if(
-        m_touches, [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
+    if (m_enabled) {
+        noteLocation();
+        if (!isFinished() && !m_deferred)
+            touchesEnded(touches, event);
+    }
+    forgetTouches(touches);
 }
 
 void GestureRecognizer::handleTouchesCancelled(const TouchSet& touches, const Event& event)
 {
-    if (!m_enabled)
-        return;
-    if (!isFinished())
+    if (m_enabled && !isFinished())
         touchesCancelled(touches, event);
+    forgetTouches(touches);
+}
+
+void GestureRecognizer::forgetTouches(const TouchSet& touches)
+{
     std::erase_if(
         m_touches, [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
 }

@@ -98,6 +98,7 @@ private:
     void failureOfRequiredChanged();
     void enterState(GestureRecognizerState state);
     void noteLocation();
+    void forgetTouches(const TouchSet& touches);
 
     std::vector<Action> m_actions;
     GestureRecognizerState m_state { GestureRecognizerState::Possible };

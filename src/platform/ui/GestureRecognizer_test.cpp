@@ -249,3 +249,20 @@ TEST_F(Gestures, AViewLetGoWhileItsFingerIsDownLivesUntilTheFingerLifts)
     EXPECT_EQ(heard, (std::vector<std::string> { "moved", "ended" }));
     EXPECT_TRUE(watched.expired()) << "the view is let go once its finger is up";
 }
+
+TEST_F(Gestures, ARecognizerDisabledWhileItsFingerIsDownLetsGoOfItWhenItLifts)
+{
+    std::weak_ptr<GestureRecognizer> watched;
+    {
+        auto pan = PanGestureRecognizer::create([](GestureRecognizer&) { });
+        watched = pan;
+        area->addGestureRecognizer(pan);
+        host.touchDown(1, Point(100, 100));
+        host.touchMove(1, Point(140, 100));
+        pan->setEnabled(false);
+        host.touchUp(1, Point(140, 100));
+        EXPECT_EQ(pan->numberOfTouches(), 0u);
+        area->removeGestureRecognizer(pan.get());
+    }
+    EXPECT_TRUE(watched.expired()) << "no lifted touch keeps the recogniser";
+}

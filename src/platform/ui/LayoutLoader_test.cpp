@@ -383,7 +383,8 @@ TEST(LayoutMirroring, TheDirectionFollowsTheProviderElseTheFirstPreferredLanguag
         LayoutConnections connections;
         Label* label = nullptr;
         connections.outlet("label", &label);
-        LayoutLoader::loadFromText(
+        // The root holds the label the outlet points at.
+        auto root = LayoutLoader::loadFromText(
             R"({ "view": { "frame": [0, 0, 300, 50], "subviews": [
                 { "class": "Label", "frame": [10, 5, 100, 40], "outlet": "label" } ] } })",
             &connections);
