@@ -14,6 +14,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 class WeatherServiceTest : public FeedsTest {
@@ -63,6 +64,28 @@ protected:
     }
 
     static bool inCache(const std::string& name) { return zx::FileUtil::exists(cacheFile(name)); }
+
+    // A location's stored forecast: its feed and its index, as files.
+    struct StoredCopy {
+        std::optional<std::string> data;
+        std::optional<std::string> index;
+        bool operator==(const StoredCopy&) const = default;
+    };
+    static StoredCopy storedCopy(const std::string& code)
+    {
+        return { zx::FileUtil::readFile(cacheFile(code)), zx::FileUtil::readFile(cacheFile(code + ".idx")) };
+    }
+    // Downloads a location's first forecast and answers what was stored.
+    static StoredCopy storeFirstCopy(const std::string& code)
+    {
+        {
+            weatherService service;
+            EXPECT_TRUE(service.requestService(code, 0, 4));
+        }
+        auto copy = storedCopy(code);
+        EXPECT_TRUE(copy.data && copy.index);
+        return copy;
+    }
 
     // A value of a cache's index file: "<no index>" without the file, "<absent>" without the key.
     static std::string indexValue(const std::string& path, const std::string& key)

@@ -437,14 +437,7 @@ TEST_F(WeatherServiceTest, StaleCacheIsAnsweredWithTheErrorWhenTheServiceIsDown)
 TEST_F(WeatherServiceTest, AnUnreadableAnswerIsANamedErrorAndTheStoredCopyIsShownUnchanged)
 {
     zx::ScopedManualClock clock(kStart);
-    {
-        weatherService service;
-        ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
-    }
-    auto data = zx::FileUtil::readFile(cacheFile("10001"));
-    auto index = zx::FileUtil::readFile(cacheFile("10001.idx"));
-    ASSERT_TRUE(data);
-    ASSERT_TRUE(index);
+    auto stored = storeFirstCopy("10001");
     for (auto failure : { zx::SampleFailure::Malformed, zx::SampleFailure::Doctype, zx::SampleFailure::CutDocument }) {
         SCOPED_TRACE(static_cast<int>(failure));
         clock.advance(4000);
@@ -457,8 +450,7 @@ TEST_F(WeatherServiceTest, AnUnreadableAnswerIsANamedErrorAndTheStoredCopyIsShow
             EXPECT_GT(result->m_pCityCode()->getDayNumber(cityCode::kHour), 0);
             EXPECT_EQ(service.getLastErrorCode(), weatherService::kErrorUnreadableAnswer);
             EXPECT_EQ(service.getLastErrorString(), "The service sent an unreadable answer");
-            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001")), data);
-            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001.idx")), index);
+            EXPECT_TRUE(storedCopy("10001") == stored) << "the stored copy is unchanged";
         }
     }
     // Without a stored copy there is nothing to show, but the error is still named.
@@ -485,12 +477,7 @@ const HollowAnswer kHollowAnswers[] = {
 TEST_F(WeatherServiceTest, AnAnswerWithoutAForecastIsANamedErrorAndTheStoredCopyIsShownWithItsAge)
 {
     zx::ScopedManualClock clock(kStart);
-    {
-        weatherService service;
-        ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
-    }
-    auto data = zx::FileUtil::readFile(cacheFile("10001"));
-    auto index = zx::FileUtil::readFile(cacheFile("10001.idx"));
+    auto stored = storeFirstCopy("10001");
     clock.advance(4000);
     for (const auto& hollow : kHollowAnswers) {
         SCOPED_TRACE(static_cast<int>(hollow.failure));
@@ -506,8 +493,7 @@ TEST_F(WeatherServiceTest, AnAnswerWithoutAForecastIsANamedErrorAndTheStoredCopy
             EXPECT_EQ(service.getLastErrorCode(), hollow.error);
             EXPECT_FALSE(service.getLastErrorString().empty());
             EXPECT_EQ(forecastRequests().size(), 4u) << "every domain was asked";
-            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001")), data);
-            EXPECT_EQ(zx::FileUtil::readFile(cacheFile("10001.idx")), index);
+            EXPECT_TRUE(storedCopy("10001") == stored) << "the stored copy is unchanged";
         }
         std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
         EXPECT_EQ(
@@ -799,10 +785,7 @@ TEST_F(WeatherServiceTest, PendingAnswerIsStoredBesideTheFeedAndCompletedByTheBa
 TEST_F(WeatherServiceTest, APendingAnswerKeepsTheStoredCopyShownWithItsOwnTime)
 {
     zx::ScopedManualClock clock(kStart);
-    {
-        weatherService service;
-        ASSERT_TRUE(service.requestService(std::string("10001"), 0, 4));
-    }
+    storeFirstCopy("10001");
     clock.advance(5 * 3600);
     m_service.fail("forecast.svc1.localhost", zx::SampleFailure::DataPending);
     weatherService service;

@@ -1,6 +1,7 @@
 #include "sample-service/SampleAirQualityMap.h"
 
 #include "sample-service/SamplePlaces.h"
+#include "sample-service/SampleText.h"
 #include "sample-service/SampleXml.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ SampleAnswer SampleAirQualityMap::answer(const SampleQuery& query, double utcNow
     int rows = std::clamp(std::atoi(query.parameter("numberY").c_str()), 1, 10);
     long hour = static_cast<long>(std::floor(utcNow / 3600.0));
 
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AQIRegion>\n";
+    std::string body = sampletext::xmlDeclaration + "<AQIRegion>\n";
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             double latitude = top - (row + 0.5) * (top - bottom) / rows;

@@ -1,4 +1,6 @@
 #include "sample-service/SampleAlertMap.h"
+
+#include "sample-service/SampleText.h"
 #include "sample-service/SampleXml.h"
 
 #include <cmath>
@@ -126,7 +128,7 @@ const std::vector<SampleAlertArea>& SampleAlertMap::areas()
 std::string SampleAlertMap::document(bool europe, bool usa, double utcNow)
 {
     double hourStart = std::floor(utcNow / 3600.0) * 3600.0;
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<alerts>\n";
+    std::string body = sampletext::xmlDeclaration + "<alerts>\n";
     for (const auto& area : areas()) {
         if (area.europe ? !europe : !usa)
             continue;

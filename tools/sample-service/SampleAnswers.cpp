@@ -75,7 +75,7 @@ namespace {
 
 SampleAnswer xmlAnswer(const std::string& body)
 {
-    return SampleAnswer { 200, "text/xml; charset=utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body };
+    return SampleAnswer { 200, "text/xml; charset=utf-8", sampletext::xmlDeclaration + body };
 }
 
 std::string SampleQuery::parameter(const std::string& key) const
@@ -112,7 +112,7 @@ std::map<std::string, std::string> SampleAnswers::parseQuery(const std::string& 
 
 std::string SampleAnswers::dataPendingBody(const std::string& sessionID, const std::string& sessionT)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather dataPending=\"1\" sessionID=\"" + xmlEscaped(sessionID)
+    return sampletext::xmlDeclaration + "<weather dataPending=\"1\" sessionID=\"" + xmlEscaped(sessionID)
         + "\" sessionT=\"" + xmlEscaped(sessionT) + "\"/>\n";
 }
 

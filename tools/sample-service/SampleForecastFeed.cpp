@@ -75,7 +75,7 @@ namespace {
 
         std::string document()
         {
-            m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather ver=\"2.0\">\n";
+            m_out = sampletext::xmlDeclaration + "<weather ver=\"2.0\">\n";
             header();
             if (m_parts.currentConditions)
                 currentConditions();

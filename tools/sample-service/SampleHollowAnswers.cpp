@@ -1,5 +1,7 @@
 #include "sample-service/SampleHollowAnswers.h"
 
+#include "sample-service/SampleText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -52,8 +54,8 @@ namespace {
 SampleAnswer SampleHollowAnswers::portalPage()
 {
     return SampleAnswer { 200, "application/xhtml+xml; charset=utf-8",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Welcome aboard</title></head>\n"
+        sampletext::xmlDeclaration
+            + "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Welcome aboard</title></head>\n"
         "<body><h1>Sign in to use the network</h1>\n"
         "<form action=\"/login\" method=\"post\"><p><input type=\"text\" name=\"room\"/>"
         "<input type=\"submit\" value=\"Connect\"/></p></form></body></html>\n" };

@@ -1,6 +1,7 @@
 #include "sample-service/SampleOversizedAnswers.h"
 
 #include "sample-service/SampleHttpServer.h"
+#include "sample-service/SampleText.h"
 
 #include <chrono>
 #include <zlib.h>
@@ -93,7 +94,7 @@ void SampleOversizedAnswers::answerEndless(
             if (opened)
                 return endlessHour();
             opened = true;
-            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<weather ver=\"2.0\"><hbhf>\n" + endlessHour();
+            return sampletext::xmlDeclaration + "<weather ver=\"2.0\"><hbhf>\n" + endlessHour();
         },
         [&] { return std::chrono::steady_clock::now() < deadline && stillRunning(); });
 }

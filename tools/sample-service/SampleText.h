@@ -10,6 +10,9 @@
 
 namespace zx::sampletext {
 
+// What every XML answer of the service starts with.
+inline const std::string xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
 // The text with its ASCII letters in lower case.
 inline std::string lowered(std::string text)
 {
