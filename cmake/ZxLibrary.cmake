@@ -76,8 +76,9 @@ function(zx_library name)
       ZX_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # Labelled with the library's name, so that a run can pick libraries
     # (tools/sanitize runs the lower libraries' tests under the sanitizers).
+    # GeoClue is pinned off: no test hears where this machine is.
     gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300 LABELS ${name})
+      PROPERTIES ENVIRONMENT "ZX_TEST=1" ENVIRONMENT_MODIFICATION "ZEPHYRIX_GEOCLUE=set:0" TIMEOUT 300 LABELS ${name})
   endif()
   if(ZX_BUILD_TESTS AND window_tests)
     zx_window_tests(${target}_window_tests ${window_tests})
@@ -110,10 +111,10 @@ function(zx_window_tests target)
   target_compile_definitions(${target} PRIVATE
     ZX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
     ZX_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # The programs the tests start.
+  # The programs the tests start. GeoClue is pinned off for them too.
   add_dependencies(${target} zephyrixclock zx-sample-service zx-uidemo)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ZX_TEST=1" TIMEOUT 300 LABELS window PROCESSORS 2 RESOURCE_LOCK window-display-${lock})
+    PROPERTIES ENVIRONMENT "ZX_TEST=1" ENVIRONMENT_MODIFICATION "ZEPHYRIX_GEOCLUE=set:0" TIMEOUT 300 LABELS window PROCESSORS 2 RESOURCE_LOCK window-display-${lock})
 endfunction()
 
 # zx_benchmark(<name> <source> [DEPS ...]): one Google Benchmark program.

@@ -5,7 +5,14 @@
 // In the window, B sends the application to the background and back, the
 // left and right arrow keys page through the saved locations, and U switches
 // the temperature unit.
+//
+// The running instance owns com.tessaly.ZephyrixClock on the session bus: the
+// desktop's launcher actions (--action TYPE), voice-shortcut activities
+// (--activity TYPE), search results and later starts reach it there. Without
+// a session bus a later start hands its URL over a private socket instead.
 
+#include "app/ApplicationBusService.h"
+#include "app/DesktopPositionSources.h"
 #include "app/DesktopShell.h"
 #include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
@@ -26,10 +33,13 @@
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/PropertyList.h"
 
 #include "platform/runtime/Application.h"
+#include "platform/runtime/MemoryPressureMonitor.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
+#include "platform/services/BusApplication.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/SdlHost.h"
@@ -38,8 +48,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -52,13 +65,32 @@ struct Arguments {
     std::optional<std::string> url;
     // A settings screen (by class name) shown over the main screen at start.
     std::optional<std::string> settings;
+    // A quick action's type ("com.tessaly.ZephyrixClock.map") and a user
+    // activity's type ("TideIntent"), as the desktop's launcher starts them.
+    std::optional<std::string> action;
+    std::optional<std::string> activity;
+    // A push payload (a property list file's text), delivered as the push
+    // service would deliver it: the desktop has no push service.
+    std::optional<std::string> push;
+
+    bool handsOverMoreThanAURL() const { return action || activity || push; }
 };
+
+std::optional<std::string> fileText(const char* path)
+{
+    std::ifstream file(path);
+    if (!file)
+        return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 int usage()
 {
     std::fprintf(stderr,
-        "usage: zephyrixclock [ZephyrixClock://ROUTE] [--settings SCREEN] | --png FILE [--wait SECONDS] | "
-        "--print [--hours N]\n");
+        "usage: zephyrixclock [ZephyrixClock://ROUTE] [--settings SCREEN] [--action TYPE] [--activity TYPE] "
+        "[--push FILE] | --png FILE [--wait SECONDS] | --print [--hours N]\n");
     return 2;
 }
 
@@ -81,7 +113,17 @@ std::optional<Arguments> parse(int argc, char** argv)
             arguments.wait = *wait;
         } else if (!std::strcmp(argv[i], "--settings") && i + 1 < argc)
             arguments.settings = argv[++i];
-        else if (std::strstr(argv[i], "://") && !arguments.url)
+        else if (!std::strcmp(argv[i], "--action") && i + 1 < argc)
+            arguments.action = argv[++i];
+        else if (!std::strcmp(argv[i], "--activity") && i + 1 < argc)
+            arguments.activity = argv[++i];
+        else if (!std::strcmp(argv[i], "--push") && i + 1 < argc) {
+            arguments.push = fileText(argv[++i]);
+            if (!arguments.push) {
+                std::fprintf(stderr, "zephyrixclock: --push: cannot read %s\n", argv[i]);
+                return std::nullopt;
+            }
+        } else if (std::strstr(argv[i], "://") && !arguments.url)
             arguments.url = argv[i];
         else
             return std::nullopt;
@@ -147,12 +189,19 @@ int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& argumen
     return 0;
 }
 
-// One running instance per user: answers the exit status when another one
-// took over (or refused), nothing when this one runs now: as the running
-// instance, or on its own when the hand-over cannot be used safely.
-std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std::optional<std::string>& url)
+// Starts that have no session bus hand their URLs over this socket.
+bool listenForURLs(SingleInstance& instance)
 {
-    std::string handed = url.value_or(std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
+    return instance.listen([](const std::string& received) {
+        zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
+    });
+}
+
+// The socket's side of becomeTheRunningInstance, where there is no session
+// bus: it carries URLs only.
+std::optional<int> becomeTheRunningInstanceOverTheSocket(SingleInstance& instance, const Arguments& arguments)
+{
+    std::string handed = arguments.url.value_or(std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
     auto runAlone = [&instance] {
         std::fprintf(stderr, "zephyrixclock: %s; running without handing over to a running instance\n",
             instance.unusableReason().c_str());
@@ -161,7 +210,12 @@ std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std:
     for (int attempt = 0; attempt < 2; ++attempt) {
         switch (instance.handOff(handed)) {
         case SingleInstance::HandOff::Taken:
-            return 0;
+            if (!arguments.handsOverMoreThanAURL())
+                return 0;
+            std::fprintf(stderr,
+                "zephyrixclock: without a session bus the running instance takes URLs only, not "
+                "--action, --activity or --push\n");
+            return 1;
         case SingleInstance::HandOff::Refused:
             std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", handed.c_str());
             return 1;
@@ -170,10 +224,7 @@ std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std:
         case SingleInstance::HandOff::NoInstance:
             break;
         }
-        bool listening = instance.listen([](const std::string& received) {
-            zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
-        });
-        if (listening)
+        if (listenForURLs(instance))
             return std::nullopt;
         if (!instance.unusableReason().empty())
             return runAlone();
@@ -181,6 +232,111 @@ std::optional<int> becomeTheRunningInstance(SingleInstance& instance, const std:
     }
     std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
     return 1;
+}
+
+// Everything this start asks of the running instance on the bus, in order;
+// `refused` names what was not taken.
+zx::BusApplication::Call handOverOnTheBus(const Arguments& arguments, std::string& refused)
+{
+    using Bus = zx::BusApplication;
+    const std::string id = ApplicationBusService::kApplicationId;
+    struct Request {
+        std::string what;
+        std::function<Bus::Call(std::string*)> call;
+    };
+    std::vector<Request> requests;
+    if (arguments.url)
+        requests.push_back({ *arguments.url, [&](std::string* e) { return Bus::open(id, { *arguments.url }, e); } });
+    if (arguments.action) {
+        requests.push_back({ "--action " + *arguments.action, [&](std::string* e) {
+                                return Bus::activateAction(
+                                    id, ApplicationBusService::kQuickActionAction, arguments.action, e);
+                            } });
+    }
+    if (arguments.activity) {
+        requests.push_back({ "--activity " + *arguments.activity, [&](std::string* e) {
+                                return Bus::activateAction(
+                                    id, ApplicationBusService::kActivityAction, arguments.activity, e);
+                            } });
+    }
+    if (arguments.push) {
+        requests.push_back({ "--push", [&](std::string* e) {
+                                return Bus::activateAction(id, ApplicationBusService::kPushAction, arguments.push, e);
+                            } });
+    }
+    if (requests.empty())
+        requests.push_back({ "activation", [&](std::string* e) { return Bus::activate(id, e); } });
+    for (const auto& request : requests) {
+        std::string error;
+        auto answer = request.call(&error);
+        if (answer != Bus::Call::Taken) {
+            refused = request.what;
+            return answer;
+        }
+    }
+    return Bus::Call::Taken;
+}
+
+// One running instance per user: answers the exit status when another one
+// took over (or refused), nothing when this one runs now: as the running
+// instance, or on its own when the hand-over cannot be used safely. The
+// session bus comes first; the socket serves where there is none.
+std::optional<int> becomeTheRunningInstance(
+    zx::BusApplication& bus, SingleInstance& instance, const Arguments& arguments)
+{
+    using Bus = zx::BusApplication;
+    bool busUsable = Bus::isSessionBusAvailable();
+    for (int attempt = 0; busUsable && attempt < 2; ++attempt) {
+        std::string refused;
+        switch (handOverOnTheBus(arguments, refused)) {
+        case Bus::Call::Taken:
+            return 0;
+        case Bus::Call::Refused:
+            std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", refused.c_str());
+            return 1;
+        case Bus::Call::NoBus:
+            busUsable = false;
+            continue;
+        case Bus::Call::NoInstance:
+            break;
+        }
+        ApplicationBusService service(ApplicationBusService::routesToApplicationDelegate());
+        switch (bus.registerOnBus(service.handlers(), service.searchProvider())) {
+        case Bus::Registration::Owner:
+            // A later start without the bus (another login's environment)
+            // still finds this instance by its socket.
+            listenForURLs(instance);
+            return std::nullopt;
+        case Bus::Registration::NoBus:
+            busUsable = false;
+            break;
+        case Bus::Registration::Elsewhere:
+            // Another start won the race to the name: hand over to it instead.
+            break;
+        }
+    }
+    if (busUsable) {
+        std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
+        return 1;
+    }
+    return becomeTheRunningInstanceOverTheSocket(instance, arguments);
+}
+
+// What a start asked for beyond its URL, done once the application runs (a
+// quick action goes with the launch options, as a launcher's would).
+void performStartRequests(ZephyrixClockAppDelegate& delegate, const Arguments& arguments)
+{
+    if (arguments.activity) {
+        zx::UserActivity activity;
+        activity.activityType = *arguments.activity;
+        if (!delegate.continueUserActivity(activity))
+            std::fprintf(stderr, "zephyrixclock: no activity %s\n", arguments.activity->c_str());
+    }
+    if (arguments.push) {
+        auto payload = zx::PropertyList::fromXml(*arguments.push);
+        if (!payload || !payload->isDictionary() || !delegate.deliverRemoteNotification(payload->asDictionary()))
+            std::fprintf(stderr, "zephyrixclock: --push needs a dictionary with an \"aps\" alert\n");
+    }
 }
 
 // U switches between Celsius and Fahrenheit until the settings screens can:
@@ -257,15 +413,19 @@ int main(int argc, char** argv)
     if (!arguments)
         return usage();
     ZephyrixClockStartup::connectServices();
-    if (arguments->print)
-        return ForecastSummary::print(stdout, arguments->hours) == 0 ? 0 : 1;
+    if (arguments->print) {
+        // A follow-me location waits a few seconds at most for the desktop's position.
+        auto position = [] { return waitForDesktopPosition(4.0); };
+        return ForecastSummary::print(stdout, arguments->hours, position).shown > 0 ? 0 : 1;
+    }
 
     bool headless = !arguments->png.empty() || !zx::SdlHost::isDisplayAvailable();
     if (headless && arguments->png.empty())
         arguments->png = "zephyrixclock.png";
     SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
+    zx::BusApplication bus(ApplicationBusService::kApplicationId);
     if (!headless) {
-        if (auto status = becomeTheRunningInstance(instance, arguments->url))
+        if (auto status = becomeTheRunningInstance(bus, instance, *arguments))
             return *status;
     }
 
@@ -284,7 +444,13 @@ int main(int argc, char** argv)
         services.countLaunch = [] {};
     auto delegate = std::make_shared<ZephyrixClockAppDelegate>(std::move(services));
     application.setDelegate(delegate);
-    application.dispatchDidFinishLaunching({});
+    zx::LaunchOptions launchOptions;
+    if (arguments->action) {
+        zx::ShortcutItem item;
+        item.type = *arguments->action;
+        launchOptions[zx::LaunchOptionKey::kShortcutItem] = item;
+    }
+    application.dispatchDidFinishLaunching(launchOptions);
     showSamplePlaceOnFirstRun(*delegate, firstRun);
     // A settings file that could not be read was kept aside; the user hears of it once.
     if (auto notice = cfgService::sharedCfgService()->takeLoadNotice()) {
@@ -298,9 +464,14 @@ int main(int argc, char** argv)
         application.dispatchOpenURL(*arguments->url);
     if (arguments->settings)
         showSettingsScreen(*delegate, *arguments->settings);
+    performStartRequests(*delegate, *arguments);
 
     if (headless)
         return renderPNG(*delegate, *arguments);
+    // Memory the system runs short of releases the pages not shown.
+    zx::MemoryPressureMonitor memoryPressure(
+        [] { zx::RunLoop::main().post([] { zx::Application::shared().dispatchDidReceiveMemoryWarning(); }); });
+    memoryPressure.start();
     int status = runWindow(application, *delegate);
     // The settings are saved and every file is written atomically; reload
     // workers of the clocks may still be running, so the program ends here

@@ -12,10 +12,12 @@
 #include "clock/weatherServiceFeed.h"
 #include "forecast/ctrlDetail.h"
 #include "i18n/TranslatorSettingsBridge.h"
+#include "locations/LocationServiceGeocoder.h"
 #include "settings/cfgService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/location/LocationServices.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
@@ -204,6 +206,8 @@ int main(int argc, char** argv)
     zx::Paths::setProgram(programName());
     cfgService::setWidgetType(kWidgetType);
     connectTranslatorToSettings();
+    // The tracker's fixes are named as the application names its own.
+    zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
     weatherServiceFeed::install();
     ctrlDetail::install();
     auto& application = zx::Application::shared();

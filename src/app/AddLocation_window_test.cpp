@@ -1,7 +1,7 @@
-// Adding a place in a real window under Xvfb, as a new user does: a click on
-// the place name opens the location list, + and "Manually" open the search,
+// Adding a place in a real window under Xvfb, as a new user does: the menu
+// button pulls out the side panel, its + and "Manually" open the search,
 // typing "Lon" lists the matching places, and London, with its provider
-// chosen, becomes a new page of the main screen.
+// chosen, joins the panel's list as the main screen's new page.
 
 #include "window-harness/WindowHarness.h"
 
@@ -39,11 +39,13 @@ TEST(AddLocationWindow, TypingLonAndChoosingLondonAddsItAsANewPage)
     ASSERT_EQ(started->width(), 375) << "the places below assume the default phone";
 
     const std::vector<Step> steps {
-        { "the place name opens the location list with New York's row", [](AppWindow& w) { return w.click(70, 38); },
+        { "the menu button pulls out the side panel", [](AppWindow& w) { return w.click(352, 646); },
             [](const Screenshot& s) {
-                return s.fraction({ 10, 76, 280, 40 }, white) > 0.6;
+                return s.fraction({ 120, 600, 200, 40 }, [](const Rgb& c) {
+                    return c.near(Rgb { 64, 64, 64 }, 12);
+                }) > 0.9;
             } },
-        { "+ opens Add City with its two ways", [](AppWindow& w) { return w.click(297, 42); },
+        { "the panel's + opens Add City with its two ways", [](AppWindow& w) { return w.click(314, 34); },
             [](const Screenshot& s) {
                 return s.fraction({ 10, 76, 300, 115 }, white) > 0.6;
             } },
@@ -60,9 +62,13 @@ TEST(AddLocationWindow, TypingLonAndChoosingLondonAddsItAsANewPage)
                 return s.fraction({ 100, 357, 170, 30 }, [](const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 20; })
                     > 0.5;
             } },
-        { "the provider adds London as a new page with its clock", [](AppWindow& w) { return w.click(188, 372); },
+        { "the provider adds London to the panel's list", [](AppWindow& w) { return w.click(188, 372); },
             [](const Screenshot& s) {
-                return s.varied({ 20, 130, 335, 335 }) > 0.15;
+                // Add City's dark bar has gone, and the panel lists a second place.
+                bool barGone = s.fraction({ 250, 25, 110, 30 }, [](const Rgb& c) {
+                    return c.near(Rgb { 67, 67, 67 }, 12);
+                }) < 0.3;
+                return barGone && s.varied({ 110, 110, 150, 40 }) > 0.05;
             } },
     };
     int shotNumber = 0;

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
-
 // The two position sources of the application delegate: the foreground
-// one-shot getter and the background significant-change monitor. The
-// locations subsystem provides the real ones; until a program hands them in,
-// the null sources below stand in and never report a position.
+// one-shot getter and the background significant-change monitor. A program
+// gets the desktop's (DesktopPositionSources.h); tests hand in doubles.
 class IForegroundPositionGetter {
 public:
     virtual ~IForegroundPositionGetter() = default;
@@ -19,17 +16,4 @@ public:
     virtual void setAfterResume(bool afterResume) = 0;
     virtual void startMonitoringLocation() = 0;
     virtual void restartMonitoringLocation() = 0;
-};
-
-class NullPositionGetter final : public IForegroundPositionGetter {
-public:
-    void startUpdates() override { }
-    void stopUpdates() override { }
-};
-
-class NullPositionMonitor final : public IBackgroundPositionMonitor {
-public:
-    void setAfterResume(bool) override { }
-    void startMonitoringLocation() override { }
-    void restartMonitoringLocation() override { }
 };

@@ -2,6 +2,7 @@
 
 #include "app/ShareSettings.h"
 #include "app/SharingPopoverDelegate.h"
+#include "app/appScale.h"
 
 #include "controls/TransparentToolbar.h"
 #include "settings/cfgService.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-double s(double length)
-{
-    return cfgService::scaleX(float(length));
-}
+using app_ui::s;
 
 const char* const kLoginFailure = "Unable to login. To use Facebook account with this app, open Settings > Facebook "
                                   "and make sure that you're logged in and this app is turned on.";

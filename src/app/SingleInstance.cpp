@@ -189,7 +189,12 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::acceptsURL(const std::string& url) const
 {
-    if (url.size() > kMaxURLLength || !startsWithScheme(url, m_scheme))
+    return isAcceptableURL(m_scheme, url);
+}
+
+bool SingleInstance::isAcceptableURL(const std::string& scheme, const std::string& url)
+{
+    if (url.size() > kMaxURLLength || !startsWithScheme(url, scheme))
         return false;
     // Printable ASCII only: a URL is percent-encoded, and this keeps control
     // characters and stray bytes out of logs and routes.

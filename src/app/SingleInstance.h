@@ -64,6 +64,8 @@ public:
 
     // Whether the socket takes this text (the rules above).
     bool acceptsURL(const std::string& url) const;
+    // The same rules for any other way in (the session bus).
+    static bool isAcceptableURL(const std::string& scheme, const std::string& url);
 
 private:
     struct Connection;

@@ -1,5 +1,6 @@
 #include "app/ZephyrixClockAppDelegate.h"
 
+#include "app/DesktopPositionSources.h"
 #include "app/SlidingRightVC.h"
 #include "app/ZephyrixClockViewController.h"
 
@@ -203,10 +204,18 @@ void ZephyrixClockAppDelegate::fillDefaultServices()
     auto& s = m_services;
     if (!s.settings)
         s.settings = cfgService::sharedCfgService();
-    if (!s.positionGetter)
-        s.positionGetter = std::make_shared<NullPositionGetter>();
-    if (!s.backgroundMonitor)
-        s.backgroundMonitor = std::make_shared<NullPositionMonitor>();
+    if (!s.positionGetter || !s.backgroundMonitor) {
+        // The sources live as long as the delegate that owns them.
+        auto desktop = DesktopPositionSources::make({
+            [this](const zx::Location& location) { newPhysicalLocation(location); },
+            [this](const zx::LocationError& error) { gpsError(error); },
+            [this](const std::optional<zx::Placemark>& placemark) { reverseGeocoderEvent(placemark); },
+        });
+        if (!s.positionGetter)
+            s.positionGetter = desktop.getter;
+        if (!s.backgroundMonitor)
+            s.backgroundMonitor = desktop.monitor;
+    }
     if (!s.countLaunch)
         s.countLaunch = [] { Ratewise::appLaunched(true); };
     if (!s.reachability)
@@ -683,6 +692,12 @@ void ZephyrixClockAppDelegate::registerForNotifications()
     auto* center = m_services.notificationCenter;
     center->setDelegate(this);
     std::weak_ptr<ZephyrixClockAppDelegate> weak = weak_from_this();
+    // The older form's notifications (the alerts re-posted in the foreground)
+    // come back here, shown in the application or opened from the desktop.
+    center->setLocalNotificationHandler([weak](const zx::LocalNotification& notification, bool wasActive) {
+        if (auto self = weak.lock())
+            self->didReceiveLocalNotification(notification, wasActive);
+    });
     center->requestAuthorization(
         zx::NotificationOption::kBadge | zx::NotificationOption::kSound | zx::NotificationOption::kAlert,
         [center, weak](bool, const std::optional<std::string>& error) {
@@ -809,6 +824,29 @@ void ZephyrixClockAppDelegate::didReceiveRemoteNotification(const zx::PlistDict&
     }
     if (location)
         screen->selectedLocationRemote(lowerCased(*location));
+}
+
+bool ZephyrixClockAppDelegate::deliverRemoteNotification(const zx::PlistDict& payload)
+{
+    auto aps = payload.find("aps");
+    if (aps == payload.end() || !aps->second.isDictionary())
+        return false;
+    const zx::PlistDict& system = aps->second.asDictionary();
+    zx::NotificationRequest request;
+    request.content.title = kAlertTitle;
+    if (auto alert = system.find("alert"); alert != system.end() && alert->second.isDictionary()) {
+        request.content.title = textEntry(alert->second.asDictionary(), "title").value_or(kAlertTitle);
+        request.content.body = textEntry(alert->second.asDictionary(), "body").value_or("");
+    } else if (auto text = textEntry(system, "alert")) {
+        request.content.body = *text;
+    }
+    if (request.content.body.empty())
+        return false;
+    request.content.sound = textEntry(system, "sound").value_or("");
+    request.content.categoryIdentifier = textEntry(system, "category").value_or(kAlertCategory);
+    request.content.userInfo = payload;
+    m_services.notificationCenter->addNotificationRequest(std::move(request));
+    return true;
 }
 
 void ZephyrixClockAppDelegate::postNotification(

@@ -144,6 +144,11 @@ public:
     void userNotificationCenterDidReceiveNotificationResponse(zx::UserNotificationCenter& center,
         const zx::NotificationResponse& response, std::function<void()> completion) override;
     void didReceiveRemoteNotification(const zx::PlistDict& userInfo);
+    // A push payload, shown as the push service's notification would be
+    // (alert category, payload as user info); the desktop has no push
+    // service, so this is the way one arrives. False for a payload with no
+    // alert text.
+    bool deliverRemoteNotification(const zx::PlistDict& payload);
     void postNotification(const Text& title, const std::string& message, const std::optional<zx::PlistDict>& userInfo);
     void didReceiveLocalNotification(const zx::LocalNotification& notification, bool applicationWasActive);
     // Selects the location a notification payload names; answers whether one was.

@@ -8,6 +8,7 @@
 #include "feeds/tideParser.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
+#include "locations/LocationServiceGeocoder.h"
 #include "locations/buoyVC.h"
 #include "locations/tideVC.h"
 #include "map/eqSettingsVC.h"
@@ -16,6 +17,7 @@
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 
+#include "platform/location/LocationServices.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/ui/LayoutLoader.h"
 
@@ -39,6 +41,7 @@ void ZephyrixClockStartup::connectServices()
     cfgService::setSpotlightHook([] { zx::DispatchQueue::global().async([] { cfgService::setupSpotlight(); }); });
     auto cfg = cfgService::sharedCfgService();
     tideParser::setServiceHost(cfg->getServiceHost("tide", kTideDomain));
+    zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
     // The settings screens by class name (and the clock's mode list with them).
     SettingsScreenRegistry::registerSettingsScreens();
     tideVC::registerScreen();

@@ -2,9 +2,11 @@
 
 #include "feeds/tideParser.h"
 #include "i18n/CTessalyLanguage.h"
+#include "locations/LocationServiceGeocoder.h"
 #include "settings/IAlertTypeTable.h"
 #include "settings/cfgService.h"
 
+#include "platform/location/LocationServices.h"
 #include "platform/ui/LayoutLoader.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ protected:
         cfgService::sharedCfgService()->setLanguage(std::nullopt);
         CTessalyLanguage::resetCache();
         zx::LayoutLoader::setDirectionProvider({});
+        zx::LocationServices::shared().setReverseGeocodingProvider(nullptr);
     }
 };
 
@@ -53,6 +56,9 @@ TEST_F(StartupTest, TheStoreKnowsTheAlertTypesAndTheTideHost)
     ASSERT_NE(IAlertTypeTable::shared(), nullptr);
     EXPECT_GT(IAlertTypeTable::shared()->getCountByType(0), 0);
     EXPECT_EQ(tideParser::serviceHost(), cfgService::sharedCfgService()->getServiceHost("tide", 4));
+    // Positions are named by the program's own location service.
+    auto namer = zx::LocationServices::shared().reverseGeocodingProvider();
+    EXPECT_NE(std::dynamic_pointer_cast<LocationServiceGeocoder>(namer), nullptr);
 }
 
 }

@@ -4,6 +4,7 @@
 #include "app/IMainScreenPage.h"
 
 #include "clock/clockStatusNotify.h"
+#include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
 #include "controls/customPageControl.h"
 #include "controls/locationsPopoverDelegate.h"
@@ -203,7 +204,10 @@ public:
     // Makes the side menu the container's right panel when it has none yet.
     void installSideMenu();
     void tapProvider();
+    // The header name's popover of the saved locations; a second touch on the
+    // name closes it.
     void showLocationsPopover();
+    static KVPopoverContainerViewProperties improvedContainerViewProperties();
     void selectedLocation(const Text& location) override;
     bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
     void popoverControllerDidDismissPopover(KVPopoverController&) override;

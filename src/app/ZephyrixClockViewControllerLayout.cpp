@@ -1,6 +1,7 @@
 // The main screen's views: background, header, page area, page dots, status
 // strip and start message; built once, then only moved on every layout pass.
 #include "app/ZephyrixClockViewController.h"
+#include "app/appScale.h"
 
 #include "app/MainScreenView.h"
 
@@ -23,10 +24,7 @@
 
 namespace {
 
-double s(double points)
-{
-    return cfgService::scaleX(float(points));
-}
+using app_ui::s;
 
 bool notched()
 {

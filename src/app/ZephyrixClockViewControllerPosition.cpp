@@ -2,6 +2,7 @@
 // does, and which place name the location bears.
 #include "app/ZephyrixClockViewController.h"
 
+#include "app/FollowMeStatus.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
 #include "i18n/CTessalyLanguage.h"
@@ -52,7 +53,10 @@ void ZephyrixClockViewController::updateCurrentLocationRequest(const Text& guid)
 
 void ZephyrixClockViewController::gpsError(const zx::LocationError&)
 {
-    statusChanged(3, translated("Cannot determine your location"));
+    // A follow-me location that never had a position has nothing to show: the
+    // line says why rather than how the last attempt failed.
+    bool unknown = m_pCfgService && followMePositionUnknown(*m_pCfgService, m_currentCtrl);
+    statusChanged(3, translated(unknown ? kPositionUnknownText : "Cannot determine your location"));
     if (!inBackground())
         startLocationUpdateTimer(false);
 }

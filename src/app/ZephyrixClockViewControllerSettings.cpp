@@ -11,6 +11,8 @@
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "locations/LocationsViewController.h"
+#include "settings-ui/LocationsVC.h"
+#include "settings-ui/widgetVC.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/debugLog.h"
@@ -136,16 +138,20 @@ void ZephyrixClockViewController::showInfoEx(int kind)
         page->stop();
     if (auto* window = zx::Window::keyWindow())
         window->setBackgroundColor(zx::Color::black());
+    std::shared_ptr<zx::ViewController> screen;
     if (kind == 2) {
-        // The widget settings screen is not part of the application yet.
-        debugLog("widget settings are not available");
-        return;
+        auto widgets = std::make_shared<widgetVC>();
+        widgets->setM_blCallFromWidget(true);
+        widgets->setDelegate(this);
+        screen = widgets;
+    } else {
+        auto list = std::make_shared<LocationsViewController>();
+        list->setDelegate(this);
+        list->setTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Locations"));
+        list->m_blautoStartAdd = kind == 1;
+        screen = list;
     }
-    auto list = std::make_shared<LocationsViewController>();
-    list->setDelegate(this);
-    list->setTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Locations"));
-    list->m_blautoStartAdd = kind == 1;
-    auto navigation = std::make_shared<zx::NavigationController>([] { return std::make_shared<myNavBar>(); }, list);
+    auto navigation = std::make_shared<zx::NavigationController>([] { return std::make_shared<myNavBar>(); }, screen);
     if (kind != 1)
         navigation->setModalTransitionStyle(zx::ModalTransitionStyle::FlipHorizontal);
     if (auto* bar = navigation->navigationBar()) {
@@ -207,9 +213,32 @@ void ZephyrixClockViewController::showLocationsPopover()
         m_popoverController.reset();
         return;
     }
-    // The list popover of the settings screens is not part of the
-    // application yet; the location list stands in for it.
-    showInfo(0);
+    if (!isViewLoaded() || !m_pLabelCtrl)
+        return;
+    // The popover points at the middle of the window whatever the name's width.
+    zx::Rect anchor = m_pLabelCtrl->frame();
+    anchor.origin.x = getAppFrame().midX() - anchor.width() / 2;
+    auto list = std::make_shared<LocationsVC>(view());
+    list->setListType(LocationsVC::kMainList);
+    list->setDelegate(this);
+    m_popoverController = std::make_unique<KVPopoverController>(list);
+    m_popoverController->setPopoverContentSize(list->preferredContentSize());
+    m_popoverController->setContainerViewProperties(improvedContainerViewProperties());
+    m_popoverController->setDelegate(this);
+    m_popoverController->presentPopoverFromRect(anchor, view(), KVPopoverArrowDirectionAny, false);
+}
+
+KVPopoverContainerViewProperties ZephyrixClockViewController::improvedContainerViewProperties()
+{
+    // A frameless popover: the list draws its own blurred, rounded card.
+    KVPopoverContainerViewProperties p;
+    p.rightContentMargin = -1;
+    p.arrowMargin = 4;
+    p.upArrowImageName = "popoverArrowUp.png";
+    p.downArrowImageName = "popoverArrowDown.png";
+    p.leftArrowImageName = "popoverArrowLeft.png";
+    p.rightArrowImageName = "popoverArrowRight.png";
+    return p;
 }
 
 // ---- Provider switch

@@ -1,6 +1,7 @@
 // The main screen's reloads, timers and status strip.
 #include "app/ZephyrixClockViewController.h"
 
+#include "app/FollowMeStatus.h"
 #include "app/NamedObserver.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
@@ -298,6 +299,10 @@ void ZephyrixClockViewController::statusChanged(int status, const Text& text)
         } else if (loading || status == 3) {
             setupProgressBar(loading);
         }
+    }
+    if (status == 3 && m_pCfgService && followMePositionUnknown(*m_pCfgService, m_currentCtrl)) {
+        showStatusText(CTessalyLanguage::sharedLanguage()->translateFrom(kPositionUnknownText));
+        return;
     }
     if (text)
         showStatusText(*text);

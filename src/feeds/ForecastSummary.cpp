@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -106,8 +107,16 @@ ForecastSummary::Description ForecastSummary::describeLocation(const sLocation& 
 {
     std::string name = location.m_pName().value_or(location.m_pCode().value_or("?"));
     std::string header = zx::format("%@ (%@)", name, location.m_pCode().value_or(""));
+    auto store = cfgService::sharedCfgService();
+    std::optional<zx::Location> position;
+    bool followsDevice = cfgService::isFollowByLocation(location.m_pCode());
+    if (followsDevice) {
+        position = store->getLastKnownLocationRetained();
+        if (!position)
+            return { header + ": " + kPositionUnknown + "\n", false };
+    }
     weatherService service;
-    int expiry = cfgService::sharedCfgService()->getUpdate();
+    int expiry = store->getUpdate();
     auto result = service.requestServiceEx(location, 0, expiry);
     if (!result || !result->m_pCityCode() || !result->m_pCityCode()->holdsWeather()) {
         std::string error = service.getLastErrorString();
@@ -116,6 +125,12 @@ ForecastSummary::Description ForecastSummary::describeLocation(const sLocation& 
         return { header + ": no forecast" + (error.empty() ? std::string() : " (" + error + ")") + "\n", false };
     }
     std::string source = summarySourceText(service, *result);
+    if (position) {
+        // The place is the one the service found at the position.
+        auto place = result->m_pCityCode()->getPlaceNameAndState().first;
+        header = zx::format("%@ (%@ at %.4f, %.4f)", place && !place->empty() ? *place : name,
+            location.m_pCode().value_or(""), position->coordinate().latitude, position->coordinate().longitude);
+    }
     return { header + " - " + source + "\n" + describeForecast(*result->m_pCityCode(), hours), true };
 }
 
@@ -124,20 +139,25 @@ std::string ForecastSummary::describe(const sLocation& location, int hours)
     return describeLocation(location, hours).text;
 }
 
-int ForecastSummary::print(std::FILE* out, int hours)
+ForecastSummary::Printed ForecastSummary::print(std::FILE* out, int hours, const PositionFinder& findPosition)
 {
-    int missing = 0;
+    Printed printed;
     auto locations = locationsToShow();
+    bool followMe = std::any_of(locations.begin(), locations.end(),
+        [](const auto& location) { return cfgService::isFollowByLocation(location->m_pCode()); });
+    if (followMe && findPosition) {
+        if (auto position = findPosition())
+            cfgService::sharedCfgService()->setLastKnownLocation(position);
+    }
     if (auto notice = cfgService::sharedCfgService()->takeLoadNotice()) {
         std::fputs(notice->c_str(), out);
         std::fputs("\n\n", out);
     }
     for (const auto& location : locations) {
         auto description = describeLocation(*location, hours);
-        if (!description.showsForecast)
-            ++missing;
+        ++(description.showsForecast ? printed.shown : printed.missing);
         std::fputs(description.text.c_str(), out);
         std::fputs("\n", out);
     }
-    return missing;
+    return printed;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/location/Location.h"
+
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +16,17 @@ class sLocation;
 // the current conditions and the coming hours, fetched through the weather
 // service client (from its cache while that is fresh, and from the stored copy
 // when the service cannot be reached). The console mode of the program prints it.
+//
+// A follow-me location is forecast for the device's position: the one the
+// caller's position finder gives, else the last known one of the settings;
+// without either its line names the missing position.
 class ForecastSummary {
 public:
+    using PositionFinder = std::function<std::optional<zx::Location>()>;
+    // The line's reason when a follow-me location has no position.
+    static constexpr const char* kPositionUnknown
+        = "position unknown (no location service answered; set ZEPHYRIX_POSITION=LAT,LON)";
+
     // The code used when no location has been saved yet.
     static constexpr const char* kDefaultLocationCode = "10001";
     static constexpr const char* kDefaultLocationName = "New York";
@@ -33,6 +46,14 @@ public:
     static Description describeLocation(const sLocation& location, int hours);
     // The lines of a parsed forecast.
     static std::string describeForecast(const cityCode& forecast, int hours);
-    // Prints every location; answers the number of locations without a forecast to show.
-    static int print(std::FILE* out, int hours = 6);
+    // How many locations a printout showed with a forecast, and how many
+    // without one (their lines say why).
+    struct Printed {
+        int shown { 0 };
+        int missing { 0 };
+    };
+    // Prints every location. The finder is asked once, and only when a
+    // follow-me location is saved; the position it gives is used for this
+    // printout and not saved.
+    static Printed print(std::FILE* out, int hours = 6, const PositionFinder& findPosition = {});
 };

@@ -9,6 +9,20 @@
 
 namespace {
 
+// Prints the saved locations into text; answers how many were shown
+// without a forecast.
+int printInto(std::string& text, const ForecastSummary::PositionFinder& finder = {})
+{
+    std::FILE* out = std::tmpfile();
+    auto printed = ForecastSummary::print(out, 2, finder);
+    std::rewind(out);
+    text.clear();
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
+        text += static_cast<char>(c);
+    std::fclose(out);
+    return printed.missing;
+}
+
 int lineCount(const std::string& text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -44,32 +58,61 @@ TEST_F(WeatherServiceTest, PrintCountsTheLocationsWithoutAForecastToShow)
     store->loadPrefs();
     auto city = sLocation::init("10001", "New York");
     store->addLocation(city);
-    auto print = [](std::string& text) {
-        std::FILE* out = std::tmpfile();
-        int missing = ForecastSummary::print(out, 2);
-        std::rewind(out);
-        text.clear();
-        for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
-            text += static_cast<char>(c);
-        std::fclose(out);
-        return missing;
-    };
     std::string text;
     // Nothing stored, and no domain sends a forecast: nothing to print.
     m_service.fail("", zx::SampleFailure::EmptyDocument);
-    EXPECT_EQ(print(text), 1);
+    EXPECT_EQ(printInto(text), 1);
     EXPECT_NE(text.find("New York (10001): no forecast (The service sent no forecast)"), std::string::npos) << text;
     EXPECT_EQ(text.find("No current conditions"), std::string::npos) << text;
 
     // A stored copy is a forecast to print, with its age and the error.
     m_service.clearBehaviours();
-    EXPECT_EQ(print(text), 0) << text;
+    EXPECT_EQ(printInto(text), 0) << text;
     weatherService::invalidateLocation(std::string("10001"));
     m_service.fail("", zx::SampleFailure::AbsurdValues);
-    EXPECT_EQ(print(text), 0) << text;
+    EXPECT_EQ(printInto(text), 0) << text;
     EXPECT_NE(text.find("stored copy of"), std::string::npos) << text;
     EXPECT_NE(text.find("The service sent no forecast"), std::string::npos) << text;
     store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
+}
+
+// A follow-me location is printed for the position found for the printout,
+// as the place the service names there; without one its line names the
+// missing position, and the other locations still print.
+TEST_F(WeatherServiceTest, PrintShowsTheFollowMeLocationAtThePositionFound)
+{
+    auto store = cfgService::sharedCfgService();
+    store->loadPrefs();
+    store->setLastKnownLocation(std::nullopt);
+    auto city = sLocation::init("10001", "New York");
+    auto followMe = sLocation::init("Current location Foreca", "Current location");
+    store->addLocation(city);
+    store->addLocation(followMe);
+    std::string text;
+    int asked = 0;
+    EXPECT_EQ(printInto(text,
+                  [&] {
+                      ++asked;
+                      return std::optional<zx::Location>();
+                  }),
+        1)
+        << text;
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(text.find("Current location (Current location Foreca): position unknown"), std::string::npos) << text;
+    EXPECT_NE(text.find("New York (10001) - updated now\n"), std::string::npos) << text;
+    EXPECT_FALSE(store->getLastKnownLocationRetained());
+
+    EXPECT_EQ(printInto(text, [] { return std::optional(zx::Location(47.37, 8.54)); }), 0) << text;
+    EXPECT_NE(text.find("Zurich (Current location Foreca at 47.3700, 8.5400) - updated now\n  Now "), std::string::npos)
+        << text;
+    std::string targets;
+    for (const auto& request : forecastRequests())
+        targets += request.target + "\n";
+    EXPECT_NE(targets.find("/weather/local/GEOLOC%3A47.370000%3B8.540000?"), std::string::npos) << targets;
+
+    store->deleteLocation(store->getLocationIndex(followMe->m_pGUID()));
+    store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
+    store->setLastKnownLocation(std::nullopt);
 }
 
 } // namespace

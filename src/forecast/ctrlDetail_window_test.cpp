@@ -26,10 +26,11 @@ double lit(const Screenshot& shot, PixelRect rect)
 constexpr PixelRect kTrendBars { 10, 250, 355, 130 };
 constexpr PixelRect kTrendPanel { 40, 290, 300, 50 };
 
-// The hatching's blue (or purple for a wide range) over the dark page.
+// The hatched pressure bars' blue (purple off the scale), translucent over
+// the dark page: blue well above red, and above green.
 bool dash(const Rgb& c)
 {
-    return c.b > 50 && c.b > c.g + 25;
+    return c.b > 50 && c.b > c.r + 40 && c.b > c.g + 15;
 }
 
 // The share of the pixels hatched in `before` that are still hatched in

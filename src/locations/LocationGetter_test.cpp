@@ -1,5 +1,6 @@
 #include "locations/LocationGetter.h"
 #include "locations/LocationManager.h"
+#include "locations/LocationServiceGeocoder.h"
 #include "locations/LocationsTestSupport.h"
 
 #include "platform/base/Clock.h"
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        LocationManager::setHandOverTargetForTesting(nullptr);
+        LocationManager::setHandOverTarget(nullptr);
         zx::RunLoop::main().reset();
         zx::Application::shared().resetForTesting();
     }
@@ -136,7 +137,7 @@ TEST_F(PositioningTest, GetterTimeLimitWithoutAUsableFixKeepsWaiting)
 
 TEST_F(PositioningTest, MonitorHandsOverTheBestRecentFixOfABatch)
 {
-    LocationManager::setHandOverTargetForTesting(&heard);
+    LocationManager::setHandOverTarget(&heard);
     zx::Application::shared().dispatchMoveToBackground();
     LocationManager monitor;
     monitor.startMonitoringLocation();
@@ -152,7 +153,7 @@ TEST_F(PositioningTest, MonitorHandsOverTheBestRecentFixOfABatch)
 
 TEST_F(PositioningTest, MonitorSkipsBatchesWithoutAnAcceptableFix)
 {
-    LocationManager::setHandOverTargetForTesting(&heard);
+    LocationManager::setHandOverTarget(&heard);
     zx::Application::shared().dispatchMoveToBackground();
     LocationManager monitor;
     monitor.locationManagerDidUpdateLocations(device, { fix(40.0, -74.0, 8000, 1) });
@@ -167,7 +168,7 @@ TEST_F(PositioningTest, MonitorSkipsBatchesWithoutAnAcceptableFix)
 
 TEST_F(PositioningTest, MonitorComputesTheSpeedFromThePreviousPosition)
 {
-    LocationManager::setHandOverTargetForTesting(&heard);
+    LocationManager::setHandOverTarget(&heard);
     zx::Application::shared().dispatchMoveToBackground();
     LocationManager monitor;
     monitor.locationManagerDidUpdateLocations(device, { fix(45.0, 7.0, 50, 0) });
@@ -186,7 +187,7 @@ TEST_F(PositioningTest, MonitorComputesTheSpeedFromThePreviousPosition)
 
 TEST_F(PositioningTest, MonitorInTheForegroundWaitsForTheGeocodingFlag)
 {
-    LocationManager::setHandOverTargetForTesting(&heard);
+    LocationManager::setHandOverTarget(&heard);
     auto cfg = cfgService::sharedCfgService();
     cfg->setLastKnownLocationRequiresGeocoding(false);
     LocationManager monitor;
@@ -201,4 +202,48 @@ TEST_F(PositioningTest, MonitorInTheForegroundWaitsForTheGeocodingFlag)
     monitor.addResumeLocationToPList();
     pumpFor(0.2);
     EXPECT_EQ(heard.fixes.size(), 1u);
+}
+
+namespace {
+
+// The program's own geocoder, asking the sample service.
+class PlaceNamingTest : public SampleServiceFixture {
+protected:
+    void SetUp() override
+    {
+        SampleServiceFixture::SetUp();
+        zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
+    }
+    void TearDown() override
+    {
+        zx::LocationServices::shared().setReverseGeocodingProvider(nullptr);
+        SampleServiceFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(PlaceNamingTest, GetterAndMonitorNameTheFixThroughTheLocationService)
+{
+    const struct {
+        bool serviceAnswers;
+        std::optional<std::string> name;
+    } cases[] = { { true, "Zurich" }, { false, std::nullopt } };
+    for (auto& c : cases) {
+        if (!c.serviceAnswers)
+            service.fail("", zx::SampleFailure::Refuse);
+        RecordingPositions getterHeard;
+        RecordingPositions monitorHeard;
+        LocationGetter getter;
+        getter.setDelegate(&getterHeard);
+        LocationManager monitor;
+        getter.reverseGeocode(zx::Location(47.37, 8.54));
+        monitor.reverseGeocode(zx::Location(47.37, 8.54), &monitorHeard);
+        ASSERT_TRUE(pumpUntil([&] { return getterHeard.placemarks.size() + monitorHeard.placemarks.size() == 2; }));
+        for (auto* heard : { &getterHeard, &monitorHeard }) {
+            ASSERT_EQ(heard->placemarks.size(), 1u);
+            const auto& placemark = heard->placemarks[0];
+            EXPECT_EQ(placemark ? placemark->locality : std::nullopt, c.name);
+        }
+    }
 }

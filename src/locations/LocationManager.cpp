@@ -12,8 +12,7 @@
 
 namespace {
 
-LocationGetterDelegate* g_testTarget = nullptr;
-bool g_useTestTarget = false;
+LocationGetterDelegate* g_target = nullptr;
 
 } // namespace
 
@@ -36,15 +35,18 @@ LocationManager::~LocationManager()
 
 LocationGetterDelegate* LocationManager::handOverTarget()
 {
-    if (g_useTestTarget)
-        return g_testTarget;
+    if (g_target)
+        return g_target;
     return dynamic_cast<LocationGetterDelegate*>(zx::Application::shared().delegate().get());
 }
 
-void LocationManager::setHandOverTargetForTesting(LocationGetterDelegate* target)
+void LocationManager::setHandOverTarget(LocationGetterDelegate* target)
 {
-    g_testTarget = target;
-    g_useTestTarget = target != nullptr;
+    if (g_target == target)
+        return;
+    g_target = target;
+    // Their answers would go to a target that may be gone.
+    sharedManager().m_pgeoCoder.reset();
 }
 
 void LocationManager::startMonitoringLocation()

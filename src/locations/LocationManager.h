@@ -77,10 +77,12 @@ public:
     double myLocationSpeedCalc() const { return m_myLocationSpeedCalc; }
     zx::LocationManager* anotherLocationManager() const { return m_anotherLocationManager.get(); }
 
-    // Who hears the hand-over: the application delegate when it hears
-    // positions. Tests may name another one.
+    // Who hears the hand-over: the one named here (the program's position
+    // relay, or a test's), else the application delegate when it hears
+    // positions itself. Not owned; name nullptr before it goes. A new target
+    // drops the shared monitor's place lookups still running for the old one.
     static LocationGetterDelegate* handOverTarget();
-    static void setHandOverTargetForTesting(LocationGetterDelegate* target);
+    static void setHandOverTarget(LocationGetterDelegate* target);
 
 private:
     std::unique_ptr<zx::LocationManager> m_anotherLocationManager;

@@ -8,9 +8,12 @@
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+
+#include <algorithm>
 
 using namespace map_ui;
 
@@ -41,7 +44,8 @@ MoreInfoView::MoreInfoView(const zx::Rect& frame)
     m_distance = addLabel({ s(5), s(34), s(65), s(10) }, s(10), 1);
     m_depthLabel = addLabel({ s(227), s(34), s(70), s(10) }, s(10), 1);
     m_description = addLabel({ s(77), s(6), s(148), s(40) }, s(14), 4);
-    m_timeLabel = addLabel({ s(237), 0, s(60), s(32) }, s(11), 2);
+    m_timeFontSize = s(11);
+    m_timeLabel = addLabel({ s(237), 0, s(60), s(32) }, m_timeFontSize, 2);
     setAlpha(1);
     layer().setCornerRadius(8);
     setClipsToBounds(true);
@@ -75,6 +79,14 @@ void MoreInfoView::load(const EarthquakeLocationAnnotation* quake)
         return;
     }
     using Style = zx::DateFormatter::Style;
-    m_timeLabel->setText(
-        zx::format("%@\n%@", shortText(*date, Style::Short, Style::None), shortText(*date, Style::None, Style::Short)));
+    std::string time = shortText(*date, Style::Short, Style::None);
+    std::string day = shortText(*date, Style::None, Style::Short);
+    m_timeLabel->setText(zx::format("%@\n%@", time, day));
+    // Dates with a four-digit year (Arabic, Japanese) are wider than the
+    // corner: the two lines shrink together so that both fit.
+    zx::Font font = zx::Font::systemFont(m_timeFontSize);
+    double width = m_timeLabel->bounds().width();
+    double size = std::min(zx::TextLayout::fittingFontSize(time, font, width, m_timeFontSize / 2),
+        zx::TextLayout::fittingFontSize(day, font, width, m_timeFontSize / 2));
+    m_timeLabel->setFont(font.withSize(size));
 }

@@ -38,4 +38,5 @@ private:
     std::shared_ptr<zx::Label> m_description;
     std::shared_ptr<zx::Label> m_timeLabel;
     std::shared_ptr<zx::ImageView> m_iconView;
+    double m_timeFontSize { 0 };
 };

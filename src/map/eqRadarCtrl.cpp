@@ -217,7 +217,7 @@ void eqRadarCtrl::layoutButtons(const zx::Rect& frame)
         m_pShowLocationButton->addAction(action(&eqRadarCtrl::onShowUserLocationButton), zx::ControlEventTouchDown);
         m_pImgShowLocation = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("mapbtnlocate_ios7")));
         m_pShowOptionsButton = zx::Button::create();
-        m_pShowOptionsButton->addAction(action(&eqRadarCtrl::showAlertMapOptions), zx::ControlEventTouchDown);
+        m_pShowOptionsButton->addAction(action(&eqRadarCtrl::showMapOptions), zx::ControlEventTouchDown);
         m_pImgShowOptionsButton = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("3point_ios7")));
         m_pbtnPageCurl = zx::Button::create();
         m_pbtnPageCurl->setImage(cfgScreen::imageNamedForDevice(std::string("PageCurl")));
@@ -544,4 +544,3 @@ void eqRadarCtrl::delayedShowAlert(const sShowAlertsParams& params)
         view->setNeedsDisplay();
     }
 }
-

@@ -25,6 +25,7 @@
 #include <vector>
 
 class KVPopoverController;
+class EarthquakeLocationAnnotation;
 class MoreInfoView;
 class RidgeClass;
 class TouchView;
@@ -290,6 +291,13 @@ public:
     void hideWxMapAnnotation(wxLocationAnnotationView* view);
     void hideWxMapSelectedAnnotation();
     void showWxMapPopover(wxLocationAnnotationView* view);
+    // A chosen quake slides the detail panel in above the frame bar (or the
+    // options button); its deselection slides the panel out below the page.
+    void showEQAnnotation(EarthquakeLocationAnnotation* quake);
+    void hideEQAnnotation(bool animated);
+    MoreInfoView* moreInfoView() const { return m_moreInfoView.get(); }
+    // The panel's resting place while a quake is shown.
+    zx::Rect eqPanelShownFrame() const;
     static KVPopoverContainerViewProperties improvedContainerViewProperties();
     void popoverControllerDidDismissPopover(KVPopoverController& popover) override;
     bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
@@ -400,12 +408,21 @@ public:
     virtual void showAlertMapPopover(const std::vector<std::shared_ptr<sAlertDetails>>& details, zx::Point tapPoint);
     // Opens the layer options over the page.
     virtual void showAlertMapOptions();
+    // The options button. While the map plays, its options concern what plays:
+    // the animation stops and the weather map's animation options open when
+    // the weather map is on, else the quick options of the image layer; a
+    // still map opens the layer options. An open popover closes instead.
+    void showMapOptions();
+    void showWxMapOptions();
+    void showWxMapAnimationOptions();
 
 protected:
     // A point or alert popover asked for within a second of the last is not opened.
     static bool popoverRequestTooSoon();
     // Closes an open popover; true when one was open.
     bool closePopover(bool animated);
+    // Presents a popover's content from the options button.
+    void presentFromOptionsButton(const std::shared_ptr<KVPopoverController>& popover);
 
 private:
     struct ReloadInputs;

@@ -4,12 +4,18 @@
 
 #include "map/eqRadarCtrl.h"
 
+#include "map/AllEarthquakeLocationAnnotationView.h"
+#include "map/EarthquakeLocationAnnotation.h"
+#include "map/MoreInfoView.h"
+#include "map/TouchView.h"
 #include "map/UINavigationControllerX.h"
 
 #include "map/layers/alertMapOptionsPopover.h"
 #include "map/layers/alertMapPopover.h"
 #include "map/layers/wxLocationAnnotation.h"
 #include "map/layers/wxLocationAnnotationView.h"
+#include "map/layers/wxMapAnimationPopover.h"
+#include "map/layers/wxMapOptionsVC.h"
 #include "map/layers/wxMapPopover.h"
 
 #include "controls/KVPopoverController.h"
@@ -23,6 +29,7 @@
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ImageView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +38,9 @@ namespace {
 constexpr double kPopoverRequestGap = 1.0;
 constexpr double kMissing = -10000;
 constexpr unsigned kArrowsUpOrDown = KVPopoverArrowDirectionUp | KVPopoverArrowDirectionDown;
+constexpr double kQuakePanelMoveDuration = 0.2;
+// The options button shows through the quake panel that covers it.
+constexpr double kCoveredOptionsAlpha = 0.2;
 
 bool isPointKind(int32_t type)
 {
@@ -73,6 +83,14 @@ void eqRadarCtrl::mapViewDidDeselectAnnotationView(zx::MapView&, zx::AnnotationV
 
 void eqRadarCtrl::annotationSelectionChanged(zx::AnnotationView& view, bool selected)
 {
+    if (auto* circle = dynamic_cast<AllEarthquakeLocationAnnotationView*>(&view)) {
+        if (selected)
+            showEQAnnotation(dynamic_cast<EarthquakeLocationAnnotation*>(circle->annotation().get()));
+        else
+            hideEQAnnotation(true);
+        circle->showSelected(selected);
+        return;
+    }
     auto* bubble = dynamic_cast<wxLocationAnnotationView*>(&view);
     auto point = bubble ? std::dynamic_pointer_cast<wxLocationAnnotation>(bubble->annotation()) : nullptr;
     if (!point || !isPointKind(point->m_itemType()))
@@ -122,6 +140,78 @@ void eqRadarCtrl::hideWxMapSelectedAnnotation()
     }
     for (const auto& annotation : m_mapView_->selectedAnnotations())
         m_mapView_->deselectAnnotation(annotation, false);
+}
+
+// ---- Quake panel -----------------------------------------------------------------------------
+
+zx::Rect eqRadarCtrl::eqPanelShownFrame() const
+{
+    bool pad = cfgService::isIPad();
+    zx::Rect panel = m_rectmoreInfoView;
+    // Centred on the page, which fills the window's width.
+    panel.origin.x = bounds().width() / 2 - panel.width() / 2 + (pad ? cfgService::scaleX(20) : 0);
+    bool barShown = m_pFrame_ && !m_pFrame_->isHidden() && m_pFrame_->alpha() == 1;
+    if (barShown) {
+        panel.origin.y = m_pFrame_->frame().minY() - panel.height() - cfgService::scaleX(25);
+    } else {
+        double optionsTop = m_pImgShowOptionsButton ? m_pImgShowOptionsButton->frame().minY() : bounds().height();
+        panel.origin.y = optionsTop - cfgService::scaleX(pad ? 35 : 3);
+        int layers = m_pCfg_ ? m_pCfg_->getAlertAppFeaturs() : 0;
+        if (pad && !(layers & (kLayerRadar | kLayerSatellite)))
+            panel.origin.y += cfgService::scaleX(20);
+    }
+    if (pad)
+        panel.origin.x -= cfgService::scaleX(10);
+    // The tablet's buttons sit lower than its doubled panel allows for: the
+    // panel never reaches past the page's bottom edge.
+    panel.origin.y = std::min(panel.origin.y, bounds().height() - panel.height() - cfgService::scaleX(3));
+    return panel;
+}
+
+void eqRadarCtrl::showEQAnnotation(EarthquakeLocationAnnotation* quake)
+{
+    abortShowAlert();
+    if (!m_moreInfoView)
+        return;
+    if (m_touchView_)
+        m_touchView_->bringSubviewToFront(m_moreInfoView.get());
+    m_moreInfoView->setHidden(false);
+    if (quake && cfgService::isFollowByLocation(m_pstrLocation_)) {
+        // A follow-me location moves: the distance is measured from where it is now.
+        zx::LocationCoordinate2D here = loadRegionFromLocation();
+        if (here.latitude != 0 && here.longitude != 0) {
+            quake->setM_dDst(cfgService::gpsDistance(here.latitude, here.longitude, quake->m_dLat(), quake->m_dLon()));
+            quake->setM_dtTimeZoneOffset(m_dGMT_);
+        }
+    }
+    m_moreInfoView->load(quake);
+    bool barShown = m_pFrame_ && !m_pFrame_->isHidden() && m_pFrame_->alpha() == 1;
+    zx::View::beginAnimations("moveCallout");
+    zx::View::setAnimationDuration(kQuakePanelMoveDuration);
+    zx::View::setAnimationCurve(zx::ViewAnimationCurve::EaseOut);
+    if (!barShown && !cfgService::isIPad() && m_pImgShowOptionsButton)
+        m_pImgShowOptionsButton->setAlpha(kCoveredOptionsAlpha);
+    m_moreInfoView->setFrame(eqPanelShownFrame());
+    zx::View::commitAnimations();
+}
+
+void eqRadarCtrl::hideEQAnnotation(bool animated)
+{
+    if (!m_moreInfoView)
+        return;
+    m_moreInfoView->load(nullptr);
+    if (animated) {
+        zx::View::beginAnimations("moveCalloutOff");
+        zx::View::setAnimationDuration(kQuakePanelMoveDuration);
+        zx::View::setAnimationCurve(zx::ViewAnimationCurve::EaseIn);
+    }
+    if (!cfgService::isIPad() && m_pImgShowOptionsButton)
+        m_pImgShowOptionsButton->setAlpha(1);
+    zx::Rect below = m_rectmoreInfoView;
+    below.origin.y = bounds().height() + m_rectmoreInfoView.height();
+    m_moreInfoView->setFrame(below);
+    if (animated)
+        zx::View::commitAnimations();
 }
 
 // ---- Popovers --------------------------------------------------------------------------------
@@ -266,6 +356,11 @@ void eqRadarCtrl::showAlertMapOptions()
     popover->setPopoverContentSize(options->preferredContentSize());
     popover->setContainerViewProperties(improvedContainerViewProperties());
     popover->setDelegate(this);
+    presentFromOptionsButton(popover);
+}
+
+void eqRadarCtrl::presentFromOptionsButton(const std::shared_ptr<KVPopoverController>& popover)
+{
     m_popoverController = popover;
     zx::Rect image
         = m_pImgShowOptionsButton ? m_pImgShowOptionsButton->frame() : zx::Rect(bounds().midX(), bounds().midY(), 0, 0);
@@ -273,6 +368,47 @@ void eqRadarCtrl::showAlertMapOptions()
         = m_pImgShowOptionsButton && m_pImgShowOptionsButton->superview() ? m_pImgShowOptionsButton->superview() : this;
     popover->presentPopoverFromRect(
         zx::Rect(image.midX(), image.midY(), 1, 1), from, KVPopoverArrowDirectionAny, false);
+}
+
+void eqRadarCtrl::showMapOptions()
+{
+    if (m_ePlayState_ == 0) {
+        showAlertMapOptions();
+        return;
+    }
+    abortShowAlert();
+    if (closePopover(true))
+        return;
+    int layers = m_pCfg_ ? m_pCfg_->getAlertAppFeaturs() : 0;
+    if (layers & kLayerWeatherMap)
+        showWxMapAnimationOptions();
+    else
+        showWxMapOptions();
+}
+
+void eqRadarCtrl::showWxMapOptions()
+{
+    setPlayState(0);
+    auto content = std::make_shared<wxMapOptionsVC>(this);
+    content->setPropertyChangedDelegate(this);
+    auto popover = std::make_shared<KVPopoverController>(content);
+    popover->setPopoverContentSize(content->preferredContentSize());
+    popover->setContainerViewProperties(improvedContainerViewProperties());
+    popover->setDelegate(this);
+    presentFromOptionsButton(popover);
+}
+
+void eqRadarCtrl::showWxMapAnimationOptions()
+{
+    setPlayState(0);
+    auto content = std::make_shared<wxMapAnimationPopover>(this);
+    content->setM_bDarkMap(m_mapView_ && m_mapView_->mapType() != zx::MapType::Standard);
+    content->setPropertyChangedDelegate(this);
+    auto popover = std::make_shared<KVPopoverController>(content);
+    popover->setPopoverContentSize(content->preferredContentSize());
+    popover->setContainerViewProperties(improvedContainerViewProperties());
+    popover->setDelegate(this);
+    presentFromOptionsButton(popover);
 }
 
 void eqRadarCtrl::popoverControllerDidDismissPopover(KVPopoverController& popover)

@@ -35,6 +35,9 @@ class LocationsVC : public commonView,
                     public BTBlurredViewDelegate,
                     public KVPopoverContentDelegate {
 public:
+    // The main screen's list: every location, the shown one selected.
+    static constexpr int kMainList = 1;
+
     explicit LocationsVC(zx::View* backgroundView);
     ~LocationsVC() override;
 

@@ -407,6 +407,28 @@ bool WindowHarness::startDisplay(const Options& options)
     return true;
 }
 
+namespace {
+
+    // The session bus this test program was started with: the desktop's, when it
+    // runs on one.
+    const std::string inheritedSessionBus = [] {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        return std::string(address ? address : "");
+    }();
+
+    // The session bus a test set up for its programs (a private one it started),
+    // or none: a program under test must never reach, or register beside, the
+    // desktop's running instance.
+    std::string testSessionBus()
+    {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!address || address == inheritedSessionBus)
+            return "";
+        return address;
+    }
+
+} // namespace
+
 ChildProcess::Environment WindowHarness::launchEnvironment(const LaunchOptions& options) const
 {
     ChildProcess::Environment environment {
@@ -416,6 +438,7 @@ ChildProcess::Environment WindowHarness::launchEnvironment(const LaunchOptions& 
         { "SDL_AUDIODRIVER", "dummy" },
         { "ZX_WINDOW_SCALE", "1" },
         { "XDG_RUNTIME_DIR", path("runtime") },
+        { "DBUS_SESSION_BUS_ADDRESS", testSessionBus() },
         { "ZEPHYRIX_HOME", options.home.empty() ? home() : options.home },
         { "ZEPHYRIX_DEVICE", options.device },
     };

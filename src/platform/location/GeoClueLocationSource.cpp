@@ -14,6 +14,8 @@ namespace {
     constexpr const char* kService = "org.freedesktop.GeoClue2";
     constexpr const char* kManagerPath = "/org/freedesktop/GeoClue2/Manager";
     constexpr int kCallTimeoutMs = 5000;
+    // Stopping a client must not hold up a program that is going away.
+    constexpr int kStopTimeoutMs = 1000;
 
     // GeoClue's accuracy levels for a desired accuracy in metres.
     guint32 accuracyLevelFor(double metres)
@@ -28,16 +30,18 @@ namespace {
     }
 
     GVariant* callSync(GDBusConnection* bus, const char* path, const char* interface, const char* method,
-        GVariant* parameters, const GVariantType* reply, GError** error)
+        GVariant* parameters, const GVariantType* reply, GCancellable* cancellable, GError** error,
+        int timeoutMs = kCallTimeoutMs)
     {
         return g_dbus_connection_call_sync(bus, kService, path, interface, method, parameters, reply,
-            G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, error);
+            G_DBUS_CALL_FLAGS_NONE, timeoutMs, cancellable, error);
     }
 
-    bool setProperty(GDBusConnection* bus, const char* path, const char* property, GVariant* value, GError** error)
+    bool setProperty(GDBusConnection* bus, const char* path, const char* property, GVariant* value,
+        GCancellable* cancellable, GError** error)
     {
         GVariant* reply = callSync(bus, path, "org.freedesktop.DBus.Properties", "Set",
-            g_variant_new("(ssv)", "org.freedesktop.GeoClue2.Client", property, value), nullptr, error);
+            g_variant_new("(ssv)", "org.freedesktop.GeoClue2.Client", property, value), nullptr, cancellable, error);
         if (reply)
             g_variant_unref(reply);
         return reply != nullptr;
@@ -59,6 +63,9 @@ struct GeoClueLocationSource::Session {
     std::string desktopId;
     GMainContext* context { nullptr };
     GMainLoop* loop { nullptr };
+    // Cancelled by stop(): a call waiting for an answer gives up at once, and
+    // nothing is reported after it.
+    GCancellable* cancellable { nullptr };
     GDBusConnection* bus { nullptr };
     std::string clientPath;
     guint subscription { 0 };
@@ -131,6 +138,7 @@ void GeoClueLocationSource::start(const Request& request, Sink sink)
     session->desktopId = m_desktopId;
     session->context = g_main_context_new();
     session->loop = g_main_loop_new(session->context, FALSE);
+    session->cancellable = g_cancellable_new();
     m_session = session;
     m_thread = std::thread([session] { session->run(); });
 }
@@ -146,6 +154,7 @@ void GeoClueLocationSource::stop()
     }
     if (!session)
         return;
+    g_cancellable_cancel(session->cancellable);
     g_main_context_invoke(
         session->context,
         [](gpointer data) -> gboolean {
@@ -157,6 +166,7 @@ void GeoClueLocationSource::stop()
         thread.join();
     g_main_loop_unref(session->loop);
     g_main_context_unref(session->context);
+    g_object_unref(session->cancellable);
 }
 
 void GeoClueLocationSource::Session::run()
@@ -173,11 +183,11 @@ void GeoClueLocationSource::Session::run()
 
 bool GeoClueLocationSource::Session::open(GError** error)
 {
-    bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, error);
+    bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, cancellable, error);
     if (!bus)
         return false;
-    GVariant* reply = callSync(
-        bus, kManagerPath, "org.freedesktop.GeoClue2.Manager", "GetClient", nullptr, G_VARIANT_TYPE("(o)"), error);
+    GVariant* reply = callSync(bus, kManagerPath, "org.freedesktop.GeoClue2.Manager", "GetClient", nullptr,
+        G_VARIANT_TYPE("(o)"), cancellable, error);
     if (!reply)
         return false;
     const char* path = nullptr;
@@ -185,13 +195,13 @@ bool GeoClueLocationSource::Session::open(GError** error)
     clientPath = path;
     g_variant_unref(reply);
 
-    if (!setProperty(bus, clientPath.c_str(), "DesktopId", g_variant_new_string(desktopId.c_str()), error))
+    if (!setProperty(bus, clientPath.c_str(), "DesktopId", g_variant_new_string(desktopId.c_str()), cancellable, error))
         return false;
     if (!setProperty(bus, clientPath.c_str(), "RequestedAccuracyLevel",
-            g_variant_new_uint32(accuracyLevelFor(request.desiredAccuracy)), error))
+            g_variant_new_uint32(accuracyLevelFor(request.desiredAccuracy)), cancellable, error))
         return false;
     guint32 threshold = request.distanceFilter > 0 ? static_cast<guint32>(request.distanceFilter) : 0;
-    if (!setProperty(bus, clientPath.c_str(), "DistanceThreshold", g_variant_new_uint32(threshold), error))
+    if (!setProperty(bus, clientPath.c_str(), "DistanceThreshold", g_variant_new_uint32(threshold), cancellable, error))
         return false;
 
     subscription = g_dbus_connection_signal_subscribe(
@@ -205,7 +215,8 @@ bool GeoClueLocationSource::Session::open(GError** error)
         },
         this, nullptr);
 
-    reply = callSync(bus, clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Start", nullptr, nullptr, error);
+    reply = callSync(
+        bus, clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Start", nullptr, nullptr, cancellable, error);
     if (!reply)
         return false;
     g_variant_unref(reply);
@@ -219,8 +230,8 @@ void GeoClueLocationSource::Session::close()
     if (subscription)
         g_dbus_connection_signal_unsubscribe(bus, subscription);
     if (!clientPath.empty()) {
-        GVariant* reply
-            = callSync(bus, clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Stop", nullptr, nullptr, nullptr);
+        GVariant* reply = callSync(bus, clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Stop", nullptr, nullptr,
+            nullptr, nullptr, kStopTimeoutMs);
         if (reply)
             g_variant_unref(reply);
     }
@@ -233,7 +244,7 @@ void GeoClueLocationSource::Session::locationUpdated(const char* locationPath)
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(bus, kService, locationPath, "org.freedesktop.DBus.Properties",
         "GetAll", g_variant_new("(s)", "org.freedesktop.GeoClue2.Location"), G_VARIANT_TYPE("(a{sv})"),
-        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable, &error);
     if (!reply) {
         fail(error);
         return;
@@ -249,7 +260,7 @@ void GeoClueLocationSource::Session::locationUpdated(const char* locationPath)
     g_variant_lookup(dict, "Timestamp", "(tt)", &seconds, &micros);
     g_variant_unref(dict);
     g_variant_unref(reply);
-    if (!coordinate.isValid())
+    if (!coordinate.isValid() || g_cancellable_is_cancelled(cancellable))
         return;
     // GeoClue marks an unknown altitude with the lowest double.
     bool altitudeKnown = altitude > -1e300;
@@ -265,6 +276,8 @@ void GeoClueLocationSource::Session::fail(GError* error)
     bool denied = error && g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED);
     std::string message = error ? error->message : "The location service stopped";
     g_clear_error(&error);
+    if (g_cancellable_is_cancelled(cancellable))
+        return;
     debugLog("location: GeoClue: %s", message.c_str());
     if (denied && sink.accessDenied)
         sink.accessDenied();

@@ -1,15 +1,18 @@
+#include "platform/location/FixedLocationSource.h"
 #include "platform/location/GeoClueLocationSource.h"
 #include "platform/location/LocationManager.h"
 #include "platform/location/LocationServices.h"
 
 #include "platform/services/testing/PrivateDBus.h"
 
+#include "platform/base/ScopedEnvironment.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace zx;
 using zx::testing::FakeDBusService;
@@ -210,6 +213,79 @@ TEST_F(GeoClueTest, NotOfferedWithoutTheService)
     EXPECT_FALSE(GeoClueLocationSource::isOffered());
     GeoClueLocationSource source;
     EXPECT_FALSE(source.isAvailable());
+}
+
+// A position set on purpose wins; GeoClue answers otherwise unless it is
+// pinned off; with neither there is no source at all.
+TEST_F(GeoClueTest, TheSourceTheEnvironmentCallsFor)
+{
+    PrivateDBus bus(G_BUS_TYPE_SYSTEM);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    struct Case {
+        std::optional<std::string> position;
+        std::optional<std::string> geoclue;
+        bool serviceRuns;
+        std::string source;
+    };
+    const Case cases[] = {
+        { "47.37,8.54", std::nullopt, true, "fixed" },
+        { "47.37,8.54", "0", false, "fixed" },
+        { std::nullopt, std::nullopt, true, "geoclue" },
+        { std::nullopt, "1", true, "geoclue" },
+        { std::nullopt, "0", true, "none" },
+        { "north of here", std::nullopt, false, "none" },
+        { std::nullopt, std::nullopt, false, "none" },
+    };
+    for (const auto& c : cases) {
+        std::optional<FakeGeoClue> geoclue;
+        if (c.serviceRuns)
+            geoclue.emplace(bus.address());
+        ScopedEnvironment position("ZEPHYRIX_POSITION", c.position ? *c.position : "");
+        std::optional<ScopedEnvironment> pin;
+        if (c.geoclue)
+            pin.emplace("ZEPHYRIX_GEOCLUE", *c.geoclue);
+        else
+            pin.emplace("ZEPHYRIX_GEOCLUE", std::nullopt);
+        auto source = LocationServices::defaultSource();
+        EXPECT_EQ(source ? source->name() : "none", c.source)
+            << c.position.value_or("-") << " / " << c.geoclue.value_or("-");
+        if (auto* fixed = dynamic_cast<FixedLocationSource*>(source.get())) {
+            EXPECT_DOUBLE_EQ(fixed->coordinate().latitude, 47.37);
+        }
+    }
+}
+
+// A console program waits for the first fix on its own thread, with no main loop.
+TEST_F(GeoClueTest, AProgramWithoutAMainLoopWaitsForTheFirstFix)
+{
+    LocationServices::shared().resetForTesting(
+        std::make_shared<FixedLocationSource>(LocationCoordinate2D { 47.37, 8.54 }));
+    auto fixed = LocationServices::shared().waitForLocation(5.0);
+    ASSERT_TRUE(fixed);
+    EXPECT_DOUBLE_EQ(fixed->coordinate().longitude, 8.54);
+
+    LocationServices::shared().resetForTesting(nullptr);
+    EXPECT_FALSE(LocationServices::shared().waitForLocation(5.0)) << "no source answers at once";
+
+    PrivateDBus bus(G_BUS_TYPE_SYSTEM);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    FakeGeoClue geoclue(bus.address());
+    LocationServices::shared().resetForTesting(std::make_shared<GeoClueLocationSource>());
+    std::thread mover([&] {
+        while (!geoclue.started())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        geoclue.moveTo(60.17, 24.94);
+    });
+    auto moved = LocationServices::shared().waitForLocation(30.0);
+    mover.join();
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->coordinate().latitude, 60.17);
+    EXPECT_EQ(geoclue.calls().back(), "Stop") << "the source is stopped once the fix is in";
+
+    geoclue.refuseStart = true;
+    EXPECT_FALSE(LocationServices::shared().waitForLocation(30.0)) << "a refusal ends the wait";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace zx {
 
@@ -16,13 +17,22 @@ struct Geocoder::Request {
     std::atomic<bool> finished { false };
     // Set when the geocoder goes: an answer already on its way is not told.
     std::atomic<bool> dropped { false };
+    // Lets the provider stop work nobody waits for any more (main thread).
+    ReverseGeocodingProvider::Cancel cancel;
+
+    void cancelProvider()
+    {
+        if (auto ending = std::exchange(cancel, nullptr))
+            ending();
+    }
 };
 
 Geocoder::~Geocoder()
 {
     for (auto& request : m_requests) {
         request->dropped = true;
-        request->finished = true;
+        if (!request->finished.exchange(true))
+            request->cancelProvider();
     }
 }
 
@@ -50,16 +60,23 @@ void Geocoder::reverseGeocodeLocation(const Location& location, Completion compl
         finish(request, {}, LocationError { LocationErrorCode::Network, "No reverse geocoding service is available" });
         return;
     }
-    provider->reverseGeocode(
+    auto cancel = provider->startReverseGeocode(
         location, [request](std::vector<Placemark> placemarks, std::optional<LocationError> error) {
             finish(request, std::move(placemarks), std::move(error));
         });
+    // A provider that answered at once has nothing left to stop.
+    if (!request->finished)
+        request->cancel = std::move(cancel);
 }
 
 void Geocoder::cancelGeocode()
 {
-    for (auto& request : m_requests)
+    for (auto& request : m_requests) {
+        bool running = !request->finished;
         finish(request, {}, LocationError { LocationErrorCode::GeocodeCanceled, "The geocoding was cancelled" });
+        if (running)
+            request->cancelProvider();
+    }
     m_requests.clear();
 }
 

@@ -20,13 +20,15 @@ public:
     using Completion = std::function<void(const std::vector<Placemark>&, const std::optional<LocationError>&)>;
 
     Geocoder() = default;
-    // Requests still running when the geocoder goes are dropped without a call.
+    // Requests still running when the geocoder goes are dropped without a
+    // call, and the provider is told to stop them.
     ~Geocoder();
     Geocoder(const Geocoder&) = delete;
     Geocoder& operator=(const Geocoder&) = delete;
 
     void reverseGeocodeLocation(const Location& location, Completion completion);
-    // Every running request completes with LocationErrorCode::GeocodeCanceled.
+    // Every running request completes with LocationErrorCode::GeocodeCanceled
+    // and the provider is told to stop it.
     void cancelGeocode();
     bool isGeocoding() const;
 

@@ -5,10 +5,14 @@
 #include "platform/location/LocationManager.h"
 #include "platform/location/ReverseGeocodingProvider.h"
 
-#include "platform/runtime/RunLoop.h"
 #include "platform/base/debugLog.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <string_view>
 
 namespace zx {
 
@@ -23,12 +27,67 @@ void LocationServices::chooseDefaultSourceLocked()
     if (m_sourceChosen)
         return;
     m_sourceChosen = true;
-    if (auto fixed = FixedLocationSource::fromEnvironment()) {
-        m_source = std::move(fixed);
-    } else if (GeoClueLocationSource::isOffered()) {
-        m_source = std::make_shared<GeoClueLocationSource>();
-    }
+    m_source = defaultSource();
     debugLog("location: source %s", m_source ? m_source->name().c_str() : "none");
+}
+
+bool LocationServices::geoClueAllowed()
+{
+    const char* pin = std::getenv("ZEPHYRIX_GEOCLUE");
+    return !pin || std::string_view(pin) != "0";
+}
+
+std::shared_ptr<LocationSource> LocationServices::defaultSource()
+{
+    if (auto fixed = FixedLocationSource::fromEnvironment())
+        return fixed;
+    if (geoClueAllowed() && GeoClueLocationSource::isOffered())
+        return std::make_shared<GeoClueLocationSource>();
+    return nullptr;
+}
+
+std::optional<Location> LocationServices::waitForLocation(double timeout)
+{
+    auto current = source();
+    if (!current || !current->isAvailable())
+        return std::nullopt;
+    // The sink may be called from the source's own thread, after this call
+    // gave up waiting but before stop() returned: it holds its state itself.
+    struct Wait {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::optional<Location> fix;
+        bool over { false };
+    };
+    auto wait = std::make_shared<Wait>();
+    auto finish = [wait](std::optional<Location> fix) {
+        {
+            std::lock_guard guard(wait->lock);
+            if (wait->over)
+                return;
+            wait->over = true;
+            wait->fix = std::move(fix);
+        }
+        wait->changed.notify_all();
+    };
+    LocationSource::Sink sink;
+    sink.locations = [finish](std::vector<Location> locations) {
+        if (!locations.empty())
+            finish(locations.back());
+    };
+    sink.error = [finish](LocationError) { finish(std::nullopt); };
+    sink.accessDenied = [finish] { finish(std::nullopt); };
+    current->start({}, std::move(sink));
+    std::optional<Location> fix;
+    {
+        std::unique_lock guard(wait->lock);
+        wait->changed.wait_for(
+            guard, std::chrono::duration<double>(std::max(0.0, timeout)), [&] { return wait->over; });
+        wait->over = true;
+        fix = wait->fix;
+    }
+    current->stop();
+    return fix;
 }
 
 std::shared_ptr<LocationSource> LocationServices::source()

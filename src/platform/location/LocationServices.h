@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace zx {
@@ -19,10 +20,23 @@ class ReverseGeocodingProvider;
 //
 // The source is chosen on first use: a fixed position from ZEPHYRIX_POSITION
 // ("lat,lon" or "lat,lon,accuracy"), else the desktop's GeoClue service when
-// the system bus offers it, else none: services are then disabled.
+// the system bus offers it, else none: services are then disabled. A position
+// set on purpose wins over whatever the desktop would say. ZEPHYRIX_GEOCLUE=0
+// keeps GeoClue out of the choice (tests pin the source with it, and so can a
+// user whose GeoClue asks for a permission agent that never answers).
 class LocationServices {
 public:
     static LocationServices& shared();
+
+    // Whether the default choice may ask GeoClue (ZEPHYRIX_GEOCLUE is not "0").
+    static bool geoClueAllowed();
+    // The source the environment calls for now, as chosen on first use.
+    static std::shared_ptr<LocationSource> defaultSource();
+    // For programs that run no main loop (a console mode): starts the source
+    // on this thread, waits at most `timeout` seconds for its first fix and
+    // stops it. None without a source, after an error or when time ran out.
+    // Call it while no manager is active: it drives the source itself.
+    std::optional<Location> waitForLocation(double timeout);
 
     std::shared_ptr<LocationSource> source();
     // Replaces the source (nullptr: none). Running managers move to the new one.

@@ -1,0 +1,183 @@
+#include "app/ApplicationBusService.h"
+
+#include "app/SingleInstance.h"
+#include "app/ZephyrixClockAppDelegate.h"
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/runtime/Application.h"
+#include "platform/services/SearchableIndex.h"
+
+#include <algorithm>
+
+namespace {
+
+// Names are matched without regard to case in ASCII letters; other letters
+// must match as they are.
+std::string foldedCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+        [](unsigned char c) { return c < 0x80 ? char(std::tolower(c)) : char(c); });
+    return text;
+}
+
+bool holds(const std::string& text, const std::string& folded)
+{
+    return foldedCase(text).find(folded) != std::string::npos;
+}
+
+} // namespace
+
+ApplicationBusService::Routes ApplicationBusService::routesToApplicationDelegate()
+{
+    auto delegate
+        = [] { return std::dynamic_pointer_cast<ZephyrixClockAppDelegate>(zx::Application::shared().delegate()); };
+    Routes routes;
+    routes.openURL = [](const std::string& url) { return zx::Application::shared().dispatchOpenURL(url); };
+    routes.performShortcut = [delegate](const zx::ShortcutItem& item) {
+        bool handled = false;
+        if (auto target = delegate())
+            target->performActionForShortcutItem(item, [&handled](bool answer) { handled = answer; });
+        return handled;
+    };
+    routes.continueActivity = [delegate](const zx::UserActivity& activity) {
+        auto target = delegate();
+        return target && target->continueUserActivity(activity);
+    };
+    routes.deliverPush = [delegate](const zx::PlistDict& payload) {
+        auto target = delegate();
+        return target && target->deliverRemoteNotification(payload);
+    };
+    routes.searchableItems = [] { return zx::SearchableIndex::defaultSearchableIndex().items(); };
+    return routes;
+}
+
+zx::UserActivity ApplicationBusService::searchResultActivity(const std::string& identifier)
+{
+    zx::UserActivity activity;
+    activity.activityType = zx::kSearchableItemActionType;
+    activity.userInfo[zx::kSearchableItemActivityIdentifier] = zx::PlistValue(identifier);
+    return activity;
+}
+
+bool ApplicationBusService::matches(const zx::SearchableItem& item, const std::vector<std::string>& terms)
+{
+    if (terms.empty())
+        return false;
+    return std::all_of(terms.begin(), terms.end(), [&item](const std::string& term) {
+        std::string folded = foldedCase(term);
+        const auto& keywords = item.attributeSet.keywords;
+        return holds(item.attributeSet.title, folded)
+            || std::any_of(keywords.begin(), keywords.end(), [&](const std::string& k) { return holds(k, folded); });
+    });
+}
+
+ApplicationBusService::ApplicationBusService(Routes routes)
+    : m_routes(std::move(routes))
+{ }
+
+zx::BusApplication::Handlers ApplicationBusService::handlers() const
+{
+    zx::BusApplication::Handlers handlers;
+    handlers.activate = [routes = m_routes] {
+        if (routes.activate)
+            routes.activate();
+    };
+    handlers.open = [self = *this](const std::vector<std::string>& uris) { return self.open(uris); };
+    handlers.activateAction = [self = *this](const std::string& name, const std::optional<std::string>& parameter) {
+        return self.activateAction(name, parameter);
+    };
+    return handlers;
+}
+
+zx::BusApplication::SearchProvider ApplicationBusService::searchProvider() const
+{
+    zx::BusApplication::SearchProvider provider;
+    provider.results = [self = *this](const std::vector<std::string>& terms) { return self.search(terms); };
+    provider.resultMetas = [self = *this](const std::vector<std::string>& ids) { return self.resultMetas(ids); };
+    provider.activateResult = [self = *this](const std::string& identifier, const std::vector<std::string>&) {
+        self.activateResult(identifier);
+    };
+    // The application has no search screen of its own: it comes forward.
+    provider.launchSearch = [routes = m_routes](const std::vector<std::string>&) {
+        if (routes.activate)
+            routes.activate();
+    };
+    return provider;
+}
+
+bool ApplicationBusService::open(const std::vector<std::string>& uris) const
+{
+    const std::string scheme = ZephyrixClockAppDelegate::kURLScheme;
+    if (uris.empty() || !std::all_of(uris.begin(), uris.end(), [&](const std::string& url) {
+            return SingleInstance::isAcceptableURL(scheme, url);
+        }))
+        return false;
+    // As with the socket: a URL of the scheme is taken whether or not a
+    // route uses it ("ZephyrixClock://" alone only brings the window forward).
+    for (const auto& url : uris) {
+        if (m_routes.openURL)
+            m_routes.openURL(url);
+    }
+    if (m_routes.activate)
+        m_routes.activate();
+    return true;
+}
+
+bool ApplicationBusService::activateAction(const std::string& name, const std::optional<std::string>& parameter) const
+{
+    if (!parameter)
+        return false;
+    if (name == kQuickActionAction) {
+        zx::ShortcutItem item;
+        item.type = *parameter;
+        return m_routes.performShortcut && m_routes.performShortcut(item);
+    }
+    if (name == kActivityAction) {
+        zx::UserActivity activity;
+        activity.activityType = *parameter;
+        return m_routes.continueActivity && m_routes.continueActivity(activity);
+    }
+    if (name == kPushAction) {
+        auto payload = zx::PropertyList::fromXml(*parameter);
+        if (!payload || !payload->isDictionary())
+            return false;
+        return m_routes.deliverPush && m_routes.deliverPush(payload->asDictionary());
+    }
+    return false;
+}
+
+std::vector<std::string> ApplicationBusService::search(const std::vector<std::string>& terms) const
+{
+    std::vector<std::string> found;
+    if (!m_routes.searchableItems)
+        return found;
+    for (const auto& item : m_routes.searchableItems()) {
+        if (!item.uniqueIdentifier.empty() && matches(item, terms))
+            found.push_back(item.uniqueIdentifier);
+    }
+    return found;
+}
+
+std::vector<zx::BusApplication::ResultMeta> ApplicationBusService::resultMetas(
+    const std::vector<std::string>& identifiers) const
+{
+    std::vector<zx::BusApplication::ResultMeta> metas;
+    if (!m_routes.searchableItems)
+        return metas;
+    auto items = m_routes.searchableItems();
+    for (const auto& identifier : identifiers) {
+        auto item = std::find_if(items.begin(), items.end(),
+            [&](const zx::SearchableItem& each) { return each.uniqueIdentifier == identifier; });
+        if (item != items.end())
+            metas.push_back({ identifier, item->attributeSet.title, item->attributeSet.contentDescription });
+    }
+    return metas;
+}
+
+bool ApplicationBusService::activateResult(const std::string& identifier) const
+{
+    bool taken = m_routes.continueActivity && m_routes.continueActivity(searchResultActivity(identifier));
+    if (m_routes.activate)
+        m_routes.activate();
+    return taken;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/foundation/PlistValue.h"
+#include "platform/services/BusApplication.h"
+#include "platform/services/QuickActions.h"
+#include "platform/services/SearchableItem.h"
+#include "platform/services/UserActivity.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the desktop, launchers and later starts ask of the running
+// application over the session bus, and where each request goes:
+// - Activate: the window comes forward;
+// - Open(uris): each URL of the application's scheme goes to the URL routes
+//   (any other URL refuses the call);
+// - ActivateAction("quick-action", TYPE): the quick action of that type;
+// - ActivateAction("activity", TYPE): the user activity (voice shortcut) of that type;
+// - ActivateAction("push", PLIST): a push payload, given to the notification
+//   center as the push service would (there is none on a desktop);
+// - the search provider: saved locations by name, and a chosen one as a
+//   search-result activity.
+// A request the application does not take is refused, so a later start can
+// tell its user.
+class ApplicationBusService {
+public:
+    static constexpr const char* kApplicationId = "com.tessaly.ZephyrixClock";
+    static constexpr const char* kQuickActionAction = "quick-action";
+    static constexpr const char* kActivityAction = "activity";
+    static constexpr const char* kPushAction = "push";
+
+    struct Routes {
+        std::function<void()> activate;
+        std::function<bool(const std::string& url)> openURL;
+        std::function<bool(const zx::ShortcutItem& item)> performShortcut;
+        std::function<bool(const zx::UserActivity& activity)> continueActivity;
+        std::function<bool(const zx::PlistDict& payload)> deliverPush;
+        // The searchable items the settings store published.
+        std::function<std::vector<zx::SearchableItem>()> searchableItems;
+    };
+
+    // The routes into the entry points of the application's delegate, looked
+    // up at each request (the bus may be joined before the delegate is made;
+    // a request without one is refused).
+    static Routes routesToApplicationDelegate();
+    // The activity a chosen search result stands for.
+    static zx::UserActivity searchResultActivity(const std::string& identifier);
+    // Whether an item's title (or a keyword) holds every term, in any case.
+    static bool matches(const zx::SearchableItem& item, const std::vector<std::string>& terms);
+
+    explicit ApplicationBusService(Routes routes);
+
+    zx::BusApplication::Handlers handlers() const;
+    zx::BusApplication::SearchProvider searchProvider() const;
+
+    // The dispatch itself (main thread).
+    bool open(const std::vector<std::string>& uris) const;
+    bool activateAction(const std::string& name, const std::optional<std::string>& parameter) const;
+    std::vector<std::string> search(const std::vector<std::string>& terms) const;
+    std::vector<zx::BusApplication::ResultMeta> resultMetas(const std::vector<std::string>& identifiers) const;
+    bool activateResult(const std::string& identifier) const;
+
+private:
+    Routes m_routes;
+};

@@ -1,0 +1,156 @@
+#include "app/ApplicationBusService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Routes that write down what reached them, answering as the delegate would
+// for the known types.
+struct Heard {
+    std::vector<std::string> entries;
+
+    ApplicationBusService::Routes routes()
+    {
+        ApplicationBusService::Routes routes;
+        routes.activate = [this] { entries.push_back("activate"); };
+        routes.openURL = [this](const std::string& url) {
+            entries.push_back("url " + url);
+            return true;
+        };
+        routes.performShortcut = [this](const zx::ShortcutItem& item) {
+            entries.push_back("shortcut " + item.type);
+            return item.type == "com.tessaly.ZephyrixClock.map";
+        };
+        routes.continueActivity = [this](const zx::UserActivity& activity) {
+            auto identifier = activity.userInfo.find(zx::kSearchableItemActivityIdentifier);
+            entries.push_back("activity " + activity.activityType
+                + (identifier != activity.userInfo.end() ? " " + identifier->second.asString() : ""));
+            return activity.activityType != "Unknown";
+        };
+        routes.deliverPush = [this](const zx::PlistDict& payload) {
+            entries.push_back("push " + payload.at("alocation").asString());
+            return true;
+        };
+        routes.searchableItems = [] {
+            auto item = [](const char* id, const char* title, std::vector<std::string> keywords) {
+                zx::SearchableItem made;
+                made.uniqueIdentifier = id;
+                made.attributeSet.title = title;
+                made.attributeSet.contentDescription = "Weather";
+                made.attributeSet.keywords = std::move(keywords);
+                return made;
+            };
+            return std::vector<zx::SearchableItem> {
+                item("g-london", "London", { "London" }),
+                item("g-berlin", "Berlin", { "Berlin" }),
+                item("g-newlondon", "New London", { "New", "London" }),
+                item("", "Londonderry", {}),
+            };
+        };
+        return routes;
+    }
+};
+
+constexpr const char* kPushPayload = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>alocation</key><string>uk0004</string></dict></plist>)";
+
+} // namespace
+
+TEST(ApplicationBusServiceTest, EachActionReachesItsEntryPoint)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> parameter;
+        bool taken;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        { "quick-action", "com.tessaly.ZephyrixClock.map", true, { "shortcut com.tessaly.ZephyrixClock.map" } },
+        { "quick-action", "com.tessaly.ZephyrixClock.none", false, { "shortcut com.tessaly.ZephyrixClock.none" } },
+        { "activity", "TideIntent", true, { "activity TideIntent" } },
+        { "activity", "Unknown", false, { "activity Unknown" } },
+        { "push", kPushPayload, true, { "push uk0004" } },
+        { "push", "not a property list", false, {} },
+        { "quick-action", std::nullopt, false, {} },
+        { "other", "x", false, {} },
+    };
+    for (const auto& each : cases) {
+        Heard heard;
+        ApplicationBusService service(heard.routes());
+        EXPECT_EQ(service.activateAction(each.name, each.parameter), each.taken) << each.name;
+        EXPECT_EQ(heard.entries, each.heard) << each.name;
+    }
+}
+
+TEST(ApplicationBusServiceTest, OpenTakesOnlyURLsOfTheApplicationsScheme)
+{
+    struct Case {
+        std::vector<std::string> uris;
+        bool taken;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        { { "ZephyrixClock://daywidget" }, true, { "url ZephyrixClock://daywidget", "activate" } },
+        { { "ZephyrixClock://" }, true, { "url ZephyrixClock://", "activate" } },
+        { { "ZephyrixClock://daywidget", "https://example.org/" }, false, {} },
+        { { "ZephyrixClock://day widget" }, false, {} },
+        { {}, false, {} },
+    };
+    for (const auto& each : cases) {
+        Heard heard;
+        ApplicationBusService service(heard.routes());
+        EXPECT_EQ(service.open(each.uris), each.taken) << (each.uris.empty() ? "" : each.uris[0]);
+        EXPECT_EQ(heard.entries, each.heard);
+    }
+}
+
+TEST(ApplicationBusServiceTest, SearchFindsSavedLocationsByName)
+{
+    Heard heard;
+    ApplicationBusService service(heard.routes());
+    struct Case {
+        std::vector<std::string> terms;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        { { "lon" }, { "g-london", "g-newlondon" } },
+        { { "LONDON" }, { "g-london", "g-newlondon" } },
+        { { "ndo" }, { "g-london", "g-newlondon" } },
+        { { "new", "lon" }, { "g-newlondon" } },
+        { { "paris" }, {} },
+        { {}, {} },
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(service.search(each.terms), each.found) << (each.terms.empty() ? "" : each.terms[0]);
+
+    auto metas = service.resultMetas({ "g-berlin", "g-gone" });
+    ASSERT_EQ(metas.size(), 1u);
+    EXPECT_EQ(metas[0].id, "g-berlin");
+    EXPECT_EQ(metas[0].name, "Berlin");
+    EXPECT_EQ(metas[0].description, "Weather");
+}
+
+TEST(ApplicationBusServiceTest, AChosenResultIsASearchResultActivity)
+{
+    Heard heard;
+    ApplicationBusService service(heard.routes());
+    EXPECT_TRUE(service.activateResult("g-london"));
+    EXPECT_EQ(heard.entries,
+        (std::vector<std::string> {
+            std::string("activity ") + zx::kSearchableItemActionType + " g-london", "activate" }));
+}
+
+TEST(ApplicationBusServiceTest, TheBusHandlersGoThroughTheSameDispatch)
+{
+    Heard heard;
+    ApplicationBusService service(heard.routes());
+    auto handlers = service.handlers();
+    EXPECT_TRUE(handlers.activateAction("activity", std::string("MapsIntent")));
+    handlers.activate();
+    auto search = service.searchProvider();
+    EXPECT_EQ(search.results({ "berl" }), std::vector<std::string> { "g-berlin" });
+    search.activateResult("g-berlin", { "berl" });
+    EXPECT_EQ(heard.entries,
+        (std::vector<std::string> { "activity MapsIntent", "activate",
+            std::string("activity ") + zx::kSearchableItemActionType + " g-berlin", "activate" }));
+}

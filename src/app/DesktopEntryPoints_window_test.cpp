@@ -1,0 +1,236 @@
+// The desktop's ways into the running application over a private session
+// bus: launcher actions, the search provider and notification actions.
+
+#include "app/AppWindowTestSupport.h"
+#include "platform/services/testing/PrivateDBus.h"
+#include "window-harness/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+using namespace zx;
+using zx::testing::FakeDBusService;
+using zx::testing::PrivateDBus;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kEntryPointPlaces { { "10001", "New York" },
+    { "02108", "Boston" }, { "100002643743", "London" } };
+constexpr int kLondonPosition = 2;
+
+// A saved setting's text, as the settings file holds it.
+std::string savedSettingText(const std::string& settings, const std::string& key)
+{
+    auto at = settings.find("<key>" + key + "</key>");
+    if (at == std::string::npos)
+        return {};
+    auto start = settings.find("<string>", at);
+    auto end = settings.find("</string>", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return {};
+    return settings.substr(start + 8, end - start - 8);
+}
+
+bool waitForSavedSetting(const WindowHarness& harness, const std::string& key, const std::string& value)
+{
+    return waitUntil([&] { return savedSettingText(harness.readSettings(), key) == value; }, 15);
+}
+
+// A call on the application's search provider, as the desktop's search makes it.
+std::string searchProviderCall(const std::string& address, const char* method, const char* parameters)
+{
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(),
+        GDBusConnectionFlags(
+            G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    if (!bus)
+        return "(no bus)";
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "com.tessaly.ZephyrixClock",
+        "/com/tessaly/ZephyrixClock/SearchProvider", "org.gnome.Shell.SearchProvider2", method,
+        g_variant_new_parsed(parameters), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 20000, nullptr, &error);
+    g_object_unref(bus);
+    std::string text = error ? std::string("(error) ") + error->message : "";
+    g_clear_error(&error);
+    if (reply) {
+        char* printed = g_variant_print(reply, FALSE);
+        text = printed;
+        g_free(printed);
+        g_variant_unref(reply);
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(DesktopEntryPointsWindow, ALauncherActionReachesTheRunningInstanceOverTheBus)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    auto first = harness.launch({});
+    ASSERT_TRUE(first->waitForWindow()) << first->output();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* guimode;
+    };
+    const Case cases[] = {
+        { { "--action", "com.tessaly.ZephyrixClock.map" }, 0, "radar" },
+        { { "ZephyrixClock://daywidget" }, 0, "days" },
+        { { "--activity", "HoursIntent" }, 0, "clocks" },
+        { { "--action", "com.tessaly.ZephyrixClock.none" }, 1, "clocks" },
+        { { "https://example.org/" }, 1, "clocks" },
+    };
+    for (const auto& each : cases) {
+        auto second = harness.launch({ .arguments = each.arguments });
+        EXPECT_EQ(second->waitForExit(20), each.status) << each.arguments[0] << "\n" << second->output();
+        EXPECT_TRUE(waitForSavedSetting(harness, "guimode", each.guimode)) << each.arguments[0] << "\n"
+                                                                           << harness.readSettings();
+    }
+    EXPECT_TRUE(first->running());
+    // A start without the bus still finds the instance, by its socket (URLs only).
+    auto busless = harness.launch(
+        { .arguments = { "ZephyrixClock://daywidget" }, .environment = { { "DBUS_SESSION_BUS_ADDRESS", "" } } });
+    EXPECT_EQ(busless->waitForExit(20), 0) << busless->output();
+    EXPECT_TRUE(first->running());
+    ASSERT_TRUE(first->close());
+    EXPECT_EQ(first->waitForExit(15), 0) << first->output();
+}
+
+TEST(DesktopEntryPointsWindow, ALauncherActionWithNoInstanceRunningStartsWithIt)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    auto app = harness.launch({ .arguments = { "--action", "com.tessaly.ZephyrixClock.day" } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    EXPECT_TRUE(waitForSavedSetting(harness, "guimode", "days")) << harness.readSettings();
+    EXPECT_EQ(savedSettingText(harness.readSettings(), "startdetail"), "detail");
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+}
+
+TEST(DesktopEntryPointsWindow, TheSearchProviderFindsASavedLocationAndShowsIt)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    EXPECT_EQ(savedSettingText(harness.readSettings(), "citypos"), "0");
+
+    // The search items are published in the background at launch.
+    std::string found;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['lon'],)");
+            return found != "([],)" && found.rfind("(error)", 0) != 0;
+        },
+        15))
+        << found;
+    ASSERT_EQ(found.rfind("(['", 0), 0u) << found;
+    std::string london = found.substr(3, found.find('\'', 3) - 3);
+    EXPECT_EQ(found, "(['" + london + "'],)") << "only London holds \"lon\"";
+    std::string metas = searchProviderCall(bus.address(), "GetResultMetas", ("(['" + london + "'],)").c_str());
+    EXPECT_NE(metas.find("'name': <'London'>"), std::string::npos) << metas;
+    EXPECT_EQ(searchProviderCall(bus.address(), "GetInitialResultSet", "(['paris'],)"), "([],)");
+
+    EXPECT_EQ(
+        searchProviderCall(bus.address(), "ActivateResult", ("('" + london + "', ['lon'], uint32 0)").c_str()), "()");
+    EXPECT_TRUE(waitForSavedSetting(harness, "citypos", std::to_string(kLondonPosition))) << harness.readSettings();
+    auto shot = app->waitForStill();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shot->save(harness.path("search-result.png")));
+}
+
+TEST(DesktopEntryPointsWindow, ANotificationsDetailsActionShowsItsAlertLocation)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    constexpr const char* kNotifications = R"(<node>
+  <interface name="org.freedesktop.Notifications">
+    <method name="Notify">
+      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
+    </method>
+    <method name="CloseNotification"><arg type="u" direction="in"/></method>
+    <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
+  </interface>
+</node>)";
+    std::mutex lock;
+    std::vector<std::string> shown;
+    FakeDBusService desktop(bus.address(), "org.freedesktop.Notifications", kNotifications,
+        { "/org/freedesktop/Notifications" },
+        [&](const std::string&, const std::string&, const std::string& method, GVariant* parameters,
+            std::string&) -> GVariant* {
+            if (method != "Notify")
+                return nullptr;
+            const char *app, *icon, *summary, *body;
+            guint32 replaces;
+            GVariantIter* actions;
+            GVariant* hints;
+            gint32 timeout;
+            g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
+                &timeout);
+            std::string text = std::string(summary) + "|" + body + "|";
+            const char* action;
+            while (g_variant_iter_loop(actions, "&s", &action))
+                text += std::string(action) + ",";
+            g_variant_iter_free(actions);
+            g_variant_unref(hints);
+            std::lock_guard guard(lock);
+            shown.push_back(text);
+            return g_variant_new("(u)", 7u);
+        });
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+
+    // The alert the service would push for London.
+    std::string payload = harness.path("alert.plist");
+    std::ofstream(payload) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>alocation</key><string>100002643743</string>
+  <key>atitle</key><string>Severe Thunderstorm Warning</string>
+  <key>aps</key><dict><key>alert</key><dict><key>body</key><string>Storms until 9 pm</string></dict></dict>
+</dict></plist>)";
+    auto push = harness.launch({ .arguments = { "--push", payload } });
+    EXPECT_EQ(push->waitForExit(20), 0) << push->output();
+    auto shownCount = [&] {
+        std::lock_guard guard(lock);
+        return shown.size();
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownCount() > 0; }, 15)) << app->output();
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(shown[0],
+            "Zephyrix HD|Storms until 9 pm|default,Open,wxAlertContent.Ack,Acknowledge,wxAlertContent.Details,"
+            "Details,");
+    }
+    EXPECT_EQ(savedSettingText(harness.readSettings(), "citypos"), "0");
+
+    desktop.emit("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked",
+        g_variant_new("(us)", 7u, "wxAlertContent.Details"));
+    EXPECT_TRUE(waitForSavedSetting(harness, "citypos", std::to_string(kLondonPosition))) << harness.readSettings();
+    EXPECT_TRUE(app->running());
+}

@@ -1,0 +1,126 @@
+// A follow-me location in the real program: its position comes from
+// ZEPHYRIX_POSITION, its forecast from the service by position and its name
+// from the place the service finds there; without any position the page and
+// the printout say so. GeoClue is pinned off and each run has private buses,
+// so what this machine's desktop knows never enters.
+
+#include "app/AppWindowTestSupport.h"
+#include "window-harness/WindowHarness.h"
+
+#include "platform/services/testing/PrivateDBus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace zx;
+using app_window_test::clockDrawn;
+using zx::testing::PrivateDBus;
+
+namespace {
+
+const std::pair<std::string, std::string> kFollowMe { "Current location Foreca", "Current location" };
+
+// The variables of every run: no GeoClue, private session and system buses,
+// and the position (empty: none).
+ChildProcess::Environment positionEnvironment(
+    const PrivateDBus& session, const PrivateDBus& system, const std::string& position)
+{
+    return {
+        { "ZEPHYRIX_GEOCLUE", "0" },
+        { "ZEPHYRIX_POSITION", position },
+        { "DBUS_SESSION_BUS_ADDRESS", session.address() },
+        { "DBUS_SYSTEM_BUS_ADDRESS", system.address() },
+    };
+}
+
+bool askedByPosition(SampleService& service, const std::string& geoloc)
+{
+    for (const auto& request : service.requests()) {
+        if (request.target.find("/weather/local/" + geoloc) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(FollowMeWindow, ThePositionSetShowsItsTownAndForecast)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    PrivateDBus session(G_BUS_TYPE_SESSION);
+    PrivateDBus system(G_BUS_TYPE_SYSTEM);
+    if (!session.isRunning() || !system.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    saveLocations(harness, { kFollowMe });
+    // Zurich in the sample service's gazetteer.
+    auto app = harness.launch({ .environment = positionEnvironment(session, system, "47.37,8.54") });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    // The place the service names at the position becomes the location's name.
+    EXPECT_TRUE(waitUntil([&] { return harness.readSettings().find("Zurich") != std::string::npos; }, 60))
+        << app->output();
+    EXPECT_TRUE(askedByPosition(harness.service(), "GEOLOC%3A47.370000%3B8.540000"));
+    bool drawn = false;
+    auto shot = app->waitForScreen(clockDrawn, 30, &drawn);
+    ASSERT_TRUE(shot) << app->output();
+    shot->save(harness.path("followme-zurich.png"));
+    EXPECT_TRUE(drawn) << "see " << harness.path("followme-zurich.png");
+    // The header strip holds the name: light text on the dark background.
+    PixelRect title { 0, 20, shot->width(), 40 };
+    EXPECT_GT(shot->fraction(title, [](const Rgb& c) { return c.brightness() > 170; }), 0.002);
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+}
+
+TEST(FollowMeWindow, WithoutAnyPositionThePageSaysThePositionIsUnknown)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    PrivateDBus session(G_BUS_TYPE_SESSION);
+    PrivateDBus system(G_BUS_TYPE_SYSTEM);
+    if (!session.isRunning() || !system.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    saveLocations(harness, { kFollowMe });
+    auto png = harness.launch({ .arguments = { "--png", harness.path("followme-unknown.png") },
+        .environment = positionEnvironment(session, system, "") });
+    ASSERT_EQ(png->waitForExit(60), 0) << png->output();
+    EXPECT_NE(png->output().find("zephyrixclock: Position unknown: "), std::string::npos) << png->output();
+    EXPECT_FALSE(askedByPosition(harness.service(), "GEOLOC"));
+}
+
+// The printout forecasts the follow-me location at the position set; without
+// one it names the missing position, still prints the other locations and
+// fails.
+TEST(FollowMeWindow, ThePrintoutOfAFollowMeLocation)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    PrivateDBus session(G_BUS_TYPE_SESSION);
+    PrivateDBus system(G_BUS_TYPE_SYSTEM);
+    if (!session.isRunning() || !system.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    saveLocations(harness, { kFollowMe, { "10001", "New York" } });
+
+    auto known = harness.launch(
+        { .arguments = { "--print" }, .environment = positionEnvironment(session, system, "47.37,8.54") });
+    EXPECT_EQ(known->waitForExit(60), 0) << known->output();
+    EXPECT_NE(known->output().find("Zurich (Current location Foreca at 47.3700, 8.5400) - updated now\n  Now "),
+        std::string::npos)
+        << known->output();
+
+    auto unknown
+        = harness.launch({ .arguments = { "--print" }, .environment = positionEnvironment(session, system, "") });
+    EXPECT_EQ(unknown->waitForExit(60), 0) << "New York could be shown\n" << unknown->output();
+    EXPECT_NE(unknown->output().find("Current location (Current location Foreca): position unknown"), std::string::npos)
+        << unknown->output();
+    EXPECT_NE(unknown->output().find("New York (10001) - updated now\n  Now "), std::string::npos) << unknown->output();
+
+    // With nothing else to show, the missing position fails the printout.
+    std::filesystem::remove(harness.settingsPath());
+    saveLocations(harness, { kFollowMe });
+    auto alone
+        = harness.launch({ .arguments = { "--print" }, .environment = positionEnvironment(session, system, "") });
+    EXPECT_EQ(alone->waitForExit(60), 1) << alone->output();
+    EXPECT_NE(alone->output().find("position unknown"), std::string::npos) << alone->output();
+}
+
+} // namespace

@@ -1,0 +1,451 @@
+#include "platform/services/BusApplication.h"
+
+#include "platform/base/debugLog.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <initializer_list>
+#include <sys/stat.h>
+#include <thread>
+
+namespace zx {
+
+namespace {
+
+    constexpr const char* kApplicationInterface = "org.freedesktop.Application";
+    constexpr const char* kSearchInterface = "org.gnome.Shell.SearchProvider2";
+    constexpr const char* kRefusedError = "org.freedesktop.DBus.Error.InvalidArgs";
+    // The running instance answers once its main loop gets to the call,
+    // which a start still drawing its first screen may take a while to do.
+    constexpr int kInstanceCallTimeoutMs = 20000;
+    constexpr guint32 kRequestNameDoNotQueue = 4;
+    constexpr guint32 kPrimaryOwner = 1;
+    constexpr guint32 kAlreadyOwner = 4;
+
+    constexpr const char* kApplicationXml = R"(<node>
+  <interface name="org.freedesktop.Application">
+    <method name="Activate"><arg type="a{sv}" name="platform_data" direction="in"/></method>
+    <method name="Open">
+      <arg type="as" name="uris" direction="in"/><arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+    <method name="ActivateAction">
+      <arg type="s" name="action_name" direction="in"/><arg type="av" name="parameter" direction="in"/>
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+  </interface>
+</node>)";
+
+    constexpr const char* kSearchXml = R"(<node>
+  <interface name="org.gnome.Shell.SearchProvider2">
+    <method name="GetInitialResultSet">
+      <arg type="as" name="terms" direction="in"/><arg type="as" name="results" direction="out"/>
+    </method>
+    <method name="GetSubsearchResultSet">
+      <arg type="as" name="previous_results" direction="in"/><arg type="as" name="terms" direction="in"/>
+      <arg type="as" name="results" direction="out"/>
+    </method>
+    <method name="GetResultMetas">
+      <arg type="as" name="identifiers" direction="in"/><arg type="aa{sv}" name="metas" direction="out"/>
+    </method>
+    <method name="ActivateResult">
+      <arg type="s" name="identifier" direction="in"/><arg type="as" name="terms" direction="in"/>
+      <arg type="u" name="timestamp" direction="in"/>
+    </method>
+    <method name="LaunchSearch">
+      <arg type="as" name="terms" direction="in"/><arg type="u" name="timestamp" direction="in"/>
+    </method>
+  </interface>
+</node>)";
+
+    std::vector<std::string> strings(GVariant* array)
+    {
+        std::vector<std::string> list;
+        GVariantIter iter;
+        const char* each = nullptr;
+        g_variant_iter_init(&iter, array);
+        while (g_variant_iter_next(&iter, "&s", &each))
+            list.emplace_back(each);
+        return list;
+    }
+
+    std::vector<std::string> stringsAt(GVariant* parameters, gsize index)
+    {
+        GVariant* child = g_variant_get_child_value(parameters, index);
+        auto list = strings(child);
+        g_variant_unref(child);
+        return list;
+    }
+
+    std::string stringAt(GVariant* parameters, gsize index)
+    {
+        GVariant* child = g_variant_get_child_value(parameters, index);
+        std::string text = g_variant_get_string(child, nullptr);
+        g_variant_unref(child);
+        return text;
+    }
+
+    GVariant* stringArray(const std::vector<std::string>& list)
+    {
+        GVariantBuilder builder;
+        g_variant_builder_init(&builder, G_VARIANT_TYPE("as"));
+        for (const auto& each : list)
+            g_variant_builder_add(&builder, "s", each.c_str());
+        return g_variant_builder_end(&builder);
+    }
+
+    GVariant* metasVariant(const std::vector<BusApplication::ResultMeta>& metas)
+    {
+        GVariantBuilder builder;
+        g_variant_builder_init(&builder, G_VARIANT_TYPE("aa{sv}"));
+        for (const auto& meta : metas) {
+            GVariantBuilder entry;
+            g_variant_builder_init(&entry, G_VARIANT_TYPE("a{sv}"));
+            g_variant_builder_add(&entry, "{sv}", "id", g_variant_new_string(meta.id.c_str()));
+            g_variant_builder_add(&entry, "{sv}", "name", g_variant_new_string(meta.name.c_str()));
+            g_variant_builder_add(&entry, "{sv}", "description", g_variant_new_string(meta.description.c_str()));
+            g_variant_builder_add_value(&builder, g_variant_builder_end(&entry));
+        }
+        return g_variant_builder_end(&builder);
+    }
+
+    // An action's parameter: none, or one text; anything else is refused.
+    bool actionParameter(GVariant* parameters, std::optional<std::string>& parameter)
+    {
+        GVariant* list = g_variant_get_child_value(parameters, 1);
+        gsize count = g_variant_n_children(list);
+        bool usable = count == 0;
+        if (count == 1) {
+            GVariant* boxed = g_variant_get_child_value(list, 0);
+            GVariant* value = g_variant_get_variant(boxed);
+            if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
+                parameter = g_variant_get_string(value, nullptr);
+                usable = true;
+            }
+            g_variant_unref(value);
+            g_variant_unref(boxed);
+        }
+        g_variant_unref(list);
+        return usable;
+    }
+
+    // An empty or refused reply, sent from whichever thread the handler ran on.
+    void answer(GDBusMethodInvocation* invocation, bool taken, GVariant* reply = nullptr)
+    {
+        if (taken)
+            g_dbus_method_invocation_return_value(invocation, reply);
+        else
+            g_dbus_method_invocation_return_dbus_error(invocation, kRefusedError, "refused by the application");
+    }
+
+    GDBusConnection* sessionBus()
+    {
+        if (!BusApplication::isSessionBusAvailable())
+            return nullptr;
+        GError* error = nullptr;
+        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        if (!bus) {
+            debugLog("bus application: no session bus: %s", error ? error->message : "");
+            g_clear_error(&error);
+        }
+        return bus;
+    }
+
+    BusApplication::Call callRunning(
+        const std::string& applicationId, const char* method, GVariant* parameters, std::string* errorText)
+    {
+        g_variant_ref_sink(parameters);
+        GDBusConnection* bus = sessionBus();
+        if (!bus) {
+            g_variant_unref(parameters);
+            return BusApplication::Call::NoBus;
+        }
+        GError* error = nullptr;
+        std::string path = BusApplication::objectPathFor(applicationId);
+        GVariant* reply = g_dbus_connection_call_sync(bus, applicationId.c_str(), path.c_str(), kApplicationInterface,
+            method, parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kInstanceCallTimeoutMs, nullptr, &error);
+        g_variant_unref(parameters);
+        g_object_unref(bus);
+        if (reply) {
+            g_variant_unref(reply);
+            return BusApplication::Call::Taken;
+        }
+        bool absent = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)
+            || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+        if (errorText)
+            *errorText = error ? error->message : "";
+        g_clear_error(&error);
+        return absent ? BusApplication::Call::NoInstance : BusApplication::Call::Refused;
+    }
+
+    GVariant* tuple(std::initializer_list<GVariant*> children)
+    {
+        std::vector<GVariant*> list(children);
+        return g_variant_new_tuple(list.data(), list.size());
+    }
+
+    GVariant* emptyPlatformData()
+    {
+        return g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0);
+    }
+
+} // namespace
+
+struct BusApplication::Connection {
+    GDBusConnection* bus { nullptr };
+    GMainContext* context { nullptr };
+    GMainLoop* loop { nullptr };
+    std::thread thread;
+    std::vector<guint> objects;
+    Handlers handlers;
+    std::optional<SearchProvider> search;
+    bool owner { false };
+
+    ~Connection()
+    {
+        if (loop) {
+            g_main_context_invoke(
+                context,
+                [](gpointer data) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(data));
+                    return G_SOURCE_REMOVE;
+                },
+                loop);
+        }
+        if (thread.joinable())
+            thread.join();
+        if (bus) {
+            g_dbus_connection_close_sync(bus, nullptr, nullptr);
+            g_object_unref(bus);
+        }
+        if (loop)
+            g_main_loop_unref(loop);
+        if (context)
+            g_main_context_unref(context);
+    }
+
+    static void onCall(GDBusConnection*, const char*, const char*, const char* interface, const char* method,
+        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        if (g_strcmp0(interface, kSearchInterface) == 0 && self->search)
+            searchCall(*self->search, method, parameters, invocation);
+        else
+            applicationCall(self->handlers, method, parameters, invocation);
+    }
+
+    static void applicationCall(
+        const Handlers& handlers, std::string method, GVariant* parameters, GDBusMethodInvocation* invocation)
+    {
+        if (method == "Activate") {
+            RunLoop::main().post([activate = handlers.activate, invocation] {
+                if (activate)
+                    activate();
+                answer(invocation, true);
+            });
+        } else if (method == "Open") {
+            RunLoop::main().post([open = handlers.open, uris = stringsAt(parameters, 0), invocation] {
+                answer(invocation, open && open(uris));
+            });
+        } else if (method == "ActivateAction") {
+            std::optional<std::string> parameter;
+            if (!actionParameter(parameters, parameter)) {
+                answer(invocation, false);
+                return;
+            }
+            RunLoop::main().post([action = handlers.activateAction, name = stringAt(parameters, 0), parameter,
+                                     invocation] { answer(invocation, action && action(name, parameter)); });
+        } else {
+            answer(invocation, false);
+        }
+    }
+
+    static void searchCall(
+        const SearchProvider& search, std::string method, GVariant* parameters, GDBusMethodInvocation* invocation)
+    {
+        if (method == "GetInitialResultSet") {
+            RunLoop::main().post([results = search.results, terms = stringsAt(parameters, 0), invocation] {
+                auto found = results ? results(terms) : std::vector<std::string>();
+                answer(invocation, true, tuple({ stringArray(found) }));
+            });
+        } else if (method == "GetSubsearchResultSet") {
+            // The desktop narrows a search as the user types: the new results
+            // are those of the new terms that were already found.
+            RunLoop::main().post([results = search.results, previous = stringsAt(parameters, 0),
+                                     terms = stringsAt(parameters, 1), invocation] {
+                std::vector<std::string> narrowed;
+                for (const auto& each : results ? results(terms) : std::vector<std::string>()) {
+                    if (std::find(previous.begin(), previous.end(), each) != previous.end())
+                        narrowed.push_back(each);
+                }
+                answer(invocation, true, tuple({ stringArray(narrowed) }));
+            });
+        } else if (method == "GetResultMetas") {
+            RunLoop::main().post([metas = search.resultMetas, ids = stringsAt(parameters, 0), invocation] {
+                auto found = metas ? metas(ids) : std::vector<ResultMeta>();
+                answer(invocation, true, tuple({ metasVariant(found) }));
+            });
+        } else if (method == "ActivateResult") {
+            RunLoop::main().post([activate = search.activateResult, id = stringAt(parameters, 0),
+                                     terms = stringsAt(parameters, 1), invocation] {
+                if (activate)
+                    activate(id, terms);
+                answer(invocation, true);
+            });
+        } else if (method == "LaunchSearch") {
+            RunLoop::main().post([launch = search.launchSearch, terms = stringsAt(parameters, 0), invocation] {
+                if (launch)
+                    launch(terms);
+                answer(invocation, true);
+            });
+        } else {
+            answer(invocation, false);
+        }
+    }
+
+    void exportObject(const char* xml, const std::string& path)
+    {
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+        static const GDBusInterfaceVTable vtable = { &Connection::onCall, nullptr, nullptr, {} };
+        GError* error = nullptr;
+        guint id
+            = g_dbus_connection_register_object(bus, path.c_str(), node->interfaces[0], &vtable, this, nullptr, &error);
+        if (id)
+            objects.push_back(id);
+        else
+            debugLog("bus application: %s not exported: %s", path.c_str(), error ? error->message : "");
+        g_clear_error(&error);
+        g_dbus_node_info_unref(node);
+    }
+
+    // Registers the objects on the connection's own thread, so that their
+    // calls arrive there, and keeps that thread's loop running.
+    void start(const std::string& path, const std::string& searchPath)
+    {
+        std::promise<void> ready;
+        auto exported = ready.get_future();
+        context = g_main_context_new();
+        loop = g_main_loop_new(context, FALSE);
+        thread = std::thread([this, path, searchPath, &ready] {
+            g_main_context_push_thread_default(context);
+            exportObject(kApplicationXml, path);
+            if (search)
+                exportObject(kSearchXml, searchPath);
+            ready.set_value();
+            g_main_loop_run(loop);
+            for (guint id : objects)
+                g_dbus_connection_unregister_object(bus, id);
+            g_main_context_pop_thread_default(context);
+        });
+        exported.wait();
+    }
+};
+
+BusApplication::BusApplication(std::string applicationId)
+    : m_applicationId(std::move(applicationId))
+    , m_objectPath(objectPathFor(m_applicationId))
+{ }
+
+BusApplication::~BusApplication() = default;
+
+bool BusApplication::isSessionBusAvailable()
+{
+    // GLib would otherwise try to start a bus of its own when none is set up.
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return false;
+    struct stat info { };
+    return stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+std::string BusApplication::objectPathFor(const std::string& applicationId)
+{
+    std::string path = "/" + applicationId;
+    for (char& c : path) {
+        if (c == '.')
+            c = '/';
+        else if (c == '-')
+            c = '_';
+    }
+    return path;
+}
+
+BusApplication::Registration BusApplication::registerOnBus(Handlers handlers, std::optional<SearchProvider> search)
+{
+    m_connection.reset();
+    if (!isSessionBusAvailable())
+        return Registration::NoBus;
+    // A connection of its own: leaving the bus closes it, which gives the
+    // name back at once, and no other user of the shared connection sees
+    // these objects.
+    GError* error = nullptr;
+    char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = address ? g_dbus_connection_new_for_address_sync(address,
+                               GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                                   | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                               nullptr, nullptr, &error)
+                                   : nullptr;
+    g_free(address);
+    if (!bus) {
+        debugLog("bus application: no session bus: %s", error ? error->message : "");
+        g_clear_error(&error);
+        return Registration::NoBus;
+    }
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    auto connection = std::make_shared<Connection>();
+    connection->bus = bus;
+    connection->handlers = std::move(handlers);
+    connection->search = std::move(search);
+    connection->start(m_objectPath, searchProviderPath());
+
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+        "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", m_applicationId.c_str(), kRequestNameDoNotQueue),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kInstanceCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        debugLog("bus application: name not requested: %s", error ? error->message : "");
+        g_clear_error(&error);
+        return Registration::NoBus;
+    }
+    guint32 answer = 0;
+    g_variant_get(reply, "(u)", &answer);
+    g_variant_unref(reply);
+    if (answer != kPrimaryOwner && answer != kAlreadyOwner)
+        return Registration::Elsewhere;
+    connection->owner = true;
+    m_connection = std::move(connection);
+    return Registration::Owner;
+}
+
+bool BusApplication::isOwner() const
+{
+    return m_connection && m_connection->owner;
+}
+
+BusApplication::Call BusApplication::activate(const std::string& applicationId, std::string* error)
+{
+    return callRunning(applicationId, "Activate", tuple({ emptyPlatformData() }), error);
+}
+
+BusApplication::Call BusApplication::open(
+    const std::string& applicationId, const std::vector<std::string>& uris, std::string* error)
+{
+    return callRunning(applicationId, "Open", tuple({ stringArray(uris), emptyPlatformData() }), error);
+}
+
+BusApplication::Call BusApplication::activateAction(const std::string& applicationId, const std::string& name,
+    const std::optional<std::string>& parameter, std::string* error)
+{
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("av"));
+    if (parameter)
+        g_variant_builder_add(&list, "v", g_variant_new_string(parameter->c_str()));
+    return callRunning(applicationId, "ActivateAction",
+        tuple({ g_variant_new_string(name.c_str()), g_variant_builder_end(&list), emptyPlatformData() }), error);
+}
+
+} // namespace zx

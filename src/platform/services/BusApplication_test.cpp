@@ -1,0 +1,168 @@
+#include "platform/services/BusApplication.h"
+
+#include "platform/base/ScopedEnvironment.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/testing/PrivateDBus.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+
+using namespace zx;
+using zx::testing::PrivateDBus;
+
+namespace {
+
+constexpr const char* kId = "org.example.BusApplicationTest";
+
+// Client calls block until the instance's main loop answered, so they run on
+// a thread of their own while this one turns the main loop.
+template<typename Call> auto whileTheMainLoopRuns(Call&& call)
+{
+    auto answer = std::async(std::launch::async, std::forward<Call>(call));
+    RunLoop::main().runUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20);
+    return answer.get();
+}
+
+// A raw call on the bus, as the desktop's search makes it.
+GVariant* searchCall(const std::string& address, const char* method, GVariant* parameters)
+{
+    g_variant_ref_sink(parameters);
+    return whileTheMainLoopRuns([&] {
+        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(),
+            GDBusConnectionFlags(
+                G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        GVariant* reply = g_dbus_connection_call_sync(bus, kId, "/org/example/BusApplicationTest/SearchProvider",
+            "org.gnome.Shell.SearchProvider2", method, parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr,
+            nullptr);
+        g_object_unref(bus);
+        g_variant_unref(parameters);
+        return reply;
+    });
+}
+
+std::string printed(GVariant* reply)
+{
+    if (!reply)
+        return "(no reply)";
+    char* text = g_variant_print(reply, FALSE);
+    std::string result = text;
+    g_free(text);
+    g_variant_unref(reply);
+    return result;
+}
+
+} // namespace
+
+TEST(BusApplicationTest, ObjectPathFollowsTheIdentifier)
+{
+    EXPECT_EQ(BusApplication::objectPathFor("com.tessaly.ZephyrixClock"), "/com/tessaly/ZephyrixClock");
+    EXPECT_EQ(BusApplication::objectPathFor("org.my-app.X"), "/org/my_app/X");
+}
+
+TEST(BusApplicationTest, WithoutASessionBusNothingIsStartedAndEveryCallSaysSo)
+{
+    auto runtime = std::filesystem::temp_directory_path() / "zx-bus-application-none";
+    std::filesystem::create_directories(runtime);
+    ScopedEnvironment noAddress("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    ScopedEnvironment emptyRuntime("XDG_RUNTIME_DIR", runtime.string());
+    EXPECT_FALSE(BusApplication::isSessionBusAvailable());
+    BusApplication application(kId);
+    EXPECT_EQ(application.registerOnBus({}), BusApplication::Registration::NoBus);
+    EXPECT_FALSE(application.isOwner());
+    EXPECT_EQ(BusApplication::activate(kId), BusApplication::Call::NoBus);
+    std::filesystem::remove_all(runtime);
+}
+
+TEST(BusApplicationTest, TheOwnerAnswersEachMethodThroughItsHandlerOnTheMainLoop)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    std::vector<std::string> heard;
+    BusApplication::Handlers handlers;
+    handlers.activate = [&] { heard.push_back(std::string("activate") + (RunLoop::isMainThread() ? " main" : "")); };
+    handlers.open = [&](const std::vector<std::string>& uris) {
+        heard.push_back("open " + uris.at(0));
+        return uris.at(0).rfind("x://", 0) == 0;
+    };
+    handlers.activateAction = [&](const std::string& name, const std::optional<std::string>& parameter) {
+        heard.push_back("action " + name + " " + parameter.value_or("-"));
+        return name != "unknown";
+    };
+    std::optional<BusApplication> application(std::in_place, kId);
+    ASSERT_EQ(application->registerOnBus(handlers), BusApplication::Registration::Owner);
+    EXPECT_TRUE(application->isOwner());
+
+    struct Case {
+        std::function<BusApplication::Call()> call;
+        BusApplication::Call answer;
+        std::string heard;
+    };
+    const Case cases[] = {
+        { [] { return BusApplication::activate(kId); }, BusApplication::Call::Taken, "activate main" },
+        { [] { return BusApplication::open(kId, { "x://day" }); }, BusApplication::Call::Taken, "open x://day" },
+        { [] { return BusApplication::open(kId, { "https://a/" }); }, BusApplication::Call::Refused,
+            "open https://a/" },
+        { [] { return BusApplication::activateAction(kId, "quick-action", std::string("T")); },
+            BusApplication::Call::Taken, "action quick-action T" },
+        { [] { return BusApplication::activateAction(kId, "plain", std::nullopt); }, BusApplication::Call::Taken,
+            "action plain -" },
+        { [] { return BusApplication::activateAction(kId, "unknown", std::nullopt); }, BusApplication::Call::Refused,
+            "action unknown -" },
+    };
+    for (const auto& each : cases) {
+        heard.clear();
+        EXPECT_EQ(whileTheMainLoopRuns(each.call), each.answer) << each.heard;
+        EXPECT_EQ(heard, std::vector<std::string> { each.heard });
+    }
+
+    // A second start finds the name taken; once the owner leaves, nobody answers.
+    BusApplication second(kId);
+    EXPECT_EQ(second.registerOnBus({}), BusApplication::Registration::Elsewhere);
+    EXPECT_FALSE(second.isOwner());
+    application.reset();
+    EXPECT_EQ(whileTheMainLoopRuns([] { return BusApplication::activate(kId); }), BusApplication::Call::NoInstance);
+}
+
+TEST(BusApplicationTest, TheSearchProviderFindsNarrowsDescribesAndActivates)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    std::vector<std::string> heard;
+    BusApplication::SearchProvider search;
+    search.results = [](const std::vector<std::string>& terms) {
+        if (terms == std::vector<std::string> { "lon" })
+            return std::vector<std::string> { "guid-london", "guid-londonderry" };
+        return std::vector<std::string> { "guid-londonderry", "guid-other" };
+    };
+    search.resultMetas = [](const std::vector<std::string>& ids) {
+        std::vector<BusApplication::ResultMeta> metas;
+        for (const auto& id : ids)
+            metas.push_back({ id, "name of " + id, "weather" });
+        return metas;
+    };
+    search.activateResult = [&](const std::string& id, const std::vector<std::string>& terms) {
+        heard.push_back("activate " + id + " " + terms.at(0));
+    };
+    search.launchSearch = [&](const std::vector<std::string>& terms) { heard.push_back("launch " + terms.at(0)); };
+    BusApplication application(kId);
+    ASSERT_EQ(application.registerOnBus({}, search), BusApplication::Registration::Owner);
+
+    EXPECT_EQ(printed(searchCall(bus.address(), "GetInitialResultSet", g_variant_new_parsed("(['lon'],)"))),
+        "(['guid-london', 'guid-londonderry'],)");
+    EXPECT_EQ(printed(searchCall(bus.address(), "GetSubsearchResultSet",
+                  g_variant_new_parsed("(['guid-london', 'guid-londonderry'], ['lond'])"))),
+        "(['guid-londonderry'],)");
+    EXPECT_EQ(printed(searchCall(bus.address(), "GetResultMetas", g_variant_new_parsed("(['guid-london'],)"))),
+        "([{'id': <'guid-london'>, 'name': <'name of guid-london'>, 'description': <'weather'>}],)");
+    EXPECT_EQ(printed(searchCall(bus.address(), "ActivateResult",
+                  g_variant_new_parsed("('guid-london', ['lon'], "
+                                       "uint32 7)"))),
+        "()");
+    EXPECT_EQ(printed(searchCall(bus.address(), "LaunchSearch", g_variant_new_parsed("(['lon'], uint32 7)"))), "()");
+    EXPECT_EQ(heard, (std::vector<std::string> { "activate guid-london lon", "launch lon" }));
+}
