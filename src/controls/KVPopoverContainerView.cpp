@@ -90,24 +90,26 @@ void KVPopoverContainerView::determineGeometry(Size S, const Rect& A, const Rect
             ay = S.height / 2 - h / 2;
             offset = Point(anchor.x - ax - w, anchor.y - ay - h / 2);
         }
-        // Keep the popover within the display area along the edge with the arrow.
+        // Keep the popover within the display area along the edge with the
+        // arrow. The area is in the anchor view's coordinates, so it starts
+        // where that view's screen does, not at its origin.
         if (vertical) {
-            if (offset.x < 0) {
-                ax += offset.x;
-                offset.x = 0;
-            } else if (offset.x + S.width > D.width()) {
-                ax += offset.x + S.width - D.width();
-                offset.x = D.width() - S.width;
+            if (offset.x < D.minX()) {
+                ax += offset.x - D.minX();
+                offset.x = D.minX();
+            } else if (offset.x + S.width > D.maxX()) {
+                ax += offset.x + S.width - D.maxX();
+                offset.x = D.maxX() - S.width;
             }
             ax = std::max<double>(ax, p.leftBgMargin + p.arrowMargin);
             ax = std::min<double>(ax, S.width - p.rightBgMargin - p.arrowMargin - w);
         } else {
-            if (offset.y < 0) {
-                ay += offset.y;
-                offset.y = 0;
-            } else if (offset.y + S.height > D.height()) {
-                ay += offset.y + S.height - D.height();
-                offset.y = D.height() - S.height;
+            if (offset.y < D.minY()) {
+                ay += offset.y - D.minY();
+                offset.y = D.minY();
+            } else if (offset.y + S.height > D.maxY()) {
+                ay += offset.y + S.height - D.maxY();
+                offset.y = D.maxY() - S.height;
             }
             ay = std::max<double>(ay, p.topBgMargin + p.arrowMargin);
             ay = std::min<double>(ay, S.height - p.bottomBgMargin - p.arrowMargin - h);

@@ -65,6 +65,20 @@ TEST_F(KVPopoverTest, AnAnchorAtTheLeftEdgeSlidesTheArrowNoFurtherThanItsMargin)
     EXPECT_DOUBLE_EQ(container.arrowRect().width(), 30);
 }
 
+TEST_F(KVPopoverTest, ADisplayAreaOffsetFromTheViewKeepsASidePopoverWithinIt)
+{
+    // A page 70 points below the screen's top: its screen runs from -70 to
+    // 597 in its own coordinates. An anchor near that bottom, arrow left.
+    Rect display(0, -70, 375, 667);
+    KVPopoverContainerView container(
+        Size(300, 210), Rect(5, 525, 40, 40), display, KVPopoverArrowDirectionLeft, plainProperties());
+    EXPECT_EQ(container.arrowDirection(), KVPopoverArrowDirectionLeft);
+    EXPECT_LE(container.frame().maxY(), display.maxY()) << "the popover ends on the screen";
+    EXPECT_EQ(container.m_eowfOptions(), 0) << "nothing had to be cut";
+    Rect arrow = container.arrowRect().offsetBy(container.frame().origin);
+    EXPECT_NEAR(arrow.midY(), 545, 1) << "the arrow still points at the anchor";
+}
+
 TEST_F(KVPopoverTest, TallContentIsShortenedAndTheContentHearsTheFlagsFirst)
 {
     auto content = std::make_shared<Content>();

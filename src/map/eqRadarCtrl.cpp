@@ -98,6 +98,8 @@ std::shared_ptr<eqRadarCtrl> eqRadarCtrl::create(
 eqRadarCtrl::~eqRadarCtrl()
 {
     --s_livePages;
+    for (const auto& forget : m_forgetOptionPanels)
+        forget();
     stopAllTimers();
     clearOverlayDelegates();
     stopObservingUserLocation();

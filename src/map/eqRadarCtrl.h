@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -415,6 +416,7 @@ public:
     void showMapOptions();
     void showWxMapOptions();
     void showWxMapAnimationOptions();
+    template<typename Panel> void forgetOnLeaving(const std::shared_ptr<Panel>& panel);
 
 protected:
     // A point or alert popover asked for within a second of the last is not opened.
@@ -555,6 +557,9 @@ private:
     std::map<int, int> m_pmapStatus_;
     std::map<int, std::string> m_pmapStatusErrors_;
     std::shared_ptr<KVPopoverController> m_popoverController;
+    // Option panels this page opened: one closed a moment ago may still report
+    // its settled changes, and is told to forget the page when the page goes.
+    std::vector<std::function<void()>> m_forgetOptionPanels;
 
     std::atomic<int> m_runningJobs { 0 };
     bool m_built { false };

@@ -386,11 +386,20 @@ void eqRadarCtrl::showMapOptions()
         showWxMapOptions();
 }
 
+template<typename Panel> void eqRadarCtrl::forgetOnLeaving(const std::shared_ptr<Panel>& panel)
+{
+    m_forgetOptionPanels.push_back([weak = std::weak_ptr<Panel>(panel)] {
+        if (auto alive = weak.lock())
+            alive->setPropertyChangedDelegate(nullptr);
+    });
+}
+
 void eqRadarCtrl::showWxMapOptions()
 {
     setPlayState(0);
     auto content = std::make_shared<wxMapOptionsVC>(this);
     content->setPropertyChangedDelegate(this);
+    forgetOnLeaving(content);
     auto popover = std::make_shared<KVPopoverController>(content);
     popover->setPopoverContentSize(content->preferredContentSize());
     popover->setContainerViewProperties(improvedContainerViewProperties());
@@ -404,6 +413,7 @@ void eqRadarCtrl::showWxMapAnimationOptions()
     auto content = std::make_shared<wxMapAnimationPopover>(this);
     content->setM_bDarkMap(m_mapView_ && m_mapView_->mapType() != zx::MapType::Standard);
     content->setPropertyChangedDelegate(this);
+    forgetOnLeaving(content);
     auto popover = std::make_shared<KVPopoverController>(content);
     popover->setPopoverContentSize(content->preferredContentSize());
     popover->setContainerViewProperties(improvedContainerViewProperties());

@@ -9,6 +9,9 @@
 #include "map/layers/HazardOverlay.h"
 #include "map/layers/HazardTestSupport.h"
 #include "map/layers/sAlertDetails.h"
+#include "map/layers/wxMapOptionsVC.h"
+
+#include "controls/KVPopoverController.h"
 
 #include "platform/map/MapView.h"
 #include "platform/runtime/Timer.h"
@@ -168,6 +171,30 @@ TEST_F(MapPageTest, ATapOnAControlOpensNoAlertAndATapElsewhereWaitsHalfASecond)
     ASSERT_NE(page->showAlertTimer(), nullptr);
     page->abortShowAlert();
     EXPECT_EQ(page->showAlertTimer(), nullptr);
+    window->setHidden(true);
+}
+
+TEST_F(MapPageTest, AnOptionsPanelReportingAfterItsPageWentFindsNoPage)
+{
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    auto page = makePage(std::string("10001"));
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->addSubview(page);
+    window->makeKeyAndVisible();
+    page->setPlayState(1);
+    page->showMapOptions();
+    ASSERT_NE(page->popoverController(), nullptr);
+    auto panel = std::dynamic_pointer_cast<wxMapOptionsVC>(page->popoverController()->contentViewController());
+    ASSERT_NE(panel, nullptr) << "a playing radar opens its quick options";
+    EXPECT_EQ(page->m_ePlayState(), 0) << "and stops";
+    panel->startChangeTimer();
+    page->popoverController()->dismissPopoverAnimated(false);
+    page->removeFromSuperview();
+    pages.clear();
+    page.reset();
+    EXPECT_EQ(panel->propertyChangedDelegate(), nullptr);
+    // The report half a second later reaches no one.
+    zx::RunLoop::main().runFor(wxMapOptionsVC::kChangeDelay + 0.2);
     window->setHidden(true);
 }
 
