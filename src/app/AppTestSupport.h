@@ -19,7 +19,9 @@
 #include "platform/services/RecordingNotificationPresenter.h"
 #include "platform/services/UserNotificationCenter.h"
 #include "platform/services/WatchSession.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,17 @@ protected:
 
     void TearDown() override
     {
+        // An alert on screen keeps itself until dismissed: one a test left
+        // would outlive the process's checks.
+        std::vector<std::shared_ptr<zx::AlertView>> shown;
+        for (auto* window : zx::Window::windows()) {
+            for (const auto& view : window->subviews()) {
+                if (auto alert = std::dynamic_pointer_cast<zx::AlertView>(view); alert && !alert->isHidden())
+                    shown.push_back(alert);
+            }
+        }
+        for (const auto& alert : shown)
+            alert->dismissWithClickedButtonIndex(0, false);
         m_delegate.reset();
         zx::RunLoop::main().runUntilIdle();
         // A page's reload may still run on its own thread, reading the

@@ -8,6 +8,7 @@
 #include "locations/XPGeoNamesSearchController.h"
 #include "locations/addLocMasterVC.h"
 #include "settings-ui/OptionsViewController.h"
+#include "settings-ui/SettingsScreenRegistry.h"
 
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
@@ -181,6 +182,9 @@ TEST_F(SideMenuTest, TappingARowShowsThatLocationOrOpensTheScreenInPlaceOfTheMai
 
 TEST_F(SideMenuTest, WhatsNewOpensTheRegisteredScreenOrSlidesBackWithoutOne)
 {
+    // A start-up test earlier in the process may have registered the real screen.
+    SlidingRightVC::registerScreen("whatsNewVC", nullptr);
+    SettingsScreenRegistry::registerScreen("whatsNewVC", nullptr);
     setLocations({ kThree[0] });
     openMenu();
     reveal();

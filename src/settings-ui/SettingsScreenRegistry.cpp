@@ -56,6 +56,10 @@ template<typename Screen> void registerClass(const char* name)
 
 void SettingsScreenRegistry::registerScreen(const std::string& className, Factory factory)
 {
+    if (!factory) {
+        factories().erase(className);
+        return;
+    }
     factories()[className] = std::move(factory);
 }
 

@@ -24,6 +24,7 @@ public:
 
     SettingsScreenRegistry() = delete;
 
+    // An empty factory takes the class's screen away.
     static void registerScreen(const std::string& className, Factory factory);
     static bool hasScreen(const std::string& className);
     // A new screen of that class with the delegate, or nullptr when none is registered.

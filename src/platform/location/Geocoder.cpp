@@ -29,11 +29,18 @@ struct Geocoder::Request {
 
 Geocoder::~Geocoder()
 {
+    // Every request not yet told, answered or not: an answer already posted
+    // would otherwise reach an owner that went with the geocoder.
     for (auto& request : m_requests) {
         request->dropped = true;
         if (!request->finished.exchange(true))
             request->cancelProvider();
     }
+}
+
+void Geocoder::forgetToldRequests()
+{
+    std::erase_if(m_requests, [](const auto& request) { return request->finished.load() && !request->completion; });
 }
 
 void Geocoder::finish(
@@ -42,7 +49,7 @@ void Geocoder::finish(
     if (request->finished.exchange(true))
         return;
     RunLoop::main().post([request, placemarks = std::move(placemarks), error = std::move(error)] {
-        auto completion = std::move(request->completion);
+        auto completion = std::exchange(request->completion, nullptr);
         if (completion && !request->dropped)
             completion(placemarks, error);
     });
@@ -50,7 +57,7 @@ void Geocoder::finish(
 
 void Geocoder::reverseGeocodeLocation(const Location& location, Completion completion)
 {
-    std::erase_if(m_requests, [](const auto& request) { return request->finished.load(); });
+    forgetToldRequests();
     auto request = std::make_shared<Request>();
     request->completion = std::move(completion);
     m_requests.push_back(request);
@@ -77,7 +84,8 @@ void Geocoder::cancelGeocode()
         if (running)
             request->cancelProvider();
     }
-    m_requests.clear();
+    // Kept until told, so that a geocoder going now still drops the answers.
+    forgetToldRequests();
 }
 
 bool Geocoder::isGeocoding() const

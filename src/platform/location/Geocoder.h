@@ -34,6 +34,8 @@ public:
 
 private:
     struct Request;
+    // Drops the requests whose completion has run.
+    void forgetToldRequests();
     static void finish(
         const std::shared_ptr<Request>& request, std::vector<Placemark> placemarks, std::optional<LocationError> error);
 

@@ -88,3 +88,20 @@ TEST_F(GeocoderTest, AnsweredRequestsAreNotStopped)
     EXPECT_EQ(provider->stopped, 0);
     EXPECT_EQ(told, 2);
 }
+
+TEST_F(GeocoderTest, AnAnswerOnItsWayIsDroppedWhenTheGeocoderGoes)
+{
+    // Answered and cancelled answers both wait for the loop; the owner that
+    // goes with the geocoder must hear neither.
+    for (bool cancelFirst : { false, true }) {
+        SCOPED_TRACE(cancelFirst);
+        auto geocoder = std::make_unique<Geocoder>();
+        provider->answerAtOnce = true;
+        geocoder->reverseGeocodeLocation(Location(1, 2), completion);
+        if (cancelFirst)
+            geocoder->cancelGeocode();
+        geocoder.reset();
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(told, 0);
+    }
+}
