@@ -1,4 +1,5 @@
 #include "platform/services/BusApplication.h"
+#include "platform/services/GLibLoopThread.h"
 
 #include "platform/base/debugLog.h"
 #include "platform/runtime/RunLoop.h"
@@ -196,9 +197,7 @@ namespace {
 
 struct BusApplication::Connection {
     GDBusConnection* bus { nullptr };
-    GMainContext* context { nullptr };
-    GMainLoop* loop { nullptr };
-    std::thread thread;
+    GLibLoopThread calls;
     std::vector<guint> objects;
     Handlers handlers;
     std::optional<SearchProvider> search;
@@ -206,25 +205,11 @@ struct BusApplication::Connection {
 
     ~Connection()
     {
-        if (loop) {
-            g_main_context_invoke(
-                context,
-                [](gpointer data) -> gboolean {
-                    g_main_loop_quit(static_cast<GMainLoop*>(data));
-                    return G_SOURCE_REMOVE;
-                },
-                loop);
-        }
-        if (thread.joinable())
-            thread.join();
+        calls.stop();
         if (bus) {
             g_dbus_connection_close_sync(bus, nullptr, nullptr);
             g_object_unref(bus);
         }
-        if (loop)
-            g_main_loop_unref(loop);
-        if (context)
-            g_main_context_unref(context);
     }
 
     static void onCall(GDBusConnection*, const char*, const char*, const char* interface, const char* method,
@@ -325,22 +310,16 @@ struct BusApplication::Connection {
     // calls arrive there, and keeps that thread's loop running.
     void start(const std::string& path, const std::string& searchPath)
     {
-        std::promise<void> ready;
-        auto exported = ready.get_future();
-        context = g_main_context_new();
-        loop = g_main_loop_new(context, FALSE);
-        thread = std::thread([this, path, searchPath, &ready] {
-            g_main_context_push_thread_default(context);
-            exportObject(kApplicationXml, path);
-            if (search)
-                exportObject(kSearchXml, searchPath);
-            ready.set_value();
-            g_main_loop_run(loop);
-            for (guint id : objects)
-                g_dbus_connection_unregister_object(bus, id);
-            g_main_context_pop_thread_default(context);
-        });
-        exported.wait();
+        calls.start(
+            [this, path, searchPath] {
+                exportObject(kApplicationXml, path);
+                if (search)
+                    exportObject(kSearchXml, searchPath);
+            },
+            [this] {
+                for (guint id : objects)
+                    g_dbus_connection_unregister_object(bus, id);
+            });
     }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/services/DesktopNotificationService.h"
+#include "platform/services/GLibLoopThread.h"
 
 #include "platform/base/debugLog.h"
 
@@ -60,29 +61,14 @@ namespace {
 
 struct DesktopNotificationService::Connection {
     GDBusConnection* bus { nullptr };
-    GMainContext* context { nullptr };
-    GMainLoop* loop { nullptr };
-    std::thread thread;
+    GLibLoopThread signals;
+    guint subscriptions[2] { 0, 0 };
     std::mutex mutex;
     Events events;
 
     ~Connection()
     {
-        if (loop) {
-            g_main_context_invoke(
-                context,
-                [](gpointer data) -> gboolean {
-                    g_main_loop_quit(static_cast<GMainLoop*>(data));
-                    return G_SOURCE_REMOVE;
-                },
-                loop);
-        }
-        if (thread.joinable())
-            thread.join();
-        if (loop)
-            g_main_loop_unref(loop);
-        if (context)
-            g_main_context_unref(context);
+        signals.stop();
         if (bus)
             g_object_unref(bus);
     }
@@ -115,23 +101,17 @@ struct DesktopNotificationService::Connection {
     // Subscribes on the connection's own thread, so signals arrive there.
     void listen()
     {
-        std::promise<void> ready;
-        auto subscribed = ready.get_future();
-        context = g_main_context_new();
-        loop = g_main_loop_new(context, FALSE);
-        thread = std::thread([this, &ready] {
-            g_main_context_push_thread_default(context);
-            guint actions = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "ActionInvoked", kPath, nullptr,
-                G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
-            guint closed = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "NotificationClosed", kPath,
-                nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
-            ready.set_value();
-            g_main_loop_run(loop);
-            g_dbus_connection_signal_unsubscribe(bus, actions);
-            g_dbus_connection_signal_unsubscribe(bus, closed);
-            g_main_context_pop_thread_default(context);
-        });
-        subscribed.wait();
+        signals.start(
+            [this] {
+                subscriptions[0] = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "ActionInvoked", kPath,
+                    nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
+                subscriptions[1] = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "NotificationClosed",
+                    kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
+            },
+            [this] {
+                for (guint id : subscriptions)
+                    g_dbus_connection_signal_unsubscribe(bus, id);
+            });
     }
 };
 
