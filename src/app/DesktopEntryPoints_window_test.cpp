@@ -163,21 +163,9 @@ TEST(DesktopEntryPointsWindow, ANotificationsDetailsActionShowsItsAlertLocation)
     PrivateDBus bus(G_BUS_TYPE_SESSION);
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    constexpr const char* kNotifications = R"(<node>
-  <interface name="org.freedesktop.Notifications">
-    <method name="Notify">
-      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
-      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
-      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
-    </method>
-    <method name="CloseNotification"><arg type="u" direction="in"/></method>
-    <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
-    <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
-  </interface>
-</node>)";
     std::mutex lock;
     std::vector<std::string> shown;
-    FakeDBusService desktop(bus.address(), "org.freedesktop.Notifications", kNotifications,
+    FakeDBusService desktop(bus.address(), "org.freedesktop.Notifications", zx::testing::kNotificationsIntrospection,
         { "/org/freedesktop/Notifications" },
         [&](const std::string&, const std::string&, const std::string& method, GVariant* parameters,
             std::string&) -> GVariant* {

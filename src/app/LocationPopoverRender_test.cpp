@@ -47,36 +47,8 @@ int lightInk(const zx::Image& image, const zx::Rect& r)
     return ink;
 }
 
-class LocationPopoverRenderTest : public MainScreenTest {
-protected:
-    void useDevice(SC screenClass)
-    {
-        device.reset();
-        device.emplace(zx::DeviceProfile(screenClass));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
-        window = zx::Window::create(zx::Screen::mainScreen().bounds());
-        window->setBackgroundColor(zx::Color::black());
-        window->makeKeyAndVisible();
-    }
-
-    void useLanguage(const std::string& code, const std::string& locale)
-    {
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-        CTessalyLanguage::resetCache();
-        m_locale.emplace(locale);
-    }
-
-    void TearDown() override
-    {
-        m_locale.reset();
-        MainScreenTest::TearDown();
-        cfgService::resetDeviceCaches();
-    }
-
-    std::optional<zx::ScopedLocale> m_locale;
-};
+// Switches devices and languages through the fixture's useDevice and useLanguage.
+class LocationPopoverRenderTest : public MainScreenTest { };
 
 } // namespace location_popover_test
 

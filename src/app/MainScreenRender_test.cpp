@@ -57,38 +57,8 @@ int inkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& ground)
     return ink;
 }
 
-class MainScreenRenderTest : public MainScreenTest {
-protected:
-    void useDevice(SC screenClass)
-    {
-        device.reset();
-        device.emplace(zx::DeviceProfile(screenClass));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
-        window = zx::Window::create(zx::Screen::mainScreen().bounds());
-        window->setBackgroundColor(zx::Color::black());
-        window->makeKeyAndVisible();
-    }
-
-    void useLanguage(const char* code, const char* locale)
-    {
-        std::string language = code;
-        std::string identifier = locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([language] { return std::vector<std::string> { language }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
-        CTessalyLanguage::resetCache();
-        m_locale.emplace(identifier);
-    }
-
-    void TearDown() override
-    {
-        m_locale.reset();
-        MainScreenTest::TearDown();
-        cfgService::resetDeviceCaches();
-    }
-
-    std::optional<zx::ScopedLocale> m_locale;
-};
+// Switches devices and languages through the fixture's useDevice and useLanguage.
+class MainScreenRenderTest : public MainScreenTest { };
 
 } // namespace
 

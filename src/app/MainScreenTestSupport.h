@@ -17,6 +17,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Locale.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/runtime/Application.h"
@@ -186,6 +187,7 @@ protected:
 
     void TearDown() override
     {
+        m_locale.reset();
         if (window) {
             window->setRootViewController(nullptr);
             window->setHidden(true);
@@ -200,6 +202,28 @@ protected:
         CTessalyLanguage::setPreferredLanguagesProvider({});
         CTessalyLanguage::setLocaleIdentifierProvider({});
         CTessalyLanguage::resetCache();
+        cfgService::resetDeviceCaches();
+    }
+
+    // The render tests: another device, with a new black window of its size.
+    void useDevice(zx::DeviceProfile::ScreenClass screenClass)
+    {
+        device.reset();
+        device.emplace(zx::DeviceProfile(screenClass));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->setBackgroundColor(zx::Color::black());
+        window->makeKeyAndVisible();
+    }
+
+    // Another interface language and the locale that goes with it.
+    void useLanguage(const std::string& language, const std::string& identifier)
+    {
+        CTessalyLanguage::setPreferredLanguagesProvider([language] { return std::vector<std::string> { language }; });
+        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
+        CTessalyLanguage::resetCache();
+        m_locale.emplace(identifier);
     }
 
     // Replaces the saved locations by (code, name) pairs; identifiers are "g<index>".
@@ -257,6 +281,7 @@ protected:
     zx::OffscreenHost host;
     std::shared_ptr<ZephyrixClockViewController> screen;
     std::vector<std::shared_ptr<RecordingPage>> made;
+    std::optional<zx::ScopedLocale> m_locale;
 };
 
 } // namespace main_screen_test

@@ -44,37 +44,10 @@ int menuInkIn(const zx::Image& image, const zx::Rect& r, const zx::Color& ground
     return ink;
 }
 
+// Switches devices and languages through the fixture's useDevice and useLanguage.
 class SideMenuRenderTest : public SideMenuTest {
 protected:
-    void useDevice(SC screenClass)
-    {
-        device.reset();
-        device.emplace(zx::DeviceProfile(screenClass));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
-        window = zx::Window::create(zx::Screen::mainScreen().bounds());
-        window->setBackgroundColor(zx::Color::black());
-        window->makeKeyAndVisible();
-    }
-
-    void useLanguage(const std::string& language, const std::string& identifier)
-    {
-        CTessalyLanguage::setPreferredLanguagesProvider([language] { return std::vector<std::string> { language }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
-        CTessalyLanguage::resetCache();
-        m_locale.emplace(identifier);
-    }
-
-    void TearDown() override
-    {
-        SideMenuTest::TearDown();
-        m_locale.reset();
-        cfgService::resetDeviceCaches();
-    }
-
     zx::Rect inWindow(zx::View* view) const { return view->convertRectToView(view->bounds(), window.get()); }
-
-    std::optional<zx::ScopedLocale> m_locale;
 };
 
 } // namespace

@@ -15,19 +15,6 @@ using zx::testing::PrivateDBus;
 
 namespace {
 
-constexpr const char* kIntrospection = R"(<node>
-  <interface name="org.freedesktop.Notifications">
-    <method name="Notify">
-      <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
-      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
-      <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
-    </method>
-    <method name="CloseNotification"><arg type="u" direction="in"/></method>
-    <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
-    <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
-  </interface>
-</node>)";
-
 struct Received {
     std::mutex mutex;
     std::condition_variable changed;
@@ -54,7 +41,7 @@ TEST(DesktopNotificationServiceTest, ShowsOnTheSessionBusServiceAndHearsTheUser)
         GTEST_SKIP() << "dbus-daemon is not installed";
 
     Received received;
-    FakeDBusService server(bus.address(), "org.freedesktop.Notifications", kIntrospection,
+    FakeDBusService server(bus.address(), "org.freedesktop.Notifications", zx::testing::kNotificationsIntrospection,
         { "/org/freedesktop/Notifications" },
         [&](const std::string&, const std::string&, const std::string& method, GVariant* parameters,
             std::string&) -> GVariant* {
