@@ -77,10 +77,30 @@ struct GeoClueLocationSource::Session {
     void fail(GError* error);
 };
 
+namespace {
+
+    // A connection of its own to the system bus at the address it has now:
+    // GLib's shared one would outlive a bus that went away and came back,
+    // and is shared with whatever else in the process uses it.
+    GDBusConnection* systemBusConnection(GCancellable* cancellable, GError** error)
+    {
+        char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, cancellable, error);
+        if (!address)
+            return nullptr;
+        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address,
+            GDBusConnectionFlags(
+                G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, cancellable, error);
+        g_free(address);
+        return bus;
+    }
+
+} // namespace
+
 bool GeoClueLocationSource::isOffered()
 {
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+    GDBusConnection* bus = systemBusConnection(nullptr, &error);
     if (!bus) {
         g_clear_error(&error);
         return false;
@@ -183,7 +203,7 @@ void GeoClueLocationSource::Session::run()
 
 bool GeoClueLocationSource::Session::open(GError** error)
 {
-    bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, cancellable, error);
+    bus = systemBusConnection(cancellable, error);
     if (!bus)
         return false;
     GVariant* reply = callSync(bus, kManagerPath, "org.freedesktop.GeoClue2.Manager", "GetClient", nullptr,

@@ -274,7 +274,8 @@ TEST_F(GeoClueTest, AProgramWithoutAMainLoopWaitsForTheFirstFix)
     FakeGeoClue geoclue(bus.address());
     LocationServices::shared().resetForTesting(std::make_shared<GeoClueLocationSource>());
     std::thread mover([&] {
-        while (!geoclue.started())
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!geoclue.started() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         geoclue.moveTo(60.17, 24.94);
     });
