@@ -365,8 +365,10 @@ std::optional<std::vector<int32_t>> tideParser::decodeItem(const Dictionary& ite
             break;
         points.push_back(decoder.getDecoded());
     }
+    // Data that starts after the asked start (a place east of the request's
+    // day) keeps its own first moment, or every level would be read hours off.
     if (forceStartDate && pDataBeginDate)
-        *pDataBeginDate = points.empty() ? 0 : forceStartDate->timeIntervalSince1970();
+        *pDataBeginDate = points.empty() ? 0 : std::max(forceStartDate->timeIntervalSince1970(), *begin);
     if (pDataBeginDate && pDataEndDate && *pDataBeginDate > 0)
         *pDataEndDate = *pDataBeginDate + static_cast<double>(step) * static_cast<double>(points.size()) * 60.0;
     return points;

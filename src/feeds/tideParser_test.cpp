@@ -150,8 +150,22 @@ TEST(tideParser, WindowOpensAtTheStationsMidnightBeforeTheRequestDay)
     EXPECT_EQ(heights.front(), 100);
     EXPECT_EQ(heights.back(), 109);
     EXPECT_EQ(begin, gmt(2020, 5, 14));
-    EXPECT_EQ(end, gmt(2020, 5, 14) + 10 * 600);
+    // The later series keeps its own start, 01:00: its ten heights end at 02:40.
+    EXPECT_EQ(end, gmt(2020, 5, 14, 1) + 10 * 600);
     EXPECT_EQ(minutes, 10);
+}
+
+TEST(tideParser, DataStartingAfterTheWindowKeepsItsOwnFirstMoment)
+{
+    tideParser tide;
+    ASSERT_TRUE(tide.parseXMLFile(fixture("tide-station.xml")));
+    double begin = 0, end = 0;
+    int32_t minutes = 1;
+    // The window opens at 13 May 20:00 UTC, four hours before the first height.
+    auto heights = tide.getData("T1", zx::Date(gmt(2020, 5, 14, 16)), 9, &begin, &end, &minutes);
+    ASSERT_FALSE(heights.empty());
+    EXPECT_EQ(heights.front(), 100);
+    EXPECT_EQ(begin, gmt(2020, 5, 14));
 }
 
 TEST(tideParser, SeriesGroupWithoutOffsetMeansNoOffset)

@@ -135,7 +135,9 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
             item = c->getDay(0, cityCode::kCurrent);
             if (!item)
                 break;
-            firstDate = item->m_dt();
+            // The observation time is a moment in GMT while the days are the
+            // location's calendar days: compare the location's day of it.
+            firstDate = item->m_dt() ? c->dateToLocationTime(item->m_dt(), false) : std::nullopt;
             hasCurrent = true;
         } else {
             item = c->getDay(i - now, type);

@@ -16,6 +16,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/base/TimeZone.h"
 #include "platform/ui/ImageView.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -170,6 +171,9 @@ bool ctrlItem::Load(const std::shared_ptr<cityDay>& item, const Text& selectAler
     m_dWaterTemp_ = item->getWaterTemp();
     m_etTempTrend_ = item->getCurrentTempTrend();
     m_pCurrentTime_ = item->getLocationTime();
+    m_dLocationShift_ = m_pCurrentTime_
+        ? std::round((m_pCurrentTime_->timeIntervalSince1970() - zx::Date::now().timeIntervalSince1970()) / 60) * 60
+        : 0;
 
     m_eTempUnits_ = item->m_eTempUnits();
     m_eWindUnits_ = item->m_eWindUnits();
@@ -637,13 +641,13 @@ zx::Locale translatedLocale()
     return zx::Locale::current().withSymbols(std::move(symbols));
 }
 
-// Formatters are made once per locale and language and shared by every tile
-// (main thread only).
+// Formatters are made once per locale, language and device zone and shared by
+// every tile (main thread only); the zone is the one the days are read in.
 const zx::DateFormatter& sharedFormatter(bool onlyTime)
 {
-    static std::map<std::tuple<std::string, int32_t, bool>, zx::DateFormatter> formatters;
-    auto key = std::make_tuple(
-        zx::Locale::current().identifier(), CTessalyLanguage::sharedLanguage()->GetLanguage(), onlyTime);
+    static std::map<std::tuple<std::string, int32_t, bool, std::string>, zx::DateFormatter> formatters;
+    auto key = std::make_tuple(zx::Locale::current().identifier(), CTessalyLanguage::sharedLanguage()->GetLanguage(),
+        onlyTime, zx::TimeZone::local().name());
     auto found = formatters.find(key);
     if (found != formatters.end())
         return found->second;

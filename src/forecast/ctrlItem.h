@@ -373,6 +373,9 @@ private:
     Text m_pstrPressName_;
     std::optional<zx::Date> m_pDate_;
     std::optional<zx::Date> m_pCurrentTime_;
+    // How far the location's wall clock, read on the device's calendar, is
+    // from the device's own: "today" is the location's day at every update.
+    double m_dLocationShift_ { 0 };
     Coordinate m_sLocationCoordinate_;
     Text m_pstrLocation_;
     Text m_pstrLocationGUID_;

@@ -344,7 +344,8 @@ void ctrlItem::update()
             text = trimHourText(strFromDate(m_pDate_, true), time.amSymbol(), time.pmSymbol());
         } else if (m_efcMode_ == 4) {
             text = strFromDate(m_pDate_, true);
-        } else if (zx::Calendar::current().isDateInSameDay(*m_pDate_, zx::Date::now())) {
+        } else if (zx::Calendar::current().isDateInSameDay(
+                       *m_pDate_, zx::Date::now().addingTimeInterval(m_dLocationShift_))) {
             text = translate("Today");
         } else {
             text = strFromDate(m_pDate_, false);

@@ -167,7 +167,16 @@ double tideCtrl::todayLocal(double saveDate, int32_t localOffset)
     return zx::Calendar::gmt().startOfDay(zx::Date(saveDate + localOffset)).timeIntervalSince1970();
 }
 
-double tideCtrl::chosenDay(const Text& guid, bool local, bool alwaysToday)
+std::optional<int32_t> tideCtrl::locationOffset(const tideParser* tides)
+{
+    if (tides && (!tides->getTides().empty() || !tides->getAstro().empty()))
+        return tides->getTimeZoneOffset();
+    return std::nullopt;
+}
+
+// Today is the day at the tides' place: the device's zone may be a day
+// ahead of it or behind.
+double tideCtrl::chosenDay(const Text& guid, std::optional<int32_t> locationOffset, bool alwaysToday)
 {
     auto store = cfgService::sharedCfgService();
     auto where = store->getLocation(store->getLocationIndex(guid));
@@ -176,11 +185,11 @@ double tideCtrl::chosenDay(const Text& guid, bool local, bool alwaysToday)
     double now = zx::Date::now().timeIntervalSince1970();
     if (alwaysToday || choiceExpired(where->m_dSaveDate(), now)) {
         where->setM_dSaveDate(now);
-        where->setM_dDate(local ? todayLocal(now, zx::TimeZone::local().secondsFromGMT(zx::Date(now))) : todayUTC(now));
+        where->setM_dDate(locationOffset ? todayLocal(now, *locationOffset) : todayUTC(now));
         store->savePrefs();
     }
     double day = where->m_dDate();
-    if (local)
+    if (locationOffset)
         day = zx::Calendar::gmt().startOfDay(zx::Date(day)).timeIntervalSince1970();
     return day;
 }
@@ -204,7 +213,10 @@ void tideCtrl::Load(feedInfo* feed)
             m_pTideGraph->setName(m_pstrLocationName_);
         }
         Text guid = m_pstrLocationGUID_ ? m_pstrLocationGUID_ : feed->m_strLocationGUID();
-        double day = chosenDay(guid, true, m_etcv_ == 1);
+        if (auto offset = locationOffset(tides.get()))
+            m_locationOffset_ = offset;
+        int32_t offset = m_locationOffset_.value_or(zx::TimeZone::local().secondsFromGMT());
+        double day = chosenDay(guid, offset, m_etcv_ == 1);
         m_pTideGraph->setLocation(code, m_pstrLocationName_, tides.get(), day);
         m_pTideGraph->loadView();
         m_pTideGraph->viewWillAppear(false);
@@ -285,6 +297,7 @@ int32_t tideCtrl::startBackReloadDataWithOptions(int32_t options)
         inputs.tableStart = m_pVerticalCtrl ? m_pVerticalCtrl->getStartDate() : 0;
         inputs.dialShown = m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == 1);
         inputs.dialStart = m_pRoundCtrl ? m_pRoundCtrl->getStartDate() : 0;
+        inputs.locationOffset = m_locationOffset_;
     });
     if (!copied)
         return 0;
@@ -303,12 +316,19 @@ int32_t tideCtrl::runReload(int32_t options, const ReloadInputs& inputs)
         params.setM_iDaysAmount(9);
         auto where = store->getLocation(store->getLocationIndex(inputs.guid));
         if (where) {
-            if (choiceExpired(where->m_dSaveDate(), now)) {
-                where->setM_dDate(todayUTC(now));
+            if (!choiceExpired(where->m_dSaveDate(), now)) {
+                params.setM_dDateFrom(where->m_dDate());
+            } else if (inputs.locationOffset) {
+                where->setM_dDate(todayLocal(now, *inputs.locationOffset));
                 where->setM_dSaveDate(now);
                 store->savePrefs();
+                params.setM_dDateFrom(where->m_dDate());
+            } else {
+                // Before the place's zone is known the UTC day is only asked
+                // for (the answer starts a day earlier, so it holds the
+                // place's day too); the load that learns the zone stores it.
+                params.setM_dDateFrom(todayUTC(now));
             }
-            params.setM_dDateFrom(where->m_dDate());
         } else {
             params.setM_dDateFrom(now);
         }

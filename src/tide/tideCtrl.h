@@ -23,6 +23,7 @@ class ImageView;
 }
 class clockStatusNotify;
 class feedInfo;
+class tideParser;
 class UILineChartViewController;
 class UITideRoundCtrl;
 class UITideVerticalCtrl;
@@ -79,7 +80,8 @@ public:
     // ---- Days ----
     // Today at 00:00:00 UTC as the reload sees it: the present UTC date.
     static double todayUTC(double now);
-    // Today as a load sees it: the local date of the moment the day was chosen.
+    // Today as a load sees it: the date at the tides' place (its offset from
+    // GMT) of the moment the day was chosen.
     static double todayLocal(double saveDate, int32_t localOffset);
     // A choice older (or newer) than an hour is dropped.
     static bool choiceExpired(double saveDate, double now) { return std::abs(now - saveDate) > 3600; }
@@ -152,11 +154,14 @@ private:
         bool dialShown { false };
         double dialStart { 0 };
         int32_t etdc { 0 };
+        std::optional<int32_t> locationOffset;
     };
     void startReloadThread(int32_t options);
     int32_t runReload(int32_t options, const ReloadInputs& inputs);
     bool handOver(const std::function<void()>& work);
-    double chosenDay(const Text& guid, bool local, bool alwaysToday);
+    double chosenDay(const Text& guid, std::optional<int32_t> locationOffset, bool alwaysToday);
+    // The offset from GMT of the station, when the data has tides to go with it.
+    static std::optional<int32_t> locationOffset(const tideParser* tides);
     void reportStatus();
 
     Text m_pstrLocationForeca_;
@@ -167,6 +172,8 @@ private:
     Text m_pstrLocationState_;
     int32_t m_esStatus_ { kStatusNone };
     std::optional<zx::Date> m_dtFeedTime_;
+    // The tides' place's offset from GMT, known once a load had tide data.
+    std::optional<int32_t> m_locationOffset_;
     int32_t m_expiredTime { 9 };
     bool m_blfireLocationNameChanged { false };
     int32_t m_eclColorScheme { 0 };

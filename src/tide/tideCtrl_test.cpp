@@ -15,6 +15,8 @@
 #include "events/ITideDisplay.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
+#include "sample-service/SampleFeedSections.h"
+#include "sample-service/SamplePlaces.h"
 #include "sample-service/SampleService.h"
 #include "settings/sLocation.h"
 
@@ -330,6 +332,98 @@ TEST_F(TidePageTest, TheEventsPanelsTideTabMakesThePageAndHandsItTheTides)
     zx::Rect chart = display->getRectForInteraction();
     EXPECT_GT(chart.width(), 300);
     EXPECT_LT(chart.height(), 600);
+}
+
+} // namespace
+
+namespace {
+
+// 20:00 on Monday 14 December 2026 in New York, already 01:00 on the 15th in
+// UTC, the device's zone here.
+constexpr double kNewYorkEvening = 1'797'296'400.0;
+
+double december(int day)
+{
+    return zx::Calendar::gmt().date(2026, 12, day).timeIntervalSince1970();
+}
+
+class TideLocationDayTest : public TidePageTest {
+protected:
+    void SetUp() override
+    {
+        TidePageTest::SetUp();
+        ASSERT_TRUE(m_service.start());
+        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()).c_str(), 1);
+        m_clock.clock().set(kNewYorkEvening);
+        m_service.setFixedTime(kNewYorkEvening);
+    }
+    void TearDown() override
+    {
+        m_service.stop();
+        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+        TidePageTest::TearDown();
+    }
+
+    static bool completed(const tideCtrl& page)
+    {
+        return zx::RunLoop::main().runUntil([&] { return page.m_esStatus() == tideCtrl::kStatusCompleted; }, 30);
+    }
+
+    zx::SampleService m_service;
+};
+
+TEST_F(TideLocationDayTest, TheTabOpensOnThePlacesDayAndShowsItsNow)
+{
+    // The last choice is older than an hour: the page picks today afresh.
+    auto city = addCity(december(10), kNewYorkEvening - 2 * 3600);
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    auto page = tideCtrl::create(window->bounds(), std::string("USNY0996"), city->m_pGUID());
+    window->addSubview(page);
+    page->reloadDataBack();
+    ASSERT_TRUE(completed(*page));
+    auto* graph = page->graph();
+    EXPECT_DOUBLE_EQ(graph->m_dDatePickerDate(), december(14));
+    auto store = cfgService::sharedCfgService();
+    EXPECT_DOUBLE_EQ(store->getLocation(store->getLocationIndex(city->m_pGUID()))->m_dDate(), december(14));
+    // The chart stands at the present moment, on the place's Monday.
+    ASSERT_TRUE(graph->lineChartView());
+    EXPECT_GE(graph->getCurrentIndexForDate(kNewYorkEvening), 0);
+    EXPECT_DOUBLE_EQ(
+        zx::Calendar::gmt().startOfDay(zx::Date(graph->m_dDateVisible())).timeIntervalSince1970(), december(14));
+    store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
+}
+
+TEST_F(TideLocationDayTest, TheMapsStationPanelShowsTheLevelAndClockOfThePlacesNow)
+{
+    struct Case {
+        const char* code;
+        double moment;
+        const char* clock; // the place's wall clock then
+    };
+    const double newYorkNoon = kNewYorkEvening + 16 * 3600;
+    for (const Case& c : { Case { "USNY0996", kNewYorkEvening, "8:00 PM" },
+             Case { "USNY0996", newYorkNoon, "12:00 PM" }, Case { "JAXX0085", kNewYorkEvening, "10:00 AM" },
+             Case { "ASXX0112", kNewYorkEvening, "11:00 AM" }, Case { "USCA0638", kNewYorkEvening, "5:00 PM" } }) {
+        SCOPED_TRACE(testing::Message() << c.code << " at " << c.clock);
+        m_clock.clock().set(c.moment);
+        m_service.setFixedTime(c.moment);
+        auto panel = UITideDetailsCtrl::create(
+            zx::Rect(0, 0, 300, 330), "T" + std::string(c.code), std::string("Harbour"), true);
+        auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->addSubview(panel);
+        panel->load();
+        ASSERT_TRUE(completed(*panel->details()));
+        auto* now = panel->details()->graph()->m_pNowView();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->timeLabel()->text(), c.clock);
+        double metres = zx::SampleFeedSections::tideHeight(zx::SamplePlaces::forCode(c.code), c.moment) / 100.0;
+        std::string level = now->levelLabel()->text();
+        ASSERT_FALSE(level.empty());
+        double shown = std::stod(level);
+        if (level.find("ft") != std::string::npos)
+            shown /= 3.2808399;
+        EXPECT_NEAR(shown, metres, 0.006) << level;
+    }
 }
 
 } // namespace
