@@ -2,9 +2,11 @@
 // start hands its URL ("ZephyrixClock://daywidget", ...) to the running one and
 // exits. Without a display (or with --png) it renders the main screen into a
 // PNG; with --print it prints the forecasts of the saved locations instead.
-// In the window, B sends the application to the background and back, the
-// left and right arrow keys page through the saved locations, and U switches
-// the temperature unit.
+// In the window, the left and right arrow keys page through the saved
+// locations, Escape closes the popover, side menu or screen on top, and Ctrl+Q
+// quits; for trying things out, Ctrl+Shift+B sends the application to the
+// background and back and Ctrl+Shift+U switches the temperature unit. A text
+// field with the keyboard keeps the keys it uses, arrows included.
 //
 // The running instance owns com.tessaly.ZephyrixClock on the session bus: the
 // desktop's launcher actions (--action TYPE), voice-shortcut activities
@@ -339,15 +341,17 @@ void performStartRequests(ZephyrixClockAppDelegate& delegate, const Arguments& a
     }
 }
 
-// U switches between Celsius and Fahrenheit until the settings screens can:
+// Ctrl+Shift+U switches between Celsius and Fahrenheit until the settings screens can:
 // saved at once, so the widgets show it at their next refresh.
 void switchTemperatureUnits(ZephyrixClockViewController& screen)
 {
     constexpr int kCelsius = 1;
     constexpr int kFahrenheit = 2;
     auto cfg = cfgService::sharedCfgService();
-    cfg->setTempUnits(cfg->getTempUnits() == kCelsius ? kFahrenheit : kCelsius);
+    int units = cfg->getTempUnits() == kCelsius ? kFahrenheit : kCelsius;
+    cfg->setTempUnits(units);
     cfg->savePrefs();
+    std::fprintf(stderr, "zephyrixclock: debug key: temperature unit %s\n", units == kCelsius ? "C" : "F");
     screen.preferencesViewControllerDidFinishWithPage(nullptr, 0);
 }
 
@@ -359,12 +363,17 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
     host.setKeyHandler([&shell, &application, &delegate](const zx::SdlHost::KeyEvent& key) {
         if (!key.down)
             return false;
-        if (key.key == "B") {
-            shell.windowVisibilityChanged(application.applicationState() != zx::ApplicationState::Active);
+        // The debugging keys need a chord that no typing makes.
+        bool debugChord = key.control && key.shift && !key.alt;
+        if (debugChord && key.key == "B") {
+            bool toForeground = application.applicationState() != zx::ApplicationState::Active;
+            // Said out loud: a window left in the background looks much like a broken one.
+            std::fprintf(stderr, "zephyrixclock: debug key: %s\n", toForeground ? "foreground" : "background");
+            shell.windowVisibilityChanged(toForeground);
             return true;
         }
         auto* screen = delegate.getWeatherViewController();
-        if (key.key == "U" && screen) {
+        if (debugChord && key.key == "U" && screen) {
             switchTemperatureUnits(*screen);
             return true;
         }

@@ -61,6 +61,23 @@ void SlidingRootVC::slideBackToWeatherVC()
     resetTopView();
 }
 
+bool SlidingRootVC::handleEscape()
+{
+    if (ViewController::handleEscape())
+        return true;
+    // What the main screen or the side menu presents covers the whole window.
+    for (auto* shown : { topViewController(), underRightViewController() }) {
+        if (shown && shown->presentedViewController() && shown->handleEscape())
+            return true;
+    }
+    // Off screen, the top screen is on its way to being replaced; the slide ends by itself.
+    if (underRightShowing() && !topViewIsOffScreen()) {
+        resetTopView();
+        return true;
+    }
+    return topViewController() && topViewController()->handleEscape();
+}
+
 void SlidingRootVC::restartTopViewController()
 {
     m_mainScreen = makeMainScreen();

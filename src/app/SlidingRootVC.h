@@ -31,6 +31,10 @@ public:
     void restartTopViewController();
     void didReset();
 
+    // Escape closes, topmost first: a screen presented over the window, the
+    // side menu (the main screen slides back), then what the top screen shows.
+    bool handleEscape() override;
+
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation) override;
     unsigned supportedInterfaceOrientations() override;

@@ -218,6 +218,12 @@ void KVPopoverController::finishDismissal(bool userInitiated)
         m_delegate->popoverControllerDidDismissPopover(*this);
 }
 
+bool KVPopoverController::escapePressed(KVTouchableView& view)
+{
+    viewWasTouched(view);
+    return true;
+}
+
 void KVPopoverController::viewWasTouched(KVTouchableView&)
 {
     if (!m_popoverVisible)

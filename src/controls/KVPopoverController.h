@@ -47,6 +47,8 @@ public:
     void dismissPopoverAnimated(bool animated, bool userInitiated);
 
     void viewWasTouched(KVTouchableView& view) override;
+    // Escape closes the popover as a touch outside it would.
+    bool escapePressed(KVTouchableView& view) override;
 
     static KVPopoverContainerViewProperties defaultContainerViewProperties();
     // The frame presets screens build their properties from.

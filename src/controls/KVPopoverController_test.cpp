@@ -1,6 +1,8 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/KVPopoverController.h"
 
+#include "platform/ui/Window.h"
+
 #include <string>
 #include <vector>
 
@@ -147,6 +149,33 @@ TEST_F(KVPopoverTest, ADelegateCanKeepThePopoverAndCodeDismissalTellsNoOne)
     popover.presentPopoverFromRect(Rect(150, 100, 40, 40), root.get(), KVPopoverArrowDirectionAny, false);
     host.tap(Point(10, 600));
     EXPECT_EQ(delegate.dismissed, 1);
+}
+
+TEST_F(KVPopoverTest, EscapeClosesTheTopPopoverLikeATouchOutside)
+{
+    auto lower = std::make_shared<Content>();
+    auto upper = std::make_shared<Content>();
+    Delegate delegate;
+    KVPopoverController below(lower);
+    KVPopoverController above(upper);
+    above.setDelegate(&delegate);
+    below.presentPopoverFromRect(Rect(150, 400, 40, 40), root.get(), KVPopoverArrowDirectionAny, false);
+    above.presentPopoverFromRect(Rect(150, 100, 40, 40), root.get(), KVPopoverArrowDirectionAny, false);
+
+    delegate.allow = false;
+    EXPECT_TRUE(Window::dispatchEscape()) << "a popover that stays still takes the key";
+    EXPECT_TRUE(above.isPopoverVisible());
+    delegate.allow = true;
+    EXPECT_TRUE(Window::dispatchEscape());
+    EXPECT_FALSE(above.isPopoverVisible());
+    EXPECT_TRUE(below.isPopoverVisible()) << "one Escape, one popover";
+    host.advance(0.5);
+    EXPECT_EQ(delegate.dismissed, 1);
+
+    EXPECT_TRUE(Window::dispatchEscape());
+    host.advance(0.5);
+    EXPECT_FALSE(below.view());
+    EXPECT_FALSE(Window::dispatchEscape()) << "nothing left to close";
 }
 
 TEST_F(KVPopoverTest, NoPermittedDirectionLeavesTheContainerEmpty)

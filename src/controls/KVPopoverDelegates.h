@@ -38,4 +38,6 @@ class KVTouchableViewDelegate {
 public:
     virtual ~KVTouchableViewDelegate() = default;
     virtual void viewWasTouched(KVTouchableView&) = 0;
+    // The desktop's Escape reached the view; answers whether it was used.
+    virtual bool escapePressed(KVTouchableView&) { return false; }
 };

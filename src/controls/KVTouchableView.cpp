@@ -17,6 +17,11 @@ bool KVTouchableView::isPassthroughView(const View* view) const
     return isPassthroughView(view->superview());
 }
 
+bool KVTouchableView::handleEscape()
+{
+    return m_delegate && m_delegate->escapePressed(*this);
+}
+
 View* KVTouchableView::hitTest(Point point, const Event* event)
 {
     if (m_testHits)

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The transparent full-screen background under a popover: a touch on it is
-// reported to its delegate, unless it lands in one of the pass-through views.
+// reported to its delegate, unless it lands in one of the pass-through views;
+// so is the desktop's Escape.
 class KVTouchableView : public zx::View {
 public:
     explicit KVTouchableView(const zx::Rect& frame);
@@ -18,6 +19,7 @@ public:
     bool isPassthroughView(const zx::View* view) const;
 
     zx::View* hitTest(zx::Point point, const zx::Event* event) override;
+    bool handleEscape() override;
 
 protected:
     void touchesBegan(const zx::TouchSet& touches, const zx::Event* event) override;

@@ -73,10 +73,10 @@ TEST(WidgetsWindow, WidgetsFollowTheApplicationAndOpenIt)
         EXPECT_TRUE(waitUntil([&] { return lastUnits(*widget) > 0; }, 15)) << widget->output();
     }
 
-    // U in the application switches the temperature unit; every widget shows
-    // the other one after its next refresh.
+    // Ctrl+Shift+U in the application switches the temperature unit; every
+    // widget shows the other one after its next refresh.
     int before = lastUnits(*widgets.front());
-    ASSERT_TRUE(app->key("U"));
+    ASSERT_TRUE(app->key("ctrl+shift+u"));
     for (auto& widget : widgets) {
         EXPECT_TRUE(waitUntil([&] { return lastUnits(*widget) > 0 && lastUnits(*widget) != before; }, 20))
             << widget->output();

@@ -4,11 +4,57 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/View.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/foundation/NotificationCenter.h"
 
 namespace zx {
+
+namespace {
+
+    struct EditingKey {
+        std::function<void(Keyboard&, bool shift, bool control)> act;
+        // "A" selects all with Control held and types otherwise.
+        bool onlyWithControl { false };
+    };
+
+    EditingKey move(CaretMovement plain, CaretMovement withControl)
+    {
+        return { [plain, withControl](Keyboard& keyboard, bool shift, bool control) {
+            keyboard.moveCaret(control ? withControl : plain, shift);
+        } };
+    }
+
+    EditingKey command(void (Keyboard::*fn)(), bool onlyWithControl = false)
+    {
+        return { [fn](Keyboard& keyboard, bool, bool) { (keyboard.*fn)(); }, onlyWithControl };
+    }
+
+    const EditingKey* editingKey(const std::string& name, bool control)
+    {
+        static const std::map<std::string, EditingKey> keys {
+            { "Left", move(CaretMovement::Left, CaretMovement::LineStart) },
+            { "Right", move(CaretMovement::Right, CaretMovement::LineEnd) },
+            { "Up", move(CaretMovement::Up, CaretMovement::DocumentStart) },
+            { "Down", move(CaretMovement::Down, CaretMovement::DocumentEnd) },
+            { "Home", move(CaretMovement::LineStart, CaretMovement::DocumentStart) },
+            { "End", move(CaretMovement::LineEnd, CaretMovement::DocumentEnd) },
+            { "Backspace", command(&Keyboard::deleteBackward) },
+            { "Delete", command(&Keyboard::deleteForward) },
+            { "Return", command(&Keyboard::pressReturn) },
+            { "Keypad Enter", command(&Keyboard::pressReturn) },
+            { "Escape", command(&Keyboard::dismiss) },
+            { "A", command(&Keyboard::selectAll, true) },
+        };
+        auto it = keys.find(name);
+        if (it == keys.end() || (it->second.onlyWithControl && !control))
+            return nullptr;
+        return &it->second;
+    }
+
+}
 
 Keyboard& Keyboard::shared()
 {
@@ -135,32 +181,35 @@ bool Keyboard::handleKey(const std::string& name, bool shift, bool control)
 {
     if (!firstResponder())
         return false;
-    static const std::map<std::string, std::pair<CaretMovement, CaretMovement>> moves {
-        // The plain movement, and the one with control held.
-        { "Left", { CaretMovement::Left, CaretMovement::LineStart } },
-        { "Right", { CaretMovement::Right, CaretMovement::LineEnd } },
-        { "Up", { CaretMovement::Up, CaretMovement::DocumentStart } },
-        { "Down", { CaretMovement::Down, CaretMovement::DocumentEnd } },
-        { "Home", { CaretMovement::LineStart, CaretMovement::DocumentStart } },
-        { "End", { CaretMovement::LineEnd, CaretMovement::DocumentEnd } },
-    };
-    if (auto it = moves.find(name); it != moves.end()) {
-        moveCaret(control ? it->second.second : it->second.first, shift);
+    const EditingKey* key = editingKey(name, control);
+    if (!key)
+        return false;
+    key->act(*this, shift, control);
+    return true;
+}
+
+bool Keyboard::takesKey(const KeyEvent& key)
+{
+    if (!firstResponder())
+        return false;
+    bool control = key.control || key.super;
+    if (editingKey(key.key, control)) {
+        if (key.down)
+            handleKey(key.key, key.shift, control);
         return true;
     }
-    if (name == "Backspace")
-        deleteBackward();
-    else if (name == "Delete")
-        deleteForward();
-    else if (name == "Return" || name == "Keypad Enter")
-        pressReturn();
-    else if (name == "Escape")
-        dismiss();
-    else if (name == "A" && control)
-        selectAll();
-    else
+    return typesText(key);
+}
+
+bool Keyboard::typesText(const KeyEvent& key)
+{
+    if (key.control || key.super || key.key.empty())
         return false;
-    return true;
+    if (key.key == "Space" || key.key.starts_with("Keypad "))
+        return true;
+    // A key that types one character is named by it (in UTF-8: one lead byte).
+    auto leads = std::count_if(key.key.begin(), key.key.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return leads == 1;
 }
 
 void Keyboard::pressReturn()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Rect.h"
+#include "platform/ui/KeyEvent.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,16 @@ public:
     // "End", "Backspace", "Delete", "Return", "Escape", "A" with control for
     // select all); answers whether it was an editing key and went to the first responder.
     bool handleKey(const std::string& name, bool shift = false, bool control = false);
+    // A desktop key offered to the first responder before anyone else sees
+    // it: an input takes the editing keys (acting on them as they go down)
+    // and the keys that type text, whose text comes on through insertText,
+    // so that none of them reaches a shortcut. Keys with Control (or the logo
+    // key) that edit nothing are left to others, and without a first
+    // responder nothing is taken.
+    bool takesKey(const KeyEvent& key);
+    // Whether the key types text rather than commands: a printable key
+    // (one character, Space or the keypad's) without Control or the logo key.
+    static bool typesText(const KeyEvent& key);
     // Ends editing wherever it goes on (the keyboard hides).
     void dismiss();
 

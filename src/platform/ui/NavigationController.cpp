@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/Screen.h"
 
@@ -207,6 +208,39 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
     controller->m_movingToParent = true;
     addChildViewController(controller);
     transition(outgoing, {}, Direction::Forward, animated);
+}
+
+bool NavigationController::handleEscape()
+{
+    if (ViewController::handleEscape())
+        return true;
+    ViewController* top = topViewController();
+    if (!top)
+        return false;
+    if (top->handleEscape())
+        return true;
+    // A key held down repeats: a slide under way takes the repeats.
+    if (m_transitions > 0)
+        return true;
+    if (childViewControllers().size() > 1 && !top->navigationItem().hidesBackButton()) {
+        popViewControllerAnimated(true);
+        return true;
+    }
+    return triggerDoneItem(top->navigationItem());
+}
+
+bool NavigationController::triggerDoneItem(NavigationItem& item)
+{
+    std::vector<std::shared_ptr<BarButtonItem>> items = item.leftBarButtonItems();
+    items.insert(items.end(), item.rightBarButtonItems().begin(), item.rightBarButtonItems().end());
+    for (auto& candidate : items) {
+        if (candidate && candidate->style() == BarButtonItemStyle::Done && candidate->isEnabled()
+            && candidate->hasAction()) {
+            candidate->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool animated)

@@ -56,6 +56,10 @@ public:
     void setDelegate(NavigationControllerDelegate* delegate) { m_delegate = delegate; }
 
     void loadView() override;
+    // Escape goes to what the top screen shows first; then it pops the top
+    // screen as the back button would, or, on a screen with no way back, uses
+    // its Done-styled bar item (the screen's own way to finish).
+    bool handleEscape() override;
 
 protected:
     std::vector<ViewController*> appearanceChildren() const override;
@@ -72,6 +76,7 @@ private:
         std::shared_ptr<ViewController> incoming, bool animated, bool appearing);
     double barTop() const;
     void updateBarItems();
+    static bool triggerDoneItem(NavigationItem& item);
     bool isOnScreen() const;
     bool toolbarShows() const;
     friend class ViewController;

@@ -33,6 +33,13 @@ namespace {
             return View::hitTest(point, event);
         }
 
+        // Escape closes the popover as a tap outside would; a modal one stays and still takes the key.
+        bool handleEscape() override
+        {
+            m_owner.userTappedOutside();
+            return true;
+        }
+
     private:
         PopoverController& m_owner;
     };

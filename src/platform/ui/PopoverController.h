@@ -32,8 +32,9 @@ public:
 // Shows a controller's view in a bubble over the window, its arrow pointing
 // at a rectangle of a view or at a bar button item; the bubble lies on the
 // side with room for it, in the order of the permitted arrow directions (up:
-// below the anchor, down: above it, then beside it). A tap outside the bubble
-// closes it, unless it lands on a passthrough view or the content is modal.
+// below the anchor, down: above it, then beside it). A tap outside the bubble,
+// or Escape, closes it, unless the tap lands on a passthrough view or the
+// content is modal.
 // The popover keeps itself alive while it shows.
 class PopoverController : public PopoverHost, public std::enable_shared_from_this<PopoverController> {
 public:

@@ -66,8 +66,8 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         return false;
     if (m_sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
-    Size size = panel && panel->size.width > 0 && panel->size.height > 0 ? panel->size
-                                                                         : Screen::mainScreen().bounds().size;
+    Size size
+        = panel && panel->size.width > 0 && panel->size.height > 0 ? panel->size : Screen::mainScreen().bounds().size;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (panel && panel->position) {
         x = int(std::lround(panel->position->x));
@@ -301,19 +301,18 @@ void SdlHost::handleKey(const SDL_Event& event)
     key.shift = event.key.keysym.mod & KMOD_SHIFT;
     key.control = event.key.keysym.mod & KMOD_CTRL;
     key.alt = event.key.keysym.mod & KMOD_ALT;
-    if (m_keyHandler && m_keyHandler(key))
-        return;
-    if (!key.down)
-        return;
-    // Editing keys go to the text input that has the keyboard.
-    if (Keyboard::shared().firstResponder()
-        && Keyboard::shared().handleKey(key.key, key.shift, key.control || (m_sdl->SDL_GetModState() & KMOD_GUI)))
-        return;
-    SDL_Keycode code = event.key.keysym.sym;
-    if (code == SDLK_ESCAPE)
+    key.super = event.key.keysym.mod & KMOD_GUI;
+    switch (m_keys.route(key)) {
+    case KeyRouter::Outcome::Quit:
         m_running = false;
-    else if (code == SDLK_F5 || (code == SDLK_r && key.control))
+        break;
+    case KeyRouter::Outcome::Turn:
         rotate();
+        break;
+    case KeyRouter::Outcome::Taken:
+    case KeyRouter::Outcome::Unused:
+        break;
+    }
 }
 
 void SdlHost::rotate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Compositor.h"
+#include "platform/ui/KeyRouter.h"
 #include "platform/ui/TouchInjector.h"
 
 #include "platform/base/DeviceProfile.h"
@@ -23,18 +24,14 @@ class SdlLibrary;
 // Shows the windows in a desktop window the size of the device's screen. The
 // mouse acts as a finger; the wheel scrolls, or pinches with Ctrl held; F5 (or
 // Ctrl+R), or dragging the desktop window into the other shape, turns the
-// device when the screens allow it; typing and the editing keys go to the text
-// input that has the keyboard; Escape closes. Frames follow the display link
-// and are drawn only when something changed or moves.
+// device when the screens allow it. Keys take the way KeyRouter gives them:
+// the text input that has the keyboard first, then the program's handler,
+// then Escape closes what lies on top; the window's close button and Ctrl+Q
+// quit. Frames follow the display link and are drawn only when something
+// changed or moves.
 class SdlHost {
 public:
-    struct KeyEvent {
-        std::string key; // SDL's key name ("A", "Return", "Left", ...)
-        bool down { true };
-        bool shift { false };
-        bool control { false };
-        bool alt { false };
-    };
+    using KeyEvent = zx::KeyEvent; // with SDL's key names ("A", "Return", "Left", ...)
 
     SdlHost();
     ~SdlHost();
@@ -62,8 +59,9 @@ public:
     int run();
     void stop() { m_running = false; }
 
-    // Keys go here first; answering true stops the host's own handling.
-    void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { m_keyHandler = std::move(handler); }
+    // Keys that the text input with the keyboard leaves come here; answering
+    // true stops the host's own handling.
+    void setKeyHandler(KeyRouter::Handler handler) { m_keys.setHandler(std::move(handler)); }
     void setTextInputHandler(std::function<void(const std::string&)> handler) { m_textHandler = std::move(handler); }
     // Hears the window being hidden or minimised (false) and shown again (true).
     void setVisibilityHandler(std::function<void(bool visible)> handler) { m_visibilityHandler = std::move(handler); }
@@ -106,7 +104,7 @@ private:
     Compositor m_compositor;
     TouchInjector m_touches;
     std::shared_ptr<DisplayLink> m_displayLink;
-    std::function<bool(const KeyEvent&)> m_keyHandler;
+    KeyRouter m_keys;
     std::function<void(const std::string&)> m_textHandler;
     std::function<void(bool)> m_visibilityHandler;
     std::function<void(unsigned)> m_frameHandler;

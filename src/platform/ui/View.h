@@ -149,6 +149,11 @@ public:
     // host turns into a scroll.
     virtual bool wheelTurned(Point point, double notchesX, double notchesY) { return false; }
 
+    // The desktop's Escape, offered to the topmost shown view first (see
+    // Window::dispatchEscape). A view laid over others that can go away (a
+    // popover's backdrop) closes what it covers for and answers true.
+    virtual bool handleEscape() { return false; }
+
     // Touches; by default they go on to the next responder (the superview).
     virtual void touchesBegan(const TouchSet& touches, const Event* event);
     virtual void touchesMoved(const TouchSet& touches, const Event* event);

@@ -256,6 +256,12 @@ void ViewController::finishPresenting(std::function<void()> completion)
         completion();
 }
 
+bool ViewController::handleEscape()
+{
+    // A screen on its way out has already been closed.
+    return m_presented && !m_presented->isBeingDismissed() && m_presented->handleEscape();
+}
+
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
     if (!m_presented) {

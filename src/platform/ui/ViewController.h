@@ -98,6 +98,13 @@ public:
     bool isMovingToParentViewController() const { return m_movingToParent; }
     bool isMovingFromParentViewController() const { return m_movingFromParent; }
 
+    // The desktop's Escape, when no view over the screens took it: a
+    // controller closes the topmost thing it shows that the user can close
+    // (containers forward to what lies on top first) and answers true, or
+    // answers false and changes nothing. By default it goes to the
+    // controller this one presents.
+    virtual bool handleEscape();
+
     // Appearance: calls the callbacks of this controller and of the children shown in its view.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();

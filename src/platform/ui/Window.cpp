@@ -72,6 +72,45 @@ bool Window::dispatchWheel(Point screenPoint, double notchesX, double notchesY)
     return false;
 }
 
+bool Window::dispatchEscape()
+{
+    MainThread::check("Window::dispatchEscape");
+    auto shown = windows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if ((*it)->handleEscape())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+    // Subviews lie over their superview and later siblings over earlier ones,
+    // so the topmost view that takes Escape is found last child first, depth first.
+    bool offerEscapeTopmostFirst(View& view)
+    {
+        if (view.isHidden())
+            return false;
+        auto children = view.subviews();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (offerEscapeTopmostFirst(**it))
+                return true;
+        }
+        return view.handleEscape();
+    }
+
+}
+
+bool Window::handleEscape()
+{
+    auto children = subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (offerEscapeTopmostFirst(**it))
+            return true;
+    }
+    return m_rootViewController && m_rootViewController->handleEscape();
+}
+
 Window* Window::keyWindow()
 {
     return registry().key;

@@ -32,6 +32,10 @@ public:
     // topmost window that has one there, then to its superviews; answers
     // whether one of them took it. Hosts call it from their event dispatch.
     static bool dispatchWheel(Point screenPoint, double notchesX, double notchesY);
+    // Offers the desktop's Escape to the shown windows, topmost first, until
+    // one takes it; answers whether one did. Hosts call it for an Escape that
+    // no text input and no program key handler took.
+    static bool dispatchEscape();
 
     double windowLevel() const { return m_level; }
     void setWindowLevel(double level);
@@ -43,6 +47,10 @@ public:
 
     ViewController* rootViewController() const { return m_rootViewController.get(); }
     void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    // Escape goes to the topmost shown view that takes it (a popover's
+    // backdrop), then to the root controller's chain (ViewController::handleEscape).
+    bool handleEscape() override;
 
     // A new size (the host window resized, the device turned) reaches the root
     // controller, and what it presents, through the rotation and size-transition
