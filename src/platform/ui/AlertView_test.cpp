@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zx;
 
 namespace {
@@ -106,6 +108,33 @@ TEST_F(Dialogs, AlertDeliversTheTappedButtonIndexAndGoesAway)
         (std::vector<std::string> { "willPresent", "didPresent", "clicked 1", "willDismiss 1", "didDismiss 1" }));
     EXPECT_TRUE(weak.expired());
     EXPECT_GT(colorAt(Point(5, 5)).r, 0.95);
+}
+
+TEST_F(Dialogs, EscapePressesCancelOrANoticesOnlyButtonAndNothingUnderTheDialogHearsIt)
+{
+    struct Case {
+        std::string cancel; // empty: none
+        std::vector<std::string> others;
+        std::string clicked; // empty: the dialog stays
+    };
+    const Case cases[] = {
+        { "Cancel", { "OK" }, "clicked 0" },
+        { "Ok", {}, "clicked 0" },
+        { "", { "Yes", "No" }, "" },
+    };
+    for (const auto& c : cases) {
+        recorder.log.clear();
+        auto alert = AlertView::create("Title", "Message", &recorder, c.cancel, c.others);
+        alert->show();
+        step(0.3);
+        EXPECT_TRUE(Window::dispatchEscape()) << "the dialog takes Escape";
+        step(0.3);
+        bool clicked = std::find(recorder.log.begin(), recorder.log.end(), c.clicked) != recorder.log.end();
+        EXPECT_EQ(clicked, !c.clicked.empty()) << c.clicked;
+        EXPECT_EQ(alert->isVisible(), c.clicked.empty());
+        if (alert->isVisible())
+            alert->dismissWithClickedButtonIndex(0, false);
+    }
 }
 
 TEST_F(Dialogs, StackedAlertPutsCancelLastAndATapBesideItDoesNothing)

@@ -189,9 +189,27 @@ void ModalDialogView::touchesEnded(const TouchSet& touches, const Event*)
     setNeedsDisplay();
     if (!clicked || m_dismissing)
         return;
+    click(index);
+}
+
+void ModalDialogView::click(int index)
+{
     auto self = m_keepAlive;
     notifyClicked(index);
     dismissWithClickedButtonIndex(index, true);
+}
+
+bool ModalDialogView::handleEscape()
+{
+    if (!isVisible())
+        return false;
+    // Escape is the cancel button, or the one button of a plain notice; a
+    // dialog with a real choice and no cancel button keeps waiting. Either
+    // way nothing under the dialog hears it.
+    int index = m_cancelIndex >= 0 ? m_cancelIndex : numberOfButtons() == 1 ? 0 : -1;
+    if (index >= 0 && index < numberOfButtons() && !m_dismissing)
+        click(index);
+    return true;
 }
 
 void ModalDialogView::touchesCancelled(const TouchSet&, const Event*)

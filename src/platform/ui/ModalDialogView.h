@@ -27,6 +27,8 @@ public:
     bool isVisible() const { return m_overlay != nullptr; }
 
     void dismissWithClickedButtonIndex(int index, bool animated);
+    // Escape presses the cancel button (or a notice's only button).
+    bool handleEscape() override;
     // The rectangle of a button, in the dialog's coordinates (empty when there is no such button).
     Rect buttonRect(int index) const;
 
@@ -54,6 +56,8 @@ protected:
     void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
     int buttonAt(Point p) const;
+    // As a finger lifted on the button: the delegate hears the click, then the dialog goes.
+    void click(int index);
     // The order the buttons are laid out in, by index.
     virtual std::vector<int> displayOrder() const;
 
