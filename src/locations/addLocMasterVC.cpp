@@ -168,6 +168,8 @@ void addLocMasterVC::alertViewDidDismissWithButtonIndex(PaneAlertView& dialog, i
 
 void addLocMasterVC::done()
 {
+    // Dismissing the stack this screen heads may free it before the delegate is told.
+    auto keep = shared_from_this();
     if (m_isNavigationController) {
         auto* navigation = navigationController();
         if (navigation && !navigation->viewControllers().empty()) {
