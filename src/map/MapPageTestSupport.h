@@ -5,6 +5,7 @@
 // status recorder, and a page whose reload jobs the test can wait for.
 
 #include "map/eqRadarCtrl.h"
+#include "map/layers/cRidge.h"
 
 #include "clock/clockStatusNotify.h"
 #include "i18n/CTessalyLanguage.h"
@@ -12,14 +13,19 @@
 #include "settings/sLocation.h"
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Locale.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
+#include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,8 +120,8 @@ protected:
     // Waits for the page's reload and for the frame tiles it asked for.
     static bool settle(const std::shared_ptr<eqRadarCtrl>& page, double seconds = 60)
     {
-        bool done = zx::RunLoop::main().runUntil(
-            [&] { return !page->isReloading() && page->filesToLoad() <= 0; }, seconds);
+        bool done
+            = zx::RunLoop::main().runUntil([&] { return !page->isReloading() && page->filesToLoad() <= 0; }, seconds);
         zx::RunLoop::main().runUntilIdle();
         return done;
     }
@@ -123,5 +129,43 @@ protected:
     std::shared_ptr<cfgService> cfg;
     std::vector<std::shared_ptr<eqRadarCtrl>> pages;
 };
+
+// The render tests of the map page: the sample service on a port of their
+// own, pictures under <build>/map-render, and a locale a test may set.
+class MapRenderFixture : public MapPageTest {
+protected:
+    void SetUp() override
+    {
+        MapPageTest::SetUp();
+        ASSERT_TRUE(m_service.start());
+        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()).c_str(), 1);
+        m_folder = std::filesystem::path(ZX_BINARY_DIR) / "map-render";
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void TearDown() override
+    {
+        m_locale.reset();
+        cRidge::cancelDownloadsExceptZoom(-1);
+        zx::RunLoop::main().runUntilIdle();
+        cRidge::createAnnotations(nullptr, nullptr);
+        MapPageTest::TearDown();
+        m_service.stop();
+        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+    }
+
+    std::string png(const std::string& name) const { return (m_folder / name).string(); }
+
+    zx::SampleService m_service;
+    std::filesystem::path m_folder;
+    std::optional<zx::ScopedLocale> m_locale;
+};
+
+// Whether inner lies within outer, give or take half a point.
+inline bool withinRect(const zx::Rect& outer, const zx::Rect& inner)
+{
+    return inner.minX() >= outer.minX() - 0.5 && inner.minY() >= outer.minY() - 0.5
+        && inner.maxX() <= outer.maxX() + 0.5 && inner.maxY() <= outer.maxY() + 0.5;
+}
 
 } // namespace maptest

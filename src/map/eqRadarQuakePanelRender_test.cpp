@@ -30,39 +30,9 @@ using SC = zx::DeviceProfile::ScreenClass;
 
 namespace quake_panel_test {
 
-class QuakePanelRenderTest : public maptest::MapPageTest {
-protected:
-    void SetUp() override
-    {
-        MapPageTest::SetUp();
-        ASSERT_TRUE(m_service.start());
-        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()).c_str(), 1);
-        m_folder = std::filesystem::path(ZX_BINARY_DIR) / "map-render";
-        std::filesystem::create_directories(m_folder);
-    }
+class QuakePanelRenderTest : public maptest::MapRenderFixture { };
 
-    void TearDown() override
-    {
-        m_locale.reset();
-        cRidge::cancelDownloadsExceptZoom(-1);
-        zx::RunLoop::main().runUntilIdle();
-        MapPageTest::TearDown();
-        m_service.stop();
-        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
-    }
-
-    std::string png(const std::string& name) const { return (m_folder / name).string(); }
-
-    zx::SampleService m_service;
-    std::filesystem::path m_folder;
-    std::optional<zx::ScopedLocale> m_locale;
-};
-
-bool within(const zx::Rect& outer, const zx::Rect& inner)
-{
-    return inner.minX() >= outer.minX() - 0.5 && inner.minY() >= outer.minY() - 0.5
-        && inner.maxX() <= outer.maxX() + 0.5 && inner.maxY() <= outer.maxY() + 0.5;
-}
+using maptest::withinRect;
 
 // Dark pixels (text) inside a rectangle of the window, in points.
 int darkInkIn(const zx::Image& image, const zx::Rect& r)
@@ -146,7 +116,7 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
             // The panel rests on the screen, centred, above the frame strip.
             EXPECT_FALSE(panel->isHidden());
             zx::Rect shown = panel->convertRectToView(panel->bounds(), window.get());
-            EXPECT_TRUE(within(window->bounds(), shown))
+            EXPECT_TRUE(withinRect(window->bounds(), shown))
                 << shown.minY() << " " << shown.maxY() << " bar " << page->m_pFrame()->frame().minY() << " "
                 << page->m_pFrame()->isHidden() << " " << page->m_pFrame()->alpha() << " options "
                 << page->optionsButtonImage()->frame().minY() << " window " << window->bounds().height();
@@ -161,7 +131,7 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
             for (auto* label : { panel->m_M(), panel->m_dst(), panel->m_depth(), panel->m_desc(), panel->m_time() }) {
                 SCOPED_TRACE(label->text());
                 EXPECT_FALSE(label->text().empty());
-                EXPECT_TRUE(within(panel->bounds(), label->frame()));
+                EXPECT_TRUE(withinRect(panel->bounds(), label->frame()));
                 EXPECT_GT(darkInkIn(*frame, label->convertRectToView(label->bounds(), window.get())), 8);
                 if (label != panel->m_desc())
                     expectLinesFit(*label);

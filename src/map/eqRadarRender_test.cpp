@@ -37,38 +37,9 @@ using SC = zx::DeviceProfile::ScreenClass;
 
 namespace {
 
-class MapRenderTest : public maptest::MapPageTest {
-protected:
-    void SetUp() override
-    {
-        MapPageTest::SetUp();
-        ASSERT_TRUE(m_service.start());
-        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()).c_str(), 1);
-        m_folder = std::filesystem::path(ZX_BINARY_DIR) / "map-render";
-        std::filesystem::create_directories(m_folder);
-    }
+class MapRenderTest : public maptest::MapRenderFixture { };
 
-    void TearDown() override
-    {
-        cRidge::cancelDownloadsExceptZoom(-1);
-        zx::RunLoop::main().runUntilIdle();
-        cRidge::createAnnotations(nullptr, nullptr);
-        MapPageTest::TearDown();
-        m_service.stop();
-        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
-    }
-
-    std::string png(const std::string& name) const { return (m_folder / name).string(); }
-
-    zx::SampleService m_service;
-    std::filesystem::path m_folder;
-};
-
-bool inside(const zx::Rect& outer, const zx::Rect& inner)
-{
-    return inner.minX() >= outer.minX() - 0.5 && inner.minY() >= outer.minY() - 0.5
-        && inner.maxX() <= outer.maxX() + 0.5 && inner.maxY() <= outer.maxY() + 0.5;
-}
+using maptest::withinRect;
 
 } // namespace
 
@@ -111,9 +82,9 @@ TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
 
             // The buttons and the strip lie on the screen, clear of each other.
             zx::Rect screen = window->bounds();
-            EXPECT_TRUE(inside(screen, page->m_pFrame()->frame()));
-            EXPECT_TRUE(inside(screen, page->locationButton()->frame()));
-            EXPECT_TRUE(inside(screen, page->optionsButton()->frame()));
+            EXPECT_TRUE(withinRect(screen, page->m_pFrame()->frame()));
+            EXPECT_TRUE(withinRect(screen, page->locationButton()->frame()));
+            EXPECT_TRUE(withinRect(screen, page->optionsButton()->frame()));
             EXPECT_FALSE(page->optionsButton()->frame().intersects(page->m_pFrame()->frame()));
             EXPECT_FALSE(page->m_mapView()->annotations().empty()) << "forecast points arrived";
 
