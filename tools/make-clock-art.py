@@ -104,11 +104,8 @@ def spin_overlay():
 
 def wind_mask():
     c = 160
+    # The compass points are drawn over the ring by the program, in the user's language.
     body = []
-    for deg, letter in ((0, "N"), (90, "E"), (180, "S"), (270, "W")):
-        x, y = polar(c, c, 140, deg)
-        body.append(f'<text x="{x:.1f}" y="{y + 4:.1f}" font-family="DejaVu Sans" font-size="11" font-weight="bold" '
-                    f'fill="#9fd3ff" fill-opacity="0.55" text-anchor="middle">{letter}</text>')
     body.append(f'<circle cx="{c}" cy="{c}" r="124" fill="none" stroke="#9fd3ff" stroke-opacity="0.18" '
                 'stroke-dasharray="2 5"/>')
     write("base_wind", 320, 320, "\n".join(body))

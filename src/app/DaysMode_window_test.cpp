@@ -1,6 +1,6 @@
 // The days mode in a real window under Xvfb: the day strip shows the sample
-// service's forecast, a drag scrolls it and a click on a day moves the
-// selection marker there.
+// service's forecast, a drag or the mouse wheel scrolls it and a click on a
+// day moves the selection marker there.
 
 #include "app/AppWindowTestSupport.h"
 
@@ -77,6 +77,16 @@ TEST(DaysModeWindow, TheStripShowsTheForecastScrollsByADragAndAClickMovesTheMark
     EXPECT_TRUE(scrolled) << "see " << harness.path("days-dragged.png");
     // The page above the strip stays where it was.
     EXPECT_LT(clicked->changed(*dragged, { 0, 0, first->width(), 60 }), 0.02);
+
+    // The mouse wheel over the strip turns it too: up, back to the earlier days.
+    ASSERT_TRUE(app->scroll(180, kStripTop + 60, 4));
+    bool wheeled = false;
+    auto turned = app->waitForScreen(
+        [&](const Screenshot& shot) { return dragged->changed(shot, names) > 0.02; }, 15, &wheeled);
+    ASSERT_TRUE(turned);
+    turned->save(harness.path("days-wheeled.png"));
+    EXPECT_TRUE(wheeled) << "see " << harness.path("days-wheeled.png");
+    EXPECT_LT(dragged->changed(*turned, { 0, 0, first->width(), 60 }), 0.02) << "the page stays";
 
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();

@@ -7,6 +7,7 @@
 
 #include "controls/TransparentToolbar.h"
 #include "controls/UIUtils.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -64,6 +65,7 @@ void IGLoginViewController::loadView()
     double bottom = size.height - barHeight - cfgService::scaleX(20);
     m_webView = zx::WebView::create(zx::Rect(0, top, size.width, std::max(0.0, bottom - top)));
     m_webView->setDelegate(this);
+    m_webView->setBrowserButtonTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Open in Browser"));
     root->addSubview(m_webView);
 }
 

@@ -2,6 +2,7 @@
 // every device class in four languages, and the real pages of the modes
 // loaded from the sample service. The PNGs stay in build/main-screen-render/.
 #include "app/MainScreenTestSupport.h"
+#include "controls/LegibilityTestSupport.h"
 
 #include "app/ClockModePage.h"
 #include "app/DaysModePage.h"
@@ -108,6 +109,14 @@ TEST_F(MainScreenRenderTest, TheHeaderAndStatusStripFitEveryDeviceAndLanguage)
             EXPECT_TRUE(inside(screen->reloadButton()->frame(), bounds));
             EXPECT_TRUE(inside(screen->infoButton()->frame(), bounds));
             EXPECT_GT(inkIn(*image, label->frame(), zx::Color::black()), 10) << "the status is drawn";
+            // Back at rest after its notice, the status is still read easily.
+            for (const auto& text : legibility::texts(*window)) {
+                if (text.view != label)
+                    continue;
+                EXPECT_GE(legibility::contrast(text, *image), 4.5) << text.text;
+                // Eleven points on a phone, larger on the pad's larger strip.
+                EXPECT_GE(text.points, devices[d] == SC::Pad12_9 ? 14 : 10.9) << text.text;
+            }
             EXPECT_GT(inkIn(*image, screen->daysIcon()->frame(), zx::Color::black()), 10) << "the days icon";
             // Paging to an ordinary location narrows the icon again.
             screen->showNextView(1);

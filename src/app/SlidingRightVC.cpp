@@ -177,6 +177,19 @@ void SlidingRightVC::viewWillAppear(bool animated)
         m_tableView->reloadData();
 }
 
+// The rows are made anew in the new language; the locations' header, which
+// the folding table keeps, is filled anew in place.
+void SlidingRightVC::languageDidChange()
+{
+    commonGeosearchView::languageDidChange();
+    auto* header = headerView(kSectionLocations);
+    if (!header || !m_tableView)
+        return;
+    while (!header->subviews().empty())
+        header->subviews().back()->removeFromSuperview();
+    fillHeader(*header, *m_tableView, kSectionLocations);
+}
+
 void SlidingRightVC::didReceiveMemoryWarning()
 {
     commonGeosearchView::didReceiveMemoryWarning();
@@ -373,19 +386,27 @@ std::shared_ptr<zx::View> SlidingRightVC::makeHeader(zx::TableView& table, int s
     double width = table.bounds().width();
     auto header = zx::View::create({ 0, 0, width, height });
     header->setTag(section);
+    fillHeader(*header, table, section);
+    return header;
+}
+
+void SlidingRightVC::fillHeader(zx::View& header, zx::TableView& table, int section)
+{
+    double height = header.bounds().height();
+    double width = header.bounds().width();
     auto style = m_cfg->getColorScheme() != 0 ? zx::BlurEffectStyle::Light : zx::BlurEffectStyle::Dark;
     auto blur = zx::VisualEffectView::create(zx::BlurEffect::effectWithStyle(style));
-    zx::Rect bounds = header->bounds();
+    zx::Rect bounds = header.bounds();
     blur->setFrame(section == kSectionLocations ? bounds : bounds.insetBy(0, kHeaderHeight * (1 - kStripFraction) / 2));
     blur->setAutoresizingMask(zx::AutoresizingFlexibleWidth);
-    header->addSubview(blur);
+    header.addSubview(blur);
 
     auto tap = headerTapRecognizer::create(bounds);
     tap->m_iSection = section;
     tap->m_pTapDelegate = this;
-    header->addSubview(tap);
+    header.addSubview(tap);
     if (section != kSectionLocations)
-        return header;
+        return;
 
     auto title = createHeaderLabel(table, tr("Locations"));
     title->setFrame(bounds);
@@ -393,7 +414,7 @@ std::shared_ptr<zx::View> SlidingRightVC::makeHeader(zx::TableView& table, int s
     title->setTextAlignment(zx::TextAlignment::Center);
     title->setTextColor(zx::Color::white());
     title->setCenter({ title->center().x, title->center().y + 6 });
-    header->addSubview(title);
+    header.addSubview(title);
 
     double y = height / 2 - 14;
     // Right-to-left, the two buttons stand at the leading (left) end in mirror order.
@@ -404,9 +425,8 @@ std::shared_ptr<zx::View> SlidingRightVC::makeHeader(zx::TableView& table, int s
     auto minus = zx::Button::create(zx::ButtonType::Custom, { mirrored ? 0.0 : width - 40, y, 40, 40 });
     minus->setImage(cfgScreen::imageNamedForDevice(std::string("minus_ios7")));
     minus->addAction([this](zx::Control&, zx::ControlEvents) { deleteLocation(); }, zx::ControlEventTouchUpInside);
-    header->addSubview(plus);
-    header->addSubview(minus);
-    return header;
+    header.addSubview(plus);
+    header.addSubview(minus);
 }
 
 zx::View* SlidingRightVC::headerView(int section) const
@@ -501,7 +521,8 @@ void SlidingRightVC::tellMainScreenPage(int page)
 
 void SlidingRightVC::showAlert(const std::string& title, const std::string& message, const std::string& button)
 {
-    m_lastAlert = zx::AlertView::create(title, message, this, button);
+    // Texts the table does not know (a service's own error) pass unchanged.
+    m_lastAlert = zx::AlertView::create(tr(title), tr(message), this, tr(button));
     std::erase_if(m_alerts, [](const auto& weak) { return weak.expired(); });
     m_alerts.push_back(m_lastAlert);
     m_lastAlert->show();

@@ -115,6 +115,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     void didReceiveMemoryWarning() override;
+    void languageDidChange() override;
 
     // ---- Table
     int numberOfSectionsInTableView(zx::TableView&) override { return 4; }
@@ -187,6 +188,7 @@ public:
 private:
     // ---- Panel
     std::shared_ptr<zx::View> makeHeader(zx::TableView& table, int section);
+    void fillHeader(zx::View& header, zx::TableView& table, int section);
     void styleRow(zx::TableViewCell& cell, int row, int count, bool markSingle);
     void openMenuScreen(int row);
     std::shared_ptr<zx::ViewController> makeMenuScreen(int row);

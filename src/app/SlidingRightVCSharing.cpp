@@ -15,6 +15,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
+#include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
@@ -126,7 +127,8 @@ void SlidingRightVC::runShareCommand(int code)
 
 void SlidingRightVC::reportException(const std::string& description, const std::string& tag)
 {
-    showAlert("Sharing error", "Error " + tag + ": " + description, "Ok");
+    showAlert("Sharing error",
+        zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("Error %@: %@"), tag, description), "Ok");
 }
 
 // ---- Popovers
@@ -295,7 +297,10 @@ void SlidingRightVC::shareInstagram()
         // Without the network's publish screen the picture is kept in the
         // pictures folder, from where the user can post it.
         auto path = saveImage();
-        showAlert("Instagram", path ? "The picture was saved as " + *path : "The picture could not be saved", "Ok");
+        showAlert("Instagram",
+            path ? zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("The picture was saved as %@"), *path)
+                 : "The picture could not be saved",
+            "Ok");
         return;
     }
     std::optional<std::string> caption;

@@ -351,3 +351,33 @@ TEST(PlusShareCode, PreparingTakesTheFirstDialogOrTheTextAndTheFirstMedia)
     }
     client.resetForTesting();
 }
+
+TEST_F(SharingTest, SharingAlertsSpeakTheInterfaceLanguage)
+{
+    struct Case {
+        const char* code;
+        const char* locale;
+        const char* notAvailable;
+        const char* sharingError;
+        const char* button;
+    };
+    const Case cases[] = {
+        { "ar", "ar_EG", "Instagram|إنستغرام غير متاح على هذا الحاسوب", "خطأ في المشاركة|خطأ Twitter login: boom",
+            "موافق" },
+        { "ru", "ru_RU", "Instagram|Instagram недоступен на этом компьютере",
+            "Ошибка публикации|Ошибка Twitter login: boom", "ОК" },
+        { "ja", "ja_JP", "Instagram|このコンピューターでは Instagram を利用できません",
+            "共有エラー|エラー Twitter login: boom", "OK" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code, c.locale);
+        menu->share(Code::kInstagramLogin);
+        EXPECT_EQ(alertText(), c.notAvailable);
+        menu->reportException("boom", "Twitter login");
+        EXPECT_EQ(alertText(), c.sharingError);
+        ASSERT_NE(menu->lastAlert(), nullptr);
+        EXPECT_EQ(menu->lastAlert()->buttonTitleAtIndex(0), c.button);
+        menu->lastAlert()->dismissWithClickedButtonIndex(0, false);
+    }
+}

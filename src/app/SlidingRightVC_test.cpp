@@ -9,10 +9,16 @@
 #include "locations/addLocMasterVC.h"
 #include "settings-ui/OptionsViewController.h"
 #include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/advOptionsLang.h"
+#include "settings-ui/langDS.h"
+
+#include "i18n/TranslatorSettingsBridge.h"
 
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TableView.h"
 
 using namespace side_menu_test;
 
@@ -44,6 +50,15 @@ std::vector<std::string> savedNames()
     for (int i = 0; i < saved.count(); ++i)
         list.push_back(saved.getLocation(i)->m_pName().value_or(""));
     return list;
+}
+
+// Every text of the labels under the view.
+void collectLabelTexts(zx::View* view, std::vector<std::string>& texts)
+{
+    if (auto* label = dynamic_cast<zx::Label*>(view); label && !label->text().empty())
+        texts.push_back(label->text());
+    for (auto& child : view->subviews())
+        collectLabelTexts(child.get(), texts);
 }
 
 } // namespace
@@ -389,4 +404,63 @@ TEST_F(SideMenuTest, TheMenuButtonAndTheStartButtonRevealThePanel)
     settle();
     EXPECT_TRUE(root->underRightShowing());
     EXPECT_NE(dynamic_cast<zx::NavigationController*>(menu->presentedViewController()), nullptr);
+}
+
+TEST_F(SideMenuTest, ALanguageChosenUnderOptionsTurnsTheMenuAndEveryScreenOnTheStackAtOnce)
+{
+    connectTranslatorToSettings();
+    cfg->setLanguage(std::nullopt);
+    setLocations({ { "Current location Foreca", "Current location" }, { "10001", "New York" } });
+    openMenu();
+    reveal();
+    menu->didSelectRowAtIndexPath(table(), { 1, 0 });
+    settle();
+    auto* navigation = dynamic_cast<zx::NavigationController*>(root->topViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto* options = dynamic_cast<OptionsViewController*>(navigation->topViewController());
+    ASSERT_NE(options, nullptr);
+    auto languages = std::make_shared<advOptionsLang>();
+    languages->setDelegate(menu);
+    navigation->pushViewController(languages, false);
+    settle();
+    ASSERT_EQ(options->title(), "Options");
+
+    struct Case {
+        const char* code;
+        const char* name;
+        const char* options;
+        const char* language;
+        const char* locations;
+        const char* currentLocation;
+    };
+    const Case cases[] = {
+        { "ru", "Русский", "Настройки", "Язык:", "Места", "Текущее местоположение" },
+        { "ar", "العربية", "الخيارات", "اللغة:", "المواقع", "الموقع الحالي" },
+        { "ja", "日本語", "オプション", "言語：", "地点", "現在地" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto* source = languages->m_selectionDS();
+        const auto& names = source->m_parrayLanguages();
+        int row = int(std::find(names.begin(), names.end(), c.name) - names.begin());
+        ASSERT_LT(row, int(names.size()));
+        source->didSelectRowAtIndexPath(*languages->m_tableViewSelection(), { 0, row });
+        // At once: no turn of the run loop, no restart.
+        EXPECT_EQ(options->title(), c.options);
+        EXPECT_EQ(languages->title(), c.language);
+        EXPECT_EQ(navigation->navigationBar()->topItem()->title(), c.language);
+        auto* follow = cell(0, 0);
+        ASSERT_NE(follow, nullptr);
+        EXPECT_EQ(follow->textLabel()->text(), c.currentLocation);
+        EXPECT_EQ(cell(0, 1)->textLabel()->text(), "New York");
+        EXPECT_EQ(cell(1, 0)->textLabel()->text(), c.options);
+        std::vector<std::string> headerTexts;
+        ASSERT_NE(menu->headerView(0), nullptr);
+        collectLabelTexts(menu->headerView(0), headerTexts);
+        EXPECT_EQ(headerTexts, std::vector<std::string> { c.locations });
+    }
+    cfg->setLanguage(std::nullopt);
+    EXPECT_EQ(options->title(), "Options");
+    EXPECT_EQ(cell(0, 0)->textLabel()->text(), "Current location");
+    CTessalyLanguage::setLanguageChoiceProvider({});
 }

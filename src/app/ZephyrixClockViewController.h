@@ -75,6 +75,8 @@ public:
     static constexpr int kModeRadar = 3;
     static constexpr int kTagLocationName = 954;
     static constexpr int kTagFollowMeProvider = 955;
+    // The status line's opacity between notices (a notice flashes it to 1).
+    static constexpr double kStatusRestingOpacity = 0.6;
     static constexpr int kTagProgressAlert = 1111;
     // Both accuracies of a position handed over by the background monitor.
     static constexpr double kBackgroundAccuracy = 9540717.0;

@@ -252,10 +252,12 @@ void ZephyrixClockViewController::buildStatusStrip()
     m_pStatusLabelCtrl = VerticallyAlignedLabel::create();
     m_pStatusLabelCtrl->setTextAlignment(zx::TextAlignment::Center);
     m_pStatusLabelCtrl->setLineBreakMode(zx::LineBreakMode::TruncateTail);
-    m_pStatusLabelCtrl->setAlpha(0.5);
+    m_pStatusLabelCtrl->setAlpha(kStatusRestingOpacity);
     m_pStatusLabelCtrl->setBackgroundColor(zx::Color::clear());
     m_pStatusLabelCtrl->setIsDrawBack(false);
-    m_pStatusLabelCtrl->setTextColor(m_eclColorScheme == 0 ? zx::Color::gray() : zx::Color::black());
+    // Dimmed by its opacity between notices, the status still reads at 4.5:1
+    // on either scheme's background: white on the dark one, black on the light.
+    m_pStatusLabelCtrl->setTextColor(m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black());
     m_pStatusLabelCtrl->setVerticalAlignment(
         notched() ? VerticallyAlignedLabel::Middle : VerticallyAlignedLabel::Bottom);
     view()->addSubview(m_pStatusLabelCtrl);
@@ -309,7 +311,8 @@ void ZephyrixClockViewController::layoutStatusStrip()
     if (m_pStatusLabelCtrl) {
         m_pStatusLabelCtrl->setFrame(
             { app.width() / 5, m_rPage.maxY(), app.width() * 3 / 5, std::max(0.0, stripHeight - s(12)) });
-        m_pStatusLabelCtrl->setFont(zx::Font::systemFont(landscape ? 12 : 11));
+        // Grows with the screen as the strip does (11 points on a phone).
+        m_pStatusLabelCtrl->setFont(zx::Font::systemFont(s(landscape ? 12 : 11)));
         m_pStatusLabelCtrl->setMinimumFontSize(s(11));
     }
     double side = cfgService::isIPad() ? 25 : 20;

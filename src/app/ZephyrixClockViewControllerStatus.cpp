@@ -391,14 +391,14 @@ void ZephyrixClockViewController::hideStatus()
     layer.removeAllAnimations();
     auto timing = zx::MediaTimingFunction::functionWithName(zx::MediaTimingFunction::Name::EaseInEaseOut);
     auto up = zx::BasicAnimation::animationWithKeyPath("opacity");
-    up->setFromValue(0.5);
+    up->setFromValue(kStatusRestingOpacity);
     up->setToValue(1.0);
     up->setDuration(0.1);
     up->setTimingFunction(timing);
     up->setFillMode(zx::FillMode::Both);
     auto down = zx::BasicAnimation::animationWithKeyPath("opacity");
     down->setFromValue(1.0);
-    down->setToValue(0.5);
+    down->setToValue(kStatusRestingOpacity);
     down->setBeginTime(5.0);
     down->setDuration(0.3);
     down->setTimingFunction(timing);

@@ -263,11 +263,12 @@ TEST_F(MainScreenTest, TheStatusTextFlashesOnlyWhenItChanges)
     clockPage->report(3, std::string("Now"));
     clockPage->report(1);
     EXPECT_EQ(screen->statusFlashes(), 1);
-    clockPage->report(3, std::string("updated 1 minutes ago"));
+    clockPage->report(3, std::string("updated 1 minute ago"));
     EXPECT_EQ(screen->statusFlashes(), 2);
-    // It rests at half opacity once the flash is over.
+    // It rests dimmed once the flash is over.
     clock.advance(6);
-    EXPECT_NEAR(screen->statusLabel()->layer().presentationOpacity(), 0.5, 1e-6);
+    EXPECT_NEAR(
+        screen->statusLabel()->layer().presentationOpacity(), ZephyrixClockViewController::kStatusRestingOpacity, 1e-6);
 }
 
 // A save that cannot write the settings (here a folder stands in the file's

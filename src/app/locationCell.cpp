@@ -1,6 +1,7 @@
 #include "app/locationCell.h"
 
 #include "feeds/iconService.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -23,7 +24,8 @@ void locationCell::setProviderType(int provider)
     auto name = m_pstrCode ? iconService::providerIconByLocation(m_pstrCode) : iconService::providerIcon(provider);
     m_pProviderIcon->setImage(cfgScreen::imageNamedForDevice(name));
     if (detailTextLabel())
-        detailTextLabel()->setText(provider == 1 ? "U.S. Weather" : kSecondProviderDomain);
+        detailTextLabel()->setText(provider == 1 ? CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather")
+                                                 : std::string(kSecondProviderDomain));
 }
 
 void locationCell::setRenameField(std::shared_ptr<zx::TextField> field)

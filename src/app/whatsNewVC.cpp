@@ -75,6 +75,7 @@ void whatsNewVC::viewDidLoad()
     addOKButton();
     if (m_webView) {
         m_webView->setScalesPageToFit(true);
+        m_webView->setBrowserButtonTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Open in Browser"));
         m_webView->setDelegate(this);
         m_webView->loadRequest(pageURL());
     }

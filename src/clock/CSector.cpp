@@ -13,6 +13,7 @@
 #include "feeds/iconService.h"
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -435,11 +436,12 @@ std::string CSector::getPPCPAmountText(CTessalyLanguage* translator) const
     if (isNone(m_dPPCPAmount))
         return {};
     bool inches = m_eSizeUnits == 2 || (m_eSizeUnits == 0 && m_eWindUnits == 1);
+    std::string amount = languageLocale::decimal(m_dPPCPAmount, 1);
     if (inches)
-        return zx::format("%0.1f\"", m_dPPCPAmount);
+        return amount + "\"";
     if (translator)
-        return zx::format("%0.1f %@", m_dPPCPAmount, translator->translateFrom("mm"));
-    return zx::format("%0.1f", m_dPPCPAmount);
+        return zx::format("%@ %@", amount, translator->translateFrom("mm"));
+    return amount;
 }
 
 double CSector::getFeltAirTemp() const

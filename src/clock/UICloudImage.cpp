@@ -45,11 +45,26 @@ void UICloudImage::startCloudAnimation(float delay, float speed)
     double layerWidth = m_pLayer->bounds().size.width;
     double y = m_pLayer->position().y;
     auto drift = zx::BasicAnimation::animationWithKeyPath(kPositionKey);
-    drift->setFromValue(zx::Point { -layerWidth / 2, y });
-    drift->setToValue(zx::Point { viewWidth + layerWidth, y });
-    drift->setTimingFunction(zx::MediaTimingFunction::functionWithName(zx::MediaTimingFunction::Name::Linear));
-    drift->setRepeatCount(zx::Animation::repeatForever);
-    drift->setDuration(speed);
+    if (viewWidth < animatedIconSupport::kBigCompositionWidth) {
+        // A small composition is seen through a window hardly wider than a
+        // cloud: one crossing it would show cut in half most of the time, so
+        // the cloud sways a little to and fro instead, always whole (its
+        // composition leaves it that much room).
+        double room = kSmallSway * viewWidth;
+        drift->setFromValue(zx::Point { viewWidth / 2 - room, y });
+        drift->setToValue(zx::Point { viewWidth / 2 + room, y });
+        drift->setTimingFunction(
+            zx::MediaTimingFunction::functionWithName(zx::MediaTimingFunction::Name::EaseInEaseOut));
+        drift->setAutoreverses(true);
+        drift->setRepeatCount(zx::Animation::repeatForever);
+        drift->setDuration(speed / 2);
+    } else {
+        drift->setFromValue(zx::Point { -layerWidth / 2, y });
+        drift->setToValue(zx::Point { viewWidth + layerWidth, y });
+        drift->setTimingFunction(zx::MediaTimingFunction::functionWithName(zx::MediaTimingFunction::Name::Linear));
+        drift->setRepeatCount(zx::Animation::repeatForever);
+        drift->setDuration(speed);
+    }
     drift->setBeginTime(m_pLayer->convertTime(zx::currentMediaTime(), nullptr) + delay);
     if (delay < 0.1f)
         drift->setTimeOffset(9.0);

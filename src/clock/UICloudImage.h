@@ -7,8 +7,10 @@
 #include <string>
 
 // One cloud picture on a layer of its own that drifts from beyond the left edge
-// to beyond the right edge of the icon, forever, at a fixed speed. Pausing keeps
-// the drift's timing, so a cloud resumes where it stood.
+// to beyond the right edge of the icon, forever, at a fixed speed; in a small
+// composition (narrower than animatedIconSupport::kBigCompositionWidth) it
+// sways to and fro about the middle by kSmallSway of the width instead. Pausing
+// keeps the drift's timing, so a cloud resumes where it stood.
 class UICloudImage : public zx::ImageView {
 public:
     explicit UICloudImage(std::string imageName);
@@ -34,6 +36,7 @@ public:
     const std::shared_ptr<zx::BasicAnimation>& driftAnimation() const { return m_pAnimation; }
 
     static constexpr const char* kPositionKey = "position";
+    static constexpr double kSmallSway = 0.04;
 
 private:
     void buildLayer();

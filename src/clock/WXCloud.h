@@ -37,6 +37,7 @@ protected:
 private:
     void setupClouds();
     void setupLayout();
+    void setupSmallLayout();
 
     int m_ewa { kNone };
     sIconCode m_pCode;

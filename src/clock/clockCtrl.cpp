@@ -7,6 +7,7 @@
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -251,6 +252,15 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         m_pimgClockFaceMaskWind = zx::ImageView::create(image("base_wind"));
         m_pimgClockFaceMaskWind->setAlpha(light ? 0.5 : 1);
         insertSubviewAboveSubview(m_pimgClockFaceMaskWind, m_pimgClockFace.get());
+        for (const char* point : { "N", "E", "S", "W" }) {
+            auto label = zx::Label::create({});
+            label->setText(translate(point));
+            label->setTextAlignment(zx::TextAlignment::Center);
+            label->setTextColor(zx::Color::fromRGB8(0x9f, 0xd3, 0xff, 0.55));
+            label->setAdjustsFontSizeToFitWidth(true);
+            m_pimgClockFaceMaskWind->addSubview(label);
+            m_compassLabels.push_back(std::move(label));
+        }
         for (auto* v : { m_pimgClockFace.get(), m_pimgClockCenter.get(), m_pimgClockSpin.get(),
                  m_pimgClockFaceMask.get(), m_pimgClockFaceMaskWind.get() })
             v->setUserInteractionEnabled(false);
@@ -328,6 +338,19 @@ void clockCtrl::showHourMarker()
         m_pimgClockSpin->setHidden(!m_pClock->getLocationTime());
 }
 
+// The compass points stand on the wind face's outer ring, 140 of its 320
+// units from the middle, in a box as wide as two of their letters.
+void clockCtrl::layoutCompass(zx::Size face)
+{
+    double unit = face.width / 320;
+    for (size_t i = 0; i < m_compassLabels.size(); ++i) {
+        double angle = M_PI / 2 * double(i);
+        zx::Point at { face.width / 2 + std::sin(angle) * 140 * unit, face.height / 2 - std::cos(angle) * 140 * unit };
+        m_compassLabels[i]->setFont(zx::Font::boldSystemFont(11 * unit));
+        m_compassLabels[i]->setFrame({ at.x - 14 * unit, at.y - 8 * unit, 28 * unit, 16 * unit });
+    }
+}
+
 void clockCtrl::layoutChildren(const zx::Rect& frame)
 {
     zx::Rect face = faceRect();
@@ -340,6 +363,7 @@ void clockCtrl::layoutChildren(const zx::Rect& frame)
         v->setTransform(zx::AffineTransform::identity());
         v->setFrame(face);
     }
+    layoutCompass(face.size);
     if (m_pimgClockCenter) {
         double cap = s(169);
         m_pimgClockCenter->setFrame({ face.origin.x + face.size.width / 2 - cap / 2,
@@ -578,14 +602,14 @@ clockCtrl::Text clockCtrl::ageText(double a)
     if (a / 86400 > 60)
         return t("Updated");
     if (a / 86400 > 3)
-        return zx::format(t("updated %d days ago"), static_cast<int>(a / 86400));
+        return pluralRules::format(pluralRules::kUpdatedDaysAgo, static_cast<int>(a / 86400));
     if (a / 60 > 60)
-        return zx::format(t("updated %d hours ago"), static_cast<int>(a / 3600));
+        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(a / 3600));
     // A feed exactly one minute old reads as one minute, not as no text at all.
     if (a >= 60)
-        return zx::format(t("updated %d minutes ago"), static_cast<int>(a / 60));
+        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(a / 60));
     if (a > 20)
-        return zx::format(t("updated %d seconds ago"), static_cast<int>(a));
+        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(a));
     return t("Now");
 }
 

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zx {
 class DispatchQueue;
@@ -186,6 +187,7 @@ protected:
 private:
     void initWithFrameEx(const zx::Rect& frame, bool updateSize);
     void createChildren(const zx::Rect& frame);
+    void layoutCompass(zx::Size face);
     void layoutChildren(const zx::Rect& frame);
     void createHands();
     void showHourMarker();
@@ -224,6 +226,8 @@ private:
     std::shared_ptr<zx::ImageView> m_pimgClockSpin;
     std::shared_ptr<zx::ImageView> m_pimgClockFaceMask;
     std::shared_ptr<zx::ImageView> m_pimgClockFaceMaskWind;
+    // The wind face's compass points, written in the interface language (N, E, S, W).
+    std::vector<std::shared_ptr<zx::Label>> m_compassLabels;
     std::shared_ptr<zx::ImageView> m_pimgModeIcon;
     std::shared_ptr<zx::ImageView> m_pbtnModeIcon;
     std::shared_ptr<zx::Label> m_pTempText;

@@ -160,7 +160,13 @@ void clockCtrl::createHands()
         std::string picture = name;
         if (m_eclColorScheme == 1 && picture != "secund320")
             picture += "_w";
-        auto hand = zx::ImageView::create(cfgScreen::imageNamedForDevice(picture));
+        auto image = cfgScreen::imageNamedForDevice(picture);
+        // The widget's own minute hand picture may not be among the assets:
+        // without a picture the hand would have no size and not show at all,
+        // so the application's hand stands in for it.
+        if (!image && picture.rfind("wminute320", 0) == 0)
+            image = cfgScreen::imageNamedForDevice(picture.substr(1));
+        auto hand = zx::ImageView::create(image);
         if (hand->image()) {
             // Hands are drawn for the smallest face and grow with the face on
             // every device, as the widget's smaller face shrinks them.

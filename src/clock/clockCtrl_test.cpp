@@ -137,8 +137,8 @@ TEST_F(clockCtrlTest, AgeTexts)
     };
     for (Case c :
         { Case { 20, "Now" }, Case { 20.5, "updated 20 seconds ago" }, Case { 59.9, "updated 59 seconds ago" },
-            Case { 60, "updated 1 minutes ago" }, Case { 61, "updated 1 minutes ago" },
-            Case { 3600, "updated 60 minutes ago" }, Case { 3601, "updated 1 hours ago" },
+            Case { 60, "updated 1 minute ago" }, Case { 61, "updated 1 minute ago" },
+            Case { 3600, "updated 60 minutes ago" }, Case { 3601, "updated 1 hour ago" },
             Case { 3.5 * 86400, "updated 3 days ago" }, Case { 61 * 86400.0, "Updated" }, Case { -30, "Now" } })
         EXPECT_EQ(clockCtrl::ageText(c.age), std::optional<std::string>(c.text)) << c.age;
 }

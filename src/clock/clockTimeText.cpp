@@ -1,6 +1,7 @@
 #include "clock/clockTimeText.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
@@ -14,25 +15,6 @@ namespace {
 std::string translate(const std::string& text)
 {
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-// The first three letters of a month name written in a script that shortens
-// its month names so (Latin, Greek, Cyrillic); other scripts keep the name.
-std::string shortMonth(const std::string& name)
-{
-    std::string_view rest = name;
-    std::string cut;
-    for (int i = 0; i < 3 && !rest.empty(); ++i) {
-        char32_t character = 0;
-        size_t length = zx::utf8DecodeFirst(rest, character);
-        if (length == 0)
-            break;
-        if (character >= 0x530)
-            return name;
-        cut.append(rest.substr(0, length));
-        rest.remove_prefix(length);
-    }
-    return cut;
 }
 
 bool endsWith(const std::string& text, const std::string& tail)
@@ -69,22 +51,10 @@ bool clockTimeText::markLeads()
     return firstOfPM() >= 0x2E80;
 }
 
-zx::Locale clockTimeText::translatedLocale()
-{
-    zx::CalendarSymbols symbols = zx::CalendarSymbols::english();
-    for (size_t i = 0; i < symbols.months.size(); ++i) {
-        symbols.months[i] = translate(symbols.months[i]);
-        symbols.shortMonths[i] = shortMonth(symbols.months[i]);
-    }
-    symbols.am = translate(symbols.am);
-    symbols.pm = translate(symbols.pm);
-    return zx::Locale::current().withSymbols(std::move(symbols));
-}
-
 std::string clockTimeText::timeText(zx::Date date, int timeFormat)
 {
     zx::DateFormatter formatter;
-    formatter.setLocale(translatedLocale());
+    formatter.setLocale(languageLocale::current());
     if (timeFormat == 2) {
         formatter.setDateFormat("HH:mm");
     } else if (timeFormat == 1) {
@@ -109,5 +79,5 @@ std::string clockTimeText::dateText(zx::Date date)
     // Korean writes them the same way, with a space and its own day sign ("6월 15일").
     if (endsWith(month, "\xEC\x9B\x94"))
         return zx::format("%@ %d\xEC\x9D\xBC", month, parts.day);
-    return zx::format("%d %@", parts.day, shortMonth(month));
+    return zx::format("%d %@", parts.day, languageLocale::shortMonth(month));
 }

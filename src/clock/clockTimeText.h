@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/base/Date.h"
-#include "platform/base/Locale.h"
 
 #include <string>
 
@@ -13,8 +12,6 @@ public:
     static std::string timeText(zx::Date date, int timeFormat);
     // The day and the month's short name ("15 Jun", "15 июн", "6月15日").
     static std::string dateText(zx::Date date);
-    // The current locale with the translated month names and AM/PM marks.
-    static zx::Locale translatedLocale();
     // Whether the chosen language writes its AM/PM mark before the hour.
     static bool markLeads();
 };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace {
 
@@ -299,6 +300,57 @@ TEST_F(ClockWidgetTest, NumeralsAndMiddleTextsReadOnALightAndADarkPanel)
             }
             EXPECT_EQ(marked, 0) << panel.png << " numeral " << i << " '" << numerals[i]->text() << "'";
         }
+        window->setHidden(true);
+    }
+    cfgService::sharedCfgService()->setWidgetColorScheme(0);
+}
+
+} // namespace
+
+namespace {
+
+// The widget shows the minute hand as the application does: at 13:40 it
+// points at eight o'clock, long and seen, on either panel.
+TEST_F(ClockWidgetTest, TheMinuteHandShowsAtTheTimeOnEitherPanel)
+{
+    setNow(at(13, 40));
+    zx::Screen::mainScreen().refresh();
+    struct Panel {
+        int widgetScheme;
+        zx::Color colour;
+    } panels[] = { { 0, zx::Color::fromRGB8(236, 237, 241) }, { 1, zx::Color::fromRGB8(30, 32, 36) } };
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.widgetScheme);
+        cfgService::sharedCfgService()->setWidgetColorScheme(panel.widgetScheme);
+        zx::OffscreenHost host;
+        auto [window, clock] = showOnDesktop(panel.colour, host, 10);
+        zx::ImageView* minute = clock->minuteHand();
+        ASSERT_NE(minute, nullptr);
+        ASSERT_NE(minute->image(), nullptr);
+        EXPECT_FALSE(minute->isHidden());
+        EXPECT_GT(minute->bounds().size.height, 40);
+        EXPECT_GT(minute->bounds().size.height, clock->hourHand()->bounds().size.height);
+
+        // Where the minute hand lies (two thirds out towards eight o'clock),
+        // the picture changes when it is hidden; the hour and second hands
+        // point elsewhere.
+        clock->secondHand()->setHidden(true);
+        auto with = host.renderFrame();
+        minute->setHidden(true);
+        auto without = host.renderFrame();
+        ASSERT_TRUE(with && without);
+        zx::Point c = clock->convertPointToView(clock->clock()->m_pntCenter(), nullptr);
+        double length = minute->bounds().size.height * 0.88;
+        double angle = 40 * 6 * std::numbers::pi / 180;
+        double scale = with->scale();
+        int changed = 0;
+        for (double along : { 0.4, 0.55, 0.7 }) {
+            zx::Point p { c.x + std::sin(angle) * length * along, c.y - std::cos(angle) * length * along };
+            zx::Color a = with->pixel(int(p.x * scale), int(p.y * scale));
+            zx::Color b = without->pixel(int(p.x * scale), int(p.y * scale));
+            changed += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.15 ? 1 : 0;
+        }
+        EXPECT_EQ(changed, 3);
         window->setHidden(true);
     }
     cfgService::sharedCfgService()->setWidgetColorScheme(0);

@@ -17,6 +17,9 @@ namespace {
 
 // Room for the badge's rounded ends, which would otherwise clip the text.
 constexpr double kBadgeEnds = 12;
+// The pollutant cards below stand 5 points in from the tab's sides; the
+// description keeps the same margins so the texts line up.
+constexpr double kTextMargin = 5;
 
 } // namespace
 
@@ -71,7 +74,8 @@ void airCtrl::build()
     m_plblAQIText->setClipsToBounds(true);
     addSubview(m_plblAQIText);
     m_plblAQDescription = zx::Label::create();
-    m_plblAQDescription->setTextAlignment(zx::TextAlignment::Left);
+    // Starts at the reading side: the left, or the right in a right-to-left language.
+    m_plblAQDescription->setTextAlignment(zx::TextAlignment::Natural);
     m_plblAQDescription->setNumberOfLines(0);
     m_plblAQDescription->setLineBreakMode(zx::LineBreakMode::WordWrap);
     m_plblAQDescription->setFont(cfgScreen::defaultFontOfSize(10, 11, 12, 12));
@@ -103,11 +107,12 @@ void airCtrl::updateLayout()
         fitBadge();
     m_blLaidOut = true;
     double top = m_plblAQIText->frame().maxY();
-    double width = B.maxX() - s(8) / 6;
-    m_plblAQDescription->setFrame({ B.minX(), top, width, 4 * s(20) });
+    double left = B.minX() + kTextMargin;
+    double width = std::max(0.0, B.width() - 2 * kTextMargin);
+    m_plblAQDescription->setFrame({ left, top, width, 4 * s(20) });
     if (!m_plblAQDescription->text().empty()) {
         double height = getHeight() - top;
-        m_plblAQDescription->setFrame({ B.minX(), top, width, height });
+        m_plblAQDescription->setFrame({ left, top, width, height });
     }
 }
 

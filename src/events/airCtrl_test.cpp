@@ -8,6 +8,7 @@
 #include "feeds/airQuality.h"
 #include "feeds/airQualityItem.h"
 
+#include "platform/base/Format.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -101,6 +102,43 @@ TEST_F(AirCardTest, ADescriptionMakesTheCardTaller)
     EXPECT_LT(card->getHeight(), withText);
 }
 
+// The description lines up with the pollutant cards' texts, 5 points in from
+// either side, and starts at the reading side of its language.
+TEST_F(AirCardTest, TheDescriptionKeepsTheCardsMarginsInBothDirections)
+{
+    struct Case {
+        const char* text;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        { "Air quality is acceptable; however, a few unusually sensitive people may notice it.", false },
+        { "\u062c\u0648\u062f\u0629 \u0627\u0644\u0647\u0648\u0627\u0621 \u0645\u0642\u0628\u0648\u0644\u0629 "
+          "\u0644\u0645\u0639\u0638\u0645 \u0627\u0644\u0646\u0627\u0633 \u0627\u0644\u064a\u0648\u0645.",
+            true },
+    };
+    const double W = 375;
+    for (const Case& c : cases) {
+        auto card = airCtrl::create(0, { 0, 16, W, 300 }, 0, true);
+        auto item = value(40, 0, "Overall", c.text);
+        card->loadAirQuality(&item);
+        card->updateLayout();
+        auto* label = card->descriptionLabel();
+        zx::Rect frame = label->frame();
+        EXPECT_EQ(frame.minX(), 5) << c.text;
+        EXPECT_EQ(frame.maxX(), W - 5) << c.text;
+        zx::Rect ink = label->drawnText().ink;
+        double inkLeft = frame.minX() + ink.minX();
+        double inkRight = frame.minX() + ink.maxX();
+        EXPECT_GE(inkLeft, 5) << c.text;
+        EXPECT_LE(inkRight, W - 5) << c.text;
+        if (c.rightToLeft) {
+            EXPECT_GT(inkRight, W - 5 - 12) << "starts at the right";
+        } else {
+            EXPECT_LT(inkLeft, 5 + 3) << "starts at the left";
+        }
+    }
+}
+
 TEST_F(AirCardTest, FivePollutantsStandInTwoColumns)
 {
     std::string xml = "<AQIs><AirQuality type=\"999\" category=\"1\" AQI=\"80\" allDay=\"0\" name=\"Overall\" "
@@ -137,6 +175,33 @@ TEST_F(AirCardTest, FivePollutantsStandInTwoColumns)
     EXPECT_TRUE(tab->sections().empty());
     EXPECT_FALSE(tab->placeholder().label()->isHidden()) << "an hourly tile has no air values";
     EXPECT_DOUBLE_EQ(tab->getHeight(), tab->card()->frame().height());
+}
+
+// The feed writes values with a point whatever the language; the row shows
+// them with the language's own separator.
+TEST_F(AirCardTest, MeasuredValuesUseTheLanguagesDecimalSeparator)
+{
+    struct Case {
+        const char* language;
+        const char* feed;
+        const char* shown;
+    };
+    for (Case k : { Case { "en", "168.0", "168.0" }, Case { "ru", "168.0", "168,0" }, Case { "ru", "33.65", "33,65" },
+             Case { "ru", "-2.5", "-2,5" }, Case { "ru", "49", "49" }, Case { "ru", "n/a", "n/a" },
+             Case { "ru", "1.", "1." }, Case { "ja", "33.6", "33.6" }, Case { "ar", "33.6", "33.6" } }) {
+        SCOPED_TRACE(zx::format("%@ %@", k.language, k.feed));
+        std::string code = k.language;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        EXPECT_EQ(airSectionCtrl::valueText(k.feed), k.shown);
+    }
+    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "ru" }; });
+    CTessalyLanguage::resetCache();
+    auto row = airSectionCtrl::create(0, { 0, 0, 300, 80 }, 0, 0, false);
+    auto item = value(84, 1);
+    item.setM_sValue(std::string("168.0"));
+    row->loadAirQuality(&item);
+    EXPECT_EQ(row->valueLabel()->text(), "168,0 ppb");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "feeds/sWxParams.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
@@ -254,15 +255,15 @@ std::string airQualityCtrl::ageText(double a)
     if (d > 3) {
         if (d > 60)
             return t("Updated");
-        return zx::format(t("updated %d days ago"), static_cast<int>(d));
+        return pluralRules::format(pluralRules::kUpdatedDaysAgo, static_cast<int>(d));
     }
     if (a > 3600)
-        return zx::format(t("updated %d hours ago"), static_cast<int>(a / 3600));
+        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(a / 3600));
     // A whole minute reads as one minute (it would otherwise have no text).
     if (a >= 60)
-        return zx::format(t("updated %d minutes ago"), static_cast<int>(a / 60));
+        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(a / 60));
     if (a > 20)
-        return zx::format(t("updated %d seconds ago"), static_cast<int>(a));
+        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(a));
     return t("Now");
 }
 

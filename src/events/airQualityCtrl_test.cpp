@@ -172,8 +172,8 @@ TEST_F(AirPageTest, AgeTexts)
         const char* text;
     };
     for (Case k : { Case { -30, "Now" }, Case { 20, "Now" }, Case { 21, "updated 21 seconds ago" },
-             Case { 59.5, "updated 59 seconds ago" }, Case { 60, "updated 1 minutes ago" },
-             Case { 3600, "updated 60 minutes ago" }, Case { 90 * 60, "updated 1 hours ago" },
+             Case { 59.5, "updated 59 seconds ago" }, Case { 60, "updated 1 minute ago" },
+             Case { 3600, "updated 60 minutes ago" }, Case { 90 * 60, "updated 1 hour ago" },
              Case { 5 * 3600, "updated 5 hours ago" }, Case { 2 * 86400, "updated 48 hours ago" },
              Case { 4 * 86400, "updated 4 days ago" }, Case { 61 * 86400, "Updated" } })
         EXPECT_EQ(airQualityCtrl::ageText(k.age), k.text) << k.age;

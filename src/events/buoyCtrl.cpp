@@ -5,6 +5,7 @@
 #include "feeds/roundHalfEven.h"
 #include "feeds/weatherMapItem.h"
 #include "forecast/ctrlItem.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -178,7 +179,8 @@ bool buoyCtrl::load()
     m_pName->setText(nameText(m_sFullName_, m_sStation_));
     m_pTime->setText({});
     if (m_sTime_)
-        m_pTime->setText(timeText(*m_sTime_, zx::Clock::timeNow()).value_or(std::string()));
+        m_pTime->setText(
+            timeText(*m_sTime_, zx::Clock::timeNow(), m_locationZone.value_or(zx::TimeZone::local())).value_or(""));
     return airShown || waterShown;
 }
 
@@ -200,7 +202,7 @@ std::string buoyCtrl::nameText(const Text& fullName, const Text& station)
 
 // An observation of another day shows its date before the time; the whole
 // date is compared, so the same day of another month is another day too.
-buoyCtrl::Text buoyCtrl::timeText(const std::string& observed, double now)
+buoyCtrl::Text buoyCtrl::timeText(const std::string& observed, double now, const zx::TimeZone& zone)
 {
     if (observed.find('T') == std::string::npos)
         return observed;
@@ -209,9 +211,9 @@ buoyCtrl::Text buoyCtrl::timeText(const std::string& observed, double now)
     if (!when)
         return std::nullopt;
     zx::Calendar calendar = zx::Calendar::current();
+    calendar.setTimeZone(zone);
     bool today = calendar.isDateInSameDay(*when, zx::Date::fromTimeIntervalSince1970(now));
-    zx::DateFormatter writer;
-    writer.setLocale(zx::Locale::current());
+    zx::DateFormatter writer(std::string_view(), zone, languageLocale::current());
     writer.setTimeStyle(zx::DateFormatter::Style::Short);
     writer.setDateStyle(today ? zx::DateFormatter::Style::None : zx::DateFormatter::Style::Short);
     return writer.stringFromDate(*when);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/TimeZone.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -107,9 +108,16 @@ public:
 
     // The name label's text for a full name and station code ("123\nBay Entrance").
     static std::string nameText(const Text& fullName, const Text& station);
-    // The observation time in the current locale, with the date unless it is
-    // today; free text stays as it is; nullopt when a stamp cannot be read.
-    static Text timeText(const std::string& observed, double now);
+    // The observation time on the location's clock (`zone`), in the interface
+    // language, with the date unless it is the location's today; free text
+    // stays as it is; nullopt when a stamp cannot be read.
+    static Text timeText(const std::string& observed, double now, const zx::TimeZone& zone);
+
+    // The zone of the location the card is shown for; the device's until set.
+    void setLocationZone(std::optional<zx::TimeZone> zone)
+    {
+        m_locationZone = std::move(zone);
+    }
 
 protected:
     void layoutSubviews() override;
@@ -122,6 +130,7 @@ private:
     std::shared_ptr<zx::Label> m_pTime;
     std::shared_ptr<buoySectionCtrl> m_pWave;
     std::shared_ptr<buoySectionCtrl> m_pWind;
+    std::optional<zx::TimeZone> m_locationZone;
     bool m_blDarkMap_ { false };
     Text m_sTime_;
     Text m_sFullName_;

@@ -7,7 +7,11 @@
 #include "events/buoySectionCtrl.h"
 #include "feeds/weatherMapItem.h"
 
+#include "platform/base/Calendar.h"
+#include "platform/base/TimeZone.h"
 #include "platform/ui/Label.h"
+
+#include <cctype>
 
 namespace {
 
@@ -119,6 +123,43 @@ TEST_F(BuoyCardTest, PressureTendencyAndGustsByLanguage)
     EXPECT_EQ(wind.rfind("18 - 29 ", 0), 0u) << wind;
 }
 
+// Measurements with a fraction use the language's decimal separator and its
+// units: a comma in Russian, a point in English and Japanese.
+TEST_F(BuoyCardTest, FractionsUseTheLanguagesDecimalSeparator)
+{
+    struct Case {
+        const char* language;
+        char separator;
+    };
+    for (Case k : { Case { "en", '.' }, Case { "ru", ',' }, Case { "ja", '.' }, Case { "ar", '.' } }) {
+        SCOPED_TRACE(k.language);
+        std::string code = k.language;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        auto c = card();
+        c->loadSST(record().get());
+        auto* water = c->waterSection();
+        // Whether a digit, the separator and a digit follow each other.
+        auto splits = [](const std::string& text, char separator) {
+            for (size_t i = 1; i + 1 < text.size(); ++i) {
+                if (text[i] == separator && std::isdigit(static_cast<unsigned char>(text[i - 1]))
+                    && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+                    return true;
+            }
+            return false;
+        };
+        char other = k.separator == ',' ? '.' : ',';
+        for (zx::Label* line : { water->line1(), water->line2(), water->line3() }) {
+            SCOPED_TRACE(line->text());
+            EXPECT_TRUE(splits(line->text(), k.separator));
+            EXPECT_FALSE(splits(line->text(), other));
+        }
+        // Japanese writes the metre as English does.
+        if (code == "ru" || code == "ar")
+            EXPECT_EQ(water->line1()->text().find(" m,"), std::string::npos) << "the metre is the language's";
+    }
+}
+
 TEST_F(BuoyCardTest, StationNames)
 {
     EXPECT_EQ(buoyCtrl::nameText(std::string("Station 123 - Bay Entrance"), std::string("123")), "123\nBay Entrance");
@@ -129,14 +170,33 @@ TEST_F(BuoyCardTest, StationNames)
 
 TEST_F(BuoyCardTest, TheObservationTimeShowsItsDateOnAnotherDay)
 {
+    zx::TimeZone zone = zx::TimeZone::local();
     double now = zx::Calendar::current().date(2026, 7, 3, 15, 0).timeIntervalSince1970();
-    auto today = buoyCtrl::timeText("2026-07-03T12:00:00", now);
-    auto lastMonth = buoyCtrl::timeText("2026-06-03T12:00:00", now);
+    auto today = buoyCtrl::timeText("2026-07-03T12:00:00", now, zone);
+    auto lastMonth = buoyCtrl::timeText("2026-06-03T12:00:00", now, zone);
     ASSERT_TRUE(today && lastMonth);
     EXPECT_LT(today->size(), lastMonth->size()) << "the same day of another month shows its date";
     EXPECT_NE(lastMonth->find("6"), std::string::npos);
-    EXPECT_EQ(buoyCtrl::timeText("yesterday noon", now), std::optional<std::string>("yesterday noon"));
-    EXPECT_EQ(buoyCtrl::timeText("2026-13-40T99:00:00", now), std::nullopt);
+    EXPECT_EQ(buoyCtrl::timeText("yesterday noon", now, zone), std::optional<std::string>("yesterday noon"));
+    EXPECT_EQ(buoyCtrl::timeText("2026-13-40T99:00:00", now, zone), std::nullopt);
+}
+
+// With the computer in UTC, an evening observation in New York is still the
+// location's evening of the location's today: no date, the local clock time.
+TEST_F(BuoyCardTest, ThePopoverShowsTheObservationOnTheLocationsClock)
+{
+    zx::ScopedTimeZone computer(zx::TimeZone::gmt());
+    zx::ScopedLocale english("en_US");
+    auto newYork = zx::TimeZone::named("America/New_York");
+    ASSERT_TRUE(newYork);
+    auto c = card(0);
+    c->setLocationZone(*newYork);
+    // 01:30 UTC on 4 July is 21:30 on 3 July in New York; "now" is 22:00 there.
+    setNow(zx::Date::fromTimeIntervalSince1970(zx::Calendar::gmt().date(2026, 7, 4, 2, 0).timeIntervalSince1970()));
+    c->setM_fATMP(20);
+    c->setM_sTime(std::string("2026-07-04T01:30:00"));
+    c->load();
+    EXPECT_EQ(c->timeLabel()->text(), "9:30 PM");
 }
 
 TEST_F(BuoyCardTest, OnlyAnAirTemperatureCentresTheAirSectionOnAPopoverCard)

@@ -6,6 +6,7 @@
 #include "feeds/cityDay.h"
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -34,6 +35,12 @@ int rounded(double value)
 std::string translate(const std::string& text)
 {
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+// One decimal, with the interface language's separator.
+std::string decimal(double value)
+{
+    return languageLocale::decimal(value, 1);
 }
 
 std::string compass(double degrees)
@@ -240,22 +247,23 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
     if (!missing(card.m_fWVHT())) {
         double height = imperial ? card.m_fWVHT() * 3.28084 : card.m_fWVHT();
         std::string unit = translate(imperial ? "ft" : "m");
-        waves = missing(card.m_fdAPD()) ? zx::format("%0.1f %@", height, unit)
-                                        : zx::format("%0.1f %@, %d %@", height, unit,
+        waves = missing(card.m_fdAPD()) ? zx::format("%@ %@", decimal(height), unit)
+                                        : zx::format("%@ %@, %d %@", decimal(height), unit,
                                             static_cast<int>(std::lround(card.m_fdAPD())), translate("sec"));
     }
     m_pSpeed->setText(waves);
-    m_pDirection->setText(
-        missing(card.m_fMWD()) ? std::string() : zx::format("%@ (%0.1f°)", compass(card.m_fMWD()), card.m_fMWD()));
+    m_pDirection->setText(missing(card.m_fMWD())
+            ? std::string()
+            : zx::format("%@ (%@°)", compass(card.m_fMWD()), decimal(card.m_fMWD())));
 
     std::string suffix = m_ebct_ == 3 ? "_b" : iconSuffix();
     std::string third;
     if (!missing(card.m_fVIS())) {
-        third = imperial ? zx::format("%0.1f nmi", card.m_fVIS())
-                         : zx::format("%0.1f %@", card.m_fVIS() * 1.852, translate("km"));
+        third = imperial ? zx::format("%@ %@", decimal(card.m_fVIS()), translate("nmi"))
+                         : zx::format("%@ %@", decimal(card.m_fVIS() * 1.852), translate("km"));
         m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_vis" + suffix));
     } else if (!missing(card.m_fDEWP())) {
-        third = units == 1 ? zx::format("%0.1f°C", card.m_fDEWP()) : zx::format("%0.1f°F", card.m_fDEWP() * 9 / 5 + 32);
+        third = units == 1 ? decimal(card.m_fDEWP()) + "°C" : decimal(card.m_fDEWP() * 9 / 5 + 32) + "°F";
         m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_dew" + suffix));
     }
     m_pPressure->setText(third);

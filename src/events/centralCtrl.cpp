@@ -5,6 +5,7 @@
 #include "events/roundCtrl.h"
 #include "feeds/images/iconImages.h"
 #include "feeds/sArchiveItem.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -150,7 +151,7 @@ void centralCtrl::itemSelected(const sArchiveItem* item)
 
     // The archive's "MMM dd" in the user's language.
     zx::DateFormatter formatter = sArchiveItem::getSharedFormatter();
-    formatter.setLocale(roundCtrl::monthLocale());
+    formatter.setLocale(languageLocale::current());
     m_pDate->setText(formatter.stringFromDate(zx::Date::fromTimeIntervalSinceReferenceDate(item->m_dDate())));
     m_pImage->setImage(iconImages::imageByCode(item->m_iIcon(), 3));
 }

@@ -27,6 +27,17 @@ double chartTop()
     return T;
 }
 
+// The scale pictures are drawn at this size with 7-point figures; they are
+// enlarged so the figures read at no less than 9 points, and with the screen.
+constexpr zx::Size kScaleSize { 200, 20 };
+constexpr double kScaleIconWidth = 17.5;
+constexpr double kLegendMinScale = 9.0 / 7.0;
+
+double legendScale()
+{
+    return std::max(kLegendMinScale, double(s(1)));
+}
+
 } // namespace
 
 ctrl365::ctrl365(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int mode, int colorScheme)
@@ -69,6 +80,8 @@ void ctrl365::updateLayout(const zx::Rect& frame)
     zx::Rect chart { x0, T, D, D };
     double c = orbit365Ctrl::getScale() * 96;
     m_pCentral->setFrame({ x0 + D / 2 - c / 2, T + D / 2 - c / 2, c, c });
+    // A little beyond the centre panel, so a finger at its edge does not pick a day.
+    m_pView365->setRingInnerRadius(1.3 * c / 2);
 
     double q = cfgService::isiPhone3Inch() ? 10.0 / 3 : 5;
     double o = cfgService::isIPad() ? s(5) : cfgService::isiPhone3Inch() ? -20 : 25;
@@ -77,19 +90,27 @@ void ctrl365::updateLayout(const zx::Rect& frame)
         { m_pWaterScale.get(), m_pWaterScaleIcon.get() }, { m_pPPCPScale.get(), m_pPPCPScaleIcon.get() } };
     if (cfgService::isLandscape()) {
         double k = s(10);
-        double x = X + (X + W / 2) - 1.5 * (217.5 + k);
-        for (auto [bar, icon] : bars) {
-            bar->setFrame({ x, y1, 200, 20 });
-            icon->setFrame({ x - 17.5 - k / 2, y1, 17.5, 20 });
-            x += 200 + 17.5 + k;
+        // Side by side the three must still fit the width.
+        double fit = (W - 3 * k) / (3 * (kScaleSize.width + kScaleIconWidth));
+        double g = std::min(legendScale(), std::max(kLegendMinScale, fit));
+        zx::Size bar { kScaleSize.width * g, kScaleSize.height * g };
+        double iconWidth = kScaleIconWidth * g;
+        double x = X + (X + W / 2) - 1.5 * (bar.width + iconWidth + k);
+        for (auto [scale, icon] : bars) {
+            scale->setFrame({ x, y1, bar.width, bar.height });
+            icon->setFrame({ x - iconWidth - k / 2, y1, iconWidth, bar.height });
+            x += bar.width + iconWidth + k;
         }
     } else {
-        double x = x0 + D / 2 - 100;
+        double g = legendScale();
+        zx::Size bar { kScaleSize.width * g, kScaleSize.height * g };
+        double iconWidth = kScaleIconWidth * g;
+        double x = x0 + D / 2 - bar.width / 2;
         double y = y1;
-        for (auto [bar, icon] : bars) {
-            bar->setFrame({ x, y, 200, 20 });
-            icon->setFrame({ x - 17.5, y, 17.5, 20 });
-            y += 20 + q;
+        for (auto [scale, icon] : bars) {
+            scale->setFrame({ x, y, bar.width, bar.height });
+            icon->setFrame({ x - iconWidth, y, iconWidth, bar.height });
+            y += bar.height + q * g;
         }
     }
     if (m_etempUnits_ != cfgService::sharedCfgService()->getTempUnits())
@@ -139,15 +160,9 @@ int ctrl365::doClick(zx::Point pointInWindow, int mode)
     zx::Point inTab = convertPointFromView(pointInWindow, nullptr);
     zx::Rect chart = m_pView365->frame();
     zx::Point inChart { inTab.x - chart.minX(), inTab.y - chart.minY() };
-    if (mode != 1)
-        return m_pView365->setTouchPoint(inChart, mode);
-    zx::Point centre { chart.midX(), chart.midY() };
-    double d = std::hypot(inTab.x - centre.x, inTab.y - centre.y);
-    double rc = m_pCentral->frame().maxX() - centre.x;
-    double ro = chart.maxX() - centre.x;
-    if (m_pCentral->frame().contains(inTab) || d < 1.3 * rc || d > ro)
+    if (m_pCentral->frame().contains(inTab) || !m_pView365->isOnRing(inChart))
         return 0;
-    return m_pView365->setTouchPoint(inChart, 1);
+    return m_pView365->setTouchPoint(inChart, mode);
 }
 
 void ctrl365::setHidden(bool hidden)

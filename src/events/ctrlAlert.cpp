@@ -5,6 +5,7 @@
 #include "feeds/iconService.h"
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -26,7 +27,7 @@ namespace {
 // The type line's own colour on the events panel.
 constexpr zx::Color kTypeOrange = zx::Color::fromRGB8(247, 147, 10);
 
-// The day and time formatter all cards share; it follows the current locale.
+// The day and time formatter all cards share; it follows the interface language.
 zx::DateFormatter& sharedFormatter()
 {
     static zx::DateFormatter formatter("EEE dd");
@@ -226,7 +227,7 @@ void ctrlAlert::showGroup(bool from, bool shown)
 void ctrlAlert::loadDates()
 {
     zx::DateFormatter& formatter = sharedFormatter();
-    formatter.setLocale(zx::Locale::current());
+    formatter.setLocale(languageLocale::current());
     bool hasBegin = m_tAlertBegin != 0;
     bool hasEnd = m_tAlertEnd != 0;
     showGroup(true, hasBegin);

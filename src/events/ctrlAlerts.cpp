@@ -1,5 +1,6 @@
 #include "events/ctrlAlerts.h"
 
+#include "events/balancedWrap.h"
 #include "events/ctrlAlert.h"
 #include "events/eventsCommon.h"
 #include "forecast/ctrlItem.h"
@@ -50,6 +51,7 @@ void ctrlAlerts::updateLayout(const zx::Rect& frame)
         top += s(26);
     m_pNoAlertImage->setFrame({ w / 2 - s(119) / 2, top, s(119), s(119) });
     m_pNoAlertText->setFrame({ s(40), top + s(119), w - 2 * s(40), s(50) });
+    balanceCentredLabel(*m_pNoAlertText);
     for (size_t i = 0; i < m_parrAlerts.size(); ++i) {
         m_parrAlerts[i]->setM_iAlertIndex(static_cast<int>(i));
         m_parrAlerts[i]->setFrame({ 0, s(84) * double(i), w, frame.height() });

@@ -5,12 +5,14 @@
 #include "events/eventsCommon.h"
 #include "feeds/EQItem.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
+#include "platform/base/TimeZone.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -26,16 +28,14 @@ namespace {
 
 constexpr zx::Color kDistanceOrange = zx::Color::fromRGB8(247, 147, 10);
 
-// The time-of-day formatter every line shares; it follows the current locale.
-zx::DateFormatter& timeFormatter()
+// A quake's time as the location's clock showed it. The feed's loader has
+// moved the quake's moment by the location's offset from the device's zone,
+// so that the device's zone shows the location's wall clock; the interface
+// language gives the words and the 12- or 24-hour clock.
+std::string quakeTimeText(zx::Date when)
 {
-    static zx::DateFormatter formatter = [] {
-        zx::DateFormatter f;
-        f.setTimeStyle(zx::DateFormatter::Style::Short);
-        f.setDateStyle(zx::DateFormatter::Style::None);
-        return f;
-    }();
-    return formatter;
+    zx::Locale locale = languageLocale::current();
+    return zx::DateFormatter(locale.shortTimePattern(), zx::TimeZone::local(), locale).stringFromDate(when);
 }
 
 std::shared_ptr<zx::Label> makeLabel(float size, float padSize, const zx::Color& color)
@@ -81,11 +81,15 @@ ctrlEQLine::ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessal
     m_pName_->setNumberOfLines(2);
     addSubview(m_pName_);
     m_pTime_ = makeLabel(13, 10, ink);
+    // A 12-hour time with its AM/PM mark is wider than the column on the
+    // smallest phones: it shrinks rather than losing its mark.
+    m_pTime_->setAdjustsFontSizeToFitWidth(true);
+    m_pTime_->setMinimumScaleFactor(0.6);
     addSubview(m_pTime_);
     m_pDistance_ = makeLabel(13, 10, kDistanceOrange);
     addSubview(m_pDistance_);
-    m_pButton = zx::ImageView::create(
-        cfgScreen::imageNamedForDevice(zx::format("eqbutton7%@", colorScheme == 1 ? "" : "w")));
+    m_pButton
+        = zx::ImageView::create(cfgScreen::imageNamedForDevice(zx::format("eqbutton7%@", colorScheme == 1 ? "" : "w")));
     m_pButton->setAlpha(0.5);
     addSubview(m_pButton);
     m_pbtnButton = zx::Button::create(zx::ButtonType::Custom);
@@ -157,7 +161,7 @@ void ctrlEQLine::load(const EQItem* quake, bool overflow, int loadKind)
         m_pName_->setText(translate("Load 25 more..."));
         return;
     }
-    m_pM_->setText(zx::format("%0.1f", quake->m_dM()));
+    m_pM_->setText(languageLocale::decimal(quake->m_dM(), 1));
     m_pM_->setTextColor(cfgService::getEQColorNew(quake->m_dM()));
     m_pName_->setText(quake->m_strEQ().value_or(std::string()));
 
@@ -165,9 +169,7 @@ void ctrlEQLine::load(const EQItem* quake, bool overflow, int loadKind)
     if (!when) {
         m_pTime_->setText({});
     } else if (m_eqSort_ != 0) {
-        zx::DateFormatter& formatter = timeFormatter();
-        formatter.setLocale(zx::Locale::current());
-        m_pTime_->setText(formatter.stringFromDate(*when));
+        m_pTime_->setText(quakeTimeText(*when));
     } else {
         auto now = quake->get_dtCurrent();
         double age = now ? now->timeIntervalSince1970() - when->timeIntervalSince1970() : -1;

@@ -4,6 +4,8 @@
 // (events-render/) for a look.
 #include "events/ctrlEvents.h"
 
+#include "controls/DrawnTextsTestSupport.h"
+#include "controls/LegibilityTestSupport.h"
 #include "events/EventsTestSupport.h"
 #include "events/airCtrl.h"
 #include "events/airQualityCtrl.h"
@@ -25,13 +27,16 @@
 #include "feeds/airQuality.h"
 #include "feeds/roundArchive.h"
 #include "feeds/weatherMapItem.h"
+#include "i18n/LatinDateTexts.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Locale.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -273,6 +278,141 @@ TEST_F(EventsRenderTest, EveryTabIsLegibleOnEveryDeviceAndLanguage)
             }
             panel->setDelegate(nullptr);
         }
+    }
+}
+
+// What a reader needs of every tab on every screen: whole texts, clear of
+// each other and of icons, big enough for the screen and standing out from
+// what lies under them.
+TEST_F(EventsRenderTest, EveryTabPassesTheLegibilityCheckOnEveryDeviceAndLanguage)
+{
+    const SC devices[] = { SC::Phone3_5, SC::Phone4, SC::Phone4_7, SC::Phone5_5, SC::PhoneX, SC::PhoneXSMax,
+        SC::PhoneXR, SC::Pad9_7, SC::Pad10_5, SC::Pad12_9 };
+    const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    legibility::Limits limits;
+    // Quake regions and alert texts end in an ellipsis where the line runs out.
+    limits.mayBeCut = {};
+    // Findings not mended yet, each with its reason (a part of "device language tab: finding").
+    struct Known {
+        const char* what;
+        const char* why;
+    };
+    const Known knownFindings[] = {
+        { "quakes: contrast ", "the magnitude's colour is its strength on the quake scale" },
+        { "buoy: contrast ", "the water temperature's blue is too dark on the dark panel" },
+        { "year: cut: ", "the ring's month labels have a fixed width that long month names overrun" },
+        { "year: over an icon: ", "a month label of the ring runs onto a scale icon" },
+        { "air: over an icon: \"112\"", "the index runs onto the category badge's frame" },
+        { "air: cut: ", "the category text is cut in its fixed-width badge" },
+        { " ar alerts: ", "the Arabic alert card puts its start time over the start day" },
+    };
+    auto isKnown = [&](const std::string& finding) {
+        return std::any_of(std::begin(knownFindings), std::end(knownFindings),
+            [&](const Known& known) { return finding.find(known.what) != std::string::npos; });
+    };
+    std::vector<std::string> findings;
+    for (SC screen : devices) {
+        for (const Language& language : languages) {
+            useDevice(screen);
+            useLanguage(language);
+            std::string device = zx::DeviceProfile::current().name();
+            zx::Rect bounds = zx::Screen::mainScreen().bounds();
+            auto window = zx::Window::create(bounds);
+            window->setBackgroundColor(m_background);
+            window->makeKeyAndVisible();
+            TabRecorder owner;
+            owner.size = { bounds.width(), bounds.height() - 40 };
+            auto panel = ctrlEvents::create({ 0, 40, bounds.width(), bounds.height() - 40 },
+                CTessalyLanguage::sharedLanguage(), cfgService::sharedCfgService(), 0, 0);
+            panel->setDelegate(&owner);
+            window->addSubview(panel);
+            panel->updateLayout(panel->frame());
+            panel->loadEvents(fullTile());
+            settleLoads();
+            zx::OffscreenHost host;
+            struct Shot {
+                ctrlEvents::Tab tab;
+                const char* name;
+            };
+            for (Shot shot : { Shot { ctrlEvents::kAlerts, "alerts" }, Shot { ctrlEvents::kQuakes, "quakes" },
+                     Shot { ctrlEvents::kTide, "tide" }, Shot { ctrlEvents::kBuoy, "buoy" },
+                     Shot { ctrlEvents::kAir, "air" }, Shot { ctrlEvents::k365, "year" } }) {
+                window->setFrame(bounds);
+                panel->doClick(panel->convertPointToView(panel->tabRect(shot.tab).center(), nullptr), 0);
+                zx::RunLoop::main().advanceAndRun(0.7);
+                // The page scrolls the panel up into view: the window shows all of it at once.
+                window->setFrame({ 0, 0, bounds.width(), std::max(bounds.height(), 40 + panel->getHeight()) });
+                host.renderFrame();
+                auto image = host.renderFrame();
+                ASSERT_TRUE(image);
+                std::string png
+                    = pngPath(zx::format("legible-%@-%@-%@.png", shot.name, device, std::string(language.code)));
+                host.writePNG(png);
+                for (const auto& problem : legibility::problems(*window, image.get(), limits)) {
+                    std::string finding = device + " " + language.code + " " + shot.name + ": " + problem;
+                    if (!isKnown(finding))
+                        findings.push_back(finding + "  (" + png + ")");
+                }
+            }
+            panel->setDelegate(nullptr);
+            window->setHidden(true);
+        }
+    }
+    std::string list;
+    for (const auto& finding : findings)
+        list += finding + "\n";
+    EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << list;
+}
+
+// The quake list ordered by strength shows each quake's clock time: in the
+// chosen language, with no English AM/PM or month, and whole on the smallest
+// phone, where English needs its AM/PM mark.
+TEST_F(EventsRenderTest, TheQuakeListsTimesAreInTheChosenLanguageAndFit)
+{
+    struct Case {
+        Language language;
+        bool latinAllowed;
+    };
+    const Case cases[] = { { { "ar", "ar_EG" }, false }, { { "ja", "ja_JP" }, false }, { { "ru", "ru_RU" }, false },
+        { { "en", "en_US" }, true } };
+    cfgService::sharedCfgService()->setEQSortMode(1);
+    useDevice(SC::Phone4);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.language.code);
+        useLanguage(k.language);
+        zx::Rect bounds = zx::Screen::mainScreen().bounds();
+        auto window = zx::Window::create(bounds);
+        window->setBackgroundColor(m_background);
+        window->makeKeyAndVisible();
+        TabRecorder owner;
+        owner.size = { bounds.width(), bounds.height() - 40 };
+        auto panel = ctrlEvents::create({ 0, 40, bounds.width(), bounds.height() - 40 },
+            CTessalyLanguage::sharedLanguage(), cfgService::sharedCfgService(), 0, 0);
+        panel->setDelegate(&owner);
+        window->addSubview(panel);
+        panel->loadEvents(fullTile());
+        settleLoads();
+        panel->doClick(panel->convertPointToView(panel->tabRect(ctrlEvents::kQuakes).center(), nullptr), 0);
+        zx::RunLoop::main().advanceAndRun(0.7);
+        zx::OffscreenHost host;
+        host.renderFrame();
+        auto image = host.renderFrame();
+        ASSERT_TRUE(image);
+        host.writePNG(pngPath(zx::format("quake-times-phone4-%@.png", k.language.code)));
+
+        auto& lines = panel->m_pEQ()->lines();
+        ASSERT_GT(lines.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            zx::Label* time = lines[i]->m_pTime();
+            SCOPED_TRACE(time->text());
+            expectShown(*image, time, bounds, "time");
+            double width
+                = zx::TextLayout::measure(time->text(), time->font().withSize(time->displayedFontSize())).width;
+            EXPECT_LE(width, time->bounds().width() + 0.5) << "the whole time fits its column";
+        }
+        if (!k.latinAllowed)
+            EXPECT_EQ(latinDateTexts::find(drawnTexts::of(*panel->m_pEQ())), std::vector<std::string>());
+        panel->setDelegate(nullptr);
     }
 }
 

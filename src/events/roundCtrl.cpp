@@ -3,12 +3,10 @@
 #include "events/IArchiveItemEvents.h"
 #include "events/orbit365Ctrl.h"
 #include "feeds/roundArchive.h"
-#include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
-#include "platform/base/Locale.h"
-#include "platform/base/Utf8.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Label.h"
@@ -80,22 +78,6 @@ int colorScheme()
     return cfgService::sharedCfgService()->getColorScheme();
 }
 
-// At most three characters of a month name (whole characters, not bytes).
-std::string shortMonth(const std::string& name)
-{
-    std::string_view rest = name;
-    std::string cut;
-    for (int i = 0; i < 3 && !rest.empty(); ++i) {
-        char32_t character = 0;
-        size_t length = zx::utf8DecodeFirst(rest, character);
-        if (length == 0)
-            break;
-        cut.append(rest.substr(0, length));
-        rest.remove_prefix(length);
-    }
-    return cut;
-}
-
 } // namespace
 
 roundCtrl::roundCtrl(const zx::Rect& frame)
@@ -105,6 +87,7 @@ roundCtrl::roundCtrl(const zx::Rect& frame)
     setOpaque(false);
     setBackgroundColor(zx::Color::clear());
     m_pSwipeGesture = zx::PanGestureRecognizer::create([this](zx::GestureRecognizer& r) { onSwipeGesture(r); });
+    m_pSwipeGesture->setDelegate(this);
     addGestureRecognizer(m_pSwipeGesture);
     // Two taps do nothing; the recogniser keeps them from reaching the page.
     m_pTapGesture = zx::TapGestureRecognizer::create([](zx::GestureRecognizer&) {});
@@ -174,19 +157,11 @@ void roundCtrl::buildLabels(const zx::Rect& rect, bool updateSize)
 
 std::string roundCtrl::shortMonthName(int month)
 {
-    const auto& months = zx::CalendarSymbols::english().months;
-    if (month < 0 || month >= static_cast<int>(months.size()))
+    zx::Locale locale = languageLocale::current();
+    const auto& months = locale.symbols().shortMonths;
+    if (month < 0 || month >= static_cast<int>(months.size()) || months[month].empty())
         return std::to_string(month);
-    std::string name = CTessalyLanguage::sharedLanguage()->translateFrom(months[month]);
-    return name.empty() ? std::to_string(month) : shortMonth(name);
-}
-
-zx::Locale roundCtrl::monthLocale()
-{
-    zx::CalendarSymbols symbols = zx::CalendarSymbols::english();
-    for (int i = 0; i < 12; ++i)
-        symbols.shortMonths[i] = shortMonthName(i);
-    return zx::Locale::current().withSymbols(std::move(symbols));
+    return months[month];
 }
 
 bool roundCtrl::loadArchive(const roundArchive* archive)
@@ -279,12 +254,32 @@ void roundCtrl::resetCache()
     m_pImageCache.clear();
 }
 
+bool roundCtrl::isOnRing(zx::Point point) const
+{
+    zx::Rect chart = bounds();
+    double d = std::hypot(point.x - chart.midX(), point.y - chart.midY());
+    return d >= m_ringInnerRadius && d <= chart.width() / 2;
+}
+
 void roundCtrl::touchesBegan(const zx::TouchSet& touches, const zx::Event* event)
 {
     zx::Point point;
     if (!touches.empty())
         point = touches.front()->locationInView(this);
-    setTouchPoint(point);
+    if (touches.empty() || isOnRing(point)) {
+        setTouchPoint(point);
+        return;
+    }
+    zx::View::touchesBegan(touches, event);
+}
+
+bool roundCtrl::gestureRecognizerShouldBegin(zx::GestureRecognizer& recognizer)
+{
+    if (&recognizer != m_pSwipeGesture.get())
+        return true;
+    zx::Point now = recognizer.locationInView(this);
+    zx::Point moved = m_pSwipeGesture->translationInView(this);
+    return isOnRing({ now.x - moved.x, now.y - moved.y });
 }
 
 void roundCtrl::onSwipeGesture(zx::GestureRecognizer& recognizer)

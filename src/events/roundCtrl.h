@@ -4,6 +4,7 @@
 #include "platform/color/Color.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/View.h"
 
 #include <map>
@@ -29,7 +30,7 @@ class Timer;
 //
 // The bars and the water line are rendered once per archive into cached
 // images (by layer kind); the owner calls resetCache when the size changes.
-class roundCtrl : public zx::View {
+class roundCtrl : public zx::View, private zx::GestureRecognizerDelegate {
 public:
     // Layer kinds of the cached images.
     static constexpr int kTemperature = 3;
@@ -50,16 +51,20 @@ public:
     // point as the selection ((0, 0) clears it) and runs the blink timer. A
     // point at the exact centre names no day and leaves the selection alone.
     int setTouchPoint(zx::Point point, int mode = 0);
+    // Whether a point (chart coordinates) lies on the band of bars: outside the
+    // given inner radius (the owner's centre panel) and inside the chart's
+    // circle. Only touches that start there select a day; the others belong to
+    // the page around the chart, so drags over the rest of it scroll.
+    bool isOnRing(zx::Point point) const;
+    void setRingInnerRadius(double radius) { m_ringInnerRadius = radius; }
     void onSelectTimer();
     // Stops the blinking; with false it starts again.
     void stopTimer(bool stop);
     void resetCache();
 
-    // A month's name in the user's language, cut to three characters (the
-    // number of the month when it has none).
+    // A month's short name in the user's language (the number of the month
+    // when it has none).
     static std::string shortMonthName(int month);
-    // The current locale with those names as its short month names.
-    static zx::Locale monthLocale();
     // The day under a point (0-364), nullopt at the centre itself.
     static std::optional<int> dayForPoint(zx::Point point, zx::Point centre);
     static zx::Point pointForTrapezoidWithAngle(double radians, double radius, zx::Point centre);
@@ -92,6 +97,7 @@ protected:
 private:
     void buildLabels(const zx::Rect& rect, bool updateSize);
     void onSwipeGesture(zx::GestureRecognizer& recognizer);
+    bool gestureRecognizerShouldBegin(zx::GestureRecognizer& recognizer) override;
     void startBlinkTimer();
     void drawSelection(zx::GraphicsContext& context, zx::Point centre);
     void drawGrid(zx::GraphicsContext& context, zx::Point centre) const;
@@ -107,4 +113,5 @@ private:
     std::shared_ptr<zx::Timer> m_pSelectTimer;
     zx::Point m_pntTouches_;
     std::optional<int> m_selectedDay;
+    double m_ringInnerRadius { 0 };
 };

@@ -11,9 +11,11 @@
 #include "i18n/CTessalyLanguage.h"
 
 #include "platform/base/Calendar.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -241,6 +243,55 @@ TEST_F(RoundChartTest, TheTabSelectsByTapAndProbesOnlyTheRing)
     EXPECT_TRUE(tab->chart()->isBlinking());
 }
 
+// The page under the tab: counts the moves the tab leaves to it.
+class PageUnderTab : public zx::View {
+public:
+    using zx::View::View;
+    int moves { 0 };
+    void touchesMoved(const zx::TouchSet&, const zx::Event*) override { ++moves; }
+};
+
+TEST_F(RoundChartTest, OnlyADragStartingOnTheRingMovesThePointer)
+{
+    struct Case {
+        const char* name;
+        double dx, dy; // start, as fractions of the chart's radius
+        bool onRing;
+    };
+    const Case cases[] = {
+        { "on the bars above the centre", 0, -0.85, true },
+        { "on the bars left of the centre", -0.8, 0.1, true },
+        { "in the chart's corner, off the circle", 0.8, -0.8, false },
+        { "beside the chart", 0, 1.4, false },
+    };
+    for (const Case& c : cases) {
+        auto shown = zx::Window::create({ 0, 0, 375, 1200 });
+        auto page = std::make_shared<PageUnderTab>(zx::Rect { 0, 0, 375, 1200 });
+        shown->addSubview(page);
+        auto tab = ctrl365::create({ 0, 0, 375, 1200 }, CTessalyLanguage::sharedLanguage(), 0, 0);
+        page->addSubview(tab);
+        tab->updateLayout(tab->frame());
+        tab->loadArchive(*stationTile(cityCode::kArchive365,
+            [&](cityDay& d) { d.setM_pRoundArchive(archive([](int) { return 80; }, [](int) { return 50; })); }));
+        shown->makeKeyAndVisible();
+        zx::OffscreenHost host;
+        host.renderFrame();
+
+        zx::Rect chart = tab->chart()->frame();
+        double r = chart.width() / 2;
+        zx::Point from = tab->convertPointToView({ chart.midX() + c.dx * r, chart.midY() + c.dy * r }, nullptr);
+        host.drag(from, { from.x, from.y - 120 }, 12, 0.3);
+        host.renderFrame();
+        if (c.onRing) {
+            EXPECT_NE(tab->chart()->m_pntTouches(), (zx::Point {})) << c.name;
+        } else {
+            EXPECT_EQ(tab->chart()->m_pntTouches(), (zx::Point {})) << c.name;
+            EXPECT_GT(page->moves, 0) << c.name << ": the page gets the drag";
+        }
+        tab->chart()->stopTimer(true);
+    }
+}
+
 TEST_F(RoundChartTest, TwelveMonthLabelsAndScaleBars)
 {
     auto chart = roundCtrl::create({ 0, 0, 320, 320 });
@@ -255,8 +306,39 @@ TEST_F(RoundChartTest, TwelveMonthLabelsAndScaleBars)
     EXPECT_EQ(tab->m_etempUnits(), 2);
     EXPECT_TRUE(tab->tempScale()->image());
     EXPECT_TRUE(tab->ppcpScale()->image());
-    EXPECT_EQ(tab->tempScale()->frame().width(), 200);
-    EXPECT_EQ(tab->waterScale()->frame().minY(), tab->tempScale()->frame().maxY() + 5);
+    EXPECT_GT(tab->tempScale()->frame().width(), 200);
+    EXPECT_GT(tab->waterScale()->frame().minY(), tab->tempScale()->frame().maxY());
+}
+
+// The scale pictures carry 7-point figures on a 20-point strip.
+TEST_F(RoundChartTest, TheScaleFiguresReadAtNinePointsAtLeastAndGrowWithTheScreen)
+{
+    using SC = zx::DeviceProfile::ScreenClass;
+    const SC devices[] = { SC::Phone3_5, SC::Phone4, SC::Phone4_7, SC::Phone5_5, SC::PhoneX, SC::PhoneXSMax,
+        SC::PhoneXR, SC::Pad9_7, SC::Pad10_5, SC::Pad12_9 };
+    for (SC device : devices) {
+        zx::ScopedDeviceProfile profile { zx::DeviceProfile(device) };
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        double width = zx::Screen::mainScreen().bounds().width();
+        auto tab = ctrl365::create({ 0, 0, width, 4500 }, CTessalyLanguage::sharedLanguage(), 0, 0);
+        tab->updateLayout(tab->frame());
+        for (zx::ImageView* scale : { tab->tempScale(), tab->waterScale(), tab->ppcpScale() }) {
+            zx::Rect frame = scale->frame();
+            SCOPED_TRACE(::testing::Message() << "screen class " << int(device));
+            EXPECT_GE(frame.height() * 7 / 20, 9 - 1e-9) << "figure size";
+            EXPECT_NEAR(frame.width() / frame.height(), 10, 1e-9) << "drawn undistorted";
+            EXPECT_GE(frame.minX(), 0);
+            EXPECT_LE(frame.maxX(), width);
+            if (cfgService::isIPad()) {
+                EXPECT_GE(frame.height(), 40) << "grows with the pad's doubled layout";
+            }
+        }
+        EXPECT_GE(tab->waterScale()->frame().minY(), tab->tempScale()->frame().maxY());
+        EXPECT_GE(tab->ppcpScale()->frame().minY(), tab->waterScale()->frame().maxY());
+    }
+    cfgService::resetDeviceCaches();
+    zx::Screen::mainScreen().refresh();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "events/tabPlaceholder.h"
 
+#include "events/balancedWrap.h"
 #include "events/eventsCommon.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -36,6 +37,7 @@ void tabPlaceholder::layout(const zx::Rect& tabFrame, double drop)
         top += s(26);
     m_pNoTideImage->setFrame({ W / 2 - s(119) / 2, top, s(119), s(119) });
     m_pNoTideText->setFrame({ s(40), top + s(119), W - 2 * s(40), s(50) });
+    balanceCentredLabel(*m_pNoTideText);
 }
 
 void tabPlaceholder::show(bool shown)

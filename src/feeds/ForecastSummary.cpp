@@ -4,6 +4,7 @@
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
+#include "i18n/PluralRules.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
@@ -41,13 +42,15 @@ std::string description(const cityDay& item)
     return text.empty() ? item.getShortText() : text;
 }
 
+// The summary is English whatever the interface language: "1 minute", "2 minutes".
 std::string ageText(double seconds)
 {
     if (seconds < 20)
         return "now";
-    if (seconds < 3600)
-        return zx::format("%d minutes ago", static_cast<int>(seconds / 60));
-    return zx::format("%d hours ago", static_cast<int>(seconds / 3600));
+    bool minutes = seconds < 3600;
+    int count = static_cast<int>(minutes ? seconds / 60 : seconds / 3600);
+    bool one = pluralRules::categoryFor("en", count) == pluralRules::Category::One;
+    return zx::format("%d %@ ago", count, minutes ? (one ? "minute" : "minutes") : (one ? "hour" : "hours"));
 }
 
 // Where the forecast shown comes from, and how old it is.

@@ -1,8 +1,10 @@
 #include "feeds/cityCode.h"
 
-#include "settings/cfgService.h"
+#include "i18n/LanguageLocale.h"
+
 #include "feeds/cityDay.h"
 #include "feeds/roundHalfEven.h"
+#include "settings/cfgService.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -298,8 +300,11 @@ cityCode::LocalTimeFormatters cityCode::localTimeFormatters() const
     if (!m_dateFormatPOSIX)
         m_dateFormatPOSIX
             = std::make_shared<const zx::DateFormatter>("hh:mm a", zx::TimeZone::local(), *m_enUSPOSIXLocale);
-    if (!m_dateFormat) {
+    // Times are shown in the interface language, which can change while the city stays.
+    zx::Locale language = languageLocale::current();
+    if (!m_dateFormat || !(m_dateFormat->locale() == language)) {
         auto display = std::make_shared<zx::DateFormatter>();
+        display->setLocale(language);
         display->setDateStyle(zx::DateFormatter::Style::None);
         display->setTimeStyle(zx::DateFormatter::Style::Short);
         m_dateFormat = std::move(display);

@@ -542,21 +542,27 @@ TEST_F(CityDayTimeTest, AlertsOfTheItemsDate)
 TEST_F(CityDayTest, SunAndMoonTimesInTheLocalFormat)
 {
     struct Case {
-        const char* locale;
+        const char* language;
         const char* text;
         const char* shown;
     };
     const Case cases[] = {
-        { "en_US", "06:45 AM", "6:45 AM" }, { "en_US", "07:05 pm", "7:05 PM" }, { "de_DE", "07:05 PM", "19:05" },
-        { "de_DE", "sunrise", "sunrise" }, // not a time: shown as it stands
+        { "en", "06:45 AM", "6:45 AM" }, { "en", "07:05 pm", "7:05 PM" }, { "de", "07:05 PM", "19:05" },
+        { "de", "sunrise", "sunrise" }, // not a time: shown as it stands
     };
+    // The interface language decides, not the computer's locale (left in en_US).
+    zx::ScopedLocale computer("en_US");
     for (const auto& c : cases) {
-        zx::ScopedLocale locale(c.locale);
+        std::string language = c.language;
+        CTessalyLanguage::setLanguageChoiceProvider([language] { return language; });
+        CTessalyLanguage::resetCache();
         auto forecast = makeForecast();
         cityDay item(forecast);
         item.setM_strSunr(std::string(c.text));
-        EXPECT_EQ(item.getSunrText(), c.shown) << c.locale << " " << c.text;
+        EXPECT_EQ(item.getSunrText(), c.shown) << c.language << " " << c.text;
     }
+    CTessalyLanguage::setLanguageChoiceProvider({});
+    CTessalyLanguage::resetCache();
     auto forecast = makeForecast();
     cityDay item(forecast);
     EXPECT_EQ(item.getMoonsText(), "");

@@ -1,5 +1,6 @@
 #include "feeds/tideEventFormatters.h"
 
+#include "i18n/LanguageLocale.h"
 #include "platform/base/DateFormatter.h"
 
 #include <memory>
@@ -38,6 +39,10 @@ std::string format(
     std::lock_guard guard(shared.lock);
     if (!shared.formatter)
         shared.formatter = make();
+    // The interface language may have changed since the last text.
+    zx::Locale language = languageLocale::current();
+    if (!(shared.formatter->locale() == language))
+        shared.formatter->setLocale(language);
     shared.formatter->setTimeZone(zx::TimeZone::fixed(secondsFromUTC));
     return shared.formatter->stringFromDate(zx::Date(seconds));
 }

@@ -497,7 +497,7 @@ TEST_F(WeatherServiceTest, AnAnswerWithoutAForecastIsANamedErrorAndTheStoredCopy
         }
         std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
         EXPECT_EQ(
-            summary.rfind("New York (10001) - stored copy of 1 hours ago, the service's answer was no use: ", 0), 0u)
+            summary.rfind("New York (10001) - stored copy of 1 hour ago, the service's answer was no use: ", 0), 0u)
             << summary;
         EXPECT_NE(summary.find("\n  Now "), std::string::npos) << summary;
     }

@@ -1,4 +1,7 @@
 #include "forecast/ctrlBigTempCtl.h"
+#include "platform/gfx/TextLayout.h"
+
+#include <algorithm>
 
 #include "forecast/forecastCommon.h"
 
@@ -8,10 +11,12 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Utf8.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "settings/screen/cfgScreen.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -98,11 +103,13 @@ ctrlBigTempCtl::ctrlBigTempCtl(
     auto lang = language ? language : CTessalyLanguage::sharedLanguage();
     m_pFeelsLike = VerticallyAlignedLabel::create({ first.origin.x, first.maxY() - s(10), size.width * 2, s(10) });
     m_pFeelsLike->setVerticalAlignment(VerticallyAlignedLabel::Top);
-    m_pFeelsLike->setFont(zx::Font::systemFont(9));
+    // The caption grows with the screen like the temperatures above it and
+    // never shrinks below a readable size; it gets room instead (updateDisplay).
+    m_pFeelsLike->setFont(zx::Font::systemFont(s(9)));
     m_pFeelsLike->setTextColor(second);
     m_pFeelsLike->setBackgroundColor(zx::Color::clear());
     m_pFeelsLike->setAdjustsFontSizeToFitWidth(true);
-    m_pFeelsLike->setMinimumScaleFactor(0.6);
+    m_pFeelsLike->setMinimumFontSize(s(9));
     m_pFeelsLike->setText(lang->translateFrom("Feels like"));
     m_pFeelsLike->setHidden(true);
     m_pFeelsLike->setIsDrawBack(false);
@@ -187,7 +194,14 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
         color = m_eclColorScheme == 1 ? firstLineColor() : kOrange;
     m_pTempLabel2->setTextColor(color);
     m_pFeelsLike->setTextColor(color);
-    m_pFeelsLike->setFrame({ first.maxX(), second.maxY() - s(2), second.size.width, s(10) });
+    // Under the second temperature; a longer translation keeps its size and
+    // reaches on under the trend arrow, never further.
+    double needed = zx::TextLayout::measure(m_pFeelsLike->text(), m_pFeelsLike->font()).width;
+    bool fits = needed <= second.size.width;
+    double captionW = fits ? second.size.width : std::min(needed + 1, m_pTempTrend->frame().maxX() - first.maxX());
+    m_pFeelsLike->setFrame({ first.maxX(), second.maxY() - s(2), captionW, s(12) });
+    if (m_eType == 2)
+        m_pFeelsLike->setTextAlignment(fits ? zx::TextAlignment::Right : zx::TextAlignment::Left);
     m_pTempTrend->setHidden(false);
     bool empty = m_pTempLabel2->text().empty();
     m_pTempSpleet->setHidden(empty);

@@ -6,6 +6,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -274,7 +275,7 @@ void ctrlDetail2Way::createViews()
             text->setAdjustsFontSizeToFitWidth(true);
             text->setMinimumFontSize(s(10));
         }
-        text->setTextAlignment(zx::TextAlignment::Right);
+        setValueAlignment(*text, zx::TextAlignment::Right);
         insertSubviewBelowSubview(text, m_pSpleet.get());
     }
     m_pText1->setVerticalAlignment(VerticallyAlignedLabel::Top);
@@ -299,18 +300,18 @@ void ctrlDetail2Way::createViews()
     case kWindRight:
     case kWind:
         m_pName1->setText(cfgService::capitalizedString(translate("Wind")).value_or(""));
-        m_pText2->setTextAlignment(m_etwType == kWind ? zx::TextAlignment::Left : zx::TextAlignment::Right);
+        setValueAlignment(*m_pText2, m_etwType == kWind ? zx::TextAlignment::Left : zx::TextAlignment::Right);
         break;
     case kPressure:
     case kLivePressure:
         m_pName1->setText(translate("Pressure"));
-        m_pText2->setTextAlignment(zx::TextAlignment::Left);
+        setValueAlignment(*m_pText2, zx::TextAlignment::Left);
         break;
     case kDayWind:
         m_pName1->setHidden(true);
         m_pText1->setHidden(true);
         m_pSpleet->setHidden(true);
-        m_pText2->setTextAlignment(zx::TextAlignment::Center);
+        setValueAlignment(*m_pText2, zx::TextAlignment::Center);
         break;
     default:
         break;
@@ -344,8 +345,8 @@ ctrlDetail2Way::Columns ctrlDetail2Way::columns(const zx::Rect& frame) const
     c.captionX = iconW + s(2);
     if (m_etwType == kPressure || m_etwType == kWind || m_etwType == kLivePressure || m_etwType == kDayWind)
         c.captionX = iconW + s(0);
-    else if (m_etwType == kHumidity)
-        c.captionX = iconW - s(4);
+    // The humidity caption starts after the icon like the others: tucked
+    // under the icon's frame it reads over the drops.
     c.captionW = w / 1.8 + s(3);
     bool narrow = ((m_etwType == kSun || m_etwType == kMoon) && is12HourClock())
         || (m_etwType == kDayLength && !cfgService::isIPad());
@@ -397,12 +398,65 @@ void ctrlDetail2Way::layoutViews(const zx::Rect& frame, bool updateSize)
         m_pText2->setFrame({ value.origin.x, top.origin.y + top.size.height / 2, value.size.width, value.size.height });
     }
     if (m_etwType == kHumidity) {
-        m_pName1->setFrame({ c.captionX, c.topY, c.captionW + c.valueW, c.topH });
         if (updateSize)
             setHumidityCaption();
+        layoutHumidity(c);
     }
     if (m_etwType == kLivePressure)
         layoutThirdRow();
+    if (CTessalyLanguage::sharedLanguage()->isRTL())
+        mirrorForRightToLeft(w);
+}
+
+void ctrlDetail2Way::layoutHumidity(const Columns& c)
+{
+    bool topValue = !m_pText1->text().empty();
+    bool water = !m_pName2->isHidden() && !m_pName2->text().empty();
+    // A caption beside a value keeps a gap to it; a lone caption may use the whole row.
+    // The values keep their whole text; a long caption shrinks or gives way instead.
+    double valueX = c.valueX;
+    if (topValue || water) {
+        double needed = std::max(zx::TextLayout::measure(m_pText1->text(), m_pText1->font()).width,
+            zx::TextLayout::measure(m_pText2->text(), m_pText2->font()).width);
+        valueX = std::min(valueX, c.valueX + c.valueW - needed);
+    }
+    double valueW = c.valueX + c.valueW - valueX;
+    double besideW = valueX - c.captionX - s(2);
+    m_pName1->setFrame({ c.captionX, c.topY, topValue ? besideW : c.captionW + c.valueW, c.topH });
+    m_pName2->setFrame({ c.captionX + s(1), c.bottomY, besideW - s(1), c.bottomH });
+    if (topValue)
+        m_pText1->setFrame({ valueX, m_pName1->frame().origin.y + s(2), valueW, c.topH });
+    if (water) {
+        zx::Rect top = m_pText1->frame();
+        m_pText2->setFrame({ top.origin.x, c.bottomY, top.size.width, top.size.height });
+    } else if (!topValue) {
+        m_pText2->setFrame({ c.captionX + s(2), c.bottomY, c.captionW, c.bottomH });
+    }
+}
+
+void ctrlDetail2Way::setValueAlignment(VerticallyAlignedLabel& label, zx::TextAlignment leftToRight)
+{
+    bool rtl = CTessalyLanguage::sharedLanguage()->isRTL();
+    zx::TextAlignment shown = leftToRight;
+    if (rtl && leftToRight == zx::TextAlignment::Left)
+        shown = zx::TextAlignment::Right;
+    else if (rtl && leftToRight == zx::TextAlignment::Right)
+        shown = zx::TextAlignment::Left;
+    label.setTextAlignment(shown);
+    if (m_pText3 && &label == m_pText2.get())
+        m_pText3->setTextAlignment(shown);
+}
+
+// Right to left the icon stands at the right edge, the captions beside it and
+// the values at the left, each the mirror image of its left-to-right place.
+void ctrlDetail2Way::mirrorForRightToLeft(double width)
+{
+    for (auto& view : subviews()) {
+        zx::Rect f = view->frame();
+        view->setFrame({ width - f.maxX(), f.origin.y, f.size.width, f.size.height });
+    }
+    for (auto* name : { m_pName1.get(), m_pName2.get() })
+        name->setTextAlignment(zx::TextAlignment::Right);
 }
 
 void ctrlDetail2Way::layoutThirdRow()
@@ -491,8 +545,8 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
         std::string amount;
         if (item->m_dPrecipitationAmount() > ctrlItem::kUnset) {
             bool inches = (item->m_eWindUnits() == 1 && item->m_eSizeUnits() == 0) || item->m_eSizeUnits() == 2;
-            amount = inches ? zx::format("%0.1f\"", item->m_dPrecipitationAmount())
-                            : zx::format("%0.1f %@", item->m_dPrecipitationAmount(), translate("mm"));
+            std::string number = languageLocale::decimal(item->m_dPrecipitationAmount(), 1);
+            amount = inches ? number + "\"" : zx::format("%@ %@", number, translate("mm"));
         }
         std::string value;
         if (item->m_iPPCP() > ctrlItem::kUnsetInt)
@@ -542,6 +596,10 @@ void ctrlDetail2Way::loadWind(const ctrlItem& item)
         // The icon stands right before the centred text.
         double textW = std::min(zx::TextLayout::measure(wind, m_pText2->font()).width, m_pText2->bounds().size.width);
         icon.origin.x = m_pText2->frame().midX() - textW / 2 - icon.size.width;
+        if (CTessalyLanguage::sharedLanguage()->isRTL())
+            icon.origin.x = m_pText2->frame().midX() + textW / 2;
+    } else if (CTessalyLanguage::sharedLanguage()->isRTL()) {
+        icon.origin.x = frame().size.width - icon.maxX();
     }
     m_pIcon->setFrame(icon);
 }
@@ -567,10 +625,7 @@ void ctrlDetail2Way::loadHumidity(const ctrlItem& item)
     m_pName1->setTag(dewPoint ? kDewPointTag : kHumidityTag);
     setHumidityCaption();
 
-    zx::Rect base = m_pName2->frame();
-    Columns c = columns(frame());
     zx::Font font = cfgScreen::defaultFontOfSize(13, 15, 15, 13);
-    m_pText1->setFrame({ c.valueX, c.topY, c.valueW, c.topH });
     m_pText2->setFont(font);
     if (item.m_dWaterTemp() != ctrlItem::kUnset) {
         m_pName2->setText(translate("Water"));
@@ -586,21 +641,16 @@ void ctrlDetail2Way::loadHumidity(const ctrlItem& item)
         } else {
             m_pText1->setText(value);
         }
-        // A value beside the caption, not at the top edge of the tile.
-        zx::Rect t1 = m_pText1->frame();
-        m_pText1->setFrame({ t1.origin.x, m_pName1->frame().origin.y + s(2), t1.size.width, t1.size.height });
         m_pText2->setText(item.getWaterTempStr());
-        m_pText2->setTextAlignment(zx::TextAlignment::Right);
-        zx::Rect t2 = m_pText2->frame();
-        m_pText2->setFrame({ m_pText1->frame().origin.x, t2.origin.y, m_pText1->frame().size.width, t2.size.height });
-        return;
+        setValueAlignment(*m_pText2, zx::TextAlignment::Right);
+    } else {
+        m_pName2->setText(std::string());
+        m_pName2->setHidden(true);
+        m_pText1->setText(std::string());
+        m_pText2->setText(dewPoint ? item.getDewPointStr() : item.getHumidityStr());
+        setValueAlignment(*m_pText2, zx::TextAlignment::Left);
     }
-    m_pName2->setText(std::string());
-    m_pName2->setHidden(true);
-    m_pText1->setText(std::string());
-    m_pText2->setText(dewPoint ? item.getDewPointStr() : item.getHumidityStr());
-    m_pText2->setTextAlignment(zx::TextAlignment::Left);
-    m_pText2->setFrame({ c.captionX + s(2), base.origin.y, c.captionW, base.size.height });
+    layoutViews(frame(), false);
 }
 
 // ---- Live barometer ----------------------------------------------------------------------------
@@ -630,7 +680,7 @@ void ctrlDetail2Way::barometerReading(double kilopascals)
         return;
     m_dtAltimeter_ = now;
     double value = convertKilopascals(static_cast<float>(kilopascals), m_ePressUnits);
-    m_pText3->setText(zx::format("%0.2f %@", value, m_pstrPressName.value_or("")));
+    m_pText3->setText(zx::format("%@ %@", languageLocale::decimal(value, 2), m_pstrPressName.value_or("")));
     auto pulse = zx::BasicAnimation::animationWithKeyPath("opacity");
     pulse->setFromValue(0.4);
     pulse->setToValue(0.7);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -90,6 +91,9 @@ private:
     void layoutViews(const zx::Rect& frame, bool updateSize);
     Columns columns(const zx::Rect& frame) const;
     void layoutThirdRow();
+    void layoutHumidity(const Columns& c);
+    void mirrorForRightToLeft(double width);
+    void setValueAlignment(VerticallyAlignedLabel& label, zx::TextAlignment leftToRight);
     void setHumidityCaption();
     void setIcon(const std::string& name);
     void loadMoonPhase(const ctrlItem& item);

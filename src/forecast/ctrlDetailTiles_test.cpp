@@ -176,6 +176,46 @@ TEST_F(DetailTilesTest, HumidityTileWithAndWithoutWaterTemperature)
     EXPECT_EQ(tile->name1()->tag(), ctrlDetail2Way::kDewPointTag);
 }
 
+// The humidity caption and its value, and "Water" and its value, stand apart
+// with a gap: the caption beside the icon, the value beyond it, mirrored in
+// Arabic (the icon and the captions at the right, the values at the left).
+TEST_F(DetailTilesTest, HumidityAndWaterCaptionsKeepClearOfTheirValuesInBothDirections)
+{
+    for (bool arabic : { false, true }) {
+        SCOPED_TRACE(arabic ? "ar" : "en");
+        if (arabic)
+            useLanguage("ar", "ar_EG");
+        ASSERT_EQ(CTessalyLanguage::sharedLanguage()->isRTL(), arabic);
+        auto tile = twoWay(ctrlDetail2Way::kHumidity);
+        m_item->setM_iHmid(75);
+        m_item->setdWaterTemp(36);
+        tile->Load(m_item.get(), true);
+        tile->layoutIfNeeded();
+        ASSERT_EQ(tile->text1()->text(), "75%");
+        struct Row {
+            zx::Label* caption;
+            zx::Label* value;
+        };
+        for (Row row : { Row { tile->name1(), tile->text1() }, Row { tile->name2(), tile->text2() } }) {
+            SCOPED_TRACE(row.caption->text());
+            zx::Rect caption = row.caption->frame();
+            zx::Rect value = row.value->frame();
+            zx::Rect icon = tile->icon()->frame();
+            if (arabic) {
+                EXPECT_LE(value.maxX() + 2, caption.origin.x) << "the value left of its caption";
+                EXPECT_LT(caption.maxX(), icon.midX()) << "the caption beside the icon, at its left";
+                EXPECT_NEAR(icon.maxX(), 160, 0.01);
+                EXPECT_EQ(row.caption->textAlignment(), zx::TextAlignment::Right);
+                EXPECT_EQ(row.value->textAlignment(), zx::TextAlignment::Left);
+            } else {
+                EXPECT_LE(caption.maxX() + 2, value.origin.x) << "the value right of its caption";
+                EXPECT_NEAR(icon.origin.x, 0, 0.01);
+                EXPECT_EQ(row.value->textAlignment(), zx::TextAlignment::Right);
+            }
+        }
+    }
+}
+
 TEST_F(DetailTilesTest, RiseAndSetCaptionsAreNarrowerOnATwelveHourClock)
 {
     std::optional<zx::ScopedLocale> locale;

@@ -10,6 +10,7 @@
 #include "feeds/roundArchive.h"
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 
 #include "feeds/images/iconImages.h"
@@ -28,6 +29,21 @@
 #include <tuple>
 
 namespace {
+
+// The feed writes sun and moon times as the place's wall clock in English
+// ("06:45 AM"); the screen shows them in the interface language's short time.
+// A text that is no such time stands as it is.
+std::string feedTimeText(const std::optional<std::string>& time)
+{
+    if (!time)
+        return {};
+    static const zx::DateFormatter feed("hh:mm a", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    auto parsed = feed.dateFromString(*time);
+    if (!parsed)
+        return *time;
+    zx::Locale locale = languageLocale::current();
+    return zx::DateFormatter(locale.shortTimePattern(), zx::TimeZone::gmt(), locale).stringFromDate(*parsed);
+}
 
 std::string degrees(double value)
 {
@@ -142,10 +158,10 @@ bool ctrlItem::Load(const std::shared_ptr<cityDay>& item, const Text& selectAler
     m_iUV_ = static_cast<int32_t>(std::trunc(m_iUVRaw_ / 15.0 * 100.0));
     m_iGeo_ = item->m_iGeoIndex();
 
-    m_strSuns_ = item->getSunsText();
-    m_strSunr_ = item->getSunrText();
-    m_strMoons_ = item->getMoonsText();
-    m_strMoonr_ = item->getMoonrText();
+    m_strSuns_ = feedTimeText(item->m_strSuns());
+    m_strSunr_ = feedTimeText(item->m_strSunr());
+    m_strMoons_ = feedTimeText(item->m_strMoons());
+    m_strMoonr_ = feedTimeText(item->m_strMoonr());
     m_strMoonp_ = item->getMoonPhaseText();
     m_iMoonPhase_ = item->getMoonPhaseIdx();
     m_iMoonDay_ = item->getMoonDay();
@@ -588,8 +604,8 @@ std::string amountText(double value, int32_t sizeUnits, int32_t windUnits, const
     if (value <= ctrlItem::kUnset)
         return std::string();
     if (sizeUnits == 2 || (sizeUnits == 0 && windUnits == 1))
-        return zx::format("%0.1f\"", value);
-    return zx::format("%0.1f %@", value, mm);
+        return languageLocale::decimal(value, 1) + "\"";
+    return zx::format("%@ %@", languageLocale::decimal(value, 1), mm);
 }
 
 } // namespace
@@ -624,23 +640,6 @@ std::string ctrlItem::getWindStr() const
 
 namespace {
 
-// The locale with the calendar names of the user's language, so that day
-// names and the AM/PM symbols read as the rest of the screen.
-zx::Locale translatedLocale()
-{
-    auto lang = CTessalyLanguage::sharedLanguage();
-    zx::CalendarSymbols symbols = zx::CalendarSymbols::english();
-    for (auto& name : symbols.shortWeekdays)
-        name = lang->translateFrom(name);
-    for (auto& name : symbols.weekdays)
-        name = lang->translateFrom(name);
-    for (auto& name : symbols.months)
-        name = lang->translateFrom(name);
-    symbols.am = lang->translateFrom(symbols.am);
-    symbols.pm = lang->translateFrom(symbols.pm);
-    return zx::Locale::current().withSymbols(std::move(symbols));
-}
-
 // Formatters are made once per locale, language and device zone and shared by
 // every tile (main thread only); the zone is the one the days are read in.
 const zx::DateFormatter& sharedFormatter(bool onlyTime)
@@ -652,7 +651,7 @@ const zx::DateFormatter& sharedFormatter(bool onlyTime)
     if (found != formatters.end())
         return found->second;
     zx::DateFormatter formatter;
-    formatter.setLocale(translatedLocale());
+    formatter.setLocale(languageLocale::current());
     if (onlyTime) {
         formatter.setDateStyle(zx::DateFormatter::Style::None);
         formatter.setTimeStyle(zx::DateFormatter::Style::Short);

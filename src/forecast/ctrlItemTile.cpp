@@ -46,7 +46,8 @@ bool isTallPhone()
 }
 
 const zx::Color kWeekendOrange = zx::Color::fromRGB8(247, 147, 10);
-const zx::Color kDateGrey = zx::Color::fromRGB8(122, 122, 122);
+// Light enough to read on the selected tile's frame as well as on the page.
+const zx::Color kDateGrey = zx::Color::fromRGB8(170, 170, 170);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "forecast/detailMetrics.h"
 #include "forecast/forecastCommon.h"
 
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -40,6 +41,8 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 // The tablet writes the 12-hour markers as single signs, so a time fits one
 // narrow column.
+// The signs are the English marks' own: a language with marks of its own
+// keeps them.
 std::string withMarkerSigns(std::string text, const zx::DateFormatter& formatter)
 {
     std::string am = formatter.amSymbol();
@@ -48,6 +51,8 @@ std::string withMarkerSigns(std::string text, const zx::DateFormatter& formatter
         am = "AM";
         pm = "PM";
     }
+    if (am != "AM" || pm != "PM")
+        return text;
     replaceAll(text, am, "\u33C2");
     replaceAll(text, pm, "\u33D8");
     return text;
@@ -180,9 +185,9 @@ void ctrlTrendItem::LoadP(const archiveItem* entry, double high, double low)
     if (rounded == m_dValue_ || m_dValue_ > 300)
         text = zx::format("%d", static_cast<int>(rounded));
     else if (entry->m_epuPressure() == 5)
-        text = zx::format("%.01f", m_dValue_);
+        text = languageLocale::decimal(m_dValue_, 1);
     else
-        text = zx::format("%.02f", m_dValue_);
+        text = languageLocale::decimal(m_dValue_, 2);
     m_pPressLabel->setText(text);
     zx::Rect f = m_pPressLabel->frame();
     m_pPressLabel->setFrame({ f.origin.x, m_pntP.y - s(15), f.size.width, f.size.height });
@@ -239,8 +244,8 @@ void ctrlTrendItem::LoadT(
     if (next && next->m_dValue() > kNoValue)
         m_pntNext = { -0.5 * W, y(next->m_dValue()) };
     if (m_dValue_ > kNoValue) {
-        m_pTempLabel->setText(
-            m_blHiRes_ ? zx::format("%.1f°", m_dValue_) : zx::format("%d°", static_cast<int>(std::round(m_dValue_))));
+        m_pTempLabel->setText(m_blHiRes_ ? languageLocale::decimal(m_dValue_, 1) + "°"
+                                         : zx::format("%d°", static_cast<int>(std::round(m_dValue_))));
         zx::Rect f = m_pTempLabel->frame();
         m_pTempLabel->setFrame({ f.origin.x, m_pntCenter.y - s(17), f.size.width, f.size.height });
     }

@@ -1,13 +1,18 @@
 // The trend graph rendered offscreen on a phone and a tablet in four
 // languages: the hatched pressure bars, the temperature dots and the info
-// panel's strips must show, and every shown text must fit its label. The PNGs
-// stay in the build folder (trend-render/) for a look.
+// panel's strips must show, and every shown text must fit its label; in
+// Arabic, Japanese and Russian on a computer in en_US the axis and panel show
+// no English time or AM/PM. The PNGs stay in the build folder (trend-render/)
+// for a look.
 #include "forecast/ctrlTrend.h"
 #include "forecast/ctrlTrendInfo.h"
 #include "forecast/ctrlTrendItem.h"
 
 #include "forecast/ForecastTestSupport.h"
 #include "forecast/ctrlDetailItem.h"
+
+#include "controls/DrawnTextsTestSupport.h"
+#include "i18n/LatinDateTexts.h"
 
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
@@ -187,6 +192,77 @@ TEST_P(TrendRenderOnDevice, BarsDotsAndPanelShowInEveryLanguage)
         window->setHidden(true);
     }
 }
+
+class TrendInLanguage : public ForecastTest, public testing::WithParamInterface<RenderLanguage> {
+protected:
+    void TearDown() override
+    {
+        CTessalyLanguage::setPreferredLanguagesProvider({});
+        CTessalyLanguage::resetCache();
+        zx::DeviceProfile::setCurrent(std::nullopt);
+        ForecastTest::TearDown();
+    }
+};
+
+TEST_P(TrendInLanguage, AxisTimesAreInTheLanguage)
+{
+    std::string code = GetParam().code;
+    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+    CTessalyLanguage::resetCache();
+    setNow(at(20, 35));
+    auto cfg = cfgService::sharedCfgService();
+    cfg->setCCGraphOptions(2);
+    cfg->setTrend(0);
+    for (SC screen : { SC::Phone4_7, SC::Pad12_9 }) {
+        SCOPED_TRACE(static_cast<int>(screen));
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        zx::Rect bounds = zx::Screen::mainScreen().bounds();
+        auto window = zx::Window::create(bounds);
+        window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+        window->makeKeyAndVisible();
+        zx::Rect frame { cfgService::scaleX(2), 80, bounds.size.width - cfgService::scaleX(5), 160 };
+        auto trend = ctrlTrend::create(frame, CTessalyLanguage::sharedLanguage(), cfg, 0);
+        window->addSubview(trend);
+        auto item = tile();
+        item->setM_ePressUnits(5);
+        item->setM_eTempUnits(1);
+        item->setM_pCurrentTime(at(20, 35));
+        std::vector<archiveItem> pressure, temperature;
+        for (int i = 0; i < 8; ++i) {
+            int hour = i < 4 ? -1 - 3 * i : 1 + 3 * (i - 4);
+            pressure.emplace_back(hour, 29.9 + 0.01 * i, 5);
+            temperature.emplace_back(hour, 15 + i, 0);
+        }
+        item->setM_parrPValues(pressure);
+        item->setM_parrTValues(temperature);
+        item->setM_dPressure(29.95);
+        item->setdTemp(18);
+        trend->Load(item.get());
+        zx::OffscreenHost host;
+        host.renderFrame();
+        zx::RunLoop::main().advanceAndRun(0.5);
+        host.renderFrame();
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "trend-render";
+        std::filesystem::create_directories(folder);
+        host.writePNG((folder / zx::format("trend-lang-%@-%d.png", code, static_cast<int>(screen))).string());
+        std::vector<std::string> texts = drawnTexts::of(*trend);
+        EXPECT_GT(texts.size(), 8u);
+        EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
+        // Nor the squared signs that stand for the English marks ("㏂", "㏘").
+        for (const auto& text : texts) {
+            EXPECT_EQ(text.find("\u33C2"), std::string::npos) << text;
+            EXPECT_EQ(text.find("\u33D8"), std::string::npos) << text;
+        }
+        window->setHidden(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TrendInLanguage,
+    testing::Values(
+        RenderLanguage { "ar", "ar_EG" }, RenderLanguage { "ja", "ja_JP" }, RenderLanguage { "ru", "ru_RU" }),
+    [](const testing::TestParamInfo<RenderLanguage>& info) { return std::string(info.param.code); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, TrendRenderOnDevice,
     testing::Values(RenderDevice { SC::Phone4_7, "phone4_7" }, RenderDevice { SC::Phone4, "phone4" },

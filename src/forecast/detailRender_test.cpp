@@ -1,8 +1,9 @@
 // Whole forecast pages with their detail pager rendered offscreen on phones
 // and tablets in four languages. Every text of the page on screen must fit
 // its label (measured at the size it is drawn at), stay on the screen and
-// keep clear of every other text. The PNGs stay in the build folder
-// (detail-render/) for a look.
+// keep clear of every other text; in Arabic, Japanese and Russian on a
+// computer in en_US no English date, weekday or AM/PM may show. The PNGs stay
+// in the build folder (detail-render/) for a look.
 #include "forecast/ctrlDetail.h"
 
 #include "forecast/DetailTestSupport.h"
@@ -14,8 +15,14 @@
 #include "forecast/ctrlTrend.h"
 #include "forecast/ctrlTrendItem.h"
 
+#include "clock/UIAnimatedImage.h"
+#include "controls/DrawnTextsTestSupport.h"
+#include "controls/LegibilityTestSupport.h"
+#include "controls/TransitionImageView.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LatinDateTexts.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
@@ -25,7 +32,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -65,14 +74,16 @@ protected:
     }
 
     // The fixture week with every value a detail page shows.
-    static std::shared_ptr<cityCode> richForecast(zx::Date now)
+    static std::shared_ptr<cityCode> richForecast(zx::Date now, bool withWater)
     {
         auto forecast = weekForecast(now, 10);
         const char* phases[] = { "New Moon", "Waxing Crescent", "First Quarter", "Waxing Gibbous", "Full Moon" };
         int day = 0;
         for (auto& item : forecast->m_pDays()) {
             if (item->getType() == cityCode::kCurrent) {
-                item->setM_iHmid(64);
+                item->setM_iHmid(75);
+                if (withWater)
+                    item->setM_watertemp(36);
                 item->setM_iPressure(1013);
                 item->setM_iWindDirection(225);
                 item->setM_dWindSpeed(14);
@@ -113,7 +124,7 @@ protected:
         auto page = forecastCtrl::create(window->bounds(), 0, std::string("10001"), std::string("guid-detail"),
             cfgService::sharedCfgService(), std::nullopt, 0);
         window->addSubview(page);
-        page->Load(feedFor(richForecast(at(13, 40)), at(13, 30).timeIntervalSince1970()).get());
+        page->Load(feedFor(richForecast(at(13, 40), m_withWater), at(13, 30).timeIntervalSince1970()).get());
         return page;
     }
 
@@ -218,6 +229,8 @@ protected:
     }
 
     std::optional<zx::ScopedLocale> m_locale;
+    // The now page's humidity tile with a water temperature: two captions, two values.
+    bool m_withWater { false };
     const zx::Color m_background = zx::Color::fromRGB8(14, 20, 28);
 };
 
@@ -283,6 +296,202 @@ TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
         }
     }
 }
+
+// What a reader needs of the forecast page with each of its detail pages on
+// every screen: whole texts, clear of each other and of icons, big enough for
+// the screen and standing out from what lies under them.
+TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage)
+{
+    setNow(at(13, 40));
+    m_withWater = true;
+    const SC devices[] = { SC::Phone3_5, SC::Phone4, SC::Phone4_7, SC::Phone5_5, SC::PhoneX, SC::PhoneXSMax,
+        SC::PhoneXR, SC::Pad9_7, SC::Pad10_5, SC::Pad12_9 };
+    const RenderLanguage languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    legibility::Limits limits;
+    // The forecast prose ends in an ellipsis after its lines.
+    limits.mayBeCut = { "Mostly sunny in the morning, clouds building in the afternoon",
+        "Partly cloudy, with a chance of a shower late", "Partly cloudy with a light breeze from the southwest" };
+    // Findings not mended yet, each with its reason (a pattern in "device language page: finding").
+    struct Known {
+        const char* what;
+        const char* why;
+    };
+    const Known knownFindings[] = {
+        { "now: over an icon: \"(17°|Feels like|Ощущаемая|体感温度|الشعور مثل)\"",
+            "the big temperature block's lines and caption reach into the trend arrow's or the big icon's frame on "
+            "some screens" },
+        { "icon: over an icon: ", "the big icon's frame reaches under the description beside it" },
+        { "now: cut: \"(Humidity|Влажность)\"",
+            "beside its value the humidity caption is left too little width on the small phones" },
+        { "\\(K=0\\):\"", "the geomagnetic caption does not fit its tile on one screen per language" },
+        { "now: cut: \"-1\"", "a \"-1\" on the now page is cut on some runs and not others; not looked into yet" },
+        { " ja (day|now|icon): contrast ",
+            "short Japanese captions: their dense glyphs fill most of the box, so the middle pixel is ink" },
+    };
+    auto isKnown = [&](const std::string& finding) {
+        return std::any_of(std::begin(knownFindings), std::end(knownFindings),
+            [&](const Known& known) { return std::regex_search(finding, std::regex(known.what)); });
+    };
+    std::vector<std::string> findings;
+    for (SC screen : devices) {
+        for (const RenderLanguage& language : languages) {
+            useDevice(screen);
+            useLanguage(language);
+            std::string device = zx::DeviceProfile::current().name();
+            zx::Rect bounds = zx::Screen::mainScreen().bounds();
+            auto window = zx::Window::create(bounds);
+            window->setBackgroundColor(m_background);
+            window->makeKeyAndVisible();
+            auto page = show(window);
+            zx::OffscreenHost host;
+            host.renderFrame();
+            zx::RunLoop::main().advanceAndRun(1.3);
+            settleFrames(host, 3);
+            struct Shot {
+                int selected;
+                int detail;
+                const char* name;
+            };
+            for (Shot shot : { Shot { 1, 1, "day" }, Shot { 0, 1, "now" }, Shot { 0, 0, "icon" } }) {
+                page->selectedItem(shot.selected);
+                page->setDetail(shot.detail, false);
+                settleFrames(host, 8);
+                auto image = host.renderFrame();
+                ASSERT_TRUE(image);
+                std::string png = pngPath(
+                    zx::format("legible-%@-%@-%@.png", device, std::string(language.code), std::string(shot.name)));
+                host.writePNG(png);
+                for (const auto& problem : legibility::problems(*window, image.get(), limits)) {
+                    std::string finding = device + " " + language.code + " " + shot.name + ": " + problem;
+                    if (!isKnown(finding))
+                        findings.push_back(finding + "  (" + png + ")");
+                }
+            }
+            page->m_pDaysCtrl()->stopTimer();
+            window->setHidden(true);
+        }
+    }
+    std::string list;
+    for (const auto& finding : findings)
+        list += finding + "\n";
+    EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << list;
+}
+
+// The big icon drawn on the first page keeps its sun's rays and clouds inside
+// the room it is given: no ink on the top row of what its frame and the
+// clipping views above it let show, on a small phone and the big pad, with the
+// static and the animated icon.
+TEST_F(DetailRenderTest, TheBigIconIsNotCutAtTheTop)
+{
+    setNow(at(13, 40));
+    useLanguage({ "en", "en_US" });
+    std::vector<std::string> cut;
+    int savedAnimation = cfgService::sharedCfgService()->getAnimationMode();
+    for (SC screen : { SC::Phone4, SC::Pad12_9 }) {
+        for (int animation : { 0, 1 }) {
+            useDevice(screen);
+            cfgService::sharedCfgService()->setAnimationMode(animation);
+            std::string device = zx::DeviceProfile::current().name();
+            auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+            window->setBackgroundColor(m_background);
+            window->makeKeyAndVisible();
+            auto page = show(window);
+            zx::OffscreenHost host;
+            host.renderFrame();
+            zx::RunLoop::main().advanceAndRun(1.3);
+            page->selectedItem(0);
+            page->setDetail(0, false);
+            settleFrames(host, 8);
+            auto image = host.renderFrame();
+            ASSERT_TRUE(image);
+            std::string png = pngPath(zx::format("bigicon-%@-%@.png", device, animation));
+            host.writePNG(png);
+            auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
+            ASSERT_TRUE(pager);
+            ctrlDetailItem* first = pager->pageOfType(ctrlDetailItem::kBigIcon);
+            ASSERT_TRUE(first);
+            zx::View* icon = animation == 0 ? static_cast<zx::View*>(first->bigImage()) : first->animatedImage();
+            ASSERT_TRUE(icon);
+            zx::Rect clip = icon->convertRectToView(icon->bounds(), nullptr);
+            for (zx::View* up = icon->superview(); up; up = up->superview()) {
+                if (up->clipsToBounds())
+                    clip = clip.intersection(up->convertRectToView(up->bounds(), nullptr));
+            }
+            // The main screen's header lies over the top of the page.
+            double header = cfgScreen::headerHeight();
+            zx::Rect under = page->convertRectToView(page->bounds(), nullptr);
+            clip = clip.intersection(window->bounds())
+                       .intersection(
+                           { under.origin.x, under.origin.y + header, under.size.width, under.size.height - header });
+            double scale = image->scale();
+            int row = static_cast<int>(std::ceil(clip.origin.y * scale));
+            // The icon's own ink: what changes on the row when the icon is hidden.
+            icon->setHidden(true);
+            auto without = host.renderFrame();
+            icon->setHidden(false);
+            ASSERT_TRUE(without);
+            int ink = 0;
+            for (int x = static_cast<int>(clip.origin.x * scale); x < static_cast<int>(clip.maxX() * scale); ++x) {
+                zx::Color c = image->pixel(x, row);
+                zx::Color b = without->pixel(x, row);
+                if (std::fabs(c.r - b.r) + std::fabs(c.g - b.g) + std::fabs(c.b - b.b) > 0.12)
+                    ++ink;
+            }
+            if (ink > 0)
+                cut.push_back(zx::format("%@ animation %@: %@ inked pixels on the top row at y %@  (%@)", device,
+                    animation, ink, clip.origin.y, png));
+            page->m_pDaysCtrl()->stopTimer();
+            window->setHidden(true);
+        }
+    }
+    cfgService::sharedCfgService()->setAnimationMode(savedAnimation);
+    std::string list;
+    for (const auto& line : cut)
+        list += line + "\n";
+    EXPECT_TRUE(cut.empty()) << list;
+}
+
+class DetailInLanguage : public DetailRenderTest, public testing::WithParamInterface<RenderLanguage> { };
+
+TEST_P(DetailInLanguage, SunMoonAndClockTimesAreInTheLanguage)
+{
+    setNow(at(13, 40));
+    std::string code = GetParam().code;
+    // The computer stays in en_US: only the interface language changes.
+    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+    CTessalyLanguage::resetCache();
+    zx::Rect bounds = zx::Screen::mainScreen().bounds();
+    auto window = zx::Window::create(bounds);
+    window->setBackgroundColor(m_background);
+    window->makeKeyAndVisible();
+    auto page = show(window);
+    zx::OffscreenHost host;
+    host.renderFrame();
+    zx::RunLoop::main().advanceAndRun(1.3);
+    settleFrames(host, 5);
+    auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
+    ASSERT_TRUE(pager);
+    ctrlDetailItem* details = pager->pageOfType(1);
+    for (int selected : { 1, 0 }) {
+        SCOPED_TRACE(selected);
+        page->selectedItem(selected);
+        page->setDetail(1, false);
+        settleFrames(host, 12);
+        host.writePNG(pngPath(zx::format("detail-lang-%@-%d.png", code, selected)));
+        std::vector<std::string> texts = drawnTexts::of(*details);
+        EXPECT_GT(texts.size(), 8u);
+        EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
+    }
+    CTessalyLanguage::setPreferredLanguagesProvider({});
+    CTessalyLanguage::resetCache();
+    page->m_pDaysCtrl()->stopTimer();
+    window->setHidden(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DetailInLanguage,
+    testing::Values(
+        RenderLanguage { "ar", "ar_EG" }, RenderLanguage { "ja", "ja_JP" }, RenderLanguage { "ru", "ru_RU" }),
+    [](const testing::TestParamInfo<RenderLanguage>& info) { return std::string(info.param.code); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, DetailRenderOnDevice,
     testing::Values(RenderDevice { SC::Phone4, "phone4" }, RenderDevice { SC::Phone4_7, "phone4_7" },

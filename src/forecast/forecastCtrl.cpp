@@ -10,6 +10,7 @@
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
@@ -421,12 +422,12 @@ forecastCtrl::Text forecastCtrl::ageText(double a)
 {
     auto t = [](const char* text) { return translate(text); };
     if (a / 60 > 60)
-        return zx::format(t("updated %d hours ago"), static_cast<int>(a / 3600));
+        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(a / 3600));
     // A feed exactly one minute old reads as one minute, not as no text at all.
     if (a >= 60)
-        return zx::format(t("updated %d minutes ago"), static_cast<int>(a / 60));
+        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(a / 60));
     if (a > 20)
-        return zx::format(t("updated %d seconds ago"), static_cast<int>(a));
+        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(a));
     return t("Now");
 }
 

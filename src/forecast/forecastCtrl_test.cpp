@@ -213,9 +213,9 @@ TEST_F(ForecastCtrlTest, AgeTexts)
         const char* text;
     };
     for (Case c : { Case { 20, "Now" }, Case { -30, "Now" }, Case { 20.5, "updated 20 seconds ago" },
-             Case { 59.9, "updated 59 seconds ago" }, Case { 60, "updated 1 minutes ago" },
-             Case { 61, "updated 1 minutes ago" }, Case { 3600, "updated 60 minutes ago" },
-             Case { 3601, "updated 1 hours ago" }, Case { 7 * 86400, "updated 168 hours ago" } })
+             Case { 59.9, "updated 59 seconds ago" }, Case { 60, "updated 1 minute ago" },
+             Case { 61, "updated 1 minute ago" }, Case { 3600, "updated 60 minutes ago" },
+             Case { 3601, "updated 1 hour ago" }, Case { 7 * 86400, "updated 168 hours ago" } })
         EXPECT_EQ(forecastCtrl::ageText(c.age).value_or("<nil>"), c.text) << c.age;
 
     forecastCtrl& p = page();

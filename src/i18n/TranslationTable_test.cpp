@@ -28,7 +28,7 @@ TEST(TranslationTable, BuiltInTableIsSound)
 TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
-    EXPECT_EQ(texts.size(), 1063u);
+    EXPECT_EQ(texts.size(), 1097u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -65,7 +65,8 @@ TEST(TranslationTable, SamplePairsAreTheFirstMatches)
         { "Moon phase", { "Фаза луны", "Phase de la lune", "Mondphase", "月相", "مرحلة القمر", "שלב הירח" } },
         { "Unhealthy", { "Вредное", "Insalubre", "Ungesund", "不健康", "غير صحي", "חוֹלָנִי" } },
         { "Now", { "Сейчас", "Actuel", "Jetzt", "現在", "الان", "עכשיו" } },
-        { "Sun", { "Вс", "Dim", "So", "日曜日", "شمس", "שמש" } },
+        // Sunday, not the sun: the weekday row of the calendar.
+        { "Sun", { "Вс", "Dim", "So", "日曜日", "الأحد", "א'" } },
         { "Add City",
             { "Добавить город", "Ajouter une ville", "Stadt hinzufügen", "都市を追加", "اضف مدينة", "הוסף עיר" } },
     };

@@ -60,8 +60,8 @@ void addLocMasterVC::viewDidLoad()
     cfgService::sharedCfgService()->loadPrefs();
     m_showCurrentLocation = !LocationsViewController::hasFollowMeLocation();
     if (!navigationItem().rightBarButtonItem())
-        navigationItem().setRightBarButtonItem(
-            zx::BarButtonItem::withSystemItem(zx::BarButtonSystemItem::Done, [this](zx::BarButtonItem&) { done(); }));
+        navigationItem().setRightBarButtonItem(zx::BarButtonItem::withTitle(
+            translated("Done"), zx::BarButtonItemStyle::Done, [this](zx::BarButtonItem&) { done(); }));
 }
 
 int addLocMasterVC::numberOfRowsInSection(zx::TableView&, int)

@@ -8,7 +8,9 @@ class Button;
 
 // The search bar of the place search: a teal bar whose bookmark button is the
 // current-location button, and a round close button of its own at the right
-// that reports a cancel to the bar's delegate.
+// that reports a cancel to the bar's delegate. The button stands on the
+// search row at its trailing end (the left in a right-to-left interface) and
+// the field ends before it; the field shows no clear button of its own.
 class geoSearchBar : public zx::SearchBar {
 public:
     explicit geoSearchBar(const zx::Rect& frame = {});

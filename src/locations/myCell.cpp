@@ -1,11 +1,15 @@
 #include "locations/myCell.h"
 
 #include "feeds/iconService.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/ViewAnimationBlock.h"
 #include "settings/screen/cfgScreen.h"
+
+#include <algorithm>
 
 myCell::myCell(std::string reuseIdentifier)
     : zx::TableViewCell(zx::TableViewCellStyle::Subtitle, std::move(reuseIdentifier))
@@ -22,7 +26,8 @@ void myCell::setProviderType(int provider)
     }
     auto name = m_sLocCode ? iconService::providerIconByLocation(m_sLocCode) : iconService::providerIcon(provider);
     m_pProviderIcon->setImage(cfgScreen::imageNamedForDevice(name));
-    detailTextLabel()->setText(provider == 1 ? "U.S. Weather" : "foreca.com");
+    detailTextLabel()->setText(
+        provider == 1 ? CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather") : std::string("foreca.com"));
 }
 
 zx::TextField* myCell::getEditCtrl() const
@@ -93,9 +98,21 @@ void myCell::layoutSubviews()
     double width = wide ? 2 * height : height;
     if (height <= 0 || width <= 0)
         return;
-    zx::Rect icon { textLabel()->frame().minX() + cfgService::scaleX(5), subtitle.minY(), width, height };
+    // The icon leads the provider's name: at its right in a mirrored row.
+    double gap = cfgService::scaleX(5);
+    zx::Rect name = textLabel()->frame();
+    if (zx::LayoutLoader::direction() == zx::LayoutLoader::Direction::RightToLeft) {
+        zx::Rect icon { name.maxX() - gap - width, subtitle.minY(), width, height };
+        m_pProviderIcon->setFrame(icon);
+        double left = std::min(subtitle.minX(), icon.minX() - gap);
+        detailTextLabel()->setFrame({ left, subtitle.minY(), std::max(0.0, icon.minX() - gap - left), height });
+        return;
+    }
+    zx::Rect icon { name.minX() + gap, subtitle.minY(), width, height };
     m_pProviderIcon->setFrame(icon);
-    detailTextLabel()->setFrame({ icon.maxX() + cfgService::scaleX(5), subtitle.minY(), subtitle.width(), height });
+    double right = std::max(subtitle.maxX(), icon.maxX() + gap);
+    detailTextLabel()->setFrame(
+        { icon.maxX() + gap, subtitle.minY(), std::max(0.0, right - icon.maxX() - gap), height });
 }
 
 bool myCell::textFieldShouldReturn(zx::TextField& field)

@@ -3,10 +3,13 @@
 #include "map/EarthquakeLocationAnnotation.h"
 #include "map/mapCommon.h"
 
+#include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/base/TimeZone.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ImageView.h"
@@ -19,9 +22,12 @@ using namespace map_ui;
 
 namespace {
 
+// The quake's moment was moved by the location's offset from the device's
+// zone when its feed was read, so the device's zone shows the location's
+// clock; the words and the order of the fields are the interface language's.
 std::string shortText(const zx::Date& date, zx::DateFormatter::Style time, zx::DateFormatter::Style day)
 {
-    zx::DateFormatter formatter;
+    zx::DateFormatter formatter(std::string_view(), zx::TimeZone::local(), languageLocale::current());
     formatter.setTimeStyle(time);
     formatter.setDateStyle(day);
     return formatter.stringFromDate(date);
@@ -68,9 +74,10 @@ void MoreInfoView::load(const EarthquakeLocationAnnotation* quake)
     if (!quake)
         return;
     bool miles = quake->usesMiles();
-    m_magnitude->setText(zx::format("%0.1f", quake->m_dM()));
-    m_distance->setText(zx::format(miles ? "⇔ %0.0f mi" : "⇔ %0.0f km", quake->m_dDst()));
-    m_depthLabel->setText(zx::format(miles ? "↓ %0.0f mi" : "↓ %0.0f km", quake->m_dDepth()));
+    m_magnitude->setText(languageLocale::decimal(quake->m_dM(), 1));
+    std::string unit = CTessalyLanguage::sharedLanguage()->translateFrom(miles ? "mi" : "km");
+    m_distance->setText(zx::format("⇔ %0.0f %@", quake->m_dDst(), unit));
+    m_depthLabel->setText(zx::format("↓ %0.0f %@", quake->m_dDepth(), unit));
     m_description->setText(quake->getMytitle().value_or(""));
     m_iconView->setImage(zx::Image::named(cfgService::getEQIcon(quake->m_dM())));
     const auto& date = quake->getDate();

@@ -15,6 +15,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -292,11 +293,11 @@ std::string eqMapCtrl::ageText(double age)
     if (age <= 20)
         return t("Now");
     if (age < 60)
-        return zx::format(t("updated %d seconds ago"), static_cast<int>(age));
+        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(age));
     int minutes = static_cast<int>(age / 60);
     if (age / 60 > 60)
-        return zx::format(t("updated %d hours ago"), static_cast<int>(age / 3600));
-    return zx::format(t("updated %d minutes ago"), minutes);
+        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(age / 3600));
+    return pluralRules::format(pluralRules::kUpdatedMinutesAgo, minutes);
 }
 
 std::string eqMapCtrl::getStatusString() const

@@ -223,10 +223,10 @@ TEST_F(EQMapTest, StatusTextsFollowTheFeedsAge)
         { 20, "Now" },
         { 45, "updated 45 seconds ago" },
         { 59.9, "updated 59 seconds ago" },
-        { 60, "updated 1 minutes ago" },
+        { 60, "updated 1 minute ago" },
         { 150, "updated 2 minutes ago" },
         { 3600, "updated 60 minutes ago" },
-        { 3661, "updated 1 hours ago" },
+        { 3661, "updated 1 hour ago" },
         { 7500, "updated 2 hours ago" },
     };
     for (const auto& c : cases)

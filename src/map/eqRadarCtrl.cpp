@@ -148,6 +148,8 @@ void eqRadarCtrl::build(const zx::Rect& frame)
     m_pFrame_ = std::make_shared<eqRadarFrame>(bar);
     m_mapView_ = std::make_shared<zx::MapView>(zx::Rect(frame.x(), 0, frame.width(), frame.height()));
     m_mapView_->setDelegate(this);
+    // Markers that share a spot (tide, buoy and air-quality stations) each stay within reach.
+    m_mapView_->setSpreadsCrowdedAnnotations(true);
     observeUserLocation();
     m_eptzLastOperation_ = kOperationPage;
 

@@ -49,6 +49,7 @@ class weatherRadarItems;
 class EQItem;
 
 namespace zx {
+class TimeZone;
 class Button;
 class GestureRecognizer;
 class ImageView;
@@ -255,9 +256,12 @@ public:
     void onPreLoadTimer();
     int getCurrentMaxPossibleZoom() const;
     void displayingFrame(double time, int index, int count);
-    // The frame-time text: the time in the location's zone and the whole
-    // minutes from now to it, "14:05/-20".
-    static std::string frameTimeText(double time, double now, int gmtHours);
+    // The frame-time text: the time in the location's zone, in the interface
+    // language, and the whole minutes from now to it, "14:05/-20".
+    static std::string frameTimeText(double time, double now, const zx::TimeZone& locationZone);
+    // The location's zone as its forecast gives it (to the minute where the
+    // feed says so), else its whole-hour offset, else the device's.
+    zx::TimeZone locationZone() const;
     // The download text for pending and most pending tile downloads.
     static std::string downloadText(int pending, int maxPending);
     zx::Timer* playTimer() const { return m_pPlayTimer.get(); }
@@ -265,6 +269,7 @@ public:
     int maxFilesToLoad() const { return m_iMaxFilesToLoad; }
     int preloadingForZoom() const { return m_iPreloadingForZoom; }
     void setGMTForTesting(int hours) { m_dGMT_ = hours; }
+    void setLocationOffsetForTesting(std::optional<int> seconds) { m_locationOffset_ = seconds; }
 
     // ---- Map view delegate -------------------------------------------------------------------
     void mapViewRegionDidChangeAnimated(zx::MapView& mapView, bool animated) override;
@@ -503,6 +508,7 @@ private:
     double m_dUserLocationLon_ { 0 };
     std::map<std::string, std::shared_ptr<weatherMapItem>> m_parrWxCurrentLocation_;
     int m_dGMT_ { kUnknownGMT };
+    std::optional<int> m_locationOffset_;
     double m_dSelectedLon { std::numeric_limits<double>::infinity() };
     double m_dSelectedLat { std::numeric_limits<double>::infinity() };
     int m_ePlayState_ { 0 };

@@ -1,4 +1,5 @@
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarFrame.h"
 #include "map/layers/GeometryAnnotation.h"
@@ -24,26 +25,18 @@ constexpr double kDefaultPeriod = 1.0;
 constexpr double kPreloadRepeatAfter = 600;
 constexpr double kFrameOptionsAnimation = 0.33;
 
-// Made on first use and kept for the process; only the main thread formats.
-zx::DateFormatter& frameTimeFormatter()
+// A forecast step's stamp is the wall clock of the step's place, read as if
+// it were the device's (the feed sends no zone with it). Undoing that
+// reading gives the moment: the wall clock less the place's offset, or the
+// location's where the point has none.
+double stepMoment(const wxLocationAnnotation& point, const zx::TimeZone& locationZone)
 {
-    static zx::DateFormatter formatter = [] {
-        zx::DateFormatter f;
-        f.setDateStyle(zx::DateFormatter::Style::None);
-        f.setTimeStyle(zx::DateFormatter::Style::Short);
-        return f;
-    }();
-    return formatter;
-}
-
-zx::DateFormatter& dayFormatter()
-{
-    static zx::DateFormatter formatter = [] {
-        zx::DateFormatter f;
-        f.setDateFormat("dd MMM");
-        return f;
-    }();
-    return formatter;
+    zx::Date stamp = *point.m_pdtDateItem();
+    double wall = stamp.timeIntervalSince1970() + zx::TimeZone::local().secondsFromGMT(stamp);
+    int minutes = point.m_iGmtMin();
+    if (minutes >= -1440 && minutes <= 1440)
+        return wall - minutes * 60.0;
+    return locationZone.dateFromWallClock(wall).timeIntervalSince1970();
 }
 
 // The page's views of image overlays whose class is `imageClass`.
@@ -200,11 +193,11 @@ void eqRadarCtrl::goToFrame(int frame, bool forced)
         if ((mode != 1 && mode != 2) || !point->m_pdtDateItem())
             continue;
         if (mode == 2) {
-            displayingFrame(point->m_pdtDateItem()->timeIntervalSince1970(), frame, cRidge::getMaxFrames(imageClass));
+            displayingFrame(stepMoment(*point, locationZone()), frame, cRidge::getMaxFrames(imageClass));
         } else if (m_pFrame_) {
-            auto& formatter = dayFormatter();
-            formatter.setTimeZone(zx::TimeZone::local());
-            m_pFrame_->setStatus(formatter.stringFromDate(*point->m_pdtDateItem()));
+            // The stamp read in the device's zone gives back the place's own date.
+            zx::DateFormatter day("dd MMM", zx::TimeZone::local(), languageLocale::current());
+            m_pFrame_->setStatus(day.stringFromDate(*point->m_pdtDateItem()));
         }
         break;
     }
@@ -218,14 +211,24 @@ void eqRadarCtrl::goToFrame(int frame, bool forced)
     }
 }
 
-std::string eqRadarCtrl::frameTimeText(double time, double now, int gmtHours)
+std::string eqRadarCtrl::frameTimeText(double time, double now, const zx::TimeZone& locationZone)
 {
     if (time <= 0)
         return {};
-    auto& formatter = frameTimeFormatter();
-    formatter.setTimeZone(gmtHours < kUnknownGMT ? zx::TimeZone::fixed(gmtHours * 3600) : zx::TimeZone::local());
+    zx::Locale locale = languageLocale::current();
+    zx::DateFormatter formatter(locale.shortTimePattern(), locationZone, locale);
     auto minutes = static_cast<int>((time - now) / 60);
     return formatter.stringFromDate(zx::Date::fromTimeIntervalSince1970(time)) + "/" + std::to_string(minutes);
+}
+
+zx::TimeZone eqRadarCtrl::locationZone() const
+{
+    if (m_locationOffset_)
+        return zx::TimeZone::fixed(*m_locationOffset_);
+    // A forecast without an offset gives a mark far outside any zone.
+    if (m_dGMT_ >= -25 && m_dGMT_ <= 25)
+        return zx::TimeZone::fixed(m_dGMT_ * 3600);
+    return zx::TimeZone::local();
 }
 
 void eqRadarCtrl::displayingFrameEx(double time, int, int index, const Text& sclass, int count)
@@ -234,7 +237,7 @@ void eqRadarCtrl::displayingFrameEx(double time, int, int index, const Text& scl
     Text visible = getVisibleGoesClass();
     if (sclass && visible && sclass != visible)
         return;
-    std::string text = frameTimeText(time, zx::Clock::timeNow(), m_dGMT_);
+    std::string text = frameTimeText(time, zx::Clock::timeNow(), locationZone());
     m_strLastStatus = text;
     if (m_pFrame_)
         m_pFrame_->advance(index, count, cRidge::getMaxFrames(sclass, 2));

@@ -4,6 +4,7 @@
 #include "map/layers/sFrameIndex.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/TimeZone.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/AnimationScheduler.h"
 #include "platform/ui/Button.h"
@@ -132,19 +133,44 @@ TEST_F(FrameAnimationTest, EachStepMovesOneFrameAndTheLastFrameIsHeldTwoPeriods)
 TEST_F(FrameAnimationTest, FrameTimeTexts)
 {
     double now = 1700000000; // 22:13:20 GMT
-    EXPECT_EQ(eqRadarCtrl::frameTimeText(0, now, 0), "");
-    EXPECT_EQ(eqRadarCtrl::frameTimeText(-5, now, 0), "");
-    std::string past = eqRadarCtrl::frameTimeText(now - 20 * 60, now, 0);
+    zx::TimeZone gmt = zx::TimeZone::gmt();
+    EXPECT_EQ(eqRadarCtrl::frameTimeText(0, now, gmt), "");
+    EXPECT_EQ(eqRadarCtrl::frameTimeText(-5, now, gmt), "");
+    std::string past = eqRadarCtrl::frameTimeText(now - 20 * 60, now, gmt);
     EXPECT_EQ(past.substr(past.find('/')), "/-20");
     EXPECT_NE(past.find("9:53"), std::string::npos) << past;
     // Minutes are cut toward zero both ways.
-    std::string soon = eqRadarCtrl::frameTimeText(now + 119, now, 0);
+    std::string soon = eqRadarCtrl::frameTimeText(now + 119, now, gmt);
     EXPECT_EQ(soon.substr(soon.find('/')), "/1");
-    std::string late = eqRadarCtrl::frameTimeText(now - 119, now, 0);
+    std::string late = eqRadarCtrl::frameTimeText(now - 119, now, gmt);
     EXPECT_EQ(late.substr(late.find('/')), "/-1");
     // The location's offset moves the clock time.
-    std::string tokyo = eqRadarCtrl::frameTimeText(now, now, 9);
+    std::string tokyo = eqRadarCtrl::frameTimeText(now, now, zx::TimeZone::fixed(9 * 3600));
     EXPECT_NE(tokyo.find("7:13"), std::string::npos) << tokyo;
+}
+
+// The computer's zone is not the location's: the bar reads the location's
+// clock, to the minute where the forecast gives the offset so.
+TEST_F(FrameAnimationTest, TheBarReadsTheLocationsClockWhateverTheComputersZone)
+{
+    zx::ScopedTimeZone computer(zx::TimeZone::gmt());
+    auto page = goesPage();
+    double time = std::floor(zx::Clock::timeNow() / 86400) * 86400 + 23 * 3600 + 10 * 60; // 23:10 GMT
+    struct Case {
+        int gmtHours;
+        std::optional<int> offsetSeconds;
+        const char* clock;
+    };
+    for (Case k :
+        { Case { -5, std::nullopt, "6:10" }, Case { -4, -4 * 3600, "7:10" }, Case { 5, 5 * 3600 + 1800, "4:40" } }) {
+        SCOPED_TRACE(k.clock);
+        page->setGMTForTesting(k.gmtHours);
+        page->setLocationOffsetForTesting(k.offsetSeconds);
+        page->displayingFrameEx(time, 0, 4, std::string(kGoes), 10);
+        ASSERT_TRUE(page->lastStatus());
+        EXPECT_EQ(page->lastStatus()->rfind(k.clock, 0), 0u) << *page->lastStatus();
+        EXPECT_EQ(page->lastStatus()->find("11:10"), std::string::npos) << "not the computer's clock";
+    }
 }
 
 TEST_F(FrameAnimationTest, AFrameOfTheVisibleClassDrivesTheBarAndTheStatus)

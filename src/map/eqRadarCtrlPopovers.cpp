@@ -21,9 +21,11 @@
 #include "controls/KVPopoverController.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
+#include "platform/base/TimeZone.h"
 #include "platform/map/MapView.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
@@ -308,6 +310,7 @@ void eqRadarCtrl::showWxMapPopover(wxLocationAnnotationView* view)
     obs.VIS = point->m_fVIS();
     obs.TIDE = point->m_fTIDE();
     content->setM_sTime(point->m_sTime());
+    content->setLocationZone(locationZone());
     content->setM_sFullName(point->m_sFullName());
     content->setM_sStation(point->m_sStation());
     content->setM_iSrc(point->m_iSrc());
@@ -366,8 +369,17 @@ void eqRadarCtrl::presentFromOptionsButton(const std::shared_ptr<KVPopoverContro
         = m_pImgShowOptionsButton ? m_pImgShowOptionsButton->frame() : zx::Rect(bounds().midX(), bounds().midY(), 0, 0);
     zx::View* from
         = m_pImgShowOptionsButton && m_pImgShowOptionsButton->superview() ? m_pImgShowOptionsButton->superview() : this;
+    // The page ends above the application's bottom bar, which covers anything
+    // beyond it: the popover stands above the button, no taller than the page
+    // leaves there (its rows scroll).
+    zx::Point anchor = from->convertPointToView({ image.midX(), image.midY() }, this);
+    double top = cfgScreen::prefersBlurHeader() ? cfgScreen::headerHeight() : 0;
+    double room = anchor.y - top - cfgService::scaleMap(cfgService::isIPad() ? 20 : 10);
+    zx::Size size = popover->popoverContentSize();
+    if (room > 0 && size.height > room)
+        popover->setPopoverContentSize({ size.width, room });
     popover->presentPopoverFromRect(
-        zx::Rect(image.midX(), image.midY(), 1, 1), from, KVPopoverArrowDirectionAny, false);
+        zx::Rect(image.midX(), image.midY(), 1, 1), from, KVPopoverArrowDirectionDown, false);
 }
 
 void eqRadarCtrl::showMapOptions()

@@ -6,6 +6,7 @@
 
 #include "clock/clockStatusNotify.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/PluralRules.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
@@ -102,11 +103,8 @@ std::string eqRadarCtrl::ageText(double seconds)
         return lang->translateFrom("Now");
     // A minute and more reads in minutes, so that exactly 60 s has a text too.
     if (seconds < 60)
-        return zx::formatTranslated(
-            lang->translateFrom("updated %d seconds ago"), "updated %d seconds ago", static_cast<int>(seconds));
+        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(seconds));
     if (seconds / 60 <= 60)
-        return zx::formatTranslated(
-            lang->translateFrom("updated %d minutes ago"), "updated %d minutes ago", static_cast<int>(seconds / 60));
-    return zx::formatTranslated(
-        lang->translateFrom("updated %d hours ago"), "updated %d hours ago", static_cast<int>(seconds / 60 / 60));
+        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(seconds / 60));
+    return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(seconds / 60 / 60));
 }

@@ -90,10 +90,10 @@ TEST(MapPageAgeText, EachAgeHasItsText)
         { 21, "updated 21 seconds ago" },
         { 59, "updated 59 seconds ago" },
         { 59.9, "updated 59 seconds ago" },
-        { 60, "updated 1 minutes ago" },
-        { 61, "updated 1 minutes ago" },
+        { 60, "updated 1 minute ago" },
+        { 61, "updated 1 minute ago" },
         { 3600, "updated 60 minutes ago" },
-        { 3660, "updated 1 hours ago" },
+        { 3660, "updated 1 hour ago" },
         { 3 * 3600 + 5 * 60, "updated 3 hours ago" },
     };
     for (const auto& c : cases)

@@ -269,3 +269,34 @@ TEST_F(MapPageTest, ThePageCountsItselfWhileItLives)
     }
     EXPECT_EQ(eqRadarCtrl::livePages(), before);
 }
+
+namespace popover_room {
+
+// The page ends above the application's bottom bar: the layers popover,
+// however many layers it lists, stays on the page above the options button.
+TEST_F(MapPageTest, TheLayersPopoverStaysAboveTheBottomBarOnEveryDevice)
+{
+    using SC = zx::DeviceProfile::ScreenClass;
+    for (SC screen : { SC::Phone3_5, SC::Phone4, SC::PhoneX, SC::Pad9_7, SC::Pad12_9 }) {
+        maptest::useDevice(screen);
+        cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | 1 | 2 | 16 | 64);
+        cfg->setAlertMapOptions(16 | 1 | 4);
+        zx::Rect screenRect = zx::Screen::mainScreen().bounds();
+        zx::Rect pageFrame(0, 0, screenRect.width(), screenRect.height() - 49);
+        auto page = makePage(std::string("10001"), pageFrame);
+        auto window = zx::Window::create(screenRect);
+        window->addSubview(page);
+        window->makeKeyAndVisible();
+        page->setPlayState(0);
+        page->showMapOptions();
+        auto* popover = page->popoverController();
+        ASSERT_TRUE(popover && popover->view()) << static_cast<int>(screen);
+        zx::Rect shown = popover->view()->convertRectToView(popover->view()->bounds(), nullptr);
+        EXPECT_GE(shown.minY(), -0.5) << static_cast<int>(screen);
+        EXPECT_LE(shown.maxY(), pageFrame.maxY() + 0.5) << static_cast<int>(screen);
+        popover->dismissPopoverAnimated(false);
+        window->setHidden(true);
+    }
+}
+
+} // namespace popover_room

@@ -229,7 +229,9 @@ void eqRadarFrame::layout(bool blUpdateSize)
     m_pBack->setFrame(b);
     double side = std::min(height, width / 4);
     m_pPlayButton->setFrame(zx::Rect(row.x(), row.y(), side, side).insetBy(kButtonInset, kButtonInset));
-    m_pRadarStatus->setFrame({ row.x(), row.y(), width / 4, height });
+    // The frame time stands above the bar with nothing beside it: it may take
+    // the row's width, so that a long date or a translation is not cut.
+    m_pRadarStatus->setFrame({ row.x(), row.y(), std::max(width / 4, row.width() - row.x()), height });
     double more = std::max(0.0, height - 24);
     m_pMoreButton->setImage(image(mapTypeNotStandard() ? "radmoreb_ios7" : "radmore_ios7"));
     m_pMoreButton->setFrame({ row.maxX() - more - 2.5, row.midY() - more / 2, more, more });

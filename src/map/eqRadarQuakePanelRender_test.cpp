@@ -11,6 +11,10 @@
 
 #include "map/layers/cRidge.h"
 
+#include "controls/DrawnTextsTestSupport.h"
+#include "i18n/LanguageLocale.h"
+#include "i18n/LatinDateTexts.h"
+
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
@@ -127,7 +131,10 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
             }
             // Each text lies in the panel, is drawn and fits its rectangle.
             auto* quake = dynamic_cast<EarthquakeLocationAnnotation*>(chosen.get());
-            EXPECT_EQ(panel->m_M()->text(), zx::format("%0.1f", quake->m_dM()));
+            EXPECT_EQ(panel->m_M()->text(), languageLocale::decimal(quake->m_dM(), 1));
+            // The quake's time and date are in the chosen language, not in English.
+            if (std::string(code) != "en")
+                EXPECT_EQ(latinDateTexts::find(drawnTexts::of(*panel)), std::vector<std::string>());
             for (auto* label : { panel->m_M(), panel->m_dst(), panel->m_depth(), panel->m_desc(), panel->m_time() }) {
                 SCOPED_TRACE(label->text());
                 EXPECT_FALSE(label->text().empty());

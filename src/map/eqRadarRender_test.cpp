@@ -14,7 +14,10 @@
 
 #include "map/layers/cRidge.h"
 
+#include "controls/DrawnTextsTestSupport.h"
+#include "controls/LegibilityTestSupport.h"
 #include "feeds/weatherService.h"
+#include "i18n/LatinDateTexts.h"
 
 #include "platform/base/Format.h"
 #include "platform/foundation/FileUtil.h"
@@ -29,6 +32,7 @@
 #include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
@@ -106,6 +110,115 @@ TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
             zx::RunLoop::main().runUntilIdle();
         }
     }
+}
+
+// The frame strip's time is the radar frame's, on the location's clock and in
+// the chosen language: no English AM/PM or month in any of its texts.
+TEST_F(MapRenderTest, TheFrameStripsTimeIsInTheChosenLanguage)
+{
+    const std::pair<const char*, const char*> languages[] = { { "ar", "ar_EG" }, { "ja", "ja_JP" }, { "ru", "ru_RU" } };
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setRadarMap(0);
+    auto location = addLocation("10001", "New York");
+    maptest::useDevice(SC::Phone4_7);
+    for (const auto& [code, locale] : languages) {
+        SCOPED_TRACE(code);
+        maptest::useLanguage(code, locale);
+        auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->makeKeyAndVisible();
+        auto wrapper = eqRadarCtrlWithOptions::create(window->bounds(), location->m_pGUID(), std::nullopt, cfg);
+        eqRadarCtrl* page = wrapper->getInternalCtrl();
+        pages.push_back(wrapper->internalCtrl());
+        window->addSubview(wrapper);
+        page->m_mapView()->setRegion({ { 40.7, -74.0 }, { 8, 8 } });
+        page->setM_regionRequest(page->m_mapView()->region());
+        page->setM_zoomLevelRequest(page->Mapzoomlevel());
+        page->setFirstStartZoom(false);
+        wrapper->reloadDataBack();
+        ASSERT_TRUE(settle(wrapper->internalCtrl()));
+        zx::OffscreenHost host;
+        for (int i = 0; i < 40 && !(page->lastStatus() && i > 5); ++i) {
+            zx::RunLoop::main().runFor(0.1);
+            host.renderFrame();
+        }
+        host.renderFrame();
+        EXPECT_TRUE(host.writePNG(png(zx::format("map-frame-strip-%@.png", code))));
+        ASSERT_TRUE(page->lastStatus()) << "a radar frame is on show";
+        EXPECT_NE(page->lastStatus()->find('/'), std::string::npos) << *page->lastStatus();
+        std::vector<std::string> texts = drawnTexts::of(*page->m_pFrame());
+        EXPECT_FALSE(texts.empty());
+        EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string>());
+
+        wrapper->stop();
+        wrapper->removeFromSuperview();
+        window->setHidden(true);
+        cRidge::cancelDownloadsExceptZoom(-1);
+        zx::RunLoop::main().runUntilIdle();
+    }
+}
+
+// The frame's time stands whole in the strip, from the smallest phone to the
+// largest pad, whatever the language makes of the date.
+TEST_F(MapRenderTest, TheFrameTimeIsWholeOnTheSmallPhoneAndTheLargePad)
+{
+    const std::pair<SC, const char*> devices[] = { { SC::Phone4, "phone-4" }, { SC::Pad12_9, "pad-12.9" } };
+    const std::pair<const char*, const char*> languages[]
+        = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setRadarMap(0);
+    auto location = addLocation("10001", "New York");
+    std::vector<std::string> findings;
+    for (const auto& [device, deviceName] : devices) {
+        maptest::useDevice(device);
+        for (const auto& [code, locale] : languages) {
+            maptest::useLanguage(code, locale);
+            auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+            window->makeKeyAndVisible();
+            auto wrapper = eqRadarCtrlWithOptions::create(window->bounds(), location->m_pGUID(), std::nullopt, cfg);
+            eqRadarCtrl* page = wrapper->getInternalCtrl();
+            pages.push_back(wrapper->internalCtrl());
+            window->addSubview(wrapper);
+            page->m_mapView()->setRegion({ { 40.7, -74.0 }, { 8, 8 } });
+            page->setM_regionRequest(page->m_mapView()->region());
+            page->setM_zoomLevelRequest(page->Mapzoomlevel());
+            page->setFirstStartZoom(false);
+            wrapper->reloadDataBack();
+            ASSERT_TRUE(settle(wrapper->internalCtrl()));
+            zx::OffscreenHost host;
+            for (int i = 0; i < 40 && !(page->lastStatus() && i > 5); ++i) {
+                zx::RunLoop::main().runFor(0.1);
+                host.renderFrame();
+            }
+            EXPECT_TRUE(page->lastStatus()) << deviceName << " " << code << ": a radar frame is on show";
+            // The frame on show, then the widest time of the day (12:58 in the afternoon).
+            for (bool widest : { false, true }) {
+                if (widest)
+                    page->m_pFrame()->setStatus(
+                        eqRadarCtrl::frameTimeText(12 * 3600 + 58 * 60, 12 * 3600, zx::TimeZone::gmt()));
+                auto picture = host.renderFrame();
+                std::string name = zx::format("map-frame-time-%@-%@%@.png", deviceName, code, widest ? "-widest" : "");
+                EXPECT_TRUE(host.writePNG(png(name)));
+                auto* status = page->m_pFrame()->statusLabel();
+                EXPECT_FALSE(status->isHidden() || status->text().empty()) << name;
+                // The time stands above the bar, outside its bounds: the window is
+                // the root, and the findings are those naming the strip's texts.
+                auto stripTexts = legibility::texts(*page->m_pFrame());
+                for (const auto& problem : legibility::problems(*window, picture.get())) {
+                    bool strip = std::any_of(stripTexts.begin(), stripTexts.end(),
+                        [&](const auto& t) { return problem.find("\"" + t.text + "\"") != std::string::npos; });
+                    if (strip)
+                        findings.push_back(name + ": " + problem);
+                }
+            }
+
+            wrapper->stop();
+            wrapper->removeFromSuperview();
+            window->setHidden(true);
+            cRidge::cancelDownloadsExceptZoom(-1);
+            zx::RunLoop::main().runUntilIdle();
+        }
+    }
+    EXPECT_EQ(findings, std::vector<std::string>());
 }
 
 TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)

@@ -205,8 +205,8 @@ std::shared_ptr<zx::TableViewCell> LocationsVC::cellForRowAtIndexPath(zx::TableV
     cell->setM_pCode(location->m_pCode());
     cell->setM_pGUID(location->m_pGUID());
     text->setText(location->m_pName().value_or(""));
-    text->setTextAlignment(zx::TextAlignment::Left);
     cell->setProviderType(cfgService::getProviderFromLocation(location->m_pCode()));
+    cell->setRightToLeft(CTessalyLanguage::sharedLanguage()->isRTL());
     return cell;
 }
 

@@ -167,7 +167,7 @@ std::string OptionsViewController::detailForRow(int row) const
     if (row == 0)
         return unitsSummary();
     if (row == 14)
-        return cfgService::sharedCfgService()->getLanguageText();
+        return translated(cfgService::sharedCfgService()->getLanguageText().c_str());
     return {};
 }
 
@@ -196,7 +196,7 @@ void OptionsViewController::viewDidLoad()
     PreferencesScreen::viewDidLoad();
     if (auto* navigation = navigationController())
         navigation->navigationBar()->setTintColor(zx::Color(1, 1, 1));
-    setTitle(translated(m_pushOnly ? "Push" : "Options"));
+    setTitle(listTitle());
     settings();
     takeNavigationDelegate();
     if (!m_table) {
@@ -210,6 +210,18 @@ void OptionsViewController::viewDidLoad()
     addOKButton();
     m_savedColorScheme = -1;
     m_showWidget = cfgService::screenFacts().systemVersion >= 8.0;
+}
+
+std::string OptionsViewController::listTitle() const
+{
+    return translated(m_pushOnly ? "Push" : "Options");
+}
+
+void OptionsViewController::languageDidChange()
+{
+    setTitle(listTitle());
+    fitTitleToBar();
+    PreferencesScreen::languageDidChange();
 }
 
 void OptionsViewController::viewDidAppear(bool animated)

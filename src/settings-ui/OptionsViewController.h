@@ -61,6 +61,7 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void languageDidChange() override;
 
     int numberOfRowsInSection(zx::TableView&, int) override;
     std::shared_ptr<zx::TableViewCell> cellForRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
@@ -74,6 +75,7 @@ public:
     void alertViewDidDismissWithButtonIndex(zx::AlertView&, int) override { }
 
 private:
+    std::string listTitle() const;
     void takeNavigationDelegate();
     void giveUpNavigationDelegate();
 

@@ -24,6 +24,8 @@ public:
     bool shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation) override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The settings screens' bar is translucent, so their views reach under
     // it: the views of the layout file move down below the bar once (those
@@ -35,9 +37,19 @@ protected:
     void addOKButton();
     // The shared store, loaded.
     cfgService& settings();
+    // Shows the title whole on the bar: a title that does not fit beside the
+    // back button takes that button's words (the arrow still leads back), and
+    // one that still does not fit is set smaller by the bar. Screens that change their
+    // title while shown call it again.
+    void fitTitleToBar();
 
 private:
     PreferencesViewControllerDelegate* m_delegate { nullptr };
+    void restoreBackButtonTitle();
+
     std::vector<zx::View*> m_layoutViews;
     bool m_placedBelowBar { false };
+    // The screen below whose back button this one shortened, and its own title for it.
+    std::weak_ptr<zx::ViewController> m_shortenedBack;
+    std::string m_keptBackTitle;
 };

@@ -9,6 +9,8 @@
 #include "platform/ui/TableView.h"
 #include "settings/screen/cfgScreen.h"
 
+const zx::Color SettingsListCells::kDetailGrey = zx::Color::fromHex(0x767676);
+
 const char* SettingsListCells::kindForRow(int row, int count)
 {
     if (row == 0)
@@ -41,8 +43,13 @@ std::shared_ptr<zx::TableViewCell> SettingsListCells::makeCell(zx::TableViewCell
     cell->setBackgroundColor(zx::Color(1, 1, 1));
     cell->textLabel()->setBackgroundColor(zx::Color(0, 0, 0, 0));
     cell->textLabel()->setTextColor(zx::Color(0, 0, 0));
-    if (auto* detail = cell->detailTextLabel())
+    if (auto* detail = cell->detailTextLabel()) {
         detail->setBackgroundColor(zx::Color(0, 0, 0, 0));
+        // The system's detail grey stands at 3.3:1 on the white rows; this is
+        // the nearest grey that reads at 4.5:1.
+        if (style == zx::TableViewCellStyle::Value1)
+            detail->setTextColor(kDetailGrey);
+    }
     setFonts(*cell, 18, 14);
     return cell;
 }

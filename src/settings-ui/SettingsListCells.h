@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/color/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -20,6 +21,9 @@ class TableView;
 class SettingsListCells {
 public:
     SettingsListCells() = delete;
+
+    // The detail text's colour in the rows with a detail at the right.
+    static const zx::Color kDetailGrey;
 
     // A new cell for the row of a list of `count` rows.
     static std::shared_ptr<zx::TableViewCell> makeCell(zx::TableViewCellStyle style, int row, int count);

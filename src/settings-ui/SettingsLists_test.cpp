@@ -212,7 +212,7 @@ TEST_F(SettingsListsTest, TheLanguageListAndAChoiceThatTakesEffectAtOnce)
     auto autoRow = int(std::find(names.begin(), names.end(), "(Auto)") - names.begin());
     EXPECT_EQ(checkedRows(table), std::vector<int> { autoRow });
 
-    auto russian = int(std::find(names.begin(), names.end(), "Russian") - names.begin());
+    auto russian = int(std::find(names.begin(), names.end(), "Русский") - names.begin());
     ASSERT_LT(russian, 41);
     EXPECT_EQ(CTessalyLanguage::sharedLanguage()->translateFrom("Options"), "Options");
     select(table, russian);
@@ -226,7 +226,7 @@ TEST_F(SettingsListsTest, TheLanguageListAndAChoiceThatTakesEffectAtOnce)
     EXPECT_NE(items[3].localizedTitle, "Hourly weather");
     EXPECT_FALSE(zx::SearchableIndex::defaultSearchableIndex().items().empty()) << "the search index was rebuilt";
 
-    auto armenian = int(std::find(names.begin(), names.end(), "Armenian") - names.begin());
+    auto armenian = int(std::find(names.begin(), names.end(), "Հայերեն") - names.begin());
     ASSERT_LT(armenian, 41);
     select(table, armenian);
     EXPECT_EQ(cfg()->getLanguage(), "hy");

@@ -8,7 +8,15 @@
 
 #include "controls/KVPopoverController.h"
 
+#include "settings-ui/myCellPopOver.h"
+#include "settings-ui/privacyPolicyVC.h"
+
 #include "platform/base/Format.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/WebView.h"
 
 using namespace settings_ui_test;
 using SC = zx::DeviceProfile::ScreenClass;
@@ -208,3 +216,164 @@ TEST_F(SettingsScreensRenderTest, TheNightPopoverInEveryLanguage)
 }
 
 } // namespace
+
+namespace {
+
+// What keeps the bar's title from standing whole between the back button and
+// the items at the right, or empty when it does.
+std::string titleProblem(zx::NavigationBar& bar)
+{
+    auto* item = bar.topItem();
+    if (!item)
+        return "no item";
+    if (item->titleView())
+        return "a title view instead of the title";
+    bar.layoutIfNeeded();
+    auto placement = bar.titlePlacement();
+    if (placement.truncated)
+        return "cut: " + item->title();
+    if (placement.fontSize < 11)
+        return "too small to read: " + item->title();
+    if (placement.frame.intersects(bar.backButtonRect()))
+        return "title over the back button: " + item->title();
+    for (const auto& button : item->rightBarButtonItems())
+        if (placement.frame.intersects(bar.frameForItem(*button)))
+            return "title over the buttons: " + item->title();
+    return {};
+}
+
+} // namespace
+
+TEST_F(SettingsScreensRenderTest, EveryTitleStandsWholeOverTheOptionsOnTheSmallestPhone)
+{
+    useDevice(SC::Phone4);
+    for (const auto& language : kLanguages) {
+        useLanguage(language);
+        std::vector<const char*> names(std::begin(kScreens) + 1, std::end(kScreens));
+        names.insert(names.end(), std::begin(kMoreScreens), std::end(kMoreScreens));
+        for (const char* name : names) {
+            SCOPED_TRACE(zx::format("%@ %@", name, language.code));
+            auto navigation = show(SettingsScreenRegistry::makeScreen("OptionsViewController", &preferences));
+            auto screen = SettingsScreenRegistry::makeScreen(name, &preferences);
+            ASSERT_TRUE(screen);
+            navigation->pushViewController(screen, false);
+            settle(0.3);
+            if (std::string(language.code) == "ru")
+                host.writePNG(pngPath(zx::format("title-%@-phone4-ru.png", name)));
+            EXPECT_EQ(titleProblem(*navigation->navigationBar()), "");
+            window->setRootViewController(nullptr);
+        }
+    }
+}
+
+namespace {
+
+// The texts a screen shows: its labels, its buttons' titles and its bar's title.
+void collectShownTexts(zx::View* view, std::vector<std::string>& texts)
+{
+    if (!view || view->isHidden() || view->alpha() <= 0.01)
+        return;
+    if (auto* label = dynamic_cast<zx::Label*>(view); label && !label->text().empty())
+        texts.push_back(label->text());
+    if (auto* button = dynamic_cast<zx::Button*>(view); button && !button->currentTitle().empty())
+        texts.push_back(button->currentTitle());
+    if (auto* web = dynamic_cast<zx::WebView*>(view))
+        texts.push_back(web->browserButtonTitle());
+    for (auto& child : view->subviews())
+        collectShownTexts(child.get(), texts);
+}
+
+// English texts that reached screens in other languages.
+const char* const kEnglishLeaks[] = { "U.S. Weather", "Celsius (C°)", "Fahrenheit (F°)", "Widget", "Done", "Follow Me",
+    "Open in Browser", "Privacy policy", "Privacy Policy", "Russian", "Arabic", "Japanese", "(Auto)",
+    "Inches of mercury (InHG)", "Hectopascal (hPA)" };
+
+std::vector<std::string> englishLeaks(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> found;
+    for (const auto& text : texts) {
+        for (const char* english : kEnglishLeaks) {
+            if (text == english)
+                found.push_back(text);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(SettingsScreensRenderTest, NoScreenShowsTheListedEnglishTextsInArabicRussianOrJapanese)
+{
+    useDevice(SC::Phone4_7);
+    std::vector<const char*> names(std::begin(kScreens), std::end(kScreens));
+    names.insert(names.end(), std::begin(kMoreScreens), std::end(kMoreScreens));
+    names.insert(names.end(), std::begin(kOtherScreens), std::end(kOtherScreens));
+    names.push_back("temperatureUnitsVC");
+    for (const auto& language : kLanguages) {
+        if (std::string(language.code) == "en")
+            continue;
+        useLanguage(language);
+        for (const char* name : names) {
+            SCOPED_TRACE(zx::format("%@ %@", name, language.code));
+            auto screen = SettingsScreenRegistry::makeScreen(name, &preferences);
+            ASSERT_TRUE(screen);
+            auto navigation = show(screen);
+            settle(0.3);
+            std::vector<std::string> texts { navigation->navigationBar()->topItem()->title() };
+            collectShownTexts(screen->view(), texts);
+            for (const auto& item : navigation->navigationBar()->topItem()->rightBarButtonItems())
+                texts.push_back(item->title());
+            if (std::string(language.code) == "ar")
+                host.writePNG(pngPath(zx::format("leaks-%@-ar.png", name)));
+            EXPECT_EQ(englishLeaks(texts), std::vector<std::string>());
+            window->setRootViewController(nullptr);
+        }
+    }
+}
+
+TEST_F(SettingsScreensRenderTest, TheLocationsPopoverReadsRightToLeftInArabicWithItsProviderTranslated)
+{
+    setLocations({ { "USNY0996", "New York" }, { "Current location Intellicast", "Here" }, { "10001", "Paris" } });
+    for (const auto& language : kLanguages) {
+        SCOPED_TRACE(language.code);
+        useDevice(SC::Phone4_7);
+        useLanguage(language);
+        auto screen = std::make_shared<zx::ViewController>();
+        show(screen);
+        auto list = std::make_shared<LocationsVC>(screen->view());
+        list->setListType(4);
+        auto popover = std::make_shared<KVPopoverController>(list);
+        popover->presentPopoverFromRect(zx::Rect(100, 100, 10, 10), screen->view(), KVPopoverArrowDirectionAny, false);
+        settle(0.3);
+        host.writePNG(pngPath(zx::format("locations-popover-phone4_7-%@.png", language.code)));
+        bool english = std::string(language.code) == "en";
+        bool rtl = std::string(language.code) == "ar";
+        std::vector<std::string> texts;
+        collectShownTexts(list->view(), texts);
+        if (!english) {
+            EXPECT_EQ(englishLeaks(texts), std::vector<std::string>());
+        }
+        auto* table = list->m_myTableView();
+        for (int index = 1; index < 4; ++index) {
+            auto* row = dynamic_cast<myCellPopOver*>(table->cellForRowAtIndexPath(zx::IndexPath(0, index)));
+            ASSERT_TRUE(row) << index;
+            auto* name = row->textLabel();
+            auto* detail = row->detailTextLabel();
+            zx::Rect nameText = measuredTextRect(*name);
+            zx::Rect detailText = measuredTextRect(*detail);
+            zx::Rect badge = row->m_pProviderIcon()->convertRectToView(row->m_pProviderIcon()->bounds(), nullptr);
+            zx::Rect cell = row->convertRectToView(row->bounds(), nullptr);
+            if (rtl) {
+                // Both lines end at the right, the badge leading its line there.
+                EXPECT_GT(nameText.midX(), cell.midX()) << name->text();
+                EXPECT_LE(detailText.maxX(), badge.minX() + 0.5) << detail->text();
+                EXPECT_GT(badge.midX(), cell.midX());
+            } else {
+                EXPECT_LT(nameText.midX(), cell.midX()) << name->text();
+                EXPECT_GE(detailText.minX(), badge.maxX() - 0.5) << detail->text();
+            }
+        }
+        popover->dismissPopoverAnimated(false);
+        window->setRootViewController(nullptr);
+    }
+}

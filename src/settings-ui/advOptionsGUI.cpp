@@ -6,6 +6,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "settings/screen/cfgScreen.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,26 @@ void setLabel(zx::Label* label, const char* text)
         return;
     label->setText(CTessalyLanguage::sharedLanguage()->translateFrom(text));
     SettingsListCells::fitWidth(*label);
+}
+
+// Shrinking to fit the width only works on one line: a label of several lines
+// takes the largest size (down to three quarters of its own) at which its
+// lines fit its height.
+void fitLines(zx::Label& label)
+{
+    zx::Rect frame = label.frame();
+    zx::Font font = label.font();
+    double size = font.pointSize();
+    const double smallest = size * 0.75;
+    auto fits = [&](double points) {
+        zx::Font candidate = font.withSize(points);
+        double needed = zx::TextLayout::measure(label.text(), candidate, frame.width()).height;
+        double room = std::min(frame.height(), label.numberOfLines() * candidate.lineHeight());
+        return needed <= room + 0.5;
+    };
+    while (size > smallest && !fits(size))
+        size -= 0.5;
+    label.setFont(font.withSize(size));
 }
 
 void setButtonTitle(zx::Button* button, const char* text)
@@ -42,7 +65,8 @@ void paintButton(zx::Button* button, bool chosen)
     if (!button)
         return;
     button->setBackgroundColor(chosen ? cfgScreen::iOS7BlueColor() : zx::Color(1, 1, 1));
-    button->setTitleColor(chosen ? zx::Color(1, 1, 1) : zx::Color(0.5, 0.5, 0.5), zx::ControlStateNormal);
+    // The nearest grey to a middle grey that reads at 4.5:1 on the white button.
+    button->setTitleColor(chosen ? zx::Color(1, 1, 1) : zx::Color::fromHex(0x767676), zx::ControlStateNormal);
 }
 
 } // namespace
@@ -124,6 +148,7 @@ void advOptionsGUI::viewDidLoad()
     if (m_timelineLabel) {
         m_timelineLabel->setTextColor(zx::Color(1, 1, 1));
         m_timelineLabel->setBackgroundColor(zx::Color(0, 0, 0, 0));
+        fitLines(*m_timelineLabel);
     }
     if (m_timeline)
         m_timeline->setOn(cfg.getHoursInTimeline() != 0);

@@ -43,6 +43,13 @@ void advOptionsLang::viewDidLoad()
     addOKButton();
 }
 
+void advOptionsLang::languageDidChange()
+{
+    setTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Language:"));
+    fitTitleToBar();
+    PreferencesScreen::languageDidChange();
+}
+
 void advOptionsLang::done()
 {
     if (delegate())

@@ -23,6 +23,7 @@ public:
 
     void viewDidLoad() override;
     void done() override;
+    void languageDidChange() override;
     // Opens the contact page in the browser.
     void continueClick();
 

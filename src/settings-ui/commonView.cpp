@@ -3,10 +3,14 @@
 #include "controls/UIUnderlinedButton.h"
 #include "settings/cfgService.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
 
 using namespace zx;
 
@@ -65,6 +69,7 @@ public:
     {
         setUserInteractionEnabled(false);
         setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        setContentMode(ViewContentMode::Redraw);
         setBackgroundColor(Color::clear());
     }
 
@@ -72,8 +77,21 @@ protected:
     void drawRect(const Rect&) override
     {
         auto* ctx = currentContext();
-        if (ctx && m_tile && !m_tile->size().isEmpty())
-            ctx->drawTiledImage(*m_tile, Rect(Point(), m_tile->size()));
+        if (!ctx || !m_tile || m_tile->size().isEmpty())
+            return;
+        // A pad's picture is one whole screen for the smallest pad: repeated on
+        // a larger one its edges would show as seams, so it is stretched to
+        // cover the view instead, keeping its proportions.
+        Size tile = m_tile->size();
+        Rect b = bounds();
+        if (cfgService::isIPad() && (tile.width < b.width() || tile.height < b.height())) {
+            double scale = std::max(b.width() / tile.width, b.height() / tile.height);
+            Size covered(tile.width * scale, tile.height * scale);
+            ctx->drawImage(*m_tile,
+                Rect(b.midX() - covered.width / 2, b.midY() - covered.height / 2, covered.width, covered.height));
+            return;
+        }
+        ctx->drawTiledImage(*m_tile, Rect(Point(), tile));
     }
 
 private:
@@ -107,9 +125,16 @@ ImagePtr commonView::backgroundImageForTag(int tag, bool disableBackground)
     return Image::named(backgroundImageNameForTag(tag));
 }
 
+commonView::~commonView()
+{
+    if (m_languageObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_languageObserver);
+}
+
 void commonView::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    observeLanguage();
     applyBackground();
     fixButtonIOS7(view());
     if (NavigationController* navigation = navigationController())
@@ -157,4 +182,34 @@ void commonView::fixButtonIOS7(View* view)
         if (dynamic_cast<ScrollView*>(subview.get()))
             fixButtonIOS7(subview.get());
     }
+}
+
+void commonView::observeLanguage()
+{
+    if (m_languageObserver)
+        return;
+    m_languageObserver = NotificationCenter::defaultCenter().addObserver(
+        cfgService::kLanguageChangedNotification, nullptr, [this](const Notification&) { languageDidChange(); });
+}
+
+namespace {
+
+void reloadTables(View* view)
+{
+    if (!view)
+        return;
+    if (auto* table = dynamic_cast<TableView*>(view)) {
+        table->reloadData();
+        return;
+    }
+    for (const auto& subview : view->subviews())
+        reloadTables(subview.get());
+}
+
+} // namespace
+
+void commonView::languageDidChange()
+{
+    if (isViewLoaded())
+        reloadTables(view());
 }

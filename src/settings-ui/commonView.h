@@ -4,6 +4,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
 
+#include <cstdint>
+
 // The base of every settings screen and popover. When its view loads it gets,
 // once: a background picture chosen by the root view's tag and the device
 // class, a white face behind plain buttons, and the black translucent bar.
@@ -16,6 +18,7 @@ public:
     static constexpr int kKeepLookButtonTag = 954;
 
     using zx::ViewController::ViewController;
+    ~commonView() override;
 
     bool m_blDisableBackground() const { return m_disableBackground; }
     void setM_blDisableBackground(bool disable) { m_disableBackground = disable; }
@@ -33,9 +36,17 @@ public:
 
     void viewDidLoad() override;
 
+    // Called on the main thread when the interface language changes after the
+    // view has loaded, so that a screen still on a stack (or under one) shows
+    // nothing in the language left behind. The default reloads every table of
+    // the view; screens with texts of their own set them again here.
+    virtual void languageDidChange();
+
 private:
     void applyBackground();
+    void observeLanguage();
 
     bool m_disableBackground { false };
     zx::ImagePtr m_backgroundPattern;
+    std::uint64_t m_languageObserver { 0 };
 };

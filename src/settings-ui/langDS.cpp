@@ -27,7 +27,9 @@ langDS::langDS()
     : m_pLang(std::make_shared<CTessalyLanguage>())
 {
     for (const auto& [code, lcid] : m_pLang->m_windowsMap()) {
-        std::string name = zx::Locale::englishDisplayName(code).value_or(code);
+        // Each language by its own name: a reader finds theirs whatever the list's language.
+        std::string name
+            = cfgService::nativeLanguageName(code).value_or(zx::Locale::englishDisplayName(code).value_or(code));
         m_names.push_back(name);
         m_codes[name] = code;
     }
@@ -66,7 +68,8 @@ std::shared_ptr<zx::TableViewCell> langDS::cellForRowAtIndexPath(zx::TableView&,
     SettingsListCells::fitWidth(*cell->textLabel());
     if (indexPath.row < 0 || indexPath.row >= count)
         return cell;
-    cell->textLabel()->setText(m_names[indexPath.row]);
+    const std::string& name = m_names[indexPath.row];
+    cell->textLabel()->setText(name == kAutomatic ? m_pLang->translateFrom(name) : name);
     SettingsListCells::setChecked(*cell, checkedRow() == indexPath.row);
     return cell;
 }

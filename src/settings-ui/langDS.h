@@ -9,8 +9,9 @@
 
 class CTessalyLanguage;
 
-// The languages the translator knows, by their English names, and "(Auto)"
-// to follow the system, sorted by name without regard to case. A choice is
+// The languages the translator knows, each by its own name, and "(Auto)" (in
+// the interface language) to follow the system, sorted by name without regard
+// to case. A choice is
 // stored, resets the translator, rebuilds the quick actions and the search
 // index in the new language and is saved.
 class langDS : public SettingsListSource {

@@ -1,6 +1,7 @@
 #include "settings-ui/myCellPopOver.h"
 
 #include "feeds/iconService.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -25,10 +26,21 @@ void myCellPopOver::setProviderType(int provider)
     m_icon->setImage(name ? cfgScreen::imageNamedForDevice(name) : nullptr);
     if (auto* detail = detailTextLabel()) {
         if (provider == 1)
-            detail->setText("U.S. Weather");
+            detail->setText(CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather"));
         else if (provider == 2)
             detail->setText("foreca.com");
     }
+}
+
+void myCellPopOver::setRightToLeft(bool rightToLeft)
+{
+    m_rightToLeft = rightToLeft;
+    auto alignment = rightToLeft ? zx::TextAlignment::Right : zx::TextAlignment::Left;
+    if (auto* name = textLabel(); name && name->textAlignment() != zx::TextAlignment::Center)
+        name->setTextAlignment(alignment);
+    if (auto* detail = detailTextLabel())
+        detail->setTextAlignment(alignment);
+    setNeedsLayout();
 }
 
 void myCellPopOver::layoutSubviews()
@@ -48,6 +60,15 @@ void myCellPopOver::layoutSubviews()
     zx::Rect icon = m_icon->frame();
     bool wide = icon.size.height > 0 && icon.size.width >= 2 * icon.size.height;
     double height = line.size.height;
+    double width = wide ? 2 * height : height;
+    if (m_rightToLeft) {
+        zx::Rect badge(name->frame().maxX() - cfgService::scaleX(5) - width, line.origin.y, width, height);
+        m_icon->setFrame(badge);
+        double left = line.origin.x;
+        detail->setFrame(
+            zx::Rect(left, line.origin.y, std::max(0.0, badge.minX() - cfgService::scaleX(5) - left), height));
+        return;
+    }
     m_icon->setFrame(
         zx::Rect(name->frame().origin.x + cfgService::scaleX(5), line.origin.y, wide ? 2 * height : height, height));
     line.origin.x = m_icon->frame().maxX() + cfgService::scaleX(5);

@@ -27,11 +27,16 @@ public:
     zx::ImageView* m_pProviderIcon() const { return m_icon.get(); }
 
     void setProviderType(int provider);
+    // Right to left the name and the provider line stand flush right, the
+    // badge leading at the right end of its line.
+    bool rightToLeft() const { return m_rightToLeft; }
+    void setRightToLeft(bool rightToLeft);
     void layoutSubviews() override;
 
 private:
     Text m_code;
     Text m_guid;
     int m_provider { 0 };
+    bool m_rightToLeft { false };
     std::shared_ptr<zx::ImageView> m_icon;
 };

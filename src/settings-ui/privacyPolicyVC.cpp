@@ -34,6 +34,8 @@ void privacyPolicyVC::viewDidLoad()
     PreferencesScreen::viewDidLoad();
     setTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Privacy Policy"));
     addOKButton();
-    if (m_webView)
+    if (m_webView) {
+        m_webView->setBrowserButtonTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Open in Browser"));
         m_webView->loadRequest(pageURL());
+    }
 }

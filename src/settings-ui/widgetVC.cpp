@@ -32,7 +32,7 @@ constexpr double kDarkBackgroundSystemVersion = 10.0;
 widgetVC::widgetVC()
     : PreferencesScreen("widgetVC")
 {
-    setTitle("Widget");
+    setTitle(translated("Widget"));
     outlet("m_pScrollView", &m_scroll);
     outlet("m_lblCity", &m_cityLabel);
     outlet("m_pbtnLocations", &m_locationButton);
@@ -60,8 +60,7 @@ widgetVC::widgetVC()
 }
 
 widgetVC::~widgetVC()
-{
-}
+{ }
 
 void widgetVC::viewDidLoad()
 {

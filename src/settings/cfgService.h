@@ -178,8 +178,18 @@ public:
     int getHoursInTimeline();
     void setHoursInTimeline(int hours);
     Text getLanguage();
+    // Stores the choice, makes the translator forget its cache, gives a
+    // follow-me location not yet named after a place the new language's
+    // "Current location", and tells the main thread (kLanguageChangedNotification).
     void setLanguage(const Text& language);
+    // Posted on the main thread after every setLanguage: screens already built
+    // read their texts again, so that nothing on screen keeps the old language.
+    static constexpr const char* kLanguageChangedNotification = "Interface language has been changed";
+    // The chosen language's own name for itself ("Русский"), or "(Auto)".
     std::string getLanguageText();
+    // A language's own name for itself, as a reader of that language looks
+    // for it in a list ("ru" → "Русский"); none for a code the table lacks.
+    static std::optional<std::string> nativeLanguageName(std::string_view code);
     Text getProxyUsername();
     void setProxyUsername(const Text& user);
     Text getProxyPassword();
@@ -706,6 +716,8 @@ private:
     void noteFileSave(int error);
     void noteGroupKeptAside(zx::UserDefaults& defaults);
     void postSaveNotice();
+    void renameUnnamedFollowMe(const std::string& previousName);
+    void postLanguageChanged();
     void copyToGroup(const zx::PlistDict& prefs);
     void queueWatchSend(zx::PlistDict prefs);
     void sendToWatch(zx::PlistDict settings, bool changed);

@@ -288,7 +288,7 @@ TEST_F(cfgServiceSettings, TextSettings)
     m_store->setLanguage(std::string("ru"));
     EXPECT_EQ(m_translator->resets, 1);
     EXPECT_EQ(m_store->getLanguage(), "ru");
-    EXPECT_EQ(m_store->getLanguageText(), "Russian");
+    EXPECT_EQ(m_store->getLanguageText(), "Русский") << "a language is named in its own words";
     m_store->setLanguage(std::nullopt);
     EXPECT_EQ(m_store->getLanguageText(), "(Auto)");
 

@@ -3,6 +3,8 @@
 #include "settings/cfgText.h"
 
 #include "platform/base/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runtime/RunLoop.h"
 
 namespace {
 
@@ -239,8 +241,40 @@ void cfgService::setLanguage(const Text& language)
 {
     // The new choice is stored before the translator forgets its cache, so a
     // translation running in between cannot refill the cache in the old language.
+    std::string before = m_pLang()->translateFrom("Current location");
     setTextForKey("lang", language);
     m_pLang()->resetCache();
+    renameUnnamedFollowMe(before);
+    postLanguageChanged();
+}
+
+// The follow-me location is called "Current location" in the interface
+// language until a place names it; a name of the language left behind would
+// stay on screen in that language.
+void cfgService::renameUnnamedFollowMe(const std::string& previousName)
+{
+    std::string name = m_pLang()->translateFrom("Current location");
+    std::lock_guard guard(m_pCfgAreaLock);
+    auto location = m_locations.getLocation(m_locations.getCurrentLocationIndex());
+    if (!location || name == previousName)
+        return;
+    auto stored = location->m_pName();
+    if (stored != previousName && stored != std::string("Current location"))
+        return;
+    location->setM_pName(name);
+    m_locations.setM_blDirty(true);
+}
+
+void cfgService::postLanguageChanged()
+{
+    const void* store = this;
+    auto post = [store] { zx::NotificationCenter::defaultCenter().post(kLanguageChangedNotification, store); };
+    if (zx::RunLoop::isMainThread())
+        post();
+    else if (m_environment.mainThread)
+        m_environment.mainThread(std::move(post));
+    else
+        zx::RunLoop::main().post(std::move(post));
 }
 
 std::string cfgService::getLanguageText()
@@ -250,7 +284,30 @@ std::string cfgService::getLanguageText()
         return "(Auto)";
     if (zx::Locale::current().identifier().empty())
         return {};
-    return zx::Locale::englishDisplayName(*language).value_or(*language);
+    return nativeLanguageName(*language).value_or(zx::Locale::englishDisplayName(*language).value_or(*language));
+}
+
+std::optional<std::string> cfgService::nativeLanguageName(std::string_view code)
+{
+    struct Name {
+        const char* code;
+        const char* name;
+    };
+    // The languages of the translator's code table.
+    static constexpr Name kNames[] = { { "en", "English" }, { "ru", "Русский" }, { "fr", "Français" }, { "zh", "中文" },
+        { "de", "Deutsch" }, { "it", "Italiano" }, { "pt", "Português" }, { "ja", "日本語" }, { "es", "Español" },
+        { "nl", "Nederlands" }, { "el", "Ελληνικά" }, { "ro", "Română" }, { "ko", "한국어" }, { "uk", "Українська" },
+        { "hy", "Հայերեն" }, { "az", "Azərbaycan" }, { "kk", "Қазақ" }, { "be", "Беларуская" }, { "lv", "Latviešu" },
+        { "lt", "Lietuvių" }, { "hu", "Magyar" }, { "pl", "Polski" }, { "sv", "Svenska" }, { "sk", "Slovenčina" },
+        { "ka", "ქართული" }, { "ar", "العربية" }, { "fi", "Suomi" }, { "tr", "Türkçe" }, { "da", "Dansk" },
+        { "fa", "فارسی" }, { "he", "עברית" }, { "cs", "Čeština" }, { "th", "ไทย" }, { "sr", "Српски" },
+        { "bg", "Български" }, { "mn", "Монгол" }, { "hr", "Hrvatski" }, { "sq", "Shqip" }, { "ca", "Català" },
+        { "no", "Norsk" } };
+    for (const Name& name : kNames) {
+        if (code == name.code)
+            return std::string(name.name);
+    }
+    return std::nullopt;
 }
 
 cfgService::Text cfgService::getProxyUsername()

@@ -108,7 +108,8 @@ public:
         m_chart->setLabelView(column);
         addSubview(m_chart);
         m_chart->reloadData();
-        header->titleLabel().setText(UIChartHeaderView::titleForDate(m_begin + 86400 * 4, m_begin + 86400 * 4));
+        header->titleLabel().setText(
+            UIChartHeaderView::titleForDate(m_begin + 86400 * 4, m_begin + 86400 * 4, m_offset));
         return m_chart;
     }
 

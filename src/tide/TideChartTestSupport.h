@@ -4,7 +4,13 @@
 // phone (or pad) screen, a manual clock in English, and a small chart source
 // whose lines are given as plain values.
 
+#include "tide/UILineChartFooterView.h"
+#include "tide/UILineChartLabelView.h"
 #include "tide/UILineChartView.h"
+#include "tide/UITideValueLabel.h"
+
+#include "controls/LegibilityTestSupport.h"
+#include "settings/screen/cfgScreen.h"
 
 #include "settings/cfgService.h"
 
@@ -24,6 +30,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class TideChartTest : public ::testing::Test {
@@ -115,3 +122,137 @@ public:
     }
     void didDeselectLineInLineChartView(UILineChartView&) override { ++deselections; }
 };
+
+// The texts the tide chart draws itself (the hour ruler, the value column and
+// the high and low water marks), read as the legibility checker reads labels:
+// their glyphs in window points, the smallest face they use, and whether they
+// run beyond the view that draws them. Texts scrolled wholly or partly out of
+// the chart's visible part are left out: scrolling them in and out is the
+// ruler's nature, not a cut.
+namespace tideLegibility {
+
+namespace detail {
+
+    inline zx::Rect visible(const zx::View& view, const zx::Rect& window)
+    {
+        return legibility::detail::visiblePart(view, view.convertRectToView(view.bounds(), nullptr))
+            .intersection(window);
+    }
+
+    inline void add(std::vector<legibility::ShownText>& out, const zx::View& view, const std::string& text,
+        const zx::Rect& ink, double fontSize, zx::Color color, const zx::Rect& window)
+    {
+        zx::Rect box = view.convertRectToView(ink, nullptr);
+        zx::Rect unit = view.convertRectToView(zx::Rect(0, 0, 1, 1), nullptr);
+        zx::Rect inView = view.bounds();
+        bool beyond = ink.x() < inView.x() - 0.5 || ink.maxX() > inView.maxX() + 0.5 || ink.y() < inView.y() - 0.5
+            || ink.maxY() > inView.maxY() + 0.5;
+        zx::Rect seen = visible(view, window);
+        bool scrolledAway = box.x() < seen.x() - 0.5 || box.maxX() > seen.maxX() + 0.5;
+        if (scrolledAway && !beyond)
+            return;
+        out.push_back({ text, box, fontSize * unit.height(), color, color.a, beyond, &view });
+    }
+
+    inline double smallestSize(const zx::AttributedString& string, double otherwise)
+    {
+        double smallest = otherwise;
+        for (const auto& range : string.ranges())
+            if (range.length > 0 && range.attributes.font)
+                smallest = std::min(smallest, range.attributes.font->pointSize());
+        return smallest;
+    }
+
+    inline void collect(const zx::View& view, std::vector<legibility::ShownText>& out, const zx::Rect& window)
+    {
+        if (view.isHidden() || view.alpha() < 0.01)
+            return;
+        zx::Color ink = cfgService::sharedCfgService()->getColorScheme() == 1 ? zx::Color::black() : zx::Color::white();
+        if (auto* footer = dynamic_cast<const UILineChartFooterView*>(&view)) {
+            for (const auto& label : footer->labels(view.bounds().height())) {
+                if (label.text.empty())
+                    continue;
+                auto drawn = footer->inkOf(label);
+                add(out, view, label.text, drawn.rect, drawn.smallestFontSize, ink, window);
+            }
+        }
+        if (auto* column = dynamic_cast<const UILineChartLabelView*>(&view)) {
+            zx::Font font("HelveticaNeue-CondensedBold", cfgService::isIPad() ? 12 : 9);
+            for (const auto& label : column->labels(view.bounds())) {
+                zx::TextLayout layout(label.text, font);
+                zx::Rect glyphs = layout.inkBounds();
+                add(out, view, label.text,
+                    zx::Rect(label.rect.x() + glyphs.x(), label.rect.y() + glyphs.y(), glyphs.width(), glyphs.height()),
+                    font.pointSize(), ink, window);
+            }
+        }
+        if (auto* mark = dynamic_cast<const UITideValueLabel*>(&view)) {
+            const auto& layer = mark->m_label();
+            const auto& string = layer.string();
+            if (!layer.isHidden() && !string.text().empty()) {
+                zx::Font font = cfgScreen::defaultFontOfSize(10, 8);
+                zx::TextLayout layout(string, font);
+                zx::Size size = layout.size();
+                zx::Rect b = layer.frame();
+                zx::Rect glyphs = layout.inkBounds();
+                zx::Point origin(b.midX() - size.width / 2, b.midY() - size.height / 2);
+                zx::Color color = zx::Color::white();
+                if (!string.ranges().empty() && string.ranges().front().attributes.color)
+                    color = *string.ranges().front().attributes.color;
+                // Its box stands on the mark's own bounds; the text may stand over the box's edges.
+                zx::Rect box = view.convertRectToView(
+                    zx::Rect(origin.x + glyphs.x(), origin.y + glyphs.y(), glyphs.width(), glyphs.height()), nullptr);
+                zx::Rect seen = legibility::detail::visiblePart(view, box).intersection(window);
+                if (seen.width() >= box.width() - 0.5 && seen.height() >= box.height() - 0.5)
+                    out.push_back(
+                        { string.text(), box, smallestSize(string, font.pointSize()), color, 1, false, &view });
+            }
+        }
+        for (const auto& child : view.subviews())
+            collect(*child, out, window);
+    }
+
+} // namespace detail
+
+inline std::vector<legibility::ShownText> drawnTexts(const zx::View& root)
+{
+    std::vector<legibility::ShownText> out;
+    detail::collect(root, out, root.convertRectToView(root.bounds(), nullptr));
+    return out;
+}
+
+// The checker's findings for the labels under root, and the same rules for
+// the texts the chart draws itself.
+inline std::vector<std::string> problems(
+    const zx::View& root, const zx::Image* picture, const legibility::Limits& limits = {})
+{
+    auto found = legibility::problems(root, picture, limits);
+    auto drawn = drawnTexts(root);
+    auto labels = legibility::texts(root);
+    auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const auto& text = drawn[i];
+        if (text.cut && !limits.mayBeCut.count(text.text))
+            found.push_back("cut: " + quoted(text.text));
+        if (text.points < limits.minPoints - 0.05)
+            found.push_back("small (" + std::to_string(int(std::round(text.points * 10)) / 10.0).substr(0, 4)
+                + " pt): " + quoted(text.text));
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            if (legibility::detail::overlap(text.box, drawn[j].box, limits.overlapSlack))
+                found.push_back("overlap: " + quoted(text.text) + " and " + quoted(drawn[j].text));
+        for (const auto& label : labels)
+            if (legibility::detail::overlap(text.box, label.box, limits.overlapSlack))
+                found.push_back("overlap: " + quoted(text.text) + " and " + quoted(label.text));
+        if (picture) {
+            // The ink box of a bold digit is mostly ink: its surroundings give the background.
+            auto around = text;
+            around.box = text.box.insetBy(-2, -2);
+            double ratio = legibility::contrast(around, *picture);
+            if (ratio < limits.minContrast)
+                found.push_back("contrast " + std::to_string(ratio).substr(0, 4) + ": " + quoted(text.text));
+        }
+    }
+    return found;
+}
+
+} // namespace tideLegibility

@@ -6,6 +6,11 @@
 
 #include "tide/ITideViewWithStatus.h"
 #include "tide/TideChartTestSupport.h"
+#include "tide/UILineChartFooterView.h"
+#include "tide/UILineChartLabelView.h"
+#include "tide/UITideValueLabel.h"
+
+#include "controls/DrawnTextsTestSupport.h"
 
 #include "feeds/sTideItem.h"
 #include "feeds/tideEventFormatters.h"
@@ -105,3 +110,24 @@ public:
 private:
     std::mutex m_lock;
 };
+
+// The texts a tide view shows, with those its own views draw (the ruler, the
+// value column and the high and low water marks).
+inline std::vector<std::string> tidePageTexts(const zx::View& page)
+{
+    auto views = [](const zx::View& view, std::vector<std::string>& out) {
+        if (auto* footer = dynamic_cast<const UILineChartFooterView*>(&view)) {
+            for (auto& label : footer->labels(view.bounds().height()))
+                out.push_back(label.text);
+        }
+        if (auto* column = dynamic_cast<const UILineChartLabelView*>(&view)) {
+            for (auto& label : column->labels(view.bounds()))
+                out.push_back(label.text);
+        }
+    };
+    auto layers = [](const zx::Layer& layer, std::vector<std::string>& out) {
+        if (auto* mark = dynamic_cast<const UITideValueLabel::TextLayer*>(&layer))
+            out.push_back(mark->string().text());
+    };
+    return drawnTexts::of(page, views, layers);
+}

@@ -1,11 +1,16 @@
 #include "tide/UIChartHeaderView.h"
 
+#include "i18n/LanguageLocale.h"
+
 #include "settings/cfgService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/gfx/TextLayout.h"
+
+#include <algorithm>
 #include <cmath>
 
 UIChartHeaderView::UIChartHeaderView(const zx::Rect& frame)
@@ -59,9 +64,14 @@ void UIChartHeaderView::layoutSubviews()
     zx::View::layoutSubviews();
     zx::Rect b = bounds();
     double h = std::ceil(b.height());
-    m_titleLabel->setFrame(zx::Rect(b.midX() - 55, b.midY() - h / 2, 110, h));
-    zx::Rect title = m_titleLabel->frame();
     zx::Rect month = m_monthIcon->frame();
+    // The date stands whole in its face when the strip has room: the title
+    // grows past its 110 points up to the space the two icons leave.
+    double needed = zx::TextLayout::measure(m_titleLabel->text(), m_titleLabel->font()).width + 4;
+    double room = std::max(110.0, b.width() - 2 * (month.width() + 10));
+    double width = std::min(room, std::max(110.0, std::ceil(needed)));
+    m_titleLabel->setFrame(zx::Rect(b.midX() - width / 2, b.midY() - h / 2, width, h));
+    zx::Rect title = m_titleLabel->frame();
     m_monthIcon->setFrame(zx::Rect(title.maxX() + 5, month.minY(), month.width(), month.height()));
     m_titleNowIcon->setFrame(zx::Rect(title.minX() - month.width() - 5, month.minY(), month.width(), month.height()));
 }
@@ -102,13 +112,15 @@ void UIChartHeaderView::routeTap(zx::Point point, zx::GestureRecognizer* recogni
         m_delegate->onHeaderTap(recognizer);
 }
 
-std::string UIChartHeaderView::titleForDate(double date, double now)
+std::string UIChartHeaderView::titleForDate(double date, double now, int32_t stationSecondsFromUTC)
 {
-    zx::Calendar calendar = zx::Calendar::current();
-    int year = calendar.components(zx::Date(date)).year;
-    int presentYear = calendar.components(zx::Date(now)).year;
+    // The shown day is written in UTC; the present year is the station's,
+    // so that New Year's Eve at the station is not already next year.
+    int year = zx::Calendar::gmt().components(zx::Date(date)).year;
+    int presentYear = zx::Calendar::gmt().components(zx::Date(now + stationSecondsFromUTC)).year;
     // The calendar year: the week-based year would call the last days of
     // December by the next year's number.
-    zx::DateFormatter formatter(year == presentYear ? "MMM dd" : "MMM dd/yyyy", zx::TimeZone::gmt());
+    zx::DateFormatter formatter(
+        year == presentYear ? "MMM dd" : "MMM dd/yyyy", zx::TimeZone::gmt(), languageLocale::current());
     return formatter.stringFromDate(zx::Date(date));
 }

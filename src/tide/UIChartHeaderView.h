@@ -37,9 +37,10 @@ public:
     // Routes a tap at a point of the header.
     void routeTap(zx::Point point, zx::GestureRecognizer* recognizer);
 
-    // The title of a shown date (seconds since 1970, written in UTC): "MMM dd"
-    // in the present year, else "MMM dd/yyyy" with the calendar year.
-    static std::string titleForDate(double date, double now);
+    // The title of a shown date (seconds since 1970, written in UTC) in the
+    // interface language: "MMM dd" in the station's present year, else
+    // "MMM dd/yyyy" with the calendar year.
+    static std::string titleForDate(double date, double now, int32_t stationSecondsFromUTC);
 
 protected:
     void layoutSubviews() override;

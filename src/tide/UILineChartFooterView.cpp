@@ -6,6 +6,8 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/GraphicsContext.h"
 
+#include <algorithm>
+
 namespace {
 
 struct FooterFonts {
@@ -75,7 +77,7 @@ std::string UILineChartFooterView::hourText(int hour) const
 {
     if (!m_blUseAMPMTime_)
         return zx::format("%d", hour);
-    return zx::format("%d %@", hour > 12 ? hour - 12 : hour, std::string(hour < 12 ? "AM" : "PM"));
+    return zx::format("%d %@", hour > 12 ? hour - 12 : hour, hour < 12 ? m_am : m_pm);
 }
 
 std::vector<UILineChartFooterView::Tick> UILineChartFooterView::ticks() const
@@ -108,10 +110,13 @@ std::vector<UILineChartFooterView::Label> UILineChartFooterView::labels(double h
             label.alignment = alignment;
             label.rect = zx::Rect(x, 3.3, width, height);
         };
+        // The first and last dates keep inside the ruler, reading from its
+        // left edge and up to its right one: a rectangle reaching past either
+        // edge loses the letters there.
         if (i == 0) {
-            dateLabel(zx::TextAlignment::Left, 0, 1.2 * w);
+            dateLabel(zx::TextAlignment::Left, 1, 2 * w - 1);
         } else if (i == m_sectionCount) {
-            dateLabel(zx::TextAlignment::Right, (i - 1.2) * w, 2 * w);
+            dateLabel(zx::TextAlignment::Right, (i - 2) * w, 2 * w);
         } else if (hour == 0) {
             dateLabel(zx::TextAlignment::Center, (i - 1) * w, 2 * w);
         } else {
@@ -126,12 +131,47 @@ std::vector<UILineChartFooterView::Label> UILineChartFooterView::labels(double h
     return result;
 }
 
+std::unique_ptr<zx::TextLayout> UILineChartFooterView::layoutOf(const Label& label) const
+{
+    FooterFonts fonts = footerFonts();
+    zx::Color textColor
+        = cfgService::sharedCfgService()->getColorScheme() == 1 ? zx::Color::black() : zx::Color::white();
+    // Dates: the month small over the day large; hours: the number large, the suffix light.
+    zx::AttributedString::Attributes first, rest;
+    first.font = label.hourText ? fonts.large : fonts.small;
+    rest.font = label.hourText ? fonts.light : fonts.large;
+    first.color = rest.color = textColor;
+    zx::AttributedString text(label.text, first);
+    if (label.splitAt < label.text.size())
+        text.setAttributes(label.splitAt, label.text.size() - label.splitAt, rest);
+    auto layout = std::make_unique<zx::TextLayout>(text, *first.font);
+    layout->setWidth(label.rect.width());
+    layout->setAlignment(label.alignment);
+    if (!label.hourText && label.alignment != zx::TextAlignment::Center)
+        layout->setLineHeightRange(fonts.minimumLineHeight, fonts.maximumLineHeight);
+    return layout;
+}
+
+UILineChartFooterView::Ink UILineChartFooterView::inkOf(const Label& label) const
+{
+    Ink ink;
+    if (label.text.empty())
+        return ink;
+    zx::Rect glyphs = layoutOf(label)->inkBounds();
+    ink.rect = zx::Rect(label.rect.x() + glyphs.x(), label.rect.y() + glyphs.y(), glyphs.width(), glyphs.height());
+    FooterFonts fonts = footerFonts();
+    bool split = label.splitAt < label.text.size();
+    double firstSize = (label.hourText ? fonts.large : fonts.small).pointSize();
+    double restSize = (label.hourText ? fonts.light : fonts.large).pointSize();
+    ink.smallestFontSize = split && label.splitAt > 0 ? std::min(firstSize, restSize) : (split ? restSize : firstSize);
+    return ink;
+}
+
 void UILineChartFooterView::drawRect(const zx::Rect& rect)
 {
     auto* context = currentContext();
     if (!context || m_sectionCount <= 0)
         return;
-    FooterFonts fonts = footerFonts();
     zx::Color textColor
         = cfgService::sharedCfgService()->getColorScheme() == 1 ? zx::Color::black() : zx::Color::white();
 
@@ -145,20 +185,7 @@ void UILineChartFooterView::drawRect(const zx::Rect& rect)
     for (const auto& label : labels(rect.height())) {
         if (label.text.empty())
             continue;
-        // Dates: the month small over the day large; hours: the number large, the suffix light.
-        zx::AttributedString::Attributes first, rest;
-        first.font = label.hourText ? fonts.large : fonts.small;
-        rest.font = label.hourText ? fonts.light : fonts.large;
-        first.color = rest.color = textColor;
-        zx::AttributedString text(label.text, first);
-        if (label.splitAt < label.text.size())
-            text.setAttributes(label.splitAt, label.text.size() - label.splitAt, rest);
-        zx::TextLayout layout(text, *first.font);
-        layout.setWidth(label.rect.width());
-        layout.setAlignment(label.alignment);
-        if (!label.hourText && label.alignment != zx::TextAlignment::Center)
-            layout.setLineHeightRange(fonts.minimumLineHeight, fonts.maximumLineHeight);
-        layout.draw(*context, label.rect.origin, textColor);
+        layoutOf(label)->draw(*context, label.rect.origin, textColor);
     }
     context->restore();
 }

@@ -42,6 +42,12 @@ public:
 
     bool m_blUseAMPMTime() const { return m_blUseAMPMTime_; }
     void setM_blUseAMPMTime(bool use) { m_blUseAMPMTime_ = use; }
+    // The AM/PM marks of the 12-hour ruler, in the interface language.
+    void setMarks(std::string am, std::string pm)
+    {
+        m_am = std::move(am);
+        m_pm = std::move(pm);
+    }
     zx::Color footerSeparatorColor() const { return m_footerSeparatorColor; }
     void setFooterSeparatorColor(const zx::Color& color);
     int32_t sectionCount() const { return m_sectionCount; }
@@ -56,6 +62,12 @@ public:
     // texts take the height of the drawn rectangle.
     std::vector<Tick> ticks() const;
     std::vector<Label> labels(double height) const;
+    // Where a label's glyphs land (view coordinates) and the smallest face it is written in.
+    struct Ink {
+        zx::Rect rect;
+        double smallestFontSize { 0 };
+    };
+    Ink inkOf(const Label& label) const;
     // The hour text of an hour 0..23 in the current mode.
     std::string hourText(int hour) const;
 
@@ -65,8 +77,11 @@ protected:
 
 private:
     double hourWidth() const;
+    std::unique_ptr<zx::TextLayout> layoutOf(const Label& label) const;
 
     bool m_blUseAMPMTime_ { false };
+    std::string m_am { "AM" };
+    std::string m_pm { "PM" };
     zx::Color m_footerSeparatorColor { defaultSeparatorColor() };
     int32_t m_sectionCount { 0 };
     std::map<int32_t, std::string> m_mapLabelToIndex_;

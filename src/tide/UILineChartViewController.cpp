@@ -12,9 +12,11 @@
 #include "tide/UITideGraphDetailsNowView.h"
 #include "tide/UITideGraphDetailsView.h"
 #include "tide/UITideValueLabel.h"
+#include "tide/tideDateTexts.h"
 #include "tide/tideDevice.h"
 
 #include "feeds/tideParser.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -278,12 +280,8 @@ std::shared_ptr<zx::View> UILineChartViewController::frontMarker(uint32_t index)
     for (auto& item : m_pTideItems_) {
         if (item.m_iIndex() != int64_t(index))
             continue;
-        if (!s_minmaxFormatter) {
-            s_minmaxFormatter.emplace();
-            s_minmaxFormatter->setTimeZone(zx::TimeZone::fixed(item.m_timezoneoffset()));
-            s_minmaxFormatter->setDateStyle(zx::DateFormatter::Style::None);
-            s_minmaxFormatter->setTimeStyle(zx::DateFormatter::Style::Short);
-        }
+        if (!s_minmaxFormatter)
+            s_minmaxFormatter.emplace(tideDateTexts::timeFormatter(item.m_timezoneoffset()));
         double w = pad() ? S(30) : S(37), h = pad() ? S(13) : S(16);
         auto label = UITideValueLabel::create(zx::Rect(0, 0, w, h), item.m_ettType() == sTideItem::kHigh,
             withoutBlanks(s_minmaxFormatter->stringFromDate(zx::Date(item.m_dDate()))));
@@ -344,26 +342,20 @@ std::string UILineChartViewController::levelText(uint32_t index) const
 
 std::string UILineChartViewController::formatLevel(float metres, int32_t units)
 {
-    bool feet = units == 2;
-    double shown = feet ? double(metres) * 3.2808399 : double(metres);
-    return zx::format("%.2f%@", shown, std::string(feet ? "ft" : "m"));
+    return tideDateTexts::levelText(double(metres), units);
 }
 
 const zx::DateFormatter& UILineChartViewController::labelFormatter()
 {
     if (!s_labelFormatter)
-        s_labelFormatter.emplace("MMM dd", zx::TimeZone::fixed(m_iTimeZoneOffset_));
+        s_labelFormatter.emplace(tideDateTexts::formatter("MMM dd", m_iTimeZoneOffset_));
     return *s_labelFormatter;
 }
 
 const zx::DateFormatter& UILineChartViewController::labelTimeFormatter()
 {
-    if (!s_labelFormatterTime) {
-        s_labelFormatterTime.emplace();
-        s_labelFormatterTime->setTimeZone(zx::TimeZone::fixed(m_iTimeZoneOffset_));
-        s_labelFormatterTime->setDateStyle(zx::DateFormatter::Style::None);
-        s_labelFormatterTime->setTimeStyle(zx::DateFormatter::Style::Short);
-    }
+    if (!s_labelFormatterTime)
+        s_labelFormatterTime.emplace(tideDateTexts::timeFormatter(m_iTimeZoneOffset_));
     return *s_labelFormatterTime;
 }
 
@@ -621,7 +613,8 @@ void UILineChartViewController::refreshHeaderDate()
         return;
     double picked = m_pDatePicker_->date().timeIntervalSince1970();
     double now = nowSeconds();
-    header->titleLabel().setText(UIChartHeaderView::titleForDate(picked, now));
+    header->titleLabel().setText(UIChartHeaderView::titleForDate(picked, now, m_iTimeZoneOffset_));
+    header->setNeedsLayout();
     bool hide = std::fabs(picked - now) <= 43200;
     if (header->titleNowIcon().isHidden() != hide)
         header->showNowButton(hide);
@@ -631,9 +624,11 @@ void UILineChartViewController::refreshFooterView()
 {
     if (!m_footerView)
         return;
-    m_footerView->setM_blUseAMPMTime(!zx::Locale::current().uses24HourClock());
+    zx::Locale locale = languageLocale::current();
+    m_footerView->setM_blUseAMPMTime(!locale.uses24HourClock());
+    m_footerView->setMarks(locale.symbols().am, locale.symbols().pm);
     if (!s_dayFormatter)
-        s_dayFormatter.emplace("MMM\ndd", zx::TimeZone::fixed(m_iTimeZoneOffset_));
+        s_dayFormatter.emplace(tideDateTexts::formatter("MMM\ndd", m_iTimeZoneOffset_));
     int32_t hours = int32_t(m_daysOfWeek.size() / 60);
     m_footerView->setSectionCount(hours);
     std::map<int32_t, std::string> labels;

@@ -1,10 +1,17 @@
 // A whole tide chart from a stored tide document, rendered offscreen on a
 // phone and a pad and checked for what a user sees: the curve with its band
 // fill, the high and low water labels, the now point, the ruler, the value
-// column and, after a touch of the scrubber, the tooltip. The PNGs stay in
-// the build folder (tide-render/) for a look.
+// column and, after a touch of the scrubber, the tooltip; and the station's
+// whole graph page in Arabic, Japanese and Russian on a computer in en_US,
+// whose drawn texts must hold no English dates or AM/PM. The PNGs stay in the
+// build folder (tide-render/) for a look.
 #include "tide/TideChartFixtureSource.h"
 #include "tide/TideChartTestSupport.h"
+#include "tide/TideViewsTestSupport.h"
+#include "tide/UIChartTooltipView.h"
+#include "tide/UILineChartViewController.h"
+
+#include "i18n/LatinDateTexts.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/ui/OffscreenHost.h"
@@ -114,5 +121,66 @@ TEST_F(TideRenderTest, PadChart)
     EXPECT_EQ(frame.host->tooltipView()->frame().size, zx::Size(100, 80));
     frame.window->setHidden(true);
 }
+
+class TidePageInLanguage : public TideChartTest, public testing::WithParamInterface<TideLanguage> {
+protected:
+    void TearDown() override
+    {
+        CTessalyLanguage::setPreferredLanguagesProvider({});
+        CTessalyLanguage::resetCache();
+        TideChartTest::TearDown();
+    }
+};
+
+TEST_P(TidePageInLanguage, DatesTimesAndLevelsAreInTheLanguage)
+{
+    std::string code = GetParam().code;
+    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+    CTessalyLanguage::resetCache();
+    m_clock.clock().set(juneDay(16) + 15 * 3600 + 20 * 60);
+    auto parser = loadTideFixture();
+    zx::Rect bounds = zx::Screen::mainScreen().bounds();
+    auto window = zx::Window::create(bounds);
+    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+    auto page = UILineChartViewController::create(zx::Rect(0, 20, bounds.width(), bounds.height() - 20), 0);
+    page->setLocation(std::string("T1"), std::string("Station"), parser.get(), juneDay(16));
+    window->addSubview(page);
+    page->loadView();
+    page->viewWillAppear(false);
+    window->makeKeyAndVisible();
+    zx::OffscreenHost offscreen;
+    for (int i = 0; i < 10; ++i) {
+        run(1.0 / 30);
+        offscreen.renderFrame();
+    }
+    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "tide-render";
+    std::filesystem::create_directories(folder);
+    offscreen.writePNG((folder / ("tide-page-" + code + ".png")).string());
+    ASSERT_TRUE(page->lineChartView());
+    ASSERT_TRUE(page->footerView());
+    std::vector<std::string> texts = tidePageTexts(*page);
+    EXPECT_GT(texts.size(), 20u);
+    EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
+
+    // The tooltip of a touched point: its time and day.
+    uint32_t index = uint32_t(page->daysOfWeek().size() / 2);
+    page->lineChartViewDidSelectLineAtIndex(*page->lineChartView(), 0, index, zx::Point(150, 100));
+    run(0.5);
+    offscreen.renderFrame();
+    offscreen.writePNG((folder / ("tide-page-" + code + "-tooltip.png")).string());
+    ASSERT_TRUE(page->tooltipView());
+    std::string when = page->tooltipView()->bottomView()->textLabel().text();
+    EXPECT_FALSE(when.empty());
+    texts = tidePageTexts(*page);
+    EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
+    // Russian levels carry a decimal comma.
+    if (code == "ru")
+        EXPECT_NE(page->tooltipView()->textLabel().text().find(','), std::string::npos);
+    window->setHidden(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TidePageInLanguage,
+    testing::Values(TideLanguage { "ar", "ar_EG" }, TideLanguage { "ja", "ja_JP" }, TideLanguage { "ru", "ru_RU" }),
+    [](const testing::TestParamInfo<TideLanguage>& info) { return std::string(info.param.code); });
 
 }

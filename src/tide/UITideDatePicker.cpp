@@ -1,5 +1,8 @@
 #include "tide/UITideDatePicker.h"
 
+#include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
+
 #include "settings/cfgService.h"
 
 #include "platform/base/Calendar.h"
@@ -136,9 +139,9 @@ bool UITideDatePicker::rowIsToday(int row) const
 std::string UITideDatePicker::rowText(int row) const
 {
     if (rowIsToday(row))
-        return "Today";
+        return CTessalyLanguage::sharedLanguage()->translateFrom("Today");
     if (!m_s_formatter)
-        m_s_formatter.emplace("EEE, MMM d", zx::TimeZone::gmt());
+        m_s_formatter.emplace("EEE, MMM d", zx::TimeZone::gmt(), languageLocale::current());
     return m_s_formatter->stringFromDate(rowDate(row));
 }
 

@@ -17,10 +17,22 @@ double utc(int y, int m, int d, int h = 0, int min = 0)
 TEST_F(HeaderTest, TitleUsesTheCalendarYear)
 {
     double now = utc(2026, 6, 15, 12);
-    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2026, 3, 5), now), "Mar 05");
-    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2024, 12, 31), now), "Dec 31/2024");
-    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2025, 12, 29), now), "Dec 29/2025");
-    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2027, 1, 1), now), "Jan 01/2027");
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2026, 3, 5), now, 0), "Mar 05");
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2024, 12, 31), now, 0), "Dec 31/2024");
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2025, 12, 29), now, 0), "Dec 29/2025");
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2027, 1, 1), now, 0), "Jan 01/2027");
+}
+
+// The present year is the station's, whatever the computer's zone: at 20:00
+// UTC on New Year's Eve it is already the new year in Tokyo, not yet in New York.
+TEST_F(HeaderTest, TitleTakesThePresentYearAtTheStation)
+{
+    zx::ScopedTimeZone computer(zx::TimeZone::fixed(14 * 3600));
+    double now = utc(2026, 12, 31, 20);
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2026, 12, 31), now, -5 * 3600), "Dec 31");
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2027, 1, 1), now, -5 * 3600), "Jan 01/2027");
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2027, 1, 1), now, 9 * 3600), "Jan 01");
+    EXPECT_EQ(UIChartHeaderView::titleForDate(utc(2026, 12, 31), now, 9 * 3600), "Dec 31/2026");
 }
 
 class TapRecorder : public UIChartHeaderDelegate {

@@ -1,5 +1,6 @@
 #include "tide/UITideGraphDetailView.h"
 
+#include "tide/tideDateTexts.h"
 #include "tide/tideDevice.h"
 
 #include "settings/cfgService.h"
@@ -153,8 +154,8 @@ int32_t UITideGraphDetailView::reloadData(
                 continue;
             if (++seen != wanted)
                 continue;
-            m_pTime->setText(item.getFormattedDate());
-            m_pLevel->setText(item.getFormattedLevel(units));
+            m_pTime->setText(tideDateTexts::timeText(item.m_dDate(), item.m_timezoneoffset()));
+            m_pLevel->setText(tideDateTexts::levelText(item.m_dValue(), units));
             setHidden(false);
             return item.m_iIndex();
         }
@@ -170,9 +171,9 @@ int32_t UITideGraphDetailView::reloadData(
             if (!inside(item.m_dDate(), item.m_timezoneoffset()))
                 continue;
             if (item.m_eaaType() == rise)
-                m_pTime->setText(item.getFormattedDate());
+                m_pTime->setText(tideDateTexts::timeText(item.m_dDate(), item.m_timezoneoffset()));
             else if (item.m_eaaType() == set)
-                m_pTimeSet->setText(item.getFormattedDate());
+                m_pTimeSet->setText(tideDateTexts::timeText(item.m_dDate(), item.m_timezoneoffset()));
         }
     }
     return kNoEvent;

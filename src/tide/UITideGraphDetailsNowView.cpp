@@ -1,10 +1,11 @@
 #include "tide/UITideGraphDetailsNowView.h"
 
+#include "tide/tideDateTexts.h"
+
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Date.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -112,9 +113,7 @@ std::string UITideGraphDetailsNowView::levelText(
     float value = levels[size_t(index)];
     if (value == kMissing)
         return "";
-    if (units == 2)
-        return zx::format("%0.2fft", value * 3.2808399);
-    return zx::format("%0.2fm", value);
+    return tideDateTexts::levelText(value, units);
 }
 
 void UITideGraphDetailsNowView::load(const std::optional<std::string>& name, const std::vector<sTideItem>& tides,
@@ -132,11 +131,7 @@ void UITideGraphDetailsNowView::load(const std::optional<std::string>& name, con
     m_pLevel->setText(levelText(levels, levelsOrigin, now, cfgService::sharedCfgService()->getSizeUnits()));
     const char* icon = m_trend == kRising ? "tideupmap" : m_trend == kFalling ? "tidedownmap" : nullptr;
     m_pIcon->setImage(icon ? cfgScreen::imageNamedForDevice(std::string(icon)) : nullptr);
-    zx::DateFormatter time;
-    time.setTimeZone(zx::TimeZone::fixed(offset));
-    time.setDateStyle(zx::DateFormatter::Style::None);
-    time.setTimeStyle(zx::DateFormatter::Style::Short);
-    m_pTime->setText(time.stringFromDate(zx::Date(now)));
+    m_pTime->setText(tideDateTexts::timeText(now, offset));
     m_pName->setText(name.value_or(""));
     setNeedsLayout();
 }

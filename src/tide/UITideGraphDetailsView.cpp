@@ -143,10 +143,16 @@ void UITideGraphDetailsView::reloadData(
     double day = zx::Calendar::gmt().startOfDay(zx::Date(date)).timeIntervalSince1970();
     if (m_dLastDate_ != kNoDay && m_dLastDate_ == day)
         return;
+    bool first = m_dLastDate_ == kNoDay;
     m_dLastDate_ = day;
     for (auto* t : { m_pLo1.get(), m_pLo2.get(), m_pHi1.get(), m_pHi2.get() })
         t->setTag(t->reloadData(day, tides, astro));
-    zx::View::animateWithDuration(0.5, [this] { layoutSubviews(); });
+    // The tiles slide to a new day's places; the first day's places are taken
+    // at once, or the tiles would spend half a second coming out of one heap.
+    if (first)
+        layoutSubviews();
+    else
+        zx::View::animateWithDuration(0.5, [this] { layoutSubviews(); });
     m_pSun->reloadData(day, tides, astro);
     m_pMoon->reloadData(day, tides, astro);
 }

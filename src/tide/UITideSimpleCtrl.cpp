@@ -1,8 +1,10 @@
 #include "tide/UITideSimpleCtrl.h"
 
 #include "tide/UITideRichCtrl.h"
+#include "tide/tideDateTexts.h"
 
 #include "feeds/sTideItem.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -36,7 +38,8 @@ std::shared_ptr<zx::Label> readoutLabel(int lines)
 // The event's time and level on two lines, the second line smaller.
 zx::AttributedString eventText(const sTideItem& item, int units)
 {
-    std::string text = zx::format("%@\n%@", item.getFormattedDate(), item.getFormattedLevel(units));
+    std::string text = zx::format("%@\n%@", tideDateTexts::timeText(item.m_dDate(), item.m_timezoneoffset()),
+        tideDateTexts::levelText(item.m_dValue(), units));
     zx::AttributedString out(text, styled(cfgScreen::defaultFontOfSize(19, 17)));
     size_t lineBreak = text.find('\n');
     if (lineBreak != std::string::npos)
@@ -128,8 +131,9 @@ void UITideSimpleCtrl::load(const sTideItem* prev, const sTideItem* next, const 
     m_pCentral->setAttributedText(central);
 
     const std::string arrow = falling ? "\u25BC" : "\u25B2";
-    std::string levelText = zx::format(
-        "%@%0.2f%@\n%@", arrow, feet ? *level * 3.2808399 : *level, std::string(feet ? "ft" : "m"), std::string("now"));
+    std::string levelText
+        = zx::format("%@%@%@\n%@", arrow, languageLocale::decimal(feet ? *level * 3.2808399 : *level, 2),
+            std::string(feet ? "ft" : "m"), std::string("now"));
     zx::Font small("Helvetica", cfgService::scaleX(8));
     zx::AttributedString text(levelText, styled(cfgScreen::defaultFontOfSize(12, 12)));
     text.setAttributes(0, arrow.size(), styled(small, zx::Color(1, 0, 0, 1)));

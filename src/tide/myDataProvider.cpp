@@ -2,6 +2,7 @@
 
 #include "tide/ITideViewWithStatus.h"
 #include "tide/UITideVerticalCtrl.h"
+#include "tide/tideDateTexts.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Date.h"
@@ -38,7 +39,7 @@ myDataProvider::Result myDataProvider::compute(const Snapshot& snapshot, double 
         if (head.m_dDate() < snapshot.maxLoaded)
             continue;
         myItem row = UITideVerticalCtrl::loadItem(snapshot.items, &head);
-        row.name = head.getFormattedDay();
+        row.name = tideDateTexts::dayText(head.m_dDate(), head.m_timezoneoffset());
         result.rows.push_back(std::move(row));
     }
     return result;

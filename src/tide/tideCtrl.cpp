@@ -13,6 +13,7 @@
 #include "feeds/tideParser.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
@@ -447,14 +448,14 @@ std::string tideCtrl::ageText(double a)
     if (a > 259200) {
         if (a > 60 * 86400)
             return translate("Updated");
-        return zx::formatTranslated(translate("updated %d days ago"), "updated %d days ago", int(a / 86400));
+        return pluralRules::format(pluralRules::kUpdatedDaysAgo, int(a / 86400));
     }
     if (a > 3600)
-        return zx::formatTranslated(translate("updated %d hours ago"), "updated %d hours ago", int(a / 3600));
+        return pluralRules::format(pluralRules::kUpdatedHoursAgo, int(a / 3600));
     if (a > 60)
-        return zx::formatTranslated(translate("updated %d minutes ago"), "updated %d minutes ago", int(a / 60));
+        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, int(a / 60));
     if (a > 20)
-        return zx::formatTranslated(translate("updated %d seconds ago"), "updated %d seconds ago", int(a));
+        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, int(a));
     return translate("Now");
 }
 

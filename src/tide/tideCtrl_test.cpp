@@ -13,8 +13,13 @@
 
 #include "clock/clockStatusNotify.h"
 #include "events/ITideDisplay.h"
+#include "events/ctrlTide.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
+#include "forecast/ctrlItem.h"
+#include "i18n/LatinDateTexts.h"
 #include "sample-service/SampleFeedSections.h"
 #include "sample-service/SamplePlaces.h"
 #include "sample-service/SampleService.h"
@@ -100,7 +105,7 @@ TEST_F(TidePageTest, AgeTexts)
         { 20, "Now" },
         { 21, "updated 21 seconds ago" },
         { 60, "updated 60 seconds ago" },
-        { 61, "updated 1 minutes ago" },
+        { 61, "updated 1 minute ago" },
         { 3600, "updated 60 minutes ago" },
         { 3 * 86400, "updated 72 hours ago" },
         { 3 * 86400 + 1, "updated 3 days ago" },
@@ -221,7 +226,7 @@ TEST_F(TidePageTest, StatusSequenceOfADownloadThenOfTheStoredCopy)
     page->reloadDataBack();
     ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return recorder.statuses.size() == 2; }, 30));
     EXPECT_EQ(recorder.statuses, (std::vector<int> { 2, 3 }));
-    EXPECT_EQ(recorder.texts.back(), "updated 1 minutes ago");
+    EXPECT_EQ(recorder.texts.back(), "updated 1 minute ago");
     EXPECT_EQ(service.requestCount(), requests);
     page->setStatusDelegate(nullptr);
     service.stop();
@@ -333,6 +338,63 @@ TEST_F(TidePageTest, TheEventsPanelsTideTabMakesThePageAndHandsItTheTides)
     EXPECT_GT(chart.width(), 300);
     EXPECT_LT(chart.height(), 600);
 }
+
+// The events panel's tide tab in Arabic, Japanese and Russian on a computer
+// in en_US: no English month, weekday or AM/PM among its drawn texts.
+class TideTabInLanguage : public TidePageTest, public testing::WithParamInterface<TideLanguage> {
+protected:
+    void TearDown() override
+    {
+        CTessalyLanguage::setPreferredLanguagesProvider({});
+        CTessalyLanguage::resetCache();
+        TidePageTest::TearDown();
+    }
+};
+
+TEST_P(TideTabInLanguage, DatesAndTimesAreInTheLanguage)
+{
+    std::string code = GetParam().code;
+    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+    CTessalyLanguage::resetCache();
+    m_clock.clock().set(juneDay(16) + 9 * 3600);
+    zx::Rect bounds = zx::Screen::mainScreen().bounds();
+    auto window = zx::Window::create(bounds);
+    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+    auto tab = ctrlTide::create(zx::Rect(0, 40, bounds.width(), bounds.height() - 40),
+        CTessalyLanguage::sharedLanguage(), 0, cfgService::sharedCfgService()->getColorScheme());
+    window->addSubview(tab);
+    ASSERT_TRUE(tab->display());
+    // A forecast tile whose tide station day carries the stored tides.
+    auto forecast = std::make_shared<cityCode>();
+    auto current = std::make_shared<cityDay>(forecast);
+    current->setType(cityCode::kCurrent);
+    auto station = std::make_shared<cityDay>(forecast);
+    station->setType(cityCode::kTide);
+    station->setM_pTideParser(loadTideFixture());
+    forecast->addDay(current);
+    forecast->addDay(station);
+    auto tile = ctrlItem::create({ 0, 0, 62, 176.5 }, 0, CTessalyLanguage::sharedLanguage(), 0, 0);
+    tile->Load(current, std::nullopt);
+    tab->loadTide(*tile);
+    ASSERT_TRUE(tab->isDisplayShown());
+    window->makeKeyAndVisible();
+    zx::OffscreenHost offscreen;
+    for (int i = 0; i < 10; ++i) {
+        zx::RunLoop::main().advanceAndRun(1.0 / 30);
+        offscreen.renderFrame();
+    }
+    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "tide-render";
+    std::filesystem::create_directories(folder);
+    offscreen.writePNG((folder / ("events-tide-tab-" + code + ".png")).string());
+    std::vector<std::string> texts = tidePageTexts(*tab);
+    EXPECT_GT(texts.size(), 20u);
+    EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
+    window->setHidden(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TideTabInLanguage,
+    testing::Values(TideLanguage { "ar", "ar_EG" }, TideLanguage { "ja", "ja_JP" }, TideLanguage { "ru", "ru_RU" }),
+    [](const testing::TestParamInfo<TideLanguage>& info) { return std::string(info.param.code); });
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "sample-service/SampleService.h"
 
+#include "platform/base/Clock.h"
+
 #include "sample-service/SampleAnswers.h"
 
 #include "sample-service/SampleHollowAnswers.h"
@@ -53,10 +55,11 @@ namespace {
         }
     }
 
+    // The process's own time (ZEPHYRIX_TIME moves it), not a test's manual
+    // clock: a service answers in real time unless told a fixed moment.
     double systemNow()
     {
-        using namespace std::chrono;
-        return duration<double>(system_clock::now().time_since_epoch()).count();
+        return zx::Clock::processDefault().now();
     }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "map/layers/HazardMapView.h"
 
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/DateFormatter.h"
@@ -177,9 +178,8 @@ std::string HazardMapView::getTrackPointString(const HazardRecord& record)
 {
     if (record.m_dTime < 1.0)
         return {};
-    static std::mutex lock;
-    static const zx::DateFormatter formatter("dd MMM");
-    std::lock_guard guard(lock);
+    // Tiles are drawn on workers: each draws with a formatter of its own.
+    zx::DateFormatter formatter("dd MMM", zx::TimeZone::local(), languageLocale::current());
     return formatter.stringFromDate(zx::Date::fromTimeIntervalSinceReferenceDate(record.m_dTime));
 }
 

@@ -249,10 +249,16 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
         m_iOldDimension = dimension;
         m_iOldZoomLevel = size;
     }
-    setTilesVisibility(true, dimension);
     auto grid = m_mapTiles.getTilesFor(dimension);
     if (!grid)
         return;
+    // The tiles of the grid shown before stay until this grid's tiles have
+    // their pictures (retireOtherGridsOnceLoaded): hiding them at once would
+    // leave holes in the overlay while the new pictures download.
+    for (const auto& tile : grid->arrTiles()) {
+        if (tile && tile->isHidden())
+            tile->setHidden(false);
+    }
 
     for (int y = 0; y < dimension; ++y) {
         for (int x = 0; x < dimension; ++x) {
@@ -288,6 +294,39 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
         if (!tile->isHidden())
             tile->load(size);
     }
+    retireOtherGridsOnceLoaded(dimension);
+}
+
+bool LinePolygonAnnotationView::isGridLoading(int dimension) const
+{
+    const auto& grids = m_mapTiles.m_mapTiles();
+    auto found = grids.find(dimension);
+    if (found == grids.end() || !found->second)
+        return false;
+    for (const auto& tile : found->second->arrTiles()) {
+        if (!tile || tile->isHidden())
+            continue;
+        for (const auto& [cookie, state] : tile->m_pLoadStates()) {
+            if (state == LinePolygonAnnotationInternalView::kStateLoading && !frameCookie::preloadFromCookie(cookie))
+                return true;
+        }
+    }
+    return false;
+}
+
+void LinePolygonAnnotationView::retireOtherGridsOnceLoaded(int dimension)
+{
+    if (dimension < 1 || isGridLoading(dimension))
+        return;
+    bool others = false;
+    for (const auto& [n, grid] : m_mapTiles.m_mapTiles()) {
+        if (n == dimension || !grid)
+            continue;
+        for (const auto& tile : grid->arrTiles())
+            others = others || tile != nullptr;
+    }
+    if (others)
+        m_mapTiles.setVisibilityForDimension(dimension, true);
 }
 
 void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
@@ -311,6 +350,7 @@ void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
         tile->setFrame(frame);
         tile->load(size);
     }
+    retireOtherGridsOnceLoaded(dimension);
 }
 
 void LinePolygonAnnotationView::preLoadFrame(int frame, bool)
@@ -388,6 +428,7 @@ void LinePolygonAnnotationView::requestFinished(zx::QueuedRequest& request)
     auto keepAlive = releaseForRequest(request);
     if (auto* tile = tileForRequest(request))
         tile->requestDidFinishLoadEx(request, 0);
+    retireOtherGridsOnceLoaded(m_iOldDimension);
 }
 
 void LinePolygonAnnotationView::requestCancelled(zx::QueuedRequest& request)
@@ -395,20 +436,55 @@ void LinePolygonAnnotationView::requestCancelled(zx::QueuedRequest& request)
     auto keepAlive = releaseForRequest(request);
     if (auto* tile = tileForRequest(request))
         tile->requestDidCancel(request);
+    retireOtherGridsOnceLoaded(m_iOldDimension);
+}
+
+// Whether the server has pictures of the answered tile's place and frame:
+// the cache holds the tile at another size, or another tile of its grid at
+// the same frame and size. A 404 then most likely means a picture not made
+// yet, not an empty place.
+bool LinePolygonAnnotationView::regionHasPictures(const zx::QueuedRequest& request, const zx::DownloadCache& cache)
+{
+    auto cookie = static_cast<std::int64_t>(request.userData());
+    auto* tile = tileForRequest(request);
+    if (!tile || !m_pstrURL_ || cookie == 0)
+        return false;
+    int frame = frameCookie::FrameFromCookie(cookie);
+    float size = static_cast<float>(frameCookie::ZoomFromCookie(cookie));
+    auto picture = [&](const Text& address) {
+        return address && *address != request.url() && cache.isEntryCurrentForURL(*address)
+            && LinePolygonAnnotationInternalView::checkImageData(cache.cachedDataForURL(*address), address);
+    };
+    int dimension = tile->m_iDimension();
+    if (picture(
+            cRidge::getURL(*m_pstrURL_, frame, dimension, tile->m_iPositionX(), tile->m_iPositionY(), size, &cache)))
+        return true;
+    auto grid = m_mapTiles.getTilesFor(dimension);
+    if (!grid)
+        return false;
+    for (const auto& other : grid->arrTiles()) {
+        if (other && other.get() != tile
+            && picture(cRidge::getURL(
+                *m_pstrURL_, frame, dimension, other->m_iPositionX(), other->m_iPositionY(), size, nullptr)))
+            return true;
+    }
+    return false;
 }
 
 void LinePolygonAnnotationView::requestFailed(zx::QueuedRequest& request, const zx::NetError& error)
 {
     auto keepAlive = releaseForRequest(request);
     if (error.domain == zx::NetError::httpDomain && error.code == 404) {
-        // Remembered as an empty picture until the cache expires it.
+        // Remembered as an empty picture until the cache expires it, unless
+        // the place has pictures: then the tile shows nothing only while it
+        // lives, and a tile made there again asks anew.
         auto cache = request.downloadCache() ? request.downloadCache() : zx::DownloadCache::sharedCache();
-        if (cache)
+        if (cache && !regionHasPictures(request, *cache))
             cache->storeEmptyEntryForURL(request.url());
         if (auto* tile = tileForRequest(request))
             tile->requestDidFinishLoadEx(request, 404);
-        return;
-    }
-    if (auto* tile = tileForRequest(request))
+    } else if (auto* tile = tileForRequest(request)) {
         tile->requestDidFail(request);
+    }
+    retireOtherGridsOnceLoaded(m_iOldDimension);
 }

@@ -14,13 +14,15 @@ class IRadarLayerStatus;
 class cfgService;
 
 namespace zx {
+class DownloadCache;
 class MapView;
 }
 
 // The view of one radar or satellite overlay. It draws nothing itself: it
 // covers the overlay with a square grid of tiles (1, 4, 8, 16 or 32 per side
 // by the map's zoom level), of which only those on screen exist, each showing
-// the class's current frame from the disk cache. It is the delegate of its
+// the class's current frame from the disk cache. After a change of grid the
+// old grid's tiles stay shown under the new ones until these have loaded. It is the delegate of its
 // tiles' downloads and hands each answer to the tile it belongs to. Main
 // thread only.
 class LinePolygonAnnotationView : public zx::OverlayView, public zx::QueuedRequestDelegate {
@@ -93,6 +95,11 @@ private:
     void requestCancelled(zx::QueuedRequest& request) override;
     void requestFailed(zx::QueuedRequest& request, const zx::NetError& error) override;
     LinePolygonAnnotationInternalView* tileForRequest(const zx::QueuedRequest& request);
+    bool regionHasPictures(const zx::QueuedRequest& request, const zx::DownloadCache& cache);
+    // Whether a shown tile of grid n still waits for the picture of its frame.
+    bool isGridLoading(int dimension) const;
+    // Hides and drops the tiles of every other grid once grid n has loaded.
+    void retireOtherGridsOnceLoaded(int dimension);
     std::shared_ptr<zx::View> releaseForRequest(const zx::QueuedRequest& request);
     void layoutTiles();
 

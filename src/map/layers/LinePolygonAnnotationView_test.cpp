@@ -5,8 +5,13 @@
 #include "map/layers/LinePolygonAnnotationView.h"
 #include "map/layers/myImage.h"
 
+#include "map/layers/cRidge.h"
+#include "map/layers/frameCookie.h"
+
 #include "platform/net/DownloadCache.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
+#include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +220,126 @@ TEST(myImage, RedrawsOnlyForANewPath)
     EXPECT_EQ(image.image(), nullptr);
     image.setImagePath(std::nullopt);
     EXPECT_EQ(image.m_pstrImagePath(), std::nullopt);
+}
+
+namespace {
+
+// An overlay whose pictures come from the sample service, which has none of
+// them: every tile's download is answered 404.
+class OverlayGridChange : public OverlayViewTest {
+protected:
+    void SetUp() override
+    {
+        OverlayViewTest::SetUp();
+        ASSERT_TRUE(service.start());
+        std::string body = "<ridge n=\"t1\" ullt=\"20\" ulln=\"-110\" rblt=\"50\" rbln=\"-80\" zoom=\"1600\"/>";
+        body += "<f>" + service.url("radar.svc1.localhost", "/img/t1_2014-05-01T10-00-00.png") + "</f>";
+        feed = radarFeed(body);
+        cRidge::createAnnotations(nullptr, feed.get());
+        cache = std::make_shared<zx::DownloadCache>(layerstest::kHome + "/grid-" + testName());
+        cache->setInvalidationAge(cRidge::kCacheAge);
+        zx::DownloadCache::setSharedCache(cache);
+    }
+    void TearDown() override
+    {
+        cRidge::cancelDownloadsExceptZoom(-1);
+        cRidge::cancelAllPreLoadDownloadsExceptZoom(-1);
+        zx::RunLoop::main().runUntilIdle();
+        zx::DownloadCache::setSharedCache(nullptr);
+        cache->clear();
+        OverlayViewTest::TearDown();
+    }
+    static std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+    static bool loading(LinePolygonAnnotationView& view, int dimension)
+    {
+        for (const auto& tile : view.mapTiles().getTilesFor(dimension)->arrTiles()) {
+            if (!tile)
+                continue;
+            for (const auto& [cookie, state] : tile->m_pLoadStates())
+                if (state == LinePolygonAnnotationInternalView::kStateLoading)
+                    return true;
+        }
+        return false;
+    }
+    static std::vector<LinePolygonAnnotationInternalView*> shown(LinePolygonAnnotationView& view, int dimension)
+    {
+        std::vector<LinePolygonAnnotationInternalView*> list;
+        for (const auto& tile : view.mapTiles().getTilesFor(dimension)->arrTiles())
+            if (tile && !tile->isHidden())
+                list.push_back(tile.get());
+        return list;
+    }
+
+    zx::SampleService service;
+    std::shared_ptr<weatherRadarItems> feed;
+    std::shared_ptr<zx::DownloadCache> cache;
+};
+
+} // namespace
+
+// Zooming out changes the grid: the old tiles stay shown until the new grid's
+// downloads have all been answered, then they are dropped; no moment shows
+// the overlay with neither.
+TEST_F(OverlayGridChange, TheOldGridStaysUntilTheNewGridHasLoaded)
+{
+    auto overlay = overlayOver(20, -110, 50, -80);
+    auto view = bind(overlay);
+    status.map->setRegion({ { 47, -107 }, { 4, 4 } });
+    view->regionChanged(status.map.get(), false);
+    int n = view->getTileDimension();
+    ASSERT_GT(n, 1);
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return !loading(*view, n); }, 10));
+    auto before = shown(*view, n);
+    ASSERT_FALSE(before.empty());
+
+    status.map->setRegion({ { 35, -95 }, { 40, 40 } });
+    view->regionChanged(status.map.get(), false);
+    int m = view->getTileDimension();
+    ASSERT_NE(m, n);
+    ASSERT_TRUE(loading(*view, m));
+    EXPECT_EQ(shown(*view, n), before) << "the old tiles stay while the new ones load";
+    EXPECT_FALSE(shown(*view, m).empty());
+
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return tiles(*view, n).empty(); }, 10));
+    EXPECT_FALSE(loading(*view, m));
+    EXPECT_FALSE(shown(*view, m).empty());
+}
+
+// A tile the server answers 404 for is remembered empty only where its grid
+// has no picture of that frame; where its neighbours have pictures, the 404
+// is not kept in the cache, so a tile made there again asks anew.
+TEST_F(OverlayGridChange, A404AmongPicturesIsNotRememberedEmpty)
+{
+    auto overlay = overlayOver(20, -110, 50, -80);
+    auto view = bind(overlay);
+    status.map->setRegion({ { 47, -107 }, { 4, 4 } });
+    // The tiles on screen and their addresses.
+    view->regionChanged(status.map.get(), false);
+    int n = view->getTileDimension();
+    int size = static_cast<int>(view->Mapzoomlevel());
+    std::vector<std::string> addresses;
+    for (auto* tile : shown(*view, n))
+        addresses.push_back(*cRidge::getURL("t1", 0, n, tile->m_iPositionX(), tile->m_iPositionY(), size, nullptr));
+    ASSERT_GE(addresses.size(), 2u);
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return !loading(*view, n); }, 10));
+
+    struct Case {
+        bool neighbourHasPicture;
+        bool rememberedEmpty;
+    };
+    for (Case c : { Case { false, true }, Case { true, false } }) {
+        SCOPED_TRACE(c.neighbourHasPicture);
+        view->mapTiles().setVisibilityForDimension(0, false);
+        cache->clear();
+        // The neighbours' pictures came before.
+        if (c.neighbourHasPicture) {
+            for (size_t i = 1; i < addresses.size(); ++i)
+                cache->storeData(addresses[i], std::string(200, 'P'));
+        }
+        view->regionChanged(status.map.get(), false);
+        ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return !loading(*view, n); }, 10));
+        EXPECT_EQ(cache->isEntryCurrentForURL(addresses[0]), c.rememberedEmpty);
+        EXPECT_EQ(cache->cachedDataForURL(addresses[1]).value_or("").size(), c.neighbourHasPicture ? 200u : 0u);
+    }
 }

@@ -348,7 +348,9 @@ std::shared_ptr<View> alertMapOptionsPopover::viewForHeaderInSectionEx(TableView
     header->addSubview(sw);
 
     header->setTag(section);
-    header->setBackgroundColor(Color::clear());
+    // A header stays pinned at the top while its rows scroll under it: it
+    // needs a ground of its own, in the veil's colour, to stay readable.
+    header->setBackgroundColor(m_mapTypeDark ? Color(0.16, 0.17, 0.19, 0.97) : Color(0.96, 0.97, 0.96, 0.97));
     return header;
 }
 

@@ -4,6 +4,7 @@
 #include "feeds/weatherMapItem.h"
 #include "feeds/weatherMapItems.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/DateFormatter.h"
@@ -19,17 +20,6 @@ namespace {
 constexpr long kDayFallbackSeconds = 90061;
 constexpr long kDayMatchSeconds = 3661;
 constexpr long kHourMatchSeconds = 99;
-
-const zx::DateFormatter& shortTimeFormatter()
-{
-    // Points live on the main thread only, so one formatter serves them all.
-    static zx::DateFormatter formatter = [] {
-        zx::DateFormatter made;
-        made.setTimeStyle(zx::DateFormatter::Style::Short);
-        return made;
-    }();
-    return formatter;
-}
 
 } // namespace
 
@@ -225,10 +215,12 @@ wxLocationAnnotation::Text wxLocationAnnotation::getTimeString()
 {
     if (m_pstrTime)
         return m_pstrTime;
-    auto shifted = dateToLocationTime(zx::Date::now());
-    if (!shifted)
+    if (m_iGmtMin_ < -1440 || m_iGmtMin_ > 1440)
         return std::nullopt;
-    std::string text = shortTimeFormatter().stringFromDate(*shifted);
+    // The point's wall clock, written as GMT's: offsets past a zone's 18 hours stay as sent.
+    zx::Locale locale = languageLocale::current();
+    zx::DateFormatter formatter(locale.shortTimePattern(), zx::TimeZone::gmt(), locale);
+    std::string text = formatter.stringFromDate(zx::Date::now().addingTimeInterval(m_iGmtMin_ * 60.0));
     std::string compact;
     for (char c : text) {
         if (c != ' ')

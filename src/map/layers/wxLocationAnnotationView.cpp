@@ -50,6 +50,8 @@ wxLocationAnnotationView::wxLocationAnnotationView(
     , m_pParent(parent)
 {
     setCanShowCallout(true);
+    // Stations and forecast points often share a spot: each stays within reach.
+    setSpreadsWhenCrowded(true);
     setBackgroundColor(std::nullopt);
     setOpaque(false);
     zx::MapView* map = parent ? parent->m_mapView() : nullptr;

@@ -307,6 +307,7 @@ void wxMapPopover::initBuoyCtrl()
     card.setM_fVIS(m_obs.VIS);
     card.setM_fTIDE(m_obs.TIDE);
     card.setM_sTime(m_sTime_);
+    card.setLocationZone(m_locationZone);
     card.setM_sFullName(m_sFullName_);
     card.setM_sStation(m_sStation_);
     card.setM_iSrc(m_iSrc_);

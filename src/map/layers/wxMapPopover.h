@@ -3,6 +3,7 @@
 #include "clock/clockStatusNotify.h"
 #include "controls/KVPopoverDelegates.h"
 
+#include "platform/base/TimeZone.h"
 #include "platform/ui/ViewController.h"
 
 #include <limits>
@@ -64,6 +65,8 @@ public:
     const Text& m_pstrCurrentTime() const { return m_pstrCurrentTime_; }
     void setM_pstrCurrentTime(Text v) { m_pstrCurrentTime_ = std::move(v); }
     void setM_sTime(Text v) { m_sTime_ = std::move(v); }
+    // The zone of the map's location: a station's observation time is read on its clock.
+    void setLocationZone(std::optional<zx::TimeZone> zone) { m_locationZone = std::move(zone); }
     void setM_sFullName(Text v) { m_sFullName_ = std::move(v); }
     const Text& m_sStation() const { return m_sStation_; }
     void setM_sStation(Text v) { m_sStation_ = std::move(v); }
@@ -135,6 +138,7 @@ private:
     Text m_pstrCurrentTime_;
     Observations m_obs;
     Text m_sTime_;
+    std::optional<zx::TimeZone> m_locationZone;
     Text m_sFullName_;
     Text m_sStation_;
     int32_t m_iSrc_ { 0 };

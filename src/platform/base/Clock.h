@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace zx {
 
@@ -15,6 +17,9 @@ public:
     virtual double now() const = 0;
 
     static Clock& current();
+    // The clock the process starts with, whatever a test installed: the
+    // system clock, or one running from the moment ZEPHYRIX_TIME names.
+    static Clock& processDefault();
     // Installs a clock for the whole process (nullptr restores the system clock).
     static void setCurrent(std::shared_ptr<Clock> clock);
     static double timeNow() { return current().now(); }
@@ -24,6 +29,23 @@ class SystemClock final : public Clock {
 public:
     double now() const override;
 };
+
+// A clock that runs at the system clock's pace from a chosen moment, so that
+// a program started "at" another time keeps its timers and animations moving.
+class ShiftedClock final : public Clock {
+public:
+    explicit ShiftedClock(double start);
+
+    double now() const override;
+
+private:
+    double m_shift { 0 };
+};
+
+// The moment a program is told to start at (ZEPHYRIX_TIME): seconds since
+// 1970 ("1797301800") or a UTC time ("2026-12-15T02:30:00Z", seconds and the
+// Z optional). nullopt when the text is empty or unreadable.
+std::optional<double> parseStartTime(std::string_view text);
 
 // A clock that only moves when told to.
 class ManualClock final : public Clock {

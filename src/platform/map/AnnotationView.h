@@ -28,6 +28,11 @@ public:
     void setCenterOffset(Point offset) { m_centerOffset = offset; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    // A marker that the map moves aside when others stand on it (see
+    // MapView::setSpreadsCrowdedAnnotations); areas drawn to scale keep their
+    // place. Off by default.
+    bool spreadsWhenCrowded() const { return m_spreadsWhenCrowded; }
+    void setSpreadsWhenCrowded(bool spreads) { m_spreadsWhenCrowded = spreads; }
     // With the flag, selecting the view shows a callout bubble with the
     // annotation's title and subtitle and the accessory views (a control there
     // tells the map's delegate when it is tapped).
@@ -55,6 +60,7 @@ private:
     std::string m_reuseIdentifier;
     Point m_centerOffset;
     bool m_enabled { true };
+    bool m_spreadsWhenCrowded { false };
     bool m_canShowCallout { false };
     std::shared_ptr<View> m_leftAccessory;
     std::shared_ptr<View> m_rightAccessory;

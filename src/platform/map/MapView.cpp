@@ -394,6 +394,84 @@ void MapView::placeView(AnnotationView& view) const
     view.setCenter({ p.x + view.centerOffset().x, p.y + view.centerOffset().y });
 }
 
+void MapView::setSpreadsCrowdedAnnotations(bool spreads)
+{
+    if (m_spreadsCrowded == spreads)
+        return;
+    m_spreadsCrowded = spreads;
+    for (const auto& [annotation, view] : m_views)
+        placeView(*view);
+    spreadCrowdedViews();
+    placeCallout();
+}
+
+void MapView::spreadCrowdedViews()
+{
+    if (!m_spreadsCrowded)
+        return;
+    // In the order the annotations came, so that a group keeps its arrangement.
+    std::vector<AnnotationView*> views;
+    for (const auto& annotation : m_annotations) {
+        auto it = m_views.find(annotation.get());
+        if (it == m_views.end() || annotation.get() == m_userLocation.get())
+            continue;
+        AnnotationView* view = it->second.get();
+        if (view->spreadsWhenCrowded() && !view->isHidden() && view->alpha() > 0.01)
+            views.push_back(view);
+    }
+    // Groups of views standing on each other, joined through any member.
+    std::vector<size_t> group(views.size());
+    for (size_t i = 0; i < group.size(); ++i)
+        group[i] = i;
+    auto root = [&](size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    for (size_t i = 0; i < views.size(); ++i) {
+        Point a = views[i]->center();
+        Size sa = views[i]->bounds().size;
+        for (size_t j = i + 1; j < views.size(); ++j) {
+            Point b = views[j]->center();
+            Size sb = views[j]->bounds().size;
+            double near = 0.5 * std::min({ sa.width, sa.height, sb.width, sb.height });
+            if (std::hypot(a.x - b.x, a.y - b.y) < std::max(near, 1.0))
+                group[root(i)] = root(j);
+        }
+    }
+    std::map<size_t, std::vector<AnnotationView*>> groups;
+    for (size_t i = 0; i < views.size(); ++i)
+        groups[root(i)].push_back(views[i]);
+    constexpr double kGap = 2;
+    for (auto& [key, members] : groups) {
+        size_t n = members.size();
+        if (n < 2)
+            continue;
+        Point centre;
+        double width = 0, height = 0;
+        for (auto* view : members) {
+            centre = centre + view->center() * (1.0 / double(n));
+            width = std::max(width, view->bounds().width() + kGap);
+            height = std::max(height, view->bounds().height() + kGap);
+        }
+        // On a circle of radius r, the nearest two places must lie a frame
+        // apart across or down: r is the smallest radius that gives that.
+        std::vector<Point> unit;
+        for (size_t k = 0; k < n; ++k) {
+            double angle = -M_PI / 2 + 2 * M_PI * double(k) / double(n);
+            unit.push_back({ std::cos(angle), std::sin(angle) });
+        }
+        double closest = HUGE_VAL;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                closest = std::min(closest,
+                    std::max(std::fabs(unit[i].x - unit[j].x) / width, std::fabs(unit[i].y - unit[j].y) / height));
+        double radius = closest > 0 ? 1 / closest : 0;
+        for (size_t k = 0; k < n; ++k)
+            members[k]->setCenter({ centre.x + radius * unit[k].x, centre.y + radius * unit[k].y });
+    }
+}
+
 void MapView::addAnnotation(std::shared_ptr<MapAnnotation> annotation)
 {
     addAnnotations({ std::move(annotation) });
@@ -414,6 +492,10 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& 
     }
     if (added.empty())
         return;
+    spreadCrowdedViews();
+    // The delegate may size the new views: the next layout spreads them again.
+    if (m_spreadsCrowded)
+        setNeedsLayout();
     if (calloutView())
         bringSubviewToFront(m_callout.get());
     dropPins(added);
@@ -461,6 +543,9 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<MapAnnotation>
         if (!view->reuseIdentifier().empty())
             m_reusePool[view->reuseIdentifier()].push_back(view);
     }
+    // Those that stood with a removed one take their places again.
+    if (m_spreadsCrowded)
+        setNeedsLayout();
 }
 
 std::shared_ptr<AnnotationView> MapView::viewForAnnotation(const MapAnnotation* annotation) const
@@ -522,6 +607,7 @@ void MapView::layoutSubviews()
     placeOverlayViews();
     for (const auto& [annotation, view] : m_views)
         placeView(*view);
+    spreadCrowdedViews();
     placeCallout();
 }
 

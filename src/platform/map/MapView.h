@@ -96,6 +96,16 @@ public:
     const std::vector<std::shared_ptr<MapAnnotation>>& annotations() const { return m_annotations; }
     std::shared_ptr<AnnotationView> viewForAnnotation(const MapAnnotation* annotation) const;
     std::shared_ptr<AnnotationView> dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
+    // With the flag, marker views (AnnotationView::spreadsWhenCrowded) that
+    // would stand on top of each other (their centres closer than half the
+    // smaller one's size, as places that share a coordinate do) are spread on
+    // a small circle about their common centre, just far enough apart that
+    // their frames do not overlap, so that a tap reaches each. The spread is
+    // in points, the same at every zoom, and only where the views are shown
+    // changes: the annotations' coordinates stay. The user location's view
+    // and hidden or transparent views take no part. Off by default.
+    bool spreadsCrowdedAnnotations() const { return m_spreadsCrowded; }
+    void setSpreadsCrowdedAnnotations(bool spreads);
     void selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
     void deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
     std::vector<std::shared_ptr<MapAnnotation>> selectedAnnotations() const;
@@ -145,6 +155,7 @@ private:
     MapPoint mapPointForPoint(const Point& point) const;
     std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<MapAnnotation>& annotation);
     void placeView(AnnotationView& view) const;
+    void spreadCrowdedViews();
     void dropPins(const std::vector<std::shared_ptr<AnnotationView>>& views);
     void showCallout(AnnotationView& view, bool animated);
     void hideCallout();
@@ -190,6 +201,7 @@ private:
     std::map<MapType, std::unique_ptr<TileBaseMap>> m_tiles;
     std::shared_ptr<CalloutView> m_callout;
     AnnotationView* m_calloutOwner { nullptr };
+    bool m_spreadsCrowded { false };
 };
 
 } // namespace zx

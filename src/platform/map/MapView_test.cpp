@@ -281,6 +281,66 @@ TEST_F(MapViewTest, AnnotationsAreReusedByIdentifierAndSelectedByATap)
     EXPECT_EQ(std::count(delegate.events.begin(), delegate.events.end(), "deselect Geneva"), 1);
 }
 
+// Stations that share a spot stand on a small circle about it, each one a
+// tap can reach; they gather again when one goes, and the coordinates stay.
+TEST_F(MapViewTest, CrowdedAnnotationsAreSpreadSoThatATapReachesEach)
+{
+    map->setRegion({ { 45, 5 }, { 10, 10 } });
+    map->setSpreadsCrowdedAnnotations(true);
+    LocationCoordinate2D spot { 44.5, 5.5 };
+    std::vector<std::shared_ptr<MapAnnotation>> stations;
+    for (const char* name : { "Tide", "Buoy", "Air" })
+        stations.push_back(std::make_shared<PointAnnotation>(spot, name));
+    auto lone = std::make_shared<PointAnnotation>(LocationCoordinate2D { 46.5, 3.0 }, "Lone");
+    map->addAnnotations(stations);
+    map->addAnnotation(lone);
+    for (const auto& annotation : map->annotations())
+        map->viewForAnnotation(annotation.get())->setSpreadsWhenCrowded(true);
+    map->setNeedsLayout();
+    host.renderFrame();
+
+    Point natural = map->convertCoordinateToPoint(spot, map.get());
+    std::vector<Rect> targets;
+    for (const auto& station : stations) {
+        auto view = map->viewForAnnotation(station.get());
+        targets.push_back(view->frame());
+        EXPECT_LT(view->center().distanceTo(natural + view->centerOffset()), 40) << "a few points from its spot";
+        EXPECT_EQ(station->coordinate().latitude, spot.latitude);
+    }
+    for (size_t i = 0; i < targets.size(); ++i)
+        for (size_t j = i + 1; j < targets.size(); ++j)
+            EXPECT_FALSE(targets[i].intersects(targets[j])) << i << " and " << j;
+    auto loneView = map->viewForAnnotation(lone.get());
+    Point lonePoint = map->convertCoordinateToPoint(lone->coordinate(), map.get());
+    EXPECT_EQ(loneView->center(), lonePoint + loneView->centerOffset()) << "a lone pin stays on its place";
+
+    for (size_t i = 0; i < stations.size(); ++i) {
+        host.tap(map->convertPointToView(targets[i].center(), nullptr));
+        host.advance(0.5);
+        EXPECT_EQ(map->selectedAnnotations(), std::vector<std::shared_ptr<MapAnnotation>> { stations[i] });
+    }
+
+    // Zoomed in or out the group keeps its size in points.
+    map->setRegion({ { 45, 5 }, { 2, 2 } });
+    host.renderFrame();
+    for (size_t i = 0; i < stations.size(); ++i)
+        EXPECT_EQ(map->viewForAnnotation(stations[i].get())->frame().size, targets[i].size);
+    Rect first = map->viewForAnnotation(stations[0].get())->frame();
+    Rect second = map->viewForAnnotation(stations[1].get())->frame();
+    EXPECT_NEAR(first.center().distanceTo(second.center()), targets[0].center().distanceTo(targets[1].center()), 0.01);
+
+    // With two left they stand side by side; with one it is back on its place.
+    map->removeAnnotation(stations[2]);
+    host.renderFrame();
+    EXPECT_FALSE(map->viewForAnnotation(stations[0].get())
+                     ->frame()
+                     .intersects(map->viewForAnnotation(stations[1].get())->frame()));
+    map->removeAnnotation(stations[1]);
+    host.renderFrame();
+    auto last = map->viewForAnnotation(stations[0].get());
+    EXPECT_EQ(last->center(), map->convertCoordinateToPoint(spot, map.get()) + last->centerOffset());
+}
+
 TEST_F(MapViewTest, OverlayRenderersDrawTheVisibleTiles)
 {
     map->setVisibleMapRect(mapRectMake(kMapWorldSize / 2, kMapWorldSize / 2, kMapWorldSize / 64, kMapWorldSize / 64));

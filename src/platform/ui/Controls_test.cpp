@@ -556,3 +556,40 @@ TEST_F(ControlsFixture, ALabelIsDrawnOnceForItsFirstFrame)
     image = host.renderFrame();
     EXPECT_TRUE(inked(image, empty->frame()));
 }
+
+TEST_F(ControlsFixture, ALabelTellsWhereItsTextLandsAndWhetherItIsCut)
+{
+    struct Case {
+        const char* text;
+        Rect frame;
+        int lines;
+        bool shrinks;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "Humidity", Rect(0, 0, 200, 30), 1, false, false },
+        { "Temperature of the water", Rect(0, 0, 60, 30), 1, false, true }, // an ellipsis
+        { "Temperature of the water", Rect(0, 0, 60, 30), 1, true, false }, // shrunk to fit
+        { "Temperature of the water", Rect(0, 0, 60, 12), 0, false, true }, // lines below clipping bounds
+        { "Temperature of the water", Rect(0, 0, 200, 60), 0, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" in ") + std::to_string(c.frame.width()));
+        auto label = Label::create(c.frame);
+        label->setFont(Font::systemFont(15));
+        label->setNumberOfLines(c.lines);
+        label->setLineBreakMode(c.lines == 1 ? LineBreakMode::TruncateTail : LineBreakMode::WordWrap);
+        label->setAdjustsFontSizeToFitWidth(c.shrinks);
+        label->setMinimumScaleFactor(0.3);
+        label->setText(c.text);
+        label->setClipsToBounds(c.lines == 0);
+        auto drawn = label->drawnText();
+        EXPECT_EQ(drawn.cut, c.cut);
+        EXPECT_GT(drawn.ink.width(), 0);
+        if (!c.cut) {
+            EXPECT_GE(drawn.ink.x(), -0.5);
+            EXPECT_LE(drawn.ink.maxX(), c.frame.width() + 0.5);
+        }
+        EXPECT_EQ(drawn.fontSize < 15, c.shrinks);
+    }
+}

@@ -190,6 +190,31 @@ Color Label::currentColor() const
     return m_enabled ? c : c.withAlpha(c.a * 0.5);
 }
 
+Label::DrawnText Label::drawnText() const
+{
+    DrawnText drawn;
+    drawn.fontSize = displayedFontSize();
+    if (m_text.empty())
+        return drawn;
+    Rect rect = bounds();
+    auto layout = makeLayout(rect.width(), drawn.fontSize);
+    Size size = layout->size();
+    // As drawTextInRect places it: centred, or from the top when lines are cut off below.
+    double top = rect.y() + (rect.height() - size.height) / 2;
+    if (size.height > rect.height() && m_numberOfLines != 1) {
+        layout->setHeight(rect.height());
+        top = rect.y();
+    }
+    Rect ink = layout->inkBounds();
+    drawn.ink = Rect(rect.x() + ink.x(), top + ink.y(), ink.width(), ink.height());
+    // Glyphs past the bounds still show unless the label clips them (a bold
+    // letter's overhang runs a little past a label sized to its text).
+    bool beyond = drawn.ink.x() < rect.x() - 0.5 || drawn.ink.maxX() > rect.maxX() + 0.5
+        || drawn.ink.y() < rect.y() - 0.5 || drawn.ink.maxY() > rect.maxY() + 0.5;
+    drawn.cut = layout->isTruncated() || (beyond && clipsToBounds());
+    return drawn;
+}
+
 void Label::drawRect(const Rect&)
 {
     drawTextInRect(bounds());

@@ -72,6 +72,16 @@ public:
 
     // The font size the text is drawn at after shrinking to fit.
     double displayedFontSize() const;
+    // What drawing the label in its bounds puts on screen, for checks of
+    // legibility: where the glyphs land (in the label's coordinates), the
+    // size they are drawn at, and whether the text is cut (an ellipsis put
+    // in, or lines or letters beyond bounds that clip them).
+    struct DrawnText {
+        Rect ink;
+        double fontSize { 0 };
+        bool cut { false };
+    };
+    DrawnText drawnText() const;
     // Where the text lands within the bounds.
     virtual Rect textRectForBounds(const Rect& bounds, int numberOfLines) const;
     Size sizeThatFits(Size size) const override;

@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationItem.h"
 
 #include "platform/gfx/GraphicsContext.h"
@@ -14,6 +15,16 @@ namespace {
     constexpr double kBackButtonMaxWidth = 120;
     constexpr double kItemGap = 6;
     constexpr Color kSystemTint { 0, 122.0 / 255, 1, 1 };
+    constexpr double kBackFontSize = 17;
+
+    // Where a width stands nearest the centre of [0, barWidth] while keeping
+    // within [left, right]; a width too big for the room starts at left.
+    double nearestCentre(double width, double barWidth, double left, double right)
+    {
+        double x = (barWidth - width) / 2;
+        x = std::min(x, right - width);
+        return std::max(x, left);
+    }
 
 }
 
@@ -89,14 +100,45 @@ std::string NavigationBar::backButtonTitle() const
     return m_backItem->title().empty() ? "Back" : m_backItem->title();
 }
 
+bool NavigationBar::isRightToLeft() const
+{
+    return LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft;
+}
+
 Rect NavigationBar::backButtonRect() const
 {
     std::string title = backButtonTitle();
     if (title.empty())
         return {};
-    double width = TextLayout::measure("‹ " + title, Font::systemFont(17)).width;
+    double width = TextLayout::measure("‹ " + title, Font::systemFont(kBackFontSize)).width;
     width = std::min(width, kBackButtonMaxWidth) + kSideMargin * 2;
-    return Rect(0, 0, width, bounds().height());
+    double x = isRightToLeft() ? bounds().width() - width : 0;
+    return Rect(x, 0, width, bounds().height());
+}
+
+NavigationBar::TitlePlacement NavigationBar::titlePlacement() const
+{
+    TitlePlacement placement;
+    if (!m_topItem || m_topItem->titleView() || m_topItem->title().empty())
+        return placement;
+    Rect b = bounds();
+    double left = m_leftEdge + kSideMargin;
+    double right = (m_rightEdge > 0 ? m_rightEdge : b.width()) - kSideMargin;
+    double room = std::max(0.0, right - left);
+    const std::string& title = m_topItem->title();
+    Font font = m_titleFont;
+    double width = TextLayout::measure(title, font).width;
+    if (width > room) {
+        font = font.withSize(
+            TextLayout::fittingFontSize(title, font, room, std::min(kMinimumTitleSize, font.pointSize())));
+        width = TextLayout::measure(title, font).width;
+        placement.truncated = width > room;
+        width = std::min(width, room);
+    }
+    double height = TextLayout::measure(title, font).height;
+    placement.fontSize = font.pointSize();
+    placement.frame = Rect(nearestCentre(width, b.width(), left, right), (b.height() - height) / 2, width, height);
+    return placement;
 }
 
 Color NavigationBar::effectiveTint() const
@@ -185,9 +227,18 @@ void NavigationBar::layoutSubviews()
     Rect b = bounds();
     if (!m_topItem)
         return;
-    double left = backButtonTitle().empty() ? kSideMargin : backButtonRect().maxX();
-    left = placeSlots(m_leftSlots, left, false);
-    double right = placeSlots(m_rightSlots, b.width() - kSideMargin, true);
+    // The leading end (left, or right when mirrored) holds the back button and
+    // the left items; the trailing end the right items.
+    bool mirrored = isRightToLeft();
+    double back = backButtonTitle().empty() ? kSideMargin : backButtonRect().width();
+    double left, right;
+    if (mirrored) {
+        right = placeSlots(m_leftSlots, b.width() - back, true);
+        left = placeSlots(m_rightSlots, kSideMargin, false);
+    } else {
+        left = placeSlots(m_leftSlots, back, false);
+        right = placeSlots(m_rightSlots, b.width() - kSideMargin, true);
+    }
     // The title keeps clear of the items, so it is drawn again when they move.
     if (left != m_leftEdge || right != m_rightEdge)
         setNeedsDisplay();
@@ -195,7 +246,7 @@ void NavigationBar::layoutSubviews()
     m_rightEdge = right;
     if (auto& title = m_topItem->titleView()) {
         Rect f = title->frame();
-        f.origin = Point((b.width() - f.width()) / 2, (b.height() - f.height()) / 2);
+        f.origin = Point(nearestCentre(f.width(), b.width(), left, right), (b.height() - f.height()) / 2);
         title->setFrame(f);
     }
 }
@@ -219,33 +270,45 @@ void NavigationBar::drawRect(const Rect&)
         return;
 
     std::string back = backButtonTitle();
-    double leftEdge = kSideMargin;
     if (!back.empty()) {
-        TextLayout layout("‹ " + back, Font::systemFont(17));
-        layout.setWidth(kBackButtonMaxWidth);
-        layout.setMaxLines(1);
-        layout.setLineBreakMode(LineBreakMode::TruncateTail);
         Color tint = effectiveTint();
         if (m_backPressed)
             tint.a *= 0.4;
-        layout.draw(*ctx, Point(kSideMargin, (b.height() - layout.size().height) / 2), tint);
+        Font font = Font::systemFont(kBackFontSize);
+        bool mirrored = isRightToLeft();
+        // The chevron is laid out apart from the title so that it stays at the
+        // bar's edge and points outwards whichever way the title reads.
+        TextLayout chevron(mirrored ? "›" : "‹", font);
+        double chevronWidth = chevron.size().width + TextLayout::measure(" ", font).width;
+        TextLayout layout(back, font);
+        double room = std::max(0.0, kBackButtonMaxWidth - chevronWidth);
+        double width = layout.size().width;
+        if (width > room) {
+            layout.setWidth(room);
+            layout.setMaxLines(1);
+            layout.setLineBreakMode(LineBreakMode::TruncateTail);
+            layout.setAlignment(mirrored ? TextAlignment::Right : TextAlignment::Left);
+            width = room;
+        }
+        Rect r = backButtonRect();
+        double y = (b.height() - layout.size().height) / 2;
+        if (mirrored) {
+            chevron.draw(*ctx, Point(r.maxX() - kSideMargin - chevron.size().width, y), tint);
+            layout.draw(*ctx, Point(r.maxX() - kSideMargin - chevronWidth - width, y), tint);
+        } else {
+            chevron.draw(*ctx, Point(kSideMargin, y), tint);
+            layout.draw(*ctx, Point(kSideMargin + chevronWidth, y), tint);
+        }
     }
-    if (m_topItem->titleView() || m_topItem->title().empty())
+    TitlePlacement placement = titlePlacement();
+    if (placement.frame.isEmpty())
         return;
-    // The title centres on the bar, kept clear of the back button and the items.
-    if (m_leftEdge > kSideMargin)
-        leftEdge = m_leftEdge + kSideMargin;
-    double rightEdge = b.width() - kSideMargin;
-    if (m_rightEdge > 0 && m_rightEdge < rightEdge)
-        rightEdge = m_rightEdge - kSideMargin;
-    double room = std::max(0.0, 2 * std::min(b.width() / 2 - leftEdge, rightEdge - b.width() / 2));
-    TextLayout title(m_topItem->title(), m_titleFont);
-    title.setWidth(room);
+    TextLayout title(m_topItem->title(), m_titleFont.withSize(placement.fontSize));
+    title.setWidth(placement.frame.width() + 1);
     title.setMaxLines(1);
     title.setLineBreakMode(LineBreakMode::TruncateTail);
     title.setAlignment(TextAlignment::Center);
-    Size size = title.size();
-    title.draw(*ctx, Point((b.width() - room) / 2, (b.height() - size.height) / 2), effectiveTitleColor());
+    title.draw(*ctx, Point(placement.frame.minX() - 0.5, placement.frame.minY()), effectiveTitleColor());
 }
 
 void NavigationBar::touchesBegan(const TouchSet& touches, const Event*)

@@ -18,9 +18,18 @@ class NavigationItem;
 // title view), its items at either end (item views, or the bar button items'
 // custom views and buttons, with fixed spaces between them), and a back button
 // naming the screen below. A navigation controller can be made with a subclass of it.
+//
+// In a right-to-left interface (LayoutLoader::direction()) the bar is its own
+// mirror image: the back button stands at the right with its chevron pointing
+// right, the left items stand at the right end and the right items at the left.
+// The title centres on the bar when it fits there clear of the back button and
+// the items, else it stands as near the centre as the room between them
+// allows; only a title wider than that room is shrunk (down to kMinimumTitleSize
+// points) and then cut with an ellipsis.
 class NavigationBar : public View {
 public:
     static constexpr double kHeight = 44;
+    static constexpr double kMinimumTitleSize = 13;
 
     explicit NavigationBar(const Rect& frame = {});
 
@@ -44,6 +53,16 @@ public:
     // The back button's text, or empty when none shows.
     std::string backButtonTitle() const;
     Rect backButtonRect() const;
+    // Whether the bar is laid out mirrored (the interface reads right to left).
+    bool isRightToLeft() const;
+    // Where the drawn title stands, at what size and whether it had to be cut;
+    // an empty frame when the top item has no title or shows a title view.
+    struct TitlePlacement {
+        Rect frame;
+        double fontSize { 0 };
+        bool truncated { false };
+    };
+    TitlePlacement titlePlacement() const;
     // Run when the back button is tapped.
     void setBackHandler(std::function<void()> handler) { m_onBack = std::move(handler); }
 
@@ -87,6 +106,7 @@ private:
     std::vector<std::shared_ptr<View>> m_itemViews;
     std::vector<Slot> m_leftSlots;
     std::vector<Slot> m_rightSlots;
+    // The room between the back button and items at either end, as laid out.
     double m_leftEdge { 0 };
     double m_rightEdge { 0 };
     std::function<void()> m_onBack;

@@ -194,6 +194,12 @@ bool ScrollView::wheelTurned(Point, double notchesX, double notchesY)
 {
     if (!m_scrollEnabled || m_pagingEnabled || m_dragging)
         return false;
+    // A mouse has only the vertical wheel: over content that scrolls only
+    // sideways it turns the content sideways, down to what follows.
+    if (notchesX == 0 && !canScrollVertically() && canScrollHorizontally()) {
+        notchesX = -notchesY;
+        notchesY = 0;
+    }
     bool vertical = notchesY != 0 && canScrollVertically();
     bool horizontal = notchesX != 0 && canScrollHorizontally();
     if (!vertical && !horizontal)

@@ -162,7 +162,11 @@ TEST_F(ScrollFixture, TheWheelMovesFreeContentAtOnceAndLeavesPagesToTheirOwner)
     Window::dispatchWheel(Point(160, 200), -500, 0);
     EXPECT_DOUBLE_EQ(pager->contentOffset().x, 0);
 
-    // The vertical wheel over content that only scrolls sideways is not taken.
-    EXPECT_FALSE(Window::dispatchWheel(Point(160, 200), 0, -3));
+    // The vertical wheel over content that only scrolls sideways turns it
+    // sideways: down (negative notches) to what follows, up back again.
+    EXPECT_TRUE(Window::dispatchWheel(Point(160, 200), 0, -2));
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, step);
     EXPECT_DOUBLE_EQ(pager->contentOffset().y, 0);
+    EXPECT_TRUE(Window::dispatchWheel(Point(160, 200), 0, 2));
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, 0);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
@@ -34,15 +35,17 @@ namespace {
         });
     }
 
+    // Pointing the way the interface reads on, towards the screen it opens.
     ImagePtr chevronImage()
     {
-        return drawn(Size(8, 13), [](GraphicsContext& ctx) {
+        bool left = LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft;
+        return drawn(Size(8, 13), [left](GraphicsContext& ctx) {
             ctx.setStrokeColor(Color::fromHex(0xc7c7cc));
             ctx.setLineWidth(2);
             Path p;
-            p.moveTo(Point(1.5, 1.5));
-            p.lineTo(Point(6.5, 6.5));
-            p.lineTo(Point(1.5, 11.5));
+            p.moveTo(Point(left ? 6.5 : 1.5, 1.5));
+            p.lineTo(Point(left ? 1.5 : 6.5, 6.5));
+            p.lineTo(Point(left ? 6.5 : 1.5, 11.5));
             ctx.strokePath(p);
         });
     }
@@ -394,6 +397,37 @@ void TableViewCell::layoutContent(const Rect& content)
     }
 }
 
+void TableViewCell::mirrorForRightToLeft(bool mirrored)
+{
+    if (mirrored != m_labelsFlushRight) {
+        for (Label* label : { m_textLabel.get(), m_detailTextLabel.get() }) {
+            if (!label)
+                continue;
+            if (mirrored && label->textAlignment() == TextAlignment::Natural)
+                label->setTextAlignment(TextAlignment::Right);
+            else if (!mirrored && label->textAlignment() == TextAlignment::Right)
+                label->setTextAlignment(TextAlignment::Natural);
+        }
+        m_labelsFlushRight = mirrored;
+    }
+    if (!mirrored)
+        return;
+    auto flip = [](View& view, double width) {
+        Rect f = view.frame();
+        f.origin.x = width - f.maxX();
+        view.setFrame(f);
+    };
+    double width = bounds().width();
+    if (m_shownAccessory)
+        flip(*m_shownAccessory, width);
+    flip(*m_contentView, width);
+    double inner = m_contentView->frame().width();
+    for (View* view : { static_cast<View*>(m_imageView.get()), static_cast<View*>(m_textLabel.get()),
+             static_cast<View*>(m_detailTextLabel.get()) })
+        if (view)
+            flip(*view, inner);
+}
+
 void TableViewCell::layoutSubviews()
 {
     Rect b = bounds();
@@ -427,7 +461,8 @@ void TableViewCell::layoutSubviews()
     }
     Rect content(left, 0, std::max(0.0, right - left), b.height());
     m_contentView->setFrame(content);
-    layoutContent(Rect(0, 0, content.width() + (m_shownAccessory ? margin : 0), content.height()));
+    layoutContent(Rect(0, 0, content.width() + (m_shownAccessory ? margin - detailGap : 0), content.height()));
+    mirrorForRightToLeft(LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft);
     double separatorInset = indent ? left : margin;
     m_separator->setFrame(Rect(separatorInset, b.height() - 0.5, b.width() - separatorInset, 0.5));
     bringSubviewToFront(m_separator.get());

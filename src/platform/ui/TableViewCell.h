@@ -19,6 +19,13 @@ enum class TableViewCellEditingStyle { None, Delete, Insert };
 // (a check mark, a disclosure chevron, a detail button or a view of the
 // owner's), and while editing the editing control at the left, the reorder
 // grip at the right and, when asked, the delete confirmation button.
+// The detail text keeps detailGap clear of the accessory. In a
+// right-to-left interface (LayoutLoader::direction()) the row is laid out as
+// its mirror image: the accessory at the left, the image and the text at the
+// right, the detail next to the accessory, the chevrons pointing left, and
+// the labels' natural alignment
+// set flush right whatever script the text is in. The editing controls keep
+// their places.
 class TableViewCell : public View {
 public:
     explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
@@ -84,6 +91,7 @@ public:
 
     static constexpr double editingControlWidth = 38;
     static constexpr double reorderControlWidth = 38;
+    static constexpr double detailGap = 8;
 
 protected:
     void layoutSubviews() override;
@@ -95,6 +103,7 @@ private:
     void refreshBackgrounds();
     std::shared_ptr<View> makeAccessory(TableViewCellAccessoryType type);
     void layoutContent(const Rect& content);
+    void mirrorForRightToLeft(bool mirrored);
 
     TableViewCellStyle m_style { TableViewCellStyle::Default };
     std::string m_reuseIdentifier;
@@ -113,6 +122,8 @@ private:
     std::shared_ptr<ImageView> m_editingControl;
     std::shared_ptr<ImageView> m_reorderControl;
     std::shared_ptr<Button> m_deleteButton;
+    // Labels whose natural alignment was set flush right for a mirrored row.
+    bool m_labelsFlushRight { false };
     std::shared_ptr<View> m_separator;
     TableViewCellSelectionStyle m_selectionStyle { TableViewCellSelectionStyle::Default };
     TableViewCellEditingStyle m_editingStyle { TableViewCellEditingStyle::Delete };

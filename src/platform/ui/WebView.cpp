@@ -299,6 +299,12 @@ Rect WebView::browserButtonRect() const
     return Rect(bounds().width() - kBrowserButtonWidth - kMargin, 12, kBrowserButtonWidth, 40);
 }
 
+void WebView::setBrowserButtonTitle(std::string title)
+{
+    m_browserButtonTitle = std::move(title);
+    setNeedsDisplay();
+}
+
 Rect WebView::linkRect(size_t index) const
 {
     double top = bounds().height() - double(m_links.size()) * kLinkRowHeight;
@@ -325,7 +331,9 @@ void WebView::drawRect(const Rect&)
     line(m_title.empty() ? m_url : m_title, Font::boldSystemFont(15), Color::black(), 10, textWidth);
     line(m_status.empty() ? m_url : m_status, Font::systemFont(12), Color::gray(), 34, textWidth);
     if (!button.isEmpty()) {
-        TextLayout label("Open in Browser", Font::systemFont(14));
+        TextLayout label(m_browserButtonTitle, Font::systemFont(14));
+        label.setMaxLines(1);
+        label.setLineBreakMode(LineBreakMode::TruncateTail);
         label.setWidth(button.width());
         label.setAlignment(TextAlignment::Center);
         ctx->setFillColor(kLinkColor);

@@ -56,6 +56,10 @@ public:
     // Hands the page to the desktop's browser; false for a page that is not http or https.
     bool openInBrowser();
     Rect browserButtonRect() const;
+    // The browser button's text: "Open in Browser" until the program gives
+    // it in the reader's language.
+    const std::string& browserButtonTitle() const { return m_browserButtonTitle; }
+    void setBrowserButtonTitle(std::string title);
     Rect linkRect(size_t index) const;
 
 protected:
@@ -76,6 +80,7 @@ private:
 
     WebViewDelegate* m_delegate { nullptr };
     std::string m_url;
+    std::string m_browserButtonTitle { "Open in Browser" };
     std::string m_title;
     std::string m_text;
     std::vector<std::string> m_links;

@@ -1,0 +1,127 @@
+#include "i18n/LanguageLocale.h"
+
+#include "i18n/CTessalyLanguage.h"
+#include "platform/base/Utf8.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+
+namespace languageLocale {
+
+namespace {
+
+    std::string translate(const std::string& text)
+    {
+        return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+    }
+
+    std::string codeOf(int32_t language)
+    {
+        // Armenian, Azerbaijani, Kazakh and Belarusian share the Russian row:
+        // the row's language is the one its texts are in.
+        if (language == 1049)
+            return "ru";
+        for (const auto& [code, lcid] : CTessalyLanguage::sharedLanguage()->m_windowsMap()) {
+            if (lcid == language)
+                return code;
+        }
+        return "en";
+    }
+
+    std::string identifierFor(const std::string& code)
+    {
+        zx::Locale computer = zx::Locale::current();
+        if (computer.languageCode() == code)
+            return computer.identifier();
+        return code;
+    }
+
+    zx::CalendarSymbols translatedSymbols()
+    {
+        zx::CalendarSymbols symbols = zx::CalendarSymbols::english();
+        for (size_t i = 0; i < symbols.months.size(); ++i) {
+            symbols.months[i] = translate(symbols.months[i]);
+            symbols.shortMonths[i] = shortMonth(symbols.months[i]);
+        }
+        for (size_t i = 0; i < symbols.weekdays.size(); ++i) {
+            symbols.weekdays[i] = translate(symbols.weekdays[i]);
+            symbols.shortWeekdays[i] = translate(symbols.shortWeekdays[i]);
+        }
+        symbols.am = translate(symbols.am);
+        symbols.pm = translate(symbols.pm);
+        return symbols;
+    }
+
+    struct Cached {
+        int32_t language { 0 };
+        std::string computer;
+        std::optional<zx::Locale> locale;
+    };
+
+} // namespace
+
+std::string languageCode()
+{
+    return codeOf(CTessalyLanguage::sharedLanguage()->GetLanguage());
+}
+
+zx::Locale current()
+{
+    static std::mutex lock;
+    static Cached cached;
+    int32_t language = CTessalyLanguage::sharedLanguage()->GetLanguage();
+    std::string computer = zx::Locale::current().identifier();
+    {
+        std::lock_guard guard(lock);
+        if (cached.locale && cached.language == language && cached.computer == computer)
+            return *cached.locale;
+    }
+    // Built outside the lock: the translator takes locks of its own.
+    zx::Locale locale = zx::Locale(identifierFor(codeOf(language))).withSymbols(translatedSymbols());
+    std::lock_guard guard(lock);
+    cached = { language, computer, locale };
+    return locale;
+}
+
+std::string shortMonth(const std::string& fullName)
+{
+    std::string_view rest = fullName;
+    std::string cut;
+    for (int i = 0; i < 3 && !rest.empty(); ++i) {
+        char32_t character = 0;
+        size_t length = zx::utf8DecodeFirst(rest, character);
+        if (length == 0)
+            break;
+        // Past Cyrillic (Armenian, Hebrew, Arabic, the CJK scripts): names stay whole.
+        if (character >= 0x530)
+            return fullName;
+        cut.append(rest.substr(0, length));
+        rest.remove_prefix(length);
+    }
+    return cut;
+}
+
+char decimalSeparator()
+{
+    static constexpr std::string_view kPoint[] = { "en", "ja", "zh", "ko", "he", "th", "ar", "fa", "mn" };
+    std::string code = languageCode();
+    return std::find(std::begin(kPoint), std::end(kPoint), code) != std::end(kPoint) ? '.' : ',';
+}
+
+std::string decimal(double value, int fractionDigits)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(fractionDigits, 0, 9), value);
+    std::string text = buffer;
+    // "-0.0" for a value that rounds to nothing reads as a sign without a number.
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    char separator = decimalSeparator();
+    if (separator != '.')
+        std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
+} // namespace languageLocale

@@ -1,0 +1,101 @@
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <gtest/gtest.h>
+
+using namespace zx;
+
+namespace {
+
+struct CellCase {
+    const char* what;
+    bool rightToLeft;
+    TableViewCellStyle style;
+    TableViewCellAccessoryType accessory;
+    const char* text;
+    const char* detail;
+};
+
+class CellDirection : public ::testing::TestWithParam<CellCase> {
+protected:
+    void TearDown() override { LayoutLoader::setDirectionProvider({}); }
+};
+
+Rect inCell(TableViewCell& cell, View* view)
+{
+    return view->convertRectToView(view->bounds(), &cell);
+}
+
+TEST_P(CellDirection, TheAccessoryStandsAtTheTrailingEndApartFromTheDetail)
+{
+    const CellCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    LayoutLoader::setDirectionProvider(
+        [&] { return c.rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight; });
+    auto cell = TableViewCell::create(c.style);
+    cell->setFrame(Rect(0, 0, 300, 44));
+    cell->textLabel()->setText(c.text);
+    if (cell->detailTextLabel())
+        cell->detailTextLabel()->setText(c.detail);
+    cell->setAccessoryType(c.accessory);
+    cell->layoutIfNeeded();
+
+    ASSERT_NE(cell->currentAccessoryView(), nullptr);
+    Rect accessory = inCell(*cell, cell->currentAccessoryView());
+    Rect text = inCell(*cell, cell->textLabel());
+    Rect detail = inCell(*cell, cell->detailTextLabel());
+    if (c.rightToLeft) {
+        EXPECT_NEAR(accessory.minX(), 15, 0.5);
+        EXPECT_GE(detail.minX(), accessory.maxX() + TableViewCell::detailGap - 0.5);
+        EXPECT_GE(text.minX(), detail.maxX());
+        EXPECT_NEAR(text.maxX(), 300 - 15, 0.5);
+        EXPECT_EQ(cell->textLabel()->textAlignment(), TextAlignment::Right);
+    } else {
+        EXPECT_NEAR(accessory.maxX(), 300 - 15, 0.5);
+        EXPECT_LE(detail.maxX(), accessory.minX() - TableViewCell::detailGap + 0.5);
+        EXPECT_LE(text.maxX(), detail.minX());
+        EXPECT_NEAR(text.minX(), 15, 0.5);
+        EXPECT_EQ(cell->textLabel()->textAlignment(), TextAlignment::Natural);
+    }
+    // A chevron points on, the way the row reads: its tip is at the far side.
+    if (c.accessory == TableViewCellAccessoryType::DisclosureIndicator) {
+        auto* chevron = dynamic_cast<ImageView*>(cell->currentAccessoryView());
+        ASSERT_TRUE(chevron && chevron->image());
+        auto& image = *chevron->image();
+        double s = Screen::mainScreen().scale();
+        auto inked = [&](double x, double y) { return image.pixel(int(x * s), int(y * s)).a > 0.5; };
+        double tip = c.rightToLeft ? 1.5 : 6.5, ends = c.rightToLeft ? 6.5 : 1.5;
+        EXPECT_TRUE(inked(tip, 6.5));
+        EXPECT_TRUE(inked(ends, 1.5));
+        EXPECT_FALSE(inked(tip, 1.5));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellDirection,
+    ::testing::Values(CellCase { "left to right, chevron", false, TableViewCellStyle::Value1,
+                          TableViewCellAccessoryType::DisclosureIndicator, "Temperature", "F°" },
+        CellCase { "right to left, chevron", true, TableViewCellStyle::Value1,
+            TableViewCellAccessoryType::DisclosureIndicator, "درجة الحرارة", "C°" },
+        CellCase { "right to left, check mark, Latin text", true, TableViewCellStyle::Value1,
+            TableViewCellAccessoryType::Checkmark, "English", "(Auto)" }));
+
+TEST(CellDirection, ARowBuiltRightToLeftReadsLeftToRightAgainWhenTheDirectionTurns)
+{
+    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::RightToLeft; });
+    auto cell = TableViewCell::create(TableViewCellStyle::Default);
+    cell->setFrame(Rect(0, 0, 300, 44));
+    cell->textLabel()->setText("English");
+    cell->setAccessoryType(TableViewCellAccessoryType::Checkmark);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->textLabel()->textAlignment(), TextAlignment::Right);
+    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::LeftToRight; });
+    cell->setNeedsLayout();
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->textLabel()->textAlignment(), TextAlignment::Natural);
+    EXPECT_NEAR(inCell(*cell, cell->currentAccessoryView()).maxX(), 300 - 15, 0.5);
+    LayoutLoader::setDirectionProvider({});
+}
+
+} // namespace
