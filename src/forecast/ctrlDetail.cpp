@@ -495,7 +495,7 @@ bool ctrlDetail::doDrag(zx::Point point, zx::Point, int phase)
     if ((phase == 2 || phase == 3) && m_edm_ == kIdle)
         return false;
     if (phase == 1 && m_edm_ == kIdle) {
-        if (!f.contains(point))
+        if (!dragArea().contains(point))
             return false;
         m_edm_ = kTouched;
         m_dStartPos_ = m_dPos_;
@@ -553,8 +553,9 @@ bool ctrlDetail::doDrag(zx::Point point, zx::Point, int phase)
             double position = m_dPos_ + (point.y - m_pntStart.y) * 0.5;
             if (position > -K)
                 position = -K;
-            if (E < std::fabs(m_dPos_) - K)
-                position = -(0.8 * E + K);
+            // A glide past the end of the events rests with their end at the
+            // bottom of the pulled-up page: never on an empty page.
+            position = std::max(position, -(K + std::max(0.0, eventsBottom(events, E) - pulledUpPageHeight())));
             target = std::fabs(std::fabs(position) - K) < s(30) ? 2 : 3;
             setDetail(target, position, true);
         } else {
@@ -565,6 +566,29 @@ bool ctrlDetail::doDrag(zx::Point point, zx::Point, int phase)
         return true;
     }
     return false;
+}
+
+zx::Rect ctrlDetail::dragArea() const
+{
+    // Where the pages are shorter than the space above the strip (the
+    // tablets), a drag may start anywhere in that space.
+    zx::Rect f = frame();
+    ctrlDays* strip = m_pforecastCtrl ? m_pforecastCtrl->m_pDaysCtrl() : nullptr;
+    if (!strip || strip->isHidden() || strip->superview() != superview())
+        return f;
+    double bottom = strip->frame().minY();
+    if (bottom > f.maxY())
+        f.size.height = bottom - f.minY();
+    return f;
+}
+
+double ctrlDetail::eventsBottom(ctrlDetailItem* events, double height) const
+{
+    if (!events || !events->m_pEvents())
+        return height;
+    auto panel = events->m_pEvents()->panelView();
+    double top = panel ? panel->frame().origin.y - contentOffset(2) : 0;
+    return top + height + s(10);
 }
 
 int ctrlDetail::doClick(zx::Point point, int mode)

@@ -83,6 +83,11 @@ public:
     double m_dStartPos() const { return m_dStartPos_; }
     const std::vector<std::shared_ptr<ctrlDetailItem>>& pages() const { return m_pItems; }
     ctrlDetailItem* pageOfType(int type) const;
+    // Where the events of the type-2 page end, below the page's top, for
+    // their content height.
+    double eventsBottom(ctrlDetailItem* events, double height) const;
+    // Where a drag of the pages may start, in the superview's coordinates.
+    zx::Rect dragArea() const;
     bool hasPendingCreation(int type) const;
     int m_efcMode() const { return m_efcMode_; }
 

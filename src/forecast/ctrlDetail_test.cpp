@@ -236,12 +236,26 @@ TEST_F(DetailPagerTest, DraggingOnTheEventsPageGlidesIntoItsContent)
     EXPECT_EQ(pager->m_edtLast(), 3);
     EXPECT_DOUBLE_EQ(pager->m_dPos(), live - 300 * 0.5) << "half the finger's travel is added";
 
-    // Past the end of a short content the page rests at 0.8 of it beyond page 2.
-    pager->setDetail(2, 0, false);
-    panel->height = 100;
-    drag(*pager, { 180, 600 }, { 180, 100 });
-    EXPECT_EQ(pager->m_edtLast(), 3);
-    EXPECT_DOUBLE_EQ(pager->m_dPos(), -(0.8 * 100 + K));
+    // A glide never rests past the end of the events: their end stays at the
+    // pulled-up page's bottom, and what fits on that page goes back to page 2.
+    double top = panel->panelView()->frame().origin.y - pager->contentOffset(2);
+    double up = pager->pulledUpPageHeight();
+    struct Case {
+        double height;
+        int page;
+        double position;
+    };
+    const Case cases[] = { { 100, 2, -K }, { up - 200, 2, -K }, { up + 100, 3, -(K + top + up + 100 + 10 - up) } };
+    for (const auto& c : cases) {
+        pager->setDetail(2, 0, false);
+        panel->height = c.height;
+        for (int k = 0; k < 3; ++k) {
+            zx::Rect f = pager->frame();
+            drag(*pager, { 180, f.maxY() - 20 }, { 180, f.minY() + 20 });
+        }
+        EXPECT_EQ(pager->m_edtLast(), c.page) << c.height;
+        EXPECT_DOUBLE_EQ(pager->m_dPos(), c.position) << c.height;
+    }
 
     // A release close to page 2's rest snaps there.
     pager->setDetail(2, 0, false);

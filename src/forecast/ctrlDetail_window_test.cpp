@@ -140,4 +140,37 @@ TEST(DetailPagerWindow, ADayOpensItsDetailsAndDragsMoveThePages)
     app->waitForExit(15);
 }
 
+// On the 12.9-inch pad the pages end well above the strip; a drag that starts
+// in the space between them moves the pages too.
+TEST(DetailPagerWindow, OnThePadADragBetweenThePagesAndTheStripMovesThePages)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-forecastdemo"),
+        .arguments = { "--page", "1" },
+        .device = "pad-12.9" });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(app->waitForOutput("status 3", 30)) << app->output();
+    ASSERT_TRUE(app->waitForOutput("detail-page 2", 10)) << app->output();
+
+    // The trend graph's bars on the pad's details page.
+    constexpr PixelRect bars { 20, 380, 980, 230 };
+    bool graph = false;
+    auto first = app->waitForScreen([&](const Screenshot& s) { return s.fraction(bars, dash) > 0.02; }, 30, &graph);
+    ASSERT_TRUE(first);
+    if (!graph)
+        first->save(::testing::TempDir() + "pad-details.png");
+    ASSERT_TRUE(graph) << "see " << ::testing::TempDir() << "pad-details.png";
+
+    ASSERT_TRUE(app->drag(500, 950, 500, 400, 12));
+    bool moved = false;
+    auto after = app->waitForScreen([&](const Screenshot& s) { return s.fraction(bars, dash) < 0.002; }, 15, &moved);
+    if (after && !moved)
+        after->save(::testing::TempDir() + "pad-dragged.png");
+    EXPECT_TRUE(moved) << "the pages moved up; see " << ::testing::TempDir() << "pad-dragged.png";
+
+    ASSERT_TRUE(app->close());
+    app->waitForExit(15);
+}
+
 } // namespace

@@ -179,6 +179,34 @@ zx::Rect ctrlTrend::columnFrame(const zx::Rect& frame, int number) const
     return { x, (frame.size.height - T) / 2, m, T + s(2) };
 }
 
+double ctrlTrend::columnPitch(const zx::Rect& frame) const
+{
+    return columnFrame(frame, 1).minX() - columnFrame(frame, 0).minX();
+}
+
+void ctrlTrend::drawRect(const zx::Rect&)
+{
+    zx::GraphicsContext* context = currentContext();
+    if (!context)
+        return;
+    for (const auto& column : m_pTrendItems) {
+        zx::Point dot = column->dotPoint();
+        zx::Point prev = column->prevPoint();
+        if ((dot.x == 0 && dot.y == 0) || (prev.x == 0 && prev.y == 0))
+            continue;
+        zx::Rect f = column->frame();
+        double gap = columnPitch(frame()) - f.width();
+        if (gap <= 0)
+            continue;
+        context->save();
+        context->clipToRect({ f.maxX(), f.minY(), gap, f.height() });
+        context->setStrokeColor(column->lineColor());
+        context->setLineWidth(s(1));
+        context->strokeLine({ f.minX() + dot.x, f.minY() + dot.y }, { f.minX() + prev.x, f.minY() + prev.y });
+        context->restore();
+    }
+}
+
 zx::Rect ctrlTrend::panelFrame(const zx::Rect& frame) const
 {
     return { (frame.size.width - s(280)) / 2, (frame.size.height - s(10)) / 2, s(280), s(10) };
@@ -187,8 +215,11 @@ zx::Rect ctrlTrend::panelFrame(const zx::Rect& frame) const
 void ctrlTrend::build(const zx::Rect& frame, bool updateSize)
 {
     if (updateSize) {
-        for (auto& column : m_pTrendItems)
+        for (auto& column : m_pTrendItems) {
             column->setFrame(columnFrame(frame, column->m_iNumber()));
+            column->setColumnPitch(columnPitch(frame));
+        }
+        setNeedsDisplay();
         if (m_pTrendInfo)
             m_pTrendInfo->setFrame(panelFrame(frame));
         return;
@@ -196,6 +227,7 @@ void ctrlTrend::build(const zx::Rect& frame, bool updateSize)
     int stored = m_pCfgService ? m_pCfgService->getCCGraphOptions() : 0;
     for (int k = 0; k < kColumns; ++k) {
         auto column = ctrlTrendItem::create(columnFrame(frame, k), k, m_etmDisplayMode_, stored, m_eclColorScheme);
+        column->setColumnPitch(columnPitch(frame));
         addSubview(column);
         m_pTrendItems.push_back(column);
     }
@@ -351,6 +383,7 @@ void ctrlTrend::Load(const ctrlItem* item)
     }
     LoadP(item);
     LoadT(item);
+    setNeedsDisplay();
     for (auto& column : m_pTrendItems)
         column->setNeedsDisplay();
 }

@@ -82,10 +82,14 @@ public:
 
 protected:
     void layoutSubviews() override;
+    // The temperature line where it crosses the gaps between the columns
+    // (each column draws its own part).
+    void drawRect(const zx::Rect& rect) override;
 
 private:
     void build(const zx::Rect& frame, bool updateSize);
     zx::Rect columnFrame(const zx::Rect& frame, int number) const;
+    double columnPitch(const zx::Rect& frame) const;
     zx::Rect panelFrame(const zx::Rect& frame) const;
 
     std::vector<std::shared_ptr<ctrlTrendItem>> m_pTrendItems;

@@ -235,14 +235,15 @@ void ctrlTrendItem::LoadT(
     }
     m_pntPrev = m_pntNext = {};
     double W = frame().size.width;
+    double P = m_dPitch_ > 0 ? m_dPitch_ : W;
     double H = s(kTemperatureHeight);
     auto y = [&](double value) { return position(value, high, low) * H + s(3); };
     if (m_dValue_ > kNoValue)
         m_pntCenter = { W / 2, y(m_dValue_) };
     if (prev && prev->m_dValue() > kNoValue)
-        m_pntPrev = { 1.5 * W, y(prev->m_dValue()) };
+        m_pntPrev = { W / 2 + P, y(prev->m_dValue()) };
     if (next && next->m_dValue() > kNoValue)
-        m_pntNext = { -0.5 * W, y(next->m_dValue()) };
+        m_pntNext = { W / 2 - P, y(next->m_dValue()) };
     if (m_dValue_ > kNoValue) {
         m_pTempLabel->setText(m_blHiRes_ ? languageLocale::decimal(m_dValue_, 1) + "°"
                                          : zx::format("%d°", static_cast<int>(std::round(m_dValue_))));
@@ -339,6 +340,12 @@ void ctrlTrendItem::fillDashes(zx::GraphicsContext& context, const zx::Rect& bar
     context.restore();
 }
 
+zx::Color ctrlTrendItem::lineColor() const
+{
+    zx::Color ink = m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black();
+    return ink.withAlpha(m_etmDisplayMode_ != 0 ? 0.65 : 0.35);
+}
+
 void ctrlTrendItem::drawRect(const zx::Rect&)
 {
     zx::GraphicsContext* context = currentContext();
@@ -348,8 +355,7 @@ void ctrlTrendItem::drawRect(const zx::Rect&)
     if (!bar.isEmpty())
         fillDashes(*context, bar);
 
-    zx::Color ink = m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black();
-    ink = ink.withAlpha(m_etmDisplayMode_ != 0 ? 0.65 : 0.35);
+    zx::Color ink = lineColor();
     context->setFillColor(ink);
     context->setStrokeColor(ink);
     if (isSet(m_pntCenter))

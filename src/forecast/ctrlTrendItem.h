@@ -42,6 +42,13 @@ public:
     // The temperature entry with the entries of the right-hand (prev) and
     // left-hand (next) columns, which the line stubs run toward.
     void LoadT(const archiveItem* entry, const archiveItem* prev, const archiveItem* next, double high, double low);
+    // The distance between this column's origin and its neighbours'; the line
+    // stubs aim at the neighbours' dots there (the column's own width when
+    // unset, for columns that touch).
+    void setColumnPitch(double pitch) { m_dPitch_ = pitch; }
+    // The temperature line's colour, for the graph that draws it across the
+    // gaps between columns.
+    zx::Color lineColor() const;
     // The graph's pressure range is wide: the bar and its label change colour.
     void SetPressOver(bool over);
     // 0 pressure in front, 1 temperature in front; the value labels cross-fade.
@@ -105,6 +112,7 @@ private:
     int m_iNumber_ { 0 };
     std::optional<zx::Date> m_pCurrentTime_;
     int m_etmDisplayMode_ { 0 };
+    double m_dPitch_ { 0 };
     bool m_blPressureOverflow_ { false };
     bool m_blShourHoursInLabel_ { false };
     int m_eclColorScheme { 0 };

@@ -170,6 +170,27 @@ TEST_P(TrendRenderOnDevice, BarsDotsAndPanelShowInEveryLanguage)
         EXPECT_GT(c.r + c.g + c.b, 3 * 0.2) << "dot marker";
         checkLabels(*trend, bounds);
 
+        // The temperature line runs unbroken across the gaps between columns:
+        // halfway between two neighbouring dots the line's pixels show.
+        for (int k = 0; k + 1 < ctrlTrend::kColumns; ++k) {
+            ctrlTrendItem* left = trend->column(k);
+            ctrlTrendItem* right = trend->column(k + 1);
+            zx::Point a = left->convertPointToView(left->dotPoint(), nullptr);
+            zx::Point b = right->convertPointToView(right->dotPoint(), nullptr);
+            zx::Point middle { (left->convertRectToView(left->bounds(), nullptr).maxX()
+                                   + right->convertRectToView(right->bounds(), nullptr).minX())
+                    / 2,
+                0 };
+            middle.y = a.y + (b.y - a.y) * (middle.x - a.x) / (b.x - a.x);
+            double lightest = 0;
+            for (int dy = -2; dy <= 2; ++dy) {
+                zx::Color p
+                    = image->pixel(static_cast<int>(middle.x * scale), static_cast<int>((middle.y + dy * 0.5) * scale));
+                lightest = std::max(lightest, p.r + p.g + p.b);
+            }
+            EXPECT_GT(lightest, 3 * 0.2) << "line between columns " << k << " and " << k + 1;
+        }
+
         // A tap brings up the panel with its two strips over the graph.
         zx::Point centre { frame.size.width / 2, frame.size.height / 2 };
         zx::Point inWindow = trend->convertPointToView(centre, window.get());
