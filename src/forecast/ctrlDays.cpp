@@ -406,6 +406,10 @@ void ctrlDays::relayout(const zx::Rect& frame)
     bool compact = ctrlItem::isCompactMode(m_efcMode_);
     double w = tileWidth();
     double S = ctrlItem::stripHeight(compact);
+    // A widget's strip shows only as much as the widget is high: its tiles
+    // lay themselves out in that.
+    if (m_efcMode_ == 5 && superview() && superview()->clipsToBounds())
+        S = std::min(S, std::max(0.0, superview()->bounds().height() - frame.minY()));
     for (auto& tile : m_pItems) {
         zx::Rect f = tile->frame();
         if (f.size.width != w || f.size.height != S)

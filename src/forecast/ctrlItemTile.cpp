@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "settings/screen/cfgScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -46,6 +47,7 @@ bool isTallPhone()
 }
 
 const zx::Color kWeekendOrange = zx::Color::fromRGB8(247, 147, 10);
+const zx::Color kWeekendOrangeOnLight = zx::Color::fromRGB8(160, 79, 0);
 // Light enough to read on the selected tile's frame as well as on the page.
 const zx::Color kDateGrey = zx::Color::fromRGB8(170, 170, 170);
 
@@ -260,6 +262,18 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
     }
     double tempHeight = widget ? s(pad ? 8 : 16) : s(20);
     double tempTop = dateHeight + icon.height + s(offset);
+    // In a widget's strip the low stands under the high; where the widget is
+    // too low for both, the icon gives up the difference (down to two thirds).
+    if (widget && m_efcMode_ == 5) {
+        double over = std::min(tempTop + 2 * tempHeight - H, icon.height / 3);
+        if (over > 0) {
+            zx::Rect f = m_pImgIcon->frame();
+            zx::Size smaller { icon.width * (icon.height - over) / icon.height, icon.height - over };
+            m_pImgIcon->setFrame({ f.midX() - smaller.width / 2, f.midY() - over / 2 - smaller.height / 2,
+                smaller.width, smaller.height });
+            tempTop -= over;
+        }
+    }
     m_pLblTemp->setFrame({ gap, tempTop, W - 2 * gap, tempHeight });
     if (widget)
         m_pLblTemp->setFont(cfgScreen::defaultFontOfSize(12, 13, 15, 7));
@@ -320,6 +334,9 @@ zx::Color ctrlItem::dateColor() const
         zx::Color color = kWeekendOrange;
         if (widget && cfgService::screenFacts().systemVersion >= 10 && !light)
             color = zx::Color::white();
+        // On the widget's light panel the weekend orange is darkened to stay readable.
+        else if (widget && light)
+            color = kWeekendOrangeOnLight;
         if (m_efcMode_ == 1 || m_efcMode_ == 4)
             color = m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
         return color;

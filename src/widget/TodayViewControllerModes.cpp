@@ -13,6 +13,7 @@
 
 #include "platform/base/debugLog.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -47,6 +48,15 @@ void TodayViewController::widgetActiveDisplayModeDidChange(int mode, zx::Size ma
         setStatusLabelHidden(mode == WidgetExtensionContext::kDisplayModeCompact);
     double width = preferredContentSize().width;
     keepOriginAndHeight(m_pForecastCtrl_.get(), width);
+    // The compact height cuts the day strip's bottom: the strip lays its
+    // tiles out in what stays visible.
+    if (m_pForecastCtrl_ && cfgService::isWidgetType(kDayWidget)) {
+        zx::Rect f = m_pForecastCtrl_->frame();
+        double visible = preferredContentSize().height - f.minY();
+        double height = std::min(getWidgetRect(kDayWidget).height(), visible);
+        if (height > 0 && height != f.height())
+            m_pForecastCtrl_->setFrame({ f.minX(), f.minY(), f.width(), height });
+    }
     if (m_pNowForecastCtrl_) {
         keepOriginAndHeight(m_pNowForecastCtrl_.get(), width);
         m_pNowForecastCtrl_->widgetActiveDisplayModeDidChange(expanded ? kNowExpanded : kNowCompact);
