@@ -4,10 +4,10 @@
 #include "clock/clockCtrl.h"
 
 #include "clock/ClockTestSupport.h"
-#include "sample-service/SampleService.h"
 #include "clock/clockStatusNotify.h"
-#include "feeds/weatherService.h"
 #include "clock/weatherServiceFeed.h"
+#include "feeds/weatherService.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
@@ -170,6 +170,29 @@ TEST_F(ClockReloadTest, WhileADomainFailsTheStatusNamesTheNextOneTried)
         (std::vector<std::string> { "getting weather now ...", "trying forecast.svc2.localhost ...",
             "trying forecast.svc3.localhost ...", "Now" }));
     EXPECT_GE(shownSectorsWithValues(), 12);
+}
+
+// The share text of a second-provider place names that provider's channel,
+// and every hour it lists gives its geomagnetic index.
+TEST_F(ClockReloadTest, AWorldProviderPlacesShareTextNamesItsChannelAndEveryHoursGeomagneticIndex)
+{
+    m_clock->removeFromSuperview();
+    settle(m_clock);
+    m_service.setFixedTime(zx::Date::now().timeIntervalSince1970());
+    m_clock = clockCtrl::create({ 0, 0, 375, 667 }, std::string("100002643743"), std::string("100002643743"));
+    m_clock->setStatusDelegate(&m_log);
+    m_host->addSubview(m_clock);
+    ASSERT_EQ(reload().back(), 3);
+    std::string text = m_clock->clock()->getWeatherDescription();
+    const std::string channel = "Channel: Foreca\n\r";
+    ASSERT_GE(text.size(), channel.size());
+    EXPECT_EQ(text.substr(text.size() - channel.size()), channel) << text;
+    int lines = 0;
+    for (auto at = text.find("Geomagnetic: "); at != std::string::npos; at = text.find("Geomagnetic: ", at + 1)) {
+        ++lines;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[at + 13]))) << text.substr(at, 20);
+    }
+    EXPECT_EQ(lines, 12) << text;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "controls/PipBadge.h"
 #include "feeds/EQItem.h"
+#include "feeds/cityCodeParser.h"
+#include "sample-service/SampleAnswers.h"
 
 #include "platform/base/Locale.h"
 #include "platform/runtime/Application.h"
@@ -354,6 +356,25 @@ TEST_F(CtrlItemTest, ShareTextNumbersAlertsAndSpecialDaysAndSkipsMissingPressure
         EXPECT_NE(text.find(part), std::string::npos) << part;
     EXPECT_EQ(text.find("Pressure"), std::string::npos);
     EXPECT_NE(text.find("Channel: U.S. Weather"), std::string::npos);
+}
+
+// A day of a second-provider place, as the service answers for its code.
+TEST_F(CtrlItemTest, AWorldProviderDaySharesItsChannelAndGeomagneticIndex)
+{
+    zx::SampleQuery query { "/foreca/wsiservices.aspx",
+        zx::SampleAnswers::parseQuery("url=http://x/weather/local/100002643743?cc=*&dayf=10&unit=m&EarthQuake=0"
+                                      "&DailyFC=1&HourlyFC=1&Archive=0&Alerts=0&Maps=0&archive365=0&AQ=0") };
+    auto answer = zx::SampleAnswers::answer(query, zx::Date::now().timeIntervalSince1970());
+    auto forecast = cityCodeParser::parseFeed(answer.body, 0, nullptr, cityCode::Units {});
+    ASSERT_TRUE(forecast);
+    auto day = forecast->getDay(1, cityCode::kDay);
+    ASSERT_TRUE(day);
+    std::string text = loaded(day)->getWeatherDescription();
+    auto geomagnetic = text.find("\n\rGeomagnetic: ");
+    ASSERT_NE(geomagnetic, std::string::npos) << text;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[geomagnetic + 15]))) << text;
+    EXPECT_NE(text.find("\n\rChannel: European Weather\n\r"), std::string::npos) << text;
+    EXPECT_EQ(text.find("U.S. Weather"), std::string::npos) << text;
 }
 
 TEST_F(CtrlItemTest, AFirstProviderDescriptionWithItsNightGetsNoSeparateNightLine)

@@ -134,15 +134,23 @@ SampleAnswer SampleAnswers::forecastService(const SampleQuery& query, double utc
     if (location.empty())
         return SampleAnswer { 400, "text/plain", "No forecast location\n" };
     SamplePlace place;
+    SampleFeedParts parts;
     if (location.rfind("GEOLOC:", 0) == 0) {
         auto separator = location.find(';');
         double latitude = std::atof(location.substr(7, separator - 7).c_str());
         double longitude = separator == std::string::npos ? 0 : std::atof(location.substr(separator + 1).c_str());
         place = SamplePlaces::forPosition(latitude, longitude);
+        // A position answers for the place found there, by the code of the
+        // provider whose folder was asked.
+        parts.locationCode = lowered(query.path).rfind("/foreca/", 0) == 0 ? place.codeForeca : place.code;
     } else {
         place = SamplePlaces::forCode(location);
+        parts.locationCode = location;
     }
-    SampleFeedParts parts;
+    // A station's air-quality lookup names a stand-in location and the
+    // station: the air quality is the station's.
+    if (std::string station = query.parameter("aqiCode"); !station.empty())
+        parts.airStation = SampleAirQualityMap::stationPlace(station);
     parts.daily = query.flag("DailyFC");
     parts.hourly = query.flag("HourlyFC");
     parts.alerts = query.flag("Alerts");
@@ -244,9 +252,11 @@ namespace {
     std::string weatherAttributes(const SampleWeather& w, double utcSeconds, int gmtMinutes)
     {
         char text[200];
+        // Whole degrees as a client shows the forecast's own one-decimal values.
         std::snprintf(text, sizeof text, " dt=\"%s\" icon=\"%d\" tempC=\"%ld\" tempF=\"%ld\" wd=\"%d\" ws=\"%ld\"",
-            localStamp(utcSeconds, gmtMinutes).c_str(), w.icon, std::lround(w.temperatureC),
-            std::lround(w.temperatureC * 9 / 5 + 32), w.windDegrees, std::lround(w.windKmh / 1.609));
+            localStamp(utcSeconds, gmtMinutes).c_str(), w.icon, SampleWeatherModel::shownDegrees(w.temperatureC),
+            SampleWeatherModel::shownDegrees(fahrenheit(w.temperatureC)), w.windDegrees,
+            std::lround(w.windKmh / 1.609));
         return text;
     }
 
@@ -274,15 +284,26 @@ SampleAnswer SampleAnswers::regionPoints(const SampleQuery& query, double utcNow
             if (kind == RegionKind::Forecast) {
                 SampleWeatherModel model(place);
                 bool known = place.code.rfind("ZXGP", 0) != 0;
+                // A point tells what the place's forecast tells: its current
+                // conditions, its hours, and its days by their high.
                 body += "<l " + placeAttributes(place, 0) + " prov=\"w\" pop=\""
                     + std::to_string(known ? 1000000 : 1000 + SamplePlaces::hash(place.code) % 50000) + "\" gmtMin=\""
                     + std::to_string(place.gmtMinutes) + "\""
-                    + weatherAttributes(model.at(utcNow), utcNow, place.gmtMinutes) + ">";
+                    + weatherAttributes(model.at(SampleWeatherModel::observedAt(utcNow)), utcNow, place.gmtMinutes)
+                    + ">";
+                double offset = place.gmtMinutes * 60.0;
                 for (int i = 0; (hourly || daily) && i < steps; i += step) {
-                    double when = hourly ? std::floor(utcNow / 3600.0) * 3600.0 + i * 3600.0
-                                         : std::floor((utcNow + place.gmtMinutes * 60.0) / 86400.0) * 86400.0
-                            + (i * 86400.0) + 43200.0 - place.gmtMinutes * 60.0;
-                    body += "<s" + weatherAttributes(model.at(when), when, place.gmtMinutes) + "/>";
+                    if (hourly) {
+                        double when = std::floor((utcNow + offset) / 3600.0) * 3600.0 - offset + i * 3600.0;
+                        body += "<s" + weatherAttributes(model.at(when), when, place.gmtMinutes) + "/>";
+                        continue;
+                    }
+                    auto localDay = static_cast<long>(std::floor((utcNow + offset) / 86400.0)) + i;
+                    SampleDay day = model.day(localDay);
+                    SampleWeather shown = day.afternoon;
+                    shown.temperatureC = day.highC;
+                    double noon = static_cast<double>(localDay) * 86400.0 + 43200.0 - offset;
+                    body += "<s" + weatherAttributes(shown, noon, place.gmtMinutes) + "/>";
                 }
                 body += "</l>\n";
             } else if (kind == RegionKind::SeaTemperature) {

@@ -1,5 +1,6 @@
 #include "sample-service/SampleFeedSections.h"
 
+#include "sample-service/SampleAirQualityMap.h"
 #include "sample-service/SampleText.h"
 #include "sample-service/SampleWeatherModel.h"
 #include "sample-service/SampleXml.h"
@@ -170,15 +171,9 @@ std::string SampleFeedSections::archive365(const SamplePlace& place, double utcN
 
 std::string SampleFeedSections::airQuality(const SamplePlace& place, double utcNow)
 {
-    SampleWeatherModel model(place);
-    auto index = [&](double when) {
-        SampleWeather w = model.at(when);
-        return 20
-            + static_cast<int>(
-                SamplePlaces::hash(place.code + "/aq/" + std::to_string(static_cast<long>(when / kHour))) % 40)
-            + static_cast<int>(std::max(0.0, 25 - w.windKmh));
-    };
-    auto category = [](int aqi) { return aqi <= 50 ? 0 : aqi <= 100 ? 1 : aqi <= 150 ? 2 : aqi <= 200 ? 3 : 4; };
+    // The map's stations tell the same index for the same place and hour.
+    auto index = [&](double when) { return SampleAirQualityMap::index(place, when); };
+    auto category = [](int aqi) { return SampleAirQualityMap::category(aqi); };
     double hour = std::floor(utcNow / kHour) * kHour;
     int now = index(hour);
     std::string out = "<AQIs>\n";

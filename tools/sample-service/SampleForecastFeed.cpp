@@ -96,7 +96,7 @@ namespace {
                 m_out += SampleFeedSections::tide(m_place, start, start + 10 * 86400.0);
             }
             if (m_parts.airQuality)
-                m_out += SampleFeedSections::airQuality(m_place, m_now);
+                m_out += SampleFeedSections::airQuality(m_parts.airStation.value_or(m_place), m_now);
             m_out += "</weather>\n";
             return std::move(m_out);
         }
@@ -112,7 +112,7 @@ namespace {
             line(element("LN_sw", p.state));
             line(element("LN_f", p.name));
             line(element("LN_sf", p.state.empty() ? p.country : p.state));
-            line(element("LOC", p.code));
+            line(element("LOC", m_parts.locationCode.empty() ? p.code : m_parts.locationCode));
             line(element("LN_wc", p.code));
             line(element("LN_fc", p.codeForeca));
             line(element("LN_isAlert", "1"));
@@ -131,7 +131,7 @@ namespace {
         void currentConditions()
         {
             // Observed at the last full 20 minutes, written in GMT.
-            double observed = std::floor(m_now / 1200.0) * 1200.0;
+            double observed = SampleWeatherModel::observedAt(m_now);
             SampleWeather w = m_model.at(observed);
             Civil gmt = civilAt(observed);
             line("<cc>");
@@ -160,9 +160,7 @@ namespace {
                 double sea = 8 + 8 * std::sin(std::fmod(m_now / 86400.0, 365.25) / 365.25 * 2 * M_PI - 2);
                 line(buoyObservation(w, sea));
             }
-            line(element("GeoKp",
-                std::to_string(
-                    SamplePlaces::hash(m_place.code + std::to_string(static_cast<long>(m_now / 10800))) % 6)));
+            line(element("GeoKp", std::to_string(SampleWeatherModel::geomagneticIndex(observed))));
             line("</cc>");
         }
 
@@ -174,28 +172,15 @@ namespace {
             for (int d = 0; d < m_parts.days; ++d) {
                 long localDay = today + d;
                 SampleSunMoon sun = m_model.sunMoon(localDay);
-                double dayStartUtc = static_cast<double>(localDay) * 86400.0 - m_place.gmtMinutes * 60.0;
-                double high = -1000, low = 1000, rain = 0, snow = 0;
-                int chance = 0, humidity = 0, uv = 0;
-                for (int h = 0; h < 24; ++h) {
-                    SampleWeather w = m_model.at(dayStartUtc + h * 3600.0);
-                    high = std::max(high, w.temperatureC);
-                    low = std::min(low, w.temperatureC);
-                    rain += w.precipitationMm;
-                    snow += w.snowMm;
-                    chance = std::max(chance, w.precipitationChance);
-                    humidity += w.humidity;
-                    uv = std::max(uv, w.uvIndex);
-                }
-                SampleWeather noon = m_model.at(dayStartUtc + 14 * 3600.0);
-                SampleWeather night = m_model.at(dayStartUtc + 22 * 3600.0);
-                if (rain > 0 && noon.precipitationMm == 0) {
-                    noon.icon = 39;
-                    noon.phrase = "Scattered Showers";
-                }
+                SampleDay summary = m_model.day(localDay);
+                double high = summary.highC, low = summary.lowC, rain = summary.rainMm, snow = summary.snowMm;
+                int chance = summary.precipitationChance, uv = summary.uvIndex;
+                const SampleWeather& noon = summary.afternoon;
+                const SampleWeather& night = summary.night;
                 line(format("<day d=\"%d\">", d));
                 line(element("hi", number(high)) + element("low", number(low))
                     + element("hiF", number(fahrenheit(high))) + element("lowF", number(fahrenheit(low))));
+                line(element("GeoKp", std::to_string(summary.geomagneticIndex)));
                 line(element("sunr", clockText(sun.sunriseHour)) + element("suns", clockText(sun.sunsetHour)));
                 line(element("moonr", clockText(sun.moonriseHour)) + element("moons", clockText(sun.moonsetHour)));
                 line(element("moonp", std::to_string(sun.moonPhaseIndex))
@@ -204,7 +189,7 @@ namespace {
                     + element("sunDiff", std::to_string(sun.dayLengthSeconds - previous.dayLengthSeconds)));
                 line("<part p=\"d\">" + element("icon", std::to_string(noon.icon)) + element("t", noon.phrase)
                     + element("short", noon.phrase) + element("ppcp", std::to_string(chance))
-                    + element("hmid", std::to_string(humidity / 24)) + element("pr", number(rain))
+                    + element("hmid", std::to_string(summary.humidity)) + element("pr", number(rain))
                     + element("prS", number(snow)) + element("ui", std::to_string(uv)) + "<wind>"
                     + element("s", integer(noon.windKmh)) + element("d", std::to_string(noon.windDegrees))
                     + element("t", noon.windText) + "</wind></part>");
@@ -222,7 +207,8 @@ namespace {
             line("<hbhf>");
             for (int h = 0; h < m_parts.hours; ++h) {
                 double local = firstHour + h * 3600.0;
-                SampleWeather w = m_model.at(local - m_place.gmtMinutes * 60.0);
+                double when = local - m_place.gmtMinutes * 60.0;
+                SampleWeather w = m_model.at(when);
                 Civil c = civilAt(local);
                 line(format("<hday dt=\"%d/%d/%02d %d:00 %s\">", c.month, c.day, c.year % 100, hour12(c.hour),
                          amPm(c.hour))
@@ -235,7 +221,8 @@ namespace {
                     + element("hti", number(w.feltC)) + element("htiF", number(fahrenheit(w.feltC)))
                     + element("r", std::to_string(w.pressureStation))
                     + element("rs", std::to_string(w.pressureSeaLevel)) + element("clc", std::to_string(w.cloudCover))
-                    + element("ui", std::to_string(w.uvIndex)) + "</hday>");
+                    + element("ui", std::to_string(w.uvIndex))
+                    + element("GeoKp", std::to_string(SampleWeatherModel::geomagneticIndex(when))) + "</hday>");
             }
             line("</hbhf>");
         }

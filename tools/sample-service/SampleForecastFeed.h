@@ -2,6 +2,7 @@
 
 #include "sample-service/SamplePlaces.h"
 
+#include <optional>
 #include <string>
 
 namespace zx {
@@ -20,6 +21,13 @@ struct SampleFeedParts {
     bool airQuality { true };
     int days { 10 };
     int hours { 72 };
+    // The code the feed answers for (its "LOC"): the code asked for, which is
+    // the second provider's for that provider's requests. Empty: the place's
+    // first provider code.
+    std::string locationCode {};
+    // The air-quality station asked for by its code: the air quality is
+    // the station's, the rest of the feed the place's.
+    std::optional<SamplePlace> airStation {};
 };
 
 // Writes the forecast feed of a place for a moment: the header (names,

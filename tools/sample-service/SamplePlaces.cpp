@@ -7,8 +7,33 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace zx {
+
+namespace {
+
+    // Made-up places carry their position in their codes at both providers.
+    const std::string kMadeUpCode = "ZXGP";
+    const std::string kMadeUpForecaCode = "19";
+
+    // A position in whole hundredths of a degree, the longitude within
+    // [-180, 180): whole numbers, so that a position read back from its
+    // digits makes exactly the same place.
+    struct Hundredths {
+        long latitude;
+        long longitude;
+    };
+
+    Hundredths hundredths(double latitude, double longitude)
+    {
+        long lat = std::isfinite(latitude) ? std::clamp(std::lround(latitude * 100), -9000L, 9000L) : 0;
+        long lon = std::isfinite(longitude) ? std::lround(std::fmod(longitude, 360.0) * 100) : 0;
+        lon = ((lon + 18000) % 36000 + 36000) % 36000 - 18000;
+        return { lat, lon };
+    }
+
+} // namespace
 
 const std::vector<SamplePlace>& SamplePlaces::known()
 {
@@ -73,6 +98,11 @@ SamplePlace SamplePlaces::forCode(const std::string& code)
     }
     if (auto* entry = SampleGazetteer::shared().find(code))
         return entry->place;
+    double latitude = 0, longitude = 0;
+    for (const std::string* prefix : { &kMadeUpCode, &kMadeUpForecaCode }) {
+        if (code.rfind(*prefix, 0) == 0 && positionFromDigits(code.substr(prefix->size()), latitude, longitude))
+            return forPosition(latitude, longitude);
+    }
     unsigned h = hash(code);
     SamplePlace place;
     place.code = code;
@@ -85,32 +115,55 @@ SamplePlace SamplePlaces::forCode(const std::string& code)
     return place;
 }
 
+std::string SamplePlaces::positionDigits(double latitude, double longitude)
+{
+    Hundredths at = hundredths(latitude, longitude);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%05ld%05ld", at.latitude + 9000, at.longitude + 18000);
+    return digits;
+}
+
+bool SamplePlaces::positionFromDigits(const std::string& digits, double& latitude, double& longitude)
+{
+    if (digits.size() != 10
+        || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    long lat = std::stol(digits.substr(0, 5)) - 9000;
+    long lon = std::stol(digits.substr(5)) - 18000;
+    if (lat > 9000 || lon >= 18000)
+        return false;
+    latitude = static_cast<double>(lat) / 100.0;
+    longitude = static_cast<double>(lon) / 100.0;
+    return true;
+}
+
 SamplePlace SamplePlaces::forPosition(double latitude, double longitude)
 {
+    Hundredths at = hundredths(latitude, longitude);
+    double lat = static_cast<double>(at.latitude) / 100.0;
+    double lon = static_cast<double>(at.longitude) / 100.0;
     // Only the short table names a position: generated region maps keep their
-    // points where they were asked for.
+    // points where they were asked for, to the hundredth of a degree.
     const SamplePlace* near = nullptr;
     for (auto& place : known()) {
         if (!near
-            || distanceKm(latitude, longitude, place.latitude, place.longitude)
-                < distanceKm(latitude, longitude, near->latitude, near->longitude))
+            || distanceKm(lat, lon, place.latitude, place.longitude)
+                < distanceKm(lat, lon, near->latitude, near->longitude))
             near = &place;
     }
-    if (near && distanceKm(latitude, longitude, near->latitude, near->longitude) < 30.0)
+    if (near && distanceKm(lat, lon, near->latitude, near->longitude) < 30.0)
         return *near;
-    char code[32];
-    std::snprintf(
-        code, sizeof code, "ZXGP%04u", static_cast<unsigned>(std::fabs(latitude * 37 + longitude * 11)) % 10000);
+    std::string digits = positionDigits(lat, lon);
     SamplePlace place;
-    place.code = code;
-    place.codeForeca = "1009" + std::string(code + 4) + "0000";
+    place.code = kMadeUpCode + digits;
+    place.codeForeca = kMadeUpForecaCode + digits;
     char name[64];
-    std::snprintf(name, sizeof name, "Place %.2f, %.2f", latitude, longitude);
+    std::snprintf(name, sizeof name, "Place %.2f, %.2f", lat, lon);
     place.name = name;
     place.country = "Sampleland";
-    place.latitude = latitude;
-    place.longitude = longitude;
-    place.gmtMinutes = static_cast<int>(std::lround(longitude / 15.0)) * 60;
+    place.latitude = lat;
+    place.longitude = lon;
+    place.gmtMinutes = static_cast<int>(std::lround(lon / 15.0)) * 60;
     return place;
 }
 

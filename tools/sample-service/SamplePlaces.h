@@ -29,9 +29,17 @@ public:
     static const std::vector<SamplePlace>& known();
     // The place of a code: a known one, or one made up from the code.
     static SamplePlace forCode(const std::string& code);
-    // The place for a position: the nearest known place within 30 km, else a
-    // place made up for the position.
+    // The place for a position, taken to the nearest hundredth of a degree:
+    // the nearest known place within 30 km, else a place made up for the
+    // position, whose codes carry it (positionDigits) so that forCode finds
+    // the same place again.
     static SamplePlace forPosition(double latitude, double longitude);
+    // Ten digits that name a position to the hundredth of a degree (latitude
+    // from the south pole, longitude from the date line); codes of made-up
+    // places and stations end with them.
+    static std::string positionDigits(double latitude, double longitude);
+    // The position of ten such digits; false when the text is not ten digits.
+    static bool positionFromDigits(const std::string& digits, double& latitude, double& longitude);
     // Known places whose name begins with the text (no regard to case), most
     // populous first, then those with a later word of the name (or a code)
     // that begins with it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zx {
 
@@ -59,6 +61,55 @@ std::string SampleWeatherModel::compassText(int degrees)
         = { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW" };
     int index = static_cast<int>(std::lround(((degrees % 360) + 360) % 360 / 22.5)) % 16;
     return points[index];
+}
+
+double SampleWeatherModel::observedAt(double utcNow)
+{
+    return std::floor(utcNow / 1200.0) * 1200.0;
+}
+
+long SampleWeatherModel::shownDegrees(double value)
+{
+    char written[32];
+    std::snprintf(written, sizeof written, "%.1f", value);
+    return std::lrint(std::strtod(written, nullptr));
+}
+
+int SampleWeatherModel::geomagneticIndex(double utcSeconds)
+{
+    auto block = static_cast<long long>(std::floor(utcSeconds / 10800.0));
+    unsigned h = SamplePlaces::hash("kp/" + std::to_string(block));
+    // Mostly quiet, now and then a storm.
+    return h % 10 == 0 ? 5 + static_cast<int>(h / 10 % 3) : static_cast<int>(h / 10 % 5);
+}
+
+SampleDay SampleWeatherModel::day(long localDay) const
+{
+    SampleDay d;
+    double dayStartUtc = static_cast<double>(localDay) * 86400.0 - m_place.gmtMinutes * 60.0;
+    d.highC = -1000;
+    d.lowC = 1000;
+    int humidity = 0;
+    for (int h = 0; h < 24; ++h) {
+        double when = dayStartUtc + h * 3600.0;
+        SampleWeather w = at(when);
+        d.highC = std::max(d.highC, w.temperatureC);
+        d.lowC = std::min(d.lowC, w.temperatureC);
+        d.rainMm += w.precipitationMm;
+        d.snowMm += w.snowMm;
+        d.precipitationChance = std::max(d.precipitationChance, w.precipitationChance);
+        humidity += w.humidity;
+        d.uvIndex = std::max(d.uvIndex, w.uvIndex);
+        d.geomagneticIndex = std::max(d.geomagneticIndex, geomagneticIndex(when));
+    }
+    d.humidity = humidity / 24;
+    d.afternoon = at(dayStartUtc + 14 * 3600.0);
+    d.night = at(dayStartUtc + 22 * 3600.0);
+    if (d.rainMm > 0 && d.afternoon.precipitationMm == 0) {
+        d.afternoon.icon = 39;
+        d.afternoon.phrase = "Scattered Showers";
+    }
+    return d;
 }
 
 SampleSunMoon SampleWeatherModel::sunMoon(long localDay) const

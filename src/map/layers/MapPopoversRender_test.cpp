@@ -1,16 +1,21 @@
 // The map popovers drawn offscreen over a map-coloured screen in English,
 // Russian, Arabic and Japanese, written to <build>/map-popovers/.
 
+#include "map/layers/LayerStatusRecorder.h"
 #include "map/layers/PopoverTestSupport.h"
 #include "map/layers/alertMapOptionsListVC.h"
 #include "map/layers/alertMapOptionsPopover.h"
 #include "map/layers/alertMapPopover.h"
+#include "map/layers/wxLocationAnnotation.h"
+#include "map/layers/wxLocationAnnotationView.h"
 #include "map/layers/wxMapAnimationPopover.h"
 #include "map/layers/wxMapOptionsVC.h"
 #include "map/layers/wxMapPopover.h"
 
 #include "controls/FoldingTableView.h"
 #include "controls/KVPopoverController.h"
+#include "feeds/airMapLocations.h"
+#include "feeds/weatherMapItems.h"
 #include "forecast/ctrlDetail.h"
 #include "forecast/forecastCtrl.h"
 
@@ -53,7 +58,7 @@ protected:
         popover = std::make_shared<KVPopoverController>(std::move(content));
         popover->setPopoverContentSize(size);
         popover->setContainerViewProperties(KVPopoverController::improvedContainerViewProperties());
-        auto root = zx::View::create(window->bounds());
+        root = zx::View::create(window->bounds());
         root->setBackgroundColor(zx::Color::fromRGB8(186, 210, 170));
         window->addSubview(root);
         popover->presentPopoverFromRect(
@@ -85,11 +90,39 @@ protected:
             expectLabelsFit(*sub, where);
         }
     }
+    // The marker of a map point standing on the popover's anchor, as the map shows it.
+    void showMarker(const std::shared_ptr<wxLocationAnnotation>& point, zx::Point anchor)
+    {
+        auto marker = std::make_shared<wxLocationAnnotationView>(
+            point, &page, wxLocationAnnotationView::reuseIdentifierFor(point->m_itemType()));
+        marker->updateSize();
+        marker->setCenter({ anchor.x, anchor.y - marker->frame().height() / 2 });
+        root->addSubview(marker);
+    }
+    // The popover of a point of the service's map over its marker, its panel loaded.
+    void presentOverMarker(const std::shared_ptr<wxMapPopover>& content,
+        const std::shared_ptr<wxLocationAnnotation>& point, zx::Point anchor)
+    {
+        present(content, content->preferredContentSize(), anchor);
+        showMarker(point, anchor);
+        track(*content);
+        EXPECT_TRUE(settle());
+        for (int i = 0; i < 3; ++i)
+            host.renderFrame();
+    }
     std::shared_ptr<KVPopoverController> popover;
+    std::shared_ptr<zx::View> root;
+    layerstest::LayerStatusRecorder page;
 };
 
 TEST_F(PopoverRenderTest, EveryPopoverInFourLanguages)
 {
+    weatherMapItems points(weatherMapItem::kForecastPoint);
+    ASSERT_TRUE(points.loadFromXML(mapLayer(popovertest::kHudsonValley)));
+    ASSERT_EQ(points.getCount(), 3);
+    airMapLocations stations;
+    stations.loadFromXML(mapLayer(popovertest::kHudsonValley + "&aqi=2&weather=0"));
+    ASSERT_EQ(stations.getCount(), 3);
     for (const auto& language : kLanguages) {
         popovertest::useLanguage(language.code, language.locale);
         std::string tag = language.tag;
@@ -137,6 +170,29 @@ TEST_F(PopoverRenderTest, EveryPopoverInFourLanguages)
                 << tag << " point: " << label->text();
         }
         write("point-" + tag);
+
+        // The made-up place between the cities, its current conditions under its marker.
+        auto place = points.getByIndex(1);
+        auto placePoint = std::make_shared<wxLocationAnnotation>(place->getCoordinates());
+        placePoint->setM_etuTempUnits(cfg->getTempUnits());
+        placePoint->load(place, nullptr);
+        cfg->setWXForecastMode(wxMapPopover::kCurrentConditions);
+        auto now = std::make_shared<wxMapPopover>(window.get(), wxMapPopover::kForecastCity, 0);
+        now->setM_pstrLocation(place->m_strCodeWSI());
+        now->setM_pstrTitle(place->m_strName());
+        now->setM_iCurrentIcon(place->getIcon());
+        now->setM_pstrCurrentTime(std::string("12:00"));
+        presentOverMarker(now, placePoint, zx::Point(187, 140));
+        write("point-now-" + tag);
+        cfg->removeValueForKey("wxfcastmode");
+
+        auto station = stations.getByIndex(0);
+        auto stationPoint = std::make_shared<wxLocationAnnotation>(station->m_sLocaiton());
+        stationPoint->loadAir(station.get());
+        auto air = std::make_shared<wxMapPopover>(window.get(), wxMapPopover::kAirStation, 0);
+        air->setM_sStation(station->m_strStationCode());
+        presentOverMarker(air, stationPoint, zx::Point(187, 140));
+        write("air-" + tag);
 
         auto alerts = std::make_shared<alertMapPopover>("alertMapPopover", alertMapPopover::Details {});
         present(alerts, alerts->preferredContentSize(), zx::Point(187, 200));

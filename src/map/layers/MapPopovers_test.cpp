@@ -1,15 +1,26 @@
 #include "map/layers/CustomColouredDisclosure.h"
 #include "map/layers/CustomColouredPoint.h"
+#include "map/layers/LayerStatusRecorder.h"
 #include "map/layers/PopoverTestSupport.h"
 #include "map/layers/alertMapOptionsListVC.h"
 #include "map/layers/alertMapPopover.h"
+#include "map/layers/wxLocationAnnotation.h"
+#include "map/layers/wxLocationAnnotationView.h"
 #include "map/layers/wxMapAnimationPopover.h"
 #include "map/layers/wxMapOptionsVC.h"
 #include "map/layers/wxMapPopover.h"
 
 #include "controls/FoldingTableView.h"
+#include "controls/PipBadge.h"
+#include "events/airCtrl.h"
+#include "events/aqInfoCtrl.h"
+#include "events/ctrlAir.h"
 #include "events/ctrlAlert.h"
 #include "events/ctrlAlerts.h"
+#include "feeds/airMapLocations.h"
+#include "feeds/weatherMapItems.h"
+#include "forecast/ctrlDays.h"
+#include "forecast/ctrlItem.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/foundation/Paths.h"
@@ -23,6 +34,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include <filesystem>
+#include <set>
 
 using popovertest::ChangeRecorder;
 using popovertest::PopoverTest;
@@ -235,6 +247,18 @@ protected:
                 track(*popover);
         PanelsTest::TearDown();
     }
+    // The popover of a point, open with its panel loaded.
+    std::shared_ptr<wxMapPopover> opened(int type, const std::string& code)
+    {
+        auto popover = point(type, code);
+        if (type == wxMapPopover::kAirStation)
+            popover->setM_sStation(code);
+        popover->loadViewIfNeeded();
+        track(*popover);
+        EXPECT_TRUE(settle()) << code;
+        return popover;
+    }
+    layerstest::LayerStatusRecorder page;
 };
 
 TEST_F(PointPopoverTest, TitlesOfForecastPoints)
@@ -309,6 +333,58 @@ TEST_F(PointPopoverTest, TheIconTapCyclesTheForecastPanelAndKeepsTheChoice)
     track(*days);
     days->tapForecastButton();
     EXPECT_EQ(days->m_efmMode(), wxMapPopover::kDayByDay);
+}
+
+// The panel under a forecast point's marker tells the temperature the marker
+// tells, by the code of either provider and in the unit of the settings.
+TEST_F(PointPopoverTest, AForecastPointsPanelTellsTheTemperatureOfItsMarker)
+{
+    weatherMapItems points(weatherMapItem::kForecastPoint);
+    ASSERT_TRUE(points.loadFromXML(mapLayer(popovertest::kHudsonValley)));
+    ASSERT_EQ(points.getCount(), 3);
+    cfg->setWXForecastMode(wxMapPopover::kCurrentConditions);
+    struct Case {
+        int units;
+        bool secondProvider;
+    };
+    for (Case c : { Case { 1, false }, Case { 2, true } }) {
+        cfg->setTempUnits(c.units);
+        for (int i = 0; i < points.getCount(); ++i) {
+            auto item = points.getByIndex(i);
+            auto annotation = std::make_shared<wxLocationAnnotation>(item->getCoordinates());
+            annotation->setM_etuTempUnits(c.units);
+            annotation->load(item, nullptr);
+            auto marker = std::make_shared<wxLocationAnnotationView>(
+                annotation, &page, wxLocationAnnotationView::reuseIdentifierFor(annotation->m_itemType()));
+            marker->updateSize();
+            std::string code = (c.secondProvider ? item->m_strCodeForeca() : item->m_strCodeWSI()).value_or("");
+            SCOPED_TRACE(code + (c.units == 2 ? " in F" : " in C"));
+            auto popover = opened(wxMapPopover::kForecastCity, code);
+            ASSERT_TRUE(popover->forecastPanel() && popover->forecastPanel()->m_pDaysCtrl());
+            ctrlItem* now = popover->forecastPanel()->m_pDaysCtrl()->getItemAt(0);
+            ASSERT_TRUE(now);
+            EXPECT_FALSE(marker->badge()->badgeText().empty());
+            EXPECT_EQ(now->getTempStr(), marker->badge()->badgeText());
+        }
+    }
+}
+
+// Each air station's panel tells the index its own marker shows.
+TEST_F(PointPopoverTest, AnAirStationsPanelTellsTheIndexOfItsMarker)
+{
+    airMapLocations stations;
+    stations.loadFromXML(mapLayer(popovertest::kHudsonValley + "&aqi=2&weather=0"));
+    ASSERT_EQ(stations.getCount(), 3);
+    std::set<int32_t> indices;
+    for (int i = 0; i < stations.getCount(); ++i) {
+        auto station = stations.getByIndex(i);
+        auto popover = opened(wxMapPopover::kAirStation, station->m_strStationCode().value_or(""));
+        ASSERT_TRUE(popover->airPanel() && popover->airPanel()->infoView());
+        auto* card = popover->airPanel()->infoView()->airTab()->card();
+        EXPECT_EQ(card->indexLabel()->text(), std::to_string(station->m_iAQI())) << *station->m_strStationCode();
+        indices.insert(station->m_iAQI());
+    }
+    EXPECT_GT(indices.size(), 1u) << "the stations differ";
 }
 
 TEST_F(PointPopoverTest, StationsShowNoIconAndIgnoreATapOnItsPlace)

@@ -20,6 +20,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/net/HttpClient.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
@@ -35,6 +36,11 @@
 #include <vector>
 
 namespace popovertest {
+
+// A map region of New York, Albany and a place between them that the sample
+// service makes up: one column of three cells.
+inline const std::string kHudsonValley
+    = "top=42.900000&left=-74.200000&bottom=40.300000&right=-73.600000&numberX=1&numberY=3&Population=2";
 
 class ChangeRecorder : public IPopoverPropertyChanged {
 public:
@@ -149,6 +155,17 @@ protected:
                 return true;
             },
             60);
+    }
+    // A map layer's answer ("regionfind" with the query), asked for as the
+    // map page asks, at the test's moment.
+    std::string mapLayer(const std::string& query)
+    {
+        service.setFixedTime(clock.clock().now());
+        zx::HttpRequest request;
+        request.url = service.url("forecast.svc1.localhost", "/wsi/wsiservices.aspx?url=regionfind&" + query);
+        auto result = zx::HttpClient::sendSynchronousRequest(request);
+        EXPECT_EQ(result.statusCode(), 200) << query;
+        return result.body;
     }
     zx::SampleService service;
     std::vector<std::shared_ptr<forecastCtrl>> forecasts;
