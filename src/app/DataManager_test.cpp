@@ -174,28 +174,39 @@ TEST_F(PhotoLoginTest, TheAnswerDecidesTheLoginAndAFailedAnswerSaysTheServerIsDo
     EXPECT_EQ(app.publishScreens, 1);
 }
 
-TEST_F(PhotoLoginTest, WithoutANetworkTheLoginPageStaysEmptyAndSaysSo)
+TEST_F(PhotoLoginTest, WithoutANetworkTheLoginSaysTheNetworkIsNotAvailableHereAndCloses)
 {
     setNetwork(false);
     auto login = std::make_shared<IGLoginViewController>();
+    login->setDissmissDelegate(&app);
     show(login);
     EXPECT_TRUE(login->webView()->url().empty());
     auto* alert = shownAlert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), "Internet connection is not available. Please check your wifi settings.");
+    EXPECT_EQ(alert->title() + "|" + alert->message(), "Instagram|Instagram is not available on this computer");
+    settle(0.1);
+    EXPECT_EQ(app.dismissals, 1);
     EXPECT_TRUE(service.requestsTo(kAuthHost).empty());
 }
 
-TEST_F(PhotoLoginTest, AFailedPageSaysSoButALoadStoppedByTheScreenDoesNot)
+TEST_F(PhotoLoginTest, AFailedPageSaysSoInTheUsersLanguageButALoadStoppedByTheScreenDoesNot)
 {
     auto login = std::make_shared<IGLoginViewController>();
+    login->setDissmissDelegate(&app);
     login->loadViewIfNeeded();
     auto* web = login->webView();
     login->webViewDidFailLoadWithError(*web, { "WebKitErrorDomain", IGLoginViewController::kFrameLoadInterrupted, "" });
     login->webViewDidFailLoadWithError(*web, { "zx.net", zx::NetError::Cancelled, "cancelled" });
+    settle(0.1);
     EXPECT_FALSE(shownAlert());
+    EXPECT_EQ(app.dismissals, 0);
+    useLanguage({ "ru", "ru_RU" });
     login->webViewDidFailLoadWithError(*web, { "zx.net", zx::NetError::CannotConnectToHost, "refused" });
-    EXPECT_TRUE(shownAlert());
+    auto* alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "Instagram недоступен на этом компьютере");
+    settle(0.1);
+    EXPECT_EQ(app.dismissals, 1) << "the login closes";
 }
 
 TEST_F(PhotoLoginTest, CancelAsksTheMenuToCloseThePopoverAndTheSizeFollowsTheDevice)

@@ -12,6 +12,8 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/net/NetError.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/WebView.h"
 
@@ -73,8 +75,30 @@ void IGLoginViewController::viewDidLoad()
 {
     commonView::viewDidLoad();
     view()->setBackgroundColor(zx::Color(1, 1, 1));
-    if (m_webView && UIUtils::checkNetworkConnection())
+    if (!m_webView)
+        return;
+    if (UIUtils::isConnectedToNetwork())
         m_webView->loadRequest(DataManager::authorizationURL());
+    else
+        sayNotAvailable();
+}
+
+// A login page that cannot come is no login: the screen goes, and the user
+// hears it as from every other network's stand-in, not as a hint about
+// wifi settings.
+void IGLoginViewController::sayNotAvailable()
+{
+    auto language = CTessalyLanguage::sharedLanguage();
+    zx::AlertView::create(language->translateFrom("Instagram"), language->translateFrom(kNotAvailable), nullptr,
+        language->translateFrom("Ok"))
+        ->show();
+    // Closed from the main loop: the popover may still be opening this screen.
+    std::weak_ptr<zx::ViewController> weak = weak_from_this();
+    zx::RunLoop::main().post([weak] {
+        auto self = std::dynamic_pointer_cast<IGLoginViewController>(weak.lock());
+        if (self && self->m_dismissDelegate)
+            self->m_dismissDelegate->dismissPopover();
+    });
 }
 
 bool IGLoginViewController::shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation)
@@ -127,7 +151,7 @@ void IGLoginViewController::webViewDidFailLoadWithError(zx::WebView&, const zx::
 {
     if (error.code == kFrameLoadInterrupted || error.code == zx::NetError::Cancelled)
         return;
-    UIUtils::networkFailureMessage();
+    sayNotAvailable();
 }
 
 std::optional<zx::ImagePtr> IGLoginViewController::blurImageForBlurredView(BTBlurredView&, const zx::ImagePtr& image)

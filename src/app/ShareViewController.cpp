@@ -5,6 +5,7 @@
 #include "app/appScale.h"
 
 #include "controls/TransparentToolbar.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -21,9 +22,6 @@
 namespace {
 
 using app_ui::s;
-
-const char* const kLoginFailure = "Unable to login. To use Facebook account with this app, open Settings > Facebook "
-                                  "and make sure that you're logged in and this app is turned on.";
 
 } // namespace
 
@@ -152,7 +150,8 @@ void ShareViewController::shareButtonAction()
 
 void ShareViewController::showLoginFailure(const std::string& message)
 {
-    m_alert = zx::AlertView::create("Facebook", message, this, "Ok");
+    auto language = CTessalyLanguage::sharedLanguage();
+    m_alert = zx::AlertView::create("Facebook", language->translateFrom(message), this, language->translateFrom("Ok"));
     m_alert->show();
 }
 
@@ -165,8 +164,9 @@ void ShareViewController::publishStory()
         client.logInWithPublishPermissions({ kPublishPermission }, [this, alive](const auto& result) {
             if (!*alive)
                 return;
+            // The client says why it could not log in (here: the network is not available).
             if (result.error)
-                showLoginFailure(kLoginFailure);
+                showLoginFailure(*result.error);
             else if (result.cancelled)
                 showLoginFailure("Cancelled");
             else if (std::find(result.grantedPermissions.begin(), result.grantedPermissions.end(),

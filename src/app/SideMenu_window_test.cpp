@@ -1,10 +1,13 @@
 // The side menu in a real window under Xvfb: the menu button and a drag from
 // the right edge pull it out, deleting the second of three locations keeps
 // the shown one on screen, and every button of the sharing row ends in what
-// that network can do here: an alert of the stand-in, the mail link and its
-// draft file, or the photo network's login screen.
+// it can do here: an alert that the network is not available, the mail link
+// and a new draft file for every mail, or the picture saved as a PNG.
 
 #include "app/AppWindowTestSupport.h"
+#include "app/DataManager.h"
+
+#include "platform/gfx/Image.h"
 
 #include "window-harness/WindowHarness.h"
 
@@ -19,7 +22,7 @@ using namespace zx;
 namespace {
 
 // The panel's plain grey, left of the sharing buttons.
-constexpr PixelRect kPanelGrey { 100, 420, 60, 90 };
+constexpr PixelRect kPanelGrey { 100, 420, 35, 90 };
 // The main screen's strip left of the open panel.
 constexpr int kPanelLeft = 95;
 // The panel, without the clock beside it (which never stands still).
@@ -87,6 +90,17 @@ protected:
     {
         ZX_REQUIRE_WINDOW_HARNESS(harness);
         saveLocations(harness, { { "10001", "New York" }, { "100002643743", "London" }, { "100002988507", "Paris" } });
+        {
+            // The photo network's login page lies where nothing answers.
+            cfgService::Environment environment;
+            environment.prefsFilePath = harness.settingsPath();
+            environment.noGroup = true;
+            environment.mainThread = [](std::function<void()> fn) { fn(); };
+            cfgService cfg(environment);
+            cfg.loadPrefs();
+            cfg.setTextForKey(DataManager::kAuthorizationHostKey, std::string("https://127.0.0.1:9/"));
+            cfg.savePrefs();
+        }
         // Links the program hands to the desktop are written down instead of opened.
         std::string bin = harness.path("bin");
         std::filesystem::create_directories(bin);
@@ -96,6 +110,7 @@ protected:
             script << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened << "'\n";
         }
         std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        beforeLaunch();
         const char* path = std::getenv("PATH");
         LaunchOptions options;
         options.environment.push_back({ "PATH", bin + ":" + (path ? path : "/usr/bin:/bin") });
@@ -109,6 +124,8 @@ protected:
         ASSERT_TRUE(started) << app->output();
         ASSERT_EQ(started->width(), 375) << "the places below assume the default phone";
     }
+
+    virtual void beforeLaunch() { }
 
     std::optional<Screenshot> expect(const char* name, const std::function<bool(const Screenshot&)>& shows)
     {
@@ -197,26 +214,73 @@ TEST_F(SideMenuWindow, DeletingTheSecondOfThreeKeepsTheShownLocation)
 TEST_F(SideMenuWindow, EveryShareButtonEndsInItsRecordOrAlert)
 {
     openWithButton();
-    shareExpectingAlert("first network: its login is not available", 185, 445);
-    shareExpectingAlert("short messages: no account", 235, 445);
-    shareExpectingAlert("second network: its sign-in is not available", 185, 495);
-    shareExpectingAlert("third network: not available", 235, 495);
+    // The four networks above, the third network, mail and saving below.
+    shareExpectingAlert("first network: not available", 160, 445);
+    shareExpectingAlert("short messages: not available", 210, 445);
+    shareExpectingAlert("photo network: its login page cannot come", 260, 445);
+    shareExpectingAlert("second network: its sign-in is not available", 310, 445);
+    shareExpectingAlert("third network: not available", 185, 495);
 
-    // Mail: the link goes to the desktop and the draft with the picture is kept.
-    ASSERT_TRUE(app->click(285, 495));
-    ASSERT_TRUE(waitUntil([&] { return fileText(opened).find("mailto:") != std::string::npos; }, 20)) << app->output();
+    // Mail: the link goes to the desktop, and each mail leaves its own draft
+    // with the picture, named with its extension.
+    std::string pictures = harness.home() + "/Pictures";
+    for (size_t mails = 1; mails <= 2; ++mails) {
+        // A point apart from the last click's: a move to where the pointer is never ends.
+        ASSERT_TRUE(app->click(233 + 2 * int(mails), 495));
+        ASSERT_TRUE(waitUntil([&] { return filesIn(pictures, ".eml").size() == mails; }, 20)) << mails << " mails\n"
+                                                                                              << app->output();
+    }
     EXPECT_NE(fileText(opened).find("mailto:?subject=Weather&body="), std::string::npos) << fileText(opened);
-    auto drafts = filesIn(harness.home() + "/Pictures", ".eml");
-    ASSERT_EQ(drafts.size(), 1u);
-    auto draft = fileText(drafts[0]);
-    EXPECT_NE(draft.find("Content-Type: image/png"), std::string::npos);
-    EXPECT_NE(draft.find("Content-Type: text/html"), std::string::npos);
+    for (const auto& file : filesIn(pictures, ".eml")) {
+        auto draft = fileText(file);
+        EXPECT_NE(draft.find("Content-Type: image/png"), std::string::npos) << file;
+        EXPECT_NE(draft.find("filename=\"Zephyrix HD for iPhone and iPad.png\""), std::string::npos) << file;
+        EXPECT_NE(draft.find("Content-Type: text/html"), std::string::npos) << file;
+    }
 
-    // The photo network: its login screen opens over the panel.
-    auto before = app->waitForStill(kPanel);
-    ASSERT_TRUE(before);
-    ASSERT_TRUE(app->click(285, 445));
-    ASSERT_TRUE(expect("the photo network's login opens", [&](const Screenshot& s) {
-        return s.changed(*before, { 0, 100, 375, 300 }) > 0.1;
+    // Save image: no login, a PNG of the screen in the pictures folder, and an alert saying where.
+    shareExpectingAlert("save image", 285, 495);
+    auto saved = filesIn(pictures, ".png");
+    ASSERT_EQ(saved.size(), 1u);
+    auto picture = Image::load(saved[0]);
+    ASSERT_TRUE(picture) << saved[0];
+    EXPECT_GE(picture->size().width, 375);
+    std::filesystem::copy_file(saved[0], harness.path("saved-image.png"));
+}
+
+// A program in use: its documents hold many cached files, whose listing makes
+// the diagnostic data far longer than a mail link may be.
+class SideMenuWindowInUse : public SideMenuWindow {
+protected:
+    void beforeLaunch() override
+    {
+        auto documents = std::filesystem::path(harness.settingsPath()).parent_path() / "Feeds";
+        std::filesystem::create_directories(documents);
+        for (int i = 0; i < 400; ++i)
+            std::ofstream(documents / ("forecast-" + std::to_string(i) + ".xml")) << "<forecast/>";
+    }
+};
+
+TEST_F(SideMenuWindowInUse, ProductDataFromAboutGoesAsAShortenedLinkAndAWholeDraft)
+{
+    openWithButton();
+    ASSERT_TRUE(app->click(170, 308));
+    ASSERT_TRUE(expect("About opens", [](const Screenshot& s) {
+        return s.fraction({ 20, 20, 335, 44 }, [](const Rgb& c) { return c.near(Rgb { 51, 51, 51 }, 12); }) > 0.5;
     }));
+    ASSERT_TRUE(app->waitForStill(10));
+    ASSERT_TRUE(app->click(187, 378));
+    // The link the desktop takes, the whole message as a draft, and an alert saying so.
+    std::string pictures = harness.home() + "/Pictures";
+    ASSERT_TRUE(waitUntil([&] { return filesIn(pictures, ".eml").size() == 1; }, 20)) << app->output();
+    ASSERT_TRUE(expect("the shortened link is said", alertShown));
+    ASSERT_TRUE(waitUntil([&] { return fileText(opened).find("mailto:") != std::string::npos; }, 20)) << app->output();
+    std::string link = fileText(opened);
+    link = link.substr(0, link.find('\n'));
+    EXPECT_EQ(link.rfind("mailto:support%40zephyrixclock.example?subject=Zephyrix%20data&body=", 0), 0u) << link;
+    EXPECT_LE(link.size(), 8192u);
+    EXPECT_GT(link.size(), 8000u);
+    auto draft = fileText(filesIn(pictures, ".eml")[0]);
+    EXPECT_NE(draft.find("Subject: Zephyrix data"), std::string::npos);
+    EXPECT_GT(draft.size(), 2 * link.size()) << "the draft holds all of it";
 }

@@ -182,8 +182,12 @@ public:
     void shareGPP();
     void shareVK();
     void startWorking();
-    // Writes the main screen's picture as a PNG into the pictures folder; answers the file.
+    // Writes the main screen's picture as a new PNG into the pictures folder; answers the file.
     std::optional<std::string> saveImage();
+    // Share code 7: saves the picture and tells the user where it is.
+    void saveImageCommand();
+    // The draft file of the last mail, nullopt when it could not be written.
+    const std::optional<std::string>& mailDraft() const { return m_mailDraft; }
 
 private:
     // ---- Panel
@@ -201,6 +205,7 @@ private:
     void presentSharePopover(std::shared_ptr<zx::ViewController> screen, zx::View* from);
     std::string picturesFolder() const;
     void runShareCommand(int code);
+    void tellSavedImage(const std::string& title, const std::optional<std::string>& path);
 
     std::shared_ptr<cfgService> m_cfg;
     Services m_services;
@@ -210,6 +215,7 @@ private:
     std::shared_ptr<KVPopoverController> m_popoverController;
     std::shared_ptr<PlusShareCode> m_plusShareCode;
     std::shared_ptr<zx::MailComposer> m_mailComposer;
+    std::optional<std::string> m_mailDraft;
     std::shared_ptr<zx::SocialComposeSheet> m_composeSheet;
     std::shared_ptr<zx::AlertView> m_lastAlert;
     // Every alert this menu is the delegate of, to be told when the menu goes.

@@ -17,7 +17,7 @@
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/base/debugLog.h"
-#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/FreshFile.h"
 #include "platform/foundation/Paths.h"
 #include "platform/runtime/Timer.h"
 #include "platform/services/FacebookClient.h"
@@ -26,13 +26,14 @@
 #include "platform/services/VkClient.h"
 #include "platform/ui/Screen.h"
 
-#include <ctime>
 #include <map>
 #include <stdexcept>
 
 namespace {
 
 constexpr const char* kMailAttachmentName = "Zephyrix HD for iPhone and iPad";
+// Saved pictures and mail drafts: "Zephyrix weather 2026-12-15-12-30-05.png".
+constexpr const char* kSavedFileStem = "Zephyrix weather";
 const std::vector<std::string> kVKPermissions { "wall", "photos" };
 
 std::map<std::string, SlidingRightVC::ShareScreenFactory>& shareScreens()
@@ -120,6 +121,9 @@ void SlidingRightVC::runShareCommand(int code)
     case kVK:
         shareVK();
         break;
+    case kSaveImage:
+        saveImageCommand();
+        break;
     default:
         break;
     }
@@ -177,10 +181,9 @@ void SlidingRightVC::publishFacebookAuthenticate()
             { ShareViewController::kPublishPermission }, [this, alive](const zx::FacebookClient::LoginResult& result) {
                 if (!*alive)
                     return;
-                const char* failure = "Unable to login. To use Facebook account with this app, open Settings > "
-                                      "Facebook and make sure that you're logged in and this app is turned on.";
+                // The client says why it could not log in (here: the network is not available).
                 if (result.error)
-                    showAlert("Facebook", failure, "Ok");
+                    showAlert("Facebook", *result.error, "Ok");
                 else if (result.cancelled)
                     showAlert("Facebook", "Cancelled", "Ok");
                 else if (std::find(result.grantedPermissions.begin(), result.grantedPermissions.end(),
@@ -219,10 +222,7 @@ void SlidingRightVC::publishTwitter()
     try {
         std::string text = ShareTexts::shortMessage(getWeatherDescription().value_or(""));
         if (!zx::SocialComposeSheet::isAvailableForServiceType("twitter")) {
-            showAlert("Twitter",
-                "To use Twitter account with this app, open Settings > Twitter and make sure that you're logged in "
-                "and this app is turned on.",
-                "Ok");
+            showAlert("Twitter", "Twitter is not available on this computer", "Ok");
             return;
         }
         m_composeSheet = std::make_shared<zx::SocialComposeSheet>("twitter");
@@ -262,15 +262,32 @@ void SlidingRightVC::displayMailComposerSheet()
     m_mailComposer->setMessageBody(
         ShareTexts::mailBody(getWeatherDescription(), ShareSettings::storeLink(*m_cfg, "email")), true);
     // The desktop's mail link carries no picture: the whole message, picture
-    // attached, is also kept as a draft file beside the saved pictures.
-    m_mailComposer->saveAsEml(zx::FileUtil::join(picturesFolder(), "Zephyrix weather.eml"));
+    // attached, is also kept as a draft file beside the saved pictures, a new
+    // one for every mail.
+    m_mailDraft = m_mailComposer->saveDraftIn(picturesFolder(), kSavedFileStem);
     m_mailComposer->present();
 }
 
 void SlidingRightVC::mailComposeControllerDidFinish(
-    zx::MailComposer&, zx::MailComposeResult, const std::optional<std::string>&)
+    zx::MailComposer& composer, zx::MailComposeResult result, const std::optional<std::string>&)
 {
-    // The composer is closed whatever the result.
+    // A mail program that got the message says so itself; one that did not,
+    // or got it shortened, is told here, with the draft that holds it all.
+    auto language = CTessalyLanguage::sharedLanguage();
+    if (result == zx::MailComposeResult::Failed) {
+        showAlert("Mail",
+            m_mailDraft ? zx::format(
+                language->translateFrom("No mail program took the message. It was saved as %@"), *m_mailDraft)
+                        : "No mail program took the message, and it could not be saved.",
+            "Ok");
+    } else if (composer.isBodyShortened()) {
+        showAlert("Mail",
+            m_mailDraft ? zx::format(language->translateFrom("The message was too long for a mail link and was "
+                                                             "shortened. The whole message was saved as %@"),
+                *m_mailDraft)
+                        : "The message was too long for a mail link and was shortened.",
+            "Ok");
+    }
 }
 
 // ---- Photo network: login and publish screens in popovers
@@ -296,11 +313,7 @@ void SlidingRightVC::shareInstagram()
     if (found == shareScreens().end() || !found->second) {
         // Without the network's publish screen the picture is kept in the
         // pictures folder, from where the user can post it.
-        auto path = saveImage();
-        showAlert("Instagram",
-            path ? zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("The picture was saved as %@"), *path)
-                 : "The picture could not be saved",
-            "Ok");
+        tellSavedImage("Instagram", saveImage());
         return;
     }
     std::optional<std::string> caption;
@@ -386,13 +399,18 @@ std::optional<std::string> SlidingRightVC::saveImage()
     auto image = getWeatherImage();
     if (!image)
         return std::nullopt;
-    std::string folder = picturesFolder();
-    zx::FileUtil::createDirectories(folder);
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", std::localtime(&now));
-    std::string path = zx::FileUtil::join(folder, std::string("Zephyrix weather ") + stamp + ".png");
-    if (!image->writePNG(path))
-        return std::nullopt;
-    return path;
+    return zx::FreshFile::write(picturesFolder(), kSavedFileStem, ".png", image->pngData());
+}
+
+void SlidingRightVC::saveImageCommand()
+{
+    tellSavedImage("Save image", saveImage());
+}
+
+void SlidingRightVC::tellSavedImage(const std::string& title, const std::optional<std::string>& path)
+{
+    showAlert(title,
+        path ? zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("The picture was saved as %@"), *path)
+             : "The picture could not be saved",
+        "Ok");
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextView.h"
 
+#include <array>
 #include <filesystem>
 
 using namespace side_menu_test;
@@ -60,9 +61,7 @@ std::vector<std::string> filesIn(const std::string& folder, const std::string& s
 TEST_F(SharingTest, TheShortMessageSheetGetsTheHeaderThePictureAndTheStoreLink)
 {
     menu->share(Code::kTwitter);
-    EXPECT_EQ(alertText(),
-        "Twitter|To use Twitter account with this app, open Settings > Twitter and make sure that you're logged in "
-        "and this app is turned on.");
+    EXPECT_EQ(alertText(), "Twitter|Twitter is not available on this computer");
     EXPECT_EQ(menu->composeSheet(), nullptr);
 
     zx::SocialComposeSheet::setTestResult(zx::SocialComposeSheet::Result::Done);
@@ -85,7 +84,7 @@ TEST_F(SharingTest, TheShortMessageSheetGetsTheHeaderThePictureAndTheStoreLink)
     EXPECT_TRUE(menu->m_blReturnToCurrentPage);
 }
 
-TEST_F(SharingTest, MailHandsTheMessageToTheDesktopAndKeepsTheDraftWithThePicture)
+TEST_F(SharingTest, MailHandsTheMessageToTheDesktopAndKeepsANewDraftWithThePictureEachTime)
 {
     std::vector<std::vector<std::string>> launched;
     zx::Application::shared().setURLLauncher([&](const std::vector<std::string>& argv) {
@@ -103,15 +102,49 @@ TEST_F(SharingTest, MailHandsTheMessageToTheDesktopAndKeepsTheDraftWithThePictur
     EXPECT_NE(mail->messageBody().find("ct=email'>via Zephyrix HD for iPhone and iPad</a>"), std::string::npos);
     ASSERT_EQ(mail->attachments().size(), 1u);
     EXPECT_EQ(mail->attachments()[0].mimeType, "image/png");
-    EXPECT_EQ(mail->attachments()[0].fileName, "Zephyrix HD for iPhone and iPad");
+    EXPECT_EQ(mail->attachments()[0].fileName, "Zephyrix HD for iPhone and iPad.png");
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back().rfind("mailto:?subject=Weather&body=", 0), 0u);
     auto drafts = filesIn(zx::Paths::pictures(), ".eml");
     ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(menu->mailDraft(), std::optional<std::string>(drafts[0]));
     auto draft = zx::FileUtil::readFile(drafts[0]);
     ASSERT_TRUE(draft);
     EXPECT_NE(draft->find("Content-Type: image/png"), std::string::npos);
-    zx::FileUtil::remove(drafts[0]);
+    EXPECT_NE(draft->find("filename=\"Zephyrix HD for iPhone and iPad.png\""), std::string::npos);
+    settle();
+    EXPECT_EQ(menu->lastAlert(), nullptr) << "the mail program took it: nothing to say";
+
+    // A second mail in the same second leaves a second draft; no mail program
+    // to take it is said, with where the draft is.
+    zx::Application::shared().setURLLauncher([](const std::vector<std::string>&) { return false; });
+    menu->share(Code::kEmail);
+    settle();
+    drafts = filesIn(zx::Paths::pictures(), ".eml");
+    EXPECT_EQ(drafts.size(), 2u);
+    ASSERT_TRUE(menu->mailDraft());
+    EXPECT_EQ(alertText(), "Mail|No mail program took the message. It was saved as " + *menu->mailDraft());
+    for (const auto& file : drafts)
+        zx::FileUtil::remove(file);
+}
+
+TEST_F(SharingTest, SaveImageWritesANewPictureEachTimeAndSaysWhere)
+{
+    menu->share(Code::kSaveImage);
+    menu->share(Code::kSaveImage);
+    auto saved = filesIn(zx::Paths::pictures(), ".png");
+    ASSERT_EQ(saved.size(), 2u) << "the second save, in the same second, keeps the first";
+    for (const auto& file : saved) {
+        auto picture = zx::Image::load(file);
+        ASSERT_TRUE(picture) << file;
+        EXPECT_GE(picture->size().width, main->view()->bounds().width());
+    }
+    EXPECT_EQ(
+        alertText().rfind("Save image|The picture was saved as " + zx::Paths::pictures() + "/Zephyrix weather ", 0), 0u)
+        << alertText();
+    EXPECT_EQ(menu->popoverController(), nullptr) << "no login, no screen";
+    for (const auto& file : saved)
+        zx::FileUtil::remove(file);
 }
 
 TEST_F(SharingTest, ThePhotoPostAsksForThePermissionAndOpensItsScreen)
@@ -119,7 +152,7 @@ TEST_F(SharingTest, ThePhotoPostAsksForThePermissionAndOpensItsScreen)
     // The stand-in network: the login fails.
     menu->share(Code::kFacebook);
     settle();
-    EXPECT_NE(alertText().find("Facebook|Unable to login."), std::string::npos);
+    EXPECT_EQ(alertText(), "Facebook|Facebook is not available on this computer");
     EXPECT_EQ(menu->popoverController(), nullptr);
 
     // A login that grants nothing.
@@ -302,7 +335,7 @@ TEST_F(SharingTest, ThePhotoNetworkScreensToggleInAPopoverAndThePictureIsSavedWi
 
 TEST_F(SharingTest, UnknownCodesDoNothingAndFailuresAreReported)
 {
-    menu->share(7);
+    menu->share(8);
     menu->share(-1);
     EXPECT_EQ(menu->lastAlert(), nullptr);
     menu->reportException("boom", "Twitter login");
@@ -357,23 +390,44 @@ TEST_F(SharingTest, SharingAlertsSpeakTheInterfaceLanguage)
     struct Case {
         const char* code;
         const char* locale;
-        const char* notAvailable;
+        // Facebook, Twitter, Instagram, Google+, VK: each says it is not available here.
+        std::array<const char*, 5> notAvailable;
+        const char* saved;
         const char* sharingError;
         const char* button;
     };
     const Case cases[] = {
-        { "ar", "ar_EG", "Instagram|إنستغرام غير متاح على هذا الحاسوب", "خطأ في المشاركة|خطأ Twitter login: boom",
-            "موافق" },
-        { "ru", "ru_RU", "Instagram|Instagram недоступен на этом компьютере",
-            "Ошибка публикации|Ошибка Twitter login: boom", "ОК" },
-        { "ja", "ja_JP", "Instagram|このコンピューターでは Instagram を利用できません",
-            "共有エラー|エラー Twitter login: boom", "OK" },
+        { "ar", "ar_EG",
+            { "Facebook|Facebook غير متاح على هذا الحاسوب", "Twitter|Twitter غير متاح على هذا الحاسوب",
+                "Instagram|إنستغرام غير متاح على هذا الحاسوب",
+                "Google+|تسجيل الدخول إلى Google+ غير متاح على هذا الحاسوب", "|VK غير متاح على هذا الحاسوب" },
+            "حفظ الصورة|تم حفظ الصورة باسم ", "خطأ في المشاركة|خطأ Twitter login: boom", "موافق" },
+        { "ru", "ru_RU",
+            { "Facebook|Facebook недоступен на этом компьютере", "Twitter|Twitter недоступен на этом компьютере",
+                "Instagram|Instagram недоступен на этом компьютере",
+                "Google+|Вход в Google+ недоступен на этом компьютере", "|VK недоступен на этом компьютере" },
+            "Сохранить изображение|Изображение сохранено: ", "Ошибка публикации|Ошибка Twitter login: boom", "ОК" },
+        { "ja", "ja_JP",
+            { "Facebook|このコンピューターでは Facebook を利用できません",
+                "Twitter|このコンピューターでは Twitter を利用できません",
+                "Instagram|このコンピューターでは Instagram を利用できません",
+                "Google+|このコンピューターでは Google+ にサインインできません",
+                "|このコンピューターでは VK を利用できません" },
+            "画像を保存|画像を ", "共有エラー|エラー Twitter login: boom", "OK" },
     };
+    const int networks[] = { Code::kFacebook, Code::kTwitter, Code::kInstagramLogin, Code::kGooglePlus, Code::kVK };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         useLanguage(c.code, c.locale);
-        menu->share(Code::kInstagramLogin);
-        EXPECT_EQ(alertText(), c.notAvailable);
+        for (size_t i = 0; i < std::size(networks); ++i) {
+            menu->share(networks[i]);
+            settle();
+            EXPECT_EQ(alertText(), c.notAvailable[i]);
+        }
+        menu->share(Code::kSaveImage);
+        EXPECT_EQ(alertText().rfind(c.saved, 0), 0u) << alertText();
+        for (const auto& file : filesIn(zx::Paths::pictures(), ".png"))
+            zx::FileUtil::remove(file);
         menu->reportException("boom", "Twitter login");
         EXPECT_EQ(alertText(), c.sharingError);
         ASSERT_NE(menu->lastAlert(), nullptr);

@@ -142,7 +142,7 @@ TEST_F(SideMenuTest, LocationRowsShowTheirPlaceTheirProviderAndTheFollowMeRowHas
     EXPECT_TRUE(only->first() && only->single());
 }
 
-TEST_F(SideMenuTest, TheSharingRowPlacesItsSixButtonsAroundTheCentre)
+TEST_F(SideMenuTest, TheSharingRowPlacesItsSevenButtonsAroundTheCentre)
 {
     setLocations({ kThree[0] });
     openMenu();
@@ -155,7 +155,15 @@ TEST_F(SideMenuTest, TheSharingRowPlacesItsSixButtonsAroundTheCentre)
         auto* button = sharing->buttonForCode(target.code);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->frame(), zx::Rect(cx + target.dx, target.y, 40, 40)) << target.image;
+        EXPECT_TRUE(button->frame().maxY() + 10 <= sharing->bounds().height()) << target.image;
+        for (const auto& other : sharingCell::targets()) {
+            if (other.code != target.code)
+                EXPECT_FALSE(button->frame().intersects(sharing->buttonForCode(other.code)->frame())) << target.image;
+        }
     }
+    // Saving the picture is one of them, and needs no login.
+    ASSERT_NE(sharing->buttonForCode(ISharingCommands::kSaveImage), nullptr);
+    EXPECT_TRUE(sharing->buttonForCode(ISharingCommands::kSaveImage)->currentImage());
 }
 
 TEST_F(SideMenuTest, TappingARowShowsThatLocationOrOpensTheScreenInPlaceOfTheMainScreen)

@@ -4,15 +4,16 @@
 
 #include "settings/screen/cfgScreen.h"
 
-const std::array<sharingCell::Target, 6>& sharingCell::targets()
+const std::array<sharingCell::Target, 7>& sharingCell::targets()
 {
-    static const std::array<Target, 6> table { {
-        { "facebook", ISharingCommands::kFacebook, -70, 10 },
-        { "twitter", ISharingCommands::kTwitter, -20, 10 },
-        { "instagram", ISharingCommands::kInstagramLogin, 30, 10 },
-        { "googleplus", ISharingCommands::kGooglePlus, -70, 60 },
-        { "vk", ISharingCommands::kVK, -20, 60 },
-        { "email", ISharingCommands::kEmail, 30, 60 },
+    static const std::array<Target, 7> table { {
+        { "facebook", ISharingCommands::kFacebook, -95, 10 },
+        { "twitter", ISharingCommands::kTwitter, -45, 10 },
+        { "instagram", ISharingCommands::kInstagramLogin, 5, 10 },
+        { "googleplus", ISharingCommands::kGooglePlus, 55, 10 },
+        { "vk", ISharingCommands::kVK, -70, 60 },
+        { "email", ISharingCommands::kEmail, -20, 60 },
+        { "saveimage", ISharingCommands::kSaveImage, 30, 60 },
     } };
     return table;
 }

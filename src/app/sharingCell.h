@@ -8,8 +8,9 @@
 
 class ISharingCommands;
 
-// The side menu's sharing row: six 40-point buttons in two rows around the
-// cell's centre, each sending its share code to the delegate.
+// The side menu's sharing row: seven 40-point buttons around the cell's
+// centre, the four networks above and the third network, mail and saving the
+// picture below, each sending its share code to the delegate.
 class sharingCell : public zx::TableViewCell {
 public:
     struct Target {
@@ -19,7 +20,7 @@ public:
         double y;
     };
     static constexpr double kButtonSize = 40;
-    static const std::array<Target, 6>& targets();
+    static const std::array<Target, 7>& targets();
 
     explicit sharingCell(std::string reuseIdentifier);
 
@@ -33,5 +34,5 @@ protected:
 
 private:
     ISharingCommands* m_sharingDelegate { nullptr };
-    std::array<std::shared_ptr<zx::Button>, 6> m_buttons;
+    std::array<std::shared_ptr<zx::Button>, 7> m_buttons;
 };

@@ -12,7 +12,9 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
+#include "platform/foundation/Paths.h"
 #include "platform/runtime/Application.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -41,6 +43,12 @@ aboutVC::aboutVC()
     action("privacyClick:", [this] { privacyClick(); });
     action("sendReportClick:", [this] { sendReportClick(); });
     action("linkClick:", [this] { linkClick(); });
+}
+
+aboutVC::~aboutVC()
+{
+    if (m_productData)
+        m_productData->setMailComposeDelegate(nullptr);
 }
 
 std::string aboutVC::versionText()
@@ -121,9 +129,21 @@ std::string aboutVC::faqURL()
     return MakerWebPages::faqURL(cfgService::getAppID(), CTessalyLanguage::sharedLanguage()->GetLanguage(), false);
 }
 
+void aboutVC::showAlert(const std::string& title, const std::string& message)
+{
+    m_alert = zx::AlertView::create(title, message, nullptr, translated("Ok"));
+    m_alert->show();
+}
+
+void aboutVC::open(const std::string& url)
+{
+    if (!zx::Application::shared().openURL(url))
+        showAlert("", translated("No program on this computer could open the link."));
+}
+
 void aboutVC::continueClick()
 {
-    zx::Application::shared().openURL(MakerWebPages::tellAFriendMailURL());
+    open(MakerWebPages::tellAFriendMailURL());
 }
 
 void aboutVC::reviewClick()
@@ -133,23 +153,50 @@ void aboutVC::reviewClick()
 
 void aboutVC::contactClick()
 {
-    zx::Application::shared().openURL(contactURL());
+    open(contactURL());
 }
 
 void aboutVC::FAQClick()
 {
-    zx::Application::shared().openURL(faqURL());
+    open(faqURL());
 }
 
 void aboutVC::linkClick()
 {
-    zx::Application::shared().openURL(MakerWebPages::homeURL());
+    open(MakerWebPages::homeURL());
 }
 
+// The diagnostic data is longer than a mail link may be: the whole message is
+// kept as a draft file the mail program opens, and the link carries what fits.
 void aboutVC::sendReportClick()
 {
-    zx::Application::shared().openURL(
-        MakerWebPages::productDataMailURL(cfgService::sharedCfgService()->getAppDebugString()));
+    if (m_productData)
+        m_productData->setMailComposeDelegate(nullptr);
+    m_productData = std::make_shared<zx::MailComposer>();
+    m_productData->setMailComposeDelegate(this);
+    m_productData->setToRecipients({ MakerWebPages::kSupportAddress });
+    m_productData->setSubject("Zephyrix data");
+    m_productData->setMessageBody(cfgService::sharedCfgService()->getAppDebugString(), false);
+    m_productDataDraft = m_productData->saveDraftIn(zx::Paths::pictures(), "Zephyrix data");
+    m_productData->present();
+}
+
+void aboutVC::mailComposeControllerDidFinish(
+    zx::MailComposer& composer, zx::MailComposeResult result, const std::optional<std::string>&)
+{
+    std::string title = translated("Send product data");
+    if (result == zx::MailComposeResult::Failed) {
+        showAlert(title,
+            m_productDataDraft
+                ? zx::format(translated("No mail program took the message. It was saved as %@"), *m_productDataDraft)
+                : translated("No mail program took the message, and it could not be saved."));
+    } else if (composer.isBodyShortened()) {
+        showAlert(title,
+            m_productDataDraft ? zx::format(translated("The message was too long for a mail link and was shortened. "
+                                                       "The whole message was saved as %@"),
+                *m_productDataDraft)
+                               : translated("The message was too long for a mail link and was shortened."));
+    }
 }
 
 void aboutVC::MoreAppsClick()

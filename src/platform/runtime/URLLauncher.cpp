@@ -18,9 +18,6 @@ namespace zx {
 
 namespace {
 
-    // Far below the kernel's argument limit, far above any real link.
-    constexpr std::size_t kMaxURLLength = 8192;
-
     bool isSchemeCharacter(char c)
     {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';

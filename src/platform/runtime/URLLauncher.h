@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,11 @@ class URLLauncher {
 public:
     // Starts a program with the given argv; answers whether it started.
     using Function = std::function<bool(const std::vector<std::string>& argv)>;
+
+    // The longest URL handed over: far below the kernel's limit for one
+    // argument, and as long as desktop mail programs and browsers take a link.
+    // Who hands over longer text (a mail body) cuts it to fit and says so.
+    static constexpr std::size_t kMaxURLLength = 8192;
 
     // The lower-cased scheme of an absolute URL, or nullopt when the text is
     // not one: empty, too long, containing spaces or control characters, or

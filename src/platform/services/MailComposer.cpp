@@ -2,9 +2,11 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/FreshFile.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/URLLauncher.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,8 +67,25 @@ void MailComposer::setMessageBody(std::string body, bool isHTML)
     m_isHTML = isHTML;
 }
 
+std::string MailComposer::extensionForType(const std::string& mimeType)
+{
+    static const std::pair<const char*, const char*> types[]
+        = { { "image/png", ".png" }, { "image/jpeg", ".jpg" }, { "image/gif", ".gif" }, { "text/plain", ".txt" },
+              { "text/html", ".html" }, { "application/pdf", ".pdf" }, { "message/rfc822", ".eml" } };
+    std::string type = lowered(mimeType);
+    for (const auto& [name, extension] : types) {
+        if (type == name)
+            return extension;
+    }
+    return "";
+}
+
 void MailComposer::addAttachmentData(std::vector<std::uint8_t> data, std::string mimeType, std::string fileName)
 {
+    // A mail program opens an attachment by its name's extension, not by its type.
+    std::string extension = extensionForType(mimeType);
+    if (!extension.empty() && !lowered(fileName).ends_with(extension))
+        fileName += extension;
     m_log.record("addAttachmentData " + mimeType + " " + fileName);
     m_attachments.push_back({ std::move(data), std::move(mimeType), std::move(fileName) });
 }
@@ -103,7 +122,27 @@ std::string MailComposer::plainTextFromHTML(const std::string& html)
     return text;
 }
 
-std::string MailComposer::mailtoURL() const
+void MailComposer::setShortenedNote(std::string note)
+{
+    m_shortenedNote = std::move(note);
+}
+
+namespace {
+
+    // The bytes of the UTF-8 character that starts at a byte (1 for a stray byte).
+    std::size_t mailCharacterLength(const std::string& text, std::size_t at)
+    {
+        auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        std::size_t end = at + 1;
+        while (end < text.size() && end < at + length && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        return end - at;
+    }
+
+} // namespace
+
+MailComposer::Link MailComposer::link() const
 {
     std::string url = "mailto:" + joined(m_to);
     std::vector<std::string> query;
@@ -113,12 +152,41 @@ std::string MailComposer::mailtoURL() const
         query.push_back("bcc=" + joined(m_bcc));
     if (!m_subject.empty())
         query.push_back("subject=" + percentEncodeQuery(m_subject));
-    std::string body = m_isHTML ? plainTextFromHTML(m_body) : m_body;
-    if (!body.empty())
-        query.push_back("body=" + percentEncodeQuery(body));
     for (std::size_t i = 0; i < query.size(); ++i)
         url += (i == 0 ? "?" : "&") + query[i];
-    return url;
+    std::string body = m_isHTML ? plainTextFromHTML(m_body) : m_body;
+    if (body.empty())
+        return { url, false };
+    url += query.empty() ? "?body=" : "&body=";
+    std::string encoded = percentEncodeQuery(body);
+    std::size_t room = URLLauncher::kMaxURLLength > url.size() ? URLLauncher::kMaxURLLength - url.size() : 0;
+    if (encoded.size() <= room)
+        return { url + encoded, false };
+    // Whole characters from the start, as many as leave room for the note.
+    std::string note = percentEncodeQuery(m_shortenedNote);
+    std::size_t used = note.size();
+    std::size_t cut = 0;
+    while (cut < body.size()) {
+        std::size_t length = mailCharacterLength(body, cut);
+        std::size_t size = percentEncodeQuery(std::string_view(body).substr(cut, length)).size();
+        if (used + size > room)
+            break;
+        used += size;
+        cut += length;
+    }
+    if (used > room)
+        return { url.substr(0, url.size() - 6), true };
+    return { url + percentEncodeQuery(std::string_view(body).substr(0, cut)) + note, true };
+}
+
+std::string MailComposer::mailtoURL() const
+{
+    return link().url;
+}
+
+bool MailComposer::isBodyShortened() const
+{
+    return link().shortened;
 }
 
 namespace {
@@ -199,6 +267,13 @@ bool MailComposer::saveAsEml(const std::string& path) const
 {
     m_log.record("saveAsEml " + path);
     return FileUtil::writeAtomically(path, emlText());
+}
+
+std::optional<std::string> MailComposer::saveDraftIn(const std::string& folder, const std::string& stem) const
+{
+    auto path = FreshFile::write(folder, stem, ".eml", emlText());
+    m_log.record("saveDraftIn " + (path ? *path : folder + " failed"));
+    return path;
 }
 
 bool MailComposer::present()

@@ -78,7 +78,7 @@ TEST_F(StandInTest, MailGoesToTheDesktopAsAMailtoLink)
     EXPECT_EQ(mail.attachments().size(), 1u);
     EXPECT_EQ(mail.log().calls(),
         (std::vector<std::string> { "setToRecipients 1", "setSubject Zephyrix data", "setMessageBody html",
-            "addAttachmentData image/png Zephyrix HD for iPhone and iPad", "present " + mail.mailtoURL() }));
+            "addAttachmentData image/png Zephyrix HD for iPhone and iPad.png", "present " + mail.mailtoURL() }));
 
     // No mail program: the message fails, honestly.
     Application::shared().setURLLauncher([](const std::vector<std::string>&) { return false; });
