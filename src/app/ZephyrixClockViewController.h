@@ -328,6 +328,7 @@ private:
     // The page's last status while a notice holds the status line.
     Text m_statusAfterNotice;
     std::unique_ptr<NamedObserver> m_saveNoticeObserver;
+    std::unique_ptr<NamedObserver> m_renameObserver;
     std::shared_ptr<zx::DispatchQueue> m_forcedReloadQueue;
     int m_forcedReloadsRunning { 0 };
     // Whether the screen still exists, for work that ends after it is gone.

@@ -326,6 +326,10 @@ void ZephyrixClockViewController::observeSaveNotices()
 {
     m_saveNoticeObserver = std::make_unique<NamedObserver>(
         cfgService::kSaveNoticeNotification, m_pCfgService.get(), [this] { showSaveNotice(); });
+    // A location renamed anywhere (the side menu, the locations screen) shows
+    // its new name in the header at once.
+    m_renameObserver = std::make_unique<NamedObserver>(
+        cfgService::kLocationRenamedNotification, m_pCfgService.get(), [this] { showLocationHeader(m_currentCtrl); });
     // A save that failed before the screen was there is told now.
     showSaveNotice();
 }

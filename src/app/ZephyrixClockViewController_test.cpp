@@ -157,6 +157,19 @@ TEST_F(MainScreenTest, PagingWrapsAroundAndSavesThePosition)
     }
 }
 
+TEST_F(MainScreenTest, ARenamedLocationShowsItsNewNameInTheHeaderAtOnce)
+{
+    setLocations({ kThreePlaces.begin(), kThreePlaces.end() });
+    cfg->setCityPosition(1);
+    cfg->savePrefs();
+    open();
+    ASSERT_EQ(screen->nameLabel()->text(), kThreePlaces[1].second);
+    cfg->renameLocation(0, std::string("Elsewhere"));
+    EXPECT_EQ(screen->nameLabel()->text(), kThreePlaces[1].second) << "another location";
+    cfg->renameLocation(1, std::string("Home"));
+    EXPECT_EQ(screen->nameLabel()->text(), "Home");
+}
+
 TEST_F(MainScreenTest, SwipesKeysTheWheelAndPageDotsPage)
 {
     setLocations(kThreePlaces);

@@ -207,16 +207,29 @@ TEST(EventsPanelWindow, LoadTwentyFiveMoreAppendsQuakeLines)
     end->save(harness.path("quakes-end.png"));
     auto bottom = lastRowBottom(*end);
     ASSERT_TRUE(bottom) << "see " << harness.path("quakes-end.png");
-    ASSERT_LT(*bottom, end->height() - 100) << "the list's end is in sight; see " << harness.path("quakes-end.png");
-    PixelRect below { 0, *bottom + 8, width, std::min(200, end->height() - *bottom - 10) };
-    EXPECT_LT(end->varied(below), 0.02) << "nothing below the last row yet";
+    // The list's end rests at the page's bottom, never above an empty page.
+    EXPECT_GT(*bottom, end->height() - 100) << "see " << harness.path("quakes-end.png");
+    EXPECT_LT(*bottom, end->height()) << "the list's end is in sight";
+    PixelRect upper { 0, 0, width, end->height() / 2 };
 
+    // At the end a further drag goes back where it was.
+    ASSERT_TRUE(app->drag(width / 2, 420, width / 2, 120, 8));
+    bool settled = false;
+    auto again = app->waitForStill(shot->bounds(), 15, 0.6, 0.002, &settled);
+    ASSERT_TRUE(again && settled);
+    EXPECT_LT(again->changed(*end, upper), 0.02) << "the list goes no further";
+
+    // "Load 25 more..." appends lines: the same drag now carries the page on.
     ASSERT_TRUE(app->click(width / 4, *bottom - 20));
     bool appended = false;
-    auto more = app->waitForScreen([&](const Screenshot& s) { return s.varied(below) > 0.05; }, 15, &appended);
-    ASSERT_TRUE(more);
+    app->waitForScreen([&](const Screenshot& s) { return s.changed(*again, { 0, *bottom - 40, width, 40 }) > 0.05; },
+        15, &appended);
+    EXPECT_TRUE(appended) << "the last row became a quake line";
+    ASSERT_TRUE(app->drag(width / 2, 420, width / 2, 120, 8));
+    auto more = app->waitForStill(shot->bounds(), 15, 0.6, 0.002, &settled);
+    ASSERT_TRUE(more && settled);
     more->save(harness.path("quakes-more.png"));
-    EXPECT_TRUE(appended) << "more lines under the old end; see " << harness.path("quakes-more.png");
+    EXPECT_GT(more->changed(*end, upper), 0.05) << "the page moved on; see " << harness.path("quakes-more.png");
     ASSERT_TRUE(app->close());
     app->waitForExit(15);
 }

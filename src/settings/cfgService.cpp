@@ -745,8 +745,15 @@ void cfgService::reorderLocations(int from, int to)
 
 bool cfgService::renameLocation(int index, const Text& name)
 {
-    std::lock_guard guard(m_pCfgAreaLock);
-    return m_locations.renameLocation(index, name);
+    bool renamed;
+    {
+        std::lock_guard guard(m_pCfgAreaLock);
+        renamed = m_locations.renameLocation(index, name);
+    }
+    // Whoever shows the name (the main screen's header) shows the new one.
+    if (renamed)
+        postOnMainThread(kLocationRenamedNotification);
+    return renamed;
 }
 
 void cfgService::replaceCodeForLocation(int index, const std::string& code)

@@ -185,6 +185,8 @@ public:
     // Posted on the main thread after every setLanguage: screens already built
     // read their texts again, so that nothing on screen keeps the old language.
     static constexpr const char* kLanguageChangedNotification = "Interface language has been changed";
+    // Posted on the main thread after renameLocation gave a location a new name.
+    static constexpr const char* kLocationRenamedNotification = "Location has been renamed";
     // The chosen language's own name for itself ("Русский"), or "(Auto)".
     std::string getLanguageText();
     // A language's own name for itself, as a reader of that language looks
@@ -718,6 +720,7 @@ private:
     void postSaveNotice();
     void renameUnnamedFollowMe(const std::string& previousName);
     void postLanguageChanged();
+    void postOnMainThread(const char* name);
     void copyToGroup(const zx::PlistDict& prefs);
     void queueWatchSend(zx::PlistDict prefs);
     void sendToWatch(zx::PlistDict settings, bool changed);

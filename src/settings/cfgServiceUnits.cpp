@@ -267,8 +267,13 @@ void cfgService::renameUnnamedFollowMe(const std::string& previousName)
 
 void cfgService::postLanguageChanged()
 {
+    postOnMainThread(kLanguageChangedNotification);
+}
+
+void cfgService::postOnMainThread(const char* name)
+{
     const void* store = this;
-    auto post = [store] { zx::NotificationCenter::defaultCenter().post(kLanguageChangedNotification, store); };
+    auto post = [store, name] { zx::NotificationCenter::defaultCenter().post(name, store); };
     if (zx::RunLoop::isMainThread())
         post();
     else if (m_environment.mainThread)
