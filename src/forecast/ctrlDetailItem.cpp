@@ -1,4 +1,5 @@
 #include "forecast/ctrlDetailItem.h"
+#include "forecast/forecastCtrl.h"
 
 #include "forecast/ctrlBigTempCtl.h"
 #include "forecast/ctrlDetail.h"
@@ -528,6 +529,14 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
     buildTrend(g, updateSize, rowY + T);
 }
 
+double ctrlDetailItem::visibleHeight() const
+{
+    for (const zx::View* view = superview(); view; view = view->superview())
+        if (dynamic_cast<const forecastCtrl*>(view))
+            return view->bounds().height();
+    return 0;
+}
+
 void ctrlDetailItem::buildTrend(const Geometry& g, bool updateSize, double rowBottom)
 {
     bool live = m_efcMode == 0 && usesLiveBarometer();
@@ -552,11 +561,22 @@ void ctrlDetailItem::buildTrend(const Geometry& g, bool updateSize, double rowBo
         y += 10;
         h += 20;
     }
-    if (m_efcMode == 8)
-        y = rowBottom + (cfgService::isIPhoneXR_XMax() ? s(10) : s(25));
     double space = g.offset + g.pageHeight - (y + h);
     if (space > 0)
         y += space / 3;
+    if (m_efcMode == 8) {
+        // The now widget's graph stands under its tiles, within the widget.
+        double gap = cfgService::isIPhoneXR_XMax() ? s(10) : s(25);
+        if (double visible = visibleHeight(); visible > 0) {
+            // Its columns stand in the middle of its height with their hour
+            // labels below: the gap over it gives way to them first.
+            double need = getDefaultTrendHeight() + s(40);
+            double room = g.offset + visible - rowBottom;
+            gap = std::clamp(room - need, 0.0, gap);
+            h = std::max(0.0, std::min(h, room - gap));
+        }
+        y = rowBottom + gap;
+    }
     zx::Rect frame { s(2), y, g.width - s(5), h };
     if (updateSize) {
         if (m_pTrend)
@@ -733,6 +753,7 @@ void ctrlDetailItem::updateDisplay(const ctrlItem* item)
                      m_pTempCtrl.get(), m_pCCDesc.get(), m_pCCHumidity.get(), m_pCCWind.get(), m_pCCUV.get() })
                 show(view, current);
             show(m_pCCPressure.get(), current && m_efcMode != 2);
+            m_blShowsCurrent_ = current;
             bool trend = current && m_efcMode != 2 && !(m_efcMode == 8 && m_wdsmWidgetDisplayMode_ == 1);
             show(m_pTrend.get(), trend);
         }
@@ -879,6 +900,10 @@ void ctrlDetailItem::widgetActiveDisplayModeDidChange(int displayMode)
     m_wdsmWidgetDisplayMode_ = displayMode;
     if (displayMode == 1 && m_pTrend)
         m_pTrend->setHidden(true);
+    // Back from the compact display the current conditions' graph shows again,
+    // as a new load would show it.
+    else if (m_pTrend && m_edtType_ == kDetails && m_blShowsCurrent_ && m_efcMode != 2)
+        m_pTrend->setHidden(false);
 }
 
 // ---- The pager above ---------------------------------------------------------------------------

@@ -124,6 +124,8 @@ private:
     void buildDayGroup(const Geometry& g, bool updateSize, const zx::Rect& icon);
     double buildBars(const Geometry& g, bool updateSize, double tilesBottom, double barsX, double barsW);
     void buildCurrentGroup(const Geometry& g, bool updateSize, const zx::Rect& icon);
+    // The height of the forecast page this page stands in (0 outside one).
+    double visibleHeight() const;
     void buildTrend(const Geometry& g, bool updateSize, double rowBottom);
     void buildEvents(const Geometry& g, bool updateSize);
     void hideAllDetails();
@@ -172,6 +174,7 @@ private:
     int m_eclColorScheme { 0 };
     std::shared_ptr<zx::ImageView> m_pimgWhiteTop;
     int m_wdsmWidgetDisplayMode_ { 0 };
+    bool m_blShowsCurrent_ { false }; // the details page shows current conditions
     bool m_blDirty_ { true };
     std::optional<zx::Rect> m_lastLayout;
 };

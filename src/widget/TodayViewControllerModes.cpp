@@ -59,6 +59,13 @@ void TodayViewController::widgetActiveDisplayModeDidChange(int mode, zx::Size ma
     }
     if (m_pNowForecastCtrl_) {
         keepOriginAndHeight(m_pNowForecastCtrl_.get(), width);
+        // Expanded, the now page grows to the widget's height, which its
+        // trend graph fills.
+        zx::Rect f = m_pNowForecastCtrl_->frame();
+        double bottom = statusLabelRect(preferredContentSize(), true).minY();
+        double height = bottom - f.minY();
+        if (expanded && height > 0 && height != f.height())
+            m_pNowForecastCtrl_->setFrame({ f.minX(), f.minY(), f.width(), height });
         m_pNowForecastCtrl_->widgetActiveDisplayModeDidChange(expanded ? kNowExpanded : kNowCompact);
     }
     checkMultivewDisplayMode(mode);

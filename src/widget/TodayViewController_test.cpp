@@ -262,6 +262,10 @@ TEST_F(TodayViewControllerTest, NowWidgetGrowsWhenExpanded)
     auto& widget = showWidget(kNowType, kCompact);
     widget.widgetActiveDisplayModeDidChange(kExpanded, expandedMaximum());
     EXPECT_EQ(widget.preferredContentSize(), zx::Size(359, 210));
+    // The now page reaches down to the status line, for its trend graph.
+    ASSERT_TRUE(widget.m_pNowForecastCtrl());
+    EXPECT_DOUBLE_EQ(widget.m_pNowForecastCtrl()->frame().maxY(),
+        widget.statusLabelRect(widget.preferredContentSize(), true).minY());
     widget.widgetActiveDisplayModeDidChange(kCompact, compactMaximum());
     EXPECT_EQ(widget.preferredContentSize(), zx::Size(359, 95));
     // Another mode value leaves the size as it was.
