@@ -528,9 +528,10 @@ void ZephyrixClockViewController::showLocationHeader(int index)
         } else {
             setMapButton();
         }
+        // On the map the button leads back to the clock, whichever place is shown.
         if (m_ewMode == kModeRadar) {
-            m_pHeaderButtonRadarBtn->setEnabled(false);
-            m_pHeaderIconRadar->setHidden(true);
+            m_pHeaderButtonRadarBtn->setEnabled(true);
+            m_pHeaderIconRadar->setHidden(false);
         }
     }
     updateHeaderLabel();

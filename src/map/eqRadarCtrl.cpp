@@ -128,14 +128,23 @@ void eqRadarCtrl::build(const zx::Rect& frame)
 {
     m_built = true;
     m_emMapMode_ = 3;
+    bool radarCovers
+        = cfgService::isUS(m_pstrLocation_, m_pCfg_.get()) || cfgService::isCanadaRadar(m_pstrLocation_, m_pCfg_.get());
     if (m_pCfg_ && !m_pCfg_->isAlertAppFeatursPresent()) {
         m_pCfg_->setAlertAppFeatures(cfgService::isUS(m_pstrLocation_) ? kLayerRadar : kLayerWeatherMap);
         m_pCfg_->savePrefs();
+    } else if (m_pCfg_ && !radarCovers) {
+        // Radar pictures were chosen for a place the radar covers; a place it
+        // does not (one added or paged to on the map) would open on an empty
+        // map, so its forecast points come on, as on a first map there.
+        int features = m_pCfg_->getAlertAppFeaturs();
+        if ((features & kLayerRadar) && !(features & (kLayerWeatherMap | kLayerSatellite))) {
+            m_pCfg_->setAlertAppFeatures(features | kLayerWeatherMap);
+            m_pCfg_->savePrefs();
+        }
     }
-    m_blEnableMapModeButtonsForever_ = false;
+    m_blEnableMapModeButtonsForever_ = radarCovers;
     m_blWeatherMapVisited = true;
-    if (cfgService::isUS(m_pstrLocation_, m_pCfg_.get()) || cfgService::isCanadaRadar(m_pstrLocation_, m_pCfg_.get()))
-        m_blEnableMapModeButtonsForever_ = true;
 
     m_touchView_ = std::make_shared<TouchView>(zx::Rect(0, 0, frame.width(), frame.height()));
     std::weak_ptr<zx::View> weak = weak_from_this();

@@ -398,6 +398,7 @@ TEST_F(FrameBarTest, MoreButtonTogglesTheSecondRowAndStoresIt)
     EXPECT_TRUE(bar->stepper()->isHidden());
     bar->onMoreButton();
     EXPECT_EQ(cfg->getMapFrameOptions(), 1);
+    EXPECT_FALSE(bar->stepper()->isHidden()) << "the row opens with its controls, before any frame text";
     bar->setStatus(std::string("12:00/0"));
     EXPECT_FALSE(bar->stepper()->isHidden());
     // Not the radar: only the speed, centred.

@@ -10,6 +10,7 @@
 #include "platform/base/Format.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/AttributedString.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -19,7 +20,9 @@
 #include "platform/ui/Stepper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,8 @@ constexpr double kButtonInset = 4;
 constexpr double kPathGap = 7.5;
 constexpr double kPathHeight = 3;
 constexpr double kPointSide = 20;
+// A segment's title is laid out 4 points in from each side; a little air beyond.
+constexpr double kTitlePadding = 12;
 constexpr int kMinSpeed = 1;
 constexpr int kMaxSpeed = 10;
 
@@ -244,10 +249,10 @@ void eqRadarFrame::layout(bool blUpdateSize)
         m_pPoint->setFrame({ row.x() + width / 4, height / 2 - kPointSide / 2, kPointSide, kPointSide });
 
     double segmentHeight = std::max(0.0, 0.75 * height - 6);
-    m_rTimeSegment = { m_pPlayButton->frame().x(), row.maxY(), width / 2, segmentHeight };
-    m_pTimeSegment->setFrame(m_rTimeSegment);
     double stepperWidth = 3 * segmentHeight;
     m_rStepper = { m_pMoreButton->frame().maxX() - stepperWidth, row.maxY(), stepperWidth, segmentHeight };
+    m_rTimeSegment = { m_pPlayButton->frame().x(), row.maxY(), width / 2, segmentHeight };
+    fitTimeSegments();
     placeStepper();
 
     if (!blUpdateSize) {
@@ -297,6 +302,34 @@ void eqRadarFrame::placeStepper()
     double labelWidth = rect.width() / 3;
     m_pStepper->setFrame({ rect.x(), rect.y(), rect.width() - labelWidth, rect.height() });
     m_pSpeedLabel->setFrame({ rect.maxX() - labelWidth, rect.y(), labelWidth, rect.height() });
+}
+
+// Half the bar holds the three choices; where their titles need more (the
+// small phones, longer translations) the control takes the room up to the
+// speed. Each choice gets its title's width and an even share of what is
+// left; a control still too narrow gives each its part of the room.
+void eqRadarFrame::fitTimeSegments()
+{
+    size_t count = m_pTimeSegment->numberOfSegments();
+    zx::Font font
+        = m_pTimeSegment->titleTextAttributesForState(zx::ControlStateNormal).font.value_or(zx::Font::systemFont(13));
+    std::vector<double> needs;
+    double need = 0;
+    for (size_t i = 0; i < count; ++i) {
+        needs.push_back(
+            std::ceil(zx::TextLayout::measure(m_pTimeSegment->titleForSegmentAtIndex(i), font).width) + kTitlePadding);
+        need += needs.back();
+    }
+    double room = std::max(m_rTimeSegment.width(), m_rStepper.x() - kPathGap - m_rTimeSegment.x());
+    m_rTimeSegment.size.width = std::clamp(need, m_rTimeSegment.width(), room);
+    m_pTimeSegment->setFrame(m_rTimeSegment);
+    double width = m_rTimeSegment.width();
+    if (count == 0 || width <= 0)
+        return;
+    double extra = need <= width ? (width - need) / double(count) : 0;
+    double shrink = need <= width ? 1 : width / need;
+    for (size_t i = 0; i < count; ++i)
+        m_pTimeSegment->setWidth(needs[i] * shrink + extra, i);
 }
 
 void eqRadarFrame::showSpeed(int speed)
@@ -372,7 +405,7 @@ void eqRadarFrame::setStatus(const Text& text)
     // still on show, is not styled anew (its font is asked of the settings).
     const auto& shownNow = m_pRadarStatus->attributedText();
     if (text && text == m_lastStatus && shownNow && shownNow->text() == text->substr(0, text->find('/'))) {
-        hideControls(tag() == kNotAvailableTag);
+        showControlsForTag();
         return;
     }
     m_lastStatus = text;
@@ -397,7 +430,17 @@ void eqRadarFrame::setStatus(const Text& text)
         }
         m_pRadarStatus->setAttributedText(zx::AttributedString(shown, attributes));
     }
-    hideControls(tag() == kNotAvailableTag);
+    showControlsForTag();
+}
+
+void eqRadarFrame::showControlsForTag()
+{
+    bool notAvailable = tag() == kNotAvailableTag;
+    hideControls(notAvailable);
+    // A bar whose layer does not cover the area says so until it pops out,
+    // instead of standing empty for that second.
+    if (notAvailable && m_pRadarStatus->tag() == 0 && !status().value_or("").empty())
+        m_pRadarStatus->setHidden(false);
 }
 
 eqRadarFrame::Text eqRadarFrame::status() const
@@ -463,8 +506,12 @@ void eqRadarFrame::onMoreButton()
     }
     if (auto* radar = page())
         radar->onFrameOptions(options);
+    // The row opens filled: while the animation stands still no frame text
+    // arrives to show its controls (a bar whose controls are hidden shows none).
     if (options == 0)
         hideSubcontrols(true);
+    else if (options == 1 && !m_pPlayButton->isHidden())
+        hideSubcontrols(false);
 }
 
 void eqRadarFrame::timeSegmentChanged()

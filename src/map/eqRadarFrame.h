@@ -92,10 +92,12 @@ private:
     void layout(bool blUpdateSize);
     void build();
     void hideControls(bool hidden);
+    void showControlsForTag();
     void hideSubcontrols(bool hidden);
     void setBackHidden(bool hidden);
     void syncPoint(int index);
     void placeStepper();
+    void fitTimeSegments();
     void showSpeed(int speed);
     void stopHideStatusTimer();
     void delayedHideStatus();

@@ -163,3 +163,38 @@ TEST(RadarMapWindow, RadarAndPointsLoadWhileTheWheelZoomsAndADragPans)
     ASSERT_TRUE(app->close());
     app->waitForExit();
 }
+
+// The chevron at the bar's right end opens its second row while the map
+// stands still: the Past/Auto/Future choice (its chosen item in the
+// selector's blue) and the speed, not an empty band.
+TEST(RadarMapWindow, TheChevronOpensTheBarsTimeChoiceAndSpeed)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-radarmap"),
+        .arguments = { "10001", "--layers", "1", "--report" } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    std::optional<BarControls> bar;
+    ASSERT_TRUE(waitUntil([&] { return (bar = barControls(app->output())).has_value(); }, 60)) << app->output();
+    // The chevron lies 7.5 points right of the track, its side the row's
+    // height less 24 (16 on the default phone): its middle 15.5 points on.
+    int chevronX = bar->pathRight + 15;
+    auto selectorBlue = [](const Rgb& c) { return c.r < 30 && c.g > 105 && c.g < 140 && c.b > 230; };
+    // The bar grows upwards from where its bottom stands: the second row
+    // takes the band of the collapsed row's lower half and a little above.
+    PixelRect row { bar->pathLeft - 40, bar->pathY - 20, 110, 30 };
+    auto before = app->waitForStill(10);
+    ASSERT_TRUE(before);
+    ASSERT_LT(before->fraction(row, selectorBlue), 0.01) << "no time choice before the chevron";
+
+    ASSERT_TRUE(app->click(chevronX, bar->pathY)) << app->output();
+    bool opened = false;
+    auto shot
+        = app->waitForScreen([&](const Screenshot& s) { return s.fraction(row, selectorBlue) > 0.1; }, 10, &opened);
+    ASSERT_TRUE(shot);
+    std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-frame-options.png";
+    shot->save(picture);
+    EXPECT_TRUE(opened) << "the chosen time option shows in the opened row; see " << picture;
+    ASSERT_TRUE(app->close());
+    app->waitForExit();
+}

@@ -133,8 +133,9 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
             auto* quake = dynamic_cast<EarthquakeLocationAnnotation*>(chosen.get());
             EXPECT_EQ(panel->m_M()->text(), languageLocale::decimal(quake->m_dM(), 1));
             // The quake's time and date are in the chosen language, not in English.
-            if (std::string(code) != "en")
+            if (std::string(code) != "en") {
                 EXPECT_EQ(latinDateTexts::find(drawnTexts::of(*panel)), std::vector<std::string>());
+            }
             for (auto* label : { panel->m_M(), panel->m_dst(), panel->m_depth(), panel->m_desc(), panel->m_time() }) {
                 SCOPED_TRACE(label->text());
                 EXPECT_FALSE(label->text().empty());

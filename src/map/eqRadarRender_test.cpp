@@ -20,6 +20,7 @@
 #include "i18n/LatinDateTexts.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/TimeZone.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/gfx/TextLayout.h"
@@ -29,6 +30,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/OffscreenHost.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Stepper.h"
+#include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"
 
@@ -240,8 +244,19 @@ TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
         EXPECT_EQ(text, CTessalyLanguage::sharedLanguage()->translateFrom("Radar is not available for this area"));
         EXPECT_EQ(page->m_pFrame()->tag(), eqRadarFrame::kNotAvailableTag);
         zx::OffscreenHost host;
-        host.renderFrame();
+        auto picture = host.renderFrame();
         EXPECT_TRUE(host.writePNG(png(zx::format("map-no-radar-%@.png", code))));
+        // Until the strip pops out it says why it stands empty.
+        auto* status = page->m_pFrame()->statusLabel();
+        EXPECT_FALSE(status->isHidden() || status->window() == nullptr);
+        // It stands above the strip: the window is the root, the findings those naming it.
+        std::vector<std::string> findings;
+        for (const auto& problem : legibility::problems(*window, picture.get())) {
+            if (problem.find("\"" + status->text() + "\"") != std::string::npos
+                || (status->attributedText() && problem.find(status->attributedText()->text()) != std::string::npos))
+                findings.push_back(problem);
+        }
+        EXPECT_EQ(findings, std::vector<std::string>());
         // The strip pops out a second later.
         for (int i = 0; i < 40; ++i) {
             zx::RunLoop::main().runFor(0.05);
@@ -313,4 +328,105 @@ TEST_F(MapRenderTest, QuakesShowAsCirclesSizedByMagnitude)
     page->stop();
     page->removeFromSuperview();
     window->setHidden(true);
+}
+
+// The frame strip's chevron opens its second row: the Past/Auto/Future choice
+// and the speed stand whole and legible inside the strip, on the smallest
+// phone and the largest pad and in every language.
+TEST_F(MapRenderTest, TheStripsChevronOpensItsTimeChoiceAndSpeedWholeAndLegible)
+{
+    const std::pair<SC, const char*> devices[] = { { SC::Phone4, "phone-4" }, { SC::Pad12_9, "pad-12.9" } };
+    const std::pair<const char*, const char*> languages[]
+        = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setRadarMap(0);
+    auto location = addLocation("10001", "New York");
+    std::vector<std::string> findings;
+    for (const auto& [device, deviceName] : devices) {
+        maptest::useDevice(device);
+        for (const auto& [code, locale] : languages) {
+            std::string name = zx::format("map-frame-options-%@-%@.png", deviceName, code);
+            maptest::useLanguage(code, locale);
+            cfg->setMapFrameOptions(0);
+            auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+            window->makeKeyAndVisible();
+            auto page = makePage(location->m_pGUID(), window->bounds());
+            window->addSubview(page);
+            page->m_mapView()->setRegion({ { 40.7, -74.0 }, { 8, 8 } });
+            eqRadarFrame* bar = page->m_pFrame();
+            // A radar frame on show and the animation standing still: no
+            // frame text comes after the tap.
+            bar->setClass(std::string(cRidge::kRadarClass));
+            bar->advance(3, 10, 6);
+            bar->setStatus(eqRadarCtrl::frameTimeText(12 * 3600 + 58 * 60, 12 * 3600, zx::TimeZone::gmt()));
+            zx::OffscreenHost host;
+            host.renderFrame();
+            auto* more = bar->moreButton();
+            zx::TouchInjector().tap(more->convertRectToView(more->bounds(), window.get()).center());
+            for (int i = 0; i < 10; ++i) {
+                zx::RunLoop::main().runFor(0.05);
+                zx::AnimationScheduler::shared().tick();
+            }
+            auto picture = host.renderFrame();
+            EXPECT_TRUE(host.writePNG(png(name)));
+            EXPECT_EQ(cfg->getMapFrameOptions(), 1) << name;
+
+            // Each control of the row is shown, inside the strip below the track and clear of the others.
+            zx::Rect strip = bar->convertRectToView(bar->bounds(), window.get());
+            zx::Rect track = bar->convertRectToView(bar->getPathRect(), window.get());
+            std::vector<std::pair<const char*, zx::View*>> controls { { "time choice", bar->timeSegment() },
+                { "speed buttons", bar->stepper() }, { "speed", bar->speedLabel() } };
+            for (size_t i = 0; i < controls.size(); ++i) {
+                auto [what, view] = controls[i];
+                zx::Rect rect = view->convertRectToView(view->bounds(), window.get());
+                if (view->isHidden() || rect.isEmpty()) {
+                    findings.push_back(name + ": no " + what);
+                    continue;
+                }
+                if (!withinRect(strip, rect) || rect.minY() < track.midY())
+                    findings.push_back(name + ": " + what + " outside the row");
+                for (size_t j = i + 1; j < controls.size(); ++j) {
+                    auto* other = controls[j].second;
+                    if (rect.intersects(other->convertRectToView(other->bounds(), window.get())))
+                        findings.push_back(name + ": " + what + " over " + controls[j].first);
+                }
+            }
+            // The choice's titles fit their segments and read against the strip.
+            auto* segment = bar->timeSegment();
+            zx::TextAttributes normal = segment->titleTextAttributesForState(zx::ControlStateNormal);
+            zx::Font font = normal.font.value_or(zx::Font::systemFont(13));
+            for (size_t s = 0; s < segment->numberOfSegments(); ++s) {
+                std::string title = segment->titleForSegmentAtIndex(s);
+                zx::Rect rect = segment->convertRectToView(segment->rectForSegmentAtIndex(s), window.get());
+                zx::Size size = zx::TextLayout::measure(title, font);
+                if (size.width > rect.width() - 8)
+                    findings.push_back(name + ": cut: \"" + title + "\"");
+                if (font.pointSize() < 9 - 0.05)
+                    findings.push_back(name + ": small: \"" + title + "\"");
+                if (int(s) == segment->selectedSegmentIndex())
+                    continue;
+                legibility::ShownText shown;
+                shown.text = title;
+                shown.box = { rect.midX() - size.width / 2, rect.midY() - size.height / 2, size.width, size.height };
+                shown.color = normal.textColor.value_or(zx::Color::black());
+                if (double ratio = legibility::contrast(shown, *picture); ratio < 4.5)
+                    findings.push_back(
+                        name + ": contrast " + std::to_string(ratio).substr(0, 4) + ": \"" + title + "\"");
+            }
+            auto stripTexts = legibility::texts(*bar);
+            for (const auto& problem : legibility::problems(*window, picture.get())) {
+                bool ofStrip = std::any_of(stripTexts.begin(), stripTexts.end(),
+                    [&](const auto& t) { return problem.find("\"" + t.text + "\"") != std::string::npos; });
+                if (ofStrip)
+                    findings.push_back(name + ": " + problem);
+            }
+
+            page->stop();
+            page->removeFromSuperview();
+            window->setHidden(true);
+            zx::RunLoop::main().runUntilIdle();
+        }
+    }
+    cfg->setMapFrameOptions(0);
+    EXPECT_EQ(findings, std::vector<std::string>());
 }
