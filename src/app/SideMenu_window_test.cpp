@@ -1,8 +1,9 @@
 // The side menu in a real window under Xvfb: the menu button and a drag from
-// the right edge pull it out, deleting the second of three locations keeps
-// the shown one on screen, and every button of the sharing row ends in what
-// it can do here: an alert that the network is not available, the mail link
-// and a new draft file for every mail, or the picture saved as a PNG.
+// the right edge pull it out, deleting the second of three locations names it
+// beside its Delete button and keeps the shown one on screen, and every button
+// of the sharing row ends in what it can do here: an alert that the network is
+// not available, the mail link and a new draft file for every mail, or the
+// picture saved as a PNG.
 
 #include "app/AppWindowTestSupport.h"
 #include "app/DataManager.h"
@@ -194,6 +195,10 @@ TEST_F(SideMenuWindow, DeletingTheSecondOfThreeKeepsTheShownLocation)
     auto confirming = app->waitForStill(kPanel);
     ASSERT_TRUE(confirming);
     confirming->save(harness.path("confirming.png"));
+    // The name of the row about to go stays readable left of its Delete button.
+    auto light = [](const Rgb& c) { return c.brightness() > 140; };
+    EXPECT_GT(confirming->fraction({ kPanelLeft + 45, 114, 150, 28 }, light), 0.015)
+        << "see " << harness.path("confirming.png");
     ASSERT_TRUE(app->click(345, 128));
     EXPECT_TRUE(waitUntil([&] { return harness.readSettings().find("London") == std::string::npos; }, 20))
         << harness.readSettings();

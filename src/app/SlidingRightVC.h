@@ -126,6 +126,7 @@ public:
     std::shared_ptr<zx::View> viewForHeaderInSection(zx::TableView&, int section) override;
     void didSelectRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
     bool canEditRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
     zx::TableViewCellEditingStyle editingStyleForRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
     bool canMoveRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
     zx::IndexPath targetIndexPathForMoveFromRowAtIndexPath(

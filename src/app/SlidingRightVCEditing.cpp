@@ -6,6 +6,7 @@
 #include "app/locationCell.h"
 #include "app/myNavBar.h"
 
+#include "i18n/CTessalyLanguage.h"
 #include "locations/XPGeoNamesSearchController.h"
 #include "locations/addLocMasterVC.h"
 #include "settings/cfgService.h"
@@ -107,6 +108,11 @@ void SlidingRightVC::ecsWillDisappear()
 {
     if (m_tableView && m_tableView->isEditing())
         deleteLocation();
+}
+
+std::string SlidingRightVC::titleForDeleteConfirmationButtonForRowAtIndexPath(zx::TableView&, const zx::IndexPath&)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom("Delete");
 }
 
 bool SlidingRightVC::canEditRowAtIndexPath(zx::TableView&, const zx::IndexPath& indexPath)

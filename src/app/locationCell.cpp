@@ -91,6 +91,12 @@ void locationCell::layoutSubviews()
         bool confirming = showingDeleteConfirmation();
         textLabel()->setAlpha(confirming ? 1 : 0);
         m_renameField->setAlpha(confirming ? 0 : 1);
+        if (confirming) {
+            // Alone on the row (the provider line stays hidden), the name stands in its middle.
+            zx::Rect name = textLabel()->frame();
+            name.origin.y = (contentView()->bounds().height() - name.height()) / 2;
+            textLabel()->setFrame(name);
+        }
     }
     if (m_renameField) {
         double narrowed = 50 + (isEditing() && showsReorderControl() ? 50 : 0);

@@ -12,15 +12,29 @@
 
 #include "platform/base/Format.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/net/NetError.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/URLLauncher.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebView.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr zx::Size kLoadingSize { 160, 80 };
+// The failure's words stay a comfortable line long on the wide screens.
+constexpr double kErrorMargin = 24;
+constexpr double kErrorMaxWidth = 520;
+constexpr double kErrorGap = 20;
+
+std::string tr(const std::string& text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
 
 bool isWebAddress(const std::string& url)
 {
@@ -44,6 +58,8 @@ whatsNewVC::~whatsNewVC()
     }
     if (m_loadingView)
         m_loadingView->removeFromSuperview();
+    if (m_errorView)
+        m_errorView->removeFromSuperview();
 }
 
 void whatsNewVC::registerScreen()
@@ -80,6 +96,7 @@ void whatsNewVC::viewDidLoad()
         m_webView->loadRequest(pageURL());
     }
     buildLoadingView();
+    buildErrorView();
 }
 
 void whatsNewVC::buildLoadingView()
@@ -111,6 +128,86 @@ void whatsNewVC::viewWillAppear(bool animated)
         m_webView->setDelegate(this);
     if (m_loadingView)
         m_loadingView->setCenter(view()->bounds().center());
+    layoutErrorView();
+}
+
+void whatsNewVC::viewDidLayoutSubviews()
+{
+    PreferencesScreen::viewDidLayoutSubviews();
+    layoutErrorView();
+}
+
+void whatsNewVC::buildErrorView()
+{
+    m_errorView = zx::View::create(view()->bounds());
+    m_errorView->setBackgroundColor(zx::Color::white());
+    m_errorView->setHidden(true);
+    m_errorLabel = zx::Label::create();
+    m_errorLabel->setNumberOfLines(0);
+    m_errorLabel->setLineBreakMode(zx::LineBreakMode::WordWrap);
+    m_errorLabel->setTextAlignment(zx::TextAlignment::Center);
+    m_errorLabel->setTextColor(zx::Color::white(0.2, 1));
+    m_errorLabel->setBackgroundColor(std::nullopt);
+    // The regular weight: the application's light face is too faint for a message at one pixel a point.
+    m_errorLabel->setFont(zx::Font::systemFont(cfgScreen::defaultFontOfSize(16, 11).pointSize()));
+    m_errorView->addSubview(m_errorLabel);
+    m_retryButton = zx::Button::create(zx::ButtonType::System);
+    m_retryButton->setTitle(tr("Try Again"));
+    m_retryButton->titleLabel()->setFont(zx::Font::systemFont(cfgScreen::defaultFontOfSize(18, 12).pointSize()));
+    m_retryButton->addAction([this](zx::Control&, zx::ControlEvents) { retry(); }, zx::ControlEventTouchUpInside);
+    m_errorView->addSubview(m_retryButton);
+    view()->addSubview(m_errorView);
+    layoutErrorView();
+}
+
+void whatsNewVC::layoutErrorView()
+{
+    if (!m_errorView)
+        return;
+    // In the page's place: below the bar, where the reader was looking for it.
+    zx::Rect area = m_webView && m_webView->superview() == view() ? m_webView->frame() : view()->bounds();
+    m_errorView->setFrame(area);
+    double width = std::max(0.0, std::min(area.width() - 2 * kErrorMargin, kErrorMaxWidth));
+    double textHeight = std::ceil(m_errorLabel->sizeThatFits(zx::Size(width, 100000)).height);
+    zx::Size fit = m_retryButton->sizeThatFits(zx::Size());
+    zx::Size button { std::min(width, std::ceil(fit.width) + 2 * kErrorMargin), std::max(44.0, std::ceil(fit.height)) };
+    double height = textHeight + kErrorGap + button.height;
+    // A little above the middle, as the eye expects a message; never above the top.
+    double top = std::max(kErrorMargin, (area.height() - height) * 0.4);
+    double x = (area.width() - width) / 2;
+    m_errorLabel->setFrame(zx::Rect(x, top, width, textHeight));
+    m_retryButton->setFrame(
+        zx::Rect((area.width() - button.width) / 2, top + textHeight + kErrorGap, button.width, button.height));
+}
+
+std::string whatsNewVC::errorText(const zx::WebViewError& error)
+{
+    std::string reason = error.description.empty() ? zx::NetError::describe(error.code) : error.description;
+    return tr("The page could not be loaded.") + "\n" + tr(reason);
+}
+
+void whatsNewVC::showLoading(bool loading)
+{
+    if (m_loadingView) {
+        m_loadingView->setHidden(!loading);
+        if (auto* indicator = dynamic_cast<zx::ActivityIndicatorView*>(m_loadingView->viewWithTag(kIndicatorTag))) {
+            if (loading)
+                indicator->startAnimating();
+            else
+                indicator->stopAnimating();
+        }
+    }
+    if (m_errorView && loading)
+        m_errorView->setHidden(true);
+}
+
+void whatsNewVC::retry()
+{
+    if (!m_webView)
+        return;
+    // The address that failed (the page, or wherever the page was sent).
+    std::string url = m_webView->url();
+    m_webView->loadRequest(url.empty() || url == "about:blank" ? pageURL() : url);
 }
 
 bool whatsNewVC::shouldStartLoad(const std::string& url, zx::WebViewNavigationType navigationType)
@@ -132,8 +229,28 @@ bool whatsNewVC::webViewShouldStartLoadWithRequest(
     return shouldStartLoad(url, navigationType);
 }
 
+void whatsNewVC::webViewDidStartLoad(zx::WebView&)
+{
+    showLoading(true);
+    if (m_webView)
+        m_webView->setHidden(false);
+}
+
 void whatsNewVC::webViewDidFinishLoad(zx::WebView&)
 {
-    if (m_loadingView)
-        m_loadingView->setHidden(true);
+    showLoading(false);
+}
+
+void whatsNewVC::webViewDidFailLoadWithError(zx::WebView&, const zx::WebViewError& error)
+{
+    showLoading(false);
+    if (!m_errorView)
+        return;
+    // The whole reason and the way to try again stand in place of the empty page.
+    m_errorLabel->setText(errorText(error));
+    layoutErrorView();
+    m_errorView->setHidden(false);
+    view()->bringSubviewToFront(m_errorView.get());
+    if (m_webView)
+        m_webView->setHidden(true);
 }

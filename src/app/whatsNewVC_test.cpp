@@ -6,8 +6,11 @@
 
 #include "platform/base/Format.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/net/NetError.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebView.h"
 
@@ -100,7 +103,7 @@ TEST_F(WhatsNewTest, TheRatingLinkOpensTheStorePageAndThePageStays)
     EXPECT_EQ(web->pageTitle(), "New");
 }
 
-TEST_F(WhatsNewTest, TheUpdatingBoxStaysUntilThePageHasLoaded)
+TEST_F(WhatsNewTest, TheUpdatingBoxSpinsWhileThePageLoadsAndAFailedLoadSaysWhy)
 {
     // Nothing answers https on this machine: the page fails.
     auto screen = open();
@@ -114,13 +117,62 @@ TEST_F(WhatsNewTest, TheUpdatingBoxStaysUntilThePageHasLoaded)
     EXPECT_EQ(box->center(), screen->view()->bounds().center());
     auto* indicator = dynamic_cast<zx::ActivityIndicatorView*>(box->viewWithTag(whatsNewVC::kIndicatorTag));
     ASSERT_TRUE(indicator);
-    EXPECT_TRUE(indicator->isAnimating());
     pumpUntil([&] { return !web->isLoading(); }, 30);
-    EXPECT_FALSE(box->isHidden()) << "a failed load keeps the box";
+    settle(0.1);
+    EXPECT_TRUE(box->isHidden()) << "a failed load stops the box";
+    EXPECT_FALSE(indicator->isAnimating());
+    ASSERT_TRUE(screen->errorView());
+    EXPECT_FALSE(screen->errorView()->isHidden());
+    EXPECT_NE(screen->errorLabel()->text().find("The page could not be loaded."), std::string::npos);
+    EXPECT_NE(screen->errorLabel()->text().find("connect"), std::string::npos) << screen->errorLabel()->text();
+    EXPECT_EQ(screen->retryButton()->currentTitle(), "Try Again");
+
+    // A page that comes puts the failure away.
     web->loadHTMLString(
         "<html><title>What's New</title><body>Version notes</body></html>", "https://www.zephyrixclock.localhost/");
+    EXPECT_FALSE(box->isHidden()) << "loading again shows the box";
+    EXPECT_TRUE(indicator->isAnimating());
+    EXPECT_TRUE(screen->errorView()->isHidden());
     pumpUntil([&] { return box->isHidden(); }, 10);
     EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    EXPECT_FALSE(web->isHidden());
+}
+
+TEST_F(WhatsNewTest, TryAgainLoadsThePageThatFailed)
+{
+    const std::string site = "www.zephyrixclock.localhost";
+    auto screen = open();
+    auto* web = screen->m_pWebView();
+    pumpUntil([&] { return !web->isLoading(); }, 30);
+    // The page from the sample service, which refuses it at first.
+    service.fail(site, zx::SampleFailure::Refuse);
+    service.clearRequests();
+    std::string page = service.url(site, "/zxwhatsnew.aspx?@model=ios&locale=1033");
+    web->loadRequest(page);
+    pumpUntil([&] { return !web->isLoading(); }, 30);
+    settle(0.1);
+    ASSERT_FALSE(screen->errorView()->isHidden());
+    EXPECT_TRUE(screen->loadingView()->isHidden());
+    EXPECT_EQ(service.requestsTo(site).size(), 1u);
+
+    service.clearBehaviours();
+    service.serveText("/zxwhatsnew.aspx", "<html><title>What's New</title><body>Version notes</body></html>", site, 200,
+        "text/html; charset=utf-8");
+    // A tap on "Try Again", as the reader gives it.
+    auto* button = screen->retryButton();
+    host.tap(button->convertRectToView(button->bounds(), nullptr).center());
+    EXPECT_FALSE(screen->loadingView()->isHidden()) << "the box is back while the page loads";
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    pumpUntil([&] { return !web->isLoading(); }, 30);
+    settle(0.1);
+    EXPECT_EQ(web->pageTitle(), "What's New");
+    EXPECT_NE(web->pageText().find("Version notes"), std::string::npos);
+    EXPECT_TRUE(screen->loadingView()->isHidden());
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    auto requests = service.requestsTo(site);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].target, requests[0].target);
 }
 
 TEST_F(WhatsNewTest, OKReportsTheScreenDone)
@@ -142,17 +194,47 @@ TEST_F(WhatsNewTest, ItsTextsAreWholeInEveryLanguageOnAPhoneAndAPad)
     };
     const Device devices[] = { { zx::DeviceProfile::ScreenClass::Phone4, "phone4" },
         { zx::DeviceProfile::ScreenClass::Pad12_9, "pad12_9" } };
+    const std::string site = "www.zephyrixclock.localhost";
+    // A page that keeps the box up a little while, then gives up.
+    service.fail(site, zx::SampleFailure::NoAnswer);
+    service.setNoAnswerLimit(3);
+    const std::string english = whatsNewVC::errorText({ "zx.net", zx::NetError::CannotConnectToHost, "" });
     for (const auto& device : devices) {
         for (const auto& language : settings_ui_test::kLanguages) {
             SCOPED_TRACE(zx::format("%@ %@", device.name, language.code));
             useDevice(device.screen);
             useLanguage(language);
             auto screen = open();
+            auto* web = screen->m_pWebView();
+            pumpUntil([&] { return !web->isLoading(); }, 30);
+            settle(0.3);
+            host.writePNG(pngPath(zx::format("whatsNewVC-failed-%@-%@.png", device.name, language.code)));
+            ASSERT_FALSE(screen->errorView()->isHidden());
+            auto problems = textProblems(screen->view());
+            EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+            if (std::string(language.code) != "en") {
+                EXPECT_NE(screen->errorLabel()->text(), english) << "in the reader's language";
+                EXPECT_NE(screen->retryButton()->currentTitle(), "Try Again");
+            }
+            zx::Rect shown = screen->view()->bounds();
+            for (zx::View* part :
+                { static_cast<zx::View*>(screen->errorLabel()), static_cast<zx::View*>(screen->retryButton()) }) {
+                zx::Rect frame = part->convertRectToView(part->bounds(), screen->view());
+                EXPECT_TRUE(shown.contains(frame)) << testing::PrintToString(frame);
+            }
+            zx::Rect text = screen->errorLabel()->convertRectToView(screen->errorLabel()->bounds(), nullptr);
+            zx::Rect button = screen->retryButton()->convertRectToView(screen->retryButton()->bounds(), nullptr);
+            EXPECT_LE(text.maxY(), button.minY());
+            EXPECT_GE(screen->errorLabel()->font().pointSize(), 16);
+
+            web->loadRequest(service.url(site, "/zxwhatsnew.aspx"));
             settle(0.3);
             host.writePNG(pngPath(zx::format("whatsNewVC-%@-%@.png", device.name, language.code)));
-            auto problems = textProblems(screen->loadingView());
+            ASSERT_TRUE(web->isLoading());
+            problems = textProblems(screen->loadingView());
             EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
             EXPECT_FALSE(screen->loadingView()->isHidden());
+            EXPECT_TRUE(screen->errorView()->isHidden());
             window->setRootViewController(nullptr);
         }
     }

@@ -157,8 +157,12 @@ std::shared_ptr<View> TableViewCell::makeAccessory(TableViewCellAccessoryType ty
 
 void TableViewCell::refreshAccessory()
 {
-    if (m_shownAccessory)
+    if (m_shownAccessory) {
+        if (m_accessoryHiddenForConfirmation)
+            m_shownAccessory->setHidden(false);
         m_shownAccessory->removeFromSuperview();
+    }
+    m_accessoryHiddenForConfirmation = false;
     m_shownAccessory.reset();
     bool editingAccessory
         = m_editing && (m_editingAccessoryView || m_editingAccessoryType != TableViewCellAccessoryType::None);
@@ -420,7 +424,10 @@ void TableViewCell::mirrorForRightToLeft(bool mirrored)
     double width = bounds().width();
     if (m_shownAccessory)
         flip(*m_shownAccessory, width);
-    flip(*m_contentView, width);
+    // The delete button keeps its place at the right like the other editing
+    // controls: the content stays between them, its text flush against the button.
+    if (!m_showingDeleteConfirmation || !m_deleteButton)
+        flip(*m_contentView, width);
     double inner = m_contentView->frame().width();
     for (View* view : { static_cast<View*>(m_imageView.get()), static_cast<View*>(m_textLabel.get()),
              static_cast<View*>(m_detailTextLabel.get()) })
@@ -449,19 +456,27 @@ void TableViewCell::layoutSubviews()
         if (m_editing && m_showsReorderControl)
             right -= reorderControlWidth;
     }
-    if (m_shownAccessory) {
+    // The delete button takes the accessory's place, so that the row's text
+    // keeps all the room left of it: the user sees which row is about to go.
+    bool confirming = m_showingDeleteConfirmation && m_deleteButton;
+    bool accessory = m_shownAccessory && !confirming;
+    if (m_shownAccessory && (confirming || m_accessoryHiddenForConfirmation)) {
+        m_shownAccessory->setHidden(confirming);
+        m_accessoryHiddenForConfirmation = confirming;
+    }
+    if (accessory) {
         Size s = m_shownAccessory->frame().size;
         m_shownAccessory->setFrame(Rect(right - margin - s.width, (b.height() - s.height) / 2, s.width, s.height));
         right -= margin + s.width;
     }
-    if (m_showingDeleteConfirmation && m_deleteButton) {
+    if (confirming) {
         double w = std::max(82.0, m_deleteButton->sizeThatFits(Size()).width + 30);
         m_deleteButton->setFrame(Rect(b.width() - w, 0, w, b.height()));
         right = std::min(right, b.width() - w);
     }
     Rect content(left, 0, std::max(0.0, right - left), b.height());
     m_contentView->setFrame(content);
-    layoutContent(Rect(0, 0, content.width() + (m_shownAccessory ? margin - detailGap : 0), content.height()));
+    layoutContent(Rect(0, 0, content.width() + (accessory ? margin - detailGap : 0), content.height()));
     mirrorForRightToLeft(LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft);
     double separatorInset = indent ? left : margin;
     m_separator->setFrame(Rect(separatorInset, b.height() - 0.5, b.width() - separatorInset, 0.5));

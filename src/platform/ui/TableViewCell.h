@@ -18,7 +18,8 @@ enum class TableViewCellEditingStyle { None, Delete, Insert };
 // label and the image in the layout of its style; an accessory at the right
 // (a check mark, a disclosure chevron, a detail button or a view of the
 // owner's), and while editing the editing control at the left, the reorder
-// grip at the right and, when asked, the delete confirmation button.
+// grip at the right and, when asked, the delete confirmation button, which
+// takes the accessory's place and leaves the text the room left of it.
 // The detail text keeps detailGap clear of the accessory. In a
 // right-to-left interface (LayoutLoader::direction()) the row is laid out as
 // its mirror image: the accessory at the left, the image and the text at the
@@ -133,6 +134,8 @@ private:
     bool m_showsReorderControl { false };
     bool m_shouldIndentWhileEditing { true };
     bool m_showingDeleteConfirmation { false };
+    // The accessory was hidden while the delete button stands in its place.
+    bool m_accessoryHiddenForConfirmation { false };
     bool m_showsSeparator { true };
     int m_indentationLevel { 0 };
     double m_indentationWidth { 10 };

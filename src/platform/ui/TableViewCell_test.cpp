@@ -98,4 +98,43 @@ TEST(CellDirection, ARowBuiltRightToLeftReadsLeftToRightAgainWhenTheDirectionTur
     LayoutLoader::setDirectionProvider({});
 }
 
+TEST(CellDirection, TheDeleteButtonTakesTheEditingAccessorysPlaceAndLeavesTheTextClear)
+{
+    for (bool rightToLeft : { false, true }) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        LayoutLoader::setDirectionProvider([rightToLeft] {
+            return rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+        });
+        auto cell = TableViewCell::create(TableViewCellStyle::Default);
+        cell->setFrame(Rect(0, 0, 300, 44));
+        cell->textLabel()->setText("Cambridge");
+        // A wide editing accessory, as a rename field is.
+        cell->setEditingAccessoryView(View::create(Rect(0, 0, 200, 30)));
+        cell->setShowsReorderControl(true);
+        cell->setEditing(true);
+        cell->layoutIfNeeded();
+        EXPECT_LT(inCell(*cell, cell->textLabel()).width(), 60) << "the field has the room";
+
+        cell->setShowingDeleteConfirmation(true);
+        cell->layoutIfNeeded();
+        ASSERT_NE(cell->deleteConfirmationButton(), nullptr);
+        Rect button = inCell(*cell, cell->deleteConfirmationButton());
+        Rect text = inCell(*cell, cell->textLabel());
+        EXPECT_NEAR(button.maxX(), 300, 0.5);
+        EXPECT_TRUE(cell->currentAccessoryView()->isHidden());
+        EXPECT_GE(text.minX(), TableViewCell::editingControlWidth);
+        EXPECT_LE(text.maxX(), button.minX() + 0.5);
+        EXPECT_GE(text.width(), cell->textLabel()->sizeThatFits({}).width) << "the whole text fits";
+        if (rightToLeft) {
+            EXPECT_EQ(cell->textLabel()->textAlignment(), TextAlignment::Right) << "flush against the button";
+        }
+
+        cell->setShowingDeleteConfirmation(false);
+        cell->layoutIfNeeded();
+        EXPECT_FALSE(cell->currentAccessoryView()->isHidden());
+        EXPECT_LT(inCell(*cell, cell->textLabel()).width(), 60);
+    }
+    LayoutLoader::setDirectionProvider({});
+}
+
 } // namespace
