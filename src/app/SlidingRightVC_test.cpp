@@ -157,8 +157,9 @@ TEST_F(SideMenuTest, TheSharingRowPlacesItsSevenButtonsAroundTheCentre)
         EXPECT_EQ(button->frame(), zx::Rect(cx + target.dx, target.y, 40, 40)) << target.image;
         EXPECT_TRUE(button->frame().maxY() + 10 <= sharing->bounds().height()) << target.image;
         for (const auto& other : sharingCell::targets()) {
-            if (other.code != target.code)
+            if (other.code != target.code) {
                 EXPECT_FALSE(button->frame().intersects(sharing->buttonForCode(other.code)->frame())) << target.image;
+            }
         }
     }
     // Saving the picture is one of them, and needs no login.

@@ -155,8 +155,9 @@ TEST_F(BuoyCardTest, FractionsUseTheLanguagesDecimalSeparator)
             EXPECT_FALSE(splits(line->text(), other));
         }
         // Japanese writes the metre as English does.
-        if (code == "ru" || code == "ar")
+        if (code == "ru" || code == "ar") {
             EXPECT_EQ(water->line1()->text().find(" m,"), std::string::npos) << "the metre is the language's";
+        }
     }
 }
 

@@ -410,8 +410,9 @@ TEST_F(EventsRenderTest, TheQuakeListsTimesAreInTheChosenLanguageAndFit)
                 = zx::TextLayout::measure(time->text(), time->font().withSize(time->displayedFontSize())).width;
             EXPECT_LE(width, time->bounds().width() + 0.5) << "the whole time fits its column";
         }
-        if (!k.latinAllowed)
+        if (!k.latinAllowed) {
             EXPECT_EQ(latinDateTexts::find(drawnTexts::of(*panel->m_pEQ())), std::vector<std::string>());
+        }
         panel->setDelegate(nullptr);
     }
 }

@@ -174,8 +174,9 @@ TEST_P(TidePageInLanguage, DatesTimesAndLevelsAreInTheLanguage)
     texts = tidePageTexts(*page);
     EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
     // Russian levels carry a decimal comma.
-    if (code == "ru")
+    if (code == "ru") {
         EXPECT_NE(page->tooltipView()->textLabel().text().find(','), std::string::npos);
+    }
     window->setHidden(true);
 }
 

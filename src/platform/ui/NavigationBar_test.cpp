@@ -125,12 +125,14 @@ TEST_P(NavigationBarDirection, BackButtonLeadsAndTheTitleKeepsClearOfItOnBothSid
     double leftEdge = (c.rightToLeft ? (ok ? item.maxX() : 0) : back.maxX()) + 8;
     double rightEdge = (c.rightToLeft ? back.minX() : (ok ? item.minX() : width)) - 8;
     double titleWidth = TextLayout::measure(c.title, bar->titleFont()).width;
-    if (titleWidth <= 2 * std::min(width / 2 - leftEdge, rightEdge - width / 2))
+    if (titleWidth <= 2 * std::min(width / 2 - leftEdge, rightEdge - width / 2)) {
         EXPECT_NEAR(placement.frame.midX(), width / 2, 1);
-    else if (titleWidth <= rightEdge - leftEdge)
+    } else if (titleWidth <= rightEdge - leftEdge) {
         EXPECT_EQ(placement.fontSize, bar->titleFont().pointSize());
-    if (!c.fitsWhole)
+    }
+    if (!c.fitsWhole) {
         EXPECT_TRUE(placement.truncated || placement.fontSize < bar->titleFont().pointSize());
+    }
 
     // Tapping the button where it stands goes back.
     bar->setBackHandler([&] { ++backs; });
