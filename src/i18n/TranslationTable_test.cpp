@@ -28,7 +28,7 @@ TEST(TranslationTable, BuiltInTableIsSound)
 TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
-    EXPECT_EQ(texts.size(), 1124u);
+    EXPECT_EQ(texts.size(), 1126u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
