@@ -10,14 +10,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Saves the places (code, name) in the harness's home, in the main-screen
-// mode (0 clock, 1 days) at the first of them.
-inline void saveLocations(
-    const zx::WindowHarness& harness, const std::vector<std::pair<std::string, std::string>>& places, int guiMode = 0)
+// Opens the settings saved in the harness's home, lets `edit` change them and
+// saves them, before a program is started there.
+inline void editSettings(const zx::WindowHarness& harness, const std::function<void(cfgService&)>& edit)
 {
     std::filesystem::create_directories(std::filesystem::path(harness.settingsPath()).parent_path());
     cfgService::Environment environment;
@@ -26,11 +26,21 @@ inline void saveLocations(
     environment.mainThread = [](std::function<void()> fn) { fn(); };
     cfgService cfg(environment);
     cfg.loadPrefs();
-    for (const auto& [code, name] : places)
-        cfg.addLocation(sLocation::init(code, name));
-    cfg.setGUIMode(guiMode);
-    cfg.setCityPosition(0);
+    edit(cfg);
     cfg.savePrefs();
+}
+
+// Saves the places (code, name) in the harness's home, in the main-screen
+// mode (0 clock, 1 days) at the first of them.
+inline void saveLocations(
+    const zx::WindowHarness& harness, const std::vector<std::pair<std::string, std::string>>& places, int guiMode = 0)
+{
+    editSettings(harness, [&](cfgService& cfg) {
+        for (const auto& [code, name] : places)
+            cfg.addLocation(sLocation::init(code, name));
+        cfg.setGUIMode(guiMode);
+        cfg.setCityPosition(0);
+    });
 }
 
 namespace app_window_test {

@@ -56,15 +56,10 @@ void saveScreen(const WindowHarness& harness, const std::vector<std::pair<std::s
     saveLocations(harness, places, guiMode);
     if (!layers)
         return;
-    cfgService::Environment environment;
-    environment.prefsFilePath = harness.settingsPath();
-    environment.noGroup = true;
-    environment.mainThread = [](std::function<void()> fn) { fn(); };
-    cfgService cfg(environment);
-    cfg.loadPrefs();
-    cfg.setAlertAppFeatures(layers);
-    cfg.setMagnitudeMap(5.5);
-    cfg.savePrefs();
+    editSettings(harness, [&](cfgService& cfg) {
+        cfg.setAlertAppFeatures(layers);
+        cfg.setMagnitudeMap(5.5);
+    });
 }
 
 } // namespace header_routes_window_test

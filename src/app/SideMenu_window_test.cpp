@@ -93,14 +93,9 @@ protected:
         saveLocations(harness, { { "10001", "New York" }, { "100002643743", "London" }, { "100002988507", "Paris" } });
         {
             // The photo network's login page lies where nothing answers.
-            cfgService::Environment environment;
-            environment.prefsFilePath = harness.settingsPath();
-            environment.noGroup = true;
-            environment.mainThread = [](std::function<void()> fn) { fn(); };
-            cfgService cfg(environment);
-            cfg.loadPrefs();
-            cfg.setTextForKey(DataManager::kAuthorizationHostKey, std::string("https://127.0.0.1:9/"));
-            cfg.savePrefs();
+            editSettings(harness, [&](cfgService& cfg) {
+                cfg.setTextForKey(DataManager::kAuthorizationHostKey, std::string("https://127.0.0.1:9/"));
+            });
         }
         // Links the program hands to the desktop are written down instead of opened.
         std::string bin = harness.path("bin");

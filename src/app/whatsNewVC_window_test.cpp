@@ -94,14 +94,9 @@ namespace {
             saveLocations(
                 harness, { { "10001", "New York" }, { "100002643743", "London" }, { "100002988507", "Paris" } });
             {
-                cfgService::Environment environment;
-                environment.prefsFilePath = harness.settingsPath();
-                environment.noGroup = true;
-                environment.mainThread = [](std::function<void()> fn) { fn(); };
-                cfgService cfg(environment);
-                cfg.loadPrefs();
-                cfg.setTextForKey("makersite", "https://127.0.0.1:" + std::to_string(port));
-                cfg.savePrefs();
+                editSettings(harness, [&](cfgService& cfg) {
+                    cfg.setTextForKey("makersite", "https://127.0.0.1:" + std::to_string(port));
+                });
             }
             app = harness.launch({});
             ASSERT_TRUE(app->waitForWindow()) << app->output();

@@ -37,20 +37,6 @@ namespace {
         return path.substr(0, slash);
     }
 
-    bool writeAll(int fd, std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            ssize_t written = ::write(fd, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
-
     // The rename is durable only once the folder's entry is on disk too.
     void syncFolder(const std::string& folder)
     {
@@ -130,6 +116,20 @@ namespace {
     }
 
 } // namespace
+
+bool FileUtil::writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 bool FileUtil::writeAtomically(const std::string& path, std::string_view bytes)
 {

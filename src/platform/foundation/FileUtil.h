@@ -25,6 +25,8 @@ public:
     // file is always a new one, readable and writable by its owner only (0600,
     // or less where the umask asks for less), also where it replaces another.
     static bool writeAtomically(const std::string& path, std::string_view bytes);
+    // Writes all of bytes to an open descriptor, going on after interruptions.
+    static bool writeAll(int fd, std::string_view bytes);
     // Removes what writeAtomically leaves beside path when its process dies
     // mid-write ("kill -9" during a save): files named ".<name>.XXXXXX" (six
     // letters or digits) in path's folder that are regular files of this user

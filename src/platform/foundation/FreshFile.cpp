@@ -14,20 +14,6 @@ namespace {
     // Far more than a person makes in one second; past it something is wrong.
     constexpr int kMaxFreshCount = 1000;
 
-    bool writeFreshBytes(int fd, std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            ssize_t written = ::write(fd, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
-
     enum class FreshPlacement { Done, Taken, Failed };
 
     // Gives the written temporary its name only when no file has it: a hard
@@ -68,7 +54,7 @@ std::optional<std::string> FreshFile::write(const std::string& folder, std::stri
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    bool ok = writeFreshBytes(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = FileUtil::writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     for (int count = 1; ok && count <= kMaxFreshCount; ++count) {
         std::string path = FileUtil::join(folder, name(stem, extension, when, count));
