@@ -1,7 +1,7 @@
 // ZephyrixClock: the application. In a window it runs once per user: a second
 // start hands its URL ("ZephyrixClock://daywidget", ...) to the running one and
-// exits. Without a display (or with --png) it renders the main screen into a
-// PNG; with --print it prints the forecasts of the saved locations instead.
+// exits. With --png it renders the main screen into a PNG; with --print it
+// prints the forecasts of the saved locations instead.
 // In the window, the left and right arrow keys page through the saved
 // locations, Escape closes the popover, side menu or screen on top, and Ctrl+Q
 // quits; for trying things out, Ctrl+Shift+B sends the application to the
@@ -39,6 +39,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/MemoryPressureMonitor.h"
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
 #include "platform/services/BusApplication.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/SdlHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,12 +90,29 @@ std::optional<std::string> fileText(const char* path)
     return text.str();
 }
 
-int usage()
+const zx::ProgramOptions& options()
 {
-    std::fprintf(stderr,
-        "usage: zephyrixclock [ZephyrixClock://ROUTE] [--settings SCREEN] [--action TYPE] [--activity TYPE] "
-        "[--push FILE] | --png FILE [--wait SECONDS] | --print [--hours N]\n");
-    return 2;
+    static const zx::ProgramOptions options("zephyrixclock",
+        "zephyrixclock [ZephyrixClock://ROUTE] [--settings SCREEN] [--action TYPE] [--activity TYPE] [--push FILE]\n"
+        "       zephyrixclock --png FILE [--wait SECONDS]\n"
+        "       zephyrixclock --print [--hours N]",
+        "The forecast clock of your saved locations, in a window. A second start hands its\n"
+        "request to the running one.\n"
+        "\n"
+        "  ZephyrixClock://ROUTE  open a view (daywidget, nowwidget, clockwidget, ...)\n"
+        "  --settings SCREEN      show a settings screen by its class name over the main screen\n"
+        "  --action TYPE          a launcher quick action (com.tessaly.ZephyrixClock.hour, .day,\n"
+        "                         .map, .alert)\n"
+        "  --activity TYPE        a voice-shortcut activity\n"
+        "  --push FILE            deliver a push payload (a property list file)\n"
+        "  --png FILE             draw the main screen into a PNG instead of opening a window\n"
+        "  --wait SECONDS         how long --png waits for the forecast (default 15)\n"
+        "  --print                print the saved locations' forecasts as text\n"
+        "  --hours N              hours --print shows (default 6)\n"
+        "\n"
+        "ZEPHYRIX_SERVICE and ZEPHYRIX_SERVICE_PORT point it at a weather service (tools/run\n"
+        "starts the bundled sample service); ZEPHYRIX_HOME keeps its files below one folder.");
+    return options;
 }
 
 std::optional<Arguments> parse(int argc, char** argv)
@@ -109,7 +128,7 @@ std::optional<Arguments> parse(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
             auto wait = zx::parseSecondsArgument(argv[++i]);
             if (!wait) {
-                std::fprintf(stderr, "zephyrixclock: --wait takes a number of seconds, not \"%s\"\n", argv[i]);
+                options().refuse(std::string("--wait takes a number of seconds, not \"") + argv[i] + "\"");
                 return std::nullopt;
             }
             arguments.wait = *wait;
@@ -127,8 +146,10 @@ std::optional<Arguments> parse(int argc, char** argv)
             }
         } else if (std::strstr(argv[i], "://") && !arguments.url)
             arguments.url = argv[i];
-        else
+        else {
+            options().refuseArgument(argv[i]);
             return std::nullopt;
+        }
     }
     return arguments;
 }
@@ -179,6 +200,16 @@ int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& argumen
     // is drawn once at its end.
     zx::Clock::setCurrent(std::make_shared<zx::ManualClock>(zx::Clock::timeNow()));
     auto image = host.renderAfter(kSettleSeconds, kSettleFramesPerSecond);
+    // A reload that began while the screen settled (a position that came
+    // late, say) is waited for too, so that the picture and the status line
+    // printed with it show where the page came to rest.
+    double started = monotonicSeconds();
+    for (int round = 0; round < 3 && !shownPageCompleted(delegate); ++round) {
+        double left = arguments.wait - (monotonicSeconds() - started);
+        if (!zx::RunLoop::main().runUntil([&] { return shownPageCompleted(delegate); }, std::max(left, 0.0)))
+            break;
+        image = host.renderAfter(kSettleSeconds, kSettleFramesPerSecond);
+    }
     if (!image || !image->writePNG(arguments.png)) {
         std::fprintf(stderr, "zephyrixclock: could not write %s\n", arguments.png.c_str());
         return 1;
@@ -187,7 +218,14 @@ int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& argumen
     if (std::getenv("ZX_EXIT_AFTER_FIRST_FRAME"))
         std::printf("first-frame %.6f\n", monotonicSeconds());
     auto* screen = delegate.getWeatherViewController();
-    std::printf("zephyrixclock: %s: %s\n", screen ? screen->statusText().c_str() : "", arguments.png.c_str());
+    std::string status = screen ? screen->statusText() : std::string();
+    std::printf("zephyrixclock: %s: %s\n", status.c_str(), arguments.png.c_str());
+    // The picture is written either way: it shows why there is nothing.
+    auto page = screen ? screen->getCtrlForCurrentLocationEx(true) : nullptr;
+    if (!page || !page->showsForecast()) {
+        std::fprintf(stderr, "zephyrixclock: no forecast to show%s%s\n", status.empty() ? "" : ": ", status.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -418,9 +456,11 @@ void showSettingsScreen(ZephyrixClockAppDelegate& delegate, const std::string& c
 
 int main(int argc, char** argv)
 {
+    if (auto answered = options().answerStandard(argc, argv))
+        return *answered;
     auto arguments = parse(argc, argv);
     if (!arguments)
-        return usage();
+        return 2;
     ZephyrixClockStartup::connectServices();
     if (arguments->print) {
         // A follow-me location waits a few seconds at most for the desktop's position.
@@ -428,9 +468,13 @@ int main(int argc, char** argv)
         return ForecastSummary::print(stdout, arguments->hours, position).shown > 0 ? 0 : 1;
     }
 
-    bool headless = !arguments->png.empty() || !zx::SdlHost::isDisplayAvailable();
-    if (headless && arguments->png.empty())
-        arguments->png = "zephyrixclock.png";
+    bool headless = !arguments->png.empty();
+    if (!headless && !zx::SdlHost::isDisplayAvailable()) {
+        std::fprintf(stderr,
+            "zephyrixclock: no display found (DISPLAY or WAYLAND_DISPLAY). Without one, --png FILE draws the main "
+            "screen into a picture and --print prints the forecasts as text.\n");
+        return 1;
+    }
     SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
     zx::BusApplication bus(ApplicationBusService::kApplicationId);
     if (!headless) {

@@ -18,6 +18,7 @@
 #include "tide/tideCtrl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
@@ -57,16 +58,17 @@ public:
     }
 };
 
-int usage()
-{
-    std::fprintf(stderr, "usage: zx-forecastdemo [--png <file>] [--page 0|1|2]\n");
-    return 2;
-}
+const zx::ProgramOptions kOptions("zx-forecastdemo", "zx-forecastdemo [--png FILE] [--page 0|1|2]",
+    "The forecast page of one location (a saved one, or New York) with its day strip and\ndetail pager, fed by the "
+    "weather service of the settings.\n\n  --png FILE    write a screenshot instead of opening a window (also without "
+    "a display)\n  --page N      the page shown first: 0 the big icon, 1 the details, 2 the events");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
     std::string png;
     int startPage = -1;
     for (int i = 1; i < argc; ++i) {
@@ -75,10 +77,10 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--page") && i + 1 < argc)
             startPage = std::atoi(argv[++i]);
         else
-            return usage();
+            return kOptions.refuseArgument(argv[i]);
     }
     if (startPage > 2)
-        return usage();
+        return kOptions.refuse("--page takes 0, 1 or 2");
     bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
     if (headless && png.empty())
         png = "zx-forecastdemo.png";

@@ -19,6 +19,7 @@
 #include "controls/customPageControl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -180,16 +181,19 @@ private:
     std::shared_ptr<Label> m_title;
 };
 
-int usage()
-{
-    std::fprintf(stderr, "usage: zx-gallery [--page <name>] [--png <file> | --png-dir <folder>] [--time <seconds>]\n");
-    return 2;
-}
+const zx::ProgramOptions kOptions("zx-gallery",
+    "zx-gallery [--page NAME] [--png FILE | --png-dir FOLDER] [--time SECONDS]",
+    "Pages of the shared controls; in a window the arrows at the bottom turn the pages.\n\n  --page NAME        start "
+    "at (or, headless, write) that page\n  --png FILE         write the page as a PNG instead of opening a window\n  "
+    "--png-dir FOLDER   write every page as FOLDER/NAME.png\n  --time SECONDS     how far animations have run in the "
+    "pictures");
 
 }
 
 int main(int argc, char** argv)
 {
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
     std::string png;
     std::string pngDir;
     std::string pageName = "overview";
@@ -204,7 +208,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--time") && i + 1 < argc)
             time = std::atof(argv[++i]);
         else
-            return usage();
+            return kOptions.refuseArgument(argv[i]);
     }
     GalleryPages pages = allPages();
     size_t first = pages.size();

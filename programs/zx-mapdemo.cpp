@@ -15,6 +15,7 @@
 #include "platform/map/MapMultiPoint.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PolygonRenderer.h"
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -151,22 +152,22 @@ std::string pngForType(const std::string& png, MapType type)
     return png.substr(0, dot) + suffix + png.substr(dot);
 }
 
-int usage()
-{
-    std::fprintf(stderr, "usage: zx-mapdemo [--png <file>]\n");
-    return 2;
-}
+const zx::ProgramOptions kOptions("zx-mapdemo", "zx-mapdemo [--png FILE]",
+    "The offline base map of each type with pins, a polygon and a route.\n\n  --png FILE   write screenshots instead "
+    "of opening a window (also without a display)");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
     std::string png;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
         else
-            return usage();
+            return kOptions.refuseArgument(argv[i]);
     }
     bool headless = !png.empty() || !SdlHost::isDisplayAvailable();
     if (headless && png.empty())

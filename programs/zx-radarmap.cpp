@@ -19,6 +19,7 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
 #include "platform/runtime/Timer.h"
@@ -36,16 +37,20 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: zx-radarmap [LOCATION] [--layers BITS] [--report] [--png <file> [--wait SECONDS]]\n");
-    return 2;
-}
+const zx::ProgramOptions kOptions("zx-radarmap",
+    "zx-radarmap [LOCATION] [--layers BITS] [--report] [--png FILE [--wait SECONDS]]",
+    "The radar and weather map page of one saved location (the first one, or the code or\nidentifier given).\n\n  "
+    "--layers BITS    layers shown: 1 radar, 2 forecast points, 4 quakes, 16 alerts,\n                   32 satellite, "
+    "64 water, 128 tides, 256 air quality\n  --report         print where the frame bar's controls lie once the layers "
+    "have loaded\n  --png FILE       write a screenshot once the layers have loaded\n  --wait SECONDS   how long --png "
+    "waits for them");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
     std::string png;
     double wait = 10;
     std::optional<std::string> location;
@@ -61,14 +66,13 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
             auto seconds = zx::parseSecondsArgument(argv[++i]);
             if (!seconds) {
-                std::fprintf(stderr, "zx-radarmap: --wait takes a number of seconds, not \"%s\"\n", argv[i]);
-                return usage();
+                return kOptions.refuse(std::string("--wait takes a number of seconds, not \"") + argv[i] + "\"");
             }
             wait = *seconds;
         } else if (argv[i][0] != '-' && !location)
             location = argv[i];
         else
-            return usage();
+            return kOptions.refuseArgument(argv[i]);
     }
     bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
     if (headless && png.empty())

@@ -10,6 +10,7 @@
 #include "clock/clockStatusNotify.h"
 #include "tide/tideCtrl.h"
 
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
@@ -40,16 +41,17 @@ public:
     void showNextView(int) override { }
 };
 
-int usage()
-{
-    std::fprintf(stderr, "usage: zx-tidedemo [--png <file>] [--station <code>]\n");
-    return 2;
-}
+const zx::ProgramOptions kOptions("zx-tidedemo", "zx-tidedemo [--png FILE] [--station CODE]",
+    "The tide page of one tide station, fed by the weather service of the settings.\n\n  --png FILE       write a "
+    "screenshot instead of opening a window (also without a display)\n  --station CODE   the tide station (default "
+    "USNY0996, near New York)");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
     std::string png;
     std::string station = "USNY0996";
     for (int i = 1; i < argc; ++i) {
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--station") && i + 1 < argc)
             station = argv[++i];
         else
-            return usage();
+            return kOptions.refuseArgument(argv[i]);
     }
     bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
     if (headless && png.empty())

@@ -12,6 +12,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/EmitterLayer.h"
@@ -319,17 +320,19 @@ private:
     std::shared_ptr<PopoverController> m_popover;
 };
 
-int usage()
-{
-    std::fprintf(
-        stderr, "usage: zx-uidemo [--screen menu|controls|drawing] [--popover] [--png <file> [--time <seconds>]]\n");
-    return 2;
-}
+const zx::ProgramOptions kOptions("zx-uidemo",
+    "zx-uidemo [--screen menu|controls|drawing] [--popover] [--png FILE [--time SECONDS]]",
+    "The platform's user interface: a navigation stack of demonstrations, the form of\ncontrols and what the drawing "
+    "layer can do.\n\n  --screen NAME    start on that screen\n  --popover        open the information popover\n  "
+    "--png FILE       write a screenshot instead of opening a window (also without a display)\n  --time SECONDS   how "
+    "far animations have run in the picture");
 
 }
 
 int main(int argc, char** argv)
 {
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
     std::string png;
     std::string screen = "menu";
     double time = 1.5;
@@ -346,10 +349,10 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--time") && i + 1 < argc)
             time = std::atof(argv[++i]);
         else
-            return usage();
+            return kOptions.refuseArgument(argv[i]);
     }
     if (screen != "menu" && screen != "controls" && screen != "drawing")
-        return usage();
+        return kOptions.refuse("--screen takes menu, controls or drawing, not \"" + screen + "\"");
     bool headless = !png.empty() || !SdlHost::isDisplayAvailable();
     if (headless && png.empty())
         png = "zx-uidemo.png";

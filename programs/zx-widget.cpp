@@ -3,8 +3,8 @@
 // is a small undecorated panel that shows its location's weather from the
 // application's shared settings, switches between compact and expanded
 // display with the chevron in its header, refreshes at the update interval
-// and opens the application at its view when clicked. Without a display (or
-// with --png) it renders the panel into a PNG.
+// and opens the application at its view when clicked. With --png it renders
+// the panel into a PNG.
 
 #include "widget/TodayViewController.h"
 #include "widget/WidgetDesktopHost.h"
@@ -19,11 +19,13 @@
 #include "platform/foundation/Paths.h"
 #include "platform/location/LocationServices.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SdlHost.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,19 +63,39 @@ struct Arguments {
     std::optional<zx::Point> position;
 };
 
-int usage()
+// The program's file name: the widget's name in lower case.
+std::string executableName()
 {
-    std::fprintf(stderr,
-        "usage: %s [--expanded] [--on-top] [--at X,Y] [--refresh SECONDS] | --png FILE [--expanded] [--wait SECONDS]\n",
-        programName());
-    return 2;
+    std::string name = programName();
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+const zx::ProgramOptions& options()
+{
+    static const std::string name = executableName();
+    static const char* kWhat[] = { "", "the forecast clock", "the coming days", "", "the weather now" };
+    static const zx::ProgramOptions options(name,
+        name + " [--expanded] [--on-top] [--at X,Y] [--refresh SECONDS]\n       " + name
+            + " --png FILE [--expanded] [--wait SECONDS]",
+        std::string("A small desktop panel with ") + kWhat[kWidgetType]
+            + " of a saved location, from the application's settings.\n"
+              "\n"
+              "  --expanded         start expanded rather than compact\n"
+              "  --on-top           keep the panel above other windows\n"
+              "  --at X,Y           place the panel at this point of the screen\n"
+              "  --refresh SECONDS  how often it reloads (default: the application's update interval)\n"
+              "  --png FILE         draw the panel into a PNG instead of opening it\n"
+              "  --wait SECONDS     how long --png waits for the weather (default 15)");
+    return options;
 }
 
 std::optional<double> secondsOption(const char* option, const char* text)
 {
     auto seconds = zx::parseSecondsArgument(text);
     if (!seconds)
-        std::fprintf(stderr, "%s: %s takes a number of seconds, not \"%s\"\n", programName(), option, text);
+        options().refuse(std::string(option) + " takes a number of seconds, not \"" + text + "\"");
     return seconds;
 }
 
@@ -99,10 +121,13 @@ std::optional<Arguments> parse(int argc, char** argv)
                 return std::nullopt;
         } else if (!std::strcmp(argv[i], "--at") && more) {
             double x = 0, y = 0;
-            if (std::sscanf(argv[++i], "%lf,%lf", &x, &y) != 2)
+            if (std::sscanf(argv[++i], "%lf,%lf", &x, &y) != 2) {
+                options().refuse(std::string("--at takes a point X,Y, not \"") + argv[i] + "\"");
                 return std::nullopt;
+            }
             arguments.position = zx::Point(x, y);
         } else {
+            options().refuseArgument(argv[i]);
             return std::nullopt;
         }
     }
@@ -200,9 +225,19 @@ int runPanel(WidgetDesktopHost& host, const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    if (auto answered = options().answerStandard(argc, argv))
+        return *answered;
     auto arguments = parse(argc, argv);
     if (!arguments)
-        return usage();
+        return 2;
+    bool headless = !arguments->png.empty();
+    if (!headless && !zx::SdlHost::isDisplayAvailable()) {
+        std::fprintf(stderr,
+            "%s: no display found (DISPLAY or WAYLAND_DISPLAY). Without one, --png FILE draws the widget into a "
+            "picture.\n",
+            options().name().c_str());
+        return 1;
+    }
     zx::Paths::setProgram(programName());
     cfgService::setWidgetType(kWidgetType);
     connectTranslatorToSettings();
@@ -214,10 +249,6 @@ int main(int argc, char** argv)
     application.setProgramForScheme(TodayViewController::kURLScheme, { applicationProgram() });
     application.dispatchDidFinishLaunching({});
     application.dispatchDidBecomeActive();
-
-    bool headless = !arguments->png.empty() || !zx::SdlHost::isDisplayAvailable();
-    if (headless && arguments->png.empty())
-        arguments->png = std::string(programName()) + ".png";
 
     int status = 0;
     {

@@ -1,6 +1,7 @@
 #include "app/ClockModePage.h"
 
 #include "clock/clockCtrl.h"
+#include "feeds/cityCode.h"
 
 ClockModePage::ClockModePage(const MainScreenPageRequest& request)
     : m_clock(clockCtrl::create(request.frame, request.code, request.guid))
@@ -52,6 +53,12 @@ bool ClockModePage::viewActivated()
 IMainScreenPage::Text ClockModePage::getWeatherDescription()
 {
     return m_clock->getWeatherDescription();
+}
+
+bool ClockModePage::showsForecast() const
+{
+    auto* clock = m_clock->clock();
+    return clock && clock->m_pcityCode() && clock->m_pcityCode()->holdsWeather();
 }
 
 IMainScreenPage::Text ClockModePage::m_pstrLocation() const

@@ -24,6 +24,7 @@ public:
     void stopTimer(bool stop) override;
     bool viewActivated() override;
     Text getWeatherDescription() override;
+    bool showsForecast() const override;
     Text m_pstrLocation() const override;
     void setM_pstrLocation(const Text& code) override;
     Text m_pstrLocationGUID() const override;

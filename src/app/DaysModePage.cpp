@@ -1,5 +1,6 @@
 #include "app/DaysModePage.h"
 
+#include "forecast/ctrlDays.h"
 #include "forecast/forecastCtrl.h"
 
 DaysModePage::DaysModePage(const MainScreenPageRequest& request)
@@ -48,6 +49,12 @@ bool DaysModePage::viewActivated()
 {
     m_page->viewActivated();
     return true;
+}
+
+bool DaysModePage::showsForecast() const
+{
+    auto* days = m_page->m_pDaysCtrl();
+    return days && days->itemCount() > 0;
 }
 
 IMainScreenPage::Text DaysModePage::getWeatherDescription()

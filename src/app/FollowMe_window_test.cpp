@@ -82,8 +82,10 @@ TEST(FollowMeWindow, WithoutAnyPositionThePageSaysThePositionIsUnknown)
     saveLocations(harness, { kFollowMe });
     auto png = harness.launch({ .arguments = { "--png", harness.path("followme-unknown.png") },
         .environment = positionEnvironment(session, system, "") });
-    ASSERT_EQ(png->waitForExit(60), 0) << png->output();
+    // The picture says why there is no forecast, and so does the failing exit.
+    ASSERT_EQ(png->waitForExit(60), 1) << png->output();
     EXPECT_NE(png->output().find("zephyrixclock: Position unknown: "), std::string::npos) << png->output();
+    EXPECT_NE(png->output().find("no forecast to show: Position unknown"), std::string::npos) << png->output();
     EXPECT_FALSE(askedByPosition(harness.service(), "GEOLOC"));
 }
 

@@ -39,6 +39,9 @@ public:
     virtual bool viewActivated() { return false; }
     // The share text, or nothing when the kind has none.
     virtual Text getWeatherDescription() { return std::nullopt; }
+    // Whether the page shows any forecast (fresh or stored) rather than only
+    // why it has none; the map pages always show their map.
+    virtual bool showsForecast() const { return true; }
 
     // The code (clock, forecast page) or identifier (map pages) it shows.
     virtual Text m_pstrLocation() const = 0;

@@ -98,8 +98,3 @@ std::string MakerWebPages::tellAFriendMailURL()
            "Tessaly%20Weather%20on%20the%20AppStore.%20It%20is%20available%20at%20"
         + body;
 }
-
-std::string MakerWebPages::productDataMailURL(const std::string& body)
-{
-    return std::string("mailto:") + kSupportAddress + "?subject=" + encoded("Zephyrix data") + "&body=" + encoded(body);
-}

@@ -40,6 +40,4 @@ public:
     static std::string storeLink();
     // A mail without recipient recommending the application, the store link in its body.
     static std::string tellAFriendMailURL();
-    // A mail to support with the diagnostic data as its body.
-    static std::string productDataMailURL(const std::string& body);
 };

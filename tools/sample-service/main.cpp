@@ -11,6 +11,8 @@
 
 #include "sample-service/SampleService.h"
 
+#include "platform/runtime/ProgramOptions.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,10 +42,25 @@ bool applyFailure(zx::SampleService& service, const std::string& spec)
     return true;
 }
 
+const zx::ProgramOptions kOptions("zx-sample-service",
+    "zx-sample-service [--port N] [--port-file FILE] [--fail HOST_OR_DOMAIN=MODE]...",
+    "The local sample weather service on 127.0.0.1, until SIGINT or SIGTERM.\n"
+    "\n"
+    "  --port N                    the port to listen on (0, the default, picks a free one)\n"
+    "  --port-file FILE            write the port to FILE once it listens\n"
+    "  --fail HOST_OR_DOMAIN=MODE  answer that host or domain with a failure: refuse, noanswer,\n"
+    "                              truncated, malformed, doctype, cutdoc, gzip, pending, portal,\n"
+    "                              errordoc, empty, absurd, gzipbomb, endless or an HTTP status\n"
+    "\n"
+    "While it runs, http://control.localhost:PORT/fail?host=H&mode=M switches a failure,\n"
+    "/requests lists the requests received and /clear forgets both.");
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
     int port = 0;
     std::string portFile;
     zx::SampleService service;
@@ -55,14 +72,10 @@ int main(int argc, char** argv)
         } else if (arg == "--port-file" && hasValue) {
             portFile = argv[++i];
         } else if (arg == "--fail" && hasValue) {
-            if (!applyFailure(service, argv[++i])) {
-                std::fprintf(stderr, "zx-sample-service: cannot read --fail %s\n", argv[i]);
-                return 2;
-            }
+            if (!applyFailure(service, argv[++i]))
+                return kOptions.refuse(std::string("cannot read --fail ") + argv[i]);
         } else {
-            std::fprintf(
-                stderr, "usage: zx-sample-service [--port N] [--port-file FILE] [--fail HOST_OR_DOMAIN=MODE]...\n");
-            return 2;
+            return kOptions.refuseArgument(arg);
         }
     }
 
