@@ -35,7 +35,9 @@
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/gfx/Image.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/MemoryPressureMonitor.h"
@@ -428,6 +430,8 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
             host.stop();
         });
     }
+    host.setIcon(zx::Image::loadSVG(
+        zx::Paths::assets() + "/desktop/" + ApplicationBusService::kApplicationId + ".svg", zx::Size(128, 128)));
     if (!host.open("ZephyrixClock")) {
         std::fprintf(stderr, "zephyrixclock: no window could be opened\n");
         return 1;
@@ -458,6 +462,8 @@ int main(int argc, char** argv)
 {
     if (auto answered = options().answerStandard(argc, argv))
         return *answered;
+    // Before any thread starts: it goes into the environment.
+    zx::SdlHost::setApplicationId(ApplicationBusService::kApplicationId);
     auto arguments = parse(argc, argv);
     if (!arguments)
         return 2;

@@ -17,6 +17,7 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/gfx/Image.h"
 #include "platform/location/LocationServices.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ProgramOptions.h"
@@ -213,6 +214,9 @@ int runPanel(WidgetDesktopHost& host, const Arguments& arguments)
             window.stop();
         });
     }
+    // The application's icon, for the desktop's window list.
+    window.setIcon(
+        zx::Image::loadSVG(zx::Paths::assets() + "/desktop/com.tessaly.ZephyrixClock.svg", zx::Size(128, 128)));
     if (!window.openPanel(programName(), options)) {
         std::fprintf(stderr, "%s: no window could be opened\n", programName());
         return 1;

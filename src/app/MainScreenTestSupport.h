@@ -27,6 +27,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include "platform/base/LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +284,8 @@ protected:
     std::shared_ptr<ZephyrixClockViewController> screen;
     std::vector<std::shared_ptr<RecordingPage>> made;
     std::optional<zx::ScopedLocale> m_locale;
+    // A screen that logs an error failed, whatever it drew.
+    zx::ErrorLogGuard m_errorLog;
 };
 
 } // namespace main_screen_test

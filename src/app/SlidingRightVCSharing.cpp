@@ -16,7 +16,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/FreshFile.h"
 #include "platform/foundation/Paths.h"
 #include "platform/runtime/Timer.h"
@@ -93,7 +93,7 @@ void SlidingRightVC::share(int code)
         runShareCommand(code);
     } catch (const std::exception& failure) {
         // Every command but the two whose failures are reported goes on silently.
-        debugLog("share %d failed: %s", code, failure.what());
+        zx::logWarning("share %d failed: %s", code, failure.what());
     }
 }
 

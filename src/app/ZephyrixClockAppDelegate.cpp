@@ -60,10 +60,10 @@ constexpr const char* kGooglePlusClientIDKey = "gplusclientid";
 constexpr const char* kGooglePlusClientIDDefault
     = "204815179364-q7c2m9x4k1v8b3n6d0f5h2j7l9p4r6t1.apps.googleusercontent.com";
 
-void debugLog(const char* what, const std::string& detail = {})
+// A step of the application's hooks that failed: the hook goes on without it.
+void logFailure(const char* what, const std::string& detail)
 {
-    if (std::getenv("ZX_APP_LOG"))
-        std::fprintf(stderr, "zephyrixclock: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
+    zx::logError("%s: %@", what, detail);
 }
 
 std::string lowerCased(std::string text)
@@ -173,9 +173,9 @@ template<typename Step> void ZephyrixClockAppDelegate::guarded(const char* what,
     try {
         step();
     } catch (const std::exception& failure) {
-        debugLog(what, failure.what());
+        logFailure(what, failure.what());
     } catch (...) {
-        debugLog(what, "unknown failure");
+        logFailure(what, "unknown failure");
     }
 }
 
@@ -250,7 +250,7 @@ bool ZephyrixClockAppDelegate::applicationDidFinishLaunchingWithOptions(
             m_services.backgroundMonitor->startMonitoringLocation();
         }
     } else {
-        debugLog("background refresh is not available");
+        zx::logInfo("background refresh is not available");
     }
 
     applyFirstRunThemeDefaults();
@@ -289,13 +289,13 @@ bool ZephyrixClockAppDelegate::applicationDidFinishLaunchingWithOptions(
                 m_quietLaunch = handleShortCutItem(*shortcut);
         } catch (const std::exception& failure) {
             m_quietLaunch = before;
-            debugLog("quick action at launch", failure.what());
+            logFailure("quick action at launch", failure.what());
         }
     }
     m_services.runInBackground([] { cfgService::setupSpotlight(); });
     m_services.runInBackground([] { cfgService::setupQuickactions(); });
     zx::VoiceShortcutCenter::requestSiriAuthorization(
-        [](zx::SiriAuthorizationStatus status) { debugLog("voice shortcuts", std::to_string(int(status))); });
+        [](zx::SiriAuthorizationStatus status) { zx::logDebug("voice shortcuts: authorisation %d", int(status)); });
     if (!m_quietLaunch) {
         std::weak_ptr<ZephyrixClockAppDelegate> weak = weak_from_this();
         m_launchCountTimer = zx::Timer::scheduled(1.0, false, [weak] {
@@ -568,9 +568,9 @@ int ZephyrixClockAppDelegate::startBackReloadDataWithOptions(int, int serviceMod
             return m_services.backgroundReload(*locationGUID, serviceMode);
         return backgroundReload(*locationGUID, serviceMode);
     } catch (const std::exception& failure) {
-        debugLog("background reload", failure.what());
+        logFailure("background reload", failure.what());
     } catch (...) {
-        debugLog("background reload", "unknown failure");
+        logFailure("background reload", "unknown failure");
     }
     return kReloadFailed;
 }
@@ -601,9 +601,10 @@ int ZephyrixClockAppDelegate::backgroundReload(const std::string& guid, int serv
         }
     }
     if (int error = service.getLastErrorCode(); error != 0) {
-        debugLog(error == weatherService::WSERR_NOLASTKNOWNLOCATION ? "background reload: no last known position"
-                                                                    : "background reload: service error",
-            std::to_string(error));
+        zx::logWarning(error == weatherService::WSERR_NOLASTKNOWNLOCATION
+                ? "background reload: no last known position (%d)"
+                : "background reload: service error %d",
+            error);
     }
     return result;
 }
@@ -702,7 +703,7 @@ void ZephyrixClockAppDelegate::registerForNotifications()
         zx::NotificationOption::kBadge | zx::NotificationOption::kSound | zx::NotificationOption::kAlert,
         [center, weak](bool, const std::optional<std::string>& error) {
             if (error) {
-                debugLog("notification authorisation", *error);
+                zx::logWarning("notification authorisation: %@", *error);
                 return;
             }
             zx::NotificationCategory category { kAlertCategory,
@@ -714,7 +715,7 @@ void ZephyrixClockAppDelegate::registerForNotifications()
                 center->registerForRemoteNotifications(
                     [weak](const std::optional<std::string>& token, const std::optional<std::string>& error) {
                         if (error)
-                            debugLog("remote notifications", *error);
+                            zx::logInfo("remote notifications: %@", *error);
                         if (auto self = weak.lock())
                             self->didRegisterForRemoteNotificationsWithDeviceToken(token);
                     });
@@ -948,7 +949,7 @@ bool ZephyrixClockAppDelegate::applicationOpenURL(zx::Application&, const std::s
             return true;
         return false;
     } catch (const std::exception& failure) {
-        debugLog("open URL", failure.what());
+        logFailure("open URL", failure.what());
         return false;
     }
 }
@@ -968,7 +969,7 @@ bool ZephyrixClockAppDelegate::handleShortCutItem(const std::optional<zx::Shortc
             return true;
         }
     } catch (const std::exception& failure) {
-        debugLog("quick action", failure.what());
+        logFailure("quick action", failure.what());
     }
     return false;
 }
@@ -1009,7 +1010,7 @@ bool ZephyrixClockAppDelegate::continueUserActivity(const zx::UserActivity& acti
 
 void ZephyrixClockAppDelegate::handleIntent(const std::string& intentClassName, std::function<void()> completion)
 {
-    debugLog("intent", intentClassName);
+    zx::logDebug("intent %@", intentClassName);
     // The voice assistant waits for this answer; the intent itself reaches the
     // application again as a user activity.
     if (completion)
@@ -1021,12 +1022,12 @@ void ZephyrixClockAppDelegate::handleIntent(const std::string& intentClassName, 
 void ZephyrixClockAppDelegate::sessionActivationDidComplete(
     zx::WatchSession&, zx::WatchSessionActivationState state, const std::optional<std::string>& error)
 {
-    debugLog("watch session activation", std::to_string(int(state)) + (error ? " " + *error : std::string()));
+    zx::logDebug("watch session activation: %d %@", int(state), error.value_or(""));
 }
 
 void ZephyrixClockAppDelegate::sessionDidBecomeInactive(zx::WatchSession&)
 {
-    debugLog("watch session inactive");
+    zx::logDebug("watch session inactive");
 }
 
 void ZephyrixClockAppDelegate::sessionDidDeactivate(zx::WatchSession& session)
@@ -1036,9 +1037,8 @@ void ZephyrixClockAppDelegate::sessionDidDeactivate(zx::WatchSession& session)
 
 void ZephyrixClockAppDelegate::sessionWatchStateDidChange(zx::WatchSession& session)
 {
-    debugLog("watch state",
-        std::string(session.isPaired() ? "paired" : "not paired")
-            + (session.isWatchAppInstalled() ? ", installed" : ""));
+    zx::logDebug("watch state: %s%s", session.isPaired() ? "paired" : "not paired",
+        session.isWatchAppInstalled() ? ", installed" : "");
 }
 
 void ZephyrixClockAppDelegate::sessionDidReceiveMessage(
@@ -1056,7 +1056,7 @@ void ZephyrixClockAppDelegate::sessionDidReceiveMessage(
 
 void ZephyrixClockAppDelegate::sessionDidReceiveUserInfo(zx::WatchSession&, const zx::PlistDict&)
 {
-    debugLog("watch user info");
+    zx::logDebug("watch user info");
 }
 
 void ZephyrixClockAppDelegate::sessionDidReceiveFile(zx::WatchSession&, const zx::WatchSessionFile& file)

@@ -15,7 +15,6 @@
 #include "settings/cfgService.h"
 #include "settings/observerServiceClient.h"
 
-#include "platform/base/debugLog.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/PreparedLayers.h"

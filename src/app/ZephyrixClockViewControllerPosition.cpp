@@ -10,7 +10,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Label.h"
@@ -104,7 +104,7 @@ void ZephyrixClockViewController::newPhysicalLocation(const std::optional<zx::Lo
         if (!background)
             startLocationUpdateTimer(false);
     } catch (const std::exception& failure) {
-        debugLog("new position", failure.what());
+        zx::logError("new position: %s", failure.what());
     }
 }
 

@@ -15,7 +15,6 @@
 #include "settings-ui/widgetVC.h"
 #include "settings/cfgService.h"
 
-#include "platform/base/debugLog.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

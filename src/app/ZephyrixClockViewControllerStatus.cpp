@@ -15,7 +15,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
@@ -76,7 +76,7 @@ void ZephyrixClockViewController::tapReloadExOptions(ReloadSender sender, int op
                 page->resetSelected();
         }
     } catch (const std::exception& failure) {
-        debugLog("reload", failure.what());
+        zx::logError("reload: %s", failure.what());
     }
 }
 
@@ -119,7 +119,7 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
                 if (service)
                     service->requestService(target.code, weatherService::kOptionDownload, 1);
             } catch (const std::exception& failure) {
-                debugLog("forced reload", failure.what());
+                zx::logError("forced reload: %s", failure.what());
             }
         }
         zx::RunLoop::main().post([this, alive, targets, done] {
@@ -249,6 +249,8 @@ std::string ZephyrixClockViewController::statusText() const
 void ZephyrixClockViewController::statusChanged(int status, const Text& text)
 {
     m_lastStatus = status;
+    if (status == 3)
+        zx::logInfo("main screen: page %d loaded%s%@", m_currentCtrl, text ? ": " : "", text.value_or(""));
     if (!inBackground()) {
         if (status == 3)
             startReloadTimer(false);

@@ -318,6 +318,12 @@ TEST_F(MainScreenTest, AFailedSaveIsToldOnceInTheStatusLine)
     EXPECT_EQ(screen->statusText(), "updated now") << "told once";
     ASSERT_TRUE(zx::FileUtil::removeTree(path));
     cfg->savePrefs();
+    // The failed save is in the log as an error too.
+    auto errors = m_errorLog.errors();
+    EXPECT_GE(std::count_if(errors.begin(), errors.end(),
+                  [](const std::string& line) { return line.find("settings file not written") == 0; }),
+        1);
+    m_errorLog.clear();
 }
 
 TEST_F(MainScreenTest, APageThatIsNoLongerShownCannotReplaceTheShownPagesStatus)

@@ -38,6 +38,8 @@ TEST(ZephyrixClockWindow, OpensWithTheClockOfNewYork)
     // The top strip holds the place name: light text on the dark background.
     PixelRect title { 0, 20, shot->width(), 40 };
     EXPECT_GT(shot->fraction(title, [](const Rgb& c) { return c.brightness() > 170; }), 0.002);
+    // The desktop finds the window's entry by the window's class.
+    EXPECT_TRUE(app->hasWindowClass("com.tessaly.ZephyrixClock"));
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
 }

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include "platform/base/LogTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -98,4 +100,6 @@ protected:
     }
 
     std::string m_languageChoice;
+    // A feed that logs an error failed, whatever it answered.
+    zx::ErrorLogGuard m_errorLog;
 };

@@ -1,6 +1,6 @@
 #include "feeds/RidgeClass.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +49,6 @@ bool RidgeClass::intersectsWithRect(const zx::MapRect& rect) const
 
 void RidgeClass::dump() const
 {
-    debugLog("class %s ul %f,%f rb %f,%f", m_pClass().value_or("(null)").c_str(), m_dullt(), m_dulln(), m_drblt(),
+    zx::logDebug("class %s ul %f,%f rb %f,%f", m_pClass().value_or("(null)").c_str(), m_dullt(), m_dulln(), m_drblt(),
         m_drbln());
 }

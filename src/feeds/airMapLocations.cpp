@@ -1,7 +1,7 @@
 #include "feeds/airMapLocations.h"
 
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void airMapLocations::parser(zx::XmlParser&, std::string_view name, std::string_
 
 void airMapLocations::parser(zx::XmlParser&, const zx::XmlError&)
 {
-    debugLog("parse error AQIRegion");
+    zx::logWarning("air quality regions: the answer does not parse");
 }
 
 std::shared_ptr<airMapLocation> airMapLocations::getByIndex(int32_t index) const

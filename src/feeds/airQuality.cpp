@@ -1,7 +1,7 @@
 #include "feeds/airQuality.h"
 
 #include "platform/base/Calendar.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void airQuality::parser(zx::XmlParser&, std::string_view name, std::string_view,
 
 void airQuality::parser(zx::XmlParser&, const zx::XmlError&)
 {
-    debugLog("parse error AirQuality");
+    zx::logWarning("air quality: the answer does not parse");
 }
 
 bool airQuality::loadFromXML(const std::string& bytes)

@@ -6,7 +6,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/Crypto.h"
 
 namespace {
@@ -66,7 +66,7 @@ void readDate(const zx::XmlAttributes& attributes, const char* name, std::option
     if (auto date = read(*text))
         field = date->timeIntervalSince1970();
     else
-        debugLog("Invalid AQ DATE");
+        zx::logWarning("air quality: a date that does not read");
 }
 
 void readText(const zx::XmlAttributes& attributes, const char* name, bool escaped, std::optional<std::string>& field)

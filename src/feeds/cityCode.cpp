@@ -10,7 +10,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/TimeZone.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/Application.h"
 
 #include <algorithm>
@@ -373,6 +373,6 @@ void cityCode::updateIconBadge()
         value = 0;
     if (store->getPushNegative())
         value = store->getPushNegativeFormat2() ? cfgService::pushFormat2(value) : std::abs(value);
-    debugLog("badge for %@: %d", *m_sLocCode_, value);
+    zx::logDebug("badge for %@: %d", *m_sLocCode_, value);
     zx::Application::shared().setApplicationIconBadgeNumber(value);
 }

@@ -11,7 +11,6 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
 #include "platform/xml/XmlNameTable.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/TimeZone.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 
@@ -498,7 +498,7 @@ std::string cityDay::getTextTimeInLocalFormat(const Text& time) const
 
 void cityDay::debug() const
 {
-    debugLog("type=%d dt=%f hi=%f low=%f icon=%d icon2=%d iconF=%d text=%@", m_ewType,
+    zx::logDebug("type=%d dt=%f hi=%f low=%f icon=%d icon2=%d iconF=%d text=%@", m_ewType,
         m_dt_ ? m_dt_->timeIntervalSince1970() : 0.0, m_hi, m_low, m_icon, m_icon2, m_iconForeca,
         m_text.value_or(std::string()));
 }
@@ -672,7 +672,7 @@ void cityDay::loadEQItem(const Attributes& attributes)
     double latitude = number("lat");
     double longitude = number("lon");
     if (!time || latitude == 0 || longitude == 0) {
-        debugLog("quake not read: dt=%@", std::string(dtText.value_or(std::string_view())));
+        zx::logWarning("quake not read: dt=%@", std::string(dtText.value_or(std::string_view())));
         return;
     }
 

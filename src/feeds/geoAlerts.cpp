@@ -3,7 +3,7 @@
 #include "feeds/CAlertList.h"
 
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "settings/cfgService.h"
 
 #include <map>
@@ -211,7 +211,7 @@ void geoAlerts::closeArea()
 
 void geoAlerts::parser(zx::XmlParser&, const zx::XmlError& parseError)
 {
-    debugLog("alert map parse error %d at line %d", parseError.code, parseError.line);
+    zx::logWarning("alert map parse error %d at line %d", parseError.code, parseError.line);
 }
 
 std::shared_ptr<geoAlert> geoAlerts::getByIndex(int32_t index) const

@@ -7,7 +7,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 
@@ -102,7 +102,7 @@ void roundArchive::parser(zx::XmlParser&, std::string_view name, std::string_vie
 
 void roundArchive::parser(zx::XmlParser&, const zx::XmlError&)
 {
-    debugLog("parse error archive365");
+    zx::logWarning("archive365: the answer does not parse");
 }
 
 bool roundArchive::loadFromXML(const std::string& bytes)
@@ -113,7 +113,7 @@ bool roundArchive::loadFromXML(const std::string& bytes)
     zx::XmlParser parser(bytes);
     parser.setDelegate(this);
     bool parsed = parser.parse();
-    debugLog("%d archive365 %f ms", static_cast<int>(m_pItems_.size()), (zx::Clock::timeNow() - started) * 1000);
+    zx::logDebug("%d archive365 %f ms", static_cast<int>(m_pItems_.size()), (zx::Clock::timeNow() - started) * 1000);
     return parsed;
 }
 

@@ -1,6 +1,6 @@
 #include "feeds/sArchiveItem.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 
@@ -19,6 +19,6 @@ const zx::DateFormatter& sArchiveItem::getSharedFormatter()
 
 void sArchiveItem::print() const
 {
-    debugLog("Item %d Date:%@ Hi:%f Lo:%f", m_iIndex_,
+    zx::logDebug("Item %d Date:%@ Hi:%f Lo:%f", m_iIndex_,
         getSharedFormatter().stringFromDate(zx::Date::fromTimeIntervalSinceReferenceDate(m_dDate_)), m_dHi_, m_dLo_);
 }

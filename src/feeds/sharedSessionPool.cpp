@@ -7,7 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/FileUtil.h"
 
 #include <algorithm>
@@ -367,7 +367,7 @@ void sharedSessionPool::URLSession(zx::DownloadSession&, zx::DownloadTask& task,
                 bytes = found->second;
         }
         if (!getSessionInfo(taskText, "pstrLocation_") || !getSessionInfo(taskText, "sessionT") || !bytes) {
-            debugLog("sharedSessionPool: nothing recorded for %@", taskText);
+            zx::logDebug("sharedSessionPool: nothing recorded for %@", taskText);
             return;
         }
         finishLateAnswer(taskText, std::move(*bytes));

@@ -6,7 +6,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/net/HttpClient.h"
 
@@ -93,7 +93,7 @@ void tideParser::parseXMLFileAtURL(const std::string& url)
     request.url = url;
     zx::HttpResult result = zx::HttpClient::sendSynchronousRequest(request);
     if (!result.succeeded() || result.statusCode() != 200) {
-        debugLog("tide: no answer from %s", url);
+        zx::logWarning("tide: no answer from %s", url);
         return;
     }
     zx::XmlParser parser(std::move(result.body));
@@ -242,7 +242,7 @@ void tideParser::parser(zx::XmlParser&, std::string_view name, std::string_view,
 void tideParser::parser(zx::XmlParser&, const zx::XmlError& parseError)
 {
     m_errorParsing = true;
-    debugLog("tide: parse error %d at line %d", parseError.code, parseError.line);
+    zx::logWarning("tide: parse error %d at line %d", parseError.code, parseError.line);
 }
 
 int32_t tideParser::getTimeZoneOffset() const
@@ -338,7 +338,7 @@ std::optional<std::vector<int32_t>> tideParser::decodeItem(const Dictionary& ite
     if (pDataBeginDate)
         *pDataBeginDate = begin.value_or(0);
     if (!bytes || bitCount <= 0 || !begin) {
-        debugLog("Error: No input data");
+        zx::logDebug("tide: no input data");
         return std::nullopt;
     }
 
@@ -398,7 +398,7 @@ std::string tideParser::getUTCFormateDate(zx::Date date)
 
 void tideParser::testStation(const std::string& stationCode)
 {
-    debugLog("Validate...");
+    zx::logDebug("tide: validating");
     auto& reader = getCommonFormatter();
     auto start = reader.dateFromString("2015-08-01T00:00:00");
     auto end = reader.dateFromString("2015-09-22T00:00:00");
@@ -425,12 +425,12 @@ void tideParser::testStation(const std::string& stationCode)
         }
         for (std::size_t i = 0; i < points->size() && i < expected.size(); ++i) {
             if ((*points)[i] != expected[i]) {
-                debugLog("Error at index iidx %d (%d!=%d)", static_cast<int>(i), (*points)[i], expected[i]);
-                debugLog("Error: validate failed");
+                zx::logDebug("tide: error at index iidx %d (%d!=%d)", static_cast<int>(i), (*points)[i], expected[i]);
+                zx::logDebug("tide: validation failed");
                 return;
             }
         }
-        debugLog("OK: validate success of %d items", static_cast<int>(points->size()));
+        zx::logDebug("tide: validated of %d items", static_cast<int>(points->size()));
     }
 }
 

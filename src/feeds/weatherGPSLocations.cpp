@@ -1,7 +1,7 @@
 #include "feeds/weatherGPSLocations.h"
 
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void weatherGPSLocations::parser(zx::XmlParser&, std::string_view name, std::str
 
 void weatherGPSLocations::parser(zx::XmlParser&, const zx::XmlError& parseError)
 {
-    debugLog("place lookup parse error %d at line %d", parseError.code, parseError.line);
+    zx::logWarning("place lookup parse error %d at line %d", parseError.code, parseError.line);
 }
 
 std::shared_ptr<weatherGPSLocation> weatherGPSLocations::getByIndex(int32_t index) const

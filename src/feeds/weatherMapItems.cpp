@@ -6,7 +6,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "settings/cfgService.h"
 
 #include <algorithm>
@@ -132,7 +132,7 @@ void weatherMapItems::parser(zx::XmlParser&, std::string_view characters)
 
 void weatherMapItems::parser(zx::XmlParser&, const zx::XmlError& parseError)
 {
-    debugLog("weather map parse error %d at line %d", parseError.code, parseError.line);
+    zx::logWarning("weather map parse error %d at line %d", parseError.code, parseError.line);
 }
 
 void weatherMapItems::startPoint(const zx::XmlAttributes& attributes)

@@ -1,7 +1,7 @@
 #include "feeds/weatherRadarItems.h"
 
 #include "platform/base/Numbers.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/FileUtil.h"
 
 #include <algorithm>
@@ -91,7 +91,7 @@ void weatherRadarItems::parser(zx::XmlParser&, std::string_view name, std::strin
 
 void weatherRadarItems::parser(zx::XmlParser&, const zx::XmlError& parseError)
 {
-    debugLog("radar frames parse error %d at line %d", parseError.code, parseError.line);
+    zx::logWarning("radar frames parse error %d at line %d", parseError.code, parseError.line);
 }
 
 std::shared_ptr<weatherRadarItem> weatherRadarItems::getByIndex(int32_t index) const

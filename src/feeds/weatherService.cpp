@@ -17,9 +17,9 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
+#include "platform/base/Log.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/TimeZone.h"
-#include "platform/base/debugLog.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
@@ -518,6 +518,7 @@ std::unique_ptr<feedInfo> weatherService::requestServiceWithOptionsEx(
     // R7
     bool download = incomplete || (option != kOptionStored && option != kOptionStoredIgnoreMove && stale);
     if (!download) {
+        zx::logDebug("weatherService: %@ from the stored feed%s", requestLocation, stale ? " (expired)" : "");
         return processStored(std::nullopt, std::move(cached), code, requestLocation, params, option, expiretime,
             requestOptions, 0, noParse, moved, false, byPosition, incomplete, false, std::nullopt);
     }
@@ -888,7 +889,7 @@ std::optional<std::string> weatherService::navigateURLEx(
     }
     zx::HttpResult result
         = zx::HttpClient::sendSynchronousRequest(buildRequest(url, strLocation.has_value(), stamp.getCodeString()));
-    debugLog("weatherService: %@ answered %d", target, result.statusCode());
+    zx::logInfo("weatherService: %@ for %@", target, strLocation.value_or("the map"));
     return acceptAnswer(std::move(result), strLocation);
 }
 
@@ -920,6 +921,7 @@ std::optional<std::string> weatherService::acceptAnswer(zx::HttpResult result, c
         if (result.response->statusCode == 200)
             return bytes;
         setError(kErrorHttpStatus, zx::format("Server http error (%d)", result.response->statusCode));
+        zx::logWarning("weatherService: the service answered %d", result.response->statusCode);
         return std::nullopt;
     }
     return pending ? bytes : std::nullopt;

@@ -3,7 +3,7 @@
 #include "settings/cfgText.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/runtime/DispatchQueue.h"
@@ -92,7 +92,7 @@ void cfgFileManager::checkURLCache()
     // of the documented capacities that diagnostics can measure.
     zx::FileUtil::createDirectories(urlCacheFolder());
     m_urlCacheInstalls.fetch_add(1);
-    debugLog("URL cache: %llu bytes in memory, %llu on disk", kURLCacheMemoryCapacity, kURLCacheDiskCapacity);
+    zx::logDebug("URL cache: %llu bytes in memory, %llu on disk", kURLCacheMemoryCapacity, kURLCacheDiskCapacity);
 }
 
 std::string cfgFileManager::urlCacheFolder()
@@ -118,12 +118,12 @@ void cfgFileManager::_start(int limit)
     try {
         documentsPhase(now, limit);
     } catch (const std::exception& error) {
-        debugLog("janitor: documents phase failed: %@", error.what());
+        zx::logWarning("janitor: documents phase failed: %@", error.what());
     }
     try {
         cachesPhase(now, limit);
     } catch (const std::exception& error) {
-        debugLog("janitor: caches phase failed: %@", error.what());
+        zx::logWarning("janitor: caches phase failed: %@", error.what());
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -273,7 +273,7 @@ void cfgService::loadPrefsFile()
     for (const EntryNotice& notice : kEntryNotices) {
         if (notice.entry != entry)
             continue;
-        debugLog("settings file not read: %@", m_prefsFilePath);
+        zx::logWarning("settings file not read: %@", m_prefsFilePath);
         m_loadNotice = LoadNotice { notice.text, fileNameOf(m_prefsFilePath) };
         m_keepPrefsFile = notice.keepsFile;
     }
@@ -292,7 +292,7 @@ void cfgService::recoverUnreadablePrefsFile()
         (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
     m_locations.setAsXMLString(rawText(kLocationsKey));
     auto aside = zx::FileUtil::keepAside(m_prefsFilePath, "corrupt");
-    debugLog("settings file cannot be read: %@, kept as %@", m_prefsFilePath, aside.value_or("(nothing)"));
+    zx::logError("settings file cannot be read: %@, kept as %@", m_prefsFilePath, aside.value_or("(nothing)"));
     if (!aside) {
         m_keepPrefsFile = true;
         m_loadNotice = LoadNotice { kLeftInPlaceNotice, fileNameOf(m_prefsFilePath) };
@@ -321,7 +321,7 @@ std::optional<std::string> cfgService::keepUnreadableGroupAside()
     auto aside = defaults->synchronize() ? defaults->keptAsidePath() : std::nullopt;
     if (!aside || aside == before)
         return std::nullopt;
-    debugLog("shared settings file cannot be read, kept as %@", *aside);
+    zx::logError("shared settings file cannot be read, kept as %@", *aside);
     std::lock_guard guard(m_saveNoticeLock);
     m_groupAsideSeen = aside;
     return aside;
@@ -429,7 +429,7 @@ void cfgService::noteFileSave(int error)
         m_saveErrorTold = true;
         m_saveError = error;
     }
-    debugLog("settings file not written: %@ (%d)", m_prefsFilePath, error);
+    zx::logError("settings file not written: %@ (%d)", m_prefsFilePath, error);
     postSaveNotice();
 }
 

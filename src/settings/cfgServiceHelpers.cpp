@@ -5,6 +5,8 @@
 #include "settings/cfgText.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Paths.h"
+#include "platform/runtime/ProgramOptions.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,13 +16,6 @@
 #include <mutex>
 #include <unordered_map>
 #include <wctype.h>
-
-#ifndef ZX_APP_VERSION
-#define ZX_APP_VERSION "0.1.0"
-#endif
-#ifndef ZX_ASSETS_DIR
-#define ZX_ASSETS_DIR "assets"
-#endif
 
 namespace {
 
@@ -45,17 +40,14 @@ std::mutex& bundleLock()
 
 std::map<std::string, std::string>& bundleInfo()
 {
-    static std::map<std::string, std::string> info { { "CFBundleShortVersionString", ZX_APP_VERSION },
-        { "CFBundleVersion", ZX_APP_VERSION } };
+    static std::map<std::string, std::string> info { { "CFBundleShortVersionString", zx::ProgramOptions::version() },
+        { "CFBundleVersion", zx::ProgramOptions::version() } };
     return info;
 }
 
 std::string& resourceDirectory()
 {
-    static std::string folder = [] {
-        const char* assets = std::getenv("ZEPHYRIX_ASSETS");
-        return std::string(assets && *assets ? assets : ZX_ASSETS_DIR);
-    }();
+    static std::string folder = zx::Paths::assets();
     return folder;
 }
 

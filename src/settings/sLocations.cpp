@@ -1,6 +1,6 @@
 #include "settings/sLocations.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
 
@@ -300,7 +300,7 @@ void sLocations::invalidateCurrentLocation() const
         if (hook)
             hook(*code);
         else
-            debugLog("no weather service to invalidate %@", code->c_str());
+            zx::logWarning("no weather service to invalidate %@", code->c_str());
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Timer.h"
 

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -183,6 +184,18 @@ bool AppWindow::focus()
     // the server says the window has it. Asking twice is harmless; sending a
     // key twice would not be.
     return askAgainIfRefused([this] { return xdotool({ "windowfocus", "--sync", std::to_string(m_window) }).ok(); });
+}
+
+bool AppWindow::hasWindowClass(const std::string& windowClass)
+{
+    std::string pattern = "^";
+    for (char c : windowClass) {
+        if (std::strchr(".[]()*+?^$|\\", c))
+            pattern += '\\';
+        pattern += c;
+    }
+    auto found = xdotool({ "search", "--class", pattern + "$" });
+    return found.ok() && found.output.find(std::to_string(m_window)) != std::string::npos;
 }
 
 bool AppWindow::key(const std::string& keys)

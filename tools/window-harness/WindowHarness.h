@@ -57,6 +57,9 @@ public:
     bool type(const std::string& text);
     // Gives the window the keyboard focus and waits until it has it.
     bool focus();
+    // Whether the window's class (X11's WM_CLASS, what the desktop matches to
+    // a desktop entry) is exactly `windowClass`.
+    bool hasWindowClass(const std::string& windowClass);
     // Unmaps and maps the window, as a desktop does when it is minimised and restored.
     bool hide();
     bool show();

@@ -1,5 +1,4 @@
 #include "platform/base/Clock.h"
-#include "platform/base/debugLog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@ TEST(Clock, ManualClockOnlyMovesWhenTold)
     EXPECT_DOUBLE_EQ(zx::Clock::timeNow(), 1000.0);
     manual.advance(2.5);
     EXPECT_DOUBLE_EQ(zx::Clock::timeNow(), 1002.5);
-    debugLog("%@ ignored %d", "text", 3);
 }
 
 TEST(Clock, SystemClockIsRestored)

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <pwd.h>
 #include <unistd.h>
@@ -99,6 +100,31 @@ std::string Paths::pictures()
     if (folder.empty())
         folder = FileUtil::join(homeFolder(), "Pictures");
     return ensured(folder);
+}
+
+std::string Paths::assets()
+{
+    if (const char* named = std::getenv("ZEPHYRIX_ASSETS"); named && *named)
+        return named;
+    static const std::string found = [] {
+        std::error_code error;
+        auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            auto folder = program.parent_path();
+            // An assets folder counts only with its images: a stray empty one
+            // must not hide the real files.
+            for (const auto& candidate : { folder / "assets", folder.parent_path() / "share" / "zephyrixclock" }) {
+                if (std::filesystem::is_directory(candidate / "images", error))
+                    return candidate.string();
+            }
+        }
+#ifdef ZX_SOURCE_ASSETS_DIR
+        return std::string(ZX_SOURCE_ASSETS_DIR);
+#else
+        return std::string("assets");
+#endif
+    }();
+    return found;
 }
 
 std::string Paths::dataRoot()

@@ -36,6 +36,12 @@ public:
     // user's user-dirs.dirs), else ~/Pictures.
     static std::string pictures();
 
+    // The program's own read-only files (images, layouts, sounds, the desktop
+    // files): $ZEPHYRIX_ASSETS when set; else "assets" beside the program (a
+    // program shipped with its files); else <prefix>/share/zephyrixclock when
+    // the program runs from <prefix>/bin (an install); else the source tree's.
+    static std::string assets();
+
     // The roots: <data home>/zephyrixclock and <cache home>/zephyrixclock
     // (or $ZEPHYRIX_HOME/data and $ZEPHYRIX_HOME/cache).
     static std::string dataRoot();

@@ -1,5 +1,7 @@
 #include "platform/gfx/ImageAssets.h"
 
+#include "platform/foundation/Paths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -13,18 +15,7 @@ namespace {
 
     std::string defaultRoot()
     {
-        std::error_code ec;
-        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (!ec) {
-            fs::path beside = exe.parent_path() / "assets";
-            if (fs::is_directory(beside / "images", ec))
-                return beside.string();
-        }
-#ifdef ZX_GFX_SOURCE_DIR
-        return std::string(ZX_GFX_SOURCE_DIR) + "/assets";
-#else
-        return "assets";
-#endif
+        return Paths::assets();
     }
 
     // Names come from code and layout files; still, a name must never leave the images folder.

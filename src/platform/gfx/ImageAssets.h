@@ -13,7 +13,7 @@ namespace zx {
 // file for the screen's scale ("name@2x.png", "name@3x.png", then the others),
 // preferring "~ipad" variants ("name@2x~ipad.png") on a pad, in PNG, GIF or
 // JPEG, and finally to "name.svg" rendered at the screen's scale. The root is
-// "assets" next to the executable when there is one, else the source tree's.
+// the program's assets folder (Paths::assets()) unless setRoot names another.
 class ImageAssets {
 public:
     struct Resolved {

@@ -1,7 +1,7 @@
 #include "platform/location/FixedLocationSource.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -62,7 +62,7 @@ std::shared_ptr<FixedLocationSource> FixedLocationSource::fromEnvironment()
         return nullptr;
     auto parsed = parse(text);
     if (!parsed) {
-        debugLog("location: ZEPHYRIX_POSITION is not \"lat,lon[,accuracy]\"");
+        logWarning("location: ZEPHYRIX_POSITION is not \"lat,lon[,accuracy]\"");
         return nullptr;
     }
     return std::make_shared<FixedLocationSource>(*parsed);

@@ -1,7 +1,7 @@
 #include "platform/location/GeoClueLocationSource.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <gio/gio.h>
 
@@ -298,7 +298,7 @@ void GeoClueLocationSource::Session::fail(GError* error)
     g_clear_error(&error);
     if (g_cancellable_is_cancelled(cancellable))
         return;
-    debugLog("location: GeoClue: %s", message.c_str());
+    logWarning("location: GeoClue: %s", message.c_str());
     if (denied && sink.accessDenied)
         sink.accessDenied();
     else if (sink.error)

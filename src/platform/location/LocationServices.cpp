@@ -5,7 +5,7 @@
 #include "platform/location/LocationManager.h"
 #include "platform/location/ReverseGeocodingProvider.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ void LocationServices::chooseDefaultSourceLocked()
         return;
     m_sourceChosen = true;
     m_source = defaultSource();
-    debugLog("location: source %s", m_source ? m_source->name().c_str() : "none");
+    logDebug("location: source %s", m_source ? m_source->name().c_str() : "none");
 }
 
 bool LocationServices::geoClueAllowed()

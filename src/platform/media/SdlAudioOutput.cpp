@@ -1,6 +1,6 @@
 #include "platform/media/SdlAudioOutput.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
@@ -44,11 +44,11 @@ bool SdlAudioOutput::open()
     m_tried = true;
     const SdlLibrary* sdl = SdlLibrary::get();
     if (!sdl) {
-        debugLog("audio: not available: %s", SdlLibrary::error().c_str());
+        logWarning("audio: not available: %s", SdlLibrary::error().c_str());
         return false;
     }
     if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        debugLog("audio: not available: %s", sdl->SDL_GetError());
+        logWarning("audio: not available: %s", sdl->SDL_GetError());
         return false;
     }
     SDL_AudioSpec want {};
@@ -62,7 +62,7 @@ bool SdlAudioOutput::open()
     m_device = sdl->SDL_OpenAudioDevice(
         nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!m_device) {
-        debugLog("audio: no device: %s", sdl->SDL_GetError());
+        logWarning("audio: no device: %s", sdl->SDL_GetError());
         sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "platform/net/CurlTransfer.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include "platform/net/CurlLibrary.h"
 
@@ -432,8 +432,22 @@ HttpResult CurlTransfer::run(const Events& events)
             run.guarded([&] { run.deliverHead(); });
     }
     if (run.result.error)
-        debugLog("net: %s failed: %s", r.url.c_str(), run.result.error->detail.c_str());
+        logWarning("net: %@ failed: %@", urlForLog(r.url), run.result.error->detail);
+    else
+        logDebug("net: %@ answered", urlForLog(r.url));
     return std::move(run.result);
+}
+
+std::string urlForLog(std::string_view url)
+{
+    std::string kept(url.substr(0, url.find_first_of("?#")));
+    auto scheme = kept.find("://");
+    std::size_t host = scheme == std::string::npos ? 0 : scheme + 3;
+    auto at = kept.find('@', host);
+    auto slash = kept.find('/', host);
+    if (at != std::string::npos && (slash == std::string::npos || at < slash))
+        kept.erase(host, at + 1 - host);
+    return kept;
 }
 
 } // namespace zx

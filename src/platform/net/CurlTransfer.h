@@ -17,6 +17,8 @@ namespace zx {
 // of the net layer (synchronous, asynchronous, download, queued) is built on
 // it, so headers, content decoding, proxies, loopback names, time-outs, body
 // limits and error reporting behave the same everywhere.
+// Every exchange that fails is logged as a warning (URL and reason), every
+// answer at the debug level. A log line names a URL by urlForLog().
 class CurlTransfer {
 public:
     struct Events {
@@ -54,5 +56,9 @@ private:
     std::mutex m_wakeLock;
     void* m_multi { nullptr };
 };
+
+// What a log line may say of a URL: its scheme, host, port and path. Queries
+// and user names carry keys and tokens, which stay out of logs.
+std::string urlForLog(std::string_view url);
 
 } // namespace zx

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/base/Log.h"
 #include "platform/base/ScopedEnvironment.h"
 
 #include "platform/net/CurlTransfer.h"
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -139,6 +142,42 @@ TEST_F(HttpClientTest, GzipBodyArrivesDecoded)
         EXPECT_EQ(result.response->headers.value("Content-Encoding"), "gzip");
         EXPECT_EQ(result.body, clientFeedBody);
     }
+}
+
+// A failed exchange is logged as a warning with its host and why; the query,
+// which carries keys, stays out of the log.
+TEST_F(HttpClientTest, AFailedExchangeIsLoggedWithItsHostAndReason)
+{
+    service.fail("reset.svc1.localhost", SampleFailure::Refuse);
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    std::mutex lock;
+    auto previous = Log::setObserver([&](LogLevel level, const std::string& line) {
+        std::lock_guard guard(lock);
+        lines.emplace_back(level, line);
+    });
+    auto request = requestTo("reset.svc1.localhost", "/feed.xml?key=secret");
+    auto reset = HttpClient::sendSynchronousRequest(request);
+    HttpClient::sendSynchronousRequest(requestTo("forecast.svc1.localhost"));
+    Log::setObserver(std::move(previous));
+    ASSERT_TRUE(reset.error);
+    std::string expected = "net: " + request.url.substr(0, request.url.find('?')) + " failed: ";
+    auto warning = std::find_if(lines.begin(), lines.end(),
+        [&](const auto& line) { return line.first == LogLevel::Warning && line.second.rfind(expected, 0) == 0; });
+    ASSERT_NE(warning, lines.end()) << expected;
+    EXPECT_GT(warning->second.size(), expected.size()) << "no reason given";
+    for (const auto& line : lines)
+        EXPECT_EQ(line.second.find("secret"), std::string::npos) << line.second;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+        return line.first == LogLevel::Debug && line.second.find("answered") != std::string::npos;
+    }));
+}
+
+TEST(UrlForLog, KeepsSchemeHostPortAndPathOnly)
+{
+    EXPECT_EQ(urlForLog("http://forecast.svc1.localhost:8765/wsi/wsiservices.aspx?url=a?b&key=1"),
+        "http://forecast.svc1.localhost:8765/wsi/wsiservices.aspx");
+    EXPECT_EQ(urlForLog("https://user:pass@radar.localhost/frames#top"), "https://radar.localhost/frames");
+    EXPECT_EQ(urlForLog("https://radar.localhost/a@b"), "https://radar.localhost/a@b");
 }
 
 TEST_F(HttpClientTest, StatusRefusalResetAndTimeOutAreReportedDistinctly)

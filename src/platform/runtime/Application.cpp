@@ -6,7 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -84,9 +84,9 @@ template<typename Hook> void Application::callDelegate(const char* what, Hook&& 
     try {
         hook(*target);
     } catch (const std::exception& error) {
-        debugLog("Application: %s raised %s", what, error.what());
+        logError("Application: %s raised %s", what, error.what());
     } catch (...) {
-        debugLog("Application: %s raised an unknown failure", what);
+        logError("Application: %s raised an unknown failure", what);
     }
 }
 
@@ -263,11 +263,11 @@ void Application::expireBackgroundTask(BackgroundTaskIdentifier identifier)
         try {
             handler();
         } catch (...) {
-            debugLog("Application: expiration handler of %s raised a failure", name.c_str());
+            logError("Application: expiration handler of %s raised a failure", name.c_str());
         }
     }
     if (isBackgroundTaskRunning(identifier)) {
-        debugLog("Application: background task %s expired without being ended", name.c_str());
+        logWarning("Application: background task %s expired without being ended", name.c_str());
         endBackgroundTask(identifier);
     }
 }
@@ -477,7 +477,7 @@ bool Application::openURL(const std::string& url)
     std::vector<std::string> argv;
     switch (routeFor(url, &argv)) {
     case Route::Refused:
-        debugLog("Application: refused to open %s", url.c_str());
+        logWarning("Application: refused to open %s", url.c_str());
         return false;
     case Route::Delegate:
         RunLoop::main().post([this, url] { dispatchOpenURL(url); });

@@ -4,7 +4,7 @@
 #include "platform/runtime/Thread.h"
 #include "platform/runtime/Timer.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,9 +39,9 @@ namespace {
         try {
             fn();
         } catch (const std::exception& error) {
-            debugLog("DispatchQueue %s: closure raised %s", label.c_str(), error.what());
+            logError("DispatchQueue %s: closure raised %s", label.c_str(), error.what());
         } catch (...) {
-            debugLog("DispatchQueue %s: closure raised an unknown failure", label.c_str());
+            logError("DispatchQueue %s: closure raised an unknown failure", label.c_str());
         }
     }
 

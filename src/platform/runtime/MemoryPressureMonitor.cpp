@@ -1,6 +1,6 @@
 #include "platform/runtime/MemoryPressureMonitor.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <charconv>
 #include <chrono>
@@ -136,7 +136,7 @@ MemoryPressureMonitor::Source MemoryPressureMonitor::start()
         if (inotifyFd >= 0)
             ::close(inotifyFd);
     }
-    debugLog("memory pressure: neither pressure-stall triggers nor cgroup memory events can be watched");
+    logInfo("memory pressure: neither pressure-stall triggers nor cgroup memory events can be watched");
     ::close(m_wakeFd);
     m_wakeFd = -1;
     return m_source;

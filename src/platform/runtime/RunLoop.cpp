@@ -3,7 +3,7 @@
 #include "platform/runtime/Timer.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
@@ -32,9 +32,9 @@ namespace {
             fn();
             return true;
         } catch (const std::exception& error) {
-            debugLog("RunLoop: closure raised %s", error.what());
+            logError("RunLoop: closure raised %s", error.what());
         } catch (...) {
-            debugLog("RunLoop: closure raised an unknown failure");
+            logError("RunLoop: closure raised an unknown failure");
         }
         return false;
     }
@@ -48,7 +48,7 @@ namespace {
     {
         if (std::isfinite(seconds))
             return seconds;
-        debugLog("RunLoop: a wait of %f seconds is taken as none", seconds);
+        logWarning("RunLoop: a wait of %f seconds is taken as none", seconds);
         return 0;
     }
 
@@ -229,7 +229,7 @@ void RunLoop::advanceAndRun(double seconds)
 {
     auto* manual = currentManualClock();
     if (!manual) {
-        debugLog("RunLoop::advanceAndRun needs a manual clock");
+        logWarning("RunLoop::advanceAndRun needs a manual clock");
         runFor(seconds);
         return;
     }

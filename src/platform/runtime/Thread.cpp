@@ -1,6 +1,6 @@
 #include "platform/runtime/Thread.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <chrono>
 #include <exception>
@@ -45,9 +45,9 @@ void Thread::detach(const std::string& name, std::function<void()> fn)
         try {
             fn();
         } catch (const std::exception& error) {
-            debugLog("Thread %s raised %s", name.c_str(), error.what());
+            zx::logError("Thread %s raised %s", name.c_str(), error.what());
         } catch (...) {
-            debugLog("Thread %s raised an unknown failure", name.c_str());
+            zx::logError("Thread %s raised an unknown failure", name.c_str());
         }
         // What the work holds goes before the thread counts as ended.
         fn = nullptr;

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Thread.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -70,7 +70,7 @@ bool URLLauncher::spawn(const std::vector<std::string>& argv)
     int error = posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        debugLog("URLLauncher: could not start %s (%d)", argv[0].c_str(), error);
+        logWarning("URLLauncher: could not start %s (%d)", argv[0].c_str(), error);
         return false;
     }
     Thread::detach("url-launch", [pid] {

@@ -21,6 +21,9 @@ namespace zx {
     X(SDL_ShowWindow)                                                                                                  \
     X(SDL_SetWindowAlwaysOnTop)                                                                                        \
     X(SDL_SetWindowSize)                                                                                               \
+    X(SDL_SetWindowIcon)                                                                                               \
+    X(SDL_CreateRGBSurfaceWithFormatFrom)                                                                              \
+    X(SDL_FreeSurface)                                                                                                 \
     X(SDL_CreateRenderer)                                                                                              \
     X(SDL_DestroyRenderer)                                                                                             \
     X(SDL_GetRendererOutputSize)                                                                                       \

@@ -1,7 +1,7 @@
 #include "platform/services/BusApplication.h"
 #include "platform/services/GLibLoopThread.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <gio/gio.h>
@@ -149,7 +149,7 @@ namespace {
         GError* error = nullptr;
         GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
         if (!bus) {
-            debugLog("bus application: no session bus: %s", error ? error->message : "");
+            logInfo("bus application: no session bus: %s", error ? error->message : "");
             g_clear_error(&error);
         }
         return bus;
@@ -301,7 +301,7 @@ struct BusApplication::Connection {
         if (id)
             objects.push_back(id);
         else
-            debugLog("bus application: %s not exported: %s", path.c_str(), error ? error->message : "");
+            logWarning("bus application: %s not exported: %s", path.c_str(), error ? error->message : "");
         g_clear_error(&error);
         g_dbus_node_info_unref(node);
     }
@@ -371,7 +371,7 @@ BusApplication::Registration BusApplication::registerOnBus(Handlers handlers, st
                                    : nullptr;
     g_free(address);
     if (!bus) {
-        debugLog("bus application: no session bus: %s", error ? error->message : "");
+        logInfo("bus application: no session bus: %s", error ? error->message : "");
         g_clear_error(&error);
         return Registration::NoBus;
     }
@@ -386,7 +386,7 @@ BusApplication::Registration BusApplication::registerOnBus(Handlers handlers, st
         "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", m_applicationId.c_str(), kRequestNameDoNotQueue),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kInstanceCallTimeoutMs, nullptr, &error);
     if (!reply) {
-        debugLog("bus application: name not requested: %s", error ? error->message : "");
+        logWarning("bus application: name not requested: %s", error ? error->message : "");
         g_clear_error(&error);
         return Registration::NoBus;
     }

@@ -1,7 +1,7 @@
 #include "platform/services/DesktopNotificationService.h"
 #include "platform/services/GLibLoopThread.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <gio/gio.h>
 
@@ -131,7 +131,7 @@ bool DesktopNotificationService::connect() const
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
-        debugLog("notifications: no session bus: %s", error ? error->message : "");
+        logInfo("notifications: no session bus: %s", error ? error->message : "");
         g_clear_error(&error);
         return false;
     }
@@ -180,7 +180,7 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
             notification.body.c_str(), &actions, &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
     if (!reply) {
-        debugLog("notifications: not shown: %s", error ? error->message : "");
+        logWarning("notifications: not shown: %s", error ? error->message : "");
         g_clear_error(&error);
         return std::nullopt;
     }

@@ -8,7 +8,7 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/gfx/ImageAssets.h"
 
 #include <nlohmann/json.hpp>
@@ -273,7 +273,7 @@ namespace {
         void problem(const std::string& path, const std::string& what)
         {
             m_problems.push_back((path.empty() ? std::string("view") : path) + ": " + what);
-            debugLog("layout: %@", m_problems.back());
+            logWarning("layout: %@", m_problems.back());
         }
 
         const LayoutConnections* m_connections { nullptr };

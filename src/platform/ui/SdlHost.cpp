@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace zx {
 
@@ -86,11 +88,57 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
     m_renderer = m_sdl->SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer)
         return false;
+    applyIcon();
     m_sdl->SDL_SetWindowResizable(m_window, panel ? SDL_FALSE : SDL_TRUE);
     m_sdl->SDL_ShowWindow(m_window);
     m_sdl->SDL_StartTextInput();
     m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
+}
+
+void SdlHost::setApplicationId(const std::string& id)
+{
+    ::setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
+void SdlHost::setIcon(ImagePtr icon)
+{
+    m_icon = std::move(icon);
+    applyIcon();
+}
+
+void SdlHost::applyIcon()
+{
+    if (!m_window || !m_icon || !m_icon->surface())
+        return;
+    cairo_surface_t* surface = m_icon->surface();
+    cairo_surface_flush(surface);
+    int width = cairo_image_surface_get_width(surface);
+    int height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0)
+        return;
+    // SDL takes an icon's colours with straight alpha; cairo keeps them premultiplied.
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = p >> 24;
+            auto straight
+                = [a](std::uint32_t c) { return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+            pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = (a << 24)
+                | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
+        }
+    }
+    SDL_Surface* icon = m_sdl->SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    m_sdl->SDL_SetWindowIcon(m_window, icon);
+    m_sdl->SDL_FreeSurface(icon);
 }
 
 bool SdlHost::openPanel(const std::string& title, const PanelOptions& options, double windowScale)

@@ -5,6 +5,7 @@
 #include "platform/ui/TouchInjector.h"
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/gfx/Image.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,14 @@ public:
         std::optional<Point> position;
     };
     bool openPanel(const std::string& title, const PanelOptions& options, double windowScale = 0);
+    // The name the desktop knows the program's windows by (its desktop
+    // entry's name without ".desktop"): X11's window class and Wayland's
+    // application id. SDL reads it from the environment, so it is set there;
+    // call it at the program's start, before any other thread runs. A name
+    // the user's environment already gives is kept.
+    static void setApplicationId(const std::string& id);
+    // The window's icon (before or after opening).
+    void setIcon(ImagePtr icon);
     // A panel takes a new size (its content grew or shrank).
     void setPanelSize(Size size);
     bool isPanel() const { return m_panel.has_value(); }
@@ -76,6 +85,7 @@ public:
 
 private:
     bool openWindow(const std::string& title, double windowScale, const PanelOptions* panel);
+    void applyIcon();
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleWheel(const SDL_Event& event);
@@ -108,6 +118,7 @@ private:
     std::function<void(const std::string&)> m_textHandler;
     std::function<void(bool)> m_visibilityHandler;
     std::function<void(unsigned)> m_frameHandler;
+    ImagePtr m_icon;
     bool m_visible { true };
     std::optional<PanelOptions> m_panel;
 };

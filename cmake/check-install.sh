@@ -1,0 +1,56 @@
+#!/bin/sh
+# check-install.sh BUILD_FOLDER SAMPLE_SERVICE VERSION
+# Installs the build into a temporary prefix and checks what a desktop finds
+# there: the programs run from it (their version, a printout against the
+# sample service), and the desktop entry, the software centre's description,
+# the icons, the search provider and the D-Bus service are in place and valid.
+build=$1 service=$2 version=$3
+id=com.tessaly.ZephyrixClock
+fail() { echo "install: $*" >&2; exit 1; }
+scratch=$(mktemp -d)
+service_pid=""
+trap '[ -n "$service_pid" ] && kill "$service_pid"; rm -rf "$scratch"' EXIT
+prefix="$scratch/prefix with space"
+
+cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" 2>&1 || fail "cmake --install: $(tail -5 "$scratch/install.log")"
+
+for program in zephyrixclock zephyrixwidget zephyrixfcwidget zephyrixnowwidget; do
+  [ -x "$prefix/bin/$program" ] || fail "no $program in bin/"
+  out=$("$prefix/bin/$program" --version) || fail "$program --version exits with $?"
+  [ "$out" = "$program $version" ] || fail "$program --version prints \"$out\""
+done
+for folder in images layouts sounds; do
+  [ -d "$prefix/share/zephyrixclock/$folder" ] || fail "no share/zephyrixclock/$folder"
+done
+
+share="$prefix/share"
+for file in "applications/$id.desktop" "metainfo/$id.metainfo.xml" "dbus-1/services/$id.service" \
+  "gnome-shell/search-providers/$id.search-provider.ini" "icons/hicolor/scalable/apps/$id.svg" \
+  "zephyrixclock/desktop/$id.svg"; do
+  [ -s "$share/$file" ] || fail "no $file"
+done
+for size in 16 24 32 48 64 128 256 512; do
+  png="$share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -s "$png" ] || fail "no ${size}x${size} icon"
+  drawn=$(identify -format "%wx%h" "$png") || fail "the ${size}x${size} icon is no picture"
+  [ "$drawn" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $drawn"
+done
+
+desktop-file-validate "$share/applications/$id.desktop" || fail "the desktop entry does not validate"
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" > "$scratch/appstream.log" 2>&1 \
+  || fail "the metainfo does not validate: $(cat "$scratch/appstream.log")"
+grep -q "<release version=\"$version\"" "$share/metainfo/$id.metainfo.xml" || fail "the metainfo's release is not $version"
+grep -qx "Exec=\"$prefix/bin/zephyrixclock\" %u" "$share/applications/$id.desktop" \
+  || fail "the entry does not start the installed program: $(grep '^Exec=' "$share/applications/$id.desktop" | head -1)"
+grep -qx "Exec=\"$prefix/bin/zephyrixclock\"" "$share/dbus-1/services/$id.service" || fail "the D-Bus service does not start the installed program"
+
+# The installed application prints the forecast of the sample service.
+"$service" --port 0 --port-file "$scratch/port" > /dev/null 2>&1 &
+service_pid=$!
+for _ in $(seq 1 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
+[ -s "$scratch/port" ] || fail "the sample service did not start"
+port=$(cat "$scratch/port")
+ZEPHYRIX_HOME="$scratch/home" ZEPHYRIX_SERVICE="127.0.0.1:$port" ZEPHYRIX_SERVICE_PORT="$port" \
+  "$prefix/bin/zephyrixclock" --print > "$scratch/print" 2>&1 || fail "--print exits with $?: $(cat "$scratch/print")"
+grep -q "New York" "$scratch/print" || fail "--print shows no forecast: $(cat "$scratch/print")"
+exit 0
