@@ -98,7 +98,7 @@ const std::vector<std::pair<std::string, std::set<std::string>>>& systemHeaders(
         { "librsvg/", { "librsvg-2.0" } },
         { "gdk-pixbuf/", { "gdk-pixbuf-2.0", "librsvg-2.0" } },
         { "gio/", { "gio-2.0" } },
-        { "glib", { "gio-2.0", "gdk-pixbuf-2.0", "librsvg-2.0", "pangocairo" } },
+        { "glib", { "glib-2.0", "gio-2.0", "gdk-pixbuf-2.0", "librsvg-2.0", "pangocairo" } },
         { "curl/", { "libcurl" } },
         { "expat.h", { "expat" } },
         { "plist/", { "libplist-2.0" } },
