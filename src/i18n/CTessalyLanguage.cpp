@@ -1,7 +1,8 @@
 #include "i18n/CTessalyLanguage.h"
 
-#include "platform/base/Locale.h"
 #include "i18n/TranslationTable.h"
+#include "platform/base/Locale.h"
+#include "platform/base/Log.h"
 
 #include <array>
 #include <mutex>
@@ -327,6 +328,7 @@ std::optional<int32_t> CTessalyLanguage::settleLanguage() const
             return it->second;
         return std::nullopt;
     } catch (...) {
+        zx::logWarning("translator: the preferred languages could not be read; English is shown");
         return kEnglish;
     }
 }
@@ -395,6 +397,7 @@ bool CTessalyLanguage::isMetric() const
         std::optional<std::string> identifier = localeIdentifier();
         return !identifier || identifier->find("US") == std::string::npos;
     } catch (...) {
+        zx::logWarning("translator: the locale could not be read; metric units are assumed");
         return true;
     }
 }

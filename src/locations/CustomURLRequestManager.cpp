@@ -4,6 +4,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/Log.h"
 
 #include <cstdlib>
 
@@ -53,6 +54,24 @@ zx::NetError CustomURLRequestManager::parserError()
     error.description = "XML Parser error";
     return error;
 }
+
+namespace {
+
+// A delegate's failure ends its callback, never the requests; it is logged.
+template<typename Call> bool callDelegate(const char* what, Call&& call)
+{
+    try {
+        call();
+        return true;
+    } catch (const std::exception& error) {
+        zx::logWarning("place search: the delegate failed on %s: %s", what, error.what());
+    } catch (...) {
+        zx::logWarning("place search: the delegate failed on %s", what);
+    }
+    return false;
+}
+
+} // namespace
 
 void CustomURLRequestManager::start(const std::string& request, const std::vector<std::string>& hosts)
 {
@@ -134,9 +153,7 @@ void CustomURLRequestManager::connection(zx::URLConnection& raw, const zx::HttpR
         failed(*connection, statusError(response.statusCode));
         return;
     }
-    try {
-        m_delegate->connection(*connection, response);
-    } catch (...) { }
+    callDelegate("the answer's head", [&] { m_delegate->connection(*connection, response); });
 }
 
 void CustomURLRequestManager::connection(zx::URLConnection& raw, const std::string& data)
@@ -145,9 +162,7 @@ void CustomURLRequestManager::connection(zx::URLConnection& raw, const std::stri
     auto* connection = tagged(raw);
     if (!m_delegate || !connection || isCancelled())
         return;
-    try {
-        m_delegate->connection(*connection, data);
-    } catch (...) { }
+    callDelegate("a piece of the answer", [&] { m_delegate->connection(*connection, data); });
 }
 
 void CustomURLRequestManager::connectionDidFinishLoading(zx::URLConnection& raw)
@@ -156,9 +171,7 @@ void CustomURLRequestManager::connectionDidFinishLoading(zx::URLConnection& raw)
     auto* connection = tagged(raw);
     if (!m_delegate || !connection || isCancelled())
         return;
-    try {
-        m_delegate->connectionDidFinishLoading(*connection);
-    } catch (...) {
+    if (!callDelegate("the end of the answer", [&] { m_delegate->connectionDidFinishLoading(*connection); })) {
         failed(*connection, parserError());
         return;
     }
@@ -186,9 +199,7 @@ void CustomURLRequestManager::failed(CustomURLConnection& connection, const zx::
     if (static_cast<std::size_t>(m_currentIndex) + 1 >= connectionCount()) {
         cancel();
         if (m_delegate) {
-            try {
-                m_delegate->connection(connection, error);
-            } catch (...) { }
+            callDelegate("the failure", [&] { m_delegate->connection(connection, error); });
         }
         return;
     }
