@@ -3,13 +3,17 @@
 
 Usage: merge_translations.py [--catalogs DIR] FILE.tsv...
        merge_translations.py --counts [--catalogs DIR]
+       merge_translations.py --missing CODE [--catalogs DIR] > CODE.tsv
 
 Each TSV file is named after its catalog (de.tsv fills de.po) and holds one
 "english<TAB>translation" pair a line; a tab, a line break or a backslash inside
 a text is written \\t, \\n or \\\\. Only entries whose msgstr is still empty are
 filled: translations already in a catalog are kept as they stand, entries with a
-msgctxt (later repeats of a text) and fuzzy entries are left alone, and no entry
-is ever added, so a catalog keeps its order and never holds a msgid twice.
+msgctxt (later repeats of a text) and fuzzy entries are left alone. A text of
+source-texts.pot that a catalog does not hold yet is added at its end, so a
+catalog keeps its order and never holds a msgid twice.
+--missing prints the texts a catalog does not translate yet, one
+"english<TAB>" line each, for a translator to complete.
 --counts prints how many texts each catalog translates; --check-scripts reports
 translations that do not use their language's script.
 """
@@ -151,6 +155,22 @@ def read_tsv(path):
     return pairs
 
 
+def source_texts(catalogs):
+    return [e.msgid for e in read_catalog(os.path.join(catalogs, "source-texts.pot")) if e.msgid and e.context is None]
+
+
+def escape_tsv(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def missing(catalogs, code):
+    entries = read_catalog(os.path.join(catalogs, code + ".po"))
+    translated = {e.msgid for e in entries if e.msgid and e.msgstr and not e.fuzzy}
+    for english in source_texts(catalogs):
+        if english not in translated:
+            print(escape_tsv(english) + "\t")
+
+
 def merge(catalogs, tsv_path):
     code = os.path.splitext(os.path.basename(tsv_path))[0]
     po_path = os.path.join(catalogs, code + ".po")
@@ -159,12 +179,17 @@ def merge(catalogs, tsv_path):
     for entry in entries:
         if entry.msgid and entry.context is None:
             by_id.setdefault(entry.msgid, entry)
+    sources = set(source_texts(catalogs))
     filled = kept = 0
     problems = []
     for number, english, translation in read_tsv(tsv_path):
         entry = by_id.get(english)
+        if entry is None and english in sources and translation:
+            entry = Entry(["msgid " + po_quote(english), 'msgstr ""'])
+            entries.append(entry)
+            by_id[english] = entry
         if entry is None:
-            problems.append(f"{tsv_path}:{number}: not a text of {code}.po: {english!r}")
+            problems.append(f"{tsv_path}:{number}: not a text of source-texts.pot: {english!r}")
         elif not translation:
             continue
         elif not placeholders_fit(english, translation):
@@ -234,8 +259,12 @@ def main():
     parser.add_argument("--catalogs", default=DEFAULT_CATALOGS)
     parser.add_argument("--counts", action="store_true")
     parser.add_argument("--check-scripts", action="store_true")
+    parser.add_argument("--missing", metavar="CODE")
     parser.add_argument("tsv", nargs="*")
     args = parser.parse_args()
+    if args.missing:
+        missing(args.catalogs, args.missing)
+        return 0
     for path in args.tsv:
         merge(args.catalogs, path)
     if args.check_scripts:
