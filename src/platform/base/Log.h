@@ -37,25 +37,27 @@ public:
 };
 
 // printf-style as zx::format writes them: logWarning("%@ answered %d", host, status).
+// The text is built only when the level is written or observed.
+template<typename... Args> void log(LogLevel level, std::string_view fmt, const Args&... args)
+{
+    if (Log::enabled(level))
+        Log::write(level, format(fmt, args...));
+}
 template<typename... Args> void logError(std::string_view fmt, const Args&... args)
 {
-    if (Log::enabled(LogLevel::Error))
-        Log::write(LogLevel::Error, format(fmt, args...));
+    log(LogLevel::Error, fmt, args...);
 }
 template<typename... Args> void logWarning(std::string_view fmt, const Args&... args)
 {
-    if (Log::enabled(LogLevel::Warning))
-        Log::write(LogLevel::Warning, format(fmt, args...));
+    log(LogLevel::Warning, fmt, args...);
 }
 template<typename... Args> void logInfo(std::string_view fmt, const Args&... args)
 {
-    if (Log::enabled(LogLevel::Info))
-        Log::write(LogLevel::Info, format(fmt, args...));
+    log(LogLevel::Info, fmt, args...);
 }
 template<typename... Args> void logDebug(std::string_view fmt, const Args&... args)
 {
-    if (Log::enabled(LogLevel::Debug))
-        Log::write(LogLevel::Debug, format(fmt, args...));
+    log(LogLevel::Debug, fmt, args...);
 }
 
 } // namespace zx
