@@ -71,7 +71,7 @@ TEST_F(TranslatorTest, FirstPairMatchingWithCaseIgnoredAnswers)
         { "fr", "NOW", "Actuel" },
         { "ja", "Sunrise", "日の出" },
         { "ar", "Add City", "اضف مدينة" },
-        { "he", "updated %d minutes ago", "updated %d minutes ago" },
+        { "he", "updated %d minutes ago", "עודכן לפני %d דקות" },
         { "fr", "updated %d minutes ago", "mis à jour depuis %d  minutes" },
     };
     for (const Case& c : cases) {

@@ -61,7 +61,7 @@ TEST(TranslationTable, SamplePairsAreTheFirstMatches)
         { "Feels like", { "Ощущаемая", "Facteur vent", "Gefühlte", "体感温度", "الشعور مثل", "מרגיש כמו" } },
         { "updated %d minutes ago",
             { "Обновлено %d минут назад", "mis à jour depuis %d  minutes", "Vor %d Minuten aktualisiert",
-                "%d分前に更新しました", "تحديث منذ %d دقيقة", "updated %d minutes ago" } },
+                "%d分前に更新しました", "تحديث منذ %d دقيقة", "עודכן לפני %d דקות" } },
         { "Moon phase", { "Фаза луны", "Phase de la lune", "Mondphase", "月相", "مرحلة القمر", "שלב הירח" } },
         { "Unhealthy", { "Вредное", "Insalubre", "Ungesund", "不健康", "غير صحي", "חוֹלָנִי" } },
         { "Now", { "Сейчас", "Actuel", "Jetzt", "現在", "الان", "עכשיו" } },
