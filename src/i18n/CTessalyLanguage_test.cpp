@@ -90,7 +90,7 @@ TEST_F(TranslatorTest, MissAnswersEnglishAndIsCached)
     EXPECT_EQ(m_language.translateFrom("no such text"), "no such text");
     EXPECT_EQ(CTessalyLanguage::cachedTranslationCount(), 1u);
 
-    // A row without the text answers English even where other rows translate it.
+    // A text a row keeps in English answers as itself.
     choose("es");
     EXPECT_EQ(m_language.translateFrom("MULTIHEAD"), "MULTIHEAD");
     // The cache key is the exact text: two spellings are two entries.
