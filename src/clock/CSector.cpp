@@ -195,7 +195,6 @@ void CSector::createViews(zx::View* host, int k)
         m_pSectorLabel_->setFont(zx::Font::systemFont(cfgService::isIPad() ? 7 * s(1) : 9));
         m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
         m_pSectorLabel_->setMinimumScaleFactor(0.3);
-        m_pSectorLabel_->setLineBreakMode(zx::LineBreakMode::Clip);
         // The widget's numerals stand on the desktop panel, dark or light.
         bool darkPanel = clockCtrl::isWidgetBuild() && m_eclColorScheme == 0;
         m_pSectorLabel_->setTextColor(darkPanel ? zx::Color::fromRGB8(226, 229, 234) : zx::Color::black());
@@ -210,7 +209,6 @@ void CSector::createViews(zx::View* host, int k)
         m_pTempLabel_->setFont(zx::Font::boldSystemFont(cfgService::isIPad() ? 12 * s(1) : fontSize));
         m_pTempLabel_->setAdjustsFontSizeToFitWidth(true);
         m_pTempLabel_->setMinimumScaleFactor(0.3);
-        m_pTempLabel_->setLineBreakMode(zx::LineBreakMode::Clip);
         m_pTempLabel_->setTextColor(m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::white());
         if (m_eclColorScheme == 1) {
             // Dark values on the white scheme's pale face: a thin light edge
@@ -293,13 +291,48 @@ void CSector::placeAnimatedIcon()
     m_pAnimatedIcon->layer().setMask(window);
 }
 
+// The part of a wind picture its arrow inks, and the picture cut down to it,
+// so that the icon's frame is the arrow's and not the picture's empty sides.
+zx::ImagePtr CSector::windArrowPicture(const zx::ImagePtr& picture, zx::Rect& inked)
+{
+    inked = { 0, 0, 1, 1 };
+    if (!picture || picture->pixelWidth() <= 0 || picture->pixelHeight() <= 0)
+        return picture;
+    int w = picture->pixelWidth(), h = picture->pixelHeight();
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (picture->pixel(x, y).a < 0.05)
+                continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < x0)
+        return picture;
+    zx::Rect ink { double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1) };
+    auto cut = picture->cropped(ink);
+    if (!cut)
+        return picture;
+    inked = { ink.x() / w, ink.y() / h, ink.width() / w, ink.height() / h };
+    return cut;
+}
+
 zx::Rect CSector::getIconRect() const
 {
     zx::Size size { s(32), s(32) };
     if (m_pClock && m_pClock->m_eIconset() == 3)
         size = { s(50), s(37) };
-    if (m_pClock && m_pClock->getRawMode() == 4)
+    if (m_pClock && m_pClock->getRawMode() == 4) {
+        // The arrow's inked part only, where it stands in the whole picture's frame.
         size = { 0.75 * s(50), 0.75 * s(37) };
+        zx::Rect whole { m_pntIconCenter_.x - size.width / 2, m_pntIconCenter_.y - size.height / 2, size.width,
+            size.height };
+        return { whole.x() + m_windInked.x() * whole.width(), whole.y() + m_windInked.y() * whole.height(),
+            m_windInked.width() * whole.width(), m_windInked.height() * whole.height() };
+    }
     return { m_pntIconCenter_.x - size.width / 2, m_pntIconCenter_.y - size.height / 2, size.width, size.height };
 }
 
@@ -598,12 +631,10 @@ void CSector::setIcon(int code, bool forced)
     if (!m_pImageView_ || !m_pClock)
         return;
     if (m_pClock->getRawMode() == 4) {
-        m_pImageView_->setImage(
-            cfgScreen::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)));
-        if (m_pImageView_->tag() != kWindIconTag) {
-            m_pImageView_->setFrame(getIconRect());
-            m_pImageView_->setTag(kWindIconTag);
-        }
+        m_pImageView_->setImage(windArrowPicture(
+            cfgScreen::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)), m_windInked));
+        m_pImageView_->setFrame(getIconRect());
+        m_pImageView_->setTag(kWindIconTag);
     } else {
         m_pImageView_->setImage(nullptr);
         if (m_pImageView_->tag() == kWindIconTag) {

@@ -5,6 +5,7 @@
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/WeakOwner.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 
 #include <memory>
@@ -90,6 +91,7 @@ public:
     // outside the wind mode; hides and stops it otherwise.
     void updateAnimatedIcon();
     zx::Rect getIconRect() const;
+    static zx::ImagePtr windArrowPicture(const zx::ImagePtr& picture, zx::Rect& inked);
     void setHidden(bool hidden);
     void animateSelection(zx::View* view, const std::string& key);
 
@@ -124,6 +126,8 @@ public:
     const std::shared_ptr<clockLabel>& m_pWindLabel() const { return m_pWindLabel_; }
 
 private:
+    // Where the shown wind arrow inks its picture (fractions of the picture).
+    zx::Rect m_windInked { 0, 0, 1, 1 };
     zx::Point pointAt(double radius, double degrees) const;
     void layoutPoints(int k);
     void createViews(zx::View* host, int k);

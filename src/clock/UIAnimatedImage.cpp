@@ -1,5 +1,7 @@
 #include "clock/UIAnimatedImage.h"
 
+#include "platform/ui/Layer.h"
+
 #include "clock/WXBolt.h"
 #include "clock/WXCloud.h"
 #include "clock/WXCloudRain.h"
@@ -268,7 +270,32 @@ void UIAnimatedImage::layoutSubviews()
         if (iconOf(view))
             placeIcon(*view);
     }
+    applyDrawnHeight();
     zx::View::layoutSubviews();
+}
+
+void UIAnimatedImage::setDrawnHeight(double height)
+{
+    m_drawnHeight = std::max(0.0, height);
+    applyDrawnHeight();
+}
+
+void UIAnimatedImage::applyDrawnHeight()
+{
+    zx::Size size = bounds().size;
+    if (m_drawnHeight <= 0 || m_drawnHeight >= size.height) {
+        if (m_drawnArea) {
+            layer().setMask(nullptr);
+            m_drawnArea.reset();
+        }
+        return;
+    }
+    if (!m_drawnArea) {
+        m_drawnArea = zx::Layer::layer();
+        m_drawnArea->setBackgroundColor(zx::Color::white());
+        layer().setMask(m_drawnArea);
+    }
+    m_drawnArea->setFrame({ 0, 0, size.width, m_drawnHeight });
 }
 
 void UIAnimatedImage::applicationDidEnterBackground()

@@ -52,6 +52,11 @@ public:
     void hideIcons();
     IWeatherImage* getActiveControl() const;
     void setScale(float scale);
+    // How far down from its top the icon may draw (0: its whole frame). A
+    // frame that reaches under other content (the forecast page's day strip)
+    // keeps its drops and flakes off it.
+    double drawnHeight() const { return m_drawnHeight; }
+    void setDrawnHeight(double height);
 
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
@@ -75,6 +80,10 @@ private:
     void placeIcon(zx::View& view) const;
     static IWeatherImage* iconOf(const std::shared_ptr<zx::View>& view);
 
+    void applyDrawnHeight();
+
+    double m_drawnHeight { 0 };
+    std::shared_ptr<zx::Layer> m_drawnArea;
     std::map<std::string, std::shared_ptr<zx::View>> m_pIcons;
     std::set<std::string> m_pModifiedInBackground;
     sIconCode m_pIconCode;

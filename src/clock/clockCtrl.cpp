@@ -14,7 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
@@ -256,7 +256,9 @@ void clockCtrl::createChildren(const zx::Rect& frame)
             auto label = zx::Label::create({});
             label->setText(translate(point));
             label->setTextAlignment(zx::TextAlignment::Center);
-            label->setTextColor(zx::Color::fromRGB8(0x9f, 0xd3, 0xff, 0.55));
+            // The arrows' light blue toned down to the wind face's navy,
+            // yet standing out from it.
+            label->setTextColor(zx::Color::fromRGB8(0x8b, 0xb9, 0xe1));
             label->setAdjustsFontSizeToFitWidth(true);
             m_pimgClockFaceMaskWind->addSubview(label);
             m_compassLabels.push_back(std::move(label));
@@ -299,6 +301,9 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         return label;
     };
     m_pTempText = makeLabel(19, widget ? widgetColor : textColor);
+    // A wind speed with a long unit (Arabic "km/h") narrows rather than losing its unit.
+    m_pTempText->setAdjustsFontSizeToFitWidth(true);
+    m_pTempText->setMinimumScaleFactor(0.7);
     m_pSkyText = makeLabel(13, textColor);
     m_pSkyText->setMinimumFontSize(s(10));
     m_pSkyText->setAdjustsFontSizeToFitWidth(true);
@@ -482,7 +487,7 @@ int clockCtrl::runReload(int option, const ReloadInputs& inputs)
             service = serviceFactory()();
     }
     if (!service) {
-        debugLog("clock: no weather service for %@", inputs.guid.value_or(""));
+        zx::logWarning("clock: no weather service for %@", inputs.guid.value_or(""));
         handOver([this] { setStatusCompleted(std::nullopt); });
         return 0;
     }

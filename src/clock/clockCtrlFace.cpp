@@ -498,7 +498,11 @@ void clockCtrl::updateSkyTextRect(const std::string& text)
     if (text.empty() || !m_pSkyText)
         return;
     zx::Rect r = m_pSkyText->frame();
-    bool oneLine = text.size() < 16;
+    // Counted in characters: a Japanese description is three bytes a character.
+    std::size_t characters = 0;
+    for (unsigned char byte : text)
+        characters += (byte & 0xC0) != 0x80;
+    bool oneLine = characters < 16;
     if (m_pSkyText->numberOfLines() != (oneLine ? 1 : 2))
         m_pSkyText->setNumberOfLines(oneLine ? 1 : 2);
     m_pSkyText->setFrame({ r.origin.x, r.origin.y, r.size.width, oneLine ? s(20) : s(35) });

@@ -308,6 +308,9 @@ TEST_F(clockCtrlTest, DescriptionLineCount)
     EXPECT_EQ(clock->skyText()->numberOfLines(), 1);
     clock->updateSkyTextRect(std::string(16, 'x'));
     EXPECT_EQ(clock->skyText()->numberOfLines(), 2);
+    // Characters count, not bytes: six Japanese ones stay on one line.
+    clock->updateSkyTextRect("\u6674\u308c\u6642\u3005\u66c7\u308a");
+    EXPECT_EQ(clock->skyText()->numberOfLines(), 1);
 }
 
 } // namespace

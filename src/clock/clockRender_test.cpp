@@ -216,23 +216,6 @@ TEST_F(ClockRenderTest, TheClockPassesTheLegibilityCheckOnEveryDeviceAndLanguage
     };
     const Language languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
     legibility::Limits limits;
-    // Findings not mended yet, each with its reason (a part of "device language mode: finding").
-    struct Known {
-        const char* what;
-        const char* why;
-    };
-    const Known knownFindings[] = {
-        { " 4: over an icon: ", "the wind arrows' image frames are wider than the arrows drawn in them" },
-        { " 4: contrast ", "the face's own compass letters sit on the dial's light ring" },
-        { "4: cut: \"20 ", "the wind speed in Arabic runs past the face's centre label" },
-        { ": contrast ",
-            "the ring's hour digits next to the face's right edge read lighter than they are drawn (black "
-            "on the white ring in the pictures); cause not found yet" },
-    };
-    auto isKnown = [&](const std::string& finding) {
-        return std::any_of(std::begin(knownFindings), std::end(knownFindings),
-            [&](const Known& known) { return finding.find(known.what) != std::string::npos; });
-    };
     std::vector<std::string> findings;
     auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-render";
     std::filesystem::create_directories(folder);
@@ -274,8 +257,7 @@ TEST_F(ClockRenderTest, TheClockPassesTheLegibilityCheckOnEveryDeviceAndLanguage
                 host.writePNG(png);
                 for (const auto& problem : legibility::problems(*window, image.get(), limits)) {
                     std::string finding = device + " " + code + " " + std::to_string(mode) + ": " + problem;
-                    if (!isKnown(finding))
-                        findings.push_back(finding + "  (" + png + ")");
+                    findings.push_back(finding + "  (" + png + ")");
                 }
                 window->setHidden(true);
                 clock->removeFromSuperview();

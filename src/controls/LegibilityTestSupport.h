@@ -105,7 +105,13 @@ namespace detail {
             return;
         if (auto* label = dynamic_cast<const zx::Label*>(&view); label && !label->text().empty()) {
             auto drawn = label->drawnText();
-            zx::Rect box = label->convertRectToView(drawn.ink, nullptr);
+            // A label that places its text itself (at the top or bottom of its
+            // area) says where through its text rectangle; the glyphs move with it.
+            zx::Rect bounds = label->bounds();
+            int lines = label->numberOfLines();
+            double placed
+                = label->textRectForBounds(bounds, lines).y() - label->zx::Label::textRectForBounds(bounds, lines).y();
+            zx::Rect box = label->convertRectToView(drawn.ink.offsetBy(0, placed), nullptr);
             zx::Rect unit = label->convertRectToView(zx::Rect(0, 0, 1, 1), nullptr);
             zx::Rect visible = visiblePart(view, box).intersection(window);
             bool clipped = visible.width() < box.width() - 0.5 || visible.height() < box.height() - 0.5;
@@ -173,22 +179,36 @@ inline double contrast(const ShownText& text, const zx::Image& picture)
     int y0 = std::max(0, int(std::floor(area.y() * scale)));
     int x1 = std::min(picture.pixelWidth(), int(std::ceil(area.maxX() * scale)));
     int y1 = std::min(int(std::lround(picture.size().height * scale)), int(std::ceil(area.maxY() * scale)));
+    int bx0 = int(std::floor(text.box.x() * scale)), by0 = int(std::floor(text.box.y() * scale));
+    int bx1 = int(std::ceil(text.box.maxX() * scale)), by1 = int(std::ceil(text.box.maxY() * scale));
     double inkColour = detail::luminance(text.color);
-    std::vector<double> under, all;
+    std::vector<double> all, margin;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             double l = detail::luminance(picture.pixel(x, y));
             all.push_back(l);
-            // Pixels of the text's own colour are glyphs, not what lies under them.
-            if (std::fabs(l - inkColour) > 0.02)
-                under.push_back(l);
+            if (x < bx0 || x >= bx1 || y < by0 || y >= by1)
+                margin.push_back(l);
         }
     }
     if (all.empty())
         return 21;
-    auto& pixels = under.size() * 5 >= all.size() ? under : all;
-    std::nth_element(pixels.begin(), pixels.begin() + pixels.size() / 2, pixels.end());
-    double background = pixels[pixels.size() / 2];
+    auto middle = [](std::vector<double> pixels) {
+        std::nth_element(pixels.begin(), pixels.begin() + pixels.size() / 2, pixels.end());
+        return pixels[pixels.size() / 2];
+    };
+    // Glyph pixels are those nearer the text's colour than what the margin
+    // shows: drawn ink is not always the exact colour (a gloss or tint laid
+    // over the face), and dense glyphs would otherwise pass for background.
+    double around = margin.empty() ? -1 : middle(margin);
+    std::vector<double> under;
+    for (double l : all) {
+        bool ink = around < 0 ? std::fabs(l - inkColour) <= 0.02
+                              : std::fabs(l - inkColour) < std::fabs(l - around) || std::fabs(l - inkColour) <= 0.02;
+        if (!ink)
+            under.push_back(l);
+    }
+    double background = middle(under.size() * 5 >= all.size() ? under : all);
     // A see-through text colour mixes with what lies under it (luminance mixes near enough alike).
     double ink = inkColour * text.opacity + background * (1 - text.opacity);
     double light = std::max(ink, background), dark = std::min(ink, background);

@@ -1,5 +1,6 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/LegibilityTestSupport.h"
+#include "controls/VerticallyAlignedLabel.h"
 
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
@@ -111,6 +112,39 @@ TEST_F(LegibilityTest, TextsAScrollViewScrollsAwayAreNotCut)
     auto found = legibility::problems(*window, frame().get());
     EXPECT_EQ(found, std::vector<std::string>());
     EXPECT_EQ(legibility::texts(*window).size(), 2u) << "the third tile is scrolled away";
+}
+
+// Big bold letters fill most of their box, and a light gloss over the face
+// draws them a shade off their own colour: the face round them is still
+// what they are measured against.
+TEST_F(LegibilityTest, DenseLettersUnderAGlossAreMeasuredAgainstTheFace)
+{
+    window->setBackgroundColor(zx::Color::fromRGB8(27, 37, 53));
+    auto letter = add("M", { 20, 40, 60, 40 }, 34, zx::Color::fromRGB8(139, 185, 225));
+    letter->setFont(zx::Font::boldSystemFont(34));
+    letter->setTextAlignment(zx::TextAlignment::Center);
+    auto gloss = zx::View::create(window->bounds());
+    gloss->setBackgroundColor(zx::Color(1, 1, 1, 0.08));
+    window->addSubview(gloss);
+    EXPECT_EQ(legibility::problems(*window, frame().get()), std::vector<std::string>());
+}
+
+// A label that sets its text at the top of a tall area is read where it
+// draws it: clear of the icon in the area's middle, and the top row is ink.
+TEST_F(LegibilityTest, ATextPlacedAtTheTopIsMeasuredWhereItIsDrawn)
+{
+    auto label = VerticallyAlignedLabel::create({ 20, 40, 200, 120 });
+    label->setVerticalAlignment(VerticallyAlignedLabel::Top);
+    label->setText("Partly cloudy");
+    label->setFont(zx::Font::systemFont(15));
+    window->addSubview(label);
+    auto icon = zx::ImageView::create(zx::Image::filled({ 40, 40 }, 2, zx::Color::red()));
+    icon->setFrame({ 40, 80, 40, 40 });
+    window->addSubview(icon);
+    EXPECT_EQ(legibility::problems(*window, frame().get()), std::vector<std::string>());
+    auto shown = legibility::texts(*window);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(shown[0].box.maxY(), 62);
 }
 
 } // namespace

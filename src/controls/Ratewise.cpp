@@ -8,7 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -268,7 +268,7 @@ void Ratewise::rateAppEx(long storeID)
     store->setBoolean(kRatedCurrentVersion, true);
     store->synchronize();
     if (!Application::shared().openURL(link))
-        debugLog("the store page could not be opened: %@", link);
+        zx::logWarning("the store page could not be opened: %@", link);
 }
 
 void Ratewise::rateApp()

@@ -11,7 +11,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/media/AudioSession.h"
 
 using namespace zx;
@@ -163,7 +163,7 @@ void SoundPopoverVC::testAction(Button& sender)
     std::string error;
     m_player = AudioPlayer::create(pathOfSoundFile(*file), &error);
     if (!m_player) {
-        debugLog("the sound cannot be previewed: %@", error);
+        zx::logWarning("the sound cannot be previewed: %@", error);
         return;
     }
     m_player->prepareToPlay();

@@ -69,6 +69,7 @@ void airCtrl::build()
     m_plblAQIText = zx::Label::create({ 0, s(8) + s(50), s(215), s(20) });
     m_plblAQIText->setTextAlignment(zx::TextAlignment::Center);
     m_plblAQIText->setNumberOfLines(2);
+    m_plblAQIText->setLineBreakMode(zx::LineBreakMode::WordWrap);
     m_plblAQIText->setFont(cfgScreen::defaultFontOfSize(10, 11, 12, 12));
     m_plblAQIText->layer().setCornerRadius(8);
     m_plblAQIText->setClipsToBounds(true);
@@ -85,15 +86,24 @@ void airCtrl::build()
     addSubview(m_plblAQDescription);
 }
 
-// The badge is as wide as its text and its rounded ends, centred under the number.
+// The badge is as wide as its text and its rounded ends, centred under the
+// number. A long category (and most are long in Russian) may take the card's
+// whole width, and beyond that a second line, rather than being cut.
 void airCtrl::fitBadge()
 {
     zx::Rect badge = m_plblAQIText->frame();
-    zx::Size size = textSize(m_plblAQIText->text(), m_plblAQIText->font(), { s(215), s(20) });
-    if (size.width > 0)
-        size.width = std::min<double>(size.width + kBadgeEnds, s(215));
+    const std::string& text = m_plblAQIText->text();
+    const zx::Font& font = m_plblAQIText->font();
+    double widest = std::max<double>(s(215), bounds().width() - 2 * kTextMargin);
+    zx::Size line = textSize(text, font, { 100000, s(20) });
+    double width = line.width > 0 ? std::min(line.width + kBadgeEnds, widest) : 0;
+    double height = s(20);
+    if (line.width + kBadgeEnds > widest) {
+        zx::Size wrapped = textSize(text, font, { widest - kBadgeEnds, 100000 });
+        height = std::max(height, std::ceil(wrapped.height) + 4);
+    }
     double centre = m_plblAQIIndex->frame().midX();
-    m_plblAQIText->setFrame({ centre - size.width / 2, badge.minY(), size.width, badge.height() });
+    m_plblAQIText->setFrame({ centre - width / 2, badge.minY(), width, height });
 }
 
 void airCtrl::updateLayout()

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 using namespace events_ui;
@@ -100,11 +101,48 @@ void airSectionCtrl::updateLayout()
         ? 0
         : airCtrl::textSize(m_plblAQIIndex->text(), m_plblAQIIndex->font(), { W, h }).width;
     m_plblAQIText->setFrame({ n, r, W - n - 1, h - 2 * r });
+    fitCategory();
     m_plblAQDescription->setFrame({ 0, h, W, 2 * h });
     if (!m_plblAQDescription->text().empty()) {
         double height = getHeight() - h;
         m_plblAQDescription->setFrame({ 0, h, W, height });
     }
+}
+
+// A category that needs a third line in its band ("Вредное для
+// чувствительных групп" beside a three-digit index) steps down from 12 points,
+// no further than 9, until two lines hold it; when even that is too little it
+// takes three lines, its band then reaching up beside the pollutant's name
+// (which stands under the index) down to the colour bar.
+void airSectionCtrl::fitCategory()
+{
+    zx::Font font = cfgScreen::defaultFontOfSize(12, 6);
+    zx::Rect band = m_plblAQIText->frame();
+    const std::string& text = m_plblAQIText->text();
+    double smallest = std::min(9.0, font.pointSize());
+    auto fitting = [&](const zx::Rect& area) -> std::optional<zx::Font> {
+        for (double size = font.pointSize(); size >= smallest; size -= 0.5) {
+            zx::Font tried = font.withSize(size);
+            if (airCtrl::textSize(text, tried, { area.width(), 100000 }).height <= area.height() + 0.5)
+                return tried;
+        }
+        return std::nullopt;
+    };
+    m_plblAQIText->setNumberOfLines(2);
+    m_plblAQIText->setFont(font);
+    if (text.empty())
+        return;
+    if (auto two = fitting(band)) {
+        m_plblAQIText->setFont(*two);
+        return;
+    }
+    double nameRight = airCtrl::textSize(m_plblName->text(), m_plblName->font(), { bounds().width(), 100000 }).width;
+    zx::Rect tall { band.minX(), 0, band.width(), s(50) - s(10) - 1 };
+    if (nameRight > band.minX())
+        tall = band;
+    m_plblAQIText->setNumberOfLines(3);
+    m_plblAQIText->setFrame(tall);
+    m_plblAQIText->setFont(fitting(tall).value_or(font.withSize(smallest)));
 }
 
 void airSectionCtrl::layoutSubviews()

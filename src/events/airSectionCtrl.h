@@ -45,6 +45,7 @@ protected:
     void layoutSubviews() override;
 
 private:
+    void fitCategory();
     void build();
 
     int m_eclColorScheme { 0 };

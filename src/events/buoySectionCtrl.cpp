@@ -131,6 +131,11 @@ void buoySectionCtrl::build()
         m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(20, 20), lineColor, zx::TextAlignment::Right);
     } else {
         zx::Color tempColor = zx::Color::fromRGB8(28, 117, 188);
+        // The tab's air section lies on the light part of its picture
+        // (about 200, 210, 220), where that blue reads at only 3.3:1; a
+        // deeper blue of the same hue reads at 4.5:1 and more.
+        if (m_ebct_ == 3)
+            tempColor = zx::Color::fromRGB8(16, 86, 140);
         if (m_ebct_ == 2 || (m_ebct_ == 3 && m_type == kWater))
             tempColor = zx::Color::white();
         m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);

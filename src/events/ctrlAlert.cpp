@@ -131,12 +131,15 @@ void ctrlAlert::setupAlert(const zx::Rect& rect, bool updateSize)
         m_pAlertTypeBackArrow->setCenter(arrowBand.center());
     }
     m_pAlertImage->setFrame({ w / 2 - s(50) / 2, y0 + s(15), s(50), s(50) });
+    // The days stand a little below their rule: Arabic letters rise above
+    // the digits' height and would touch the rule and the time above it.
+    double dayTop = y0 + s(25) + s(15) + s(3);
     m_pAlertFromLabel->setFrame({ 0, y0 + s(25), a, s(15) });
     m_pHSpleetFrom->setFrame({ a / 4, y0 + s(25) + s(15), a / 2, s(1) });
-    m_pAlertFrom->setFrame({ 0, y0 + s(25) + s(15), a, s(15) });
+    m_pAlertFrom->setFrame({ 0, dayTop, a, s(15) });
     m_pAlertToLabel->setFrame({ xr, y0 + s(25), b, s(15) });
     m_pHSpleetTo->setFrame({ xr + b / 4, y0 + s(25) + s(15), a / 2, s(1) });
-    m_pAlertTo->setFrame({ xr, y0 + s(25) + s(15), b, s(15) });
+    m_pAlertTo->setFrame({ xr, dayTop, b, s(15) });
     m_pAlertType->setFrame({ 0, y0 + s(50) + s(20), w, s(20) });
 
     m_rAlertText = textRect(w);

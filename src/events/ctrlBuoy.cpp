@@ -9,7 +9,7 @@
 
 #include "controls/Ratewise.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -144,7 +144,7 @@ void ctrlBuoy::onAdButton()
     std::string scheme = companionScheme();
     if (application.canOpenURL(scheme)) {
         if (!application.openURL(scheme))
-            debugLog("the companion buoy application did not open: %@", scheme);
+            zx::logWarning("the companion buoy application did not open: %@", scheme);
         return;
     }
     Ratewise::rateAppEx(companionStoreID());

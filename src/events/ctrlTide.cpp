@@ -10,7 +10,7 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Label.h"
 
 using namespace events_ui;
@@ -122,7 +122,7 @@ void ctrlTide::loadTide(const ctrlItem& tile)
         // Tides without a graph to show them in: say so rather than claim there are none.
         const char* text = hasTides ? kNoGraph : kNoTides;
         if (hasTides)
-            debugLog("the tide tab has tides but no tide graph is registered");
+            zx::logWarning("the tide tab has tides but no tide graph is registered");
         m_placeholder.label()->setText(CTessalyLanguage::sharedLanguage()->translateFrom(text));
         m_placeholder.show(true);
         showDisplay(false);

@@ -37,6 +37,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -298,17 +299,15 @@ TEST_F(EventsRenderTest, EveryTabPassesTheLegibilityCheckOnEveryDeviceAndLanguag
         const char* why;
     };
     const Known knownFindings[] = {
+        // Each magnitude band has its fixed colour on the quake scale; the
+        // deep reds of the strongest bands stay under 4.5:1 on the dark panel.
         { "quakes: contrast ", "the magnitude's colour is its strength on the quake scale" },
-        { "buoy: contrast ", "the water temperature's blue is too dark on the dark panel" },
-        { "year: cut: ", "the ring's month labels have a fixed width that long month names overrun" },
-        { "year: over an icon: ", "a month label of the ring runs onto a scale icon" },
-        { "air: over an icon: \"112\"", "the index runs onto the category badge's frame" },
-        { "air: cut: ", "the category text is cut in its fixed-width badge" },
-        { " ar alerts: ", "the Arabic alert card puts its start time over the start day" },
     };
+    // ZX_LEGIBILITY_ALL=1 lists the known findings too.
     auto isKnown = [&](const std::string& finding) {
-        return std::any_of(std::begin(knownFindings), std::end(knownFindings),
-            [&](const Known& known) { return finding.find(known.what) != std::string::npos; });
+        return !std::getenv("ZX_LEGIBILITY_ALL")
+            && std::any_of(std::begin(knownFindings), std::end(knownFindings),
+                [&](const Known& known) { return finding.find(known.what) != std::string::npos; });
     };
     std::vector<std::string> findings;
     for (SC screen : devices) {

@@ -7,6 +7,7 @@
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Label.h"
@@ -142,15 +143,20 @@ void roundCtrl::buildLabels(const zx::Rect& rect, bool updateSize)
         auto& label = m_pWindLabels[i];
         double angle = radians(30.0 * i + 15);
         zx::Point at { centre.x + std::sin(angle) * radius, centre.y - std::cos(angle) * radius };
+        // Three letters of some scripts (and "10月") run wider than the
+        // label's usual width: such a label widens about its centre rather
+        // than cutting its name.
+        label->setTransform(zx::AffineTransform::identity());
+        label->setFont(font);
+        double width = std::max(s * 25, std::ceil(label->sizeThatFits({}).width) + 2);
+        double height = s * 15;
         // The labels at 3 and 9 o'clock reach the chart's edge on a phone as
         // wide as the chart: keep each turned label inside the chart.
         double turn = radians(kRotation[i]);
-        double halfWidth = std::fabs(std::cos(turn)) * s * 25 / 2 + std::fabs(std::sin(turn)) * s * 15 / 2;
+        double halfWidth = std::fabs(std::cos(turn)) * width / 2 + std::fabs(std::sin(turn)) * height / 2;
         if (rect.width() > 2 * halfWidth)
             at.x = std::clamp(at.x, rect.minX() + halfWidth, rect.maxX() - halfWidth);
-        label->setTransform(zx::AffineTransform::identity());
-        label->setFrame({ at.x - s * 25 / 2, at.y - s * 15 / 2, s * 25, s * 15 });
-        label->setFont(font);
+        label->setFrame({ at.x - width / 2, at.y - height / 2, width, height });
         label->setTransform(zx::AffineTransform::makeRotation(turn));
     }
 }
@@ -161,7 +167,18 @@ std::string roundCtrl::shortMonthName(int month)
     const auto& months = locale.symbols().shortMonths;
     if (month < 0 || month >= static_cast<int>(months.size()) || months[month].empty())
         return std::to_string(month);
-    return months[month];
+    // The ring has room for three letters a month (whole characters, not bytes).
+    std::string_view rest = months[month];
+    std::string cut;
+    for (int i = 0; i < 3 && !rest.empty(); ++i) {
+        char32_t character = 0;
+        size_t length = zx::utf8DecodeFirst(rest, character);
+        if (length == 0)
+            break;
+        cut.append(rest.substr(0, length));
+        rest.remove_prefix(length);
+    }
+    return cut;
 }
 
 bool roundCtrl::loadArchive(const roundArchive* archive)

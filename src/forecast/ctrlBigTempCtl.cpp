@@ -91,6 +91,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
         return label;
     };
     zx::Rect first { station ? s(20) : 0, s(5), size.width, size.height };
+    m_rTempLabel = first;
     m_pTempLabel = makeLine(first, firstLineColor());
     zx::Color second = dark ? kGrey : zx::Color::black();
     if (station)
@@ -116,7 +117,8 @@ ctrlBigTempCtl::ctrlBigTempCtl(
     m_pFeelsLike->setTextAlignment(type == 1 ? zx::TextAlignment::Left : zx::TextAlignment::Right);
     addSubview(m_pFeelsLike);
 
-    m_pTempTrend = zx::ImageView::create(zx::Rect { first.maxX() * 2 + s(2), first.origin.y + s(7), s(18), s(16) });
+    m_rTempTrend = { first.maxX() * 2 + s(2), first.origin.y + s(7), s(18), s(16) };
+    m_pTempTrend = zx::ImageView::create(m_rTempTrend);
     m_pTempTrend->setContentMode(zx::ViewContentMode::ScaleAspectFit);
     m_pTempTrend->setHidden(true);
     addSubview(m_pTempTrend);
@@ -167,6 +169,8 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
 {
     bool pad = cfgService::isIPad();
     if (arrangement == 2) {
+        if (m_eType == 2)
+            m_pTempLabel->setFrame(m_rTempLabel);
         m_pTempLabel2->setFrame(m_rTempLabel2);
         m_pTempLabel2->setTextAlignment(zx::TextAlignment::Center);
         m_pTempLabel2->setTextColor(zx::Color::gray());
@@ -179,7 +183,24 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
     }
     if (arrangement != 1)
         return;
-    zx::Rect first = m_pTempLabel->frame();
+    zx::Rect first = m_eType == 2 ? m_rTempLabel : m_pTempLabel->frame();
+    zx::Rect arrow = m_eType == 2 ? m_rTempTrend : m_pTempTrend->frame();
+    if (m_eType == 2) {
+        // Beside the now page's icon the block keeps to its own frame: the
+        // two temperatures narrow (their fonts shrink to fit) so that they
+        // and the arrow end where the icon begins.
+        double gap = arrow.origin.x - first.origin.x - 2 * first.size.width;
+        double room = bounds().width() - first.origin.x - gap - arrow.size.width;
+        // Never narrower than the texts themselves at their font.
+        double texts = std::max(zx::TextLayout::measure(m_pTempLabel->text(), m_pTempLabel->font()).width,
+                           zx::TextLayout::measure(m_pTempLabel2->text(), m_pTempLabel2->font()).width)
+            + 1;
+        double least = std::min(first.size.width, std::max(first.size.width * 0.5, texts));
+        first.size.width = std::max(least, std::min(first.size.width, room / 2));
+        arrow.origin.x = first.origin.x + 2 * first.size.width + gap;
+        m_pTempLabel->setFrame(first);
+        m_pTempTrend->setFrame(arrow);
+    }
     m_pTempLabel2->setFrame({ first.maxX(), first.origin.y, first.size.width, first.size.height });
     m_pTempLabel2->setTextAlignment(zx::TextAlignment::Center);
     double height = m_rSpleet.size.width * 0.6;
@@ -199,7 +220,13 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
     double needed = zx::TextLayout::measure(m_pFeelsLike->text(), m_pFeelsLike->font()).width;
     bool fits = needed <= second.size.width;
     double captionW = fits ? second.size.width : std::min(needed + 1, m_pTempTrend->frame().maxX() - first.maxX());
-    m_pFeelsLike->setFrame({ first.maxX(), second.maxY() - s(2), captionW, s(12) });
+    if (m_eType == 2 && !fits)
+        captionW = std::min(needed + 1, bounds().width());
+    // A caption wider than the room left of the frame's end moves left, under the first temperature.
+    double captionX = std::max(0.0, std::min(first.maxX(), bounds().width() - captionW));
+    if (m_eType != 2)
+        captionX = first.maxX();
+    m_pFeelsLike->setFrame({ captionX, second.maxY() - s(2), captionW, s(12) });
     if (m_eType == 2)
         m_pFeelsLike->setTextAlignment(fits ? zx::TextAlignment::Right : zx::TextAlignment::Left);
     m_pTempTrend->setHidden(false);

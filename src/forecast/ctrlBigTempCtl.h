@@ -52,7 +52,9 @@ private:
     int m_eTempTrend { 0 };
     std::shared_ptr<zx::Label> m_pTempLabel;
     std::shared_ptr<zx::Label> m_pTempLabel2;
+    zx::Rect m_rTempLabel;
     zx::Rect m_rTempLabel2;
+    zx::Rect m_rTempTrend;
     std::shared_ptr<VerticallyAlignedLabel> m_pFeelsLike;
     std::shared_ptr<zx::ImageView> m_pTempTrend;
     std::shared_ptr<zx::ImageView> m_pTempSpleet;

@@ -12,6 +12,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
+#include "platform/ui/Label.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,35 @@ double ctrlDays::standardTileWidth(bool ignoreLandscape)
 }
 
 double ctrlDays::tileWidth() const
+{
+    double width = usualTileWidth();
+    if (m_efcMode_ != 5 && m_efcMode_ != 7)
+        return width;
+    // A widget's strip shows fewer tiles where the day names (or hours) would
+    // otherwise shrink below a readable size or be cut.
+    double W = bounds().size.width;
+    double needed = widestDateWidth();
+    if (needed <= width || W <= 0)
+        return width;
+    return W / std::max(3.0, std::floor(W / needed));
+}
+
+// What the widest date of the strip needs at the smallest size its label may
+// shrink to, with the label's insets (0 before the strip is loaded).
+double ctrlDays::widestDateWidth() const
+{
+    double widest = 0;
+    for (const auto& tile : m_pItems) {
+        zx::Label* label = tile ? tile->dateLabel() : nullptr;
+        if (!label || label->text().empty())
+            continue;
+        double natural = label->sizeThatFits({ 1e6, 1e6 }).width;
+        widest = std::max(widest, natural * label->minimumScaleFactor() + 2 * s(2) + 2);
+    }
+    return widest;
+}
+
+double ctrlDays::usualTileWidth() const
 {
     bool compact = ctrlItem::isCompactMode(m_efcMode_);
     double standard = standardTileWidth(compact);
@@ -406,18 +436,22 @@ void ctrlDays::relayout(const zx::Rect& frame)
     bool compact = ctrlItem::isCompactMode(m_efcMode_);
     double w = tileWidth();
     double S = ctrlItem::stripHeight(compact);
-    // A widget's strip shows only as much as the widget is high: its tiles
-    // lay themselves out in that.
-    if (m_efcMode_ == 5 && superview() && superview()->clipsToBounds())
-        S = std::min(S, std::max(0.0, superview()->bounds().height() - frame.minY()));
-    for (auto& tile : m_pItems) {
+    // A widget's strip is its whole page, which the widget sizes to what it
+    // shows: the tiles stand in that height.
+    bool widget = m_efcMode_ == 5 || m_efcMode_ == 7;
+    if (widget && m_pforecastCtrl)
+        S = m_pforecastCtrl->bounds().height();
+    for (size_t i = 0; i < m_pItems.size(); ++i) {
+        auto& tile = m_pItems[i];
         zx::Rect f = tile->frame();
-        if (f.size.width != w || f.size.height != S)
-            tile->setFrame({ f.origin.x, f.origin.y, w, S });
+        // A widget's tiles stand in their rows and fill the strip's height.
+        zx::Rect fitted = widget ? zx::Rect(double(i) * w, 0, w, S) : zx::Rect(f.origin.x, f.origin.y, w, S);
+        if (fitted != f)
+            tile->setFrame(fitted);
     }
     bool reports = m_pScrollCtrl->enableDidScroll();
     m_pScrollCtrl->setEnableDidScroll(false);
-    m_pScrollCtrl->setFrame({ 0, 0, frame.size.width, frame.size.height });
+    m_pScrollCtrl->setFrame({ 0, 0, frame.size.width, widget ? S : frame.size.height });
     if (m_pScrollCtrl->rowHeight() != static_cast<float>(w))
         m_pScrollCtrl->setRowHeight(static_cast<float>(w));
     m_pScrollCtrl->setEnableDidScroll(reports);

@@ -78,6 +78,8 @@ protected:
 
 private:
     void relayout(const zx::Rect& frame);
+    double usualTileWidth() const;
+    double widestDateWidth() const;
     void scheduleTimer();
 
     std::shared_ptr<ctrlSelector> m_pSelector;

@@ -7,6 +7,7 @@
 #include "forecast/detailMetrics.h"
 #include "forecast/forecastCtrl.h"
 
+#include "clock/UIAnimatedImage.h"
 #include "clock/clockStatusNotify.h"
 #include "feeds/cityCode.h"
 #include "i18n/CTessalyLanguage.h"
@@ -251,8 +252,22 @@ void ctrlDetail::createDetailEx(int type)
         zx::Rect f = page->frame();
         page->setFrame({ f.origin.x, m_dStartPos_, f.size.width, f.size.height });
     }
+    keepBigIconOffTheStrip();
     if (m_statusDelegate)
         m_statusDelegate->detailCreated(type);
+}
+
+// The animated big icon's page reaches down under the day strip (the icon is
+// composed for that height); its drops and flakes stop at the strip's top.
+void ctrlDetail::keepBigIconOffTheStrip()
+{
+    for (auto& page : m_pItems) {
+        UIAnimatedImage* icon = page->m_edtType() == ctrlDetailItem::kBigIcon ? page->animatedImage() : nullptr;
+        if (!icon)
+            continue;
+        double stripTop = page->bounds().size.height - ctrlItem::stripHeight(false);
+        icon->setDrawnHeight(stripTop - icon->frame().origin.y);
+    }
 }
 
 ctrlDetailItem* ctrlDetail::pageOfType(int type) const
@@ -330,6 +345,7 @@ void ctrlDetail::layoutSubviews()
     m_inLayout = true;
     updateSize({ f.origin.x, f.origin.y, f.size.width, height }, fix);
     m_inLayout = false;
+    keepBigIconOffTheStrip();
 }
 
 // ---- Page selection ----------------------------------------------------------------------------

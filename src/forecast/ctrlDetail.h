@@ -106,6 +106,7 @@ private:
     int firstPage() const;
     void createDetailDelayed(int type, double delay);
     void createDetailEx(int type);
+    void keepBigIconOffTheStrip();
     void setDetailEx(int index, double position);
     void detailWillSelected(int index, int lastDetail);
     void moveAllPages(double position);

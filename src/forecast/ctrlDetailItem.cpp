@@ -524,9 +524,51 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
     m_pCCPressure = placeTile(m_pCCPressure, pressureType, slot(0), updateSize);
     m_pCCHumidity = placeTile(m_pCCHumidity, humidityType, slot(1), updateSize);
     m_pCCWind = placeTile(m_pCCWind, ctrlDetail2Way::kWind, slot(2), updateSize);
-    if (m_efcMode == 8)
+    if (m_efcMode == 8) {
         m_pCCUV = placeTile(m_pCCUV, ctrlDetail2Way::kUV, slot(3), updateSize);
+        fitNowRow();
+    }
     buildTrend(g, updateSize, rowY + T);
+}
+
+// The now widget's four tiles share their row by what their values need: a
+// long wind or pressure text keeps a readable size and stays whole, while the
+// UV index gives up the room it does not use.
+void ctrlDetailItem::fitNowRow()
+{
+    ctrlDetail2Way* tiles[] = { m_pCCPressure.get(), m_pCCHumidity.get(), m_pCCWind.get(), m_pCCUV.get() };
+    for (auto* tile : tiles) {
+        if (!tile)
+            return;
+    }
+    double gap = s(3);
+    double left = tiles[0]->frame().minX();
+    double available = tiles[3]->frame().maxX() - left - 3 * gap;
+    // Each tile needs its icon, a margin and its value's text; when the row
+    // is too narrow for them all, every value shrinks by the same factor, so
+    // that the four read alike and the short ones keep their size relative
+    // to the long ones.
+    double fixed = ctrlDetail2Way::getwidth() + s(6);
+    double texts[4];
+    double total = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto* value = tiles[i]->text2();
+        texts[i] = value && !value->text().empty() ? value->sizeThatFits({ 1e6, 1e6 }).width : 0;
+        total += texts[i];
+    }
+    double room = available - 4 * fixed;
+    if (room <= 0 || total <= 0)
+        return;
+    double factor = std::min(1.0, room / total);
+    double spare = std::max(0.0, room - total) / 4;
+    for (int i = 0; i < 4; ++i) {
+        double width = fixed + texts[i] * factor + spare;
+        zx::Rect f = tiles[i]->frame();
+        zx::Rect fitted { left, f.minY(), width, f.height() };
+        if (fitted != f)
+            tiles[i]->setFrame(fitted);
+        left += width + gap;
+    }
 }
 
 double ctrlDetailItem::visibleHeight() const
@@ -708,6 +750,8 @@ void ctrlDetailItem::loadDetails(ctrlItem& item)
         }
         if (m_pCCPressure && m_efcMode != 2)
             m_pCCPressure->Load(&item, true);
+        if (m_efcMode == 8)
+            fitNowRow();
         if (m_efcMode == 2 && m_pSun)
             m_pSun->Load(&item, true);
         if (m_pTrend)

@@ -124,6 +124,7 @@ private:
     void buildDayGroup(const Geometry& g, bool updateSize, const zx::Rect& icon);
     double buildBars(const Geometry& g, bool updateSize, double tilesBottom, double barsX, double barsW);
     void buildCurrentGroup(const Geometry& g, bool updateSize, const zx::Rect& icon);
+    void fitNowRow();
     // The height of the forecast page this page stands in (0 outside one).
     double visibleHeight() const;
     void buildTrend(const Geometry& g, bool updateSize, double rowBottom);

@@ -206,22 +206,48 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
     if (widget) {
         double factor = pad ? 0.4 : 0.8;
         icon = zx::Size(icon.width * factor, icon.height * factor);
+        // A widget's tile is as high as what the widget shows of its strip:
+        // the date at the top, the temperatures (the low under the high in
+        // the day strip) at the bottom, and the icon in the room between
+        // them, smaller when the room is low, so that no text is cut or covered.
+        auto dateFont = cfgScreen::defaultFontOfSize(11, 12, 12, 6.5f);
+        auto tempFont = cfgScreen::defaultFontOfSize(12, 13, 15, 7);
+        auto lowFont = cfgScreen::defaultFontOfSize(12, 13, 14, 7);
+        m_pLblDate->setFont(dateFont);
+        m_pLblTemp->setFont(tempFont);
+        m_pLblLoTemp->setFont(lowFont);
+        // Long day names shrink, but never below what stays readable.
+        constexpr double kSmallestText = 9;
+        m_pLblDate->setMinimumScaleFactor(std::min(1.0, kSmallestText / dateFont.pointSize()));
+        m_pLblTemp->setMinimumScaleFactor(std::min(1.0, kSmallestText / tempFont.pointSize()));
+        m_pLblLoTemp->setMinimumScaleFactor(std::min(1.0, kSmallestText / lowFont.pointSize()));
+
+        double margin = s(2);
+        double inset = s(2);
+        double dateHeight = std::ceil(dateFont.pointSize() * 1.35);
+        m_pLblDate->setFrame({ inset, margin, W - 2 * inset, dateHeight });
+
+        double tempHeight = std::ceil(tempFont.pointSize() * 1.3);
+        int rows = m_efcMode_ == 5 ? 2 : 1;
+        double tempTop = std::max(margin + dateHeight, H - margin - rows * tempHeight);
+        double gap = tempGAPLEFT();
+        m_pLblTemp->setFrame({ gap, tempTop, W - 2 * gap, tempHeight });
+        m_pLblLoTemp->setFrame({ gap, tempTop + tempHeight, W - 2 * gap, tempHeight });
+
+        double roomTop = margin + dateHeight + 1;
+        double room = std::max(0.0, tempTop - 1 - roomTop);
+        double scale = icon.height > room && icon.height > 0 ? room / icon.height : 1;
+        zx::Size shown { icon.width * scale, icon.height * scale };
+        m_pImgIcon->setFrame(
+            { W / 2 - shown.width / 2, roomTop + (room - shown.height) / 2, shown.width, shown.height });
+
+        double side = s(9);
+        m_pAlertIcon->setFrame({ W - side - inset, roomTop, side, side });
+        return;
     }
     double iconCenterY = land ? S / 3 : S / 3.3;
     if (!land && (cfgService::isiPhone4Inch() || isTallPhone()))
         iconCenterY += s(1.5);
-    if (widget) {
-        if (pad)
-            iconCenterY -= s(21);
-        else if (cfgService::isiPhone3Inch())
-            iconCenterY -= 3;
-        else if (cfgService::isiPhone4Inch())
-            iconCenterY -= 6;
-        else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
-            iconCenterY -= 12;
-        else
-            iconCenterY -= 17;
-    }
     m_pImgIcon->setFrame({ W / 2 - icon.width / 2, iconCenterY - icon.height / 2, icon.width, icon.height });
 
     // Date.
@@ -230,9 +256,7 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
     // A small inset keeps long day names of neighbouring tiles apart.
     double inset = s(2);
     m_pLblDate->setFrame({ inset, dateTop, W - 2 * inset, dateHeight });
-    if (widget)
-        m_pLblDate->setFont(cfgScreen::defaultFontOfSize(11, 12, 12, 6.5f));
-    else if (land)
+    if (land)
         m_pLblDate->setFont(cfgScreen::defaultFontOfSize(11, 11));
     else
         m_pLblDate->setFont(cfgScreen::defaultFontOfSize(12, 14, 14, 12));
@@ -248,43 +272,13 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
         offset = 35;
     else if (isXRClass())
         offset = 42.7;
-    if (widget) {
-        if (pad)
-            offset -= 20;
-        else if (cfgService::isiPhone3Inch())
-            offset += 5;
-        else if (cfgService::isiPhone4Inch())
-            offset += 3;
-        else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
-            offset -= 12;
-        else
-            offset -= 22;
-    }
-    double tempHeight = widget ? s(pad ? 8 : 16) : s(20);
+    double tempHeight = s(20);
     double tempTop = dateHeight + icon.height + s(offset);
-    // In a widget's strip the low stands under the high; where the widget is
-    // too low for both, the icon gives up the difference (down to two thirds).
-    if (widget && m_efcMode_ == 5) {
-        double over = std::min(tempTop + 2 * tempHeight - H, icon.height / 3);
-        if (over > 0) {
-            zx::Rect f = m_pImgIcon->frame();
-            zx::Size smaller { icon.width * (icon.height - over) / icon.height, icon.height - over };
-            m_pImgIcon->setFrame({ f.midX() - smaller.width / 2, f.midY() - over / 2 - smaller.height / 2,
-                smaller.width, smaller.height });
-            tempTop -= over;
-        }
-    }
     m_pLblTemp->setFrame({ gap, tempTop, W - 2 * gap, tempHeight });
-    if (widget)
-        m_pLblTemp->setFont(cfgScreen::defaultFontOfSize(12, 13, 15, 7));
-    else
-        m_pLblTemp->setFont(cfgScreen::defaultFontOfSize(land ? 14 : 17, land ? 14 : 17));
+    m_pLblTemp->setFont(cfgScreen::defaultFontOfSize(land ? 14 : 17, land ? 14 : 17));
     double standard = ctrlDays::standardTileWidth(compact);
-    m_pLblLoTemp->setFrame({ gap + standard / 1.9, tempTop + (widget ? -7 : 0.7), standard / 1.9, tempHeight });
-    if (widget)
-        m_pLblLoTemp->setFont(cfgScreen::defaultFontOfSize(12, 13, 14, 7));
-    else
-        m_pLblLoTemp->setFont(cfgScreen::defaultFontOfSize(land ? 11 : 14, land ? 11 : 14));
+    m_pLblLoTemp->setFrame({ gap + standard / 1.9, tempTop + 0.7, standard / 1.9, tempHeight });
+    m_pLblLoTemp->setFont(cfgScreen::defaultFontOfSize(land ? 11 : 14, land ? 11 : 14));
 
     // Curve piece.
     double curveTop = H - curveBottomMargin(compact);
@@ -396,7 +390,7 @@ void ctrlItem::updateTemperatureLabels(double w)
     bool centred = m_ewType_ == cityCode::kCurrent || m_efcMode_ == 4 || m_efcMode_ == 5 || m_efcMode_ == 7;
     if (centred) {
         temp.size.width = w - 2 * gap;
-        if (m_efcMode_ != 5)
+        if (!isWidgetMode(m_efcMode_))
             temp.origin.x = gap + s(3);
         m_pLblTemp->setFrame(temp);
         m_pLblTemp->setTextAlignment(zx::TextAlignment::Center);

@@ -418,7 +418,8 @@ void ctrlTrend::LoadP(const ctrlItem* item)
 
     int presentAt = presentColumn(window);
     std::optional<archiveItem> now;
-    if (m_pTrendItems.size() >= 2 && presentAt >= 0 && present > kMissing) {
+    // No pressure is zero or below: a day record answers -1 for one it was not given.
+    if (m_pTrendItems.size() >= 2 && presentAt >= 0 && present > 0) {
         double value = keepsFraction(unit) ? present : std::round(present);
         if (!keepsFraction(unit) && value > high)
             high = value;

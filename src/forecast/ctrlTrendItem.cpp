@@ -1,5 +1,7 @@
 #include "forecast/ctrlTrendItem.h"
 
+#include "platform/gfx/TextLayout.h"
+
 #include "forecast/ctrlItem.h"
 #include "forecast/ctrlTrend.h"
 #include "forecast/detailMetrics.h"
@@ -298,7 +300,10 @@ void ctrlTrendItem::adjustSizeHourLabel()
     const std::string& text = m_pHourLabel->text();
     bool signs = text.find("\u33C2") != std::string::npos || text.find("\u33D8") != std::string::npos;
     bool letterM = text.find('M') != std::string::npos;
-    if (!signs && !letterM) {
+    // A time with another language's marker (Arabic "ص") that is too wide
+    // for its column takes the two lines too, rather than an ellipsis.
+    bool fits = zx::TextLayout::measure(text, m_pHourLabel->font()).width <= C;
+    if (!signs && !letterM && fits) {
         m_pHourLabel->setNumberOfLines(1);
         m_pHourLabel->setFrame({ 0, T, C, s(15) });
         return;

@@ -229,12 +229,20 @@ TEST_F(TrendTest, APresentPressureOfZeroOrMissingNeverLowersTheLowEnd)
     m_item->setM_dPressure(kMissing);
     auto reference = graph();
     reference->LoadP(m_item.get());
-    for (double present : { 0.0, -3.0 }) {
+    auto withPressure = [](const ctrlTrend& trend) {
+        int count = 0;
+        for (int i = 0; i < 9; ++i)
+            count += trend.column(i) && trend.column(i)->hasPressure();
+        return count;
+    };
+    // -1 is what a day record answers for a pressure it was not given.
+    for (double present : { 0.0, -1.0, -3.0 }) {
         SCOPED_TRACE(present);
         m_item->setM_dPressure(present);
         auto trend = graph();
         trend->LoadP(m_item.get());
         EXPECT_DOUBLE_EQ(trend->pressureScale().second, reference->pressureScale().second);
+        EXPECT_EQ(withPressure(*trend), withPressure(*reference)) << "no present column of its own";
     }
     m_item->setM_dPressure(1000);
     auto lower = graph();
@@ -377,6 +385,24 @@ TEST_F(TrendTest, ClockTimesOnAPhoneTakeTwoLinesWithTheirMarker)
     EXPECT_NE(label->text().find("5"), std::string::npos) << "+4h from 1:40 PM is 5 PM: " << label->text();
     EXPECT_NE(label->text().find("M"), std::string::npos) << label->text();
     EXPECT_DOUBLE_EQ(label->frame().size.height, 30);
+}
+
+// An Arabic clock time ends in its own marker, not "M": too wide for the
+// column it wraps onto two lines like the others instead of losing its end.
+TEST_F(TrendTest, AWideTimeWithAnotherMarkerTakesTwoLines)
+{
+    fullRecord();
+    auto trend = graph();
+    trend->Load(m_item.get());
+    ctrlTrendItem* column = trend->column(6);
+    zx::Label* label = column->hourLabel();
+    label->setText("11:23 \u0635\u0628\u0627\u062d\u0627\u064b");
+    column->adjustSizeHourLabel();
+    EXPECT_EQ(label->numberOfLines(), 2);
+    EXPECT_FALSE(label->drawnText().cut) << label->frame().size.width;
+    label->setText("+4h");
+    column->adjustSizeHourLabel();
+    EXPECT_EQ(label->numberOfLines(), 1);
 }
 
 TEST_F(TrendTest, TheLowestValueStandsJustAboveTheBottom)

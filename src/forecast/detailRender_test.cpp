@@ -304,6 +304,11 @@ TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage
 {
     setNow(at(13, 40));
     m_withWater = true;
+    // The graph with its pressure line: the current conditions of the feed
+    // carry no pressure, which the present column must leave out.
+    auto cfg = cfgService::sharedCfgService();
+    int savedGraph = cfg->getCCGraphOptions();
+    cfg->setCCGraphOptions(2);
     const SC devices[] = { SC::Phone3_5, SC::Phone4, SC::Phone4_7, SC::Phone5_5, SC::PhoneX, SC::PhoneXSMax,
         SC::PhoneXR, SC::Pad9_7, SC::Pad10_5, SC::Pad12_9 };
     const RenderLanguage languages[] = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
@@ -317,16 +322,15 @@ TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage
         const char* why;
     };
     const Known knownFindings[] = {
-        { "now: over an icon: \"(17°|Feels like|Ощущаемая|体感温度|الشعور مثل)\"",
-            "the big temperature block's lines and caption reach into the trend arrow's or the big icon's frame on "
-            "some screens" },
-        { "icon: over an icon: ", "the big icon's frame reaches under the description beside it" },
-        { "now: cut: \"(Humidity|Влажность)\"",
-            "beside its value the humidity caption is left too little width on the small phones" },
-        { "\\(K=0\\):\"", "the geomagnetic caption does not fit its tile on one screen per language" },
-        { "now: cut: \"-1\"", "a \"-1\" on the now page is cut on some runs and not others; not looked into yet" },
-        { " ja (day|now|icon): contrast ",
-            "short Japanese captions: their dense glyphs fill most of the box, so the middle pixel is ink" },
+        { "^phone-3\\.5 [a-z]+ day: cut: \".*\\(K=0\\):\"$",
+            "the 3.5-inch phone's day page is 253 points high: the fifth bar (geomagnetic) falls below its "
+            "bottom and is clipped; the bars are placed by the detail page itself" },
+        { "^phone-(3\\.5|4) ru now: cut: \"Влажность\"$",
+            "the Russian phones' own short humidity caption (\"Humidity1\") is translated as the full word, "
+            "which has no room beside its value at the smallest size" },
+        { "^pad-12\\.9 [a-z]+ icon: over an icon: ",
+            "the animated big icon is composed for the page and the strip below it, but the 12.9-inch pad "
+            "shows the page alone: the sun reaches the page's bottom, where the description stands" },
     };
     auto isKnown = [&](const std::string& finding) {
         return std::any_of(std::begin(knownFindings), std::end(knownFindings),
@@ -371,10 +375,45 @@ TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage
             window->setHidden(true);
         }
     }
+    cfg->setCCGraphOptions(savedGraph);
     std::string list;
     for (const auto& finding : findings)
         list += finding + "\n";
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << list;
+}
+
+// The animated big icon's frame reaches down under the day strip; its rain
+// and snow stop at the strip's top and never fall over the day names.
+TEST_F(DetailRenderTest, TheAnimatedBigIconDrawsNothingOverTheDayStrip)
+{
+    setNow(at(13, 40));
+    useLanguage({ "en", "en_US" });
+    int savedAnimation = cfgService::sharedCfgService()->getAnimationMode();
+    cfgService::sharedCfgService()->setAnimationMode(1);
+    for (SC screen : { SC::Phone4, SC::Pad12_9 }) {
+        useDevice(screen);
+        auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->makeKeyAndVisible();
+        auto page = show(window);
+        zx::OffscreenHost host;
+        host.renderFrame();
+        zx::RunLoop::main().advanceAndRun(1.3);
+        page->selectedItem(0);
+        page->setDetail(0, false);
+        settleFrames(host, 8);
+        auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
+        ASSERT_TRUE(pager);
+        UIAnimatedImage* icon = pager->pageOfType(ctrlDetailItem::kBigIcon)->animatedImage();
+        ASSERT_TRUE(icon);
+        zx::Rect frame = icon->convertRectToView(icon->bounds(), nullptr);
+        double drawnBottom = frame.origin.y + (icon->drawnHeight() > 0 ? icon->drawnHeight() : frame.size.height);
+        zx::View* strip = page->m_pDaysCtrl();
+        double stripTop = strip->convertRectToView(strip->bounds(), nullptr).origin.y;
+        EXPECT_LE(drawnBottom, stripTop + 0.5) << zx::DeviceProfile::current().name();
+        page->m_pDaysCtrl()->stopTimer();
+        window->setHidden(true);
+    }
+    cfgService::sharedCfgService()->setAnimationMode(savedAnimation);
 }
 
 // The big icon drawn on the first page keeps its sun's rays and clouds inside

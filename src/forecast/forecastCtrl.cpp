@@ -15,7 +15,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
 #include "platform/ui/ViewAnimationOptions.h"
@@ -354,9 +354,10 @@ int forecastCtrl::startBackReloadDataWithOptions(int option)
         auto result = service->requestService(guid, 2, option == kReloadForced ? 1 : expiry);
         if (result) {
             if (!result->getFeedTime() && storedHadFeedTime) {
-                debugLog("forecast: the download of %@ has no feed time; the stored copy stays", guid.value_or(""));
+                zx::logDebug("forecast: the download of %@ has no feed time; the stored copy stays", guid.value_or(""));
             } else if (result->isFeedExpired() && storedHadFeedTime && expiry != 0) {
-                debugLog("forecast: the download of %@ is already expired; the stored copy stays", guid.value_or(""));
+                zx::logDebug(
+                    "forecast: the download of %@ is already expired; the stored copy stays", guid.value_or(""));
             } else {
                 code = 1;
                 load(result.get());

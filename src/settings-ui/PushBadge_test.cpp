@@ -83,7 +83,7 @@ TEST_F(PushBadgeTest, TheBadgeScreensControlsFollowTheBadgeAndTheNegativeSwitch)
     EXPECT_EQ(screen->m_pbtnLocations()->currentTitle(), "(None)");
     auto none = state();
     EXPECT_FALSE(none.negative || none.everyChange || none.value || none.negativeAlert || none.format2);
-    EXPECT_DOUBLE_EQ(none.valueAlpha, 0.5);
+    EXPECT_DOUBLE_EQ(none.valueAlpha, 1.0) << "greyed out by its disabled look, not faded";
     EXPECT_DOUBLE_EQ(none.iconAlpha, 0.5);
 
     screen->showLocationsPopover();

@@ -248,7 +248,8 @@ TEST_F(PushScreensTest, OnAPadTheWatchLocationCannotBeChosen)
     show(screen);
     EXPECT_EQ(screen->m_plblAlertInfo()->text(), "Apple Watch settings are available only for iPhone");
     EXPECT_FALSE(screen->m_pbtnLocations()->isUserInteractionEnabled());
-    EXPECT_EQ(screen->m_pbtnLocations()->alpha(), 0.5);
+    EXPECT_FALSE(screen->m_pbtnLocations()->isEnabled()) << "greyed out by its disabled look, not faded";
+    EXPECT_EQ(screen->m_pbtnLocations()->alpha(), 1.0);
 }
 
 TEST_F(PushScreensTest, ReportAndQuestionLinksEscapeTheirValuesOverHttps)

@@ -63,17 +63,12 @@ struct Known {
 const std::vector<Known>& knownFindings()
 {
     static const std::vector<Known> known {
-        // Greyed out on purpose: the sound button while no city is chosen, and
-        // the watch's city button on a pad (the watch pairs with phones only).
-        { std::regex(R"((alertVC|watchVC) \S+ \S+: contrast [\s\S]*)"), "disabled buttons" },
         // The chosen start button: white on the store's blue, both as the screen asks.
         { std::regex(
               R"re(advOptionsGUI \S+ \S+: contrast 3\.[0-9]+: "(Current conditions|Текущая погода|الأحوال الحالية|現在の天気)")re"),
             "white on the store's blue" },
         // White texts over the light clouds of the about page's picture on the pad (4.3 to 4.5:1).
         { std::regex(R"(aboutVC pad\S+ \S+: contrast 4\.[0-9]+: [\s\S]*)"), "about page picture" },
-        // The language row that the 4.7-inch phone's list shows half, under its bottom edge.
-        { std::regex(R"(OptionsViewController phone4_7 (ar|ja): contrast [\s\S]*)"), "row half scrolled out" },
     };
     return known;
 }
@@ -103,6 +98,7 @@ protected:
         std::filesystem::create_directories(folder);
         host.writePNG((folder / zx::format("%@-%@-%@.png", name, device.name, language.code)).string());
         auto problems = legibility::problems(*window, image.get(), limits);
+        std::erase_if(problems, [&](const std::string& problem) { return readsWhereShown(problem, *image); });
         for (auto& problem : barProblems(*navigation.navigationBar()))
             problems.push_back(problem);
         for (const auto& problem : problems) {
@@ -114,6 +110,26 @@ protected:
             if (!known)
                 findings.push_back(line);
         }
+    }
+
+    // A row a list shows only in part (the rest scrolled under its edge) is
+    // measured against what lies under its shown part: the ground beyond the
+    // list's edge is not what the reader sees it on.
+    bool readsWhereShown(const std::string& problem, const zx::Image& image)
+    {
+        if (problem.rfind("contrast ", 0) != 0)
+            return false;
+        for (auto text : legibility::texts(*window)) {
+            if (problem.find("\"" + text.text + "\"") == std::string::npos)
+                continue;
+            zx::Rect shown = legibility::detail::visiblePart(*text.view, text.box);
+            if (shown.height() >= text.box.height() - 0.5 || shown.height() <= 0.5)
+                continue;
+            text.box = shown;
+            if (legibility::contrast(text, image) >= limits.minContrast)
+                return true;
+        }
+        return false;
     }
 
     legibility::Limits limits;

@@ -228,7 +228,7 @@ TEST_F(UnitsAndAlertsTest, ASlotTakesALocationAndEmptiesTheSlotItHeld)
     for (int slot = 0; slot < alertVC::kSlotCount; ++slot)
         EXPECT_EQ(screen->locationButton(slot)->currentTitle(), "(None)") << slot;
     EXPECT_FALSE(screen->m_pbtnSound()->isEnabled());
-    EXPECT_DOUBLE_EQ(screen->m_pbtnSound()->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(screen->m_pbtnSound()->alpha(), 1.0) << "greyed out by its disabled look, not faded";
 
     screen->showLocationsPopover(screen->locationButton(2));
     ASSERT_TRUE(screen->popoverController());

@@ -210,8 +210,8 @@ void alertVC::updateControls()
         auto* activity = getCurrentActivity(m_currentIndicator, m_currentCity);
         bool controlBusy = control && activity && !activity->isHidden();
         bool enabled = !spinning(m_soundActivity.get()) && !controlBusy && cfg.getLocationWithPushAlert().has_value();
+        // A disabled button greys its title out itself, legibly.
         m_soundButton->setEnabled(enabled);
-        m_soundButton->setAlpha(enabled ? 1.0 : 0.5);
         m_soundButton->setTitle(cfg.getPushAlertSound() != 0
                 ? zx::format("%@ %d", translated("Sound"), cfg.getPushAlertSoundType())
                 : translated("(None)"));
@@ -220,8 +220,8 @@ void alertVC::updateControls()
 
 void alertVC::presentPopover(std::shared_ptr<zx::ViewController> content, zx::View* anchor)
 {
-    m_popover.present(std::move(content), *view(), anchor, nullptr,
-        zx::Rect(view()->bounds().size.width / 2, 80, 1, 1), improvedContainerViewProperties(), this);
+    m_popover.present(std::move(content), *view(), anchor, nullptr, zx::Rect(view()->bounds().size.width / 2, 80, 1, 1),
+        improvedContainerViewProperties(), this);
 }
 
 void alertVC::closePopover()

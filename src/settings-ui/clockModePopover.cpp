@@ -161,12 +161,14 @@ std::shared_ptr<zx::TableViewCell> clockModePopover::cellForRowAtIndexPath(
     cell->setM_blSelected(mode->mode == currentMode());
     auto* image = cell->imageView();
     image->setHidden(false);
+    // The pad's rows shrink their icons from the double-size artwork.
+    const char* size = cfgService::isIPad() ? "@2x" : "";
     if (mode->mode != 2 && mode->mode != 3) {
-        image->setImage(cfgScreen::imageNamedForDevice(std::string(mode->icon)));
+        image->setImage(cfgScreen::imageNamedForDevice(std::string(mode->icon) + size));
         return cell;
     }
     bool on = currentSecondValue() == mode->mode;
-    image->setImage(cfgScreen::imageNamedForDevice(std::string(mode->icon) + (on ? "-on" : "-off")));
+    image->setImage(cfgScreen::imageNamedForDevice(std::string(mode->icon) + (on ? "-on" : "-off") + size));
     // The icon is what the user sees and taps; the plain button under it takes the tap.
     auto toggle = zx::Button::create(zx::ButtonType::Custom, image->frame());
     toggle->setTag(clockModeCellType::kToggleTagBase + mode->mode);

@@ -121,6 +121,26 @@ TEST_F(ClockModePopoverListTest, ARowTellsTheDelegateItsModeAndTheCurrentModeIsS
     EXPECT_EQ(cfg()->getClockMode(), 6) << "the list stores no mode itself";
 }
 
+// The pad's rows draw their icons smaller than their artwork: still big
+// enough to see and tap.
+TEST_F(ClockModePopoverListTest, EveryRowsIconIsReadableOnPhoneAndPad)
+{
+    using SC = zx::DeviceProfile::ScreenClass;
+    for (SC screen : { SC::Phone4_7, SC::Pad12_9 }) {
+        useDevice(screen);
+        auto list = present(2);
+        for (int row = 0; row < list->getModeCount(); ++row) {
+            auto* cell = list->myTableView()->cellForRowAtIndexPath(zx::IndexPath(0, row));
+            ASSERT_TRUE(cell && cell->imageView());
+            cell->layoutIfNeeded();
+            zx::Size icon = cell->imageView()->frame().size;
+            EXPECT_GE(std::min(icon.width, icon.height), 16) << zx::DeviceProfile::current().name() << " row " << row;
+        }
+        m_popover->dismissPopoverAnimated(false);
+        settle(0.3);
+    }
+}
+
 TEST_F(ClockModePopoverListTest, TheIconsSwitchTheRingsSecondValue)
 {
     cfg()->set2ClockMode(3);

@@ -226,9 +226,8 @@ void pushVC::updateControls()
     bool badge = cfg.getLocationWithBadge().has_value();
     setEnabled(m_negative.get(), badge);
     setEnabled(m_everyChange.get(), badge);
+    // A disabled button greys its title out itself, legibly.
     setEnabled(m_valueButton.get(), badge);
-    if (m_valueButton)
-        m_valueButton->setAlpha(badge ? 1.0 : 0.5);
     bool negative = badge && isOn(m_negative.get());
     setEnabled(m_negativeAlert.get(), negative);
     setEnabled(m_format2.get(), negative);
@@ -242,7 +241,6 @@ void pushVC::updateControls()
             = m_everyChange && m_everyChange->isEnabled() && m_everyChange->isOn() && !m_everyChange->isHidden();
         bool enabled = everyChange && !(m_everyChangeSoundActivity && m_everyChangeSoundActivity->isAnimating());
         m_soundButton->setEnabled(enabled);
-        m_soundButton->setAlpha(enabled ? 1.0 : 0.5);
         m_soundButton->setTitle(cfg.getPushEveryChangeSound() != 0
                 ? zx::format("%@ %d", translated("Sound"), cfg.getPushEveryChangeSoundType())
                 : translated("(None)"));
@@ -297,8 +295,8 @@ void pushVC::registerChange(Indicator indicator)
 
 void pushVC::presentPopover(std::shared_ptr<zx::ViewController> content, zx::View* anchor)
 {
-    m_popover.present(std::move(content), *view(), anchor, nullptr,
-        zx::Rect(view()->bounds().size.width / 2, 80, 1, 1), improvedContainerViewProperties(), this);
+    m_popover.present(std::move(content), *view(), anchor, nullptr, zx::Rect(view()->bounds().size.width / 2, 80, 1, 1),
+        improvedContainerViewProperties(), this);
 }
 
 void pushVC::closePopover()

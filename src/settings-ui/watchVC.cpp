@@ -40,8 +40,7 @@ watchVC::watchVC()
 }
 
 watchVC::~watchVC()
-{
-}
+{ }
 
 void watchVC::viewDidLoad()
 {
@@ -64,9 +63,11 @@ void watchVC::viewDidLoad()
             pad ? "Apple Watch settings are available only for iPhone" : "Select a city for Apple Watch app"));
         SettingsListCells::fitWidth(*m_hint);
     }
+    // The watch pairs with phones only: on a pad the city button stays
+    // greyed out, its title still legible.
     if (pad && m_locationButton) {
         m_locationButton->setUserInteractionEnabled(false);
-        m_locationButton->setAlpha(0.5);
+        m_locationButton->setEnabled(false);
     }
     updateControls();
 }

@@ -181,7 +181,9 @@ void TodayViewController::attachStatusLabel()
     }
     if (m_plblVibrantStatus_)
         return;
-    auto effect = isAtLeast(10) ? zx::VibrancyEffect::panelSecondaryEffect() : zx::VibrancyEffect::panelPrimaryEffect();
+    // The primary look on every system: the secondary one lets so much of the
+    // panel through that the line falls below a readable contrast (about 2:1).
+    auto effect = zx::VibrancyEffect::panelPrimaryEffect();
     m_plblVibrantStatus_ = zx::VisualEffectView::create(effect);
     m_plblVibrantStatus_->setFrame(m_plblStatus_->frame());
     m_plblStatus_->setFrame(m_plblVibrantStatus_->bounds());

@@ -84,6 +84,7 @@ public:
     zx::Rect getWidgetRect(int widgetType, bool expanded);
     zx::Rect statusLabelRect(zx::Size area);
     zx::Rect statusLabelRect(zx::Size area, bool expanded);
+    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
     void viewDidLayoutSubviewsTimer();
 
@@ -163,6 +164,7 @@ private:
     void placeStatusLabel(const zx::Rect& rect);
     void setStatusLabelHidden(bool hidden);
     void setStatusLine(const Text& name);
+    void fitContent(zx::Size area, int mode);
     void startTracking();
     void stopTracking();
     struct WidgetLocation {

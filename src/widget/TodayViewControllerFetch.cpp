@@ -11,7 +11,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/Location.h"
 #include "platform/runtime/RunLoop.h"
@@ -39,7 +39,7 @@ constexpr double kFutureTolerance = 60.0;
 
 void TodayViewController::fetch()
 {
-    float latitude = 0, longitude = 0, accuracy = 0;
+    float latitude = 0, longitude = 0;
     double time = 0;
     try {
         auto store = cfgService::sharedGroup();
@@ -47,7 +47,6 @@ void TodayViewController::fetch()
             return;
         latitude = static_cast<float>(store->real(LocationFixRecord::kLatitudeKey));
         longitude = static_cast<float>(store->real(LocationFixRecord::kLongitudeKey));
-        accuracy = static_cast<float>(store->real(LocationFixRecord::kAccuracyKey));
         time = store->real(LocationFixRecord::kTimeKey);
         double now = zx::Clock::timeNow();
         auto cfg = cfgService::sharedCfgService();
@@ -68,8 +67,8 @@ void TodayViewController::fetch()
         cfg->savePrefsEx(true);
     } catch (const std::exception& error) {
         // Coordinates and internal texts stay out of the status line.
-        debugLog("ex at %f:%f acc:%f %s.  %ld min ago", latitude, longitude, accuracy, error.what(),
-            static_cast<long>(std::floor((time - zx::Clock::timeNow()) / -60.0)));
+        // The position itself stays out of the log as well.
+        zx::logWarning("widget: the position could not be kept: %s", error.what());
         return;
     }
     auto controller = self();

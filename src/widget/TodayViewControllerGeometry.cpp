@@ -105,6 +105,13 @@ zx::Rect TodayViewController::statusLabelRect(zx::Size area, bool expanded)
     return rect;
 }
 
+// The host sizes the view before each layout pass: the content takes what
+// shows of it in this pass, not only at the check 2 s later.
+void TodayViewController::viewWillLayoutSubviews()
+{
+    fitContent(preferredContentSize(), activeDisplayMode());
+}
+
 void TodayViewController::viewDidLayoutSubviews()
 {
     // Every pass gets its own check; an earlier timer is not cancelled.
@@ -136,11 +143,6 @@ void TodayViewController::viewDidLayoutSubviewsTimer()
         }
         checkMultivewDisplayMode(activeDisplayMode());
     }
-    auto* control = cfgService::isWidgetType(kNowWidget) ? m_pNowForecastCtrl_.get() : m_pForecastCtrl_.get();
-    if (!control || !m_context)
-        return;
-    double width = m_context->widgetMaximumSizeForDisplayMode(m_context->widgetActiveDisplayMode()).width;
-    zx::Rect frame = control->frame();
-    if (frame.width() != width)
-        control->setFrame({ frame.minX(), frame.minY(), width, frame.height() });
+    // The forecast control takes the width of the display mode (and the height that shows).
+    fitContent(preferredContentSize(), activeDisplayMode());
 }

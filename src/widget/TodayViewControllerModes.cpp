@@ -7,11 +7,12 @@
 #include "widget/widgetMultiView.h"
 
 #include "clock/clockCtrl.h"
+#include "forecast/ctrlDays.h"
 #include "forecast/forecastCtrl.h"
 #include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"
 
-#include "platform/base/debugLog.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,14 +21,6 @@ namespace {
 
 // The compact display is this much lower than the content rectangle.
 constexpr double kCompactHeightCut = 10;
-
-void keepOriginAndHeight(zx::View* control, double width)
-{
-    if (!control)
-        return;
-    zx::Rect frame = control->frame();
-    control->setFrame({ frame.minX(), frame.minY(), width, frame.height() });
-}
 
 } // namespace
 
@@ -46,29 +39,10 @@ void TodayViewController::widgetActiveDisplayModeDidChange(int mode, zx::Size ma
     placeStatusLabel(statusLabelRect(preferredContentSize(), expanded));
     if (!m_pMultiView_ && !cfgService::isWidgetType(kNowWidget))
         setStatusLabelHidden(mode == WidgetExtensionContext::kDisplayModeCompact);
-    double width = preferredContentSize().width;
-    keepOriginAndHeight(m_pForecastCtrl_.get(), width);
-    // The compact height cuts the day strip's bottom: the strip lays its
-    // tiles out in what stays visible.
-    if (m_pForecastCtrl_ && cfgService::isWidgetType(kDayWidget)) {
-        zx::Rect f = m_pForecastCtrl_->frame();
-        double visible = preferredContentSize().height - f.minY();
-        double height = std::min(getWidgetRect(kDayWidget).height(), visible);
-        if (height > 0 && height != f.height())
-            m_pForecastCtrl_->setFrame({ f.minX(), f.minY(), f.width(), height });
-    }
-    if (m_pNowForecastCtrl_) {
-        keepOriginAndHeight(m_pNowForecastCtrl_.get(), width);
-        // Expanded, the now page grows to the widget's height, which its
-        // trend graph fills.
-        zx::Rect f = m_pNowForecastCtrl_->frame();
-        double bottom = statusLabelRect(preferredContentSize(), true).minY();
-        double height = bottom - f.minY();
-        if (expanded && height > 0 && height != f.height())
-            m_pNowForecastCtrl_->setFrame({ f.minX(), f.minY(), f.width(), height });
+    if (m_pNowForecastCtrl_)
         m_pNowForecastCtrl_->widgetActiveDisplayModeDidChange(expanded ? kNowExpanded : kNowCompact);
-    }
     checkMultivewDisplayMode(mode);
+    fitContent(preferredContentSize(), mode);
 }
 
 void TodayViewController::checkMultivewDisplayMode(int mode)
@@ -89,6 +63,7 @@ void TodayViewController::checkMultivewDisplayMode(int mode)
             }
         } else {
             createForecastInRect(getWidgetRect(kDayWidget));
+            fitContent(preferredContentSize(), mode);
         }
     } else if (mode == WidgetExtensionContext::kDisplayModeExpanded) {
         if (m_pForecastCtrl_ && !m_pForecastCtrl_->isHidden())
@@ -118,8 +93,49 @@ void TodayViewController::viewWillTransitionToSize(zx::Size size, zx::Transition
             m_pClockCtrl_->setFrame({ 0, 0, size.width, size.height });
         m_pClockCtrl_->paint();
     }
-    keepOriginAndHeight(m_pForecastCtrl_.get(), size.width);
-    keepOriginAndHeight(m_pNowForecastCtrl_.get(), size.width);
+    fitContent(size, mode);
+}
+
+// The host shows no more of a widget than the greatest size of the display
+// mode, whatever the widget prefers (the compact clock widget asks for the
+// clock's height). The status line stands at the bottom of what shows, and
+// the forecast controls get exactly the rectangle above it: they lay their
+// texts out in what the user sees, and nothing runs under the line.
+void TodayViewController::fitContent(zx::Size area, int mode)
+{
+    if (area.width <= 0 || area.height <= 0)
+        area = rootView() ? rootView()->frame().size : zx::Size();
+    if (m_context && isAtLeast(10)) {
+        zx::Size greatest = m_context->widgetMaximumSizeForDisplayMode(mode);
+        area = { std::min(area.width, greatest.width), std::min(area.height, greatest.height) };
+    }
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    // The area is already what shows: the view's own height, which this fit
+    // changes when the control is the root view, must not cut it again.
+    zx::Rect line = statusLabelRect(area, true);
+    placeStatusLabel(line);
+    zx::View* shownLine
+        = m_plblVibrantStatus_ ? static_cast<zx::View*>(m_plblVibrantStatus_.get()) : m_plblStatus_.get();
+    bool lineShown = shownLine && !shownLine->isHidden() && shownLine->superview();
+    double bottom = lineShown ? line.minY() : area.height;
+    for (forecastCtrl* control : { m_pForecastCtrl_.get(), m_pNowForecastCtrl_.get() }) {
+        if (!control)
+            continue;
+        zx::Rect frame = control->frame();
+        zx::Rect fitted { frame.minX(), frame.minY(), area.width, std::max(0.0, bottom - frame.minY()) };
+        if (fitted == frame)
+            continue;
+        control->setFrame(fitted);
+        // A control that is the root view carries the status line below the
+        // rectangle it lays its content out in.
+        if (control == rootView())
+            control->setClipsToBounds(false);
+        // The strip keeps its own frame when only the page's height changes;
+        // its tiles take the new height at its next layout pass.
+        if (auto* days = control->m_pDaysCtrl())
+            days->setNeedsLayout();
+    }
 }
 
 bool TodayViewController::isVisible(zx::View* control) const
@@ -166,7 +182,7 @@ void TodayViewController::widgetPerformUpdateWithCompletionHandler(const Complet
         }
         cfgService::sharedFileManager()->start();
     } catch (const std::exception& error) {
-        debugLog("widget update failed: %s", error.what());
+        zx::logError("widget update failed: %s", error.what());
         if (completion)
             completion(kUpdateFailed);
         return;

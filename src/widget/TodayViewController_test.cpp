@@ -244,11 +244,11 @@ TEST_F(TodayViewControllerTest, DayWidgetShowsItsStatusLineOnlyExpanded)
     widget.widgetActiveDisplayModeDidChange(kCompact, compactMaximum());
     EXPECT_TRUE(line->isHidden());
     EXPECT_EQ(widget.preferredContentSize(), zx::Size(359, 100));
-    // The strip is no higher than what the compact widget shows, and is
-    // whole again expanded.
-    EXPECT_LE(widget.m_pForecastCtrl()->frame().maxY(), 100);
+    // The strip is as high as what the compact widget shows, and expanded
+    // it ends where the status line begins.
+    EXPECT_DOUBLE_EQ(widget.m_pForecastCtrl()->frame().maxY(), 100);
     widget.widgetActiveDisplayModeDidChange(kExpanded, expandedMaximum());
-    EXPECT_DOUBLE_EQ(widget.m_pForecastCtrl()->frame().height(), 110);
+    EXPECT_DOUBLE_EQ(widget.m_pForecastCtrl()->frame().maxY(), line->frame().minY());
     widget.widgetActiveDisplayModeDidChange(kCompact, compactMaximum());
     // A day or now widget has no strip and clock to switch.
     widget.checkMultivewDisplayMode(kExpanded);

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr double kSideInset = 8;
 constexpr double kCompactHeight = 110;
 constexpr double kPadColumnWidth = 398;
 constexpr double kChevronWidth = 96;
+// The font option that keeps a size as given.
+constexpr int kUnscaledFont = 1;
 
 zx::Color panelColor(bool dark)
 {
@@ -45,10 +48,12 @@ WidgetDesktopHost::WidgetDesktopHost()
     m_panel = zx::View::create({ 0, 0, maximumSize(1).width, kHeaderHeight });
     m_header = zx::View::create({ 0, 0, maximumSize(1).width, kHeaderHeight });
     m_title = zx::Label::create();
-    m_title->setFont(cfgScreen::defaultFontOfSize(12.0f, 12.0f));
+    // The header is the host's, the same on every device: its text is not
+    // doubled on a pad as the widget's own texts are.
+    m_title->setFont(cfgScreen::defaultFontOfSize(12.0f, 12.0f, kUnscaledFont));
     m_title->setText("ZephyrixClock");
     m_chevron = zx::Label::create();
-    m_chevron->setFont(cfgScreen::defaultFontOfSize(12.0f, 12.0f));
+    m_chevron->setFont(cfgScreen::defaultFontOfSize(12.0f, 12.0f, kUnscaledFont));
     m_chevron->setTextAlignment(zx::TextAlignment::Right);
     m_chevron->setUserInteractionEnabled(true);
     m_chevron->addGestureRecognizer(
@@ -180,7 +185,15 @@ void WidgetDesktopHost::layout()
     if (m_widget && m_widget->isViewLoaded()) {
         auto* view = m_widget->view();
         zx::Rect frame = view->frame();
-        view->setFrame({ 0, 0, std::max(frame.width(), content.width), std::max(frame.height(), content.height) });
+        zx::Size size { std::max(frame.width(), content.width), std::max(frame.height(), content.height) };
+        // As a phone's widget view does, the widget hears of a new size before it takes it.
+        if (size != frame.size) {
+            zx::TransitionCoordinator coordinator(0);
+            m_widget->viewWillTransitionToSize(content, coordinator);
+            coordinator.runAnimations();
+            coordinator.runCompletions();
+        }
+        view->setFrame({ 0, 0, size.width, size.height });
     }
     updateChevron();
     if (m_sizeHandler)
@@ -202,8 +215,14 @@ void WidgetDesktopHost::updateChevron()
     m_chevron->setFrame({ width - chevron - 8, 0, chevron, kHeaderHeight });
 }
 
-zx::ImagePtr WidgetDesktopHost::renderPanel(double scale) const
+void WidgetDesktopHost::layoutIfNeeded()
 {
+    m_window->layoutIfNeeded();
+}
+
+zx::ImagePtr WidgetDesktopHost::renderPanel(double scale)
+{
+    layoutIfNeeded();
     zx::Size size = panelSize();
     return zx::Image::render(
         size, scale, [this](zx::GraphicsContext& context) { m_panel->layer().renderInContext(context); });

@@ -56,8 +56,11 @@ public:
     WidgetExtensionContext& context() { return *m_context; }
     TodayViewController* widget() const { return m_widget.get(); }
     zx::View* panel() const { return m_panel.get(); }
-    // The panel as it is drawn now.
-    zx::ImagePtr renderPanel(double scale) const;
+    // The layout pass of a frame of the panel's window (the widget's view
+    // reports it, and its layout check follows 2 s later).
+    void layoutIfNeeded();
+    // The panel as a frame of its window draws it: laid out, then drawn.
+    zx::ImagePtr renderPanel(double scale);
 
 private:
     void buildWidget();

@@ -54,19 +54,18 @@ const Widget kWidgets[] = { { 1, "clock" }, { 2, "day" }, { 4, "now" } };
 
 // Findings still open, each with why; the test fails on any other.
 const legibility::KnownFinding kKnownFindings[] = {
-    // The strips, the now page and the clock face are the forecast page's and
-    // the clock's own controls, laid out by them for the widget's rectangle.
-    { "^(day|clock)-compact-.*: (cut|overlap|over an icon|contrast)",
-        "day strip: lows below the compact height, days beyond the width, weekend colour" },
-    { "^day-expanded-.*: (cut|overlap|over an icon|contrast)",
-        "day strip as above; its lows run into the status line" },
-    { "^now-expanded-.*: cut", "now page keeps its compact height when expanded: the hour row is hidden" },
-    { "^now-(compact|expanded)-.*: (cut|small|overlap)", "now page: wind text cut, 7 pt \"feels like\"" },
-    { "^clock-expanded-.*: (over an icon|small|cut)", "clock face: texts drawn over its art, 5-7 pt hour numbers" },
-    // The status line stands in the host's secondary vibrancy, which draws it faint.
-    { ": contrast [0-9.]+: \"London-", "status line in secondary vibrancy" },
-    { "^now-(compact|expanded)-.*: contrast", "now page texts on the light panel" },
-    { "^clock-expanded-.*: contrast", "clock face texts on its art" },
+    // The clock face is the clock control's own drawing at the widget's size.
+    { "^clock-expanded-.*: over an icon: ",
+        "clock face: its hands (image views) sweep over the texts they pass, as on the application's clock" },
+    { "^clock-expanded-.*: small \\(", "clock face: hour numerals of 5.5 to 8.5 pt on its dial" },
+    // The now page's trend graph centres its columns in its height and hangs
+    // the hour labels below them.
+    { "^now-expanded-phone-(xr|xs-max)-[a-z]+: overlap: \"[^\"]*\" and \"London-",
+        "trend graph: its columns and hour labels need about 123 pt, the expanded widget leaves 114 above "
+        "the status line" },
+    { "^now-expanded-phone-(3\\.5|4)-ar: (cut|overlap): \"[0-9:]+ \u0645\"",
+        "trend graph: the current hour in Arabic is wider than its column on the narrow phones (cut, or run "
+        "into the status line)" },
 };
 
 bool known(const std::string& finding)
@@ -131,7 +130,8 @@ TEST_F(WidgetLegibilityTest, EveryWidgetIsLegibleOnEveryDeviceInFourLanguages)
                         WidgetDesktopHost host;
                         host.start(mode);
                         zx::RunLoop::main().runUntil([&] { return loaded(host); }, 20);
-                        // The layout check follows the load.
+                        // The first frame lays the panel out; its layout check follows.
+                        host.layoutIfNeeded();
                         zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
                         auto picture = host.renderPanel(2.0);
                         auto path = (folder / (name + ".png")).string();
@@ -146,6 +146,9 @@ TEST_F(WidgetLegibilityTest, EveryWidgetIsLegibleOnEveryDeviceInFourLanguages)
                                 if (control)
                                     controls->push_back(control->shared_from_this());
                     }
+                    // The layout checks still pending hold the dropped widget (their
+                    // target) until they run.
+                    zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
                     // No reload of a dropped widget may run into the next one.
                     EXPECT_TRUE(zx::RunLoop::main().runUntil(
                         [&] {

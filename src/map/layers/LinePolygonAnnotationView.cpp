@@ -254,7 +254,8 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
         return;
     // The tiles of the grid shown before stay until this grid's tiles have
     // their pictures (retireOtherGridsOnceLoaded): hiding them at once would
-    // leave holes in the overlay while the new pictures download.
+    // leave holes in the overlay while the new pictures download. That holds
+    // for a grid of the same frame only (retireGridsOfOtherFrames).
     for (const auto& tile : grid->arrTiles()) {
         if (tile && tile->isHidden())
             tile->setHidden(false);
@@ -283,8 +284,9 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
     }
 
     // Copies: a load may drop nothing, but events reach the page in between.
-    auto tiles = grid->arrTiles();
     int frame = getFrame();
+    retireGridsOfOtherFrames(dimension, frame);
+    auto tiles = grid->arrTiles();
     for (const auto& tile : tiles) {
         if (!tile)
             continue;
@@ -329,6 +331,25 @@ void LinePolygonAnnotationView::retireOtherGridsOnceLoaded(int dimension)
         m_mapTiles.setVisibilityForDimension(dimension, true);
 }
 
+// The old grid is kept while a new one loads only as long as both show the
+// same frame: radar pictures are mostly transparent, so an old grid of the
+// previous frame under a half-loaded grid of the next one would show both
+// frames' echoes at once.
+void LinePolygonAnnotationView::retireGridsOfOtherFrames(int dimension, int frame)
+{
+    if (dimension < 1)
+        return;
+    bool stale = false;
+    for (const auto& [n, grid] : m_mapTiles.m_mapTiles()) {
+        if (n == dimension || !grid)
+            continue;
+        for (const auto& tile : grid->arrTiles())
+            stale = stale || (tile && tile->getFrame() != frame);
+    }
+    if (stale)
+        m_mapTiles.setVisibilityForDimension(dimension, true);
+}
+
 void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
 {
     // Once per frame change: the size asks the settings about the device.
@@ -343,6 +364,7 @@ void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
     auto grid = m_mapTiles.getTilesFor(dimension);
     if (!grid)
         return;
+    retireGridsOfOtherFrames(dimension, frame);
     auto tiles = grid->arrTiles();
     for (const auto& tile : tiles) {
         if (!tile || !getVisibility(dimension, tile->m_iPositionX(), tile->m_iPositionY()))

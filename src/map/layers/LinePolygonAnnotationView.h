@@ -100,6 +100,8 @@ private:
     bool isGridLoading(int dimension) const;
     // Hides and drops the tiles of every other grid once grid n has loaded.
     void retireOtherGridsOnceLoaded(int dimension);
+    // Drops the other grids at once when they show another frame than `frame`.
+    void retireGridsOfOtherFrames(int dimension, int frame);
     std::shared_ptr<zx::View> releaseForRequest(const zx::QueuedRequest& request);
     void layoutTiles();
 

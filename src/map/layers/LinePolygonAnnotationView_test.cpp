@@ -306,6 +306,28 @@ TEST_F(OverlayGridChange, TheOldGridStaysUntilTheNewGridHasLoaded)
     EXPECT_FALSE(shown(*view, m).empty());
 }
 
+// The old grid stays only while it shows the frame the new grid loads: once
+// the animation moves on, it goes at once rather than showing the previous
+// frame's echoes under the next frame's half-loaded grid.
+TEST_F(OverlayGridChange, TheOldGridGoesAtOnceWhenTheFrameMovesOn)
+{
+    auto overlay = overlayOver(20, -110, 50, -80);
+    auto view = bind(overlay);
+    status.map->setRegion({ { 47, -107 }, { 4, 4 } });
+    view->regionChanged(status.map.get(), false);
+    int n = view->getTileDimension();
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return !loading(*view, n); }, 10));
+    status.map->setRegion({ { 35, -95 }, { 40, 40 } });
+    view->regionChanged(status.map.get(), false);
+    int m = view->getTileDimension();
+    ASSERT_TRUE(loading(*view, m));
+    ASSERT_FALSE(tiles(*view, n).empty()) << "kept for the same frame";
+
+    view->loadFrame(view->getFrame() + 1, false);
+    EXPECT_TRUE(tiles(*view, n).empty()) << "the previous frame's grid is gone before the next frame has loaded";
+    EXPECT_FALSE(shown(*view, m).empty());
+}
+
 // A tile the server answers 404 for is remembered empty only where its grid
 // has no picture of that frame; where its neighbours have pictures, the 404
 // is not kept in the cache, so a tile made there again asks anew.

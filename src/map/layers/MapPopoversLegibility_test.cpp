@@ -18,6 +18,7 @@
 #include "platform/map/OfflineBaseMap.h"
 #include "platform/ui/NavigationController.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 using popovertest::PanelsTest;
@@ -68,19 +69,16 @@ const Point kPoints[] = {
 
 // Findings still open, each with why; the test fails on any other.
 const legibility::KnownFinding kKnownFindings[] = {
-    // The panels inside the point popover belong to the forecast, tide and
-    // air-quality pages and are laid out there.
+    // The panels inside the point popover belong to the forecast and tide
+    // pages and are laid out there.
     { "^city-.*: (over an icon|overlap|cut|small)", "forecast detail page: labels over their icons and values" },
-    { "^air-.*: (cut|small)", "air-quality panel: rows beyond the popover, 8 pt units" },
     { "^tide-.*: contrast [0-9.]+: \"(2[.,]14m|12:10.*)\"", "white on the tide page's light blue high-water tile" },
-    { "^layers-.*: contrast [0-9.]+: \"–\"", "open-section marker drawn half beyond the popover's edge" },
-    { "^layers-phone-3.5-.*: cut:", "the list scrolls: its last row stands half under the popover's edge" },
-    { "^layers-.*: cut: \"العواصف الرعدية والأعاصير القمعية\"", "long Arabic layer name on the smallest phones" },
 };
 
+// ZX_LEGIBILITY_ALL=1 lists the known findings too.
 bool known(const std::string& finding)
 {
-    return legibility::isKnown(finding, kKnownFindings);
+    return !std::getenv("ZX_LEGIBILITY_ALL") && legibility::isKnown(finding, kKnownFindings);
 }
 
 class MapPopoversLegibilityTest : public PanelsTest {

@@ -71,6 +71,9 @@ std::shared_ptr<TableViewCell> alertMapOptionsPopover::cellForRowAtIndexPath(Tab
     text->setBackgroundColor(Color::clear());
     text->setTextColor(Color::black());
     text->setFont(cfgScreen::defaultFontOfSize(14, 10));
+    // Long layer names (Arabic ones run longest) take a second line rather than an ellipsis.
+    text->setNumberOfLines(2);
+    text->setLineBreakMode(LineBreakMode::WordWrap);
     text->setText("");
 
     auto cfg = cfgService::sharedCfgService();

@@ -135,16 +135,65 @@ std::optional<std::string> Button::titleForState(unsigned state) const
 
 Color Button::titleColorForState(unsigned state) const
 {
+    bool disabled = state & ControlStateDisabled;
+    if (disabled && m_titleColors.count(ControlStateDisabled))
+        return m_titleColors.at(ControlStateDisabled);
     if (auto* c = lookup(m_titleColors, state))
-        return *c;
+        return disabled ? disabledTitleColor(*c) : *c;
     if (m_type == ButtonType::Custom)
-        return Color::white();
+        return disabled ? disabledTitleColor(Color::white()) : Color::white();
     Color tint = effectiveTintColor();
-    if (state & ControlStateDisabled)
-        return Color::gray().withAlpha(0.6);
+    if (disabled)
+        return disabledTitleColor(tint);
     if (state & ControlStateHighlighted)
         return tint.withAlpha(0.3);
     return tint;
+}
+
+namespace {
+
+    double channel(double c)
+    {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+
+    double luminance(const Color& c)
+    {
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    }
+
+    double contrast(const Color& a, const Color& b)
+    {
+        double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+}
+
+// A disabled title is grey: the palest grey (on a light ground; the darkest
+// on a dark one) that still reads at 4.5:1, with a little to spare, so the
+// button reads as greyed out and its title stays legible. The ground is the
+// button's own background colour when it has an opaque one, else the light or
+// dark ground its title was made for.
+Color Button::disabledTitleColor(const Color& normal) const
+{
+    std::optional<Color> own = backgroundColor();
+    Color ground
+        = own && own->a > 0.9 ? own->withAlpha(1) : (luminance(normal) < 0.4 ? Color::white() : Color::black());
+    constexpr double kLegible = 5;
+    bool light = luminance(ground) > 0.18;
+    std::optional<Color> found;
+    for (int step = 0; step <= 255; ++step) {
+        double level = (light ? 255 - step : step) / 255.0;
+        Color grey { level, level, level, 1 };
+        if (contrast(grey, ground) >= kLegible) {
+            found = grey;
+            break;
+        }
+    }
+    if (found)
+        return *found;
+    return contrast(Color::black(), ground) > contrast(Color::white(), ground) ? Color::black() : Color::white();
 }
 
 ImagePtr Button::imageForState(unsigned state) const
@@ -297,6 +346,10 @@ Size Button::sizeThatFits(Size) const
 
 void Button::layoutSubviews()
 {
+    // The disabled title's colour depends on the background, which may have
+    // been given after the state.
+    if (state() & ControlStateDisabled)
+        m_titleLabel->setTextColor(titleColorForState(state()));
     Rect content = contentRectForBounds(bounds());
     m_titleLabel->setFrame(titleRectForContentRect(content));
     m_imageView->setFrame(imageRectForContentRect(content));

@@ -78,6 +78,7 @@ private:
     std::pair<Rect, Rect> contentLayout(const Rect& content) const;
     void refreshContent();
     void makeSystemImage();
+    Color disabledTitleColor(const Color& normal) const;
 
     ButtonType m_type { ButtonType::Custom };
     std::map<unsigned, std::string> m_titles;

@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
@@ -369,6 +370,51 @@ TEST_F(ControlsFixture, SearchBarReportsTextSearchCancelAndBookmark)
     bar->setDelegate(nullptr);
 }
 
+// The search field reads from its magnifier: at the left in English, at the
+// right in Arabic, with the clear button (or the bookmark) at the other end,
+// each whole inside the field and none over another or over the text.
+TEST_F(ControlsFixture, TheSearchFieldsIconsMirrorInARightToLeftLanguage)
+{
+    for (bool rightToLeft : { false, true }) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        LayoutLoader::setDirectionProvider([rightToLeft] {
+            return rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+        });
+        auto bar = SearchBar::create(Rect(0, 100, 320, 44));
+        bar->setShowsBookmarkButton(true);
+        bar->setShowsCancelButton(true);
+        window->addSubview(bar);
+        host.renderFrame();
+        TextField& field = *bar->searchField();
+        Rect inside = field.bounds();
+        Rect magnifier = field.leftViewRectForBounds(inside);
+        Rect bookmark = field.rightViewRectForBounds(inside);
+        Rect text = field.textRectForBounds(inside);
+        EXPECT_EQ(magnifier.midX() > inside.midX(), rightToLeft);
+        EXPECT_EQ(bookmark.midX() < inside.midX(), rightToLeft);
+        Rect cancel = bar->convertRectToView(bar->cancelButton()->frame(), nullptr);
+        Rect shownField = field.convertRectToView(inside, nullptr);
+        EXPECT_EQ(cancel.midX() < shownField.midX(), rightToLeft);
+        EXPECT_FALSE(cancel.intersects(shownField));
+
+        host.tap(centerOf(field));
+        Keyboard::shared().insertText("Oslo");
+        host.renderFrame();
+        Rect clear = field.clearButtonRectForBounds(inside);
+        text = field.textRectForBounds(inside);
+        EXPECT_EQ(bar->bookmarkButton()->superview(), nullptr) << "the bookmark gives way to the clear button";
+        for (const Rect& icon : { magnifier, clear }) {
+            EXPECT_TRUE(inside.contains(icon)) << "whole inside the field";
+            EXPECT_FALSE(icon.intersects(text));
+        }
+        EXPECT_FALSE(clear.intersects(magnifier));
+        EXPECT_EQ(clear.midX() < inside.midX(), rightToLeft);
+        field.resignFirstResponder();
+        bar->removeFromSuperview();
+    }
+    LayoutLoader::setDirectionProvider({});
+}
+
 TEST_F(ControlsFixture, ToolbarSharesSpareWidthAmongFlexibleSpaces)
 {
     auto toolbar = Toolbar::create(Rect(0, 400, 320, 44));
@@ -481,6 +527,52 @@ TEST_F(ControlsFixture, LabelShrinksToFitAndButtonShowsItsStateTitle)
     EXPECT_EQ(button->currentTitle(), "Following");
     EXPECT_EQ(button->titleLabel()->text(), "Following");
     EXPECT_EQ(button->titleLabel()->textColor(), Color::white());
+}
+
+double contrastRatio(const Color& a, const Color& b)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance
+        = [&](const Color& c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A disabled button looks greyed out by its title alone: the title fades
+// towards the button's ground yet still reads at 4.5:1 on it.
+TEST_F(ControlsFixture, ADisabledButtonsTitleGreysOutAndStillReads)
+{
+    struct Case {
+        ButtonType type;
+        std::optional<Color> title;
+        std::optional<Color> background;
+        Color ground;
+    };
+    const Case cases[] = {
+        { ButtonType::Custom, Color::fromHex(0x1c1c1e), Color::white(), Color::white() },
+        { ButtonType::Custom, Color::black(), Color::fromHex(0xe5e5ea), Color::fromHex(0xe5e5ea) },
+        { ButtonType::Custom, std::nullopt, Color::fromHex(0x1c1c1c), Color::fromHex(0x1c1c1c) },
+        { ButtonType::System, std::nullopt, std::nullopt, Color::white() },
+    };
+    for (const auto& c : cases) {
+        auto button = Button::create(c.type, Rect(40, 200, 160, 44));
+        button->setTitle("(None)");
+        if (c.title)
+            button->setTitleColor(*c.title);
+        button->setEnabled(false);
+        button->setBackgroundColor(c.background);
+        window->addSubview(button);
+        host.renderFrame();
+        Color normal = button->titleColorForState(ControlStateNormal);
+        Color shown = button->titleLabel()->textColor();
+        EXPECT_NE(shown, normal) << "greyed out";
+        EXPECT_GE(contrastRatio(shown, c.ground), 4.5);
+        button->removeFromSuperview();
+    }
+    auto own = Button::create(ButtonType::Custom, Rect(40, 200, 160, 44));
+    own->setTitleColor(Color::red(), ControlStateDisabled);
+    own->setEnabled(false);
+    EXPECT_EQ(own->titleLabel()->textColor(), Color::red()) << "a colour of its own for the state wins";
 }
 
 TEST_F(ControlsFixture, LabelWithoutALineLimitWrapsAndTruncatesOnlyAtItsBounds)

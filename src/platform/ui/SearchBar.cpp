@@ -1,5 +1,6 @@
 #include "platform/ui/SearchBar.h"
 
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Screen.h"
 
 #include "platform/gfx/GraphicsContext.h"
@@ -169,13 +170,21 @@ void SearchBar::layoutSubviews()
     Rect b = bounds();
     double top = m_prompt.empty() ? 0 : promptHeight;
     m_promptLabel->setFrame(Rect(8, 0, b.width() - 16, promptHeight));
+    double left = 8;
     double right = b.width() - 8;
     if (m_showsCancel) {
+        // The cancel button stands at the end of the field, which is the left
+        // in a right-to-left language.
         double w = m_cancel->sizeThatFits(Size()).width + 8;
-        m_cancel->setFrame(Rect(b.width() - w - 4, top, w, barHeight));
-        right = b.width() - w - 8;
+        if (LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft) {
+            m_cancel->setFrame(Rect(4, top, w, barHeight));
+            left = w + 8;
+        } else {
+            m_cancel->setFrame(Rect(b.width() - w - 4, top, w, barHeight));
+            right = b.width() - w - 8;
+        }
     }
-    m_field->setFrame(Rect(8, top + 8, std::max(0.0, right - 8), barHeight - 16));
+    m_field->setFrame(Rect(left, top + 8, std::max(0.0, right - left), barHeight - 16));
 }
 
 void SearchBar::drawRect(const Rect&)

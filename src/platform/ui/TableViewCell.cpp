@@ -7,6 +7,7 @@
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zx {
 
@@ -381,6 +382,9 @@ void TableViewCell::layoutContent(const Rect& content)
     case TableViewCellStyle::Subtitle: {
         double top = m_textLabel->font().lineHeight();
         double bottom = m_detailTextLabel->text().empty() ? 0 : m_detailTextLabel->font().lineHeight();
+        // A title allowed more than one line takes the lines its text needs, as far as the row has room.
+        if (m_textLabel->numberOfLines() != 1 && !m_textLabel->text().empty())
+            top = std::max(top, std::min(h - bottom, std::ceil(m_textLabel->sizeThatFits(Size(width, 0)).height)));
         double y = (h - top - bottom) / 2;
         m_textLabel->setFrame(Rect(x, y, width, top));
         m_detailTextLabel->setFrame(Rect(x, y + top, width, bottom));

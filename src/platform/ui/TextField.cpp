@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/LayoutLoader.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
@@ -165,42 +166,64 @@ bool TextField::showsClearButton() const
     return !m_text.empty() && showsForMode(m_clearButtonMode);
 }
 
+// In a right-to-left language the field is mirrored, as the text reads: the
+// left view (a search field's magnifier) stands at the right, where the text
+// starts, and the right view and the clear button at the left, where it ends.
+bool TextField::isMirrored() const
+{
+    return LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft;
+}
+
 Rect TextField::clearButtonRectForBounds(const Rect& b) const
 {
-    return Rect(b.maxX() - 24, b.midY() - 9.5, 19, 19);
+    Rect r(b.maxX() - 24, b.midY() - 9.5, 19, 19);
+    return isMirrored() ? mirrored(r, b) : r;
 }
 
 Rect TextField::leftViewRectForBounds(const Rect& b) const
 {
     if (!m_leftView)
-        return Rect(b.x(), b.midY(), 0, 0);
+        return Rect(isMirrored() ? b.maxX() : b.x(), b.midY(), 0, 0);
     Size s = m_leftView->frame().size;
-    return Rect(b.x(), b.midY() - s.height / 2, s.width, s.height);
+    Rect r(b.x(), b.midY() - s.height / 2, s.width, s.height);
+    return isMirrored() ? mirrored(r, b) : r;
 }
 
 Rect TextField::rightViewRectForBounds(const Rect& b) const
 {
     if (!m_rightView)
-        return Rect(b.maxX(), b.midY(), 0, 0);
+        return Rect(isMirrored() ? b.x() : b.maxX(), b.midY(), 0, 0);
     Size s = m_rightView->frame().size;
-    return Rect(b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height);
+    Rect r(b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height);
+    return isMirrored() ? mirrored(r, b) : r;
+}
+
+Rect TextField::mirrored(const Rect& r, const Rect& b)
+{
+    return Rect(b.x() + b.maxX() - r.maxX(), r.y(), r.width(), r.height());
 }
 
 Rect TextField::textRectForBounds(const Rect& b) const
 {
     double border
         = m_borderStyle == TextBorderStyle::None ? 0 : (m_borderStyle == TextBorderStyle::RoundedRect ? 7 : 4);
+    // Worked out for a field that reads left to right, then mirrored.
+    bool mirror = isMirrored();
+    auto unmirrored = [&](const Rect& r) { return mirror ? mirrored(r, b) : r; };
     Rect r = b.insetBy(border, 0).inset(m_textInsets);
+    if (mirror)
+        r = mirrored(r, b);
     if (m_leftView && showsForMode(m_leftViewMode)) {
-        double right = leftViewRectForBounds(b).maxX();
+        double right = unmirrored(leftViewRectForBounds(b)).maxX();
         r = Rect(std::max(r.x(), right), r.y(), r.maxX() - std::max(r.x(), right), r.height());
     }
     double rightEdge = r.maxX();
     if (m_rightView && showsForMode(m_rightViewMode))
-        rightEdge = std::min(rightEdge, rightViewRectForBounds(b).minX());
+        rightEdge = std::min(rightEdge, unmirrored(rightViewRectForBounds(b)).minX());
     else if (showsClearButton())
-        rightEdge = std::min(rightEdge, clearButtonRectForBounds(b).minX());
-    return Rect(r.x(), r.y(), std::max(0.0, rightEdge - r.x()), r.height());
+        rightEdge = std::min(rightEdge, unmirrored(clearButtonRectForBounds(b)).minX());
+    Rect text(r.x(), r.y(), std::max(0.0, rightEdge - r.x()), r.height());
+    return mirror ? mirrored(text, b) : text;
 }
 
 Size TextField::sizeThatFits(Size size) const
@@ -397,9 +420,8 @@ std::pair<std::unique_ptr<TextLayout>, double> TextField::editingLayout(const Re
     if (width <= rect.width()) {
         m_scrollX = 0;
         double spare = rect.width() - width;
-        double offset = m_alignment == TextAlignment::Center ? spare / 2
-            : m_alignment == TextAlignment::Right            ? spare
-                                                             : 0;
+        bool right = m_alignment == TextAlignment::Right || (m_alignment == TextAlignment::Natural && isMirrored());
+        double offset = m_alignment == TextAlignment::Center ? spare / 2 : right ? spare : 0;
         return { std::move(layout), rect.x() + offset };
     }
     // A long line scrolls just enough to keep the caret inside the field.

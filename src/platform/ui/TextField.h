@@ -138,6 +138,9 @@ protected:
     virtual void drawPlaceholderInRect(const Rect& rect);
 
 private:
+    bool isMirrored() const;
+    // `r` reflected about the vertical middle of `b`.
+    static Rect mirrored(const Rect& r, const Rect& b);
     bool showsForMode(TextFieldViewMode mode) const;
     bool showsClearButton() const;
     bool replace(size_t start, size_t length, const std::string& replacement);
