@@ -99,14 +99,7 @@ TEST_F(EveryLanguageRenderTest, TheMainScreensShowNoEnglishInAnyOtherLanguage)
     for (auto text : TranslationTable::sourceTexts())
         m_sources.insert(std::string(text));
     zx::SampleService service;
-    ASSERT_TRUE(service.start());
-    ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
-    for (const auto& name : zx::FileUtil::listFolder(zx::Paths::documents())) {
-        if (name != "zxclockprefs.plist")
-            zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
-    }
-    weatherService::resetCountersForTesting();
-    weatherServiceFeed::install();
+    feedFromSampleService(service);
     SettingsScreenRegistry::registerSettingsScreens();
     setLocations({ { "10001", "New York" }, { "02108", "Boston" } });
 
@@ -148,13 +141,5 @@ TEST_F(EveryLanguageRenderTest, TheMainScreensShowNoEnglishInAnyOtherLanguage)
         list += "\n  " + finding;
     EXPECT_TRUE(m_findings.empty()) << m_findings.size() << " English texts in translated screens:" << list;
 
-    // Let the pages' reloads end before the service goes.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < until) {
-        zx::RunLoop::main().runUntilIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    clockCtrl::setServiceFactory({});
-    service.stop();
-    ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+    stopSampleService(service);
 }

@@ -133,14 +133,7 @@ TEST_F(MainScreenRenderTest, TheHeaderAndStatusStripFitEveryDeviceAndLanguage)
 TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
 {
     zx::SampleService service;
-    ASSERT_TRUE(service.start());
-    ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
-    for (const auto& name : zx::FileUtil::listFolder(zx::Paths::documents())) {
-        if (name != "zxclockprefs.plist")
-            zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
-    }
-    weatherService::resetCountersForTesting();
-    weatherServiceFeed::install();
+    feedFromSampleService(service);
     setLocations({ { "10001", "New York" }, { "02108", "Boston" } });
     open(false);
     auto completed = [&] { return screen->lastStatus() == 3; };
@@ -177,14 +170,5 @@ TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
 
     window->setRootViewController(nullptr);
     screen.reset();
-    // Let the pages' reloads end (they hand their last reference back to the
-    // main loop) before the service goes.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < until) {
-        zx::RunLoop::main().runUntilIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    clockCtrl::setServiceFactory({});
-    service.stop();
-    ::unsetenv("ZEPHYRIX_SERVICE_PORT");
+    stopSampleService(service);
 }

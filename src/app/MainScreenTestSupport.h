@@ -8,17 +8,23 @@
 #include "app/IMainScreenPage.h"
 #include "app/ZephyrixClockViewController.h"
 
+#include "clock/clockCtrl.h"
 #include "clock/clockFeedService.h"
 #include "clock/clockStatusNotify.h"
+#include "clock/weatherServiceFeed.h"
 #include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "sample-service/SampleService.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -32,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -240,6 +248,33 @@ protected:
             cfg->addLocation(location);
         }
         cfg->savePrefs();
+    }
+
+    // The real pages' feeds come from `service` (started here), with no feed stored yet.
+    void feedFromSampleService(zx::SampleService& service)
+    {
+        ASSERT_TRUE(service.start());
+        ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
+        for (const auto& name : zx::FileUtil::listFolder(zx::Paths::documents())) {
+            if (name != "zxclockprefs.plist")
+                zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
+        }
+        weatherService::resetCountersForTesting();
+        weatherServiceFeed::install();
+    }
+
+    // Lets the pages' reloads end (they hand their last reference back to the
+    // main loop) before the service goes.
+    void stopSampleService(zx::SampleService& service)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+            zx::RunLoop::main().runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        clockCtrl::setServiceFactory({});
+        service.stop();
+        ::unsetenv("ZEPHYRIX_SERVICE_PORT");
     }
 
     // A main screen whose modes make recording pages, shown in the window.

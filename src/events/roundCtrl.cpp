@@ -168,17 +168,7 @@ std::string roundCtrl::shortMonthName(int month)
     if (month < 0 || month >= static_cast<int>(months.size()) || months[month].empty())
         return std::to_string(month);
     // The ring has room for three letters a month (whole characters, not bytes).
-    std::string_view rest = months[month];
-    std::string cut;
-    for (int i = 0; i < 3 && !rest.empty(); ++i) {
-        char32_t character = 0;
-        size_t length = zx::utf8DecodeFirst(rest, character);
-        if (length == 0)
-            break;
-        cut.append(rest.substr(0, length));
-        rest.remove_prefix(length);
-    }
-    return cut;
+    return zx::utf8Prefix(months[month], 3);
 }
 
 bool roundCtrl::loadArchive(const roundArchive* archive)

@@ -8,7 +8,11 @@ std::size_t utf8DecodeFirst(std::string_view text, char32_t& character)
     if (text.empty())
         return 0;
     unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80 ? 1
+        : (lead >> 5) == 0x6         ? 2
+        : (lead >> 4) == 0xE         ? 3
+        : (lead >> 3) == 0x1E        ? 4
+                                     : 0;
     if (length == 0 || length > text.size())
         return 0;
     char32_t decoded = length == 1 ? lead : lead & (0x7F >> length);
@@ -53,6 +57,21 @@ int hexDigitValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+std::string utf8Prefix(std::string_view text, std::size_t characters)
+{
+    std::string_view rest = text;
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < characters && !rest.empty(); ++i) {
+        char32_t character = 0;
+        std::size_t length = utf8DecodeFirst(rest, character);
+        if (length == 0)
+            break;
+        taken += length;
+        rest.remove_prefix(length);
+    }
+    return std::string(text.substr(0, taken));
 }
 
 } // namespace zx

@@ -13,6 +13,15 @@ TEST(Utf8, EncodesAndDecodesEveryLength)
     EXPECT_EQ(zx::utf8Encode(0xD800), "\xEF\xBF\xBD");
 }
 
+TEST(Utf8, APrefixTakesWholeCharacters)
+{
+    EXPECT_EQ(zx::utf8Prefix("January", 3), "Jan");
+    EXPECT_EQ(zx::utf8Prefix("\u044F\u043D\u0432\u0430\u0440\u044F", 3), "\u044F\u043D\u0432");
+    EXPECT_EQ(zx::utf8Prefix("10\u6708", 3), "10\u6708");
+    EXPECT_EQ(zx::utf8Prefix("Ma", 3), "Ma");
+    EXPECT_EQ(zx::utf8Prefix("a\xFF\x62", 3), "a");
+}
+
 TEST(Utf8, RefusesBrokenSequences)
 {
     char32_t c = 0;
