@@ -1,11 +1,14 @@
 #include "app/ZephyrixClockStartup.h"
 
+#include "app/SlidingRightVC.h"
+
 #include "feeds/tideParser.h"
 #include "i18n/CTessalyLanguage.h"
 #include "locations/LocationServiceGeocoder.h"
 #include "settings/IAlertTypeTable.h"
 #include "settings/cfgService.h"
 
+#include "platform/foundation/TestHome.h"
 #include "platform/location/LocationServices.h"
 #include "platform/ui/LayoutLoader.h"
 
@@ -15,12 +18,19 @@ namespace {
 
 class StartupTest : public ::testing::Test {
 protected:
+    // The program's one test home, whichever test makes the shared settings first.
+    void SetUp() override { zx::useProgramTestHome("zx-app-screen"); }
     void TearDown() override
     {
         cfgService::sharedCfgService()->setLanguage(std::nullopt);
         CTessalyLanguage::resetCache();
         zx::LayoutLoader::setDirectionProvider({});
         zx::LocationServices::shared().setReverseGeocodingProvider(nullptr);
+        // The start-up registers the photo network's screens; other tests
+        // see a computer without them unless they register their own.
+        SlidingRightVC::registerShareScreen("IGLoginViewController", nullptr);
+        SlidingRightVC::registerShareScreen("IGPublishViewController", nullptr);
+        cfgService::setSpotlightHook({});
     }
 };
 
