@@ -8,6 +8,8 @@
 #include "settings/sLocation.h"
 #include "window-harness/WindowHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -51,6 +53,72 @@ inline bool clockDrawn(const zx::Screenshot& shot)
     int side = std::min(shot.width(), shot.height()) / 3;
     zx::PixelRect dial { shot.width() / 2 - side / 2, shot.height() / 2 - side / 2, side, side };
     return shot.varied(dial) > 0.15;
+}
+
+// One step of a window test: an act (a click, keys, text), then a screen the check accepts.
+struct WindowStep {
+    const char* name;
+    std::function<bool(zx::AppWindow&)> act;
+    std::function<bool(const zx::Screenshot&)> shows;
+};
+
+// Runs the steps in order; each step's screen is saved as <prefix><n>.png in
+// the harness's folder, and the first screen the check refuses ends the test.
+inline void runSteps(
+    zx::WindowHarness& harness, zx::AppWindow& app, const std::vector<WindowStep>& steps, const std::string& prefix)
+{
+    int shotNumber = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.act(app));
+        bool shown = false;
+        auto shot = app.waitForScreen(step.shows, 20, &shown);
+        ASSERT_TRUE(shot) << app.output();
+        std::string path = harness.path(prefix + std::to_string(shotNumber++) + ".png");
+        shot->save(path);
+        ASSERT_TRUE(shown) << "see " << path << "\n" << app.output();
+    }
+}
+
+// On the default phone, from a main screen to Add City's place search: the
+// menu button pulls out the side panel, its + opens Add City, Manually opens
+// the search.
+inline std::vector<WindowStep> stepsToThePlaceSearch()
+{
+    auto nearWhite = [](const zx::Rgb& c) { return c.brightness() > 235; };
+    return {
+        { "the menu button pulls out the side panel", [](zx::AppWindow& w) { return w.click(352, 646); },
+            [](const zx::Screenshot& s) {
+                return s.fraction({ 120, 600, 200, 40 }, [](const zx::Rgb& c) {
+                    return c.near(zx::Rgb { 64, 64, 64 }, 12);
+                }) > 0.9;
+            } },
+        { "the panel's + opens Add City", [](zx::AppWindow& w) { return w.click(314, 34); },
+            [nearWhite](const zx::Screenshot& s) {
+                return s.fraction({ 10, 76, 300, 115 }, nearWhite) > 0.6;
+            } },
+        { "Manually opens the search", [](zx::AppWindow& w) { return w.click(150, 104); },
+            [nearWhite](const zx::Screenshot& s) {
+                return s.fraction({ 0, 200, 375, 400 }, nearWhite) > 0.95;
+            } },
+    };
+}
+
+// Typing "Lon" lists the matching places, and London (the first) asks for its provider.
+inline std::vector<WindowStep> stepsToLondonsProvider()
+{
+    return {
+        { "typing lists the matching places", [](zx::AppWindow& w) { return w.type("Lon"); },
+            [](const zx::Screenshot& s) {
+                return s.varied({ 0, 140, 375, 400 }) > 0.03;
+            } },
+        { "London asks for its provider", [](zx::AppWindow& w) { return w.click(80, 160); },
+            [](const zx::Screenshot& s) {
+                return s.fraction({ 100, 357, 170, 30 }, [](const zx::Rgb& c) {
+                    return c.g > c.r + 40 && c.g > c.b + 20;
+                }) > 0.5;
+            } },
+    };
 }
 
 }

@@ -7,22 +7,14 @@
 #include "controls/LegibilityTestSupport.h"
 
 #include "app/DaysModePage.h"
-#include "clock/clockCtrl.h"
-#include "clock/weatherServiceFeed.h"
-#include "feeds/weatherService.h"
 #include "forecast/forecastCtrl.h"
 #include "i18n/TranslationTable.h"
 #include "sample-service/SampleService.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 
-#include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Paths.h"
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include <thread>
 
 using namespace side_menu_test;
 

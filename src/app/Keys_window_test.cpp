@@ -38,31 +38,10 @@ bool nearWhite(const Rgb& c)
     return c.brightness() > 235;
 }
 
-// One step: a click or keys, then a screen the check accepts.
-struct Step {
-    const char* name;
-    std::function<bool(AppWindow&)> act;
-    std::function<bool(const Screenshot&)> shows;
-};
-
-void runSteps(WindowHarness& harness, AppWindow& app, const std::vector<Step>& steps, const std::string& prefix)
-{
-    int shotNumber = 0;
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        ASSERT_TRUE(step.act(app));
-        bool shown = false;
-        auto shot = app.waitForScreen(step.shows, 20, &shown);
-        ASSERT_TRUE(shot) << app.output();
-        std::string path = harness.path(prefix + std::to_string(shotNumber++) + ".png");
-        shot->save(path);
-        ASSERT_TRUE(shown) << "see " << path << "\n" << app.output();
-    }
-}
-
 } // namespace keys_window_test
 
 using namespace keys_window_test;
+using namespace app_window_test;
 
 TEST(KeysWindow, TypingInThePlaceSearchFiresNoShortcut)
 {
@@ -75,24 +54,7 @@ TEST(KeysWindow, TypingInThePlaceSearchFiresNoShortcut)
     ASSERT_EQ(started->width(), 375) << "the places below assume the default phone";
     std::string unitBefore = savedTemperatureUnit(harness);
 
-    runSteps(harness, *app,
-        {
-            { "the menu button pulls out the side panel", [](AppWindow& w) { return w.click(352, 646); },
-                [](const Screenshot& s) {
-                    return s.fraction({ 120, 600, 200, 40 }, [](const Rgb& c) {
-                        return c.near(Rgb { 64, 64, 64 }, 12);
-                    }) > 0.9;
-                } },
-            { "the panel's + opens Add City", [](AppWindow& w) { return w.click(314, 34); },
-                [](const Screenshot& s) {
-                    return s.fraction({ 10, 76, 300, 115 }, nearWhite) > 0.6;
-                } },
-            { "Manually opens the search", [](AppWindow& w) { return w.click(150, 104); },
-                [](const Screenshot& s) {
-                    return s.fraction({ 0, 200, 375, 400 }, nearWhite) > 0.95;
-                } },
-        },
-        "keys-search-");
+    runSteps(harness, *app, stepsToThePlaceSearch(), "keys-search-");
 
     // Capitals that were shortcuts, then arrows that page locations elsewhere:
     // here they move the caret, so the dash lands inside the word.

@@ -17,13 +17,10 @@
 #include "sample-service/SampleService.h"
 
 #include "platform/base/Locale.h"
-#include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Paths.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

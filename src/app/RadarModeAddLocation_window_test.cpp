@@ -71,15 +71,10 @@ std::string shownPosition(const WindowHarness& harness)
     return value == std::string::npos ? "" : saved.substr(value + 8, 1);
 }
 
-struct MapStep {
-    const char* name;
-    std::function<bool(AppWindow&)> act;
-    std::function<bool(const Screenshot&)> shows;
-};
-
 } // namespace radar_add_window_test
 
 using namespace radar_add_window_test;
+using namespace app_window_test;
 
 TEST(RadarModeAddLocationWindow, APlaceAddedOnTheMapShowsItsMapAndTheWayBackAlsoWhenPagedTo)
 {
@@ -98,38 +93,21 @@ TEST(RadarModeAddLocationWindow, APlaceAddedOnTheMapShowsItsMapAndTheWayBackAlso
             && s.fraction(map, drawnOverTheMap) > 0.04;
     };
 
-    const std::vector<MapStep> steps {
-        { "New York's radar under the button back to the clock", [](AppWindow&) { return true; }, newYork },
-        { "the menu button pulls out the side panel", [](AppWindow& w) { return w.click(352, 646); },
-            [](const Screenshot& s) {
-                return s.fraction({ 120, 600, 200, 40 }, [](const Rgb& c) {
-                    return c.near(Rgb { 64, 64, 64 }, 12);
-                }) > 0.9;
-            } },
-        { "the panel's + opens Add City", [](AppWindow& w) { return w.click(314, 34); },
-            [](const Screenshot& s) {
-                return s.fraction({ 10, 76, 300, 115 }, [](const Rgb& c) { return c.brightness() > 235; }) > 0.6;
-            } },
-        { "Manually opens the search", [](AppWindow& w) { return w.click(150, 104); },
-            [](const Screenshot& s) {
-                return s.fraction({ 0, 200, 375, 400 }, [](const Rgb& c) { return c.brightness() > 235; }) > 0.95;
-            } },
-        { "typing lists the matching places", [](AppWindow& w) { return w.type("Lon"); },
-            [](const Screenshot& s) {
-                return s.varied({ 0, 140, 375, 400 }) > 0.03;
-            } },
-        { "London asks for its provider", [](AppWindow& w) { return w.click(80, 160); },
-            [](const Screenshot& s) {
-                return s.fraction({ 100, 357, 170, 30 }, [](const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 20; })
-                    > 0.5;
-            } },
-        { "London's map shows its forecast points and the button back", [](AppWindow& w) { return w.click(188, 372); },
-            london },
-        { "paging back shows New York's radar", [](AppWindow& w) { return w.key("Left"); }, newYork },
-        { "paging on shows London's map again", [](AppWindow& w) { return w.key("Right"); }, london },
-        { "the button leads to the clock", [](AppWindow& w) { return w.click(352, 38); },
-            [&](const Screenshot& s) { return app_window_test::clockDrawn(s) && s.fraction(map, mapColour) < 0.05; } },
-    };
+    std::vector<WindowStep> steps { { "New York's radar under the button back to the clock",
+        [](AppWindow&) { return true; }, newYork } };
+    for (const auto& part : { stepsToThePlaceSearch(), stepsToLondonsProvider() })
+        steps.insert(steps.end(), part.begin(), part.end());
+    steps.insert(steps.end(),
+        {
+            { "London's map shows its forecast points and the button back",
+                [](AppWindow& w) { return w.click(188, 372); }, london },
+            { "paging back shows New York's radar", [](AppWindow& w) { return w.key("Left"); }, newYork },
+            { "paging on shows London's map again", [](AppWindow& w) { return w.key("Right"); }, london },
+            { "the button leads to the clock", [](AppWindow& w) { return w.click(352, 38); },
+                [&](const Screenshot& s) {
+                    return app_window_test::clockDrawn(s) && s.fraction(map, mapColour) < 0.05;
+                } },
+        });
     int shotNumber = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);

@@ -128,6 +128,27 @@ protected:
         return page;
     }
 
+    // A window of the device's screen showing the page, drawn once and its
+    // opening glide run.
+    std::shared_ptr<forecastCtrl> showInNewWindow(std::shared_ptr<zx::Window>& window, zx::OffscreenHost& host)
+    {
+        window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->setBackgroundColor(m_background);
+        window->makeKeyAndVisible();
+        auto page = show(window);
+        host.renderFrame();
+        zx::RunLoop::main().advanceAndRun(1.3);
+        return page;
+    }
+
+    // The first day's first page (the big icon), settled.
+    static void showBigIconPage(forecastCtrl& page, zx::OffscreenHost& host)
+    {
+        page.selectedItem(0);
+        page.setDetail(0, false);
+        settleFrames(host, 8);
+    }
+
     static void settleFrames(zx::OffscreenHost& host, int frames)
     {
         for (int i = 0; i < frames; ++i) {
@@ -245,14 +266,10 @@ TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
             SCOPED_TRACE(testing::Message() << device.name << " " << language.code);
             useDevice(device.screen);
             useLanguage(language);
-            zx::Rect bounds = zx::Screen::mainScreen().bounds();
-            auto window = zx::Window::create(bounds);
-            window->setBackgroundColor(m_background);
-            window->makeKeyAndVisible();
-            auto page = show(window);
+            std::shared_ptr<zx::Window> window;
             zx::OffscreenHost host;
-            host.renderFrame();
-            zx::RunLoop::main().advanceAndRun(1.3);
+            auto page = showInNewWindow(window, host);
+            zx::Rect bounds = window->bounds();
             settleFrames(host, 5);
             auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
             ASSERT_TRUE(pager);
@@ -342,14 +359,9 @@ TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage
             useDevice(screen);
             useLanguage(language);
             std::string device = zx::DeviceProfile::current().name();
-            zx::Rect bounds = zx::Screen::mainScreen().bounds();
-            auto window = zx::Window::create(bounds);
-            window->setBackgroundColor(m_background);
-            window->makeKeyAndVisible();
-            auto page = show(window);
+            std::shared_ptr<zx::Window> window;
             zx::OffscreenHost host;
-            host.renderFrame();
-            zx::RunLoop::main().advanceAndRun(1.3);
+            auto page = showInNewWindow(window, host);
             settleFrames(host, 3);
             struct Shot {
                 int selected;
@@ -392,15 +404,10 @@ TEST_F(DetailRenderTest, TheAnimatedBigIconDrawsNothingOverTheDayStrip)
     cfgService::sharedCfgService()->setAnimationMode(1);
     for (SC screen : { SC::Phone4, SC::Pad12_9 }) {
         useDevice(screen);
-        auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-        window->makeKeyAndVisible();
-        auto page = show(window);
+        std::shared_ptr<zx::Window> window;
         zx::OffscreenHost host;
-        host.renderFrame();
-        zx::RunLoop::main().advanceAndRun(1.3);
-        page->selectedItem(0);
-        page->setDetail(0, false);
-        settleFrames(host, 8);
+        auto page = showInNewWindow(window, host);
+        showBigIconPage(*page, host);
         auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
         ASSERT_TRUE(pager);
         UIAnimatedImage* icon = pager->pageOfType(ctrlDetailItem::kBigIcon)->animatedImage();
@@ -431,16 +438,10 @@ TEST_F(DetailRenderTest, TheBigIconIsNotCutAtTheTop)
             useDevice(screen);
             cfgService::sharedCfgService()->setAnimationMode(animation);
             std::string device = zx::DeviceProfile::current().name();
-            auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-            window->setBackgroundColor(m_background);
-            window->makeKeyAndVisible();
-            auto page = show(window);
+            std::shared_ptr<zx::Window> window;
             zx::OffscreenHost host;
-            host.renderFrame();
-            zx::RunLoop::main().advanceAndRun(1.3);
-            page->selectedItem(0);
-            page->setDetail(0, false);
-            settleFrames(host, 8);
+            auto page = showInNewWindow(window, host);
+            showBigIconPage(*page, host);
             auto image = host.renderFrame();
             ASSERT_TRUE(image);
             std::string png = pngPath(zx::format("bigicon-%@-%@.png", device, animation));
@@ -499,14 +500,9 @@ TEST_P(DetailInLanguage, SunMoonAndClockTimesAreInTheLanguage)
     // The computer stays in en_US: only the interface language changes.
     CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
     CTessalyLanguage::resetCache();
-    zx::Rect bounds = zx::Screen::mainScreen().bounds();
-    auto window = zx::Window::create(bounds);
-    window->setBackgroundColor(m_background);
-    window->makeKeyAndVisible();
-    auto page = show(window);
+    std::shared_ptr<zx::Window> window;
     zx::OffscreenHost host;
-    host.renderFrame();
-    zx::RunLoop::main().advanceAndRun(1.3);
+    auto page = showInNewWindow(window, host);
     settleFrames(host, 5);
     auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
     ASSERT_TRUE(pager);
