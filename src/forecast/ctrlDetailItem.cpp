@@ -253,7 +253,12 @@ void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
             m_pImage->setFrame(icon);
         }
     } else {
-        zx::Rect icon { 0, g.top, g.width, getDefaultHeight(kBigIcon, animation) };
+        // The phones' icons are composed for the page and the strip below it;
+        // the pad's centre their sun in their frame, so there the frame is the
+        // page alone and the sun stands whole above the strip and the
+        // description at the page's bottom.
+        double height = g.pad ? g.offset + g.pageHeight - g.top : getDefaultHeight(kBigIcon, animation);
+        zx::Rect icon { 0, g.top, g.width, height };
         if (!updateSize) {
             m_pAnimatedImage = UIAnimatedImage::create(icon);
             m_pAnimatedImage->setUserInteractionEnabled(false);
@@ -344,6 +349,12 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
         else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhone5Inch() || isXClass())
             contentStart += 20;
     }
+    // The weather pictures reach the top edge of their frame (a sun's upper
+    // ray): under a header the icon keeps a margin from it, or the header's
+    // edge cuts the ray off. The pad has the room to stand it below the
+    // scroll arrow at the header's edge as well; the 3.5-inch phone has not.
+    if (g.top > g.offset && contentStart == g.top && !(g.pad && g.landscape))
+        contentStart += g.pad ? s(11) : 4;
 
     bool whiteTop = m_eclColorScheme == 1 && m_efcMode != 2 && m_efcMode != 8 && m_pCfgService
         && m_pCfgService->getColorTheme() == 1;
@@ -451,6 +462,14 @@ double ctrlDetailItem::buildBars(const Geometry& g, bool updateSize, double tile
     double gap = barGap(m_eclColorScheme);
     double total = 5 * h + 4 * gap;
     double space = g.offset + g.pageHeight - tilesBottom;
+    // A short page (the 3.5-inch phone) draws the bars and their gaps smaller
+    // rather than let the last bar fall below its bottom, where the pager cuts it.
+    if (total > space && space > 0) {
+        double factor = space / total;
+        h *= factor;
+        gap *= factor;
+        total = space;
+    }
     double y = tilesBottom + std::max(0.0, (space - total) / 2);
     std::shared_ptr<ctrlDetailBar>* bars[] = { &m_pPPCP, &m_pPHUM, &m_pClc, &m_pPUV, &m_pPGeo };
     for (int i = 0; i < 5; ++i) {

@@ -92,6 +92,9 @@ protected:
             }
             if (item->getType() != cityCode::kDay)
                 continue;
+            // The first day partly cloudy: the sun's upper ray reaches the top of its picture.
+            if (day == 0)
+                item->setM_icon(30);
             item->setM_iHmid(55 + day);
             item->setM_iUv(3 + day % 6);
             item->setM_iGeoIndex(day % 9);
@@ -249,6 +252,94 @@ protected:
         }
     }
 
+    // What `view` draws of `picture` within `area` (window points): the pixels
+    // that change when it is hidden. Their box, whether they reach the area's
+    // last row, and how many of them lie in `under` (a text's box).
+    struct Ink {
+        std::optional<zx::Rect> box;
+        bool bottomRow { false };
+        int under { 0 };
+    };
+    static Ink inkOf(zx::View& view, zx::OffscreenHost& host, const zx::Image& picture, const zx::Rect& area,
+        const zx::Rect& under = {})
+    {
+        view.setHidden(true);
+        auto without = host.renderFrame();
+        view.setHidden(false);
+        Ink ink;
+        if (!without)
+            return ink;
+        double scale = picture.scale();
+        int x0 = std::max(0, int(std::ceil(area.minX() * scale)));
+        int y0 = std::max(0, int(std::ceil(area.minY() * scale)));
+        int x1 = std::min(picture.pixelWidth(), int(std::floor(area.maxX() * scale)));
+        int y1 = std::min(picture.pixelHeight(), int(std::floor(area.maxY() * scale)));
+        int left = x1, top = y1, right = x0, bottom = y0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                zx::Color c = picture.pixel(x, y);
+                zx::Color b = without->pixel(x, y);
+                if (std::fabs(c.r - b.r) + std::fabs(c.g - b.g) + std::fabs(c.b - b.b) <= 0.12)
+                    continue;
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                ink.bottomRow = ink.bottomRow || y == y1 - 1;
+                if (under.contains(zx::Point((x + 0.5) / scale, (y + 0.5) / scale)))
+                    ++ink.under;
+            }
+        }
+        if (right > left)
+            ink.box = zx::Rect(left / scale, top / scale, (right - left) / scale, (bottom - top) / scale);
+        return ink;
+    }
+
+    // Where the shown detail page puts its pictures and views: the small icon
+    // clear of the header, every view of the details on the page the pager
+    // shows, the big icon whole above the page's bottom and clear of the
+    // description's text.
+    static std::vector<std::string> placementProblems(
+        forecastCtrl& page, ctrlDetail& pager, int detail, zx::OffscreenHost& host, const zx::Image& picture)
+    {
+        std::vector<std::string> found;
+        ctrlDetailItem* shown = pager.pageOfType(detail);
+        zx::Rect room = pager.convertRectToView(pager.bounds(), nullptr);
+        double headerBottom = page.convertRectToView(page.bounds(), nullptr).minY() + cfgScreen::headerHeight();
+        if (detail == ctrlDetailItem::kDetails) {
+            for (const auto& view : shown->subviews()) {
+                if (view->isHidden() || view->alpha() < 0.01)
+                    continue;
+                zx::Rect r = view->convertRectToView(view->bounds(), nullptr);
+                if (r.maxY() > room.maxY() + 0.5) {
+                    auto texts = drawnTexts::of(*view);
+                    found.push_back("below the page: " + (texts.empty() ? std::string("a picture") : texts.back()));
+                }
+            }
+            TransitionImageView* icon = shown->detailIcon();
+            Ink ink = inkOf(*icon, host, picture, icon->convertRectToView(icon->bounds(), nullptr).intersection(room));
+            if (ink.box && ink.box->minY() < headerBottom + 1)
+                found.push_back(
+                    zx::format("icon under the header (ink from y %@, header to %@)", ink.box->minY(), headerBottom));
+            return found;
+        }
+        zx::View* icon = shown->animatedImage() ? static_cast<zx::View*>(shown->animatedImage()) : shown->bigImage();
+        zx::Rect area = icon->convertRectToView(icon->bounds(), nullptr).intersection(room);
+        if (auto* animated = shown->animatedImage(); animated && animated->drawnHeight() > 0)
+            area.size.height = std::min(area.height(),
+                animated->convertRectToView(animated->bounds(), nullptr).minY() + animated->drawnHeight()
+                    - area.minY());
+        zx::Rect description;
+        for (const auto& text : legibility::texts(*shown)) {
+            if (text.view == shown->descLabel() || text.view == shown->descLabelShort())
+                description = text.box;
+        }
+        Ink ink = inkOf(*icon, host, picture, area, description);
+        if (ink.bottomRow)
+            found.push_back(zx::format("icon cut at the bottom (y %@)", area.maxY()));
+        if (ink.under > 0)
+            found.push_back(zx::format("description over the icon (%@ pixels)", ink.under));
+        return found;
+    }
+
     std::optional<zx::ScopedLocale> m_locale;
     // The now page's humidity tile with a water temperature: two captions, two values.
     bool m_withWater { false };
@@ -316,7 +407,8 @@ TEST_P(DetailRenderOnDevice, DetailPagesAreLegibleInEveryLanguage)
 
 // What a reader needs of the forecast page with each of its detail pages on
 // every screen: whole texts, clear of each other and of icons, big enough for
-// the screen and standing out from what lies under them.
+// the screen and standing out from what lies under them; and the pages' own
+// placing (placementProblems) of their icons and views.
 TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage)
 {
     setNow(at(13, 40));
@@ -333,24 +425,15 @@ TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage
     // The forecast prose ends in an ellipsis after its lines.
     limits.mayBeCut = { "Mostly sunny in the morning, clouds building in the afternoon",
         "Partly cloudy, with a chance of a shower late", "Partly cloudy with a light breeze from the southwest" };
-    // Findings not mended yet, each with its reason (a pattern in "device language page: finding").
+    // Findings not mended yet, each with its reason (a pattern in "device
+    // language page: finding"); none stands now.
     struct Known {
         const char* what;
         const char* why;
     };
-    const Known knownFindings[] = {
-        { "^phone-3\\.5 [a-z]+ day: cut: \".*\\(K=0\\):\"$",
-            "the 3.5-inch phone's day page is 253 points high: the fifth bar (geomagnetic) falls below its "
-            "bottom and is clipped; the bars are placed by the detail page itself" },
-        { "^phone-(3\\.5|4) ru now: cut: \"Влажность\"$",
-            "the Russian phones' own short humidity caption (\"Humidity1\") is translated as the full word, "
-            "which has no room beside its value at the smallest size" },
-        { "^pad-12\\.9 [a-z]+ icon: over an icon: ",
-            "the animated big icon is composed for the page and the strip below it, but the 12.9-inch pad "
-            "shows the page alone: the sun reaches the page's bottom, where the description stands" },
-    };
+    const std::vector<Known> knownFindings {};
     auto isKnown = [&](const std::string& finding) {
-        return std::any_of(std::begin(knownFindings), std::end(knownFindings),
+        return std::any_of(knownFindings.begin(), knownFindings.end(),
             [&](const Known& known) { return std::regex_search(finding, std::regex(known.what)); });
     };
     std::vector<std::string> findings;
@@ -363,6 +446,8 @@ TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage
             zx::OffscreenHost host;
             auto page = showInNewWindow(window, host);
             settleFrames(host, 3);
+            auto* pager = dynamic_cast<ctrlDetail*>(page->m_pDetails());
+            ASSERT_TRUE(pager);
             struct Shot {
                 int selected;
                 int detail;
@@ -377,7 +462,10 @@ TEST_F(DetailRenderTest, ThePagePassesTheLegibilityCheckOnEveryDeviceAndLanguage
                 std::string png = pngPath(
                     zx::format("legible-%@-%@-%@.png", device, std::string(language.code), std::string(shot.name)));
                 host.writePNG(png);
-                for (const auto& problem : legibility::problems(*window, image.get(), limits)) {
+                auto problems = legibility::problems(*window, image.get(), limits);
+                for (const auto& problem : placementProblems(*page, *pager, shot.detail, host, *image))
+                    problems.push_back(problem);
+                for (const auto& problem : problems) {
                     std::string finding = device + " " + language.code + " " + shot.name + ": " + problem;
                     if (!isKnown(finding))
                         findings.push_back(finding + "  (" + png + ")");

@@ -57,6 +57,7 @@ void ImageAssets::setRoot(const std::string& root)
     std::lock_guard lock(m_mutex);
     m_root = root;
     m_cache.clear();
+    m_resolved.clear();
 }
 
 std::string ImageAssets::root() const
@@ -70,6 +71,7 @@ void ImageAssets::setScreenScale(double scale)
     std::lock_guard lock(m_mutex);
     m_screenScale = scale > 0 ? scale : 1;
     m_cache.clear();
+    m_resolved.clear();
 }
 
 double ImageAssets::screenScale() const
@@ -83,6 +85,7 @@ void ImageAssets::setPad(bool pad)
     std::lock_guard lock(m_mutex);
     m_pad = pad;
     m_cache.clear();
+    m_resolved.clear();
 }
 
 bool ImageAssets::isPad() const
@@ -100,10 +103,24 @@ std::optional<ImageAssets::Resolved> ImageAssets::resolve(const std::string& nam
     bool pad;
     {
         std::lock_guard lock(m_mutex);
+        // Animations ask for the same names many times a second: the files
+        // are looked for once.
+        if (auto it = m_resolved.find(name); it != m_resolved.end())
+            return it->second;
         root = m_root;
         screen = m_screenScale;
         pad = m_pad;
     }
+    auto found = lookUp(name, root, screen, pad);
+    std::lock_guard lock(m_mutex);
+    if (root == m_root && screen == m_screenScale && pad == m_pad)
+        m_resolved[name] = found;
+    return found;
+}
+
+std::optional<ImageAssets::Resolved> ImageAssets::lookUp(
+    const std::string& name, const std::string& root, double screen, bool pad)
+{
     auto [base, ext] = splitExtension(name);
     fs::path folder = fs::path(root) / "images";
     int preferred = std::clamp(static_cast<int>(std::lround(screen)), 1, 3);
@@ -167,6 +184,7 @@ void ImageAssets::clearCache()
 {
     std::lock_guard lock(m_mutex);
     m_cache.clear();
+    m_resolved.clear();
 }
 
 }

@@ -36,6 +36,7 @@ public:
     void clearCache();
 
 private:
+    static std::optional<Resolved> lookUp(const std::string& name, const std::string& root, double screen, bool pad);
     ImageAssets();
 
     mutable std::mutex m_mutex;
@@ -43,6 +44,7 @@ private:
     double m_screenScale { 1 };
     bool m_pad { false };
     std::map<std::string, ImagePtr> m_cache;
+    mutable std::map<std::string, std::optional<Resolved>> m_resolved;
 };
 
 }

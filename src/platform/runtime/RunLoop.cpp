@@ -94,6 +94,25 @@ bool RunLoop::isMainThread()
     return MainThread::isCurrent();
 }
 
+void RunLoop::setWakeHandler(std::function<void()> handler)
+{
+    auto shared = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
+    std::lock_guard lock(m_mutex);
+    m_wakeHandler = std::move(shared);
+}
+
+void RunLoop::wake()
+{
+    m_wake.notify_all();
+    std::shared_ptr<const std::function<void()>> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        handler = m_wakeHandler;
+    }
+    if (handler)
+        (*handler)();
+}
+
 void RunLoop::post(std::function<void()> fn)
 {
     if (!fn)
@@ -103,7 +122,7 @@ void RunLoop::post(std::function<void()> fn)
         m_posted.push_back(std::move(fn));
         ++m_wakeCount;
     }
-    m_wake.notify_all();
+    wake();
 }
 
 std::shared_ptr<Timer> RunLoop::postAfter(double seconds, std::function<void()> fn)
@@ -140,7 +159,7 @@ bool RunLoop::runSyncClosure(std::function<void()> fn)
         });
         ++m_wakeCount;
     }
-    m_wake.notify_all();
+    wake();
 
     bool completed = false;
     {
@@ -182,7 +201,7 @@ void RunLoop::stop()
         ++m_wakeCount;
         cancelSyncRequestsLocked();
     }
-    m_wake.notify_all();
+    wake();
 }
 
 bool RunLoop::isStopped() const
@@ -352,7 +371,7 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, double fireDate)
         m_timers.emplace(TimerKey { fireDate, timer->m_sequence }, timer);
         ++m_wakeCount;
     }
-    m_wake.notify_all();
+    wake();
 }
 
 void RunLoop::removeTimer(Timer& timer)
@@ -385,7 +404,7 @@ void RunLoop::moveTimer(Timer& timer, double fireDate)
         }
         ++m_wakeCount;
     }
-    m_wake.notify_all();
+    wake();
 }
 
 std::optional<double> RunLoop::nextTimerDate() const

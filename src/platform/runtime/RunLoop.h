@@ -93,6 +93,12 @@ public:
     std::size_t pendingPostCount() const;
     std::size_t timerCount() const;
 
+    // Called, from whichever thread, whenever work is posted, a timer is
+    // added or moved, or the loop is stopped: a host that waits for its own
+    // events instead of in the loop (a window's event queue) is woken by it.
+    // The handler must be safe from any thread and must not call into the loop.
+    void setWakeHandler(std::function<void()> handler);
+
     // Drops every posted closure, invalidates every timer and releases waiting
     // workers, so that one test cannot leak work into the next.
     void reset();
@@ -110,6 +116,7 @@ private:
     bool pump(double maxWaitSeconds);
     void waitForWork(double maxWaitSeconds);
     void cancelSyncRequestsLocked();
+    void wake();
 
     void addTimer(const std::shared_ptr<Timer>& timer, double fireDate);
     void removeTimer(Timer& timer);
@@ -123,6 +130,7 @@ private:
     std::uint64_t m_nextSequence { 1 };
     std::uint64_t m_wakeCount { 0 };
     bool m_stopped { false };
+    std::shared_ptr<const std::function<void()>> m_wakeHandler;
 };
 
 } // namespace zx

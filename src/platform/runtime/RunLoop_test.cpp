@@ -348,3 +348,20 @@ TEST_F(RunLoopTest, AWaitOfNoNumberOfSecondsIsNoWait)
     EXPECT_EQ(fires, 0);
     EXPECT_TRUE(later->isValid());
 }
+
+TEST_F(RunLoopTest, WorkPostedFromAnotherThreadWakesAHostWaitingElsewhere)
+{
+    std::atomic<int> wakes { 0 };
+    loop().setWakeHandler([&] { ++wakes; });
+    std::thread worker([&] { loop().post([] {}); });
+    worker.join();
+    EXPECT_GE(wakes.load(), 1);
+    int before = wakes.load();
+    auto timer = loop().postAfter(5, [] {});
+    EXPECT_GT(wakes.load(), before);
+    loop().setWakeHandler(nullptr);
+    before = wakes.load();
+    loop().post([] {});
+    EXPECT_EQ(wakes.load(), before);
+    timer->invalidate();
+}

@@ -34,6 +34,7 @@ namespace zx {
     X(SDL_DestroyTexture)                                                                                              \
     X(SDL_LockTexture)                                                                                                 \
     X(SDL_UnlockTexture)                                                                                               \
+    X(SDL_UpdateTexture)                                                                                               \
     X(SDL_WaitEventTimeout)                                                                                            \
     X(SDL_PollEvent)                                                                                                   \
     X(SDL_PushEvent)                                                                                                   \

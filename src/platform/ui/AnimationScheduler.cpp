@@ -44,6 +44,18 @@ bool AnimationScheduler::tick()
     return hasWork();
 }
 
+std::optional<double> AnimationScheduler::nextEvent(double mediaTime) const
+{
+    if (!m_queued.empty())
+        return mediaTime;
+    std::optional<double> next;
+    for (const auto& weak : m_layers)
+        if (auto layer = weak.lock())
+            if (auto at = layer->nextAnimationEvent(mediaTime))
+                next = std::min(next.value_or(*at), *at);
+    return next;
+}
+
 bool AnimationScheduler::hasWork() const
 {
     return !m_layers.empty() || !m_queued.empty();

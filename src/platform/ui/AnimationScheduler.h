@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zx {
@@ -20,6 +21,10 @@ public:
     // Sends the notices due at the current media time; answers true while anything is still animating.
     bool tick();
     bool hasWork() const;
+    // The media time when tick next has something to do (queued work: now),
+    // if ever. Animations that only run, starting and ending later or never,
+    // need no tick meanwhile: frames are the compositor's business.
+    std::optional<double> nextEvent(double mediaTime) const;
 
 private:
     std::vector<std::weak_ptr<Layer>> m_layers;

@@ -18,6 +18,7 @@ public:
 protected:
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return m_style.has_value(); }
+    std::optional<Rect> directContentArea() const override { return bounds(); }
     bool drawsOntoBackdrop() const override { return m_style.has_value(); }
 
 private:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 
 namespace zx {
 
@@ -38,14 +39,105 @@ void Compositor::prepareFrame()
 
 void Compositor::drawWindows(GraphicsContext& context, double scale)
 {
+    auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
+    DeviceBox area { int(std::floor(target.x0)), int(std::floor(target.y0)), int(std::ceil(target.x1)),
+        int(std::ceil(target.y1)) };
+    // Everything is drawn: what the windows show now is what was drawn.
+    collectDamage(scale, area);
+    m_pending.clear();
+    drawAll(context, scale, area);
+}
+
+bool Compositor::windowsChanged()
+{
+    std::vector<const void*> roots;
+    for (auto* window : Window::windows())
+        roots.push_back(&window->layer());
+    if (roots == m_windows)
+        return false;
+    m_windows = std::move(roots);
+    return true;
+}
+
+std::vector<DeviceBox> Compositor::collectDamage(double scale, const DeviceBox& area)
+{
+    bool otherWindows = windowsChanged();
+    if (otherWindows || scale != m_damageScale || !(area == m_damageArea)) {
+        m_damage.reset();
+        m_damageScale = scale;
+        m_damageArea = area;
+        m_forced = true;
+    }
+    m_frameTime = currentMediaTime();
+    std::vector<DeviceBox> boxes = std::move(m_pending);
+    m_pending.clear();
+    bool moves = false;
+    for (auto* window : Window::windows()) {
+        auto found = m_damage.collect(window->layer(), scale, area, m_frameTime);
+        boxes.insert(boxes.end(), found.boxes.begin(), found.boxes.end());
+        moves = moves || found.moves;
+    }
+    m_showsMotion = moves;
+    if (m_forced) {
+        m_forced = false;
+        return { area };
+    }
+    return DamageTracker::simplify(std::move(boxes));
+}
+
+bool Compositor::needsRedraw()
+{
+    prepareFrame();
+    if (m_damageScale <= 0)
+        return true;
+    m_pending = collectDamage(m_damageScale, m_damageArea);
+    return !m_pending.empty();
+}
+
+std::optional<double> Compositor::nextDueTime(double mediaTime) const
+{
+    if (m_forced || !m_pending.empty() || m_showsMotion)
+        return mediaTime;
+    return AnimationScheduler::shared().nextEvent(mediaTime);
+}
+
+void Compositor::drawDamage(
+    GraphicsContext& context, double scale, const DeviceBox& area, const std::vector<DeviceBox>& boxes)
+{
+    if (boxes.empty())
+        return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const auto& box : boxes)
+        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_matrix(cr, &user);
+    // Pictures are made and judged for the whole target, not for the boxes
+    // of this frame, so that they stay good for the frames after it.
+    m_cache.setFrameClip(area);
+    drawAll(context, scale, area);
+    m_cache.setFrameClip(std::nullopt);
+    cairo_restore(cr);
+}
+
+void Compositor::drawAll(GraphicsContext& context, double scale, const DeviceBox& area)
+{
     m_cache.beginFrame();
     // A screen's worth of new pictures a frame, made of shown parts and of
     // parts made ready.
-    auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
-    cairo_rectangle_t extents { target.x0, target.y0, target.x1 - target.x0, target.y1 - target.y0 };
+    cairo_rectangle_t extents { double(area.x0), double(area.y0), double(area.x1 - area.x0),
+        double(area.y1 - area.y0) };
     auto screenful = int64_t(std::max(0.0, extents.width) * std::max(0.0, extents.height));
     LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
-    double now = currentMediaTime();
+    double now = m_frameTime;
     // While a page slides in, the frame's time goes to the page's pictures
     // alone (the parts inside them are made when they are painted apart),
     // and a quarter of a screen of them a frame: the page shown gets new
@@ -67,8 +159,6 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
         prepareLayersNotShown(renderer, context, now, extents);
     }
     m_cache.endFrame();
-    m_drawnChangeCount = Layer::changeCount();
-    m_forced = false;
 }
 
 // A transition runs on a layer that shows, or will show, a page made ready.
@@ -129,28 +219,6 @@ ImagePtr Compositor::renderScreen(double scale)
     Rect bounds = Screen::mainScreen().bounds();
     return Image::render(
         bounds.size, scale, [&](GraphicsContext& context) { drawWindows(context, scale); }, true);
-}
-
-bool Compositor::movesWithTime(const Layer& layer)
-{
-    if (layer.isHidden())
-        return false;
-    if (layer.isTimeDependent())
-        return true;
-    for (const auto& sub : layer.sublayers())
-        if (movesWithTime(*sub))
-            return true;
-    return layer.mask() && movesWithTime(*layer.mask());
-}
-
-bool Compositor::needsRedraw() const
-{
-    if (m_forced || m_drawnChangeCount != Layer::changeCount() || AnimationScheduler::shared().hasWork())
-        return true;
-    for (auto* window : Window::windows())
-        if (movesWithTime(window->layer()))
-            return true;
-    return false;
 }
 
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/LayerCache.h"
 
 #include "platform/gfx/Image.h"
+
+#include <optional>
+#include <vector>
 
 namespace zx {
 
@@ -11,23 +15,42 @@ class Layer;
 class LayerRenderer;
 
 // Brings the shown windows up to date for a frame (layout, animation notices)
-// and draws them bottom to top. Knows whether anything changed since the last
-// frame, so that a host draws only when needed. Keeps the still parts of the
-// layer trees as pictures at device pixels between frames, so that a frame
-// draws again only the layers that changed or move, and paints the rest.
+// and draws them bottom to top. Finds what changed on screen since the last
+// frame (DamageTracker), so that a host draws only then and only there.
+// Keeps the still parts of the layer trees as pictures at device pixels
+// between frames, so that a frame draws again only the layers that changed
+// or move, and paints the rest.
 class Compositor {
 public:
     Compositor();
 
     // Layout and animation notices for every shown window.
     void prepareFrame();
-    // Draws the windows, as presented at the current media time, into a context in screen points.
+    // Draws the windows, as presented at the current media time, into a
+    // context in screen points whose clip is the whole target.
     void drawWindows(GraphicsContext& context, double scale);
     // prepareFrame, then the whole screen into a new opaque image at the scale.
     ImagePtr renderScreen(double scale);
-    // Something changed or moves with time since the last drawn frame.
-    bool needsRedraw() const;
-    // Forces the next needsRedraw to answer true.
+
+    // What the next frame must draw anew (after prepareFrame): device boxes
+    // within the target's box `area` at the scale, empty when nothing shown
+    // changed. Boxes answered once are counted as drawn.
+    std::vector<DeviceBox> collectDamage(double scale, const DeviceBox& area);
+    // Draws the windows into the boxes of a target that holds the last frame
+    // drawn at the same scale, leaving the rest of it as it is. The target
+    // is cleared to opaque black under the boxes first.
+    void drawDamage(GraphicsContext& context, double scale, const DeviceBox& area, const std::vector<DeviceBox>& boxes);
+    // Something shown moves with time: the next frame has damage too.
+    bool showsMotion() const { return m_showsMotion; }
+    // The media time when a frame or an animation notice is next due: now
+    // when something shown moves or a redraw is forced, else the animation
+    // scheduler's next notice; nullopt when nothing is due until something changes.
+    std::optional<double> nextDueTime(double mediaTime) const;
+
+    // Whether a frame now would draw anything (prepares the frame and finds
+    // the damage, kept for the next frame drawn).
+    bool needsRedraw();
+    // Forces the next frame to draw everything.
     void setNeedsRedraw() { m_forced = true; }
 
     // Whether still parts are kept between frames (on by default); off, every
@@ -38,15 +61,22 @@ public:
     const LayerCache::Stats& lastFrameStats() const { return m_cache.stats(); }
 
 private:
-    static bool movesWithTime(const Layer& layer);
     static bool pagesSlide(double mediaTime);
+    void drawAll(GraphicsContext& context, double scale, const DeviceBox& area);
     // `extents`: the target's clip in device pixels.
     void prepareLayersNotShown(
         LayerRenderer& renderer, GraphicsContext& context, double mediaTime, const cairo_rectangle_t& extents);
+    bool windowsChanged();
 
-    uint64_t m_drawnChangeCount { ~0ull };
     bool m_forced { true };
     bool m_keepsPictures { true };
+    bool m_showsMotion { false };
+    double m_frameTime { 0 };
+    double m_damageScale { 0 };
+    DeviceBox m_damageArea;
+    std::vector<DeviceBox> m_pending; // found by needsRedraw, not drawn yet
+    std::vector<const void*> m_windows; // the windows' root layers, bottom to top, as last drawn
+    DamageTracker m_damage;
     LayerCache m_cache;
 };
 

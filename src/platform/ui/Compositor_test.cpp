@@ -663,3 +663,136 @@ TEST_F(RetainedFixture, AHiddenPartAskedToRedrawChangesNothingUntilItShows)
         EXPECT_NEAR(shown.b, 0.6, 0.02) << "shown, frame " << i;
     }
 }
+
+// A target that keeps what the frames before drew, as a window does, and
+// takes only the damaged boxes of each frame.
+struct DamageFixture : RetainedFixture {
+    double scale = Screen::mainScreen().scale();
+    Rect screen = Screen::mainScreen().bounds();
+    DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
+    std::vector<DeviceBox> boxes;
+
+    ~DamageFixture() override { cairo_surface_destroy(target); }
+
+    ImagePtr damagedFrame()
+    {
+        clock.advance(1.0 / 60);
+        auto& compositor = host.compositor();
+        compositor.prepareFrame();
+        boxes = compositor.collectDamage(scale, area);
+        {
+            GraphicsContext context(target, scale);
+            compositor.drawDamage(context, scale, area, boxes);
+        }
+        cairo_surface_flush(target);
+        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
+        cairo_t* cr = cairo_create(copy);
+        cairo_set_source_surface(cr, target, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return Image::adopt(copy, scale);
+    }
+    int64_t damagedPixels() const
+    {
+        int64_t sum = 0;
+        for (const auto& box : boxes)
+            sum += box.area();
+        return sum;
+    }
+};
+
+TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKindOfChange)
+{
+    auto sky = dial.sky;
+    auto secondPicture = ImageView::create(dial.picture->image());
+    secondPicture->setFrame(Rect(60, 120, 40, 40));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        { "first frame", [] {} },
+        { "the minute hand turns", [&] { turnMinuteHand(7); } },
+        { "a numeral hides", [&] { dial.numerals[3]->setHidden(true); } },
+        { "and shows again, moved",
+            [&] {
+                dial.numerals[3]->setHidden(false);
+                dial.numerals[3]->setCenter(Point(100, 100));
+            } },
+        { "a numeral's text changes", [&] { dial.numerals[5]->setText("five"); } },
+        { "the picture goes", [&] { dial.picture->removeFromSuperview(); } },
+        { "a picture comes", [&] { dial.face->addSubview(secondPicture); } },
+        { "the hands change places", [&] { dial.face->bringSubviewToFront(dial.hourHand.get()); } },
+        { "the face fades", [&] { dial.face->setAlpha(0.6); } },
+        { "the face moves", [&] { dial.face->setCenter(Point(170, 230)); } },
+        { "the sky's colours change",
+            [&] {
+                static_cast<GradientLayer&>(sky->layer()).setColors({ Color::fromHex(0x305030), Color::black() });
+            } },
+        { "a tip grows out of its hand", [&] { dial.minuteTip->setFrame(Rect(-10, -20, 24, 30)); } },
+        { "the face hides", [&] { dial.face->setHidden(true); } },
+        { "and shows", [&] { dial.face->setHidden(false); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        auto image = damagedFrame();
+        EXPECT_FALSE(boxes.empty());
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+    // An animation, frame by frame.
+    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI);
+    turn->setDuration(0.2);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        auto image = damagedFrame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+}
+
+TEST_F(DamageFixture, WhatIsNotShownCostsNothingAndAHandCostsItsSweep)
+{
+    damagedFrame();
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(host.compositor().showsMotion());
+
+    // Hidden, inside a hidden view, outside the window: no damage, whatever
+    // changes or moves there.
+    dial.numerals[0]->setHidden(true);
+    damagedFrame();
+    dial.numerals[0]->setText("twelve");
+    dial.numerals[0]->setCenter(Point(10, 10));
+    auto offWindow = View::create(Rect(screen.width() + 50, 0, 40, 40));
+    window->addSubview(offWindow);
+    offWindow->setBackgroundColor(Color::red());
+    auto spin = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    spin->setFromValue(0.0);
+    spin->setToValue(M_PI);
+    spin->setDuration(10);
+    offWindow->layer().addAnimation(spin, "spin");
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(host.compositor().showsMotion());
+
+    // The minute hand's turn damages the hand where it was and where it is.
+    turnMinuteHand(1);
+    damagedFrame();
+    turnMinuteHand(2);
+    damagedFrame();
+    EXPECT_GT(damagedPixels(), 0);
+    EXPECT_LT(damagedPixels(), area.area() / 10);
+
+    // An animation that holds its value (the pause in a flash) draws nothing.
+    auto hold = BasicAnimation::animationWithKeyPath("opacity");
+    hold->setFromValue(0.5);
+    hold->setToValue(0.5);
+    hold->setDuration(5);
+    dial.picture->layer().addAnimation(hold, "hold");
+    damagedFrame();
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+}

@@ -165,9 +165,9 @@ std::string EmitterLayer::storageKeyPath(const std::string& path) const
     return Layer::storageKeyPath(path);
 }
 
-bool EmitterLayer::isTimeDependent() const
+bool EmitterLayer::movesByItself() const
 {
-    if (!m_particles.empty() || Layer::isTimeDependent())
+    if (!m_particles.empty())
         return true;
     if (m_birthRate <= 0)
         return false;

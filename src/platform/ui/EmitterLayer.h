@@ -58,7 +58,7 @@ public:
 
     // "emitterCells.<name>.<property>" reaches a cell's settings.
     AnimationValue valueForKeyPath(const std::string& path) const override;
-    bool isTimeDependent() const override;
+    bool movesByItself() const override;
 
     struct Particle {
         size_t cell { 0 };

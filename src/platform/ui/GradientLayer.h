@@ -31,6 +31,8 @@ protected:
     bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return true; }
+    // A gradient fills only its bounds.
+    std::optional<Rect> directContentArea() const override { return bounds(); }
 
 private:
     std::vector<Color> m_colors;

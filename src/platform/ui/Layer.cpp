@@ -22,6 +22,7 @@ namespace zx {
 namespace {
 
     uint64_t s_changeCount = 0;
+    void (*s_changeObserver)() = nullptr;
     uint64_t s_version = 0;
 
     // A 2-D transform as translation, rotation and scale, so that animations
@@ -164,9 +165,16 @@ uint64_t Layer::changeCount()
 {
     return s_changeCount;
 }
+void Layer::setChangeObserver(void (*observer)())
+{
+    s_changeObserver = observer;
+}
+
 void Layer::noteChange()
 {
     ++s_changeCount;
+    if (s_changeObserver)
+        s_changeObserver();
 }
 
 void Layer::setBounds(const Rect& bounds)
@@ -582,6 +590,10 @@ void Layer::detachFromSuperlayer()
         siblings.erase(it);
     Layer* old = m_superlayer;
     m_superlayer = nullptr;
+    // What it drew there goes with it.
+    if (m_damage.drawn)
+        old->m_damage.lost = old->m_damage.lost.united(m_damage.box);
+    m_damage.drawn = false;
     superlayerChanged();
     // Only where the layer is shown changed: what its tree draws in its own
     // coordinates stays the same, so pictures kept of it still fit when it is
@@ -1008,7 +1020,30 @@ void Layer::processAnimationEvents(double mediaTime)
     }
 }
 
-bool Layer::isTimeDependent() const
+std::optional<double> Layer::nextAnimationEvent(double mediaTime) const
+{
+    // Local time runs at a steady rate against media time: found from two points.
+    double at = convertTime(mediaTime, nullptr);
+    double rate = convertTime(mediaTime + 1, nullptr) - at;
+    if (!(rate > 0))
+        return std::nullopt;
+    std::optional<double> next;
+    auto consider = [&](double local) {
+        if (!std::isfinite(local))
+            return;
+        double media = mediaTime + (local - at) / rate;
+        next = std::min(next.value_or(media), media);
+    };
+    for (const auto& e : m_animations) {
+        if (!e.started)
+            consider(std::max(e.animation->beginTime(), at));
+        else if (!e.stopped)
+            consider(std::max(e.animation->endTime(), at));
+    }
+    return next;
+}
+
+bool Layer::hasRunningAnimations() const
 {
     // Animations that ended and only hold their last value need no new frames,
     // nor do those that hold a property at the value it has.

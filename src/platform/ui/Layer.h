@@ -2,6 +2,7 @@
 
 #include "platform/ui/AnimationTarget.h"
 #include "platform/ui/AnimationValue.h"
+#include "platform/ui/DeviceBox.h"
 #include "platform/ui/MediaTiming.h"
 
 #include "platform/color/Color.h"
@@ -220,7 +221,14 @@ public:
     // Sends start and stop notices and drops finished animations; run once per frame.
     void processAnimationEvents(double mediaTime);
     // Whether something on this layer moves with time (animations, particles).
-    virtual bool isTimeDependent() const;
+    bool isTimeDependent() const { return movesByItself() || hasRunningAnimations(); }
+    // Animations that change what is shown are running.
+    bool hasRunningAnimations() const;
+    // Something moves without animations (particles).
+    virtual bool movesByItself() const { return false; }
+    // The media time after mediaTime when an animation of this layer next
+    // starts or ends (and so has a notice to send), if any does.
+    std::optional<double> nextAnimationEvent(double mediaTime) const;
 
     // Used while presenting: sets a value without marking anything changed.
     void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value) override;
@@ -240,9 +248,12 @@ public:
     };
     std::optional<ActiveTransition> activeTransition(double mediaTime) const;
 
-    // A counter that moves whenever any layer changes, so that hosts redraw only when needed.
+    // A counter that moves whenever any layer changes.
     static uint64_t changeCount();
     static void noteChange();
+    // Called on the main thread at every change of any layer, so that a host
+    // sleeping between frames asks for one; nullptr for none.
+    static void setChangeObserver(void (*observer)());
     // Stamps of the last change, never reused (not even by a layer made later
     // at the same address): of what the layer itself draws (its tree
     // version: its own properties and anything in its tree, sublayers and
@@ -278,11 +289,14 @@ protected:
     virtual void superlayerChanged() { }
 
     friend class LayerRenderer;
+    friend class DamageTracker;
     // Content drawn every frame by special layers (shapes, gradients, text,
     // particles), above the background and contents image.
     virtual void drawDirectContent(GraphicsContext& context, double mediaTime) { }
     // Whether drawDirectContent draws anything (so plain layers skip it).
     virtual bool hasDirectContent() const { return false; }
+    // Where drawDirectContent draws, in the layer's coordinates, when known.
+    virtual std::optional<Rect> directContentArea() const { return std::nullopt; }
     // Whether the layer must be drawn straight onto what lies beneath it on
     // every frame (it reads those pixels, or adds to them), never from a
     // picture kept from an earlier frame.
@@ -352,6 +366,23 @@ private:
     MediaTiming m_timing;
     std::vector<AnimationEntry> m_animations;
     int m_unnamedAnimationCount { 0 };
+
+    // Where the layer's tree was last drawn, kept by the damage tracker that drew it.
+    struct DamageRecord {
+        uint64_t tracker { 0 }; // which tracker (and which of its passes since a reset)
+        bool drawn { false };
+        bool moves { false }; // something in the tree moved with time
+        uint64_t own { 0 };
+        uint64_t tree { 0 };
+        size_t sublayers { 0 };
+        size_t sublayerHash { 0 };
+        AffineTransform placement; // to device pixels
+        DeviceBox clip;
+        DeviceBox box; // the whole tree
+        DeviceBox lost; // where sublayers taken away since were drawn
+        std::vector<AnimationValue> presented; // the animated values as drawn
+    };
+    DamageRecord m_damage;
 };
 
 }

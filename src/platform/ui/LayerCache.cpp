@@ -99,21 +99,6 @@ bool LayerCache::Key::operator==(const Key& other) const
     return members == other.members && std::equal(linear, linear + 4, other.linear);
 }
 
-LayerCache::Box LayerCache::Box::intersected(const Box& other) const
-{
-    Box b { std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1), std::min(y1, other.y1) };
-    if (b.isEmpty())
-        return {};
-    return b;
-}
-
-bool LayerCache::Box::contains(const Box& other) const
-{
-    if (other.isEmpty())
-        return true;
-    return other.x0 >= x0 && other.y0 >= y0 && other.x1 <= x1 && other.y1 <= y1;
-}
-
 void LayerCache::release(Entry& entry)
 {
     if (entry.surface)
@@ -179,7 +164,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Key key { std::move(members), { m.xx, m.yx, m.xy, m.yy } };
-    auto clip = GraphicsContext::clipExtentsOnDevice(cr);
+    auto clip = clipFor(cr);
 
     Entry& entry = m_entries[id];
     uint64_t lastUsed = entry.usedFrame;
@@ -289,7 +274,7 @@ std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, cons
     // As paint decides: painted from the picture as it is only on whole
     // pixels, and where the clip shows no more than the picture kept.
     double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
-    auto clip = GraphicsContext::clipExtentsOnDevice(cr);
+    auto clip = clipFor(cr);
     if (!isWhole(dx) || !isWhole(dy) || !keptShows(entry, clipMovedBy(clip, dx, dy)))
         return {};
     Box at = placedOnPixels(entry, dx, dy), shown = clipMovedBy(clip, 0, 0);
@@ -406,6 +391,13 @@ void LayerCache::trim(Entry& entry)
     cairo_surface_destroy(surface);
     entry.surface = cut;
     entry.inked = Box { entry.kept.x0 + left, entry.kept.y0 + top, entry.kept.x0 + right, entry.kept.y0 + bottom };
+}
+
+GraphicsContext::DeviceExtents LayerCache::clipFor(cairo_t* cr) const
+{
+    if (m_frameClip && m_making == 0)
+        return { double(m_frameClip->x0), double(m_frameClip->y0), double(m_frameClip->x1), double(m_frameClip->y1) };
+    return GraphicsContext::clipExtentsOnDevice(cr);
 }
 
 bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw)

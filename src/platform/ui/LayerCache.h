@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/ui/DeviceBox.h"
+
+#include "platform/gfx/GraphicsContext.h"
+
 #include <cairo.h>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -39,12 +44,7 @@ public:
     };
 
     // A box of device pixels.
-    struct Box {
-        int x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };
-        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
-        Box intersected(const Box& other) const;
-        bool contains(const Box& other) const;
-    };
+    using Box = DeviceBox;
 
     // Paints the part onto cr from its kept picture and answers true, or
     // answers false when there is none, and the caller draws the part itself.
@@ -83,6 +83,11 @@ public:
     // Preparing, and not drawing into a picture being made: what is drawn
     // goes nowhere.
     bool drawsNowhere() const { return m_preparing && m_making == 0; }
+
+    // A frame that draws only some boxes of a target keeping the frame
+    // before: pictures are made and judged for this device box of the whole
+    // target instead of the clip. nullopt: the clip.
+    void setFrameClip(std::optional<Box> clip) { m_frameClip = clip; }
 
     // Frame bookkeeping: forgets parts not used for a while.
     void beginFrame();
@@ -143,10 +148,13 @@ private:
     static bool keptShows(const Entry& entry, const Box& clipThen);
     static Box placedOnPixels(const Entry& entry, double dx, double dy);
     bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
+    // The device extents pictures are made for on cr.
+    GraphicsContext::DeviceExtents clipFor(cairo_t* cr) const;
 
     std::map<Id, Entry> m_entries;
     int m_making { 0 }; // pictures being made, one inside another
     bool m_preparing { false };
+    std::optional<Box> m_frameClip;
     bool m_makesInnerParts { true };
     int64_t m_prepareBudget { 0 };
     int64_t m_makeBudget { INT64_MAX };

@@ -1099,12 +1099,31 @@ std::optional<Rect> LayerRenderer::placedArea(Layer& layer, double mediaTime) co
 // The area of the layer without its mask.
 std::optional<Rect> LayerRenderer::bodyArea(Layer& layer, double mediaTime) const
 {
-    bool clipped = layer.masksToBounds();
-    // A gradient fills only its bounds.
-    if (layer.hasDirectContent() && !clipped && !dynamic_cast<const GradientLayer*>(&layer))
+    auto area = ownArea(layer, m_scale);
+    if (!area)
         return std::nullopt;
+    if (!layer.masksToBounds()) {
+        for (const auto& sub : layer.sublayers()) {
+            auto inner = placedArea(*sub, mediaTime);
+            if (!inner)
+                return std::nullopt;
+            area = area->unionWith(*inner);
+        }
+    }
+    return area;
+}
+
+std::optional<Rect> LayerRenderer::ownArea(const Layer& layer, double scale)
+{
+    bool clipped = layer.masksToBounds();
     // The background, the border and custom drawing lie inside the bounds.
     Rect area = layer.bounds();
+    if (layer.hasDirectContent() && !clipped) {
+        auto direct = layer.directContentArea();
+        if (!direct)
+            return std::nullopt;
+        area = area.unionWith(*direct);
+    }
     const auto& image = layer.contents();
     if (image && !clipped && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
         Rect unit = layer.contentsRect();
@@ -1112,18 +1131,10 @@ std::optional<Rect> LayerRenderer::bodyArea(Layer& layer, double mediaTime) cons
             unit.width() * image->pixelWidth() / image->scale(), unit.height() * image->pixelHeight() / image->scale());
         area = area.unionWith(placeContents(layer.bounds(), points, layer.contentsGravity()).standardized());
     }
-    if (!clipped) {
-        for (const auto& sub : layer.sublayers()) {
-            auto inner = placedArea(*sub, mediaTime);
-            if (!inner)
-                return std::nullopt;
-            area = area.unionWith(*inner);
-        }
-    }
     if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) {
         // As drawShadow spreads it: the blur's reach around the shape, moved by the offset.
         Rect shape = layer.shadowPath() ? layer.shadowPath()->bounds() : layer.bounds();
-        double reach = (std::ceil(std::max(0.0, layer.shadowRadius()) * m_scale * 1.5) + 1) / m_scale;
+        double reach = (std::ceil(std::max(0.0, layer.shadowRadius()) * scale * 1.5) + 1) / scale;
         Size offset = layer.shadowOffset();
         area = area.unionWith(shape.insetBy(-reach, -reach).offsetBy(offset.width, offset.height));
     }

@@ -38,6 +38,10 @@ public:
     // sublayer where cr's transformation places its superlayer, without
     // drawing it (cr's target only bounds what is kept). Needs a cache.
     void prepareLayer(Layer& layer, cairo_t* cr, double mediaTime);
+    // Where the layer draws itself (background, contents, border, custom and
+    // direct drawing, shadow), without its sublayers, in its own coordinates
+    // at the given pixels per point; nullopt when that is not known.
+    static std::optional<Rect> ownArea(const Layer& layer, double scale);
     // Where a layer's sublayers are drawn: concatenated to cr's transformation.
     static void placeSublayersOf(const Layer& layer, cairo_t* cr);
 

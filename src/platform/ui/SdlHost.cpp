@@ -1,20 +1,20 @@
 #include "platform/ui/SdlHost.h"
 
+#include "platform/ui/FrameClock.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
-#include "platform/runtime/DisplayLink.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -24,8 +24,10 @@ SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost()
 {
-    if (m_displayLink)
-        m_displayLink->invalidate();
+    if (m_frameClock)
+        m_frameClock->stop();
+    if (m_frameSurface)
+        cairo_surface_destroy(m_frameSurface);
     if (m_texture)
         m_sdl->SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -186,32 +188,48 @@ int SdlHost::run()
         return 1;
     m_running = true;
     m_compositor.setNeedsRedraw();
-    m_displayLink = DisplayLink::create([this](double) { frame(); });
+    // Work posted from other threads wakes the wait for events below; one
+    // wake event at a time is enough.
+    auto wakePending = std::make_shared<std::atomic<bool>>(false);
+    RunLoop::main().setWakeHandler([sdl = m_sdl, wakePending] {
+        if (wakePending->exchange(true))
+            return;
+        SDL_Event wake {};
+        wake.type = SDL_USEREVENT;
+        sdl->SDL_PushEvent(&wake);
+    });
+    m_frameClock = std::make_unique<FrameClock>(m_compositor, [this] { return frame(); });
+    m_frameClock->setVisible(m_visible);
+    m_frameClock->start();
     while (m_running) {
-        double wait = 1.0 / 60;
+        wakePending->store(false);
+        RunLoop::main().runOnce(0);
+        if (!m_running)
+            break;
+        // The one place the program waits: until the next timer (frames
+        // are timers while they run), posted work or a desktop event.
+        int wait = -1;
         if (auto next = RunLoop::main().nextTimerDate())
-            wait = std::clamp(*next - Clock::timeNow(), 0.0, 1.0 / 60);
+            wait = int(std::ceil(std::clamp(*next - Clock::timeNow(), 0.0, 3600.0) * 1000));
         SDL_Event event;
-        if (m_sdl->SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
+        if (m_sdl->SDL_WaitEventTimeout(&event, wait)) {
             handleEvent(event);
             while (m_running && m_sdl->SDL_PollEvent(&event))
                 handleEvent(event);
         }
-        RunLoop::main().runOnce(0);
     }
-    m_displayLink->invalidate();
-    m_displayLink.reset();
+    m_frameClock->stop();
+    m_frameClock.reset();
+    RunLoop::main().setWakeHandler(nullptr);
     return 0;
 }
 
-void SdlHost::frame()
+bool SdlHost::frame()
 {
-    if (!m_compositor.needsRedraw())
-        return;
     int width = 0, height = 0;
     m_sdl->SDL_GetRendererOutputSize(m_renderer, &width, &height);
     if (width <= 0 || height <= 0)
-        return;
+        return false;
     // A panel shows the screen's top-left part at the window's scale.
     double pointsWide = m_panel ? m_panel->size.width : Screen::mainScreen().bounds().width();
     double scale = double(width) / pointsWide;
@@ -222,33 +240,36 @@ void SdlHost::frame()
             m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         m_textureWidth = width;
         m_textureHeight = height;
+        if (m_frameSurface)
+            cairo_surface_destroy(m_frameSurface);
+        // What the window shows, kept so that a frame draws only what changed.
+        m_frameSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
     m_compositor.prepareFrame();
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (m_sdl->SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
-        return;
-    // Draw straight into the texture's memory.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, pitch);
+    DeviceBox area { 0, 0, width, height };
+    auto boxes = m_compositor.collectDamage(scale, area);
+    if (boxes.empty())
+        return false;
     {
-        GraphicsContext context(surface, scale);
-        cairo_t* cr = context.cairo();
-        cairo_save(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        m_compositor.drawWindows(context, scale);
+        GraphicsContext context(m_frameSurface, scale);
+        m_compositor.drawDamage(context, scale, area, boxes);
     }
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    m_sdl->SDL_UnlockTexture(m_texture);
+    cairo_surface_flush(m_frameSurface);
+    const unsigned char* pixels = cairo_image_surface_get_data(m_frameSurface);
+    int stride = cairo_image_surface_get_stride(m_frameSurface);
+    for (const auto& box : boxes) {
+        SDL_Rect rect { box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0 };
+        m_sdl->SDL_UpdateTexture(
+            m_texture, &rect, pixels + size_t(box.y0) * size_t(stride) + size_t(box.x0) * 4, stride);
+    }
     m_sdl->SDL_RenderClear(m_renderer);
     m_sdl->SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     m_sdl->SDL_RenderPresent(m_renderer);
     ++m_framesDrawn;
+    m_lastFrameBoxes = std::move(boxes);
     if (m_frameHandler)
         m_frameHandler(m_framesDrawn);
+    return true;
 }
 
 void SdlHost::handleEvent(const SDL_Event& event)
@@ -291,6 +312,8 @@ void SdlHost::handleEvent(const SDL_Event& event)
             windowResized(event.window.data1, event.window.data2);
         windowVisibility(event.window.event);
         m_compositor.setNeedsRedraw();
+        if (m_frameClock)
+            m_frameClock->setNeedsFrame();
         break;
     default:
         break;
@@ -307,6 +330,8 @@ void SdlHost::windowVisibility(int windowEvent)
     if (visible == m_visible)
         return;
     m_visible = visible;
+    if (m_frameClock)
+        m_frameClock->setVisible(visible);
     if (m_visibilityHandler)
         m_visibilityHandler(visible);
 }

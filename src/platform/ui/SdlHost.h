@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,7 +20,7 @@ union SDL_Event;
 
 namespace zx {
 
-class DisplayLink;
+class FrameClock;
 class SdlLibrary;
 
 // Shows the windows in a desktop window the size of the device's screen. The
@@ -28,8 +29,8 @@ class SdlLibrary;
 // device when the screens allow it. Keys take the way KeyRouter gives them:
 // the text input that has the keyboard first, then the program's handler,
 // then Escape closes what lies on top; the window's close button and Ctrl+Q
-// quit. Frames follow the display link and are drawn only when something
-// changed or moves.
+// quit. Frames are drawn only when something shown changed or moves, and
+// only where it did; between them the program sleeps.
 class SdlHost {
 public:
     using KeyEvent = zx::KeyEvent; // with SDL's key names ("A", "Return", "Left", ...)
@@ -82,6 +83,8 @@ public:
     Compositor& compositor() { return m_compositor; }
     TouchInjector& touches() { return m_touches; }
     unsigned framesDrawn() const { return m_framesDrawn; }
+    // The device boxes the last frame drew.
+    const std::vector<DeviceBox>& lastFrameBoxes() const { return m_lastFrameBoxes; }
 
 private:
     bool openWindow(const std::string& title, double windowScale, const PanelOptions* panel);
@@ -90,7 +93,7 @@ private:
     void handleKey(const SDL_Event& event);
     void handleWheel(const SDL_Event& event);
     void windowVisibility(int windowEvent);
-    void frame();
+    bool frame();
     void rotate();
     void turnTo(DeviceProfile::Orientation orientation);
     void windowResized(int width, int height);
@@ -113,7 +116,9 @@ private:
     unsigned m_framesDrawn { 0 };
     Compositor m_compositor;
     TouchInjector m_touches;
-    std::shared_ptr<DisplayLink> m_displayLink;
+    std::unique_ptr<FrameClock> m_frameClock;
+    cairo_surface_t* m_frameSurface { nullptr };
+    std::vector<DeviceBox> m_lastFrameBoxes;
     KeyRouter m_keys;
     std::function<void(const std::string&)> m_textHandler;
     std::function<void(bool)> m_visibilityHandler;

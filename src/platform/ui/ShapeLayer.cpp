@@ -208,6 +208,21 @@ Path ShapeLayer::trimmed(const Path& path, double start, double end)
     return out;
 }
 
+// The path's box with the stroke's reach around it: half the line, or as far
+// as a mitred corner may stick out.
+std::optional<Rect> ShapeLayer::directContentArea() const
+{
+    if (!m_path || m_path->isEmpty())
+        return Rect::null();
+    Rect box = m_path->bounds();
+    if (m_strokeColor.a > 0 && m_lineWidth > 0) {
+        double reach = m_lineWidth / 2 * std::max(1.0, m_lineJoin == LineJoin::Miter ? m_miterLimit : 1.0)
+            + (m_lineCap == LineCap::Square ? m_lineWidth : 0);
+        box = box.insetBy(-reach, -reach);
+    }
+    return box;
+}
+
 void ShapeLayer::drawDirectContent(GraphicsContext& context, double)
 {
     if (!m_path || m_path->isEmpty())

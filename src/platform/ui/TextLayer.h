@@ -36,6 +36,7 @@ protected:
     bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return true; }
+    std::optional<Rect> directContentArea() const override { return bounds(); }
 
 private:
     std::string m_string;

@@ -1,0 +1,268 @@
+#include "platform/ui/DamageTracker.h"
+
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayerRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <variant>
+
+namespace zx {
+
+namespace {
+
+    uint64_t nextTrackerId()
+    {
+        static uint64_t last = 0;
+        return ++last;
+    }
+
+    constexpr double kFar = 1 << 28;
+
+    int toPixel(double v, bool up)
+    {
+        return int(std::clamp(up ? std::ceil(v) : std::floor(v), -kFar, kFar));
+    }
+
+    bool sameValue(const AnimationValue& a, const AnimationValue& b)
+    {
+        return std::visit(
+            [&](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                const T* y = std::get_if<T>(&b.storage());
+                if (!y)
+                    return false;
+                if constexpr (std::is_same_v<T, Path>)
+                    return false;
+                else
+                    return x == *y;
+            },
+            a.storage());
+    }
+
+    bool sameValues(const std::vector<AnimationValue>& a, const std::vector<AnimationValue>& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameValue);
+    }
+
+    // What the list of sublayers (and the mask) is: who and in which order.
+    size_t sublayerHash(const Layer& layer)
+    {
+        size_t hash = std::hash<const void*>()(layer.mask().get());
+        for (const auto& sub : layer.sublayers())
+            hash = hash * 1099511628211ull ^ std::hash<const void*>()(sub.get());
+        return hash;
+    }
+
+    // The presented values of an animated layer, put back when done.
+    class Presented {
+    public:
+        Presented(Layer& layer, double mediaTime)
+            : m_layer(layer.hasAnimations() ? &layer : nullptr)
+        {
+            if (m_layer)
+                m_saved = layer.applyPresentation(mediaTime);
+        }
+        ~Presented()
+        {
+            if (m_layer)
+                m_layer->restorePresentation(m_saved);
+        }
+        // The values animations give the layer now.
+        std::vector<AnimationValue> values() const
+        {
+            std::vector<AnimationValue> values;
+            if (m_layer)
+                for (const auto& [path, value] : m_saved.values)
+                    values.push_back(m_layer->valueForKeyPath(path));
+            return values;
+        }
+        Presented(const Presented&) = delete;
+        Presented& operator=(const Presented&) = delete;
+
+    private:
+        Layer* m_layer;
+        Layer::SavedValues m_saved;
+    };
+
+}
+
+DamageTracker::DamageTracker()
+    : m_id(nextTrackerId())
+{ }
+
+void DamageTracker::reset()
+{
+    m_id = nextTrackerId();
+    m_backdrops.clear();
+}
+
+DeviceBox DamageTracker::deviceBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip)
+{
+    if (area.isNull() || area.isEmpty())
+        return {};
+    Rect r = placement.apply(area);
+    // A pixel of margin for antialiased edges.
+    DeviceBox box { toPixel(r.minX(), false) - 1, toPixel(r.minY(), false) - 1, toPixel(r.maxX(), true) + 1,
+        toPixel(r.maxY(), true) + 1 };
+    return box.intersected(clip);
+}
+
+void DamageTracker::add(const DeviceBox& box)
+{
+    if (!box.isEmpty())
+        m_damage.push_back(box);
+}
+
+DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const DeviceBox& area, double mediaTime)
+{
+    if (scale != m_scale) {
+        reset();
+        m_scale = scale;
+    }
+    m_mediaTime = mediaTime;
+    m_moves = false;
+    m_damage.clear();
+    visit(root, AffineTransform::makeScale(scale, scale), area, false);
+
+    // A layer that blurs what lies under it reads every pixel under its
+    // bounds: where any changed, it is drawn anew over all of them.
+    std::erase_if(m_backdrops, [&](const std::weak_ptr<Layer>& weak) {
+        auto layer = weak.lock();
+        return !layer || layer->m_damage.tracker != m_id || !layer->m_damage.drawn;
+    });
+    for (bool grew = true; grew && !m_damage.empty();) {
+        grew = false;
+        for (const auto& weak : m_backdrops) {
+            DeviceBox box = weak.lock()->m_damage.box;
+            bool touched = std::any_of(m_damage.begin(), m_damage.end(),
+                [&](const DeviceBox& d) { return d.intersects(box) && !d.contains(box); });
+            bool covered
+                = std::any_of(m_damage.begin(), m_damage.end(), [&](const DeviceBox& d) { return d.contains(box); });
+            if (touched && !covered) {
+                m_damage.push_back(box);
+                grew = true;
+            }
+        }
+    }
+    return { simplify(std::move(m_damage)), m_moves };
+}
+
+// Each visit answers the device box of the layer's whole tree as drawn now,
+// and adds to the damage what changed, unless `quiet`: a layer above it
+// already damaged all it covers, then and now.
+DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet)
+{
+    auto& record = layer.m_damage;
+    bool known = record.tracker == m_id && record.drawn;
+    Presented presented(layer, m_mediaTime);
+    bool transition = layer.activeTransition(m_mediaTime).has_value();
+    if (!transition && (layer.isHidden() || layer.opacity() <= 0)) {
+        if (known && !quiet) {
+            add(record.box);
+            add(record.lost);
+        }
+        record = {};
+        record.tracker = m_id;
+        return {};
+    }
+    AffineTransform placement = layer.transformToSuperlayer().concat(parent);
+    bool moves = transition || layer.isTimeDependent() || (layer.mask() && layer.mask()->isTimeDependent());
+    size_t hash = sublayerHash(layer);
+    if (known && !record.moves && record.tree == layer.treeVersion() && record.placement == placement
+        && record.clip == clip)
+        return record.box;
+
+    // Its own drawing changed, or where it lands: all its tree showed and
+    // shows is damage. Sublayers reordered or swapped, or a mask changed,
+    // change how the whole tree looks too.
+    bool reordered = known && record.sublayerHash != hash && record.sublayers == layer.sublayers().size();
+    // An animation that holds its value a while (a pause between two
+    // steps) shows nothing new: only a value that moved is damage.
+    auto presentedValues = presented.values();
+    bool animates = transition || layer.movesByItself()
+        || (layer.hasRunningAnimations() && !sameValues(presentedValues, record.presented))
+        || (layer.mask() && layer.mask()->isTimeDependent());
+    bool whole = !known || animates || record.own != layer.ownVersion() || !(record.placement == placement)
+        || !(record.clip == clip) || reordered || (layer.mask() && record.tree != layer.treeVersion());
+    auto area = LayerRenderer::ownArea(layer, m_scale);
+    DeviceBox box = area ? deviceBox(placement, *area, clip) : clip;
+    DeviceBox inner = clip;
+    if (layer.masksToBounds())
+        inner = deviceBox(placement, layer.bounds(), clip);
+    bool treeMoves = moves;
+    for (const auto& sub : layer.sublayers()) {
+        box = box.united(visit(*sub, placement, inner, quiet || whole));
+        treeMoves = treeMoves || sub->m_damage.moves;
+    }
+    if (!quiet) {
+        if (whole) {
+            if (known)
+                add(record.box);
+            add(box);
+        }
+        // Sublayers taken away since.
+        add(record.lost);
+    }
+    if (moves && !box.isEmpty())
+        m_moves = true;
+    record.tracker = m_id;
+    record.drawn = true;
+    record.moves = treeMoves && !box.isEmpty();
+    record.own = layer.ownVersion();
+    record.tree = layer.treeVersion();
+    record.sublayers = layer.sublayers().size();
+    record.sublayerHash = hash;
+    record.placement = placement;
+    record.clip = clip;
+    record.box = box;
+    record.lost = {};
+    record.presented = std::move(presentedValues);
+    if (layer.drawsOntoBackdrop()) {
+        auto self = layer.weak_from_this();
+        bool listed = std::any_of(m_backdrops.begin(), m_backdrops.end(),
+            [&](const std::weak_ptr<Layer>& weak) { return !weak.owner_before(self) && !self.owner_before(weak); });
+        if (!listed)
+            m_backdrops.push_back(self);
+    }
+    return box;
+}
+
+std::vector<DeviceBox> DamageTracker::simplify(std::vector<DeviceBox> boxes)
+{
+    std::erase_if(boxes, [](const DeviceBox& b) { return b.isEmpty(); });
+    // Overlapping boxes become one, until none overlap.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+                if (boxes[i].intersects(boxes[j])) {
+                    boxes[i] = boxes[i].united(boxes[j]);
+                    boxes.erase(boxes.begin() + long(j));
+                    merged = true;
+                }
+    }
+    // Then the pair whose union adds least, while there are too many.
+    while (boxes.size() > kMaxBoxes) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                int64_t extra = boxes[i].united(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+                if (extra < best) {
+                    best = extra;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        boxes[bi] = boxes[bi].united(boxes[bj]);
+        boxes.erase(boxes.begin() + long(bj));
+        // The union may overlap others now.
+        boxes = simplify(std::move(boxes));
+    }
+    return boxes;
+}
+
+}
