@@ -1,0 +1,204 @@
+// What the program costs while nothing happens: the real main screen, drawn
+// offscreen by the same frame clock and damage-only frames as a window,
+// stands for 10 simulated seconds in each of its states. Time moves from one
+// due timer to the next, as the main loop sleeps until then; each of those
+// moments is a wakeup. Prints, per state, the frames drawn and wakeups a
+// second and the share of the window each frame composited, beside its goal:
+// the days page, the radar page and a hidden window draw nothing and wake at
+// most twice a second; the clock draws only while something on it moves,
+// compositing at most a quarter of the window a frame.
+
+#include "app/ClockModePage.h"
+#include "app/ZephyrixClockViewController.h"
+#include "clock/clockCtrl.h"
+#include "clock/clockFeedService.h"
+
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/feedInfo.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Format.h"
+#include "platform/foundation/TestHome.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/FrameClock.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+
+using namespace zx;
+
+namespace {
+
+std::unique_ptr<feedInfo> benchFeed(Date now, const std::string& code, int icon)
+{
+    auto forecast = std::make_shared<cityCode>(cityCode::Units {});
+    forecast->setM_sLocCode(code);
+    auto current = std::make_shared<cityDay>(forecast);
+    current->setType(cityCode::kCurrent);
+    current->setM_dt(now);
+    current->setM_hi(18);
+    current->setM_icon(icon);
+    forecast->addDay(current);
+    for (int i = 0; i < 24; ++i) {
+        auto hour = std::make_shared<cityDay>(forecast);
+        hour->setType(cityCode::kHour);
+        hour->setM_dt(now.addingTimeInterval(i * 3600.0));
+        hour->setM_hi(12 + i % 7);
+        hour->setM_icon(icon);
+        forecast->addDay(hour);
+    }
+    auto info = std::make_unique<feedInfo>();
+    info->setM_pCityCode(forecast);
+    PlistDict index;
+    index["time"] = PlistValue(format("%f", now.timeIntervalSince1970()));
+    info->setM_info(index);
+    return info;
+}
+
+class NoFeed final : public clockFeedService {
+public:
+    int checkLocation(const Text&) override { return 0; }
+    std::unique_ptr<feedInfo> requestService(const Text&, int, int) override { return nullptr; }
+    int getLastErrorCode() const override { return 0; }
+    std::string getLastErrorString() const override { return {}; }
+};
+
+struct Standing {
+    double framesPerSecond { 0 };
+    double wakeupsPerSecond { 0 };
+    double worstShare { 0 }; // of the window's pixels, in the costliest frame
+    double meanShare { 0 };
+};
+
+// The main loop in simulated time: runs what is due, then sleeps until the
+// next timer; answers what the frame clock drew meanwhile.
+Standing stand(ScopedManualClock& manual, Compositor& compositor, cairo_surface_t* target, double scale, double seconds)
+{
+    int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    DeviceBox area { 0, 0, width, height };
+    unsigned frames = 0;
+    int64_t pixels = 0, worst = 0;
+    FrameClock clock(compositor, [&] {
+        compositor.prepareFrame();
+        auto boxes = compositor.collectDamage(scale, area);
+        if (boxes.empty())
+            return false;
+        GraphicsContext context(target, scale);
+        compositor.drawDamage(context, scale, area, boxes);
+        int64_t drawn = 0;
+        for (const auto& box : boxes)
+            drawn += box.area();
+        pixels += drawn;
+        worst = std::max(worst, drawn);
+        ++frames;
+        return true;
+    });
+    clock.start();
+    // Settle first: the first frames after a change of state do not count.
+    RunLoop::main().advanceAndRun(2);
+    frames = 0;
+    pixels = worst = 0;
+    double end = Clock::timeNow() + seconds;
+    int wakeups = 0;
+    RunLoop::main().runUntilIdle();
+    while (auto next = RunLoop::main().nextTimerDate()) {
+        if (*next > end)
+            break;
+        manual.advance(std::max(0.0, *next - Clock::timeNow()));
+        RunLoop::main().runUntilIdle();
+        ++wakeups;
+    }
+    manual.advance(std::max(0.0, end - Clock::timeNow()));
+    clock.stop();
+    double window = double(width) * height;
+    return { frames / seconds, wakeups / seconds, worst / window, frames ? double(pixels) / frames / window : 0 };
+}
+
+void report(benchmark::State& state, const char* what, const Standing& s, const char* goal)
+{
+    std::printf("%-28s frames %5.1f/s  wakeups %5.1f/s  composited per frame: mean %4.1f%%, worst %4.1f%% of the "
+                "window  (goal: %s)\n",
+        what, s.framesPerSecond, s.wakeupsPerSecond, s.meanShare * 100, s.worstShare * 100, goal);
+    std::string key(what);
+    for (auto& c : key)
+        if (c == ' ')
+            c = '_';
+    state.counters[key + "_fps"] = s.framesPerSecond;
+    state.counters[key + "_wakeups"] = s.wakeupsPerSecond;
+    state.counters[key + "_share"] = s.worstShare;
+}
+
+void BM_Idle(benchmark::State& state)
+{
+    useProgramTestHome("zx-bench-idle");
+    ScopedDeviceProfile profile(DeviceProfile(DeviceProfile::ScreenClass::Phone4_7));
+    Date start = Calendar::current().date(2026, 6, 15, 13, 40, 0);
+    ScopedManualClock manual(start.timeIntervalSince1970());
+    Application::shared().dispatchDidBecomeActive();
+    Screen::mainScreen().refresh();
+    Rect bounds = Screen::mainScreen().bounds();
+    clockCtrl::setServiceFactory([] { return std::make_unique<NoFeed>(); });
+    auto cfg = cfgService::sharedCfgService();
+    cfg->loadPrefs();
+    while (cfg->count() > 0)
+        cfg->deleteLocation(0);
+    cfg->addLocation(sLocation::init("10001", "10001"));
+    cfg->setGUIMode(0);
+    cfg->setCityPosition(0);
+
+    double scale = 2;
+    cairo_surface_t* target
+        = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bounds.width() * scale), int(bounds.height() * scale));
+    for (auto _ : state) {
+        Compositor compositor;
+        auto window = Window::create(bounds);
+        auto screen = std::make_shared<ZephyrixClockViewController>(cfg);
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        screen->view();
+        RunLoop::main().advanceAndRun(1);
+        // Clear skies: still icons; rain: animated ones.
+        auto loadClock = [&](int icon) {
+            auto page = std::dynamic_pointer_cast<ClockModePage>(screen->getCtrlForCurrentLocation());
+            auto feed = benchFeed(Date(Clock::timeNow()), "10001", icon);
+            if (page)
+                page->clock()->Load(feed.get());
+            RunLoop::main().advanceAndRun(1);
+        };
+        loadClock(32);
+        report(state, "clock, still icons", stand(manual, compositor, target, scale, 10),
+            "the second hand's tick only: <= 7 frames/s");
+        loadClock(11);
+        report(state, "clock, animated icons", stand(manual, compositor, target, scale, 10),
+            "<= 25% of the window a frame, frames only while they move");
+        screen->setWeatherMode(1);
+        report(state, "days page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        screen->setWeatherMode(3);
+        report(state, "radar page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        screen->setWeatherMode(0);
+        window->setHidden(true);
+        report(state, "hidden window", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        window->setRootViewController(nullptr);
+        screen.reset();
+        window.reset();
+        RunLoop::main().runUntilIdle();
+        state.SetIterationTime(1);
+    }
+    clockCtrl::setServiceFactory({});
+    cairo_surface_destroy(target);
+}
+BENCHMARK(BM_Idle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
