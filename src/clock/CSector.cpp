@@ -27,6 +27,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -38,6 +39,8 @@ namespace {
 // The radius of the widget's hour numerals, in dial units: inside the tick
 // marks, which start at 80.
 constexpr double kWidgetNumeralRadius = 71;
+constexpr double kWidgetNumeralPoints = 9;
+constexpr double kWidgetNumeralWidth = 36;
 constexpr int kHourDx[12] = { 0, 0, -3, -3, -3, 1, 0, 0, 3, 2, 4, 2 };
 constexpr int kHourDy[12] = { 2, 3, 0, 0, 0, -3, -2, -3, 1, 0, 0, 3 };
 constexpr int kX1[12] = { 0, -2, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0 };
@@ -191,12 +194,18 @@ void CSector::createViews(zx::View* host, int k)
         m_pSectorLabel_ = zx::Label::create({ m_x - s(10), m_y - s(10), s(20), s(20) });
         m_pSectorLabel_->setUserInteractionEnabled(false);
         m_pSectorLabel_->setTextAlignment(zx::TextAlignment::Center);
-        // The hour numerals grow with a pad's larger face.
-        m_pSectorLabel_->setFont(zx::Font::systemFont(cfgService::isIPad() ? 7 * s(1) : 9));
+        // The hour numerals grow with a pad's larger face. A widget's stand on
+        // the desktop panel, read at arm's length: never below 9 points.
+        bool widget = clockCtrl::isWidgetBuild();
+        double numeral = cfgService::isIPad() ? 7 * s(1) : 9;
+        m_pSectorLabel_->setFont(zx::Font::systemFont(widget ? std::max(numeral, kWidgetNumeralPoints) : numeral));
         m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
-        m_pSectorLabel_->setMinimumScaleFactor(0.3);
+        if (widget)
+            m_pSectorLabel_->setMinimumFontSize(kWidgetNumeralPoints);
+        else
+            m_pSectorLabel_->setMinimumScaleFactor(0.3);
         // The widget's numerals stand on the desktop panel, dark or light.
-        bool darkPanel = clockCtrl::isWidgetBuild() && m_eclColorScheme == 0;
+        bool darkPanel = widget && m_eclColorScheme == 0;
         m_pSectorLabel_->setTextColor(darkPanel ? zx::Color::fromRGB8(226, 229, 234) : zx::Color::black());
         m_pSectorLabel_->layer().setOpacity(0);
         host->addSubview(m_pSectorLabel_);
@@ -242,8 +251,12 @@ void CSector::layoutViews(int k)
         m_pImageView_->setFrame(getIconRect());
     if (m_pAnimatedIcon)
         placeAnimatedIcon();
-    if (m_pSectorLabel_)
-        m_pSectorLabel_->setFrame({ m_x - s(10), m_y - s(10), s(20), s(20) });
+    if (m_pSectorLabel_) {
+        // The widget's numerals keep their size, so their box takes the
+        // longest of them: noon with its marker ("12 PM", "午後12").
+        double width = clockCtrl::isWidgetBuild() ? s(kWidgetNumeralWidth) : s(20);
+        m_pSectorLabel_->setFrame({ m_x - width / 2, m_y - s(10), width, s(20) });
+    }
     if (m_pTempLabel_)
         m_pTempLabel_->setFrame(valueLabelRect(k));
     if (m_pWindLabel_) {

@@ -98,7 +98,9 @@ double widgetScaleX(double length)
             return length / 1.75;
         return cfgService::scaleX(static_cast<float>(length)) / 1.6;
     }
-    if (cfgService::isiPhone4Inch() && cfgService::screenFacts().systemVersion >= 10)
+    // The two phones 320 points wide leave a widget column narrower than the
+    // full clock.
+    if ((cfgService::isiPhone4Inch() || cfgService::isiPhone3Inch()) && cfgService::screenFacts().systemVersion >= 10)
         length *= 0.9;
     double scaled = cfgService::scaleX(static_cast<float>(length));
     return cfgService::isIPad() ? scaled / 2 : scaled;
@@ -203,6 +205,9 @@ void clockCtrl::initWithFrameEx(const zx::Rect& frame, bool updateSize)
 {
     if (!updateSize) {
         createChildren(frame);
+        // The children stand for this frame; a frame set before the first
+        // layout pass (a host sizing the clock to its panel) lays them out anew.
+        m_lastFrame = frame;
         return;
     }
     layoutChildren(frame);
@@ -358,6 +363,8 @@ void clockCtrl::layoutCompass(zx::Size face)
 
 void clockCtrl::layoutChildren(const zx::Rect& frame)
 {
+    // The dial takes the frame first: the middle texts stand round its new centre.
+    m_pClock->setRect(frame);
     zx::Rect face = faceRect();
     zx::Point c = m_pClock->m_pntCenter();
     double r = m_pClock->m_iRadius();
@@ -374,7 +381,6 @@ void clockCtrl::layoutChildren(const zx::Rect& frame)
         m_pimgClockCenter->setFrame({ face.origin.x + face.size.width / 2 - cap / 2,
             face.origin.y + face.size.height / 2 - cap / 2, cap, cap });
     }
-    m_pClock->setRect(frame);
     zx::Rect icon { c.x + std::trunc(r / 2) - s(10), c.y - s(2), s(20), s(20) };
     if (m_pimgModeIcon)
         m_pimgModeIcon->setFrame(icon);
@@ -406,10 +412,8 @@ void clockCtrl::layoutSubviews()
     zx::Rect current = frame();
     if (m_lastFrame && *m_lastFrame == current)
         return;
-    bool first = !m_lastFrame;
     m_lastFrame = current;
-    if (!first)
-        initWithFrameEx(current, true);
+    initWithFrameEx(current, true);
 }
 
 void clockCtrl::didMoveToSuperview()

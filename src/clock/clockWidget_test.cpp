@@ -109,6 +109,7 @@ TEST_F(ClockWidgetTest, LayoutScaleByDeviceAndWidgetSize)
         { SC::Pad12_9, 1, 200 / 3.0 },
         { SC::Phone4_7, 0, 100 },
         { SC::Phone4, 0, 90 },
+        { SC::Phone3_5, 0, 90 },
         { SC::Pad9_7, 0, 100 },
     };
     for (const auto& c : cases) {

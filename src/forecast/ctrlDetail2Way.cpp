@@ -94,6 +94,30 @@ std::string iconNameFor(int type, bool widget)
     }
 }
 
+// The now widget's value, before it shrinks or takes two lines.
+zx::Font widgetValueFont()
+{
+    return cfgScreen::defaultFontOfSize(13, 14, 15, 11);
+}
+
+// Whether the text stands whole on at most two lines of the box, no word broken.
+bool fitsTwoLines(const std::string& text, const zx::Font& font, zx::Size box)
+{
+    zx::TextLayout layout(text, font);
+    layout.setWidth(box.width);
+    layout.setMaxLines(2);
+    layout.setLineBreakMode(zx::LineBreakMode::WordWrap);
+    if (layout.isTruncated() || layout.lineCount() > 2 || layout.size().height > box.height)
+        return false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start && zx::TextLayout::measure(text.substr(start, end - start), font).width > box.width)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 struct ctrlDetail2Way::Columns {
@@ -224,7 +248,7 @@ void ctrlDetail2Way::createWidgetViews()
     addSubview(m_pIcon);
     setIcon(iconNameFor(m_etwType, true));
     zx::Color color = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
-    m_pText2 = makeLabel(cfgScreen::defaultFontOfSize(13, 14, 15, 11), color);
+    m_pText2 = makeLabel(widgetValueFont(), color);
     m_pText2->setTextAlignment(zx::TextAlignment::Center);
     m_pText2->setVerticalAlignment(VerticallyAlignedLabel::Middle);
     if (m_etwType != kHumidity) {
@@ -239,6 +263,32 @@ void ctrlDetail2Way::layoutWidgetViews(const zx::Rect& frame)
     zx::Rect icon = getDefaultIconRect(frame);
     m_pIcon->setFrame(icon);
     m_pText2->setFrame({ icon.maxX(), 0, frame.size.width - icon.maxX(), frame.size.height });
+    fitWidgetValue();
+}
+
+// The value stays whole and readable in the width the widget's row gives the
+// tile: on one line while it fits there at the smallest size, else on two (a
+// number above its unit) as large as the tile's height allows.
+void ctrlDetail2Way::fitWidgetValue()
+{
+    if (!m_pText2 || m_etwType == kHumidity)
+        return;
+    zx::Font font = widgetValueFont();
+    const std::string& text = m_pText2->text();
+    zx::Size box = m_pText2->bounds().size;
+    double smallest = s(10);
+    double size = font.pointSize();
+    bool oneLine = text.empty() || box.width <= 0
+        || zx::TextLayout::measure(text, font.withSize(smallest)).width <= box.width
+        || !fitsTwoLines(text, font.withSize(smallest), box);
+    if (!oneLine) {
+        while (size > smallest && !fitsTwoLines(text, font.withSize(size), box))
+            size = std::max(smallest, size - 0.5);
+    }
+    m_pText2->setNumberOfLines(oneLine ? 1 : 2);
+    m_pText2->setLineBreakMode(oneLine ? zx::LineBreakMode::TruncateTail : zx::LineBreakMode::WordWrap);
+    m_pText2->setAdjustsFontSizeToFitWidth(oneLine);
+    m_pText2->setFont(font.withSize(size));
 }
 
 void ctrlDetail2Way::createViews()
@@ -498,6 +548,8 @@ void ctrlDetail2Way::Load(const std::string& str1, const std::string& str2, cons
         m_pText2->setText(str2);
     if (m_pText3)
         m_pText3->setText(str3);
+    if (m_efcMode == 8)
+        fitWidgetValue();
 }
 
 void ctrlDetail2Way::Load(const ctrlItem* item, bool)
@@ -567,6 +619,8 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
     default:
         break;
     }
+    if (m_efcMode == 8)
+        fitWidgetValue();
 }
 
 void ctrlDetail2Way::loadMoonPhase(const ctrlItem& item)

@@ -88,6 +88,7 @@ private:
     void createWidgetViews();
     void createViews();
     void layoutWidgetViews(const zx::Rect& frame);
+    void fitWidgetValue();
     void layoutViews(const zx::Rect& frame, bool updateSize);
     Columns columns(const zx::Rect& frame) const;
     void layoutThirdRow();

@@ -11,6 +11,8 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
+#include "platform/ui/Label.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,12 @@ bool isWideClass()
 bool isMediumClass()
 {
     return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
+}
+
+// The now widget and the extensions, which show the graph in a frame of their own.
+bool isExtensionBuild()
+{
+    return cfgService::isWidgetType(4) || cfgService::isContentExtensionType(~0) || cfgService::isIntentUIType(~0);
 }
 
 // Pressures in these units keep their fractions; the others are whole numbers.
@@ -113,8 +121,7 @@ int presentColumn(int window)
 double getTrendColumnWidth(const zx::Rect& rect)
 {
     bool landscape = cfgService::isLandscape();
-    bool extension
-        = cfgService::isWidgetType(4) || cfgService::isContentExtensionType(~0) || cfgService::isIntentUIType(~0);
+    bool extension = isExtensionBuild();
     if (extension && !rect.isEmpty())
         return rect.size.width / 9;
     if (extension) {
@@ -176,7 +183,24 @@ zx::Rect ctrlTrend::columnFrame(const zx::Rect& frame, int number) const
     double gi = std::trunc(g);
     double T = getDefaultTrendHeight();
     double x = g + 2 * (g - gi) + number * (m + gi);
-    return { x, (frame.size.height - T) / 2, m, T + s(2) };
+    double y = (frame.size.height - T) / 2;
+    // A widget's graph gets only what shows above its status line: the hour
+    // labels under the columns stay inside it, the columns rising as far as
+    // they need (the room above them holds only the top values).
+    if (isExtensionBuild())
+        y = std::min(y, frame.size.height - T - hourLabelDepth());
+    return { x, y, m, T + s(2) };
+}
+
+// How far the deepest hour label reaches below the columns' baseline.
+double ctrlTrend::hourLabelDepth() const
+{
+    double T = getDefaultTrendHeight();
+    double depth = s(15);
+    for (const auto& column : m_pTrendItems)
+        if (auto* label = column->hourLabel(); label && !label->text().empty())
+            depth = std::max(depth, label->frame().maxY() - T);
+    return depth;
 }
 
 double ctrlTrend::columnPitch(const zx::Rect& frame) const
@@ -383,6 +407,8 @@ void ctrlTrend::Load(const ctrlItem* item)
     }
     LoadP(item);
     LoadT(item);
+    // The hour labels' new lines may move the columns (columnFrame).
+    setNeedsLayout();
     setNeedsDisplay();
     for (auto& column : m_pTrendItems)
         column->setNeedsDisplay();

@@ -90,6 +90,7 @@ private:
     void build(const zx::Rect& frame, bool updateSize);
     zx::Rect columnFrame(const zx::Rect& frame, int number) const;
     double columnPitch(const zx::Rect& frame) const;
+    double hourLabelDepth() const;
     zx::Rect panelFrame(const zx::Rect& frame) const;
 
     std::vector<std::shared_ptr<ctrlTrendItem>> m_pTrendItems;

@@ -301,11 +301,16 @@ void ctrlTrendItem::adjustSizeHourLabel()
     bool signs = text.find("\u33C2") != std::string::npos || text.find("\u33D8") != std::string::npos;
     bool letterM = text.find('M') != std::string::npos;
     // A time with another language's marker (Arabic "ص") that is too wide
-    // for its column takes the two lines too, rather than an ellipsis.
-    bool fits = zx::TextLayout::measure(text, m_pHourLabel->font()).width <= C;
-    if (!signs && !letterM && fits) {
+    // for its column takes the two lines too, rather than an ellipsis; the
+    // present column's first tries one line reaching into its neighbours'
+    // margins (their short hour offsets leave them free).
+    double width = zx::TextLayout::measure(text, m_pHourLabel->font()).width;
+    if (!signs && !letterM && (width <= C || (m_iHour_ == 0 && width <= C + s(10)))) {
         m_pHourLabel->setNumberOfLines(1);
-        m_pHourLabel->setFrame({ 0, T, C, s(15) });
+        if (width <= C)
+            m_pHourLabel->setFrame({ 0, T, C, s(15) });
+        else
+            m_pHourLabel->setFrame({ -s(5), T, C + s(10), s(15) });
         return;
     }
     double height = signs ? s(15) : s(30);

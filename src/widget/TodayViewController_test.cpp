@@ -68,6 +68,7 @@ TEST_F(TodayViewControllerTest, ClockRectangleFollowsTheClockScale)
     } cases[] = {
         { SC::Phone4_7, 0, 320, 360 },
         { SC::Phone4, 0, 288, 326 },
+        { SC::Phone3_5, 0, 288, 326 },
         { SC::Pad9_7, 0, 320, 370 },
         { SC::Phone4_7, 1, 320 / 1.5, 340 / 1.5 + 20 },
         { SC::Phone5_5, 1, 320 / 1.75, 340 / 1.75 + 20 },

@@ -1,18 +1,23 @@
 // The three widgets, compact and expanded, in their desktop panel on every
-// device and in English, Russian, Arabic and Japanese: each shown text whole,
-// apart from the others and the icons, large enough and legible against what
-// lies under it. The pictures go to <build>/widget-legibility/.
+// device, in English, Russian, Arabic and Japanese, in imperial and metric
+// units and for two places: each shown text whole, apart from the others and
+// the icons, large enough and legible against what lies under it; the clock's
+// face in the middle of the panel. The pictures go to <build>/widget-legibility/.
 #include "widget/WidgetDesktopHost.h"
 
 #include "widget/WidgetTestSupport.h"
 
+#include "clock/CircleGradientLayer.h"
 #include "controls/LegibilityTestSupport.h"
 #include "forecast/ctrlDetail.h"
+#include "i18n/TranslatorSettingsBridge.h"
+#include "settings/ITextTranslator.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 namespace widget_legibility {
@@ -52,20 +57,27 @@ struct Widget {
 };
 const Widget kWidgets[] = { { 1, "clock" }, { 2, "day" }, { 4, "now" } };
 
+// The units a user sets; their names and values differ in width.
+struct Units {
+    int temperature, wind, pressure;
+    const char* tag;
+};
+const Units kUnits[] = { { 2, 1, 1, "imperial" }, { 1, 2, 3, "metric" } };
+
+// The sample service's weather differs by place (wind, times of day); New
+// York is the application's first location.
+struct Place {
+    const char* code;
+    const char* name;
+    const char* tag;
+};
+const Place kPlaces[] = { { "2643743", "London", "london" }, { "10001", "New York", "new-york" } };
+
 // Findings still open, each with why; the test fails on any other.
 const legibility::KnownFinding kKnownFindings[] = {
     // The clock face is the clock control's own drawing at the widget's size.
     { "^clock-expanded-.*: over an icon: ",
         "clock face: its hands (image views) sweep over the texts they pass, as on the application's clock" },
-    { "^clock-expanded-.*: small \\(", "clock face: hour numerals of 5.5 to 8.5 pt on its dial" },
-    // The now page's trend graph centres its columns in its height and hangs
-    // the hour labels below them.
-    { "^now-expanded-phone-(xr|xs-max)-[a-z]+: overlap: \"[^\"]*\" and \"London-",
-        "trend graph: its columns and hour labels need about 123 pt, the expanded widget leaves 114 above "
-        "the status line" },
-    { "^now-expanded-phone-(3\\.5|4)-ar: (cut|overlap): \"[0-9:]+ \u0645\"",
-        "trend graph: the current hour in Arabic is wider than its column on the narrow phones (cut, or run "
-        "into the status line)" },
 };
 
 bool known(const std::string& finding)
@@ -78,12 +90,18 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        // As the widget programs do: the host's and the settings' texts and
+        // the default units follow the interface language and the locale.
+        connectTranslatorToSettings();
         ctrlDetail::install();
-        addLocation("2643743", "London");
+        for (const auto& place : kPlaces)
+            addLocation(place.code, place.name);
     }
     void TearDown() override
     {
         CTessalyLanguage::setLocaleIdentifierProvider({});
+        CTessalyLanguage::setLanguageChoiceProvider({});
+        ITextTranslator::registerShared(nullptr);
         WidgetTest::TearDown();
     }
     static void useLanguage(const Language& language)
@@ -92,6 +110,65 @@ protected:
         CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
         CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
         CTessalyLanguage::resetCache();
+    }
+    // The units, and the place the main screen shows (the widgets' location).
+    static void useSettings(const Units& units, int place)
+    {
+        auto cfg = cfgService::sharedCfgService();
+        cfg->setTempUnits(units.temperature);
+        cfg->setWindUnits(units.wind);
+        cfg->setPressUnits(units.pressure);
+        cfg->setCityPosition(place);
+        cfg->savePrefsEx(true);
+    }
+    // The clock's face (its ring, drawn where the dial is) stands in the
+    // middle of the panel's width, whole.
+    static std::optional<std::string> faceProblem(const WidgetDesktopHost& host)
+    {
+        auto* clock = host.widget() ? host.widget()->m_pClockCtrl() : nullptr;
+        if (!clock || clock->isHidden())
+            return std::nullopt;
+        zx::Rect face = clock->convertRectToView(clock->ring()->frame(), host.panel());
+        double width = host.panel()->bounds().width();
+        if (face.minX() >= -0.5 && face.maxX() <= width + 0.5 && std::abs(face.midX() - width / 2) <= 1)
+            return std::nullopt;
+        return "face off the middle: " + std::to_string(int(face.minX())) + " to " + std::to_string(int(face.maxX()))
+            + " of " + std::to_string(int(width)) + " pt";
+    }
+    // Shows the widget in the display mode, draws it into <folder>/<name>.png
+    // and adds what it finds; then lets every reload of the widget end.
+    void check(
+        const std::string& name, int mode, const std::filesystem::path& folder, std::vector<std::string>& findings)
+    {
+        std::vector<std::weak_ptr<zx::View>> controls;
+        {
+            WidgetDesktopHost host;
+            host.start(mode);
+            zx::RunLoop::main().runUntil([&] { return loaded(host); }, 20);
+            // The first frame lays the panel out; its layout check follows.
+            host.layoutIfNeeded();
+            zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
+            auto picture = host.renderPanel(2.0);
+            EXPECT_TRUE(picture && picture->writePNG((folder / (name + ".png")).string()));
+            for (const auto& problem : legibility::problems(*host.panel(), picture.get()))
+                findings.push_back(name + ": " + problem);
+            if (auto problem = faceProblem(host))
+                findings.push_back(name + ": " + *problem);
+            if (auto* widget = host.widget())
+                for (zx::View* control :
+                    { static_cast<zx::View*>(widget->m_pClockCtrl()), static_cast<zx::View*>(widget->m_pForecastCtrl()),
+                        static_cast<zx::View*>(widget->m_pNowForecastCtrl()) })
+                    if (control)
+                        controls.push_back(control->shared_from_this());
+        }
+        // The layout checks still pending hold the dropped widget (their
+        // target) until they run.
+        zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
+        // No reload of a dropped widget may run into the next one.
+        EXPECT_TRUE(zx::RunLoop::main().runUntil(
+            [&] { return std::all_of(controls.begin(), controls.end(), [](const auto& c) { return c.expired(); }); },
+            30))
+            << name;
     }
     // Whether every control the widget shows has ended its first load.
     static bool loaded(const WidgetDesktopHost& host)
@@ -119,44 +196,18 @@ TEST_F(WidgetLegibilityTest, EveryWidgetIsLegibleOnEveryDeviceInFourLanguages)
         zx::Screen::mainScreen().refresh();
         for (const auto& language : kLanguages) {
             useLanguage(language);
-            for (const auto& kind : kWidgets) {
-                cfgService::setWidgetType(kind.type);
-                for (int mode :
-                    { WidgetExtensionContext::kDisplayModeCompact, WidgetExtensionContext::kDisplayModeExpanded }) {
-                    std::string name
-                        = std::string(kind.tag) + (mode ? "-expanded-" : "-compact-") + device.tag + "-" + language.tag;
-                    std::optional<std::vector<std::weak_ptr<zx::View>>> controls;
-                    {
-                        WidgetDesktopHost host;
-                        host.start(mode);
-                        zx::RunLoop::main().runUntil([&] { return loaded(host); }, 20);
-                        // The first frame lays the panel out; its layout check follows.
-                        host.layoutIfNeeded();
-                        zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
-                        auto picture = host.renderPanel(2.0);
-                        auto path = (folder / (name + ".png")).string();
-                        EXPECT_TRUE(picture && picture->writePNG(path));
-                        for (const auto& problem : legibility::problems(*host.panel(), picture.get()))
-                            findings.push_back(name + ": " + problem);
-                        controls.emplace();
-                        if (auto* widget = host.widget())
-                            for (zx::View* control : { static_cast<zx::View*>(widget->m_pClockCtrl()),
-                                     static_cast<zx::View*>(widget->m_pForecastCtrl()),
-                                     static_cast<zx::View*>(widget->m_pNowForecastCtrl()) })
-                                if (control)
-                                    controls->push_back(control->shared_from_this());
+            for (const auto& units : kUnits) {
+                for (int place = 0; place < int(std::size(kPlaces)); ++place) {
+                    useSettings(units, place);
+                    for (const auto& kind : kWidgets) {
+                        cfgService::setWidgetType(kind.type);
+                        for (int mode : { WidgetExtensionContext::kDisplayModeCompact,
+                                 WidgetExtensionContext::kDisplayModeExpanded }) {
+                            std::string name = std::string(kind.tag) + (mode ? "-expanded-" : "-compact-") + device.tag
+                                + "-" + language.tag + "-" + units.tag + "-" + kPlaces[place].tag;
+                            check(name, mode, folder, findings);
+                        }
                     }
-                    // The layout checks still pending hold the dropped widget (their
-                    // target) until they run.
-                    zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
-                    // No reload of a dropped widget may run into the next one.
-                    EXPECT_TRUE(zx::RunLoop::main().runUntil(
-                        [&] {
-                            return std::all_of(
-                                controls->begin(), controls->end(), [](const auto& c) { return c.expired(); });
-                        },
-                        30))
-                        << name;
                 }
             }
         }
