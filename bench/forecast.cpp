@@ -5,6 +5,7 @@
 // mean frame (the drawing thread's processor time); the goal is a worst strip
 // frame of at most twice the still clock frame.
 
+#include "BenchFeed.h"
 #include "BenchFrame.h"
 #include "clock/clockCtrl.h"
 #include "forecast/ctrlDays.h"
@@ -55,20 +56,8 @@ std::unique_ptr<feedInfo> benchFeed(Date now)
         day->setM_icon(i % 3 ? 26 : 32);
         forecast->addDay(day);
     }
-    for (int i = 0; i < 24; ++i) {
-        auto hour = std::make_shared<cityDay>(forecast);
-        hour->setType(cityCode::kHour);
-        hour->setM_dt(now.addingTimeInterval(i * 3600.0));
-        hour->setM_hi(12 + i % 7);
-        hour->setM_icon(11);
-        forecast->addDay(hour);
-    }
-    auto info = std::make_unique<feedInfo>();
-    info->setM_pCityCode(forecast);
-    PlistDict index;
-    index["time"] = PlistValue(format("%f", now.timeIntervalSince1970()));
-    info->setM_info(index);
-    return info;
+    benchfeed::addHours(forecast, now, [](int) { return 11; });
+    return benchfeed::feedOf(forecast, now);
 }
 
 void BM_ForecastStripScroll(benchmark::State& state)

@@ -8,6 +8,7 @@
 // most twice a second; the clock draws only while something on it moves,
 // compositing at most a quarter of the window a frame.
 
+#include "BenchFeed.h"
 #include "app/ClockModePage.h"
 #include "app/ZephyrixClockViewController.h"
 #include "clock/clockCtrl.h"
@@ -40,40 +41,6 @@
 using namespace zx;
 
 namespace {
-
-std::unique_ptr<feedInfo> benchFeed(Date now, const std::string& code, int icon)
-{
-    auto forecast = std::make_shared<cityCode>(cityCode::Units {});
-    forecast->setM_sLocCode(code);
-    auto current = std::make_shared<cityDay>(forecast);
-    current->setType(cityCode::kCurrent);
-    current->setM_dt(now);
-    current->setM_hi(18);
-    current->setM_icon(icon);
-    forecast->addDay(current);
-    for (int i = 0; i < 24; ++i) {
-        auto hour = std::make_shared<cityDay>(forecast);
-        hour->setType(cityCode::kHour);
-        hour->setM_dt(now.addingTimeInterval(i * 3600.0));
-        hour->setM_hi(12 + i % 7);
-        hour->setM_icon(icon);
-        forecast->addDay(hour);
-    }
-    auto info = std::make_unique<feedInfo>();
-    info->setM_pCityCode(forecast);
-    PlistDict index;
-    index["time"] = PlistValue(format("%f", now.timeIntervalSince1970()));
-    info->setM_info(index);
-    return info;
-}
-
-class NoFeed final : public clockFeedService {
-public:
-    int checkLocation(const Text&) override { return 0; }
-    std::unique_ptr<feedInfo> requestService(const Text&, int, int) override { return nullptr; }
-    int getLastErrorCode() const override { return 0; }
-    std::string getLastErrorString() const override { return {}; }
-};
 
 struct Standing {
     double framesPerSecond { 0 };
@@ -149,7 +116,7 @@ void BM_Idle(benchmark::State& state)
     Application::shared().dispatchDidBecomeActive();
     Screen::mainScreen().refresh();
     Rect bounds = Screen::mainScreen().bounds();
-    clockCtrl::setServiceFactory([] { return std::make_unique<NoFeed>(); });
+    clockCtrl::setServiceFactory([] { return std::make_unique<benchfeed::NoFeed>(); });
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
     while (cfg->count() > 0)
@@ -172,7 +139,7 @@ void BM_Idle(benchmark::State& state)
         // Clear skies: still icons; rain: animated ones.
         auto loadClock = [&](int icon) {
             auto page = std::dynamic_pointer_cast<ClockModePage>(screen->getCtrlForCurrentLocation());
-            auto feed = benchFeed(Date(Clock::timeNow()), "10001", icon);
+            auto feed = benchfeed::clockFeed(Date(Clock::timeNow()), "10001", icon, [icon](int) { return icon; });
             if (page)
                 page->clock()->Load(feed.get());
             RunLoop::main().advanceAndRun(1);

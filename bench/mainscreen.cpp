@@ -7,6 +7,7 @@
 // most twice the still clock frame. The scenario runs three times, and each
 // frame counts with the median of its three times.
 
+#include "BenchFeed.h"
 #include "BenchFrame.h"
 #include "app/ClockModePage.h"
 #include "app/ZephyrixClockViewController.h"
@@ -41,41 +42,6 @@ using namespace zx;
 
 namespace {
 
-std::unique_ptr<feedInfo> benchFeed(Date now, const std::string& code)
-{
-    auto forecast = std::make_shared<cityCode>(cityCode::Units {});
-    forecast->setM_sLocCode(code);
-    auto current = std::make_shared<cityDay>(forecast);
-    current->setType(cityCode::kCurrent);
-    current->setM_dt(now);
-    current->setM_hi(18);
-    current->setM_icon(30);
-    forecast->addDay(current);
-    for (int i = 0; i < 24; ++i) {
-        auto hour = std::make_shared<cityDay>(forecast);
-        hour->setType(cityCode::kHour);
-        hour->setM_dt(now.addingTimeInterval(i * 3600.0));
-        hour->setM_hi(12 + i % 7);
-        hour->setM_icon(i % 4 ? 11 : 30);
-        forecast->addDay(hour);
-    }
-    auto info = std::make_unique<feedInfo>();
-    info->setM_pCityCode(forecast);
-    PlistDict index;
-    index["time"] = PlistValue(format("%f", now.timeIntervalSince1970()));
-    info->setM_info(index);
-    return info;
-}
-
-// Answers every request with nothing, at once: the pages show the loaded feeds.
-class NoFeed final : public clockFeedService {
-public:
-    int checkLocation(const Text&) override { return 0; }
-    std::unique_ptr<feedInfo> requestService(const Text&, int, int) override { return nullptr; }
-    int getLastErrorCode() const override { return 0; }
-    std::string getLastErrorString() const override { return {}; }
-};
-
 // What one round of the paging scenario measured.
 struct PagingRound {
     double stillClock { 0 }; // mean still clock frame
@@ -102,7 +68,7 @@ PagingRound pagingRound(const std::shared_ptr<cfgService>& cfg, Window& clockWin
         RunLoop::main().advanceAndRun(1);
         auto location = cfg->getLocation(screen->m_iCurrentCtrl());
         auto page = std::dynamic_pointer_cast<ClockModePage>(screen->getCtrlForCurrentLocation());
-        feeds.push_back(benchFeed(start, *location->m_pCode()));
+        feeds.push_back(benchfeed::clockFeed(start, *location->m_pCode(), 30, [](int i) { return i % 4 ? 11 : 30; }));
         if (page)
             page->clock()->Load(feeds.back().get());
         screen->showNextView(1);
@@ -158,7 +124,7 @@ void BM_MainScreenPaging(benchmark::State& state)
     Application::shared().dispatchDidBecomeActive();
     Screen::mainScreen().refresh();
     Rect bounds = Screen::mainScreen().bounds();
-    clockCtrl::setServiceFactory([] { return std::make_unique<NoFeed>(); });
+    clockCtrl::setServiceFactory([] { return std::make_unique<benchfeed::NoFeed>(); });
 
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
@@ -172,7 +138,7 @@ void BM_MainScreenPaging(benchmark::State& state)
     auto clockWindow = Window::create(bounds);
     auto stillClock = clockCtrl::create(bounds, std::string("10001"), std::string("bench-clock"));
     clockWindow->addSubview(stillClock);
-    auto feed = benchFeed(start, "10001");
+    auto feed = benchfeed::clockFeed(start, "10001", 30, [](int i) { return i % 4 ? 11 : 30; });
     stillClock->Load(feed.get());
     clockWindow->setHidden(true);
 

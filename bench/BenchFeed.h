@@ -1,0 +1,68 @@
+#pragma once
+
+// Forecasts made up for the benchmarks that draw the main screen's pages,
+// and a feed service that answers nothing, so the pages show those.
+
+#include "clock/clockFeedService.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityDay.h"
+#include "feeds/feedInfo.h"
+
+#include "platform/base/Format.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace benchfeed {
+
+// 24 hours from now, each with the icon for its index.
+inline void addHours(const std::shared_ptr<cityCode>& forecast, zx::Date now, const std::function<int(int)>& icon)
+{
+    for (int i = 0; i < 24; ++i) {
+        auto hour = std::make_shared<cityDay>(forecast);
+        hour->setType(cityCode::kHour);
+        hour->setM_dt(now.addingTimeInterval(i * 3600.0));
+        hour->setM_hi(12 + i % 7);
+        hour->setM_icon(icon(i));
+        forecast->addDay(hour);
+    }
+}
+
+// The forecast as the feed's answer, fetched now.
+inline std::unique_ptr<feedInfo> feedOf(const std::shared_ptr<cityCode>& forecast, zx::Date now)
+{
+    auto info = std::make_unique<feedInfo>();
+    info->setM_pCityCode(forecast);
+    zx::PlistDict index;
+    index["time"] = zx::PlistValue(zx::format("%f", now.timeIntervalSince1970()));
+    info->setM_info(index);
+    return info;
+}
+
+// A clock's forecast: the present conditions and 24 hours.
+inline std::unique_ptr<feedInfo> clockFeed(
+    zx::Date now, const std::string& code, int currentIcon, const std::function<int(int)>& hourIcon)
+{
+    auto forecast = std::make_shared<cityCode>(cityCode::Units {});
+    forecast->setM_sLocCode(code);
+    auto current = std::make_shared<cityDay>(forecast);
+    current->setType(cityCode::kCurrent);
+    current->setM_dt(now);
+    current->setM_hi(18);
+    current->setM_icon(currentIcon);
+    forecast->addDay(current);
+    addHours(forecast, now, hourIcon);
+    return feedOf(forecast, now);
+}
+
+// Answers every request with nothing, at once.
+class NoFeed final : public clockFeedService {
+public:
+    int checkLocation(const Text&) override { return 0; }
+    std::unique_ptr<feedInfo> requestService(const Text&, int, int) override { return nullptr; }
+    int getLastErrorCode() const override { return 0; }
+    std::string getLastErrorString() const override { return {}; }
+};
+
+}
