@@ -4,9 +4,11 @@
 // due timer to the next, as the main loop sleeps until then; each of those
 // moments is a wakeup. Prints, per state, the frames drawn and wakeups a
 // second and the share of the window each frame composited, beside its goal:
-// the days page, the radar page and a hidden window draw nothing and wake at
-// most twice a second; the clock draws only while something on it moves,
-// compositing at most a quarter of the window a frame.
+// with still icons (the wind clock's arrows, the pages' weather animations
+// off) the days page, the radar page and a hidden window draw nothing and
+// wake at most twice a second, and the clock draws only its second hand's
+// tick; with animated icons the clock composites at most a quarter of the
+// window a frame.
 
 #include "BenchFeed.h"
 #include "app/ClockModePage.h"
@@ -58,7 +60,6 @@ Standing stand(ScopedManualClock& manual, Compositor& compositor, cairo_surface_
     unsigned frames = 0;
     int64_t pixels = 0, worst = 0;
     FrameClock clock(compositor, [&] {
-        compositor.prepareFrame();
         auto boxes = compositor.collectDamage(scale, area);
         if (boxes.empty())
             return false;
@@ -124,45 +125,58 @@ void BM_Idle(benchmark::State& state)
     cfg->addLocation(sLocation::init("10001", "10001"));
     cfg->setGUIMode(0);
     cfg->setCityPosition(0);
+    int clockMode = cfg->getClockMode(), animationMode = cfg->getAnimationMode();
 
     double scale = 2;
     cairo_surface_t* target
         = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bounds.width() * scale), int(bounds.height() * scale));
     for (auto _ : state) {
-        Compositor compositor;
-        auto window = Window::create(bounds);
-        auto screen = std::make_shared<ZephyrixClockViewController>(cfg);
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-        screen->view();
-        RunLoop::main().advanceAndRun(1);
-        // Clear skies: still icons; rain: animated ones.
-        auto loadClock = [&](int icon) {
+        // A main screen made afresh for the clock mode and animation setting,
+        // its clock given a forecast of the icon.
+        auto open = [&](int clockMode, int animationMode, int icon) {
+            cfg->setClockMode(clockMode);
+            cfg->setAnimationMode(animationMode);
+            auto window = Window::create(bounds);
+            auto screen = std::make_shared<ZephyrixClockViewController>(cfg);
+            window->setRootViewController(screen);
+            window->makeKeyAndVisible();
+            screen->view();
+            RunLoop::main().advanceAndRun(1);
             auto page = std::dynamic_pointer_cast<ClockModePage>(screen->getCtrlForCurrentLocation());
             auto feed = benchfeed::clockFeed(Date(Clock::timeNow()), "10001", icon, [icon](int) { return icon; });
             if (page)
                 page->clock()->Load(feed.get());
             RunLoop::main().advanceAndRun(1);
+            return std::make_pair(window, screen);
         };
-        loadClock(32);
+        auto close = [](std::pair<std::shared_ptr<Window>, std::shared_ptr<ZephyrixClockViewController>>& shown) {
+            shown.first->setRootViewController(nullptr);
+            shown.second.reset();
+            shown.first.reset();
+            RunLoop::main().runUntilIdle();
+        };
+        Compositor compositor;
+        // Still: the wind clock's arrows for icons, the pages' weather animations off.
+        auto still = open(4, 0, 11);
         report(state, "clock, still icons", stand(manual, compositor, target, scale, 10),
             "the second hand's tick only: <= 7 frames/s");
-        loadClock(11);
+        still.second->setWeatherMode(1);
+        report(state, "days page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        still.second->setWeatherMode(3);
+        report(state, "radar page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        still.second->setWeatherMode(0);
+        still.first->setHidden(true);
+        report(state, "hidden window", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        close(still);
+        // Rain in every sector: 24 animated icons, 12 of them on the dial at once.
+        auto rain = open(0, 1, 11);
         report(state, "clock, animated icons", stand(manual, compositor, target, scale, 10),
             "<= 25% of the window a frame, frames only while they move");
-        screen->setWeatherMode(1);
-        report(state, "days page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
-        screen->setWeatherMode(3);
-        report(state, "radar page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
-        screen->setWeatherMode(0);
-        window->setHidden(true);
-        report(state, "hidden window", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
-        window->setRootViewController(nullptr);
-        screen.reset();
-        window.reset();
-        RunLoop::main().runUntilIdle();
+        close(rain);
         state.SetIterationTime(1);
     }
+    cfg->setClockMode(clockMode);
+    cfg->setAnimationMode(animationMode);
     clockCtrl::setServiceFactory({});
     cairo_surface_destroy(target);
 }

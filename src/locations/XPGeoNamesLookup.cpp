@@ -191,6 +191,15 @@ XPGeoNamesLookup::~XPGeoNamesLookup()
 {
     cancel();
     m_life.reset();
+    joinWorkers();
+}
+
+void XPGeoNamesLookup::joinWorkers()
+{
+    for (auto& worker : m_workers)
+        if (worker.joinable())
+            worker.join();
+    m_workers.clear();
 }
 
 bool XPGeoNamesLookup::validateZip(const std::string& text)
@@ -282,7 +291,10 @@ void XPGeoNamesLookup::sendRequestWithURLString(const std::string& text)
     request->life = m_life;
     end(std::move(m_request));
     m_request = request;
-    zx::Thread::detach("zx-geonames", [request] { request->run(); });
+    // The workers of requests ended before have been told to stop: they end
+    // at once.
+    joinWorkers();
+    m_workers.push_back(zx::Thread::start("zx-geonames", [request] { request->run(); }));
 }
 
 void XPGeoNamesLookup::downloadStarted(const std::shared_ptr<Request>& request)

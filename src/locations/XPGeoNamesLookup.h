@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class XPGeoNamesLookup;
@@ -106,11 +107,13 @@ private:
     void downloadStarted(const std::shared_ptr<Request>& request);
     // Cancels a request without telling the delegate.
     static void end(std::shared_ptr<Request> request);
+    void joinWorkers();
 
     std::string m_userID;
     XPGeoNamesLookupDelegate* m_delegate { nullptr };
     std::optional<std::string> m_lastQuery;
     int m_overrideType { -1 };
     std::shared_ptr<Request> m_request;
+    std::vector<std::thread> m_workers;
     std::shared_ptr<Life> m_life;
 };

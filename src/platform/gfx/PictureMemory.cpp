@@ -237,6 +237,27 @@ namespace {
                 unmapSpareChunks();
         }
 
+        void returnFree()
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_chunks.begin(); it != m_chunks.end();) {
+                Chunk& chunk = **it;
+                if (chunk.faultedIn && !chunk.faultedIn->load()) {
+                    ++it;
+                    continue;
+                }
+                if (chunk.used == 0) {
+                    munmap(chunk.mapping, chunk.mappingSize);
+                    it = m_chunks.erase(it);
+                    continue;
+                }
+                // Free runs start on page boundaries and are whole pages.
+                for (const auto& [offset, length] : chunk.free)
+                    madvise(chunk.base + offset, length, MADV_DONTNEED);
+                ++it;
+            }
+        }
+
         size_t held()
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -364,6 +385,12 @@ void reservePictureMemory()
 size_t pictureMemoryHeld()
 {
     return Arena::shared().held();
+}
+
+void returnFreedMemory()
+{
+    Arena::shared().returnFree();
+    malloc_trim(0);
 }
 
 namespace {

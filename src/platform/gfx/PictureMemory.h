@@ -47,4 +47,11 @@ void reservePictureMemory();
 // (the block faulted in ahead apart).
 size_t pictureMemoryHeld();
 
+// Hands the memory of released pictures, and what the heap holds freed,
+// back to the system: blocks no picture uses are unmapped (the one faulted in
+// ahead apart), the free pages between pictures dropped, the heap trimmed.
+// Costs the next pictures their faults: for when much was released at once or
+// the system runs short of memory. Any thread.
+void returnFreedMemory();
+
 }

@@ -37,10 +37,10 @@ namespace {
 
 } // namespace
 
-void Thread::detach(const std::string& name, std::function<void()> fn)
+std::thread Thread::start(const std::string& name, std::function<void()> fn)
 {
     countRunning(name, 1);
-    std::thread([name, fn = std::move(fn)]() mutable {
+    return std::thread([name, fn = std::move(fn)]() mutable {
         setCurrentName(name);
         try {
             fn();
@@ -52,7 +52,12 @@ void Thread::detach(const std::string& name, std::function<void()> fn)
         // What the work holds goes before the thread counts as ended.
         fn = nullptr;
         countRunning(name, -1);
-    }).detach();
+    });
+}
+
+void Thread::detach(const std::string& name, std::function<void()> fn)
+{
+    start(name, std::move(fn)).detach();
 }
 
 int Thread::running(const std::string& name)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace zx {
 
@@ -13,6 +14,9 @@ public:
     // keeps at most 15 bytes of it). A failure raised by fn is logged and
     // stops only that thread.
     static void detach(const std::string& name, std::function<void()> fn);
+    // The same on a thread its owner keeps and joins (after telling it to
+    // end), so that nothing it runs outlives the owner.
+    static std::thread start(const std::string& name, std::function<void()> fn);
     // How many threads started by detach with this name have not ended yet
     // (a test waits for a screen's reloads before its process ends).
     static int running(const std::string& name);

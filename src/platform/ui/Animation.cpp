@@ -85,6 +85,18 @@ std::optional<Animation::LocalTime> Animation::localTime(double parentTime) cons
     return LocalTime { std::clamp(cycleTime, 0.0, duration), iteration };
 }
 
+std::optional<double> Animation::nextChange(double parentTime) const
+{
+    if (m_speed == 0)
+        return std::nullopt;
+    double elapsed = (parentTime - m_beginTime) * m_speed;
+    if (elapsed < 0)
+        return m_beginTime;
+    if (elapsed >= activeDuration() || holdsStillWhileActive())
+        return std::nullopt;
+    return parentTime;
+}
+
 double Animation::pacedFraction(double localTime) const
 {
     double fraction = localTime / effectiveDuration();

@@ -83,7 +83,17 @@ public:
 
     // Changes the presented properties of the layer at the parent time.
     virtual void apply(AnimationTarget& layer, double parentTime) const = 0;
+    // The parent time from which what the animation applies may next differ
+    // from what it applies at parentTime: parentTime itself while it changes,
+    // nullopt when it never changes again (over and filled, or over and gone).
+    virtual std::optional<double> nextChange(double parentTime) const;
 
+protected:
+    // Whether what it applies stays the same all through its active time
+    // (a value held from one step to the next).
+    virtual bool holdsStillWhileActive() const { return false; }
+
+public:
     void notifyDidStart();
     void notifyDidStop(bool finished);
 

@@ -19,6 +19,7 @@ public:
     void setAnimations(std::vector<std::shared_ptr<Animation>> a) { m_animations = std::move(a); }
 
     void apply(AnimationTarget& layer, double parentTime) const override;
+    std::optional<double> nextChange(double parentTime) const override;
 
 private:
     std::vector<std::shared_ptr<Animation>> m_animations;

@@ -7,19 +7,73 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PictureMemory.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
 #include <cairo.h>
+#include <chrono>
 #include <cmath>
 
 namespace zx {
+
+namespace {
+
+    // A release this large at once (the pictures of pages slid away) is
+    // handed back to the system rather than kept for pictures to come.
+    constexpr size_t kBurstBytes = size_t(16) << 20;
+    constexpr double kReturnInterval = 10;
+
+    double steadySeconds()
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+}
 
 Compositor::Compositor()
 {
     keepFreedPictureMemory();
     reservePictureMemory();
+    // Observers belong to the main thread; a compositor made elsewhere
+    // draws for a moment and goes.
+    if (RunLoop::isMainThread())
+        m_memoryWarningObserver = NotificationCenter::defaultCenter().addObserver(
+            kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const Notification&) { releaseMemory(); });
+}
+
+Compositor::~Compositor()
+{
+    if (m_memoryWarningObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_memoryWarningObserver);
+}
+
+size_t Compositor::releaseUnusedPictures()
+{
+    size_t released = m_cache.releaseIdle();
+    returnMemoryAfter(released);
+    return released;
+}
+
+void Compositor::releaseMemory()
+{
+    m_cache.releaseAllButLastFrame();
+    returnFreedMemory();
+    m_memoryReturnedAt = steadySeconds();
+}
+
+void Compositor::returnMemoryAfter(size_t releasedBytes)
+{
+    if (releasedBytes < kBurstBytes)
+        return;
+    double now = steadySeconds();
+    if (now - m_memoryReturnedAt < kReturnInterval)
+        return;
+    m_memoryReturnedAt = now;
+    returnFreedMemory();
 }
 
 void Compositor::prepareFrame()
@@ -72,10 +126,13 @@ std::vector<DeviceBox> Compositor::collectDamage(double scale, const DeviceBox& 
     std::vector<DeviceBox> boxes = std::move(m_pending);
     m_pending.clear();
     bool moves = false;
+    m_nextMotion.reset();
     for (auto* window : Window::windows()) {
         auto found = m_damage.collect(window->layer(), scale, area, m_frameTime);
         boxes.insert(boxes.end(), found.boxes.begin(), found.boxes.end());
         moves = moves || found.moves;
+        if (found.nextChange)
+            m_nextMotion = std::min(m_nextMotion.value_or(*found.nextChange), *found.nextChange);
     }
     m_showsMotion = moves;
     if (m_forced) {
@@ -98,7 +155,10 @@ std::optional<double> Compositor::nextDueTime(double mediaTime) const
 {
     if (m_forced || !m_pending.empty() || m_showsMotion)
         return mediaTime;
-    return AnimationScheduler::shared().nextEvent(mediaTime);
+    auto next = AnimationScheduler::shared().nextEvent(mediaTime);
+    if (m_nextMotion)
+        next = std::min(next.value_or(*m_nextMotion), *m_nextMotion);
+    return next;
 }
 
 void Compositor::drawDamage(
@@ -158,7 +218,10 @@ void Compositor::drawAll(GraphicsContext& context, double scale, const DeviceBox
         m_cache.setPrepareBudget(screenful);
         prepareLayersNotShown(renderer, context, now, extents);
     }
+    if (screenful > 0)
+        m_cache.setPictureBudget(kScreenfulsKept * screenful);
     m_cache.endFrame();
+    returnMemoryAfter(m_cache.stats().releasedBytes);
 }
 
 // A transition runs on a layer that shows, or will show, a page made ready.

@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Image.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,9 @@ class LayerRenderer;
 class Compositor {
 public:
     Compositor();
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
 
     // Layout and animation notices for every shown window.
     void prepareFrame();
@@ -43,8 +47,10 @@ public:
     // Something shown moves with time: the next frame has damage too.
     bool showsMotion() const { return m_showsMotion; }
     // The media time when a frame or an animation notice is next due: now
-    // when something shown moves or a redraw is forced, else the animation
-    // scheduler's next notice; nullopt when nothing is due until something changes.
+    // when something shown moves or a redraw is forced, else the earlier of
+    // the animation scheduler's next notice and the time an animation shown
+    // holding still moves again; nullopt when nothing is due until something
+    // changes.
     std::optional<double> nextDueTime(double mediaTime) const;
 
     // Whether a frame now would draw anything (prepares the frame and finds
@@ -59,6 +65,20 @@ public:
     void setKeepsPictures(bool keeps);
     // What the last drawn frame drew and painted.
     const LayerCache::Stats& lastFrameStats() const { return m_cache.stats(); }
+    // Device pixels of the pictures kept between frames.
+    int64_t keptPixels() const { return m_cache.keptPixels(); }
+
+    // Pictures are kept up to this many screenfuls of the target's device
+    // pixels; past it, those painted least recently are released first.
+    static constexpr int kScreenfulsKept = 4;
+    // Releases the pictures not painted for a few seconds, those on screen
+    // apart: frames release them as they are drawn, a host calls this when
+    // it has drawn none for a while. Answers the bytes released.
+    size_t releaseUnusedPictures();
+    // The system runs short of memory (the application's memory warning,
+    // which calls it on every compositor): every picture not painted on the
+    // last frame is released and the memory handed back to the system.
+    void releaseMemory();
 
 private:
     static bool pagesSlide(double mediaTime);
@@ -67,15 +87,21 @@ private:
     void prepareLayersNotShown(
         LayerRenderer& renderer, GraphicsContext& context, double mediaTime, const cairo_rectangle_t& extents);
     bool windowsChanged();
+    // Hands the memory back after a release of many pictures at once, at
+    // most every few seconds (it costs the next pictures their faults).
+    void returnMemoryAfter(size_t releasedBytes);
 
     bool m_forced { true };
     bool m_keepsPictures { true };
     bool m_showsMotion { false };
+    std::optional<double> m_nextMotion; // when what holds still on screen moves again
     double m_frameTime { 0 };
     double m_damageScale { 0 };
     DeviceBox m_damageArea;
     std::vector<DeviceBox> m_pending; // found by needsRedraw, not drawn yet
     std::vector<const void*> m_windows; // the windows' root layers, bottom to top, as last drawn
+    double m_memoryReturnedAt { -1e9 }; // steady seconds
+    uint64_t m_memoryWarningObserver { 0 };
     DamageTracker m_damage;
     LayerCache m_cache;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -666,6 +667,52 @@ TEST_F(RetainedFixture, AHiddenPartAskedToRedrawChangesNothingUntilItShows)
 
 // A target that keeps what the frames before drew, as a window does, and
 // takes only the damaged boxes of each frame.
+TEST_F(RetainedFixture, APageTakenAwayLosesItsPicturesWhenIdleOrShortOfMemory)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> release; // the face away, two frames drawn
+        bool released;
+        bool frameBetween { false };
+    };
+    const Case cases[] = {
+        { "kept", [] {}, false },
+        { "memory warning", [] { Application::shared().dispatchDidReceiveMemoryWarning(); }, true },
+        { "idle host",
+            [&] {
+                clock.advance(LayerCache::kKeepSeconds + 1);
+                host.compositor().releaseUnusedPictures();
+            },
+            true },
+        { "frame after idle",
+            [&] {
+                clock.advance(LayerCache::kKeepSeconds + 1);
+                frame();
+            },
+            true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        dial.face->removeFromSuperview();
+        frame();
+        frame();
+        int64_t kept = host.compositor().keptPixels();
+        c.release();
+        EXPECT_EQ(host.compositor().keptPixels() < kept, c.released);
+        window->addSubview(dial.face);
+        auto image = frame();
+        EXPECT_EQ(drawnLayers().count(&dial.face->layer()), c.released ? 1u : 0u);
+        // The sky stayed on screen: painted from its picture throughout,
+        // unless a frame drawn past the age let go the parts of it only
+        // ever painted inside the window's picture.
+        if (!c.frameBetween)
+            EXPECT_EQ(drawnLayers().count(&dial.sky->layer()), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+}
+
 struct DamageFixture : RetainedFixture {
     double scale = Screen::mainScreen().scale();
     Rect screen = Screen::mainScreen().bounds();

@@ -124,6 +124,7 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
     }
     m_mediaTime = mediaTime;
     m_moves = false;
+    m_nextChange.reset();
     m_damage.clear();
     visit(root, AffineTransform::makeScale(scale, scale), area, false);
 
@@ -147,7 +148,7 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
             }
         }
     }
-    return { simplify(std::move(m_damage)), m_moves };
+    return { simplify(std::move(m_damage)), m_moves, m_nextChange };
 }
 
 // Each visit answers the device box of the layer's whole tree as drawn now,
@@ -192,6 +193,12 @@ DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, cons
     DeviceBox inner = clip;
     if (layer.masksToBounds())
         inner = deviceBox(placement, layer.bounds(), clip);
+    // Nothing shows beyond a mask (one drawn within its own bounds).
+    if (const auto& mask = layer.mask(); mask && mask->sublayers().empty() && !mask->hasDirectContent()) {
+        DeviceBox masked = deviceBox(placement, mask->frame(), clip);
+        inner = inner.intersected(masked);
+        box = box.intersected(masked);
+    }
     bool treeMoves = moves;
     for (const auto& sub : layer.sublayers()) {
         box = box.united(visit(*sub, placement, inner, quiet || whole));
@@ -206,8 +213,18 @@ DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, cons
         // Sublayers taken away since.
         add(record.lost);
     }
-    if (moves && !box.isEmpty())
-        m_moves = true;
+    if (moves && !box.isEmpty()) {
+        // Animations holding still until a later step ask for no frames
+        // until then.
+        bool changing = transition || layer.movesByItself() || (layer.mask() && layer.mask()->isTimeDependent());
+        if (!changing) {
+            auto next = layer.nextPresentationChange(m_mediaTime);
+            changing = next && *next <= m_mediaTime;
+            if (next && !changing)
+                m_nextChange = std::min(m_nextChange.value_or(*next), *next);
+        }
+        m_moves = m_moves || changing;
+    }
     record.tracker = m_id;
     record.drawn = true;
     record.moves = treeMoves && !box.isEmpty();
@@ -233,12 +250,15 @@ DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, cons
 std::vector<DeviceBox> DamageTracker::simplify(std::vector<DeviceBox> boxes)
 {
     std::erase_if(boxes, [](const DeviceBox& b) { return b.isEmpty(); });
-    // Overlapping boxes become one, until none overlap.
+    // Overlapping boxes become one where that adds nothing to draw (boxes
+    // round a dial overlap only at their corners: joined, they would take in
+    // the dial).
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < boxes.size() && !merged; ++i)
             for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
-                if (boxes[i].intersects(boxes[j])) {
+                if (boxes[i].intersects(boxes[j])
+                    && boxes[i].united(boxes[j]).area() <= boxes[i].area() + boxes[j].area()) {
                     boxes[i] = boxes[i].united(boxes[j]);
                     boxes.erase(boxes.begin() + long(j));
                     merged = true;
@@ -257,10 +277,10 @@ std::vector<DeviceBox> DamageTracker::simplify(std::vector<DeviceBox> boxes)
                     bj = j;
                 }
             }
-        boxes[bi] = boxes[bi].united(boxes[bj]);
-        boxes.erase(boxes.begin() + long(bj));
-        // The union may overlap others now.
-        boxes = simplify(std::move(boxes));
+        // The union, and any other box it takes in, becomes one.
+        DeviceBox joined = boxes[bi].united(boxes[bj]);
+        std::erase_if(boxes, [&](const DeviceBox& b) { return joined.contains(b); });
+        boxes.push_back(joined);
     }
     return boxes;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zx {
@@ -26,10 +27,13 @@ public:
     DamageTracker& operator=(const DamageTracker&) = delete;
 
     struct Result {
-        // A few disjoint boxes, empty when nothing shows a change.
+        // A few boxes, empty when nothing shows a change.
         std::vector<DeviceBox> boxes;
         // Something shown moves with time: the next frame will have damage too.
         bool moves { false };
+        // When something shown that holds still now (an animation between
+        // two steps) moves again, if it does.
+        std::optional<double> nextChange;
     };
     // Walks the tree of a window's root layer as presented at the media
     // time, drawn at `scale` device pixels per point into `area`.
@@ -38,8 +42,9 @@ public:
     void reset();
 
     // At most this many boxes; more are merged.
-    static constexpr size_t kMaxBoxes = 8;
-    // Merges overlapping boxes, then the nearest ones, down to kMaxBoxes.
+    static constexpr size_t kMaxBoxes = 16;
+    // Joins overlapping boxes where that adds nothing to draw, then the
+    // pairs whose union adds least, down to kMaxBoxes.
     static std::vector<DeviceBox> simplify(std::vector<DeviceBox> boxes);
 
 private:
@@ -51,6 +56,7 @@ private:
     double m_scale { 1 };
     double m_mediaTime { 0 };
     bool m_moves { false };
+    std::optional<double> m_nextChange;
     std::vector<DeviceBox> m_damage;
     std::vector<std::weak_ptr<Layer>> m_backdrops;
 };

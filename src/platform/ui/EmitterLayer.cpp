@@ -180,6 +180,34 @@ double EmitterLayer::random()
     return double(splitmix(m_random) >> 11) * (1.0 / 9007199254740992.0);
 }
 
+std::optional<Rect> EmitterLayer::directContentArea() const
+{
+    // Every emitter shape lies within a circle or box the emitter's size
+    // across, centred on its position.
+    double spread = std::max(m_emitterSize.width, m_emitterSize.height) / 2;
+    double reach = 0;
+    for (const auto& cell : m_cells) {
+        if (!cell || !cell->enabled)
+            continue;
+        double life = (cell->lifetime + std::fabs(cell->lifetimeRange)) * std::fabs(m_lifetime);
+        double speed = (std::fabs(cell->velocity) + std::fabs(cell->velocityRange)) * std::fabs(m_velocity);
+        double acceleration = std::hypot(cell->xAcceleration, cell->yAcceleration);
+        double size = 0;
+        if (cell->contents && cell->contentsScale > 0) {
+            double grown = (std::fabs(cell->scale) + std::fabs(cell->scaleRange) + std::fabs(cell->scaleSpeed) * life)
+                * std::fabs(m_scale);
+            // Turning, a picture reaches as far as its diagonal.
+            size = std::hypot(cell->contents->pixelWidth(), cell->contents->pixelHeight()) / cell->contentsScale * grown
+                / 2;
+        }
+        reach = std::max(reach, speed * life + acceleration * life * life / 2 + size);
+    }
+    if (!std::isfinite(reach))
+        return std::nullopt;
+    double r = spread + reach;
+    return Rect(m_emitterPosition.x - r, m_emitterPosition.y - r, 2 * r, 2 * r);
+}
+
 Point EmitterLayer::emissionPoint()
 {
     Point c = m_emitterPosition;

@@ -84,6 +84,8 @@ protected:
     std::string storageKeyPath(const std::string& path) const override;
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return true; }
+    // As far as a particle born now may fly in its life, with its picture.
+    std::optional<Rect> directContentArea() const override;
     // Added light depends on what lies beneath.
     bool drawsOntoBackdrop() const override { return m_renderMode == RenderMode::Additive; }
     void superlayerChanged() override { resetSimulation(); }

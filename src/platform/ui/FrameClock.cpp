@@ -1,6 +1,5 @@
 #include "platform/ui/FrameClock.h"
 
-#include "platform/ui/AnimationScheduler.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Layer.h"
 
@@ -68,6 +67,9 @@ void FrameClock::stop()
     if (m_notice)
         m_notice->invalidate();
     m_notice.reset();
+    if (m_release)
+        m_release->invalidate();
+    m_release.reset();
 }
 
 void FrameClock::setVisible(bool visible)
@@ -116,6 +118,8 @@ bool FrameClock::isTicking() const
 void FrameClock::tick()
 {
     m_inFrame = true;
+    m_compositor.prepareFrame();
+    // Changes made by the layout and the notices are in this frame.
     m_changed = false;
     bool drew = m_frame();
     m_inFrame = false;
@@ -136,6 +140,13 @@ void FrameClock::afterFrame()
         return;
     m_link->setPaused(true);
     scheduleNotice();
+    // Standing still a while: the pictures of what went off screen are let go.
+    if (m_release)
+        m_release->invalidate();
+    m_release = Timer::scheduled(LayerCache::kKeepSeconds + 0.5, false, [this] {
+        m_release.reset();
+        m_compositor.releaseUnusedPictures();
+    });
 }
 
 void FrameClock::scheduleNotice()
@@ -146,13 +157,16 @@ void FrameClock::scheduleNotice()
     if (!m_running)
         return;
     double now = Clock::timeNow();
-    auto due = AnimationScheduler::shared().nextEvent(now);
+    auto due = m_compositor.nextDueTime(now);
     if (!due)
         return;
     m_notice = Timer::scheduled(std::max(0.0, *due - now), false, [this] {
         m_notice.reset();
-        // The notices may change what is shown (and so ask for a frame).
+        // The notices may change what is shown (and so ask for a frame); an
+        // animation that held still may move now: a frame finds out.
         m_compositor.prepareFrame();
+        if (m_visible)
+            setNeedsFrame();
         if (!isTicking())
             scheduleNotice();
     });

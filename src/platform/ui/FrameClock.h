@@ -13,11 +13,14 @@ class Timer;
 // refresh while something shown moves, and none otherwise; none while the
 // host's window is hidden. Between frames it asks the run loop for nothing,
 // so an idle host sleeps until an event, a timer or posted work, except for
-// the animation notices due (an animation's end), which run at their time.
+// the animation notices due (an animation's end), which run at their time,
+// and, a few seconds into standing still, the release of the pictures kept
+// of what is no longer shown.
 class FrameClock {
 public:
-    // `frame` prepares the compositor's frame, finds the damage and draws
-    // it; it answers whether it drew anything.
+    // `frame` finds the damage of the compositor's frame (prepared by the
+    // clock: layout and notices done) and draws it; it answers whether it
+    // drew anything.
     FrameClock(Compositor& compositor, std::function<bool()> frame, int framesPerSecond = 60);
     ~FrameClock();
     FrameClock(const FrameClock&) = delete;
@@ -49,6 +52,7 @@ private:
     int m_framesPerSecond;
     std::shared_ptr<DisplayLink> m_link;
     std::shared_ptr<Timer> m_notice;
+    std::shared_ptr<Timer> m_release;
     bool m_running { false };
     bool m_visible { true };
     bool m_changed { false }; // a layer changed since the current frame's damage was found

@@ -1,5 +1,6 @@
 #include "platform/ui/FrameClock.h"
 
+#include "platform/ui/AnimationGroup.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
@@ -23,10 +24,7 @@ struct FrameClockFixture : ::testing::Test {
     double scale = Screen::mainScreen().scale();
     DeviceBox area { 0, 0, int(std::lround(Screen::mainScreen().bounds().width() * scale)),
         int(std::lround(Screen::mainScreen().bounds().height() * scale)) };
-    FrameClock frames { host.compositor(), [this] {
-                           host.compositor().prepareFrame();
-                           return !host.compositor().collectDamage(scale, area).empty();
-                       } };
+    FrameClock frames { host.compositor(), [this] { return !host.compositor().collectDamage(scale, area).empty(); } };
 
     FrameClockFixture()
     {
@@ -59,18 +57,18 @@ TEST_F(FrameClockFixture, FramesComeOnlyAfterAChangeAndWhileSomethingShownMoves)
     RunLoop::main().advanceAndRun(1);
     EXPECT_EQ(frames.framesDrawn(), 1u);
     EXPECT_FALSE(frames.isTicking());
-    EXPECT_EQ(RunLoop::main().timerCount(), 0u);
+    EXPECT_LE(RunLoop::main().timerCount(), 1u) << "the release of kept pictures alone";
 
     box->setBackgroundColor(Color::blue());
     RunLoop::main().advanceAndRun(1);
     EXPECT_EQ(frames.framesDrawn(), 2u);
-    EXPECT_EQ(RunLoop::main().timerCount(), 0u);
+    EXPECT_LE(RunLoop::main().timerCount(), 1u) << "the release of kept pictures alone";
 
     box->layer().addAnimation(turn(0.5), "turn");
     RunLoop::main().advanceAndRun(2);
     EXPECT_NEAR(double(frames.framesDrawn()), 2 + 30, 3);
     EXPECT_FALSE(frames.isTicking());
-    EXPECT_EQ(RunLoop::main().timerCount(), 0u);
+    EXPECT_LE(RunLoop::main().timerCount(), 1u) << "the release of kept pictures alone";
 }
 
 TEST_F(FrameClockFixture, AHiddenWindowDrawsNothingButHearsItsAnimationsEnd)
@@ -93,4 +91,31 @@ TEST_F(FrameClockFixture, AHiddenWindowDrawsNothingButHearsItsAnimationsEnd)
     frames.setVisible(true);
     RunLoop::main().advanceAndRun(0.1);
     EXPECT_EQ(frames.framesDrawn(), drawn + 1);
+}
+
+TEST_F(FrameClockFixture, AnAnimationHoldingStillBetweenTwoStepsAsksForNoFramesMeanwhile)
+{
+    RunLoop::main().advanceAndRun(1);
+    // Brightens in 0.1 s, holds, fades from 5 s for 0.3 s (a status line's flash).
+    auto up = BasicAnimation::animationWithKeyPath("opacity");
+    up->setFromValue(0.4);
+    up->setToValue(1.0);
+    up->setDuration(0.1);
+    up->setFillMode(FillMode::Both);
+    auto down = BasicAnimation::animationWithKeyPath("opacity");
+    down->setFromValue(1.0);
+    down->setToValue(0.4);
+    down->setBeginTime(5.0);
+    down->setDuration(0.3);
+    down->setFillMode(FillMode::Forwards);
+    auto flash = AnimationGroup::animation();
+    flash->setAnimations({ up, down });
+    flash->setDuration(5.4);
+    unsigned drawn = frames.framesDrawn(), ticks = drawn + frames.emptyFrames();
+    box->layer().addAnimation(flash, "flash");
+    RunLoop::main().advanceAndRun(3);
+    EXPECT_NEAR(double(frames.framesDrawn() - drawn), 6, 3) << "the brightening only";
+    RunLoop::main().advanceAndRun(3);
+    EXPECT_NEAR(double(frames.framesDrawn() - drawn), 6 + 18, 5) << "and the fade";
+    EXPECT_LT(frames.framesDrawn() + frames.emptyFrames() - ticks, 40u) << "no ticks through the hold";
 }

@@ -1020,27 +1020,66 @@ void Layer::processAnimationEvents(double mediaTime)
     }
 }
 
+namespace {
+
+    // The earliest media time of the layer-local times offered, of a layer
+    // whose local time runs at a steady rate against media time (found from
+    // two points).
+    class EarliestLocal {
+    public:
+        EarliestLocal(const Layer& layer, double mediaTime)
+            : m_mediaTime(mediaTime)
+            , m_at(layer.convertTime(mediaTime, nullptr))
+            , m_rate(layer.convertTime(mediaTime + 1, nullptr) - m_at)
+        { }
+        double now() const { return m_at; }
+        bool runs() const { return m_rate > 0; }
+        void consider(double local)
+        {
+            if (!std::isfinite(local))
+                return;
+            double media = m_mediaTime + (std::max(local, m_at) - m_at) / m_rate;
+            m_next = std::min(m_next.value_or(media), media);
+        }
+        std::optional<double> next() const { return m_next; }
+
+    private:
+        double m_mediaTime;
+        double m_at;
+        double m_rate;
+        std::optional<double> m_next;
+    };
+
+}
+
 std::optional<double> Layer::nextAnimationEvent(double mediaTime) const
 {
-    // Local time runs at a steady rate against media time: found from two points.
-    double at = convertTime(mediaTime, nullptr);
-    double rate = convertTime(mediaTime + 1, nullptr) - at;
-    if (!(rate > 0))
+    EarliestLocal earliest(*this, mediaTime);
+    if (!earliest.runs())
         return std::nullopt;
-    std::optional<double> next;
-    auto consider = [&](double local) {
-        if (!std::isfinite(local))
-            return;
-        double media = mediaTime + (local - at) / rate;
-        next = std::min(next.value_or(media), media);
-    };
     for (const auto& e : m_animations) {
         if (!e.started)
-            consider(std::max(e.animation->beginTime(), at));
+            earliest.consider(e.animation->beginTime());
         else if (!e.stopped)
-            consider(std::max(e.animation->endTime(), at));
+            earliest.consider(e.animation->endTime());
     }
-    return next;
+    return earliest.next();
+}
+
+std::optional<double> Layer::nextPresentationChange(double mediaTime) const
+{
+    EarliestLocal earliest(*this, mediaTime);
+    if (!earliest.runs())
+        return std::nullopt;
+    for (const auto& e : m_animations) {
+        if (e.stopped)
+            continue;
+        if (dynamic_cast<const Transition*>(e.animation.get()))
+            earliest.consider(earliest.now());
+        else if (auto at = e.animation->nextChange(earliest.now()))
+            earliest.consider(*at);
+    }
+    return earliest.next();
 }
 
 bool Layer::hasRunningAnimations() const

@@ -229,6 +229,9 @@ public:
     // The media time after mediaTime when an animation of this layer next
     // starts or ends (and so has a notice to send), if any does.
     std::optional<double> nextAnimationEvent(double mediaTime) const;
+    // The media time from which what the animations show may next change:
+    // mediaTime while they change, nullopt when they hold still for good.
+    std::optional<double> nextPresentationChange(double mediaTime) const;
 
     // Used while presenting: sets a value without marking anything changed.
     void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value) override;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Layer.h"
 
+#include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/SurfacePattern.h"
@@ -109,22 +110,90 @@ void LayerCache::release(Entry& entry)
     entry.opaqueKnown = false;
 }
 
-void LayerCache::beginFrame()
+size_t LayerCache::bytesOf(const Entry& entry)
 {
-    ++m_frame;
-    m_current = {};
+    if (!entry.surface)
+        return 0;
+    return size_t(cairo_image_surface_get_stride(entry.surface))
+        * size_t(cairo_image_surface_get_height(entry.surface));
 }
 
-void LayerCache::endFrame()
+int64_t LayerCache::keptPixels() const
 {
+    int64_t pixels = 0;
+    for (const auto& [id, entry] : m_entries)
+        if (entry.surface)
+            pixels += int64_t(cairo_image_surface_get_width(entry.surface))
+                * cairo_image_surface_get_height(entry.surface);
+    return pixels;
+}
+
+template<typename Drop> size_t LayerCache::forget(Drop&& drop)
+{
+    size_t bytes = 0;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->second.usedFrame + kKeepFrames < m_frame) {
+        if (drop(it->second)) {
+            bytes += bytesOf(it->second);
             release(it->second);
             it = m_entries.erase(it);
         } else {
             ++it;
         }
     }
+    return bytes;
+}
+
+size_t LayerCache::releaseIdle()
+{
+    double now = Clock::timeNow();
+    return forget(
+        [&](const Entry& entry) { return entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < now; });
+}
+
+size_t LayerCache::releaseAllButLastFrame()
+{
+    return forget([&](const Entry& entry) { return entry.usedFrame != m_frame; });
+}
+
+// The pictures painted longest ago go first; those of this frame stay even
+// past the budget, or the next frame would make them all again.
+size_t LayerCache::keepWithinBudget()
+{
+    int64_t over = keptPixels() - m_pictureBudget;
+    if (over <= 0)
+        return 0;
+    std::vector<decltype(m_entries)::iterator> byAge;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->second.surface && it->second.usedFrame != m_frame)
+            byAge.push_back(it);
+    std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.usedFrame < b->second.usedFrame; });
+    size_t bytes = 0;
+    for (auto it : byAge) {
+        if (over <= 0)
+            break;
+        over -= int64_t(cairo_image_surface_get_width(it->second.surface))
+            * cairo_image_surface_get_height(it->second.surface);
+        bytes += bytesOf(it->second);
+        release(it->second);
+        m_entries.erase(it);
+    }
+    return bytes;
+}
+
+void LayerCache::beginFrame()
+{
+    ++m_frame;
+    m_frameTime = Clock::timeNow();
+    m_current = {};
+}
+
+void LayerCache::endFrame()
+{
+    m_current.releasedBytes += forget([&](const Entry& entry) {
+        return entry.usedFrame + kKeepFrames < m_frame
+            || (entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < m_frameTime);
+    });
+    m_current.releasedBytes += keepWithinBudget();
     m_frameVersions.push_back(Layer::currentVersion());
     if (m_frameVersions.size() > kVersionFrames)
         m_frameVersions.erase(m_frameVersions.begin());
@@ -169,6 +238,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     Entry& entry = m_entries[id];
     uint64_t lastUsed = entry.usedFrame;
     entry.usedFrame = m_frame;
+    entry.usedTime = m_frameTime;
     if (!(entry.key == key)) {
         release(entry);
         entry.key = std::move(key);

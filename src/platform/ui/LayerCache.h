@@ -89,7 +89,9 @@ public:
     // target instead of the clip. nullopt: the clip.
     void setFrameClip(std::optional<Box> clip) { m_frameClip = clip; }
 
-    // Frame bookkeeping: forgets parts not used for a while.
+    // Frame bookkeeping: forgets parts not painted for a while, counted in
+    // frames and in seconds (a window may draw nothing for minutes, so a
+    // page slid away would otherwise keep its pictures until it did).
     void beginFrame();
     void endFrame();
     uint64_t frame() const { return m_frame; }
@@ -104,12 +106,29 @@ public:
     // slide, when every frame counts).
     void holdSettling(bool hold);
 
+    // Seconds a picture not painted is kept.
+    static constexpr double kKeepSeconds = 5;
+    // How many device pixels of pictures are kept at the end of a frame;
+    // past it, those painted least recently go first (never one painted
+    // this frame). Unlimited until set.
+    void setPictureBudget(int64_t pixels) { m_pictureBudget = pixels; }
+    // Device pixels of the pictures kept now.
+    int64_t keptPixels() const;
+    // Releases the pictures not painted for kKeepSeconds, those of the last
+    // frame drawn apart (they are what shows), for a host that draws no frame
+    // for a while; answers the bytes released.
+    size_t releaseIdle();
+    // Releases every picture not painted on the last frame drawn (the
+    // system runs short of memory); answers the bytes released.
+    size_t releaseAllButLastFrame();
+
     // What the last frame did, for tests and benchmarks.
     struct Stats {
         std::vector<const Layer*> drawnLayers; // layers whose own content was drawn
         int paintedParts { 0 }; // kept pictures painted
         int madeParts { 0 }; // pictures rasterized
         int64_t coveredPixels { 0 }; // pixels of pictures left out under opaque ones painted later
+        size_t releasedBytes { 0 }; // of pictures let go at the frame's end
     };
     const Stats& stats() const { return m_stats; }
     Stats& currentStats() { return m_current; }
@@ -139,8 +158,13 @@ private:
         std::vector<Box> opaque; // bands of the picture all of whose pixels are opaque, once asked
         bool opaqueKnown { false };
         uint64_t usedFrame { 0 };
+        double usedTime { 0 }; // Clock time of the frame it was last painted on
     };
     static void release(Entry& entry);
+    static size_t bytesOf(const Entry& entry);
+    // Forgets the parts `drop` answers true for; answers the bytes released.
+    template<typename Drop> size_t forget(Drop&& drop);
+    size_t keepWithinBudget();
     bool settled(const Members& members) const;
     // Cuts the made picture down to its pixels that are not clear.
     static void trim(Entry& entry);
@@ -159,6 +183,8 @@ private:
     int64_t m_prepareBudget { 0 };
     int64_t m_makeBudget { INT64_MAX };
     uint64_t m_frame { 0 };
+    double m_frameTime { 0 };
+    int64_t m_pictureBudget { INT64_MAX };
     std::vector<uint64_t> m_frameVersions;
     bool m_holdsSettling { false };
     uint64_t m_heldSettledBefore { 0 };

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Layer.h"
 
+#include "platform/base/Clock.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -20,11 +22,13 @@ struct Parts {
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 100);
     std::vector<std::shared_ptr<Layer>> layers { Layer::layer(), Layer::layer(), Layer::layer(), Layer::layer() };
     LayerCache cache;
+    std::vector<size_t> drawnParts; // on the last frame
 
     ~Parts() { cairo_surface_destroy(target); }
 
-    // One frame under the budget; answers how many parts were drawn rather than painted.
-    int frame(int64_t budget)
+    // One frame under the budget showing the parts whose bits are set in
+    // `shown`; answers how many were drawn rather than painted.
+    int frame(int64_t budget, unsigned shown = 0xf)
     {
         cache.beginFrame();
         cache.setMakeBudget(budget);
@@ -32,8 +36,10 @@ struct Parts {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        int drawn = 0;
+        drawnParts.clear();
         for (size_t i = 0; i < layers.size(); ++i) {
+            if (!(shown & (1u << i)))
+                continue;
             auto draw = [&](cairo_t* c) {
                 cairo_set_source_rgb(c, 0.2 * double(i), 0.5, 1 - 0.2 * double(i));
                 cairo_rectangle(c, 100.0 * double(i), 0, 100, 100);
@@ -41,12 +47,12 @@ struct Parts {
             };
             if (!cache.paint(cr, LayerCache::Id { layers[i].get(), nullptr }, { { layers[i].get(), 1 } }, draw)) {
                 draw(cr);
-                ++drawn;
+                drawnParts.push_back(i);
             }
         }
         cairo_destroy(cr);
         cache.endFrame();
-        return drawn;
+        return int(drawnParts.size());
     }
 
     uint32_t pixel(int x, int y)
@@ -228,4 +234,50 @@ TEST(LayerCache, OpaqueAndNearlyOpaquePicturesPaintAsDrawn)
         cairo_surface_destroy(kept);
         cairo_surface_destroy(drawn);
     }
+}
+
+TEST(LayerCache, PastThePictureBudgetThePicturesPaintedLeastRecentlyGoFirst)
+{
+    ScopedManualClock clock;
+    Parts parts;
+    parts.frame(INT64_MAX);
+    parts.frame(INT64_MAX);
+    EXPECT_EQ(parts.cache.keptPixels(), 4 * 100 * 100);
+    // Painted last: part 2, then 0, then 3; part 1 on the frame over the
+    // budget of two parts, which keeps it and the one painted just before.
+    for (unsigned part : { 2, 0, 3 })
+        parts.frame(INT64_MAX, 1u << part);
+    parts.cache.setPictureBudget(2 * 100 * 100);
+    parts.frame(INT64_MAX, 1u << 1);
+    EXPECT_EQ(parts.cache.stats().releasedBytes, size_t(2 * 100 * 100 * 4));
+    EXPECT_EQ(parts.cache.keptPixels(), 2 * 100 * 100);
+    // Parts 2 and 0 are drawn again, 1 and 3 painted from their pictures.
+    parts.frame(INT64_MAX);
+    EXPECT_EQ(parts.drawnParts, (std::vector<size_t> { 0, 2 }));
+    EXPECT_EQ(parts.cache.stats().paintedParts, 2);
+}
+
+TEST(LayerCache, PicturesNotPaintedForAFewSecondsAreReleasedThoseOfTheLastFrameApart)
+{
+    ScopedManualClock clock;
+    Parts parts;
+    parts.frame(INT64_MAX);
+    parts.frame(INT64_MAX);
+    parts.frame(INT64_MAX, 0b0011);
+    clock.advance(LayerCache::kKeepSeconds - 1);
+    EXPECT_EQ(parts.cache.releaseIdle(), 0u);
+    // Idle past the age, no frame drawn: parts 2 and 3 go, the last frame's stay.
+    clock.advance(2);
+    EXPECT_EQ(parts.cache.releaseIdle(), size_t(2 * 100 * 100 * 4));
+    EXPECT_EQ(parts.cache.keptPixels(), 2 * 100 * 100);
+    // The next frame, which shows part 0 alone, lets part 1 go.
+    parts.frame(INT64_MAX, 0b0001);
+    EXPECT_EQ(parts.cache.stats().paintedParts, 1);
+    EXPECT_EQ(parts.cache.keptPixels(), 100 * 100);
+    // What the system runs short of memory for: all but the last frame's.
+    parts.frame(INT64_MAX, 0b0100);
+    parts.frame(INT64_MAX, 0b0100);
+    EXPECT_EQ(parts.cache.keptPixels(), 2 * 100 * 100);
+    EXPECT_EQ(parts.cache.releaseAllButLastFrame(), size_t(100 * 100 * 4));
+    EXPECT_EQ(parts.cache.keptPixels(), 100 * 100);
 }

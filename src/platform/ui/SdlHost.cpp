@@ -245,7 +245,6 @@ bool SdlHost::frame()
         // What the window shows, kept so that a frame draws only what changed.
         m_frameSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
-    m_compositor.prepareFrame();
     DeviceBox area { 0, 0, width, height };
     auto boxes = m_compositor.collectDamage(scale, area);
     if (boxes.empty())
