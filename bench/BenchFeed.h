@@ -8,6 +8,7 @@
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
 
 #include <functional>
@@ -40,6 +41,21 @@ inline std::unique_ptr<feedInfo> feedOf(const std::shared_ptr<cityCode>& forecas
     return info;
 }
 
+// 15 days from today's midnight, each with the icon for its index.
+inline void addDays(const std::shared_ptr<cityCode>& forecast, zx::Date now, const std::function<int(int)>& icon)
+{
+    zx::Date midnight = zx::Calendar::current().startOfDay(now);
+    for (int i = 0; i < 15; ++i) {
+        auto day = std::make_shared<cityDay>(forecast);
+        day->setType(cityCode::kDay);
+        day->setM_dt(midnight.addingTimeInterval(i * 86400.0 + 7 * 3600));
+        day->setM_hi(15 + (i * 5) % 11);
+        day->setM_low(5 + (i * 3) % 7);
+        day->setM_icon(icon(i));
+        forecast->addDay(day);
+    }
+}
+
 // A clock's forecast: the present conditions and 24 hours.
 inline std::unique_ptr<feedInfo> clockFeed(
     zx::Date now, const std::string& code, int currentIcon, const std::function<int(int)>& hourIcon)
@@ -55,6 +71,21 @@ inline std::unique_ptr<feedInfo> clockFeed(
     addHours(forecast, now, hourIcon);
     return feedOf(forecast, now);
 }
+
+// Answers every request at once with the feed `make` makes.
+class FixedFeed final : public clockFeedService {
+public:
+    explicit FixedFeed(std::function<std::unique_ptr<feedInfo>()> make)
+        : m_make(std::move(make))
+    { }
+    int checkLocation(const Text&) override { return 0; }
+    std::unique_ptr<feedInfo> requestService(const Text&, int, int) override { return m_make(); }
+    int getLastErrorCode() const override { return 0; }
+    std::string getLastErrorString() const override { return {}; }
+
+private:
+    std::function<std::unique_ptr<feedInfo>()> m_make;
+};
 
 // Answers every request with nothing, at once.
 class NoFeed final : public clockFeedService {

@@ -46,16 +46,7 @@ std::unique_ptr<feedInfo> benchFeed(Date now)
     current->setM_hi(18);
     current->setM_icon(30);
     forecast->addDay(current);
-    Date midnight = Calendar::current().startOfDay(now);
-    for (int i = 0; i < 15; ++i) {
-        auto day = std::make_shared<cityDay>(forecast);
-        day->setType(cityCode::kDay);
-        day->setM_dt(midnight.addingTimeInterval(i * 86400.0 + 7 * 3600));
-        day->setM_hi(15 + (i * 5) % 11);
-        day->setM_low(5 + (i * 3) % 7);
-        day->setM_icon(i % 3 ? 26 : 32);
-        forecast->addDay(day);
-    }
+    benchfeed::addDays(forecast, now, [](int i) { return i % 3 ? 26 : 32; });
     benchfeed::addHours(forecast, now, [](int) { return 11; });
     return benchfeed::feedOf(forecast, now);
 }

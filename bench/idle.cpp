@@ -11,10 +11,10 @@
 // window a frame.
 
 #include "BenchFeed.h"
-#include "app/ClockModePage.h"
 #include "app/ZephyrixClockViewController.h"
 #include "clock/clockCtrl.h"
 #include "clock/clockFeedService.h"
+#include "forecast/forecastCtrl.h"
 
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
@@ -117,7 +117,15 @@ void BM_Idle(benchmark::State& state)
     Application::shared().dispatchDidBecomeActive();
     Screen::mainScreen().refresh();
     Rect bounds = Screen::mainScreen().bounds();
-    clockCtrl::setServiceFactory([] { return std::make_unique<benchfeed::NoFeed>(); });
+    // The pages load a made-up forecast of the weather of the moment.
+    int weather = 11;
+    auto makeFeed = [&weather] {
+        auto feed = benchfeed::clockFeed(Date(Clock::timeNow()), "10001", weather, [&weather](int) { return weather; });
+        benchfeed::addDays(feed->m_pCityCode(), Date(Clock::timeNow()), [&weather](int) { return weather; });
+        return feed;
+    };
+    clockCtrl::setServiceFactory([&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); });
+    forecastCtrl::setServiceFactory([&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); });
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
     while (cfg->count() > 0)
@@ -136,17 +144,13 @@ void BM_Idle(benchmark::State& state)
         auto open = [&](int clockMode, int animationMode, int icon) {
             cfg->setClockMode(clockMode);
             cfg->setAnimationMode(animationMode);
+            weather = icon;
             auto window = Window::create(bounds);
             auto screen = std::make_shared<ZephyrixClockViewController>(cfg);
             window->setRootViewController(screen);
             window->makeKeyAndVisible();
             screen->view();
-            RunLoop::main().advanceAndRun(1);
-            auto page = std::dynamic_pointer_cast<ClockModePage>(screen->getCtrlForCurrentLocation());
-            auto feed = benchfeed::clockFeed(Date(Clock::timeNow()), "10001", icon, [icon](int) { return icon; });
-            if (page)
-                page->clock()->Load(feed.get());
-            RunLoop::main().advanceAndRun(1);
+            RunLoop::main().advanceAndRun(2);
             return std::make_pair(window, screen);
         };
         auto close = [](std::pair<std::shared_ptr<Window>, std::shared_ptr<ZephyrixClockViewController>>& shown) {
@@ -178,6 +182,7 @@ void BM_Idle(benchmark::State& state)
     cfg->setClockMode(clockMode);
     cfg->setAnimationMode(animationMode);
     clockCtrl::setServiceFactory({});
+    forecastCtrl::setServiceFactory({});
     cairo_surface_destroy(target);
 }
 BENCHMARK(BM_Idle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
