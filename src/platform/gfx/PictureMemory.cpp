@@ -192,8 +192,10 @@ namespace {
             size_t length = roundUp(bytes, kBlockAlign);
             std::lock_guard<std::mutex> lock(m_mutex);
             for (auto& chunk : m_chunks)
-                if (take(*chunk, length, block))
+                if (take(*chunk, length, block)) {
+                    spareWhenFilling();
                     return true;
+                }
             size_t size = std::max(kChunk, roundUp(length, kHugePage));
             std::unique_ptr<Chunk> chunk;
             if (size == kChunk && m_spare)
@@ -203,8 +205,9 @@ namespace {
             if (!chunk)
                 return false;
             m_chunks.push_back(std::move(chunk));
-            makeSpare();
-            return take(*m_chunks.back(), length, block);
+            bool taken = take(*m_chunks.back(), length, block);
+            spareWhenFilling();
+            return taken;
         }
 
         void reserve()
@@ -268,6 +271,20 @@ namespace {
         }
 
     private:
+        // The next chunk is made ready once those in use are half full: a
+        // program whose pictures fill a fraction of one (a desktop panel)
+        // never holds a second.
+        void spareWhenFilling()
+        {
+            size_t used = 0, size = 0;
+            for (const auto& chunk : m_chunks) {
+                used += chunk->used;
+                size += chunk->size;
+            }
+            if (used * 2 >= size)
+                makeSpare();
+        }
+
         // A chunk mapped ahead and faulted in by a worker, so that the
         // thread drawing the pictures finds its pages there.
         void makeSpare()
