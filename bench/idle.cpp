@@ -53,7 +53,8 @@ struct Standing {
 
 // The main loop in simulated time: runs what is due, then sleeps until the
 // next timer; answers what the frame clock drew meanwhile.
-Standing stand(ScopedManualClock& manual, Compositor& compositor, cairo_surface_t* target, double scale, double seconds)
+Standing stand(ScopedManualClock& manual, Compositor& compositor, cairo_surface_t* target, double scale, double seconds,
+    bool visible = true)
 {
     int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     DeviceBox area { 0, 0, width, height };
@@ -73,6 +74,7 @@ Standing stand(ScopedManualClock& manual, Compositor& compositor, cairo_surface_
         ++frames;
         return true;
     });
+    clock.setVisible(visible);
     clock.start();
     // Settle first: the first frames after a change of state do not count.
     RunLoop::main().advanceAndRun(2);
@@ -169,8 +171,12 @@ void BM_Idle(benchmark::State& state)
         still.second->setWeatherMode(3);
         report(state, "radar page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
         still.second->setWeatherMode(0);
+        // As the desktop shell does when the window is hidden or minimised.
         still.first->setHidden(true);
-        report(state, "hidden window", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        Application::shared().dispatchMoveToBackground();
+        report(
+            state, "hidden window", stand(manual, compositor, target, scale, 10, false), "0 frames/s, <= 2 wakeups/s");
+        Application::shared().dispatchMoveToForeground();
         close(still);
         // Rain in every sector: 24 animated icons, 12 of them on the dial at once.
         auto rain = open(0, 1, 11);

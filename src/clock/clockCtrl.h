@@ -11,6 +11,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/runtime/ForegroundTimer.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -239,7 +240,7 @@ private:
     std::shared_ptr<zx::ImageView> m_pivHour;
     std::shared_ptr<zx::ImageView> m_pivMinute;
     std::shared_ptr<zx::ImageView> m_pivSecond;
-    std::shared_ptr<zx::Timer> m_pTimer;
+    std::unique_ptr<zx::ForegroundTimer> m_pTimer;
 
     int m_iHourPrev { -1 };
     int m_iMinutePrev { -1 };

@@ -131,7 +131,8 @@ void clockCtrl::scheduleTimer()
     if (m_pTimer)
         m_pTimer->invalidate();
     // The view invalidates the timer when it goes away, so the timer never outlives it.
-    m_pTimer = zx::Timer::scheduled(1.0, true, [this] { updateTimer(); });
+    // In the background the hands stand; back, they are put right at once.
+    m_pTimer = std::make_unique<zx::ForegroundTimer>(1.0, [this] { updateTimer(); });
 }
 
 void clockCtrl::updateTimer()

@@ -25,7 +25,7 @@ ctrlSelector::ctrlSelector(const zx::Rect& frame, ctrlDays* days, int mode, int 
     addSubview(m_pImgView);
     if (mode != 8) {
         std::weak_ptr<bool> alive = m_alive;
-        m_pTimer = zx::Timer::scheduled(0.5, true, [this, alive] {
+        m_pTimer = std::make_unique<zx::ForegroundTimer>(0.5, [this, alive] {
             if (alive.lock())
                 updateTimer();
         });

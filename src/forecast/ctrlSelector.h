@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/ForegroundTimer.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -43,7 +44,7 @@ private:
     bool m_blVisible_ { false };
     ctrlDays* m_pDayCtrl { nullptr };
     std::shared_ptr<TransitionImageView> m_pImgView;
-    std::shared_ptr<zx::Timer> m_pTimer;
+    std::unique_ptr<zx::ForegroundTimer> m_pTimer;
     int m_efcMode { 0 };
     int m_eclColorScheme { 0 };
     int m_eslAlertMode_ { kAlertInitial };

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# What the application costs standing still in a real window, beside a bare
+# SDL program measured over the same seconds in the same private Xvfb display:
+#   1. its days page against a bare window waiting for events (goal: <= 1.2x);
+#   2. its clock with animated icons (the sample service's weather) against a
+#      bare program redrawing 12 boxes of a sector icon's size 60 times a
+#      second (goal: <= 1.5x).
+# Prints processor time (user + system, all threads) in CPU-seconds and in %
+# of one core, and the main thread's voluntary context switches a second
+# (its wakeups). Run by hand:
+#
+#   bench/idle-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl, ImageMagick)
+#
+# ZX_IDLE_SECONDS (30) and ZX_IDLE_SETTLE (5) change the times; the screens
+# measured are kept in ZX_IDLE_SCREENS (/tmp/zx-idle-window) to look at.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
+seconds=${ZX_IDLE_SECONDS:-30}
+settle=${ZX_IDLE_SETTLE:-5}
+# On phone-4 at one pixel a point: the window, a sector icon's round window
+# (two times its 17-point radius) and the calendar button in the header.
+width=320 height=568 icon=34 calendar_x=262 calendar_y=36
+hz=$(getconf CLK_TCK)
+shots=${ZX_IDLE_SCREENS:-${TMPDIR:-/tmp}/zx-idle-window}
+mkdir -p "$shots"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a condition (a command) until it holds, for up to SECONDS.
+wait_for() {
+  local end=$((SECONDS + $1)); shift
+  while ((SECONDS < end)); do "$@" && return 0; sleep 0.1; done
+  echo "idle-window: timed out waiting for: $*" >&2
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display"
+"$build/tools/sample-service/zx-sample-service" --port 0 --port-file "$work/port" >"$work/service.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/port"
+port=$(cat "$work/port") display=$(cat "$work/display")
+mkdir -m 700 "$work/runtime"
+export DISPLAY=":$display" WAYLAND_DISPLAY='' DBUS_SESSION_BUS_ADDRESS='' \
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZX_WINDOW_SCALE=1 XDG_RUNTIME_DIR="$work/runtime" \
+  ZEPHYRIX_DEVICE=phone-4 ZEPHYRIX_SERVICE_PORT="$port" ZEPHYRIX_SERVICE="127.0.0.1:$port"
+
+# Starts a program with its window's left edge at X, side by side with the
+# other's; its pid in $started once the window is on the screen.
+start() {
+  local x=$1; shift
+  "$@" >>"$work/programs.log" 2>&1 &
+  started=$!
+  pids+=("$started")
+  window=$(xdotool search --sync --onlyvisible --pid "$started" | head -1)
+  xdotool windowmove --sync "$window" "$x" 0
+}
+start_bare() {
+  start $((width + 40)) "$build/bench/zx-bare-window" "$@" $width $height
+  bare=$started
+}
+
+# The application on a fresh home, once it has asked the sample service for
+# its forecast.
+start_application() {
+  export ZEPHYRIX_HOME="$work/home-$1"
+  start 0 "$build/programs/zephyrixclock"
+  app=$started app_window=$window
+  wait_for 30 asked_for_forecast
+}
+asked_for_forecast() {
+  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
+}
+
+# The screen has stayed the same for a second.
+still() {
+  import -window "$1" "$work/a.png"
+  sleep 1
+  import -window "$1" "$work/b.png"
+  [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" = 0 ]
+}
+
+# Processor ticks (utime + stime) and the main thread's voluntary switches.
+sample() {
+  local stat
+  stat=$(cat "/proc/$1/stat")
+  # shellcheck disable=SC2086 # the fields after the program's name, split
+  set -- "$1" ${stat##*) }
+  echo "$(( ${13} + ${14} )) $(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status")"
+}
+
+# Measures the two programs over the same seconds and prints them beside the goal.
+compare_for() {
+  local what=$1 a=$2 b=$3 goal=$4
+  local a0 b0 a1 b1
+  read -ra a0 <<<"$(sample "$a")"
+  read -ra b0 <<<"$(sample "$b")"
+  sleep "$seconds"
+  read -ra a1 <<<"$(sample "$a")"
+  read -ra b1 <<<"$(sample "$b")"
+  awk -v what="$what" -v goal="$goal" -v s="$seconds" -v hz="$hz" \
+    -v at=$((a1[0] - a0[0])) -v bt=$((b1[0] - b0[0])) -v aw=$((a1[1] - a0[1])) -v bw=$((b1[1] - b0[1])) 'BEGIN {
+      printf "%s, %d s:\n", what, s
+      printf "  application %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s\n", at / hz, 100 * at / hz / s, aw / s
+      printf "  bare        %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s\n", bt / hz, 100 * bt / hz / s, bw / s
+      printf "  ratio       %s  (goal: <= %sx)\n", bt ? sprintf("%.2fx", at / bt) : sprintf("n/a, the bare program used under 1/%d s", hz), goal
+    }'
+}
+
+# 1. The days page beside a bare window waiting for events.
+start_application days
+xdotool mousemove --sync --window "$app_window" $calendar_x $calendar_y click 1
+start_bare --stay
+wait_for 20 still "$app_window"
+sleep "$settle"
+import -window "$app_window" "$shots/days.png"
+compare_for "days page against a bare window" "$app" "$bare" 1.2
+kill "$app" "$bare"; wait "$app" "$bare" 2>/dev/null || true
+
+# 2. The clock with animated icons beside a bare program redrawing 12 boxes.
+start_application clock
+start_bare --redraw-boxes 12 $icon
+sleep "$settle"
+import -window "$app_window" "$shots/clock.png"
+compare_for "clock with animated icons against 12 boxes at 60 frames/s" "$app" "$bare" 1.5
+echo "the screens measured: $shots/days.png, $shots/clock.png"
