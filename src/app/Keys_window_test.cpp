@@ -101,7 +101,9 @@ TEST(KeysWindow, TypingInThePlaceSearchFiresNoShortcut)
         "keys-escape-");
     auto rest = app->waitForStill(10);
     ASSERT_TRUE(rest);
-    EXPECT_LT(rest->fraction({ 300, 150, 70, 300 },
+    // Beside the dial and below it: the clock's dark hands reach the dial's
+    // right at three o'clock.
+    EXPECT_LT(rest->fraction({ 300, 500, 70, 90 },
                   [](const Rgb& c) {
                       return c.near(Rgb { 64, 64, 64 }, 12);
                   }),
