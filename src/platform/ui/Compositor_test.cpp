@@ -752,6 +752,8 @@ struct DamageFixture : RetainedFixture {
 TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKindOfChange)
 {
     auto sky = dial.sky;
+    auto page = View::create(Rect(0, 40, screen.width(), screen.height() - 40));
+    page->setBackgroundColor(Color::fromHex(0x304050));
     auto secondPicture = ImageView::create(dial.picture->image());
     secondPicture->setFrame(Rect(60, 120, 40, 40));
     struct Step {
@@ -779,6 +781,9 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
         { "a tip grows out of its hand", [&] { dial.minuteTip->setFrame(Rect(-10, -20, 24, 30)); } },
         { "the face hides", [&] { dial.face->setHidden(true); } },
         { "and shows", [&] { dial.face->setHidden(false); } },
+        { "an opaque page comes over the face", [&] { window->addSubview(page); } },
+        { "a numeral changes under it", [&] { dial.numerals[7]->setText("seven"); } },
+        { "the page goes", [&] { page->removeFromSuperview(); } },
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -832,6 +837,24 @@ TEST_F(DamageFixture, WhatIsNotShownCostsNothingAndAHandCostsItsSweep)
     damagedFrame();
     EXPECT_GT(damagedPixels(), 0);
     EXPECT_LT(damagedPixels(), area.area() / 10);
+
+    // Under an opaque page, changes show nothing; a page that is not
+    // opaque all over (a fade) hides nothing.
+    auto page = View::create(Rect(0, 0, screen.width(), screen.height()));
+    page->setBackgroundColor(Color::white());
+    window->addSubview(page);
+    damagedFrame();
+    dial.numerals[6]->setText("six");
+    turnMinuteHand(20);
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+    page->setAlpha(0.9);
+    damagedFrame();
+    dial.numerals[6]->setText("VI");
+    damagedFrame();
+    EXPECT_FALSE(boxes.empty());
+    page->removeFromSuperview();
+    damagedFrame();
 
     // An animation that holds its value (the pause in a flash) draws nothing.
     auto hold = BasicAnimation::animationWithKeyPath("opacity");

@@ -110,10 +110,26 @@ DeviceBox DamageTracker::deviceBox(const AffineTransform& placement, const Rect&
     return box.intersected(clip);
 }
 
+DeviceBox DamageTracker::innerBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip)
+{
+    Rect r = placement.apply(area);
+    DeviceBox box { toPixel(r.minX(), true), toPixel(r.minY(), true), toPixel(r.maxX(), false),
+        toPixel(r.maxY(), false) };
+    return box.intersected(clip);
+}
+
 void DamageTracker::add(const DeviceBox& box)
 {
+    if (box.isEmpty())
+        return;
+    m_damage.push_back(box);
+    m_damageSteps.push_back(m_step);
+}
+
+void DamageTracker::addCover(const DeviceBox& box)
+{
     if (!box.isEmpty())
-        m_damage.push_back(box);
+        m_covers.emplace_back(box, ++m_step);
 }
 
 DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const DeviceBox& area, double mediaTime)
@@ -126,7 +142,20 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
     m_moves = false;
     m_nextChange.reset();
     m_damage.clear();
-    visit(root, AffineTransform::makeScale(scale, scale), area, false);
+    m_damageSteps.clear();
+    m_covers.clear();
+    m_step = 0;
+    visit(root, AffineTransform::makeScale(scale, scale), area, false, 1);
+
+    // What changed under a page painted opaque over it shows nothing.
+    std::vector<DeviceBox> shown;
+    for (size_t i = 0; i < m_damage.size(); ++i) {
+        bool hidden = std::any_of(m_covers.begin(), m_covers.end(),
+            [&](const auto& cover) { return cover.second > m_damageSteps[i] && cover.first.contains(m_damage[i]); });
+        if (!hidden)
+            shown.push_back(m_damage[i]);
+    }
+    m_damage = std::move(shown);
 
     // A layer that blurs what lies under it reads every pixel under its
     // bounds: where any changed, it is drawn anew over all of them.
@@ -154,7 +183,8 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
 // Each visit answers the device box of the layer's whole tree as drawn now,
 // and adds to the damage what changed, unless `quiet`: a layer above it
 // already damaged all it covers, then and now.
-DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet)
+DeviceBox DamageTracker::visit(
+    Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet, double fade)
 {
     auto& record = layer.m_damage;
     bool known = record.tracker == m_id && record.drawn;
@@ -173,8 +203,10 @@ DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, cons
     bool moves = transition || layer.isTimeDependent() || (layer.mask() && layer.mask()->isTimeDependent());
     size_t hash = sublayerHash(layer);
     if (known && !record.moves && record.tree == layer.treeVersion() && record.placement == placement
-        && record.clip == clip)
+        && record.clip == clip && record.fade == fade) {
+        addCover(record.cover);
         return record.box;
+    }
 
     // Its own drawing changed, or where it lands: all its tree showed and
     // shows is damage. Sublayers reordered or swapped, or a mask changed,
@@ -199,10 +231,27 @@ DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, cons
         inner = inner.intersected(masked);
         box = box.intersected(masked);
     }
+    // Its background, where it is opaque on screen, hides what was drawn
+    // before it; its sublayers are drawn after it.
+    double opacity = layer.opacity();
+    DeviceBox cover;
+    if (fade * opacity >= 1 && !moves && !layer.mask() && layer.backgroundColor().a >= 1 && layer.cornerRadius() <= 0
+        && placement.b == 0 && placement.c == 0 && !layer.drawsOntoBackdrop())
+        cover = innerBox(placement, layer.bounds(), clip);
+    addCover(cover);
+    // Under a mask or inside a transition nothing is surely opaque.
+    double inside = layer.mask() || transition ? 0 : fade * opacity;
     bool treeMoves = moves;
-    for (const auto& sub : layer.sublayers()) {
-        box = box.united(visit(*sub, placement, inner, quiet || whole));
+    // In the order they are drawn: by z position, then as listed.
+    auto sublayers = layer.sublayers();
+    if (std::any_of(sublayers.begin(), sublayers.end(), [](const auto& sub) { return sub->zPosition() != 0; }))
+        std::stable_sort(sublayers.begin(), sublayers.end(),
+            [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    for (const auto& sub : sublayers) {
+        box = box.united(visit(*sub, placement, inner, quiet || whole, inside));
         treeMoves = treeMoves || sub->m_damage.moves;
+        if (sub->m_damage.cover.area() > cover.area())
+            cover = sub->m_damage.cover;
     }
     if (!quiet) {
         if (whole) {
@@ -236,6 +285,8 @@ DeviceBox DamageTracker::visit(Layer& layer, const AffineTransform& parent, cons
     record.clip = clip;
     record.box = box;
     record.lost = {};
+    record.cover = cover;
+    record.fade = fade;
     record.presented = std::move(presentedValues);
     if (layer.drawsOntoBackdrop()) {
         auto self = layer.weak_from_this();

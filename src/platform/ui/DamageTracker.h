@@ -48,9 +48,12 @@ public:
     static std::vector<DeviceBox> simplify(std::vector<DeviceBox> boxes);
 
 private:
-    DeviceBox visit(Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet);
+    DeviceBox visit(Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet, double fade);
+    void addCover(const DeviceBox& box);
     void add(const DeviceBox& box);
     static DeviceBox deviceBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip);
+    // The whole device pixels inside the area.
+    static DeviceBox innerBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip);
 
     uint64_t m_id { 0 };
     double m_scale { 1 };
@@ -58,6 +61,11 @@ private:
     bool m_moves { false };
     std::optional<double> m_nextChange;
     std::vector<DeviceBox> m_damage;
+    // In drawing order: each damaged box and each box painted opaque with
+    // the step it came at; a box painted opaque after a damaged one hides it.
+    uint64_t m_step { 0 };
+    std::vector<uint64_t> m_damageSteps;
+    std::vector<std::pair<DeviceBox, uint64_t>> m_covers;
     std::vector<std::weak_ptr<Layer>> m_backdrops;
 };
 

@@ -383,6 +383,8 @@ private:
         DeviceBox clip;
         DeviceBox box; // the whole tree
         DeviceBox lost; // where sublayers taken away since were drawn
+        DeviceBox cover; // the largest box the tree paints opaque, all of it
+        double fade { 1 }; // the opacity its superlayers give it (0: masked)
         std::vector<AnimationValue> presented; // the animated values as drawn
     };
     DamageRecord m_damage;
