@@ -18,7 +18,6 @@
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
-#include "platform/runtime/Timer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -25,7 +25,6 @@ namespace zx {
 class DispatchQueue;
 class ImageView;
 class Label;
-class Timer;
 }
 class CircleGradientLayer;
 class clockStatusNotify;

@@ -17,7 +17,6 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Timer.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -6,7 +6,6 @@
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"
 
-#include "platform/runtime/Timer.h"
 #include "platform/ui/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
 

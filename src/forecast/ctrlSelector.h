@@ -7,10 +7,6 @@
 
 class TransitionImageView;
 class ctrlDays;
-namespace zx {
-class Timer;
-}
-
 // The day strip's selection marker: an image over the selected tile that
 // shows, in the light scheme, whether that tile has an alert, and that is
 // shown only while the strip has tiles.

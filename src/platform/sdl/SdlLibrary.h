@@ -32,8 +32,6 @@ namespace zx {
     X(SDL_RenderPresent)                                                                                               \
     X(SDL_CreateTexture)                                                                                               \
     X(SDL_DestroyTexture)                                                                                              \
-    X(SDL_LockTexture)                                                                                                 \
-    X(SDL_UnlockTexture)                                                                                               \
     X(SDL_UpdateTexture)                                                                                               \
     X(SDL_WaitEventTimeout)                                                                                            \
     X(SDL_PollEvent)                                                                                                   \

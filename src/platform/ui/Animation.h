@@ -88,17 +88,14 @@ public:
     // nullopt when it never changes again (over and filled, or over and gone).
     virtual std::optional<double> nextChange(double parentTime) const;
 
-protected:
-    // Whether what it applies stays the same all through its active time
-    // (a value held from one step to the next).
-    virtual bool holdsStillWhileActive() const { return false; }
-
-public:
     void notifyDidStart();
     void notifyDidStop(bool finished);
 
 protected:
     Animation() = default;
+    // Whether what it applies stays the same all through its active time
+    // (a value held from one step to the next).
+    virtual bool holdsStillWhileActive() const { return false; }
     Animation(const Animation&) = default;
 
     double pacedFraction(double localTime) const;

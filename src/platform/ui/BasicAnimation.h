@@ -28,15 +28,12 @@ public:
 protected:
     AnimationValue valueAt(double localTime, const AnimationValue& base) const override;
     AnimationValue cycleChange(const AnimationValue& base) const override;
-
-protected:
     // From a number to the same number.
     bool holdsStillWhileActive() const override
     {
         return m_by.isEmpty() && m_from.holds<double>() && m_to.holds<double>() && m_from.toDouble() == m_to.toDouble();
     }
 
-public:
 private:
     std::pair<AnimationValue, AnimationValue> endpoints(const AnimationValue& base) const;
 

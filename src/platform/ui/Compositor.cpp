@@ -94,8 +94,7 @@ void Compositor::prepareFrame()
 void Compositor::drawWindows(GraphicsContext& context, double scale)
 {
     auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
-    DeviceBox area { int(std::floor(target.x0)), int(std::floor(target.y0)), int(std::ceil(target.x1)),
-        int(std::ceil(target.y1)) };
+    auto area = DeviceBox::enclosing(target.x0, target.y0, target.x1, target.y1);
     // Everything is drawn: what the windows show now is what was drawn.
     collectDamage(scale, area);
     m_pending.clear();

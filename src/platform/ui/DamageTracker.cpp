@@ -19,13 +19,6 @@ namespace {
         return ++last;
     }
 
-    constexpr double kFar = 1 << 28;
-
-    int toPixel(double v, bool up)
-    {
-        return int(std::clamp(up ? std::ceil(v) : std::floor(v), -kFar, kFar));
-    }
-
     bool sameValue(const AnimationValue& a, const AnimationValue& b)
     {
         return std::visit(
@@ -105,17 +98,13 @@ DeviceBox DamageTracker::deviceBox(const AffineTransform& placement, const Rect&
         return {};
     Rect r = placement.apply(area);
     // A pixel of margin for antialiased edges.
-    DeviceBox box { toPixel(r.minX(), false) - 1, toPixel(r.minY(), false) - 1, toPixel(r.maxX(), true) + 1,
-        toPixel(r.maxY(), true) + 1 };
-    return box.intersected(clip);
+    return DeviceBox::enclosing(r.minX() - 1, r.minY() - 1, r.maxX() + 1, r.maxY() + 1).intersected(clip);
 }
 
 DeviceBox DamageTracker::innerBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip)
 {
     Rect r = placement.apply(area);
-    DeviceBox box { toPixel(r.minX(), true), toPixel(r.minY(), true), toPixel(r.maxX(), false),
-        toPixel(r.maxY(), false) };
-    return box.intersected(clip);
+    return DeviceBox::inside(r.minX(), r.minY(), r.maxX(), r.maxY()).intersected(clip);
 }
 
 void DamageTracker::add(const DeviceBox& box)
@@ -200,14 +189,17 @@ DeviceBox DamageTracker::visit(
         return {};
     }
     AffineTransform placement = layer.transformToSuperlayer().concat(parent);
-    bool moves = transition || layer.isTimeDependent() || (layer.mask() && layer.mask()->isTimeDependent());
-    size_t hash = sublayerHash(layer);
     if (known && !record.moves && record.tree == layer.treeVersion() && record.placement == placement
         && record.clip == clip && record.fade == fade) {
         addCover(record.cover);
         return record.box;
     }
 
+    // Moving by itself (a transition, particles, a moving mask) or by its
+    // animations.
+    bool runsByItself = transition || layer.movesByItself() || (layer.mask() && layer.mask()->isTimeDependent());
+    bool moves = runsByItself || layer.hasRunningAnimations();
+    size_t hash = sublayerHash(layer);
     // Its own drawing changed, or where it lands: all its tree showed and
     // shows is damage. Sublayers reordered or swapped, or a mask changed,
     // change how the whole tree looks too.
@@ -215,9 +207,7 @@ DeviceBox DamageTracker::visit(
     // An animation that holds its value a while (a pause between two
     // steps) shows nothing new: only a value that moved is damage.
     auto presentedValues = presented.values();
-    bool animates = transition || layer.movesByItself()
-        || (layer.hasRunningAnimations() && !sameValues(presentedValues, record.presented))
-        || (layer.mask() && layer.mask()->isTimeDependent());
+    bool animates = runsByItself || (layer.hasRunningAnimations() && !sameValues(presentedValues, record.presented));
     bool whole = !known || animates || record.own != layer.ownVersion() || !(record.placement == placement)
         || !(record.clip == clip) || reordered || (layer.mask() && record.tree != layer.treeVersion());
     auto area = LayerRenderer::ownArea(layer, m_scale);
@@ -265,7 +255,7 @@ DeviceBox DamageTracker::visit(
     if (moves && !box.isEmpty()) {
         // Animations holding still until a later step ask for no frames
         // until then.
-        bool changing = transition || layer.movesByItself() || (layer.mask() && layer.mask()->isTimeDependent());
+        bool changing = runsByItself;
         if (!changing) {
             auto next = layer.nextPresentationChange(m_mediaTime);
             changing = next && *next <= m_mediaTime;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace zx {
@@ -32,6 +33,25 @@ struct DeviceBox {
         return other.x0 >= x0 && other.y0 >= y0 && other.x1 <= x1 && other.y1 <= y1;
     }
     bool operator==(const DeviceBox&) const = default;
+
+    // The pixels that extents in device space touch (rounded outwards), and
+    // those wholly inside them (rounded inwards); far-away edges are held
+    // within reach of an int.
+    static DeviceBox enclosing(double x0, double y0, double x1, double y1)
+    {
+        return { toPixel(std::floor(x0)), toPixel(std::floor(y0)), toPixel(std::ceil(x1)), toPixel(std::ceil(y1)) };
+    }
+    static DeviceBox inside(double x0, double y0, double x1, double y1)
+    {
+        return { toPixel(std::ceil(x0)), toPixel(std::ceil(y0)), toPixel(std::floor(x1)), toPixel(std::floor(y1)) };
+    }
+
+private:
+    static int toPixel(double v)
+    {
+        constexpr double kFar = 1 << 24;
+        return int(std::clamp(v, -kFar, kFar));
+    }
 };
 
 }

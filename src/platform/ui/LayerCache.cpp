@@ -57,8 +57,7 @@ namespace {
     // a picture now moved by that much was made.
     LayerCache::Box clipMovedBy(const GraphicsContext::DeviceExtents& clip, double dx, double dy)
     {
-        return { clampToInt(std::floor(clip.x0 - dx)), clampToInt(std::floor(clip.y0 - dy)),
-            clampToInt(std::ceil(clip.x1 - dx)), clampToInt(std::ceil(clip.y1 - dy)) };
+        return LayerCache::Box::enclosing(clip.x0 - dx, clip.y0 - dy, clip.x1 - dx, clip.y1 - dy);
     }
 
     // Clips cr (in device space) to `box` less the disjoint boxes `holes`;
