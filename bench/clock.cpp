@@ -91,6 +91,7 @@ void BM_ClockFrame(benchmark::State& state)
 
     Compositor fullRedraw;
     fullRedraw.setKeepsPictures(false);
+    fullRedraw.setTracksDamage(false);
     benchframe::timeFramesAgainstFill(
         state, compositor, surface, scale, [] { RunLoop::main().advanceAndRun(1.0 / 60); }, &fullRedraw,
         "clock frame at scale 2", 15);
@@ -157,6 +158,7 @@ void BM_ClockAnimatedIcons(benchmark::State& state)
     Compositor compositor;
     Compositor fullRedraw;
     fullRedraw.setKeepsPictures(false);
+    fullRedraw.setTracksDamage(false);
     auto show = [&](BenchClock& shown, BenchClock& hidden) {
         hidden.window->setHidden(true);
         shown.window->makeKeyAndVisible();

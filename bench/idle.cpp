@@ -8,12 +8,17 @@
 // off) the days page, the radar page and a hidden window draw nothing and
 // wake at most twice a second, and the clock draws only its second hand's
 // tick; with animated icons the clock composites at most a quarter of the
-// window a frame.
+// window a frame; the day and now widgets, standing on their panels, draw
+// nothing and wake at most twice a second, and the clock widget draws only its
+// second hand's tick.
 
 #include "BenchFeed.h"
 #include "app/ZephyrixClockViewController.h"
 #include "clock/clockCtrl.h"
 #include "forecast/forecastCtrl.h"
+#include "widget/WidgetDesktopHost.h"
+#include "widget/WidgetExtensionContext.h"
+#include "widget/todayWidgetKinds.h"
 
 #include "feeds/feedInfo.h"
 #include "settings/cfgService.h"
@@ -26,6 +31,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/FrameClock.h"
 #include "platform/ui/Screen.h"
@@ -33,8 +39,11 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <thread>
 
 using namespace zx;
 
@@ -50,7 +59,7 @@ struct Standing {
 // The main loop in simulated time: runs what is due, then sleeps until the
 // next timer; answers what the frame clock drew meanwhile.
 Standing stand(ScopedManualClock& manual, Compositor& compositor, cairo_surface_t* target, double scale, double seconds,
-    bool visible = true)
+    const std::function<bool()>& loading, bool visible = true)
 {
     int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     DeviceBox area { 0, 0, width, height };
@@ -72,8 +81,22 @@ Standing stand(ScopedManualClock& manual, Compositor& compositor, cairo_surface_
     });
     clock.setVisible(visible);
     clock.start();
-    // Settle first: the first frames after a change of state do not count.
-    RunLoop::main().advanceAndRun(2);
+    // Settle first: the loads a page starts run on workers in real time and
+    // report to the main loop when they begin and end (the status spinner
+    // turns meanwhile): the page stands once the spinner has been still for
+    // a second. What follows a change of state (the status line's flash,
+    // 5.4 s) does not count either.
+    using namespace std::chrono;
+    auto deadline = steady_clock::now() + std::chrono::seconds(20), still = steady_clock::now();
+    while (steady_clock::now() < deadline && steady_clock::now() - still < std::chrono::seconds(1)) {
+        std::this_thread::sleep_for(milliseconds(10));
+        RunLoop::main().runUntilIdle();
+        if (loading())
+            still = steady_clock::now();
+    }
+    if (loading())
+        std::fprintf(stderr, "bench_idle: the page is still loading after 20 s\n");
+    RunLoop::main().advanceAndRun(6);
     frames = 0;
     pixels = worst = 0;
     double end = Clock::timeNow() + seconds;
@@ -129,6 +152,8 @@ void BM_Idle(benchmark::State& state)
     while (cfg->count() > 0)
         cfg->deleteLocation(0);
     cfg->addLocation(sLocation::init("10001", "10001"));
+    cfg->setWidgetForLocation(0, true);
+    cfg->savePrefsEx(true);
     cfg->setGUIMode(0);
     cfg->setCityPosition(0);
     int clockMode = cfg->getClockMode(), animationMode = cfg->getAnimationMode();
@@ -158,27 +183,61 @@ void BM_Idle(benchmark::State& state)
             RunLoop::main().runUntilIdle();
         };
         Compositor compositor;
+        std::shared_ptr<ZephyrixClockViewController> shown;
+        auto loading = [&shown] { return shown && shown->statusActivity() && shown->statusActivity()->isAnimating(); };
         // Still: the wind clock's arrows for icons, the pages' weather animations off.
         auto still = open(4, 0, 11);
-        report(state, "clock, still icons", stand(manual, compositor, target, scale, 10),
+        shown = still.second;
+        report(state, "clock, still icons", stand(manual, compositor, target, scale, 10, loading),
             "the second hand's tick only: <= 7 frames/s");
         still.second->setWeatherMode(1);
-        report(state, "days page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        report(state, "days page", stand(manual, compositor, target, scale, 10, loading), "0 frames/s, <= 2 wakeups/s");
         still.second->setWeatherMode(3);
-        report(state, "radar page", stand(manual, compositor, target, scale, 10), "0 frames/s, <= 2 wakeups/s");
+        report(
+            state, "radar page", stand(manual, compositor, target, scale, 10, loading), "0 frames/s, <= 2 wakeups/s");
         still.second->setWeatherMode(0);
         // As the desktop shell does when the window is hidden or minimised.
         still.first->setHidden(true);
         Application::shared().dispatchMoveToBackground();
-        report(
-            state, "hidden window", stand(manual, compositor, target, scale, 10, false), "0 frames/s, <= 2 wakeups/s");
+        report(state, "hidden window", stand(manual, compositor, target, scale, 10, loading, false),
+            "0 frames/s, <= 2 wakeups/s");
         Application::shared().dispatchMoveToForeground();
+        shown.reset();
         close(still);
         // Rain in every sector: 24 animated icons, 12 of them on the dial at once.
         auto rain = open(0, 1, 11);
-        report(state, "clock, animated icons", stand(manual, compositor, target, scale, 10),
+        shown = rain.second;
+        report(state, "clock, animated icons", stand(manual, compositor, target, scale, 10, loading),
             "<= 25% of the window a frame, frames only while they move");
+        shown.reset();
         close(rain);
+        // Each widget on its panel, expanded, as the widget programs show it,
+        // with still icons.
+        int widgetClockMode = cfg->getClockModeWidget();
+        cfg->setClockModeWidget(4);
+        cfg->setAnimationMode(0);
+        cfg->savePrefsEx(true);
+        // The clock widget's dial has a second hand, which ticks as the clock's does.
+        const struct {
+            const char* name;
+            int type;
+            const char* goal;
+        } widgets[] = {
+            { "clock widget", kClockWidget, "the second hand's tick only: <= 7 frames/s" },
+            { "day widget", kDayWidget, "0 frames/s, <= 2 wakeups/s" },
+            { "now widget", kNowWidget, "0 frames/s, <= 2 wakeups/s" },
+        };
+        for (const auto& kind : widgets) {
+            cfgService::setWidgetType(kind.type);
+            auto host = std::make_unique<WidgetDesktopHost>();
+            host->start(WidgetExtensionContext::kDisplayModeExpanded);
+            RunLoop::main().advanceAndRun(2);
+            report(state, kind.name, stand(manual, compositor, target, scale, 10, [] { return false; }), kind.goal);
+            host.reset();
+            RunLoop::main().advanceAndRun(3);
+        }
+        cfgService::setWidgetType(0);
+        cfg->setClockModeWidget(widgetClockMode);
         state.SetIterationTime(1);
     }
     cfg->setClockMode(clockMode);

@@ -116,6 +116,7 @@ void BM_PhoneScreenFrame(benchmark::State& state)
 
     Compositor fullRedraw;
     fullRedraw.setKeepsPictures(false);
+    fullRedraw.setTracksDamage(false);
     benchframe::timeFramesAgainstFill(
         state, compositor, surface, scale, [&] { clock.advance(1.0 / 60); }, &fullRedraw,
         "phone screen frame at scale 2", 10);

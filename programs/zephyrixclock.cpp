@@ -18,15 +18,10 @@
 #include "app/DesktopShell.h"
 #include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
-#include "app/ZephyrixClockStartup.h"
 #include "app/ZephyrixClockViewController.h"
+#include "app/ZephyrixClockWiring.h"
 
 #include "clock/clockCtrl.h"
-#include "clock/weatherServiceFeed.h"
-#include "events/EventsDetailPanel.h"
-#include "forecast/ctrlDetail.h"
-#include "tide/tideCtrl.h"
-
 #include "feeds/ForecastSummary.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
@@ -44,6 +39,7 @@
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/services/BusApplication.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
@@ -62,6 +58,11 @@
 #include <string>
 
 namespace {
+
+// How long the program's end waits for its workers before naming them in the
+// log: requests in flight are cancelled at once, so only work that cannot be
+// interrupted (a file being written) is waited for.
+constexpr double kWorkersEndSeconds = 5;
 
 struct Arguments {
     std::string png;
@@ -456,25 +457,15 @@ void showSettingsScreen(ZephyrixClockAppDelegate& delegate, const std::string& c
     main->presentViewController(std::make_shared<zx::NavigationController>(screen), false);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program after its wiring: --print, --png, or the window.
+int run(const Arguments& arguments)
 {
-    if (auto answered = options().answerStandard(argc, argv))
-        return *answered;
-    // Before any thread starts: it goes into the environment.
-    zx::SdlHost::setApplicationId(ApplicationBusService::kApplicationId);
-    auto arguments = parse(argc, argv);
-    if (!arguments)
-        return 2;
-    ZephyrixClockStartup::connectServices();
-    if (arguments->print) {
+    if (arguments.print) {
         // A follow-me location waits a few seconds at most for the desktop's position.
         auto position = [] { return waitForDesktopPosition(4.0); };
-        return ForecastSummary::print(stdout, arguments->hours, position).shown > 0 ? 0 : 1;
+        return ForecastSummary::print(stdout, arguments.hours, position).shown > 0 ? 0 : 1;
     }
-
-    bool headless = !arguments->png.empty();
+    bool headless = !arguments.png.empty();
     if (!headless && !zx::SdlHost::isDisplayAvailable()) {
         std::fprintf(stderr,
             "zephyrixclock: no display found (DISPLAY or WAYLAND_DISPLAY). Without one, --png FILE draws the main "
@@ -484,18 +475,13 @@ int main(int argc, char** argv)
     SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
     zx::BusApplication bus(ApplicationBusService::kApplicationId);
     if (!headless) {
-        if (auto status = becomeTheRunningInstance(bus, instance, *arguments))
+        if (auto status = becomeTheRunningInstance(bus, instance, arguments))
             return *status;
     }
 
-    weatherServiceFeed::install();
-    ctrlDetail::install();
-    EventsDetailPanel::install();
-    tideCtrl::registerWithEventsPanel();
     cfgService::sharedCfgService()->loadPrefs();
     bool firstRun = !zx::FileUtil::exists(cfgService::sharedCfgService()->prefsFilePath());
     auto& application = zx::Application::shared();
-    application.setURLScheme(ZephyrixClockAppDelegate::kURLScheme);
     // A picture written to a file is no use of the application: it counts no
     // launch towards the rating prompt, and so no prompt can cover the picture.
     ZephyrixClockAppDelegate::Services services;
@@ -504,9 +490,9 @@ int main(int argc, char** argv)
     auto delegate = std::make_shared<ZephyrixClockAppDelegate>(std::move(services));
     application.setDelegate(delegate);
     zx::LaunchOptions launchOptions;
-    if (arguments->action) {
+    if (arguments.action) {
         zx::ShortcutItem item;
-        item.type = *arguments->action;
+        item.type = *arguments.action;
         launchOptions[zx::LaunchOptionKey::kShortcutItem] = item;
     }
     application.dispatchDidFinishLaunching(launchOptions);
@@ -519,22 +505,36 @@ int main(int argc, char** argv)
     }
     // The clock's animated icons run only while the application is active.
     application.dispatchDidBecomeActive();
-    if (arguments->url)
-        application.dispatchOpenURL(*arguments->url);
-    if (arguments->settings)
-        showSettingsScreen(*delegate, *arguments->settings);
-    performStartRequests(*delegate, *arguments);
+    if (arguments.url)
+        application.dispatchOpenURL(*arguments.url);
+    if (arguments.settings)
+        showSettingsScreen(*delegate, *arguments.settings);
+    performStartRequests(*delegate, arguments);
 
     if (headless)
-        return renderPNG(*delegate, *arguments);
+        return renderPNG(*delegate, arguments);
     // Memory the system runs short of releases the pages not shown.
     zx::MemoryPressureMonitor memoryPressure(
         [] { zx::RunLoop::main().post([] { zx::Application::shared().dispatchDidReceiveMemoryWarning(); }); });
     memoryPressure.start();
-    int status = runWindow(application, *delegate);
-    // The settings are saved and every file is written atomically; reload
-    // workers of the clocks may still be running, so the program ends here
-    // rather than destroying the objects they use under them.
-    std::fflush(nullptr);
-    std::_Exit(status);
+    return runWindow(application, *delegate);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (auto answered = options().answerStandard(argc, argv))
+        return *answered;
+    // Before any thread starts: it goes into the environment.
+    zx::SdlHost::setApplicationId(ApplicationBusService::kApplicationId);
+    auto arguments = parse(argc, argv);
+    if (!arguments)
+        return 2;
+    ZephyrixClockWiring::install();
+    int status = run(*arguments);
+    // Every worker ends before the static objects go: requests in flight are
+    // cancelled, and what cannot be interrupted is waited for.
+    zx::WorkerGroup::stopAll(kWorkersEndSeconds);
+    return status;
 }

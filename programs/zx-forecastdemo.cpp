@@ -10,16 +10,14 @@
 #include "DemoScreenshot.h"
 
 #include "clock/clockStatusNotify.h"
-#include "clock/weatherServiceFeed.h"
-#include "events/EventsDetailPanel.h"
-#include "forecast/ctrlDetail.h"
 #include "forecast/forecastCtrl.h"
 #include "settings/cfgService.h"
-#include "tide/tideCtrl.h"
+#include "tide/ForecastPageWiring.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
@@ -58,10 +56,48 @@ public:
     }
 };
 
+// How long the program's end waits for its workers before naming them in the log.
+constexpr double kWorkersEndSeconds = 5;
+
 const zx::ProgramOptions kOptions("zx-forecastdemo", "zx-forecastdemo [--png FILE] [--page 0|1|2]",
     "The forecast page of one location (a saved one, or New York) with its day strip and\ndetail pager, fed by the "
     "weather service of the settings.\n\n  --png FILE    write a screenshot instead of opening a window (also without "
     "a display)\n  --page N      the page shown first: 0 the big icon, 1 the details, 2 the events");
+
+// The page in a window, or its screenshot when png names a file.
+int showPage(std::string png, int startPage)
+{
+    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
+    if (headless && png.empty())
+        png = "zx-forecastdemo.png";
+
+    auto cfg = cfgService::sharedCfgService();
+    if (startPage >= 0)
+        cfg->setDetail(startPage);
+    std::string code = "10001";
+
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+    auto page = forecastCtrl::create(window->bounds(), 0, code, code, cfg, std::nullopt, 0);
+    // Outlives the page, which a reload may still hold when this returns.
+    static PrintingStatus status;
+    page->setStatusDelegate(&status);
+    page->setExpiredTime(cfg->getUpdate());
+    window->addSubview(page);
+    window->makeKeyAndVisible();
+    page->reloadDataBack();
+
+    if (headless) {
+        zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == forecastCtrl::kStatusCompleted; }, 20);
+        return writeDemoScreenshot("zx-forecastdemo", png, 1.5);
+    }
+    zx::SdlHost host;
+    if (!host.open("Zephyrix forecast demo")) {
+        std::fprintf(stderr, "zx-forecastdemo: no window could be opened\n");
+        return 1;
+    }
+    return host.run();
+}
 
 } // namespace
 
@@ -81,40 +117,9 @@ int main(int argc, char** argv)
     }
     if (startPage > 2)
         return kOptions.refuse("--page takes 0, 1 or 2");
-    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
-    if (headless && png.empty())
-        png = "zx-forecastdemo.png";
-
-    weatherServiceFeed::install();
-    ctrlDetail::install();
-    EventsDetailPanel::install();
-    tideCtrl::registerWithEventsPanel();
-    auto cfg = cfgService::sharedCfgService();
-    if (startPage >= 0)
-        cfg->setDetail(startPage);
-    std::string code = "10001";
-
-    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
-    auto page = forecastCtrl::create(window->bounds(), 0, code, code, cfg, std::nullopt, 0);
-    PrintingStatus status;
-    page->setStatusDelegate(&status);
-    page->setExpiredTime(cfg->getUpdate());
-    window->addSubview(page);
-    window->makeKeyAndVisible();
-    page->reloadDataBack();
-
-    if (headless) {
-        zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == forecastCtrl::kStatusCompleted; }, 20);
-        return writeDemoScreenshot("zx-forecastdemo", png, 1.5);
-    }
-    zx::SdlHost host;
-    if (!host.open("Zephyrix forecast demo")) {
-        std::fprintf(stderr, "zx-forecastdemo: no window could be opened\n");
-        return 1;
-    }
-    int result = host.run();
-    // Reload workers may still hold the page; end here rather than destroy it under them.
-    std::fflush(nullptr);
-    std::_Exit(result);
+    ForecastPageWiring::install();
+    int status = showPage(png, startPage);
+    // Every worker ends before the static objects go: requests in flight are cancelled.
+    zx::WorkerGroup::stopAll(kWorkersEndSeconds);
+    return status;
 }

@@ -23,6 +23,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
 #include "platform/runtime/Timer.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -37,6 +38,9 @@
 
 namespace {
 
+// How long the program's end waits for its workers before naming them in the log.
+constexpr double kWorkersEndSeconds = 5;
+
 const zx::ProgramOptions kOptions("zx-radarmap",
     "zx-radarmap [LOCATION] [--layers BITS] [--report] [--png FILE [--wait SECONDS]]",
     "The radar and weather map page of one saved location (the first one, or the code or\nidentifier given).\n\n  "
@@ -45,35 +49,9 @@ const zx::ProgramOptions kOptions("zx-radarmap",
     "have loaded\n  --png FILE       write a screenshot once the layers have loaded\n  --wait SECONDS   how long --png "
     "waits for them");
 
-} // namespace
-
-int main(int argc, char** argv)
+// The map page in a window, or its screenshot when png names a file.
+int showMap(std::string png, double wait, std::optional<std::string> location, std::optional<int> layers, bool report)
 {
-    if (auto answered = kOptions.answerStandard(argc, argv))
-        return *answered;
-    std::string png;
-    double wait = 10;
-    std::optional<std::string> location;
-    std::optional<int> layers;
-    bool report = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
-            png = argv[++i];
-        else if (!std::strcmp(argv[i], "--layers") && i + 1 < argc)
-            layers = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--report"))
-            report = true;
-        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
-            auto seconds = zx::parseSecondsArgument(argv[++i]);
-            if (!seconds) {
-                return kOptions.refuse(std::string("--wait takes a number of seconds, not \"") + argv[i] + "\"");
-            }
-            wait = *seconds;
-        } else if (argv[i][0] != '-' && !location)
-            location = argv[i];
-        else
-            return kOptions.refuseArgument(argv[i]);
-    }
     bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
     if (headless && png.empty())
         png = "zx-radarmap.png";
@@ -138,4 +116,39 @@ int main(int argc, char** argv)
         return 1;
     }
     return host.run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (auto answered = kOptions.answerStandard(argc, argv))
+        return *answered;
+    std::string png;
+    double wait = 10;
+    std::optional<std::string> location;
+    std::optional<int> layers;
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+            png = argv[++i];
+        else if (!std::strcmp(argv[i], "--layers") && i + 1 < argc)
+            layers = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--report"))
+            report = true;
+        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
+            auto seconds = zx::parseSecondsArgument(argv[++i]);
+            if (!seconds) {
+                return kOptions.refuse(std::string("--wait takes a number of seconds, not \"") + argv[i] + "\"");
+            }
+            wait = *seconds;
+        } else if (argv[i][0] != '-' && !location)
+            location = argv[i];
+        else
+            return kOptions.refuseArgument(argv[i]);
+    }
+    int status = showMap(png, wait, location, layers, report);
+    // Every worker ends before the static objects go: requests in flight are cancelled.
+    zx::WorkerGroup::stopAll(kWorkersEndSeconds);
+    return status;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
@@ -41,10 +42,42 @@ public:
     void showNextView(int) override { }
 };
 
+// How long the program's end waits for its workers before naming them in the log.
+constexpr double kWorkersEndSeconds = 5;
+
 const zx::ProgramOptions kOptions("zx-tidedemo", "zx-tidedemo [--png FILE] [--station CODE]",
     "The tide page of one tide station, fed by the weather service of the settings.\n\n  --png FILE       write a "
     "screenshot instead of opening a window (also without a display)\n  --station CODE   the tide station (default "
     "USNY0996, near New York)");
+
+// The page in a window, or its screenshot when png names a file.
+int showPage(std::string png, const std::string& station)
+{
+    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
+    if (headless && png.empty())
+        png = "zx-tidedemo.png";
+
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+    auto page = tideCtrl::create(window->bounds(), station, station, station);
+    // Outlives the page, which a reload may still hold when this returns.
+    static PrintingStatus status;
+    page->setStatusDelegate(&status);
+    window->addSubview(page);
+    window->makeKeyAndVisible();
+    page->reloadDataBack();
+
+    if (headless) {
+        zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == tideCtrl::kStatusCompleted; }, 20);
+        return writeDemoScreenshot("zx-tidedemo", png, 1.5);
+    }
+    zx::SdlHost host;
+    if (!host.open("Zephyrix tide demo")) {
+        std::fprintf(stderr, "zx-tidedemo: no window could be opened\n");
+        return 1;
+    }
+    return host.run();
+}
 
 } // namespace
 
@@ -62,30 +95,8 @@ int main(int argc, char** argv)
         else
             return kOptions.refuseArgument(argv[i]);
     }
-    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
-    if (headless && png.empty())
-        png = "zx-tidedemo.png";
-
-    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
-    auto page = tideCtrl::create(window->bounds(), station, station, station);
-    PrintingStatus status;
-    page->setStatusDelegate(&status);
-    window->addSubview(page);
-    window->makeKeyAndVisible();
-    page->reloadDataBack();
-
-    if (headless) {
-        zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == tideCtrl::kStatusCompleted; }, 20);
-        return writeDemoScreenshot("zx-tidedemo", png, 1.5);
-    }
-    zx::SdlHost host;
-    if (!host.open("Zephyrix tide demo")) {
-        std::fprintf(stderr, "zx-tidedemo: no window could be opened\n");
-        return 1;
-    }
-    int result = host.run();
-    // A reload may still hold the page; end here rather than destroy it under it.
-    std::fflush(nullptr);
-    std::_Exit(result);
+    int status = showPage(png, station);
+    // Every worker ends before the static objects go: requests in flight are cancelled.
+    zx::WorkerGroup::stopAll(kWorkersEndSeconds);
+    return status;
 }

@@ -8,21 +8,18 @@
 
 #include "widget/TodayViewController.h"
 #include "widget/WidgetDesktopHost.h"
+#include "widget/WidgetWiring.h"
 
-#include "clock/weatherServiceFeed.h"
-#include "forecast/ctrlDetail.h"
-#include "i18n/TranslatorSettingsBridge.h"
-#include "locations/LocationServiceGeocoder.h"
 #include "settings/cfgService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/gfx/Image.h"
-#include "platform/location/LocationServices.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SdlHost.h"
 
@@ -43,16 +40,13 @@ namespace {
 
 constexpr int kWidgetType = ZX_WIDGET_TYPE;
 
+// How long the program's end waits for its workers before naming them in the
+// log: requests in flight are cancelled at once.
+constexpr double kWorkersEndSeconds = 5;
+
 const char* programName()
 {
-    switch (kWidgetType) {
-    case 2:
-        return zx::Paths::dayWidget;
-    case 4:
-        return zx::Paths::nowWidget;
-    default:
-        return zx::Paths::clockWidget;
-    }
+    return WidgetWiring::programName(kWidgetType);
 }
 
 struct Arguments {
@@ -242,15 +236,8 @@ int main(int argc, char** argv)
             options().name().c_str());
         return 1;
     }
-    zx::Paths::setProgram(programName());
-    cfgService::setWidgetType(kWidgetType);
-    connectTranslatorToSettings();
-    // The tracker's fixes are named as the application names its own.
-    zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
-    weatherServiceFeed::install();
-    ctrlDetail::install();
+    WidgetWiring::install(kWidgetType, applicationProgram());
     auto& application = zx::Application::shared();
-    application.setProgramForScheme(TodayViewController::kURLScheme, { applicationProgram() });
     application.dispatchDidFinishLaunching({});
     application.dispatchDidBecomeActive();
 
@@ -267,7 +254,8 @@ int main(int argc, char** argv)
             status = runPanel(host, *arguments);
         }
     }
-    std::fflush(nullptr);
-    // Reload workers may still be running; end here rather than destroy what they use.
-    std::_Exit(status);
+    // Every worker ends before the static objects go: requests in flight are
+    // cancelled, and what cannot be interrupted is waited for.
+    zx::WorkerGroup::stopAll(kWorkersEndSeconds);
+    return status;
 }

@@ -80,6 +80,12 @@ void SlidingRightVC::registerScreen(
     screenRegistry()[className] = std::move(factory);
 }
 
+bool SlidingRightVC::hasScreen(const std::string& className)
+{
+    auto found = screenRegistry().find(className);
+    return found != screenRegistry().end() && found->second;
+}
+
 SlidingRightVC::SlidingRightVC(std::shared_ptr<cfgService> cfg, Services services)
     : commonGeosearchView(kLayoutName)
     , m_cfg(cfg ? std::move(cfg) : cfgService::sharedCfgService())

@@ -78,6 +78,7 @@ public:
     // but does not know (the widget settings and What's New screens).
     static void registerScreen(
         const std::string& className, std::function<std::shared_ptr<zx::ViewController>()> factory);
+    static bool hasScreen(const std::string& className);
     // What a share screen shown in a popover starts with.
     struct ShareScreenRequest {
         SharingPopoverDelegate* dismissDelegate { nullptr };
@@ -89,6 +90,7 @@ public:
     // "IGPublishViewController") register here; without one the command says
     // the network is not available.
     static void registerShareScreen(const std::string& className, ShareScreenFactory factory);
+    static bool hasShareScreen(const std::string& className);
 
     explicit SlidingRightVC(std::shared_ptr<cfgService> cfg = {}, Services services = {});
     ~SlidingRightVC() override;

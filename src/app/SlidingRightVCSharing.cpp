@@ -57,6 +57,12 @@ void SlidingRightVC::registerShareScreen(const std::string& className, ShareScre
     shareScreens()[className] = std::move(factory);
 }
 
+bool SlidingRightVC::hasShareScreen(const std::string& className)
+{
+    auto found = shareScreens().find(className);
+    return found != shareScreens().end() && found->second;
+}
+
 // ---- What every command shares
 
 zx::ImagePtr SlidingRightVC::getWeatherImage(int options)

@@ -22,6 +22,7 @@
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/services/GooglePlusClient.h"
 #include "platform/services/UserNotificationCenter.h"
 #include "platform/services/VoiceShortcutCenter.h"
@@ -451,8 +452,8 @@ void ZephyrixClockAppDelegate::applicationDidEnterBackground(zx::Application& ap
     m_services.runInBackground([task] {
         auto janitor = cfgService::sharedFileManager();
         janitor->start();
-        while (janitor->isActive())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // At the program's end the janitor's run may never start: stop waiting then.
+        while (janitor->isActive() && zx::WorkerGroup::sleepUnlessStopped(0.01)) { }
         zx::RunLoop::main().post([task] { task->end(kReloadNothingNew); });
     });
 }

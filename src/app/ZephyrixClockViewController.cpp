@@ -15,6 +15,7 @@
 #include "settings/cfgService.h"
 #include "settings/observerServiceClient.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/PreparedLayers.h"
@@ -35,13 +36,14 @@ std::mutex& factoryLock()
 
 std::array<ZephyrixClockViewController::PageFactory, 4>& defaultFactories()
 {
-    static std::array<ZephyrixClockViewController::PageFactory, 4> factories {
-        [](const MainScreenPageRequest& request) { return std::make_shared<ClockModePage>(request); },
-        [](const MainScreenPageRequest& request) { return std::make_shared<DaysModePage>(request); },
-        [](const MainScreenPageRequest& request) { return std::make_shared<EQMapModePage>(request); },
-        [](const MainScreenPageRequest& request) { return std::make_shared<RadarModePage>(request); },
-    };
-    return factories;
+    static zx::NoDestructor<std::array<ZephyrixClockViewController::PageFactory, 4>> factories(
+        std::array<ZephyrixClockViewController::PageFactory, 4> {
+            [](const MainScreenPageRequest& request) { return std::make_shared<ClockModePage>(request); },
+            [](const MainScreenPageRequest& request) { return std::make_shared<DaysModePage>(request); },
+            [](const MainScreenPageRequest& request) { return std::make_shared<EQMapModePage>(request); },
+            [](const MainScreenPageRequest& request) { return std::make_shared<RadarModePage>(request); },
+        });
+    return *factories;
 }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b)

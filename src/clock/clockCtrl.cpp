@@ -4,10 +4,10 @@
 #include "clock/clockScale.h"
 #include "clock/clockStatusNotify.h"
 
+#include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -143,6 +143,12 @@ void clockCtrl::setServiceFactory(ServiceFactory factory)
     serviceFactory() = std::move(factory);
 }
 
+bool clockCtrl::hasServiceFactory()
+{
+    std::lock_guard guard(serviceFactoryLock());
+    return static_cast<bool>(serviceFactory());
+}
+
 // ---- Creation and layout -------------------------------------------------------------------------
 
 clockCtrl::clockCtrl(const zx::Rect& frame, Text location, Text locationGUID)
@@ -179,6 +185,7 @@ std::shared_ptr<clockCtrl> clockCtrl::create(const zx::Rect& frame, Text locatio
 
 clockCtrl::~clockCtrl()
 {
+    m_reloader.cancel();
     if (m_onUpdateClockFaceObserver)
         zx::NotificationCenter::defaultCenter().removeObserver(m_onUpdateClockFaceObserver);
     if (m_popoverController)
@@ -427,62 +434,44 @@ void clockCtrl::willMoveToWindow(zx::Window* window)
         paint();
 }
 
+// A page taken off the screen (another mode, another location) lets its hands
+// stand; shown again, they are put right at once.
+void clockCtrl::didMoveToWindow()
+{
+    if (m_pTimer)
+        m_pTimer->setShown(window() != nullptr);
+}
+
 // ---- Reloading -------------------------------------------------------------------------------------
 
 void clockCtrl::reloadDataBack()
 {
     m_iHourPrev = m_iMinutePrev = -2;
-    startReloadThread(kReloadNormal);
+    m_reloader.submit(reload(kReloadNormal));
 }
 
 void clockCtrl::reloadDataFast()
 {
     m_iHourPrev = m_iMinutePrev = -2;
-    startReloadThread(kReloadFast);
+    m_reloader.submit(reload(kReloadFast));
 }
 
-void clockCtrl::reloadDataBackForced()
-{
-    startReloadThread(kReloadForced);
-}
-
-void clockCtrl::startReloadThread(int option)
-{
-    auto self = std::static_pointer_cast<clockCtrl>(shared_from_this());
-    if (!m_reloadQueue)
-        m_reloadQueue = zx::DispatchQueue::serial("clock reload");
-    m_reloadQueue->async([self, option]() mutable {
-        self->startBackReloadDataWithOptions(option);
-        // The reload keeps the view alive while it runs; a view it outlives is
-        // let go on the main thread, where its views and observers belong.
-        zx::RunLoop::main().post([view = std::move(self)] {});
-    });
-}
-
-bool clockCtrl::handOver(const std::function<void()>& work)
-{
-    return zx::RunLoop::main().runSync(work);
-}
-
-int clockCtrl::startBackReloadDataWithOptions(int option)
+PageReloader::Reload<clockCtrl::ReloadInputs, PageReloader::Outcome> clockCtrl::reload(int option)
 {
     // The view's fields belong to the main thread: the reload takes copies of
     // what it needs there as it starts, and works on the copies.
-    ReloadInputs inputs;
-    bool copied = handOver([this, option, &inputs] {
+    auto copy = [this, option] {
         if (option == kReloadForced)
             m_blfireLocationNameChanged = false;
-        inputs.guid = m_pstrLocationGUID_;
-        inputs.expiry = m_expiredTime;
-        inputs.widget = isWidgetBuild();
-    });
-    if (!copied)
-        return 0;
-    return runReload(option, inputs);
+        return ReloadInputs { option, m_pstrLocationGUID_, m_expiredTime, isWidgetBuild() };
+    };
+    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
+        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
 }
 
-int clockCtrl::runReload(int option, const ReloadInputs& inputs)
+PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
+    using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
     {
         std::lock_guard guard(serviceFactoryLock());
@@ -491,19 +480,19 @@ int clockCtrl::runReload(int option, const ReloadInputs& inputs)
     }
     if (!service) {
         zx::logWarning("clock: no weather service for %@", inputs.guid.value_or(""));
-        handOver([this] { setStatusCompleted(std::nullopt); });
-        return 0;
+        return {};
     }
+    int option = inputs.option;
     const Text& guid = inputs.guid;
     int expiry = inputs.expiry;
     bool widget = inputs.widget;
     if (widget)
         service->setFeedDisableOptions(kWidgetFeedDisableOptions);
     // The widget paints after every load; the application's view redraws itself.
-    auto load = [this, widget](feedInfo* result) {
-        handOver([this, result] { Load(result); });
+    auto load = [this, &job, widget](feedInfo* result) {
+        job.onMain([this, result] { Load(result); });
         if (widget)
-            handOver([this] { paint(); });
+            job.onMain([this] { paint(); });
     };
     bool hasStored = service->checkLocation(guid) == 1;
     int storedState = 0; // 0 nothing, 1 fresh, 2 expired
@@ -511,7 +500,7 @@ int clockCtrl::runReload(int option, const ReloadInputs& inputs)
     bool storedStepRan = false;
     if (option != kReloadForced && hasStored) {
         storedStepRan = true;
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
         int expire = option == kReloadStoredOnly ? 1 : expiry;
         auto stored = service->requestService(guid, option == kReloadFast ? 4 : 1, expire);
         if (stored && widget)
@@ -524,15 +513,14 @@ int clockCtrl::runReload(int option, const ReloadInputs& inputs)
         if (option != kReloadFast)
             load(stored.get());
     } else if (option == kReloadForced) {
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
     }
     int loaded = storedState;
     bool download = option != kReloadStoredOnly && (option == kReloadForced || storedState != 1);
     if (download) {
-        handOver([this] { setStatusDownloading(); });
+        job.report(Status::Downloading);
         // After a service domain failed, the status names the one tried next.
-        service->setAttemptObserver(
-            [this](const std::string& status) { handOver([this, status] { setStatus(kStatusDownloading, status); }); });
+        service->setAttemptObserver([&job](const std::string& status) { job.report(Status::Downloading, status); });
         bool forced = option == kReloadForced;
         auto result = service->requestService(guid, 2, forced ? 1 : expiry);
         if (result) {
@@ -547,15 +535,14 @@ int clockCtrl::runReload(int option, const ReloadInputs& inputs)
             }
         }
     }
-    Text error;
-    int code = service->getLastErrorCode();
-    if (code == kNoLastKnownLocation)
-        handOver([this] { fireUpdateCurrentLocation(); });
-    else if (code != 0)
-        error = zx::format("%@", service->getLastErrorString());
-    service.reset();
-    handOver([this, error] { setStatusCompleted(clockErrorWithAge(error, m_dtFeedTime_)); });
-    return loaded;
+    return PageReloader::Outcome::of(loaded, service->getLastErrorCode(), service->getLastErrorString());
+}
+
+void clockCtrl::reloadEnded(const PageReloader::Outcome& outcome)
+{
+    if (outcome.noPosition)
+        fireUpdateCurrentLocation();
+    setStatus(kStatusCompleted, clockErrorWithAge(outcome.error, m_dtFeedTime_));
 }
 
 // ---- Hand-over and status -------------------------------------------------------------------------
@@ -604,35 +591,15 @@ void clockCtrl::setStatus(int status, const Text& error)
         fireLocationNameChanged();
 }
 
-clockCtrl::Text clockCtrl::ageText(double a)
+clockCtrl::Text clockCtrl::ageText(double seconds)
 {
-    auto t = [](const char* text) { return translate(text); };
-    if (a / 86400 > 60)
-        return t("Updated");
-    if (a / 86400 > 3)
-        return pluralRules::format(pluralRules::kUpdatedDaysAgo, static_cast<int>(a / 86400));
-    if (a / 60 > 60)
-        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(a / 3600));
-    // A feed exactly one minute old reads as one minute, not as no text at all.
-    if (a >= 60)
-        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(a / 60));
-    if (a > 20)
-        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(a));
-    return t("Now");
+    return FeedAge::text(seconds, FeedAge::Style::Days);
 }
 
 clockCtrl::Text clockCtrl::getStatusString() const
 {
-    switch (m_esStatus_) {
-    case kStatusDownloading:
-        return translate("getting weather now ...");
-    case kStatusCompleted:
-        if (!m_dtFeedTime_)
-            return translate("Updated");
-        return ageText(zx::Clock::timeNow() - m_dtFeedTime_->timeIntervalSince1970());
-    default:
-        return std::string();
-    }
+    auto feedTime = m_dtFeedTime_ ? std::optional(m_dtFeedTime_->timeIntervalSince1970()) : std::nullopt;
+    return FeedAge::statusText(m_esStatus_, feedTime, FeedAge::Style::Days);
 }
 
 void clockCtrl::fireLocationNameChanged()

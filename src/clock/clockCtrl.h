@@ -8,6 +8,7 @@
 #include "clock/clockModePopoverDelegate.h"
 
 #include "controls/KVPopoverController.h"
+#include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -22,7 +23,6 @@
 #include <vector>
 
 namespace zx {
-class DispatchQueue;
 class ImageView;
 class Label;
 }
@@ -31,8 +31,8 @@ class clockStatusNotify;
 class feedInfo;
 
 // The forecast clock of one saved location: the face with its dial, hands,
-// ring and middle texts; its reload on a thread of its own (stored copy first,
-// then a download when needed); and its status reports with an age text.
+// ring and middle texts; its reloads on a worker of its own (stored copy
+// first, then a download when needed); and its status reports with an age text.
 //
 // The widget build (cfgService::getWidgetType() not 0) makes the same view
 // without face images, mode controls or popover, scales by the widget clock
@@ -73,12 +73,14 @@ public:
     // ---- Weather service ------------------------------------------------------------------
     // Every reload makes its service through this factory.
     static void setServiceFactory(ServiceFactory factory);
+    static bool hasServiceFactory();
 
     // ---- Reloading -------------------------------------------------------------------------
     void reloadDataBack();
     void reloadDataFast();
-    void reloadDataBackForced();
-    int startBackReloadDataWithOptions(int option);
+    void reloadDataBackForced() { m_reloader.submit(reload(kReloadForced)); }
+    // A reload on the calling thread: 0 nothing shown, 1 a fresh feed, 2 an expired one.
+    int startBackReloadDataWithOptions(int option) { return m_reloader.runHere(reload(option)).loaded; }
     void setExpiredTime(int expiry) { m_expiredTime = expiry; }
     int getExpiredTime() const { return m_expiredTime; }
     void onUpdateClockFaceNotification() { reloadDataBack(); }
@@ -86,9 +88,6 @@ public:
     // ---- Hand-over and status (main thread) --------------------------------------------------
     void Load(feedInfo* result);
     void setStatus(int status, const Text& error);
-    void setStatusLoading() { setStatus(kStatusLoading, std::nullopt); }
-    void setStatusDownloading() { setStatus(kStatusDownloading, std::nullopt); }
-    void setStatusCompleted(const Text& error) { setStatus(kStatusCompleted, error); }
     Text getStatusString() const;
     // The age text of a feed that is the given seconds old.
     static Text ageText(double seconds);
@@ -126,6 +125,7 @@ public:
     void showClockModepopover();
     static KVPopoverContainerViewProperties improvedContainerViewProperties();
     static void setClockModePopoverFactory(ClockModePopoverFactory factory);
+    static bool hasClockModePopoverFactory();
     void selectedValueType(int mode) override;
     bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
     void popoverControllerDidDismissPopover(KVPopoverController&) override;
@@ -183,6 +183,7 @@ protected:
     void layoutSubviews() override;
     void didMoveToSuperview() override;
     void willMoveToWindow(zx::Window* window) override;
+    void didMoveToWindow() override;
 
 private:
     void initWithFrameEx(const zx::Rect& frame, bool updateSize);
@@ -192,15 +193,16 @@ private:
     void createHands();
     void showHourMarker();
     Text savedLocationName() const;
-    void startReloadThread(int option);
-    // What a reload reads of the view, copied on the main thread as it starts.
+    // What a reload reads of the view, copied on the main thread as it is asked for.
     struct ReloadInputs {
+        int option { kReloadNormal };
         Text guid;
         int expiry { 0 };
         bool widget { false };
     };
-    int runReload(int option, const ReloadInputs& inputs);
-    bool handOver(const std::function<void()>& work);
+    PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int option);
+    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    void reloadEnded(const PageReloader::Outcome& outcome);
     std::string modeValueText(CSector* sector, int mode) const;
     std::string modeDescription(CSector* sector, int mode) const;
     void popCaption();
@@ -244,6 +246,9 @@ private:
     int m_iHourPrev { -1 };
     int m_iMinutePrev { -1 };
     double m_dtlastDrawArrowsCall { 0 };
+    // The minute of the hands' last tick: a dial that stood (off screen, in
+    // the background) across a minute's turn is brought up to date at once.
+    long long m_lastTickMinute { -1 };
     int m_etouchStat_private { 0 };
     zx::Point m_pntTouchBegan;
     zx::Point m_pntTouchLast;
@@ -258,8 +263,6 @@ private:
     std::unique_ptr<KVPopoverController> m_popoverController;
     zx::ObserverToken m_onUpdateClockFaceObserver { 0 };
 
-    // Reloads of one clock run one at a time on its own serial queue, in the
-    // order they were asked for, so a result never replaces one that was
-    // fetched after it; waiting reloads hold no thread.
-    std::shared_ptr<zx::DispatchQueue> m_reloadQueue;
+    PageReloader m_reloader { "clock reload",
+        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
 };

@@ -268,7 +268,10 @@ void clockCtrl::drawArrows2ForMainThread(const zx::Rect&, bool forced)
     animateSecondHand(t.second);
     if (m_pClock)
         m_pClock->resetTouchEvent();
-    if (t.second == 0 || previous == -2)
+    auto minute = static_cast<long long>(std::floor(now / 60));
+    bool minuteMissed = m_lastTickMinute >= 0 && minute != m_lastTickMinute;
+    m_lastTickMinute = minute;
+    if (t.second == 0 || previous == -2 || minuteMissed)
         updateDisplay();
 }
 
@@ -547,6 +550,11 @@ void clockCtrl::cycleClockMode()
 void clockCtrl::setClockModePopoverFactory(ClockModePopoverFactory factory)
 {
     popoverFactory() = std::move(factory);
+}
+
+bool clockCtrl::hasClockModePopoverFactory()
+{
+    return static_cast<bool>(popoverFactory());
 }
 
 KVPopoverContainerViewProperties clockCtrl::improvedContainerViewProperties()

@@ -12,11 +12,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
 #include "platform/ui/Window.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -28,22 +25,10 @@ constexpr const char* kRatingMessage
     = "We're so happy to hear that you love %@! It'd be really helpful if you rated us. "
       "Thanks for your support!";
 
-std::mutex& launchLock()
+std::mutex& probeLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-std::condition_variable& launchDone()
-{
-    static std::condition_variable done;
-    return done;
-}
-
-int& pendingLaunches()
-{
-    static int pending = 0;
-    return pending;
 }
 
 Reachability::Probe& reachabilityProbe()
@@ -80,6 +65,7 @@ Ratewise::Ratewise()
 
 Ratewise::~Ratewise()
 {
+    m_launchCounting.stopAndJoin();
     NotificationCenter::defaultCenter().removeObserver(m_resignObserver);
 }
 
@@ -143,7 +129,7 @@ bool Ratewise::ratingConditionsHaveBeenMet()
 
 void Ratewise::setReachabilityProbe(Reachability::Probe probe)
 {
-    std::lock_guard guard(launchLock());
+    std::lock_guard guard(probeLock());
     reachabilityProbe() = std::move(probe);
 }
 
@@ -151,7 +137,7 @@ bool Ratewise::connectedToNetwork()
 {
     Reachability::Probe probe;
     {
-        std::lock_guard guard(launchLock());
+        std::lock_guard guard(probeLock());
         probe = reachabilityProbe();
     }
     Reachability reachability(probe ? probe : Reachability::systemProbe());
@@ -165,25 +151,16 @@ bool Ratewise::connectedToNetwork()
 
 void Ratewise::appLaunched(bool canPromptForRating)
 {
-    {
-        std::lock_guard guard(launchLock());
-        ++pendingLaunches();
-    }
-    Thread::detach("Ratewise", [canPromptForRating] {
+    sharedInstance().m_launchCounting.start([canPromptForRating] {
         incrementUseCount();
         if (canPromptForRating && ratingConditionsHaveBeenMet() && connectedToNetwork())
             RunLoop::main().post([] { sharedInstance().showRatingAlert(); });
-        std::lock_guard guard(launchLock());
-        --pendingLaunches();
-        launchDone().notify_all();
     });
 }
 
 bool Ratewise::waitForPendingLaunches(double timeoutSeconds)
 {
-    std::unique_lock lock(launchLock());
-    return launchDone().wait_for(
-        lock, std::chrono::duration<double>(timeoutSeconds), [] { return pendingLaunches() == 0; });
+    return sharedInstance().m_launchCounting.waitUntilIdle(timeoutSeconds);
 }
 
 void Ratewise::showRatingAlert()

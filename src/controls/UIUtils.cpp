@@ -1,6 +1,7 @@
 #include "controls/UIUtils.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertView.h"
@@ -23,8 +24,8 @@ std::mutex& reachabilityLock()
 
 std::shared_ptr<Reachability>& reachabilitySlot()
 {
-    static std::shared_ptr<Reachability> reachability;
-    return reachability;
+    static zx::NoDestructor<std::shared_ptr<Reachability>> reachability;
+    return *reachability;
 }
 
 std::shared_ptr<Reachability> reachability()

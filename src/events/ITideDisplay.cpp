@@ -1,5 +1,7 @@
 #include "events/ITideDisplay.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <mutex>
 
 namespace {
@@ -12,8 +14,8 @@ std::mutex& factoryLock()
 
 ITideDisplay::Factory& factory()
 {
-    static ITideDisplay::Factory maker;
-    return maker;
+    static zx::NoDestructor<ITideDisplay::Factory> maker;
+    return *maker;
 }
 
 } // namespace

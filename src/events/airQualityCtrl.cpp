@@ -2,27 +2,21 @@
 
 #include "clock/clockStatusNotify.h"
 #include "events/aqInfoCtrl.h"
+#include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
 #include "feeds/sWxParams.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Format.h"
-#include "platform/runtime/DispatchQueue.h"
-#include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
 
 namespace {
 
-constexpr int kReloadNormal = 0;
-constexpr int kReloadForced = 1;
-constexpr int kReloadStoredOnly = 2;
 // Every feed part but the air quality, the archives and what the station lacks.
 constexpr uint32_t kStationFeedDisable = 1 | 2 | 4 | 8 | 16 | 64 | 128;
 constexpr int kExpiryStale = 1;
@@ -64,6 +58,7 @@ airQualityCtrl::airQualityCtrl(const zx::Rect& frame, const Text& location, cons
 
 airQualityCtrl::~airQualityCtrl()
 {
+    m_reloader.cancel();
     m_statusDelegate = nullptr;
     if (m_pAirInfoCtrl)
         m_pAirInfoCtrl->removeFromSuperview();
@@ -100,51 +95,21 @@ void airQualityCtrl::layoutSubviews()
 
 // ---- Reload ---------------------------------------------------------------------------------
 
-void airQualityCtrl::reloadDataBack()
+PageReloader::Reload<airQualityCtrl::ReloadInputs, PageReloader::Outcome> airQualityCtrl::reload(int options)
 {
-    startReloadThread(kReloadNormal);
-}
-
-void airQualityCtrl::reloadDataBackForced()
-{
-    startReloadThread(kReloadForced);
-}
-
-// One serial queue per page: a second reload waits for the first instead of
-// sharing the page's fields and the station's cache files with it.
-void airQualityCtrl::startReloadThread(int options)
-{
-    auto self = std::static_pointer_cast<airQualityCtrl>(shared_from_this());
-    if (!m_reloadQueue)
-        m_reloadQueue = zx::DispatchQueue::serial("air-quality reload");
-    m_reloadQueue->async([self, options]() mutable {
-        self->startBackReloadDataWithOptions(options);
-        // A page the reload outlives goes on the main thread, with its views.
-        zx::RunLoop::main().post([page = std::move(self)] {});
-    });
-}
-
-bool airQualityCtrl::handOver(const std::function<void()>& work)
-{
-    return zx::RunLoop::main().runSync(work);
-}
-
-void airQualityCtrl::startBackReloadDataWithOptions(int options)
-{
-    ReloadInputs inputs;
-    bool copied = handOver([this, options, &inputs] {
+    auto copy = [this, options] {
         if (options == kReloadForced)
             m_blfireLocationNameChanged = false;
-        inputs.guid = m_pstrLocationGUID_;
-        inputs.expiry = m_expiredTime;
-        inputs.locationType = m_eltLocationType_;
-    });
-    if (copied)
-        runReload(options, inputs);
+        return ReloadInputs { options, m_pstrLocationGUID_, m_expiredTime, m_eltLocationType_ };
+    };
+    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
+        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
 }
 
-void airQualityCtrl::runReload(int options, const ReloadInputs& inputs)
+PageReloader::Outcome airQualityCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
+    using Status = PageReloader::Status;
+    int options = inputs.options;
     auto service = std::make_unique<weatherService>();
     service->setM_ewfmMode(weatherService::kFileModeMap);
     service->setFeedDisableOptions(
@@ -155,14 +120,14 @@ void airQualityCtrl::runReload(int options, const ReloadInputs& inputs)
             params->setM_type(sWxParams::kAirStation);
         return params;
     };
-    auto load = [this](feedInfo* result) { handOver([this, result] { Load(result); }); };
+    auto load = [this, &job](feedInfo* result) { job.onMain([this, result] { Load(result); }); };
 
     bool hasStored = service->checkLocation(inputs.guid) == 1;
     bool storedFresh = false;
     bool storedError = false;
     bool storedHadFeedTime = false;
     if (options != kReloadForced && hasStored) {
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
         auto params = parameters();
         int expiry = options == kReloadStoredOnly ? kExpiryStale : inputs.expiry;
         auto stored
@@ -175,11 +140,11 @@ void airQualityCtrl::runReload(int options, const ReloadInputs& inputs)
         }
         load(stored.get());
     } else if (options == kReloadForced) {
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
     }
 
     if (options != kReloadStoredOnly && !storedFresh) {
-        handOver([this] { setStatusDownloading(); });
+        job.report(Status::Downloading);
         auto params = parameters();
         int expiry = options == kReloadForced || storedError ? kExpiryStale : inputs.expiry;
         auto result = service->requestServiceWithOptionsEx(
@@ -192,14 +157,14 @@ void airQualityCtrl::runReload(int options, const ReloadInputs& inputs)
         }
     }
 
-    Text error;
-    int code = service->getLastErrorCode();
-    if (code == weatherService::WSERR_NOLASTKNOWNLOCATION)
-        handOver([this] { fireUpdateCurrentLocation(); });
-    else if (code != 0)
-        error = zx::format("%@", service->getLastErrorString());
-    service.reset();
-    handOver([this, error] { setStatusCompleted(error); });
+    return PageReloader::Outcome::of(0, service->getLastErrorCode(), service->getLastErrorString());
+}
+
+void airQualityCtrl::reloadEnded(const PageReloader::Outcome& outcome)
+{
+    if (outcome.noPosition)
+        fireUpdateCurrentLocation();
+    setStatus(kStatusCompleted, outcome.error);
 }
 
 // ---- Showing a feed -------------------------------------------------------------------------
@@ -249,36 +214,15 @@ void airQualityCtrl::Load(feedInfo* result)
 
 // ---- Status -----------------------------------------------------------------------------------
 
-std::string airQualityCtrl::ageText(double a)
+std::string airQualityCtrl::ageText(double seconds)
 {
-    double d = a / 86400;
-    if (d > 3) {
-        if (d > 60)
-            return t("Updated");
-        return pluralRules::format(pluralRules::kUpdatedDaysAgo, static_cast<int>(d));
-    }
-    if (a > 3600)
-        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(a / 3600));
-    // A whole minute reads as one minute (it would otherwise have no text).
-    if (a >= 60)
-        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(a / 60));
-    if (a > 20)
-        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(a));
-    return t("Now");
+    return FeedAge::text(seconds, FeedAge::Style::Days);
 }
 
 std::string airQualityCtrl::getStatusString() const
 {
-    switch (m_esStatus_) {
-    case kStatusDownloading:
-        return t("getting weather now ...");
-    case kStatusCompleted:
-        if (!m_dtFeedTime_)
-            return t("Updated");
-        return ageText(zx::Clock::timeNow() - m_dtFeedTime_->timeIntervalSince1970());
-    default:
-        return std::string();
-    }
+    auto feedTime = m_dtFeedTime_ ? std::optional(m_dtFeedTime_->timeIntervalSince1970()) : std::nullopt;
+    return FeedAge::statusText(m_esStatus_, feedTime, FeedAge::Style::Days);
 }
 
 void airQualityCtrl::setStatus(int status, const Text& error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feeds/PageReloader.h"
+
 #include "platform/base/Date.h"
 #include "platform/ui/View.h"
 
@@ -10,12 +12,9 @@
 class aqInfoCtrl;
 class clockStatusNotify;
 class feedInfo;
-namespace zx {
-class DispatchQueue;
-}
 
 // The page of one air-quality station of the map: it loads the station's
-// forecast feed on a thread of its own (the stored copy first, a download
+// forecast feed on a worker of its own (the stored copy first, a download
 // when that is stale) and shows its air-quality values through the info
 // view. It reports its status and the station's place name to its host like
 // the main screen's per-location pages. Reloads run one after another, never
@@ -24,11 +23,8 @@ class airQualityCtrl : public zx::View {
 public:
     using Text = std::optional<std::string>;
 
-    // Status values.
-    static constexpr int kStatusNone = 0;
-    static constexpr int kStatusDownloading = 1;
-    static constexpr int kStatusLoading = 2;
-    static constexpr int kStatusCompleted = 3;
+    enum Status { kStatusNone = 0, kStatusDownloading = 1, kStatusLoading = 2, kStatusCompleted = 3 };
+    enum ReloadOption { kReloadNormal = 0, kReloadForced = 1, kReloadStoredOnly = 2 };
     static constexpr int kAirStation = 3;
 
     // The map popover's page for a station.
@@ -43,19 +39,16 @@ public:
 
     void initWithFrameEx(const zx::Rect& frame, const Text& location, const Text& locationGUID, bool updateSize);
 
-    void reloadDataBack();
-    void reloadDataBackForced();
-    // The reload itself (options 0 normal, 1 forced, 2 stored copy only); runs
-    // on the reload thread and hands every view change to the main thread.
-    void startBackReloadDataWithOptions(int options);
+    void reloadDataBack() { m_reloader.submit(reload(kReloadNormal)); }
+    void reloadDataBackForced() { m_reloader.submit(reload(kReloadForced)); }
+    // The reload itself on the calling thread; every view change is handed
+    // to the main thread.
+    void startBackReloadDataWithOptions(int options) { m_reloader.runHere(reload(options)); }
 
     // Main thread.
     void Load(feedInfo* result);
     void setStatus(int status, const Text& error);
     std::string getStatusString() const;
-    void setStatusLoading() { setStatus(kStatusLoading, std::nullopt); }
-    void setStatusDownloading() { setStatus(kStatusDownloading, std::nullopt); }
-    void setStatusCompleted(const Text& error) { setStatus(kStatusCompleted, error); }
     void fireLocationNameChanged();
     void fireUpdateCurrentLocation();
 
@@ -91,15 +84,17 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // What a reload reads of the page, copied on the main thread as it starts.
     struct ReloadInputs {
+        int options { kReloadNormal };
         Text guid;
         int expiry { 9 };
         int locationType { 0 };
     };
 
-    void startReloadThread(int options);
-    bool handOver(const std::function<void()>& work);
-    void runReload(int options, const ReloadInputs& inputs);
+    PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int options);
+    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    void reloadEnded(const PageReloader::Outcome& outcome);
 
     int m_eactmMode { 1 };
     int m_eltLocationType_ { 0 };
@@ -117,5 +112,8 @@ private:
     int m_devOrientation { 0 };
     std::shared_ptr<aqInfoCtrl> m_pAirInfoCtrl;
     clockStatusNotify* m_statusDelegate { nullptr };
-    std::shared_ptr<zx::DispatchQueue> m_reloadQueue;
+    // One reload at a time: a second waits for the first instead of sharing
+    // the page's fields and the station's cache files with it.
+    PageReloader m_reloader { "air-quality reload",
+        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
 };

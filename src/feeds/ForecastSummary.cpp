@@ -1,10 +1,10 @@
 #include "feeds/ForecastSummary.h"
 
+#include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
-#include "i18n/PluralRules.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
@@ -42,22 +42,12 @@ std::string description(const cityDay& item)
     return text.empty() ? item.getShortText() : text;
 }
 
-// The summary is English whatever the interface language: "1 minute", "2 minutes".
-std::string ageText(double seconds)
-{
-    if (seconds < 20)
-        return "now";
-    bool minutes = seconds < 3600;
-    int count = static_cast<int>(minutes ? seconds / 60 : seconds / 3600);
-    bool one = pluralRules::categoryFor("en", count) == pluralRules::Category::One;
-    return zx::format("%d %@ ago", count, minutes ? (one ? "minute" : "minutes") : (one ? "hour" : "hours"));
-}
-
 // Where the forecast shown comes from, and how old it is.
 std::string summarySourceText(const weatherService& service, feedInfo& result)
 {
     auto time = result.getFeedTime();
-    std::string age = ageText(time ? zx::Clock::timeNow() - time->timeIntervalSince1970() : 0);
+    std::string age
+        = FeedAge::text(time ? zx::Clock::timeNow() - time->timeIntervalSince1970() : 0, FeedAge::Style::Summary);
     if (result.m_FeedLoadResult() & feedInfo::kAnswerPending)
         return zx::format("stored copy of %@, the service is still preparing a new forecast", age);
     int32_t code = service.getLastErrorCode();

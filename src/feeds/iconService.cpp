@@ -5,6 +5,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 
 #include <array>
 #include <cstring>
@@ -352,8 +353,8 @@ std::mutex& alertCacheLock()
 
 std::unordered_map<std::string, std::string>& alertCache()
 {
-    static std::unordered_map<std::string, std::string> cache;
-    return cache;
+    static zx::NoDestructor<std::unordered_map<std::string, std::string>> cache;
+    return *cache;
 }
 
 std::string moonName(int phase)

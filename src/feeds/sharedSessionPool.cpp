@@ -6,8 +6,9 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/Numbers.h"
 #include "platform/foundation/FileUtil.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ sharedSessionPool::sharedSessionPool() = default;
 sharedSessionPool& sharedSessionPool::sharedInstance()
 {
     // Never destroyed: the session may report to it until the process ends.
-    static sharedSessionPool* pool = new sharedSessionPool();
+    static zx::NoDestructor<sharedSessionPool> pool;
     return *pool;
 }
 

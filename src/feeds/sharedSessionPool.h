@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/NoDestructor.h"
 #include "platform/net/DownloadSession.h"
 #include "platform/net/DownloadSessionDelegate.h"
 
@@ -67,6 +68,7 @@ public:
     void resetForTesting();
 
 private:
+    friend class zx::NoDestructor<sharedSessionPool>;
     sharedSessionPool();
 
     bool completedSuccessfully(const std::string& taskText, int status);

@@ -2,6 +2,7 @@
 
 #include "i18n/LanguageLocale.h"
 #include "platform/base/DateFormatter.h"
+#include "platform/base/NoDestructor.h"
 
 #include <memory>
 #include <mutex>
@@ -15,14 +16,14 @@ struct SharedFormatter {
 
 SharedFormatter& timeFormatter()
 {
-    static SharedFormatter shared;
-    return shared;
+    static zx::NoDestructor<SharedFormatter> shared;
+    return *shared;
 }
 
 SharedFormatter& dayFormatter()
 {
-    static SharedFormatter shared;
-    return shared;
+    static zx::NoDestructor<SharedFormatter> shared;
+    return *shared;
 }
 
 std::unique_ptr<zx::DateFormatter> makeTimeFormatter()

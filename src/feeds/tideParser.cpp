@@ -5,8 +5,8 @@
 #include "feeds/tideEventFormatters.h"
 
 #include "platform/base/Calendar.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/Log.h"
+#include "platform/base/Numbers.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/net/HttpClient.h"
 
@@ -438,6 +438,12 @@ void tideParser::setServiceHost(std::string hostAndPort)
 {
     std::lock_guard guard(hostLock());
     configuredHost() = std::move(hostAndPort);
+}
+
+bool tideParser::hasServiceHost()
+{
+    std::lock_guard guard(hostLock());
+    return !configuredHost().empty();
 }
 
 std::string tideParser::serviceHost()

@@ -93,6 +93,8 @@ public:
     // The host (and port) of the tide service.
     static void setServiceHost(std::string hostAndPort);
     static std::string serviceHost();
+    // Whether a program set the host (rather than the default answering).
+    static bool hasServiceHost();
 
 private:
     void startTide(const zx::XmlAttributes& attributes);

@@ -212,6 +212,8 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
     }
     // Tiles a longer, earlier forecast filled are no longer part of the strip.
     m_iFilled = k;
+    if (m_pSelector)
+        m_pSelector->stripChanged();
 
     if (!hasCurrent && m_blBadgeTemp && cfgService::getWidgetType() == 0)
         zx::Application::shared().setApplicationIconBadgeNumber(0);

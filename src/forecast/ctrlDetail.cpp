@@ -84,6 +84,14 @@ void ctrlDetail::install()
         });
 }
 
+bool ctrlDetail::isInstalled()
+{
+    // The page keeps its factory to itself: a page made now tells.
+    auto page = forecastCtrl::create(
+        zx::Rect(0, 0, 320, 480), 0, std::nullopt, std::nullopt, cfgService::sharedCfgService(), std::nullopt, 0);
+    return dynamic_cast<ctrlDetail*>(page->m_pDetails()) != nullptr;
+}
+
 ctrlDetail::~ctrlDetail()
 {
     // A pending creation or hand-off must not reach a pager, a page or a

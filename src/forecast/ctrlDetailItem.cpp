@@ -147,6 +147,12 @@ void ctrlDetailItem::setEventsPanelFactory(IEventsPanel::Factory factory)
     eventsFactory() = std::move(factory);
 }
 
+bool ctrlDetailItem::hasEventsPanelFactory()
+{
+    std::lock_guard guard(factoryLock());
+    return static_cast<bool>(eventsFactory());
+}
+
 // ---- Creation ----------------------------------------------------------------------------------
 
 ctrlDetailItem::ctrlDetailItem(const zx::Rect& frame, int type, std::shared_ptr<CTessalyLanguage> language,

@@ -48,6 +48,7 @@ public:
     // the big-icon page when its icon is animated.
     static double getDefaultHeight(int type, int animationMode);
     static void setEventsPanelFactory(IEventsPanel::Factory factory);
+    static bool hasEventsPanelFactory();
 
     // Places the existing views for a new frame (the page keeps its type).
     void updateSize(const zx::Rect& frame);

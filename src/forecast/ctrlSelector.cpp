@@ -6,8 +6,12 @@
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"
 
+#include "platform/base/Clock.h"
+#include "platform/runtime/Timer.h"
 #include "platform/ui/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
+
+#include <cmath>
 
 ctrlSelector::ctrlSelector(const zx::Rect& frame, ctrlDays* days, int mode, int colorScheme)
     : zx::View(frame)
@@ -22,13 +26,8 @@ ctrlSelector::ctrlSelector(const zx::Rect& frame, ctrlDays* days, int mode, int 
     m_pImgView->setTransitionTime(1.0);
     m_pImgView->setUserInteractionEnabled(false);
     addSubview(m_pImgView);
-    if (mode != 8) {
-        std::weak_ptr<bool> alive = m_alive;
-        m_pTimer = std::make_unique<zx::ForegroundTimer>(0.5, [this, alive] {
-            if (alive.lock())
-                updateTimer();
-        });
-    }
+    m_beatOrigin = zx::Clock::timeNow();
+    m_blWatching = mode != 8;
 }
 
 ctrlSelector::~ctrlSelector()
@@ -81,8 +80,23 @@ void ctrlSelector::updateTimer()
         0.3, 0, zx::ViewAnimationOptionCurveEaseOut, [image, visible] { image->setHidden(!visible); });
 }
 
+void ctrlSelector::stripChanged()
+{
+    if (!m_blWatching || (m_pTimer && m_pTimer->isValid()))
+        return;
+    constexpr double beat = 0.5;
+    double since = zx::Clock::timeNow() - m_beatOrigin;
+    double wait = (std::floor(since / beat) + 1) * beat - since;
+    std::weak_ptr<bool> alive = m_alive;
+    m_pTimer = zx::Timer::scheduled(wait, false, [this, alive] {
+        if (alive.lock())
+            updateTimer();
+    });
+}
+
 void ctrlSelector::stopTimer()
 {
+    m_blWatching = false;
     if (m_pTimer && m_pTimer->isValid())
         m_pTimer->invalidate();
 }

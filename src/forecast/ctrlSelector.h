@@ -1,12 +1,15 @@
 #pragma once
 
-#include "platform/runtime/ForegroundTimer.h"
 #include "platform/ui/View.h"
 
 #include <memory>
 
 class TransitionImageView;
 class ctrlDays;
+namespace zx {
+class Timer;
+}
+
 // The day strip's selection marker: an image over the selected tile that
 // shows, in the light scheme, whether that tile has an alert, and that is
 // shown only while the strip has tiles.
@@ -22,6 +25,9 @@ public:
     // Shows the marker while the strip has tiles, hides it otherwise.
     void updateTimer();
     void stopTimer();
+    // The strip's tiles were filled anew: the marker looks again at its next
+    // half-second beat (a strip that stays as it is costs no wakeups).
+    void stripChanged();
     // Called when the strip goes before the marker does.
     void detachStrip() { m_pDayCtrl = nullptr; }
 
@@ -40,7 +46,10 @@ private:
     bool m_blVisible_ { false };
     ctrlDays* m_pDayCtrl { nullptr };
     std::shared_ptr<TransitionImageView> m_pImgView;
-    std::unique_ptr<zx::ForegroundTimer> m_pTimer;
+    std::shared_ptr<zx::Timer> m_pTimer;
+    // The beat of the marker's look at the strip, from its creation.
+    double m_beatOrigin { 0 };
+    bool m_blWatching { true };
     int m_efcMode { 0 };
     int m_eclColorScheme { 0 };
     int m_eslAlertMode_ { kAlertInitial };

@@ -7,17 +7,16 @@
 #include "clock/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
 #include "controls/TransitionImageView.h"
+#include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
 #include "platform/ui/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -129,6 +128,7 @@ std::shared_ptr<forecastCtrl> forecastCtrl::create(const zx::Rect& frame, int mo
 
 forecastCtrl::~forecastCtrl()
 {
+    m_reloader.cancel();
     if (m_pDaysCtrl_) {
         m_pDaysCtrl_->stopTimer();
         m_pDaysCtrl_->removeFromSuperview();
@@ -261,55 +261,24 @@ void forecastCtrl::willMoveToSuperview(zx::View* newSuperview)
 
 // ---- Reloading ---------------------------------------------------------------------------------------
 
-void forecastCtrl::reloadDataBack()
+PageReloader::Reload<forecastCtrl::ReloadInputs, PageReloader::Outcome> forecastCtrl::reload(int option)
 {
-    startReloadThread(kReloadNormal);
+    auto copy = [this, option] {
+        if (option == kReloadForced)
+            m_blfireLocationNameChanged = false;
+        ReloadInputs inputs { option, m_pstrLocationGUID_, m_expiredTime, isWidgetBuild(), std::nullopt };
+        inputs.feedParts = feedDisableOptionsForMode(m_efcMode_, inputs.widget);
+        if (!inputs.feedParts && !inputs.widget && m_pCfgService)
+            inputs.feedParts = static_cast<uint32_t>(m_pCfgService->getFeedDisableOptions());
+        return inputs;
+    };
+    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
+        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
 }
 
-void forecastCtrl::reloadDataFast()
+PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
-    startReloadThread(kReloadFast);
-}
-
-void forecastCtrl::reloadDataBackForced()
-{
-    startReloadThread(kReloadForced);
-}
-
-void forecastCtrl::startReloadThread(int option)
-{
-    auto self = std::static_pointer_cast<forecastCtrl>(shared_from_this());
-    auto queue = m_reloads;
-    unsigned long ticket;
-    {
-        std::lock_guard guard(queue->lock);
-        ticket = queue->nextTicket++;
-    }
-    zx::Thread::detach(kReloadThreadName, [self, queue, ticket, option]() mutable {
-        {
-            std::unique_lock guard(queue->lock);
-            queue->turn.wait(guard, [&] { return queue->serving == ticket; });
-        }
-        self->startBackReloadDataWithOptions(option);
-        {
-            std::lock_guard guard(queue->lock);
-            ++queue->serving;
-        }
-        queue->turn.notify_all();
-        // The page's views belong to the main thread: the last reference goes there.
-        zx::RunLoop::main().post([page = std::move(self)] {});
-    });
-}
-
-bool forecastCtrl::handOver(const std::function<void()>& work)
-{
-    return zx::RunLoop::main().runSync(work);
-}
-
-int forecastCtrl::startBackReloadDataWithOptions(int option)
-{
-    if (option == kReloadForced)
-        m_blfireLocationNameChanged = false;
+    using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
     {
         std::lock_guard guard(factoryLock());
@@ -318,30 +287,29 @@ int forecastCtrl::startBackReloadDataWithOptions(int option)
     }
     if (!service)
         service = std::make_unique<weatherServiceFeed>();
-    bool widget = isWidgetBuild();
-    Text guid = m_pstrLocationGUID_;
-    int expiry = m_expiredTime;
-    if (!widget && m_pCfgService)
-        service->setFeedDisableOptions(static_cast<uint32_t>(m_pCfgService->getFeedDisableOptions()));
-    if (auto parts = feedDisableOptionsForMode(m_efcMode_, widget))
-        service->setFeedDisableOptions(*parts);
+    int option = inputs.option;
+    bool widget = inputs.widget;
+    const Text& guid = inputs.guid;
+    int expiry = inputs.expiry;
+    if (inputs.feedParts)
+        service->setFeedDisableOptions(*inputs.feedParts);
 
-    auto load = [this](feedInfo* result) { handOver([this, result] { Load(result); }); };
-    int code = 0;
+    auto load = [this, &job](feedInfo* result) { job.onMain([this, result] { Load(result); }); };
+    int loaded = 0;
     bool storedHadFeedTime = false;
     bool storedFresh = false;
     bool hasStored = service->checkLocation(guid) == 1;
     if (option == kReloadForced) {
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
     } else if (hasStored) {
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
         int expire = option == kReloadStoredOnly ? 1 : expiry;
         auto stored = service->requestService(guid, option == kReloadFast ? 4 : 1, expire);
         if (stored) {
             if (widget)
                 stored->setExpireTime(expiry);
             storedFresh = !stored->isFeedExpired() && !(stored->m_FeedLoadResult() & 1);
-            code = storedFresh ? 1 : 2;
+            loaded = storedFresh ? 1 : 2;
             storedHadFeedTime = stored->getFeedTime().has_value();
         }
         if (option != kReloadFast)
@@ -350,7 +318,7 @@ int forecastCtrl::startBackReloadDataWithOptions(int option)
 
     bool download = option != kReloadStoredOnly && (option == kReloadForced || !storedFresh);
     if (download) {
-        handOver([this] { setStatusDownloading(); });
+        job.report(Status::Downloading);
         auto result = service->requestService(guid, 2, option == kReloadForced ? 1 : expiry);
         if (result) {
             if (!result->getFeedTime() && storedHadFeedTime) {
@@ -359,7 +327,7 @@ int forecastCtrl::startBackReloadDataWithOptions(int option)
                 zx::logDebug(
                     "forecast: the download of %@ is already expired; the stored copy stays", guid.value_or(""));
             } else {
-                code = 1;
+                loaded = 1;
                 load(result.get());
             }
         } else if (widget) {
@@ -367,15 +335,14 @@ int forecastCtrl::startBackReloadDataWithOptions(int option)
         }
     }
 
-    Text error;
-    int lastError = service->getLastErrorCode();
-    if (lastError == kNoLastKnownLocation)
-        handOver([this] { fireUpdateCurrentLocation(); });
-    else if (lastError != 0)
-        error = zx::format("%@", service->getLastErrorString());
-    service.reset();
-    handOver([this, error] { setStatusCompleted(error); });
-    return code;
+    return PageReloader::Outcome::of(loaded, service->getLastErrorCode(), service->getLastErrorString());
+}
+
+void forecastCtrl::reloadEnded(const PageReloader::Outcome& outcome)
+{
+    if (outcome.noPosition)
+        fireUpdateCurrentLocation();
+    setStatus(kStatusCompleted, outcome.error);
 }
 
 // ---- Hand-over and status ----------------------------------------------------------------------
@@ -419,31 +386,15 @@ void forecastCtrl::setStatus(int status, const Text& error)
         m_statusDelegate->statusChanged(status, error ? error : getStatusString());
 }
 
-forecastCtrl::Text forecastCtrl::ageText(double a)
+forecastCtrl::Text forecastCtrl::ageText(double seconds)
 {
-    auto t = [](const char* text) { return translate(text); };
-    if (a / 60 > 60)
-        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(a / 3600));
-    // A feed exactly one minute old reads as one minute, not as no text at all.
-    if (a >= 60)
-        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(a / 60));
-    if (a > 20)
-        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(a));
-    return t("Now");
+    return FeedAge::text(seconds, FeedAge::Style::Hours);
 }
 
 forecastCtrl::Text forecastCtrl::getStatusString() const
 {
-    switch (m_esStatus_) {
-    case kStatusDownloading:
-        return translate("getting weather now ...");
-    case kStatusCompleted:
-        if (!m_dtFeedTime_)
-            return translate("Updated");
-        return ageText(zx::Clock::timeNow() - m_dtFeedTime_->timeIntervalSince1970());
-    default:
-        return std::string();
-    }
+    auto feedTime = m_dtFeedTime_ ? std::optional(m_dtFeedTime_->timeIntervalSince1970()) : std::nullopt;
+    return FeedAge::statusText(m_esStatus_, feedTime, FeedAge::Style::Hours);
 }
 
 void forecastCtrl::setStatusDelegate(clockStatusNotify* delegate)

@@ -8,11 +8,11 @@
 #include "clock/IViewWithStatus.h"
 #include "clock/IWeatherDescription.h"
 #include "clock/clockFeedService.h"
+#include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
 #include "platform/ui/View.h"
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,8 +30,9 @@ class feedInfo;
 // The forecast of one saved location in the days mode of the main screen (and
 // in the map popovers and the widgets): the day strip over a detail pager,
 // with two arrows that hint the pager can be dragged. The page reloads its
-// feed on a thread of its own (stored copy first, then a download when
-// needed), hands every result to the strip on the main thread and reports a
+// feed on a worker of its own, one reload at a time (stored copy first, then
+// a download when needed), hands every result to the strip on the main
+// thread and reports a
 // status with an age text, the place name of the feed and requests for a new
 // device position to its status delegate.
 //
@@ -75,12 +76,12 @@ public:
     static void setDetailPagerFactory(DetailPagerFactory factory);
 
     // ---- Reloading ---------------------------------------------------------------------------
-    void reloadDataBack();
-    void reloadDataFast();
-    void reloadDataBackForced();
+    void reloadDataBack() { m_reloader.submit(reload(kReloadNormal)); }
+    void reloadDataFast() { m_reloader.submit(reload(kReloadFast)); }
+    void reloadDataBackForced() { m_reloader.submit(reload(kReloadForced)); }
     // Runs one reload on the calling thread: 0 nothing shown, 1 a current feed
     // shown, 2 the stored copy shown was stale or from a moved position.
-    int startBackReloadDataWithOptions(int option);
+    int startBackReloadDataWithOptions(int option) { return m_reloader.runHere(reload(option)).loaded; }
     void setExpiredTime(int expiry) { m_expiredTime = expiry; }
     int getExpiredTime() const { return m_expiredTime; }
 
@@ -163,8 +164,18 @@ private:
     void createChildren(const zx::Rect& frame);
     void layoutChildren(const zx::Rect& frame);
     void layoutArrows(const zx::Rect& frame, double stripTop);
-    void startReloadThread(int option);
-    bool handOver(const std::function<void()>& work);
+    // What a reload reads of the page, copied on the main thread as it starts.
+    struct ReloadInputs {
+        int option { kReloadNormal };
+        Text guid;
+        int expiry { 0 };
+        bool widget { false };
+        // The feed parts the requests leave out; none set for the service's own.
+        std::optional<uint32_t> feedParts;
+    };
+    PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int option);
+    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    void reloadEnded(const PageReloader::Outcome& outcome);
     std::string arrowImageName(bool upper) const;
 
     int m_iSelected_ { -1 };
@@ -198,13 +209,6 @@ private:
     int m_efcMode_ { 0 };
     double m_dCreatedTime_ { 0 };
 
-    // Reloads of one page run one at a time, in the order they were asked for,
-    // so a result never replaces one that was fetched after it.
-    struct ReloadQueue {
-        std::mutex lock;
-        std::condition_variable turn;
-        unsigned long nextTicket { 0 };
-        unsigned long serving { 0 };
-    };
-    std::shared_ptr<ReloadQueue> m_reloads { std::make_shared<ReloadQueue>() };
+    PageReloader m_reloader { kReloadThreadName,
+        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
 };

@@ -246,6 +246,11 @@ void CTessalyLanguage::setLanguageChoiceProvider(LanguageChoiceProvider provider
     sharedState().setProvider(sharedState().languageChoice, std::move(provider));
 }
 
+bool CTessalyLanguage::hasLanguageChoiceProvider()
+{
+    return static_cast<bool>(sharedState().provider(sharedState().languageChoice));
+}
+
 void CTessalyLanguage::setPreferredLanguagesProvider(PreferredLanguagesProvider provider)
 {
     sharedState().setProvider(sharedState().preferredLanguages, std::move(provider));

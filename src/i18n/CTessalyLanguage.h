@@ -42,6 +42,7 @@ public:
     using StringsTableLookup = std::function<std::optional<std::string>(std::string_view)>;
 
     static void setLanguageChoiceProvider(LanguageChoiceProvider provider);
+    static bool hasLanguageChoiceProvider();
     static void setPreferredLanguagesProvider(PreferredLanguagesProvider provider);
     static void setLocaleIdentifierProvider(LocaleIdentifierProvider provider);
     static void setStringsTableLookup(StringsTableLookup lookup);

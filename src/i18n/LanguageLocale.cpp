@@ -1,6 +1,7 @@
 #include "i18n/LanguageLocale.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
@@ -70,7 +71,8 @@ std::string languageCode()
 zx::Locale current()
 {
     static std::mutex lock;
-    static Cached cached;
+    static zx::NoDestructor<Cached> kept;
+    Cached& cached = *kept;
     int32_t language = CTessalyLanguage::sharedLanguage()->GetLanguage();
     std::string computer = zx::Locale::current().identifier();
     {

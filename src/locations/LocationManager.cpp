@@ -3,6 +3,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
@@ -18,7 +19,7 @@ LocationGetterDelegate* g_target = nullptr;
 
 LocationManager& LocationManager::sharedManager()
 {
-    static LocationManager* manager = new LocationManager();
+    static zx::NoDestructor<LocationManager> manager;
     return *manager;
 }
 

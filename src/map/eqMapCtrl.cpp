@@ -10,12 +10,12 @@
 
 #include "clock/clockStatusNotify.h"
 #include "feeds/EQItem.h"
+#include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -23,8 +23,6 @@
 #include "platform/base/Format.h"
 #include "platform/map/MapView.h"
 #include "platform/map/UserLocation.h"
-#include "platform/runtime/DispatchQueue.h"
-#include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -50,11 +48,6 @@ std::atomic<double>& pauseSeconds()
     return seconds;
 }
 
-std::string t(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
 } // namespace
 
 eqMapCtrl::eqMapCtrl(const zx::Rect& frame, const Text& location, std::shared_ptr<cfgService> cfg)
@@ -73,6 +66,7 @@ std::shared_ptr<eqMapCtrl> eqMapCtrl::create(
 
 eqMapCtrl::~eqMapCtrl()
 {
+    m_reloader.cancel();
     if (m_selectionTimer)
         m_selectionTimer->invalidate();
     if (m_mapView_) {
@@ -194,89 +188,51 @@ void eqMapCtrl::layoutSubviews()
 
 // ---- Reload ---------------------------------------------------------------------------------
 
-void eqMapCtrl::reloadDataBack()
+PageReloader::Reload<eqMapCtrl::ReloadInputs, eqMapCtrl::Text> eqMapCtrl::reload(bool forced)
 {
-    startReload(false);
+    auto copy = [this, forced] { return ReloadInputs { forced, m_pstrLocation_, m_expiredTime }; };
+    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
+        [this](const Text& error) { setStatus(kStatusCompleted, error); } };
 }
 
-void eqMapCtrl::reloadDataBackForced()
+// Answers the error text of the last request.
+eqMapCtrl::Text eqMapCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
-    startReload(true);
-}
-
-// One serial queue per page: a second reload waits for the first, so that
-// two reloads never hand their feeds and status changes over in between.
-void eqMapCtrl::startReload(bool forced)
-{
-    auto self = std::static_pointer_cast<eqMapCtrl>(shared_from_this());
-    if (!m_reloadQueue)
-        m_reloadQueue = zx::DispatchQueue::serial("earthquake map reload");
-    ++m_reloadsPending;
-    m_reloadQueue->async([self, forced]() mutable {
-        self->startBackReloadDataEx(forced);
-        --self->m_reloadsPending;
-        // A page the reload outlives goes on the main thread, with its views.
-        zx::RunLoop::main().post([page = std::move(self)] {});
-    });
-}
-
-bool eqMapCtrl::handOver(const std::function<void()>& work)
-{
-    return zx::RunLoop::main().runSync(work);
-}
-
-void eqMapCtrl::startBackReloadDataEx(bool forced)
-{
-    struct Inputs {
-        Text location;
-        int expiry { 9 };
-    } inputs;
-    if (!handOver([this, &inputs] {
-            inputs.location = m_pstrLocation_;
-            inputs.expiry = m_expiredTime;
-        }))
-        return;
-    auto self = std::static_pointer_cast<eqMapCtrl>(shared_from_this());
-    auto post = [self](std::function<void(eqMapCtrl&)> change) {
-        zx::RunLoop::main().post([self, change = std::move(change)] { change(*self); });
-    };
-    auto load = [this](feedInfo* result) { handOver([this, result] { Load(result); }); };
-
+    using Status = PageReloader::Status;
+    auto load = [this, &job](feedInfo* result) { job.onMain([this, result] { Load(result); }); };
+    bool forced = inputs.forced;
     auto service = std::make_unique<weatherService>();
     bool storedShownWithTime = false;
     if (!forced && service->checkLocation(inputs.location) == 1) {
-        post([](eqMapCtrl& page) { page.setStatusLoading(); });
+        job.report(Status::Loading);
         auto stored = service->requestService(inputs.location, weatherService::kOptionStored, inputs.expiry);
         if (stored) {
             storedShownWithTime = stored->getFeedTime().has_value();
             bool expired = stored->isFeedExpired();
             load(stored.get());
-            if (!expired) {
-                service.reset();
-                post([](eqMapCtrl& page) { page.setStatusCompleted(std::nullopt); });
-                return;
-            }
+            if (!expired)
+                return std::nullopt;
         } else {
             load(nullptr);
         }
     } else if (forced) {
-        post([](eqMapCtrl& page) { page.setStatusLoading(); });
+        job.report(Status::Loading);
     }
 
-    post([](eqMapCtrl& page) { page.setStatusDownloading(); });
+    job.report(Status::Downloading);
     double pause = downloadPause();
     if (pause > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+    if (job.cancelled())
+        return std::nullopt;
     auto result = service->requestService(
         inputs.location, weatherService::kOptionDownload, forced ? kExpiryDownload : inputs.expiry);
     if (result && (result->getFeedTime() || !storedShownWithTime))
         load(result.get());
 
-    Text error;
     if (service->getLastErrorCode() != 0)
-        error = service->getLastErrorString();
-    service.reset();
-    post([error](eqMapCtrl& page) { page.setStatusCompleted(error); });
+        return service->getLastErrorString();
+    return std::nullopt;
 }
 
 // ---- Status ---------------------------------------------------------------------------------
@@ -290,28 +246,13 @@ void eqMapCtrl::setStatus(int status, const Text& error)
 
 std::string eqMapCtrl::ageText(double age)
 {
-    if (age <= 20)
-        return t("Now");
-    if (age < 60)
-        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(age));
-    int minutes = static_cast<int>(age / 60);
-    if (age / 60 > 60)
-        return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(age / 3600));
-    return pluralRules::format(pluralRules::kUpdatedMinutesAgo, minutes);
+    return FeedAge::text(age, FeedAge::Style::Hours);
 }
 
 std::string eqMapCtrl::getStatusString() const
 {
-    switch (m_esStatus_) {
-    case kStatusDownloading:
-        return t("getting weather now ...");
-    case kStatusCompleted:
-        if (!m_dtFeedTime_)
-            return t("Updated");
-        return ageText(zx::Date::now().timeIntervalSince1970() - m_dtFeedTime_->timeIntervalSince1970());
-    default:
-        return "";
-    }
+    auto feedTime = m_dtFeedTime_ ? std::optional(m_dtFeedTime_->timeIntervalSince1970()) : std::nullopt;
+    return FeedAge::statusText(m_esStatus_, feedTime, FeedAge::Style::Hours);
 }
 
 // ---- Feeds and quakes -----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feeds/PageReloader.h"
 #include "settings/observerServiceClient.h"
 
 #include "platform/base/Date.h"
@@ -23,7 +24,6 @@ class clockStatusNotify;
 class feedInfo;
 namespace zx {
 class Button;
-class DispatchQueue;
 class ImageView;
 class MapView;
 class Timer;
@@ -40,10 +40,7 @@ class eqMapCtrl : public zx::View, public zx::MapViewDelegate, public observerSe
 public:
     using Text = std::optional<std::string>;
 
-    static constexpr int kStatusNone = 0;
-    static constexpr int kStatusDownloading = 1;
-    static constexpr int kStatusLoading = 2;
-    static constexpr int kStatusCompleted = 3;
+    enum Status { kStatusNone = 0, kStatusDownloading = 1, kStatusLoading = 2, kStatusCompleted = 3 };
     static constexpr double kSelectionDelay = 2.0;
     static constexpr double kPanelMoveDuration = 0.5;
     static constexpr double kLocationSpan = 3.4;
@@ -70,21 +67,18 @@ public:
     const Text& m_pstrLocation() const { return m_pstrLocation_; }
     void setM_pstrLocation(const Text& location) { m_pstrLocation_ = location; }
 
-    void reloadDataBack();
-    void reloadDataBackForced();
+    void reloadDataBack() { m_reloader.submit(reload(false)); }
+    void reloadDataBackForced() { m_reloader.submit(reload(true)); }
     // Queued or running reloads (tests wait for none).
-    bool isReloading() const { return m_reloadsPending.load() > 0; }
+    bool isReloading() const { return m_reloader.isBusy(); }
 
-    // Worker side of a reload.
+    // A reload on the calling thread.
     void startBackReloadData() { startBackReloadDataEx(false); }
     void startBackReloadDataForced() { startBackReloadDataEx(true); }
-    void startBackReloadDataEx(bool forced);
+    void startBackReloadDataEx(bool forced) { m_reloader.runHere(reload(forced)); }
 
     // Main thread.
     void setStatus(int status, const Text& error);
-    void setStatusLoading() { setStatus(kStatusLoading, std::nullopt); }
-    void setStatusDownloading() { setStatus(kStatusDownloading, std::nullopt); }
-    void setStatusCompleted(const Text& error) { setStatus(kStatusCompleted, error); }
     std::string getStatusString() const;
     // The status text of a feed `age` seconds old.
     static std::string ageText(double age);
@@ -134,8 +128,14 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void startReload(bool forced);
-    bool handOver(const std::function<void()>& work);
+    // What a reload reads of the page, copied on the main thread as it starts.
+    struct ReloadInputs {
+        bool forced { false };
+        Text location;
+        int expiry { 9 };
+    };
+    PageReloader::Reload<ReloadInputs, Text> reload(bool forced);
+    Text runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
     std::shared_ptr<zx::Button> makeButton(void (eqMapCtrl::*handler)());
     void applyStoredMapType();
 
@@ -161,6 +161,8 @@ private:
     bool m_built { false };
     zx::Size m_laidOutSize;
     std::shared_ptr<zx::Timer> m_selectionTimer;
-    std::shared_ptr<zx::DispatchQueue> m_reloadQueue;
-    std::atomic<int> m_reloadsPending { 0 };
+    // One reload at a time: a second waits for the first, so that two reloads
+    // never hand their feeds and status changes over in between.
+    PageReloader m_reloader { "earthquake map reload",
+        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
 };

@@ -9,6 +9,7 @@
 #include "map/layers/HazardMapView.h"
 #include "map/layers/HazardOverlay.h"
 #include "map/layers/LinePolygonAnnotationView.h"
+#include "map/layers/TilePictureCache.h"
 #include "map/layers/cRidge.h"
 #include "map/layers/sAlertDetails.h"
 
@@ -21,6 +22,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
+#include "platform/gfx/PictureMemory.h"
 #include "platform/map/MapView.h"
 #include "platform/runtime/Thread.h"
 #include "platform/runtime/Timer.h"
@@ -97,6 +99,7 @@ std::shared_ptr<eqRadarCtrl> eqRadarCtrl::create(
 
 eqRadarCtrl::~eqRadarCtrl()
 {
+    m_reloader.cancel();
     --s_livePages;
     for (const auto& forget : m_forgetOptionPanels)
         forget();
@@ -362,6 +365,11 @@ void eqRadarCtrl::removeFromSuperview()
         m_popoverController.reset();
     }
     zx::View::removeFromSuperview();
+    // The decoded frames of this place's loop (ten to fifteen megabytes) are
+    // not kept for a radar nobody sees: shown again, they are decoded anew
+    // from the disk cache.
+    TilePictureCache::shared().clear();
+    zx::returnFreedMemory();
 }
 
 void eqRadarCtrl::prepareForUnload()

@@ -8,6 +8,7 @@
 #include "clock/IViewWithStatus.h"
 #include "clock/IWeatherDescription.h"
 #include "controls/KVPopoverDelegates.h"
+#include "feeds/PageReloader.h"
 
 #include "platform/geo/MapGeometry.h"
 #include "platform/map/MapViewDelegate.h"
@@ -63,14 +64,16 @@ class Timer;
 // The radar and weather map page of one saved location: a map with the layers
 // the user switched on (radar and satellite loops, forecast points, quakes,
 // alert areas and storm tracks, water, tide and air-quality stations), a frame
-// strip and the location and options buttons. Each reload runs one job per
-// layer at the same time on background workers; each job reads its layer's
-// stored copy and downloads it when it is stale, reports its progress and
-// hands the result to its loader on the main thread. The page merges the
-// layers' progress into one status for its status delegate, the main screen.
+// strip and the location and options buttons. Reloads run one after another
+// on a worker of the page; each runs one job per layer at the same time on
+// background workers, and each job reads its layer's stored copy and
+// downloads it when it is stale, reports its progress and hands the result to
+// its loader on the main thread. The page merges the layers' progress into
+// one status for its status delegate, the main screen.
 //
 // Other screens hold it through eqRadarCtrlWithOptions. Main thread, except
-// the reload entry points startBackReloadData*, which run on a reload thread.
+// the reload entry points startBackReloadData*, which run a whole reload on
+// the calling thread.
 class eqRadarCtrl : public zx::View,
                     public IViewWithStatus,
                     public IWeatherDescription,
@@ -167,10 +170,11 @@ public:
     {
         startBackReloadDataExWithOptions(forced ? kReloadForced : kReloadNormal);
     }
-    // Starts the jobs of one reload and returns without waiting for them.
+    // Runs one reload, its layer jobs at the same time, and returns when they
+    // have all ended.
     void startBackReloadDataExWithOptions(int options);
-    // Whether reload jobs are still running (tests wait for them).
-    bool isReloading() const { return m_runningJobs.load() > 0; }
+    // Whether reloads are queued or their jobs still run (tests wait for none).
+    bool isReloading() const { return m_reloader.isBusy(); }
     zx::LocationCoordinate2D loadRegionFromLocation();
     static int getWeatherTypeForWeatherTimeMode(int timeMode);
     int getHours() const;
@@ -191,8 +195,8 @@ public:
     // The age text of a feed that many seconds old, translated.
     static std::string ageText(double seconds);
     int m_esStatus() const { return m_esStatus_; }
-    double m_dFeedTime() const { return m_dFeedTime_.load(); }
-    void setM_dFeedTime(double time) { m_dFeedTime_.store(time); }
+    double m_dFeedTime() const { return m_dFeedTime_; }
+    void setM_dFeedTime(double time) { m_dFeedTime_ = time; }
 
     // ---- The location's own points -----------------------------------------------------------
     void loadWxToItem(feedInfo* feed, int type, int index, weatherMapItem* point);
@@ -433,9 +437,9 @@ protected:
 
 private:
     struct ReloadInputs;
-    void startReloadThread(int options);
     struct LayerJob;
-    class LayerJobs;
+    PageReloader::Reload<ReloadInputs, int> reload(int options);
+    int runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
 
     void build(const zx::Rect& frame);
     void layoutButtons(const zx::Rect& frame);
@@ -449,13 +453,14 @@ private:
     void stopAllTimers();
     void clearOverlayDelegates();
     ReloadInputs reloadInputs(int options);
-    // Runs on the main thread and waits; false when the page could not be reached.
-    bool onMain(const std::function<void()>& work);
-    void post(std::function<void()> work);
-    void runLocationJob(const ReloadInputs& inputs);
-    void runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& job);
-    void runRegionJob(const ReloadInputs& inputs, const LayerJob& job);
-    void reportError(sStatusObject& report, const class weatherService& service) const;
+    void runLocationJob(const ReloadInputs& inputs, const PageReloader::Job& job);
+    void runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job);
+    void runRegionJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job);
+    // Queues a layer's feed for its loader (when shown) and its time for the status line.
+    void handOverLayer(
+        const PageReloader::Job& job, const LayerJob& layer, const std::shared_ptr<feedInfo>& feed, bool show);
+    // A report of the reloader: the location's own (layer 0) or a layer's.
+    void reportStatus(const PageReloader::Report& report);
     void addLocationPoint(const zx::LocationCoordinate2D& position, int mapMode);
     void placeRegionLocation();
     std::shared_ptr<wxLocationAnnotation> makePoint(const std::shared_ptr<weatherMapItem>& item) const;
@@ -482,8 +487,8 @@ private:
     bool m_blLocationObserverActive { false };
     std::uint64_t m_locationObserverId { 0 };
     int m_expiredTime { 0 };
-    // Written by the layer jobs on their workers, read on the main thread.
-    std::atomic<double> m_dFeedTime_ { 0 };
+    // The time of the feed loaded last, 0 when it had none.
+    double m_dFeedTime_ { 0 };
     Text m_pstrLocation_;
     int m_eltLocationType_ { 0 };
     Text m_pstrLocationGUID_;
@@ -567,7 +572,7 @@ private:
     // its settled changes, and is told to forget the page when the page goes.
     std::vector<std::function<void()>> m_forgetOptionPanels;
 
-    std::atomic<int> m_runningJobs { 0 };
+    PageReloader m_reloader { kReloadThreadName, [this](const PageReloader::Report& report) { reportStatus(report); } };
     bool m_built { false };
 
     static inline std::atomic<bool> s_radarSettingsChanged { false };

@@ -1,7 +1,7 @@
 // A reload of the map page: one job per layer, all at once on the global
 // workers, each reading its layer's stored copy and downloading it when
 // needed, reporting its progress and handing its result to its loader on the
-// main thread.
+// main thread. The reload ends when its jobs have: the next one waits.
 
 #include "map/eqRadarCtrl.h"
 
@@ -16,9 +16,6 @@
 
 #include "platform/base/Format.h"
 #include "platform/map/MapView.h"
-#include "platform/runtime/DispatchQueue.h"
-#include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
 
 #include <cmath>
 #include <functional>
@@ -30,6 +27,15 @@ struct eqRadarCtrl::ReloadInputs {
     int bits { 0 };
     Text code;
     Text guid;
+    // The layers' cache names.
+    std::string alerts;
+    std::string quakes;
+    std::string radar;
+    std::string goes;
+    std::string map;
+    std::string sst;
+    std::string tide;
+    std::string air;
     int locationType { 0 };
     int expiry { 0 };
     bool followMe { false };
@@ -77,6 +83,15 @@ double feedSeconds(feedInfo* feed)
     return time ? time->timeIntervalSince1970() : 0;
 }
 
+// The error of the request a job's service made last. Each job has a client
+// of its own, so the error is its own request's even while the other jobs run.
+std::optional<std::string> lastError(const weatherService& service)
+{
+    if (service.getLastErrorCode() == 0)
+        return std::nullopt;
+    return service.getLastErrorString();
+}
+
 } // namespace
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -84,39 +99,34 @@ double feedSeconds(feedInfo* feed)
 void eqRadarCtrl::reloadDataBack()
 {
     checkMapMode();
-    startReloadThread(kReloadNormal);
+    m_reloader.submit(reload(kReloadNormal));
 }
 
 void eqRadarCtrl::reloadDataBackForced()
 {
-    startReloadThread(kReloadForced);
+    m_reloader.submit(reload(kReloadForced));
 }
 
 void eqRadarCtrl::reloadDataBackForcedMapOnly()
 {
-    startReloadThread(kReloadRegionOnly);
+    m_reloader.submit(reload(kReloadRegionOnly));
 }
 
-void eqRadarCtrl::startReloadThread(int options)
+void eqRadarCtrl::startBackReloadDataExWithOptions(int options)
 {
-    auto self = std::static_pointer_cast<eqRadarCtrl>(shared_from_this());
-    ++m_runningJobs;
-    zx::Thread::detach(kReloadThreadName, [self, options]() mutable {
-        self->startBackReloadDataExWithOptions(options);
-        --self->m_runningJobs;
-        // The page goes on the main thread, where its views belong.
-        zx::RunLoop::main().post([page = std::move(self)] {});
-    });
+    m_reloader.runHere(reload(options));
 }
 
-bool eqRadarCtrl::onMain(const std::function<void()>& work)
+// The reload answers how many jobs it started; each reported its own end, so
+// nothing is left to do when they are done.
+PageReloader::Reload<eqRadarCtrl::ReloadInputs, int> eqRadarCtrl::reload(int options)
 {
-    return zx::RunLoop::main().runSync(work);
-}
-
-void eqRadarCtrl::post(std::function<void()> work)
-{
-    zx::RunLoop::main().post(std::move(work));
+    auto copy = [this, options] {
+        checkMapMode();
+        return reloadInputs(options);
+    };
+    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
+        [](const int&) {} };
 }
 
 eqRadarCtrl::ReloadInputs eqRadarCtrl::reloadInputs(int options)
@@ -125,6 +135,14 @@ eqRadarCtrl::ReloadInputs eqRadarCtrl::reloadInputs(int options)
     inputs.options = options;
     inputs.code = m_pstrLocation_;
     inputs.guid = m_pstrLocationGUID_;
+    inputs.alerts = m_pstrLocationAlerts_;
+    inputs.quakes = zx::format("%@_$%@", m_pstrLocationQakes_, m_pstrLocation_.value_or(""));
+    inputs.radar = m_pstrLocationRadar_;
+    inputs.goes = m_pstrLocationGoes_;
+    inputs.map = m_pstrLocationMap_;
+    inputs.sst = m_pstrLocationSST_;
+    inputs.tide = m_pstrLocationTide_;
+    inputs.air = m_pstrLocationAir_;
     inputs.locationType = m_eltLocationType_;
     inputs.expiry = m_expiredTime;
     inputs.followMe = cfgService::isFollowByLocation(m_pstrLocation_);
@@ -166,116 +184,105 @@ eqRadarCtrl::ReloadInputs eqRadarCtrl::reloadInputs(int options)
     return inputs;
 }
 
-void eqRadarCtrl::startBackReloadDataExWithOptions(int options)
+int eqRadarCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
-    onMain([this] { checkMapMode(); });
-    ReloadInputs inputs;
-    onMain([&] { inputs = reloadInputs(options); });
-
-    auto self = std::static_pointer_cast<eqRadarCtrl>(shared_from_this());
-    auto start = [&](std::function<void(eqRadarCtrl&)> job) {
-        ++m_runningJobs;
-        zx::DispatchQueue::global().async([self, job = std::move(job)]() mutable {
-            job(*self);
-            --self->m_runningJobs;
-            zx::RunLoop::main().post([page = std::move(self)] {});
-        });
+    int started = 0;
+    auto start = [&](std::function<void(const PageReloader::Job&)> work) {
+        job.fork(std::move(work));
+        ++started;
     };
-
-    start([inputs](eqRadarCtrl& page) { page.runLocationJob(inputs); });
+    start([this, inputs](const PageReloader::Job& layer) { runLocationJob(inputs, layer); });
     if (inputs.locationType == 1 && inputs.guid)
-        onMain([this] { LoadFCastData(nullptr); });
+        job.onMain([this] { LoadFCastData(nullptr); });
 
-    const std::string quakes = zx::format("%@_$%@", m_pstrLocationQakes_, inputs.code.value_or(""));
-    const std::string alerts = m_pstrLocationAlerts_;
-    const std::string radar = m_pstrLocationRadar_;
-    const std::string goes = m_pstrLocationGoes_;
     const ReloadInputs& in = inputs;
     LayerJob twoPhase[] = {
-        { kLayerAlerts, alerts,
-            [alerts](weatherService& svc, int opt, int exp) { return svc.requestAlertMapService(alerts, opt, exp); },
+        { kLayerAlerts, in.alerts,
+            [in](weatherService& svc, int opt, int exp) { return svc.requestAlertMapService(in.alerts, opt, exp); },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
                 page.loadAlerts(feed ? feed->m_pAlertMapItems() : nullptr);
             } },
-        { kLayerQuakes, quakes,
-            [quakes](weatherService& svc, int opt, int exp) { return svc.requestService(quakes, opt, exp); },
+        { kLayerQuakes, in.quakes,
+            [in](weatherService& svc, int opt, int exp) { return svc.requestService(in.quakes, opt, exp); },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) { page.loadQuakes(feed); } },
-        { kLayerRadar, radar,
-            [radar, in](weatherService& svc, int opt, int exp) {
+        { kLayerRadar, in.radar,
+            [in](weatherService& svc, int opt, int exp) {
                 return svc.requestRadarService(
-                    radar, opt, exp, in.minutes, in.interframe, in.radarPrediction, in.radarTimeOptions);
+                    in.radar, opt, exp, in.minutes, in.interframe, in.radarPrediction, in.radarTimeOptions);
             },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
                 page.loadRadar(feed ? feed->m_pRadarItems() : nullptr);
             } },
-        { kLayerSatellite, goes,
-            [goes, in](weatherService& svc, int opt, int exp) {
-                return svc.requestGoesService(goes, opt, exp, in.goesColor, in.minutes, in.interframe);
+        { kLayerSatellite, in.goes,
+            [in](weatherService& svc, int opt, int exp) {
+                return svc.requestGoesService(in.goes, opt, exp, in.goesColor, in.minutes, in.interframe);
             },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
                 page.loadGoes(feed ? feed->m_pRadarItems() : nullptr);
             } },
     };
-    for (const LayerJob& job : twoPhase)
-        start([inputs, job](eqRadarCtrl& page) { page.runTwoPhaseJob(inputs, job); });
+    for (const LayerJob& layer : twoPhase)
+        start([this, inputs, layer](const PageReloader::Job& own) { runTwoPhaseJob(inputs, layer, own); });
 
-    const std::string map = m_pstrLocationMap_;
-    const std::string sst = m_pstrLocationSST_;
-    const std::string tide = m_pstrLocationTide_;
-    const std::string air = m_pstrLocationAir_;
     LayerJob region[] = {
-        { kLayerWeatherMap, map,
-            [map, in](weatherService& svc, int opt, int exp) {
-                return svc.requestWxMapService(map, opt, exp, &in.weatherMapParams);
+        { kLayerWeatherMap, in.map,
+            [in](weatherService& svc, int opt, int exp) {
+                return svc.requestWxMapService(in.map, opt, exp, &in.weatherMapParams);
             },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
                 page.loadWeatherMap(feed->m_pWeatherMapItems());
             } },
-        { kLayerWater, sst,
-            [sst, in](weatherService& svc, int opt, int exp) {
-                return svc.requestSSTMapService(sst, opt, exp, &in.stationParams);
+        { kLayerWater, in.sst,
+            [in](weatherService& svc, int opt, int exp) {
+                return svc.requestSSTMapService(in.sst, opt, exp, &in.stationParams);
             },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
                 page.loadSST(feed->m_pWeatherMapItems());
             } },
-        { kLayerTide, tide,
-            [tide, in](weatherService& svc, int opt, int exp) {
-                return svc.requestTideService(tide, opt, exp, &in.stationParams);
+        { kLayerTide, in.tide,
+            [in](weatherService& svc, int opt, int exp) {
+                return svc.requestTideService(in.tide, opt, exp, &in.stationParams);
             },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
                 page.loadTide(feed->m_pWeatherMapItems());
             } },
-        { kLayerAir, air,
-            [air, in](weatherService& svc, int opt, int exp) {
-                return svc.requestAirMapService(air, opt, exp, &in.stationParams);
+        { kLayerAir, in.air,
+            [in](weatherService& svc, int opt, int exp) {
+                return svc.requestAirMapService(in.air, opt, exp, &in.stationParams);
             },
             [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
                 page.loadAir(feed->m_pAirMapLocations());
             } },
     };
-    for (const LayerJob& job : region)
-        start([inputs, job](eqRadarCtrl& page) { page.runRegionJob(inputs, job); });
+    for (const LayerJob& layer : region)
+        start([this, inputs, layer](const PageReloader::Job& own) { runRegionJob(inputs, layer, own); });
 
-    if (!inputs.regionCodesKnown) {
-        post([self] { self->loadRegionFromLocation(); });
-    }
+    if (!inputs.regionCodesKnown)
+        job.post([this] { loadRegionFromLocation(); });
+    return started;
 }
 
 // ---- Jobs ------------------------------------------------------------------------------------
 
-void eqRadarCtrl::reportError(sStatusObject& report, const weatherService& service) const
+void eqRadarCtrl::handOverLayer(
+    const PageReloader::Job& job, const LayerJob& layer, const std::shared_ptr<feedInfo>& feed, bool show)
 {
-    if (service.getLastErrorCode() != 0)
-        report.setError(service.getLastErrorString());
+    double time = feedSeconds(feed.get());
+    job.post([this, deliver = layer.deliver, feed, time, show] {
+        if (show)
+            deliver(*this, feed);
+        m_dFeedTime_ = time;
+    });
 }
 
-void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs)
+void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
+    using Status = PageReloader::Status;
     if (inputs.locationType != 0)
         return;
     auto service = inputs.makeService();
     if (!inputs.forced() && service->checkLocation(inputs.code) == 1) {
-        onMain([this] { setStatusDownloading(); });
+        job.report(Status::Downloading);
         std::shared_ptr<feedInfo> stored
             = service->requestService(inputs.guid, weatherService::kOptionStored, inputs.expiry);
         bool good = false;
@@ -285,12 +292,12 @@ void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs)
                 && stored->getFeedError() == 0;
         }
         if (good)
-            onMain([this, stored] { LoadFCastData(stored); });
-        onMain([this] { setStatusCompleted(std::nullopt); });
+            job.onMain([this, stored] { LoadFCastData(stored); });
+        job.report(Status::Completed);
         if (good)
             return;
     }
-    onMain([this] { setStatusDownloading(); });
+    job.report(Status::Downloading);
     std::shared_ptr<feedInfo> feed;
     if (inputs.followMe)
         feed = service->requestServiceByCoordinates(
@@ -298,66 +305,48 @@ void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs)
     if (!feed)
         feed = service->requestService(inputs.code, weatherService::kOptionDownload, 5);
     if (feed && feed->getFeedTime() && !feed->isFeedExpired())
-        onMain([this, feed] { LoadFCastData(feed); });
-    onMain([this] { setStatusCompleted(std::nullopt); });
+        job.onMain([this, feed] { LoadFCastData(feed); });
+    job.report(Status::Completed);
 }
 
-void eqRadarCtrl::runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& job)
+void eqRadarCtrl::runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job)
 {
-    if (!(inputs.bits & job.bit))
+    using Status = PageReloader::Status;
+    if (!(inputs.bits & layer.bit))
         return;
-    // Each job has a client of its own, so the error it reports is its own
-    // request's even while the other jobs run.
     auto service = inputs.makeService();
-    auto self = std::static_pointer_cast<eqRadarCtrl>(shared_from_this());
     int expiry = inputs.layerExpiry();
     bool storedTimed = false;
-    if (inputs.options == kReloadNormal && service->checkLocation(job.name) == 1) {
-        sStatusObject report(job.bit);
-        onMain([this, &report] { setStatusLoadingEx(report); });
-        std::shared_ptr<feedInfo> stored = job.request(*service, weatherService::kOptionStored, expiry);
+    if (inputs.options == kReloadNormal && service->checkLocation(layer.name) == 1) {
+        job.report(Status::Loading, std::nullopt, layer.bit);
+        std::shared_ptr<feedInfo> stored = layer.request(*service, weatherService::kOptionStored, expiry);
         bool fresh = stored && !stored->isFeedExpired();
-        double time = feedSeconds(stored.get());
-        storedTimed = time != 0;
-        post([self, stored, deliver = job.deliver] { deliver(*self, stored); });
-        m_dFeedTime_.store(time);
-        reportError(report, *service);
-        onMain([this, &report] { setStatusCompletedEx(report); });
+        storedTimed = feedSeconds(stored.get()) != 0;
+        handOverLayer(job, layer, stored, true);
+        job.report(Status::Completed, lastError(*service), layer.bit);
         if (fresh)
             return;
     }
     if (inputs.options != kReloadNormal && inputs.options != kReloadForced)
         return;
-    sStatusObject report(job.bit);
-    onMain([this, &report] { setStatusDownloadingEx(report); });
-    std::shared_ptr<feedInfo> feed = job.request(*service, weatherService::kOptionDownload, expiry);
-    if (feed) {
-        double time = feedSeconds(feed.get());
-        // A download without a time never replaces a stored copy that had one.
-        if (time != 0 || !storedTimed) {
-            post([self, feed, deliver = job.deliver] { deliver(*self, feed); });
-            m_dFeedTime_.store(time);
-        }
-    }
-    reportError(report, *service);
-    onMain([this, &report] { setStatusCompletedEx(report); });
+    job.report(Status::Downloading, std::nullopt, layer.bit);
+    std::shared_ptr<feedInfo> feed = layer.request(*service, weatherService::kOptionDownload, expiry);
+    // A download without a time never replaces a stored copy that had one.
+    if (feed && (feedSeconds(feed.get()) != 0 || !storedTimed))
+        handOverLayer(job, layer, feed, true);
+    job.report(Status::Completed, lastError(*service), layer.bit);
 }
 
-void eqRadarCtrl::runRegionJob(const ReloadInputs& inputs, const LayerJob& job)
+void eqRadarCtrl::runRegionJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job)
 {
-    if (!(inputs.bits & job.bit))
+    using Status = PageReloader::Status;
+    if (!(inputs.bits & layer.bit))
         return;
     auto service = inputs.makeService();
-    auto self = std::static_pointer_cast<eqRadarCtrl>(shared_from_this());
-    sStatusObject report(job.bit);
-    onMain([this, &report] { setStatusDownloadingEx(report); });
-    std::shared_ptr<feedInfo> feed = job.request(*service, 3, inputs.layerExpiry());
-    if (feed) {
-        double time = feedSeconds(feed.get());
-        if (time != 0)
-            post([self, feed, deliver = job.deliver] { deliver(*self, feed); });
-        m_dFeedTime_.store(time);
-    }
-    reportError(report, *service);
-    onMain([this, &report] { setStatusCompletedEx(report); });
+    job.report(Status::Downloading, std::nullopt, layer.bit);
+    std::shared_ptr<feedInfo> feed = layer.request(*service, 3, inputs.layerExpiry());
+    // A feed without a time is not shown, but its time still goes to the status line.
+    if (feed)
+        handOverLayer(job, layer, feed, feedSeconds(feed.get()) != 0);
+    job.report(Status::Completed, lastError(*service), layer.bit);
 }

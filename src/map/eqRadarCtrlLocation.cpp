@@ -214,7 +214,7 @@ void eqRadarCtrl::Load(feedInfo* feed)
 {
     if (feed) {
         auto time = feed->getFeedTime();
-        m_dFeedTime_.store(time ? time->timeIntervalSince1970() : 0);
+        m_dFeedTime_ = time ? time->timeIntervalSince1970() : 0;
     }
     syncCurrentLocation();
     setNeedsDisplay();

@@ -5,13 +5,7 @@
 #include "map/eqRadarFrame.h"
 
 #include "clock/clockStatusNotify.h"
-#include "i18n/CTessalyLanguage.h"
-#include "i18n/PluralRules.h"
-
-#include "platform/base/Clock.h"
-#include "platform/base/Format.h"
-
-#include <cmath>
+#include "feeds/FeedAge.h"
 
 void eqRadarCtrl::setStatusLoadingEx(const sStatusObject& report)
 {
@@ -85,26 +79,35 @@ void eqRadarCtrl::setStatus(int code, const Text& text)
 
 std::string eqRadarCtrl::getStatusString() const
 {
-    auto lang = CTessalyLanguage::sharedLanguage();
-    if (m_esStatus_ == kStatusDownloading)
-        return lang->translateFrom("getting weather now ...");
-    if (m_esStatus_ != kStatusCompleted)
-        return {};
-    double feedTime = m_dFeedTime_.load();
-    if (feedTime == 0)
-        return lang->translateFrom("Updated");
-    return ageText(zx::Clock::timeNow() - feedTime);
+    auto feedTime = m_dFeedTime_ != 0 ? std::optional(m_dFeedTime_) : std::nullopt;
+    return FeedAge::statusText(m_esStatus_, feedTime, FeedAge::Style::Hours);
 }
 
 std::string eqRadarCtrl::ageText(double seconds)
 {
-    auto lang = CTessalyLanguage::sharedLanguage();
-    if (seconds <= 20)
-        return lang->translateFrom("Now");
-    // A minute and more reads in minutes, so that exactly 60 s has a text too.
-    if (seconds < 60)
-        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, static_cast<int>(seconds));
-    if (seconds / 60 <= 60)
-        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, static_cast<int>(seconds / 60));
-    return pluralRules::format(pluralRules::kUpdatedHoursAgo, static_cast<int>(seconds / 60 / 60));
+    return FeedAge::text(seconds, FeedAge::Style::Hours);
+}
+
+void eqRadarCtrl::reportStatus(const PageReloader::Report& report)
+{
+    using Status = PageReloader::Status;
+    if (report.layer == 0) {
+        if (report.status == Status::Completed)
+            setStatusCompleted(report.text);
+        else
+            setStatus(static_cast<int>(report.status), report.text);
+        return;
+    }
+    sStatusObject layer(report.layer);
+    layer.setError(report.text);
+    switch (report.status) {
+    case Status::Loading:
+        setStatusLoadingEx(layer);
+        return;
+    case Status::Downloading:
+        setStatusDownloadingEx(layer);
+        return;
+    default:
+        setStatusCompletedEx(layer);
+    }
 }

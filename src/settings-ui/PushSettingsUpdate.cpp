@@ -4,7 +4,7 @@
 #include "feeds/weatherService.h"
 
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
+#include "platform/runtime/WorkerGroup.h"
 
 #include <atomic>
 
@@ -19,7 +19,15 @@ constexpr int kDownloadNow = 2;
 constexpr int kRequestOptions = 1;
 
 std::atomic<double> g_delay { PushSettingsUpdate::kDelaySeconds };
-std::atomic<int> g_running { 0 };
+
+// An update outlives the screen that asked for it (the service must still
+// learn the change), so its worker belongs to the program and ends with it
+// (WorkerGroup::stopAll). Never destroyed: updates run until then.
+zx::WorkerGroup& updates()
+{
+    static zx::WorkerGroup& group = *std::make_unique<zx::WorkerGroup>("push-settings-update").release();
+    return group;
+}
 
 } // namespace
 
@@ -30,7 +38,7 @@ double PushSettingsUpdate::delaySeconds()
 
 int PushSettingsUpdate::runningCount()
 {
-    return g_running.load();
+    return updates().running();
 }
 
 void PushSettingsUpdate::setDelaySecondsForTesting(double seconds)
@@ -42,33 +50,33 @@ void PushSettingsUpdate::start(std::optional<std::string> code, std::function<bo
     Completed completed, Request request)
 {
     double delay = delaySeconds();
-    ++g_running;
-    zx::Thread::detach("push-settings-update",
-        [code = std::move(code), alive, downloading = std::move(downloading), completed = std::move(completed), delay,
-            request]() mutable {
-            zx::RunLoop::main().post([alive, downloading] {
-                if (alive() && downloading)
-                    downloading();
-            });
-            zx::Thread::sleep(delay);
-            std::optional<std::string> error;
-            {
-                weatherService service;
-                if (request == Request::PushOnly) {
-                    service.setFeedDisableOptions(kPushOnlyFeedOptions);
-                    service.setParserDisableOptions(kPushOnlyFeedOptions);
-                    service.setM_ewsmMode(kForcedPushMode);
-                }
-                service.requestServiceWithOptions(code, kDownloadNow, 0, kRequestOptions);
-                if (service.getLastErrorCode() != 0)
-                    error = service.getLastErrorString();
-            }
-            zx::RunLoop::main().post([alive, completed = std::move(completed), error] {
-                if (alive() && completed)
-                    completed(error);
-            });
-            --g_running;
+    updates().start([code = std::move(code), alive, downloading = std::move(downloading),
+                        completed = std::move(completed), delay, request]() mutable {
+        zx::RunLoop::main().post([alive, downloading] {
+            if (alive() && downloading)
+                downloading();
         });
+        // The program is ending: the change stays in the store and travels
+        // with the next forecast request.
+        if (!zx::WorkerGroup::sleepUnlessStopped(delay))
+            return;
+        std::optional<std::string> error;
+        {
+            weatherService service;
+            if (request == Request::PushOnly) {
+                service.setFeedDisableOptions(kPushOnlyFeedOptions);
+                service.setParserDisableOptions(kPushOnlyFeedOptions);
+                service.setM_ewsmMode(kForcedPushMode);
+            }
+            service.requestServiceWithOptions(code, kDownloadNow, 0, kRequestOptions);
+            if (service.getLastErrorCode() != 0)
+                error = service.getLastErrorString();
+        }
+        zx::RunLoop::main().post([alive, completed = std::move(completed), error] {
+            if (alive() && completed)
+                completed(error);
+        });
+    });
 }
 
 void PushSettingsUpdate::start(std::optional<std::string> code, const std::weak_ptr<bool>& alive,

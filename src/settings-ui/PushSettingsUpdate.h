@@ -35,7 +35,7 @@ public:
     // The same for a screen whose `alive` flag is true while it lives.
     static void start(std::optional<std::string> code, const std::weak_ptr<bool>& alive, Downloading downloading,
         Completed completed, Request request = Request::PushOnly);
-    // How many updates have not yet handed their end to the main loop.
+    // How many updates have not ended yet (their end is on the main loop by then).
     static int runningCount();
     // The delay before the request; tests may shorten it.
     static double delaySeconds();

@@ -11,6 +11,7 @@
 #include "settings-ui/moreAppsVC.h"
 
 #include "controls/KVPopoverController.h"
+#include "feeds/weatherService.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+
+#include <chrono>
 
 using namespace settings_ui_test;
 
@@ -285,6 +288,39 @@ TEST_F(ProxyTest, TheTestStoresTheFieldsAndReportsSuccessOrFailureWithoutSending
     screen->done();
     EXPECT_EQ(cfg()->getProxyPassword(), "on-ok");
     EXPECT_EQ(preferences.reports, std::vector<std::string> { "finish" });
+}
+
+// Closing the screen while its test waits for the service ends the test
+// there: the request is cancelled rather than waited out, no other host is
+// tried, and nothing comes back for the screen that went.
+TEST_F(ProxyTest, ClosingTheScreenDuringTheTestCancelsIt)
+{
+    auto kept = weatherService::timeouts();
+    weatherService::setTimeouts({ 60, 75 });
+    for (const char* host : { "svc1.localhost", "svc5.localhost", "svc3.localhost" })
+        service.fail(host, zx::SampleFailure::NoAnswer);
+    auto screen = std::make_shared<advOptionsProxy>();
+    screen->setDelegate(&preferences);
+    show(screen);
+    service.clearRequests();
+    screen->testClick();
+    settle(0.5);
+    ASSERT_TRUE(pumpUntil([&] { return service.requestCount() > 0; }, 10));
+    ASSERT_TRUE(screen->isTesting());
+
+    std::weak_ptr<advOptionsProxy> watch = screen;
+    std::weak_ptr<zx::View> progress = screen->progressAlert()->shared_from_this();
+    auto closed = std::chrono::steady_clock::now();
+    window->setRootViewController(nullptr);
+    screen.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(30)) << "the request was waited out";
+    settle();
+    auto dialog = std::dynamic_pointer_cast<zx::AlertView>(progress.lock());
+    EXPECT_FALSE(dialog && dialog->isVisible()) << "the progress dialog went with the screen";
+    EXPECT_EQ(service.requestCount(), 1u);
+    weatherService::setTimeouts(kept);
+    service.clearBehaviours();
 }
 
 // ---- More apps ----------------------------------------------------------------------------------------------

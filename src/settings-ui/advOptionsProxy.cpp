@@ -9,7 +9,6 @@
 #include "settings/cfgService.h"
 
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -31,11 +30,15 @@ advOptionsProxy::advOptionsProxy()
 
 advOptionsProxy::~advOptionsProxy()
 {
-    *m_alive = false;
+    // A test still running ends at once: its request is cancelled, and its
+    // progress dialog goes with the screen.
+    m_proxyTest.stopAndJoin();
     for (auto* alert : { m_progress.get(), m_result.get() }) {
         if (alert)
             alert->setDelegate(nullptr);
     }
+    if (m_progress)
+        m_progress->dismissWithClickedButtonIndex(-1, false);
 }
 
 void advOptionsProxy::viewDidLoad()
@@ -111,20 +114,19 @@ void advOptionsProxy::runTest()
         return;
     m_testing = true;
     // The request goes through every host of the service in turn: it runs on
-    // a thread of its own while the dialog keeps the screen modal, and its
-    // answer comes back to the main loop.
-    std::weak_ptr<bool> alive = m_alive;
-    zx::Thread::detach("proxy-test", [this, alive] {
+    // a worker of the screen while the dialog keeps the screen modal, and its
+    // answer comes back to the main loop, to the screen if it is still there.
+    std::weak_ptr<advOptionsProxy> screen = std::static_pointer_cast<advOptionsProxy>(shared_from_this());
+    m_proxyTest.start([screen] {
         bool success = false;
         {
             weatherService service;
             auto places = service.requestFindLocations(kTestLatitude, kTestLongitude);
             success = places && places->getCount() > 0;
         }
-        zx::RunLoop::main().post([this, alive, success] {
-            auto flag = alive.lock();
-            if (flag && *flag)
-                showResult(success);
+        zx::RunLoop::main().post([screen, success] {
+            if (auto shown = screen.lock())
+                shown->showResult(success);
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "settings-ui/PreferencesScreen.h"
 
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/AlertViewDelegate.h"
 
 #include <memory>
@@ -57,5 +58,5 @@ private:
     std::shared_ptr<zx::Button> m_testButton;
     std::shared_ptr<zx::AlertView> m_progress, m_result;
     bool m_testing { false };
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    zx::WorkerGroup m_proxyTest { "proxy-test" };
 };

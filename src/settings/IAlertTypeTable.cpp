@@ -38,3 +38,9 @@ void IAlertTypeTable::registerShared(std::shared_ptr<IAlertTypeTable> table)
     std::lock_guard guard(alertTableLock());
     registeredTable() = std::move(table);
 }
+
+bool IAlertTypeTable::isRegistered()
+{
+    std::lock_guard guard(alertTableLock());
+    return registeredTable() && !dynamic_cast<EmptyAlertTypeTable*>(registeredTable().get());
+}

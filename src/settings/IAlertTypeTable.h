@@ -16,4 +16,6 @@ public:
 
     static std::shared_ptr<IAlertTypeTable> shared();
     static void registerShared(std::shared_ptr<IAlertTypeTable> table);
+    // Whether a table was registered (rather than the empty stand-in answering).
+    static bool isRegistered();
 };

@@ -2,6 +2,8 @@
 
 #include "settings/IdentityTranslator.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <mutex>
 
 namespace {
@@ -12,10 +14,12 @@ std::mutex& translatorLock()
     return lock;
 }
 
+// Never destroyed: a worker still formatting a value while the program ends
+// asks for it.
 std::shared_ptr<ITextTranslator>& registeredTranslator()
 {
-    static std::shared_ptr<ITextTranslator> translator;
-    return translator;
+    static zx::NoDestructor<std::shared_ptr<ITextTranslator>> translator;
+    return *translator;
 }
 
 } // namespace
@@ -32,4 +36,10 @@ void ITextTranslator::registerShared(std::shared_ptr<ITextTranslator> translator
 {
     std::lock_guard guard(translatorLock());
     registeredTranslator() = std::move(translator);
+}
+
+bool ITextTranslator::isRegistered()
+{
+    std::lock_guard guard(translatorLock());
+    return registeredTranslator() && !dynamic_cast<IdentityTranslator*>(registeredTranslator().get());
 }

@@ -29,4 +29,6 @@ public:
 
     static std::shared_ptr<ITextTranslator> shared();
     static void registerShared(std::shared_ptr<ITextTranslator> translator);
+    // Whether a translator was registered (rather than the stand-in answering).
+    static bool isRegistered();
 };

@@ -159,6 +159,12 @@ void cfgService::setSpotlightHook(std::function<void()> hook)
     spotlightHook() = std::move(hook);
 }
 
+bool cfgService::hasSpotlightHook()
+{
+    std::lock_guard guard(classLock());
+    return static_cast<bool>(spotlightHook());
+}
+
 int cfgService::getWidgetType()
 {
     return s_widgetType.load();

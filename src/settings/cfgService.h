@@ -111,6 +111,7 @@ public:
     // Called by a save that finds the location list changed (application only),
     // after the save, without the store's lock held.
     static void setSpotlightHook(std::function<void()> hook);
+    static bool hasSpotlightHook();
 
     // The build kind: 0 in the application, 1 the clock widget, 2 the day widget,
     // 4 the now widget. Programs set it once at start.

@@ -3,6 +3,7 @@
 #include "settings/cfgService.h"
 #include "settings/observerServiceClient.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ApplicationDelegate.h"
 
@@ -11,7 +12,8 @@
 std::shared_ptr<observerService> observerService::sharedObserver()
 {
     static std::mutex lock;
-    static std::shared_ptr<observerService> observer;
+    static zx::NoDestructor<std::shared_ptr<observerService>> kept;
+    auto& observer = *kept;
     std::lock_guard guard(lock);
     if (!observer)
         observer = std::make_shared<observerService>();

@@ -1,6 +1,7 @@
 #include "settings/sLocations.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
 
@@ -18,8 +19,8 @@ std::mutex& hookLock()
 
 sLocations::InvalidateLocationHook& invalidateHook()
 {
-    static sLocations::InvalidateLocationHook hook;
-    return hook;
+    static zx::NoDestructor<sLocations::InvalidateLocationHook> hook;
+    return *hook;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)

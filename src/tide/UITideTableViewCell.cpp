@@ -11,7 +11,7 @@
 
 namespace {
 
-zx::Color gold()
+zx::Color cellGold()
 {
     return zx::Color::fromRGB8(255, 208, 70);
 }
@@ -34,7 +34,7 @@ UITideTableViewCell::UITideTableViewCell(zx::TableViewCellStyle style, std::stri
 {
     setBackgroundColor(zx::Color::clear());
     auto selected = zx::View::create(zx::Rect());
-    selected->setBackgroundColor(gold());
+    selected->setBackgroundColor(cellGold());
     selected->layer().setCornerRadius(10);
     setSelectedBackgroundView(selected);
     zx::Rect b = bounds();
@@ -122,7 +122,7 @@ void UITideTableViewCell::applySelectionColours()
     }
     m_pLeftLabel->setTextColor(zx::Color::black());
     m_pRightLabel->setTextColor(zx::Color::black());
-    m_mainLabel->setTextColor(bounds().width() / 2 > m_dWidth_ ? zx::Color::white() : gold());
+    m_mainLabel->setTextColor(bounds().width() / 2 > m_dWidth_ ? zx::Color::white() : cellGold());
 }
 
 void UITideTableViewCell::selectGraph()

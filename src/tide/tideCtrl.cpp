@@ -7,13 +7,13 @@
 #include "clock/clockStatusNotify.h"
 #include "controls/UISimpleTab.h"
 #include "controls/conformsToClockStatusNotify.h"
+#include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
 #include "feeds/sWxMapParams.h"
 #include "feeds/tideParser.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/PluralRules.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
@@ -22,7 +22,6 @@
 #include "platform/base/Format.h"
 #include "platform/base/TimeZone.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/URLLauncher.h"
 
@@ -45,12 +44,6 @@ bool isWidgetBuild()
     return cfgService::getWidgetType() != 0;
 }
 
-// Every program that links the tide page gives the events panel its tide graph.
-const bool kRegistered = [] {
-    tideCtrl::registerWithEventsPanel();
-    return true;
-}();
-
 } // namespace
 
 void tideCtrl::registerWithEventsPanel()
@@ -68,6 +61,7 @@ tideCtrl::tideCtrl(const zx::Rect& frame, Text location, Text locationGUID, Text
 
 tideCtrl::~tideCtrl()
 {
+    m_reloader.cancel();
     if (m_pTideGraph)
         m_pTideGraph->setDelegate(nullptr);
     if (m_pRoundCtrl) {
@@ -253,43 +247,16 @@ void tideCtrl::Load(feedInfo* feed)
     m_dtFeedTime_ = feed->getFeedTime();
 }
 
-void tideCtrl::reloadDataBack()
-{
-    startReloadThread(kReloadNormal);
-}
-
-void tideCtrl::reloadDataBackForced()
-{
-    startReloadThread(kReloadForced);
-}
-
-void tideCtrl::startReloadThread(int32_t options)
-{
-    auto self = std::static_pointer_cast<tideCtrl>(shared_from_this());
-    // Reloads of one page run one at a time, in the order they were asked for.
-    if (!m_reloadQueue)
-        m_reloadQueue = zx::DispatchQueue::serial("tide reload");
-    m_reloadQueue->async([self, options]() mutable {
-        self->startBackReloadDataWithOptions(options);
-        // A page the reload outlived is let go on the main thread, where its views belong.
-        zx::RunLoop::main().post([page = std::move(self)] {});
-    });
-}
-
-bool tideCtrl::handOver(const std::function<void()>& work)
-{
-    return zx::RunLoop::main().runSync(work);
-}
-
-int32_t tideCtrl::startBackReloadDataWithOptions(int32_t options)
+PageReloader::Reload<tideCtrl::ReloadInputs, PageReloader::Outcome> tideCtrl::reload(int32_t options)
 {
     // The page's fields belong to the main thread: the reload copies what it
     // reads there as it starts, and works on the copies.
-    ReloadInputs inputs;
-    bool copied = handOver([this, options, &inputs] {
+    auto copy = [this, options] {
         if (options == kReloadForced)
             m_blfireLocationNameChanged = false;
         m_expiredTime = 8;
+        ReloadInputs inputs;
+        inputs.options = options;
         inputs.guid = m_pstrLocationGUID_;
         inputs.expiry = m_expiredTime;
         inputs.etdc = m_etdc_;
@@ -299,14 +266,16 @@ int32_t tideCtrl::startBackReloadDataWithOptions(int32_t options)
         inputs.dialShown = m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == 1);
         inputs.dialStart = m_pRoundCtrl ? m_pRoundCtrl->getStartDate() : 0;
         inputs.locationOffset = m_locationOffset_;
-    });
-    if (!copied)
-        return 0;
-    return runReload(options, inputs);
+        return inputs;
+    };
+    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
+        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
 }
 
-int32_t tideCtrl::runReload(int32_t options, const ReloadInputs& inputs)
+PageReloader::Outcome tideCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
+    using Status = PageReloader::Status;
+    int32_t options = inputs.options;
     auto store = cfgService::sharedCfgService();
     weatherService service;
     service.setFeedDisableOptions(uint32_t(store->getFeedDisableOptions()));
@@ -359,7 +328,7 @@ int32_t tideCtrl::runReload(int32_t options, const ReloadInputs& inputs)
     bool storedError = false;
     bool storedHadTime = false;
     if (options != kReloadForced && service.checkLocation(inputs.guid) == 1) {
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
         int32_t expire = options == kReloadStoredOnly ? 1 : inputs.expiry;
         auto stored = service.requestTideService(inputs.guid, 1, expire, &params);
         if (stored) {
@@ -370,13 +339,13 @@ int32_t tideCtrl::runReload(int32_t options, const ReloadInputs& inputs)
             storedHadTime = stored->getFeedTime().has_value();
             loaded = storedCurrent ? 1 : 2;
         }
-        handOver([this, &stored] { Load(stored.get()); });
+        job.onMain([this, &stored] { Load(stored.get()); });
     } else if (options == kReloadForced) {
-        handOver([this] { setStatusLoading(); });
+        job.report(Status::Loading);
     }
     bool download = options != kReloadStoredOnly && !(storedCurrent && !storedError);
     if (download) {
-        handOver([this] { setStatusDownloading(); });
+        job.report(Status::Downloading);
         bool forced = options == kReloadForced || storedError;
         auto result = service.requestTideService(inputs.guid, 2, forced ? 1 : inputs.expiry, &params);
         if (result) {
@@ -384,19 +353,19 @@ int32_t tideCtrl::runReload(int32_t options, const ReloadInputs& inputs)
             if (!take)
                 take = result->getFeedTime().has_value() && (!result->isFeedExpired() || inputs.expiry == 0);
             if (take) {
-                handOver([this, &result] { Load(result.get()); });
+                job.onMain([this, &result] { Load(result.get()); });
                 loaded = 1;
             }
         }
     }
-    Text error;
-    int32_t code = service.getLastErrorCode();
-    if (code == kNoLastKnownLocation)
-        handOver([this] { fireUpdateCurrentLocation(); });
-    else if (code != 0)
-        error = zx::format("%@", service.getLastErrorString());
-    handOver([this, error] { setStatusCompleted(error); });
-    return loaded;
+    return PageReloader::Outcome::of(loaded, service.getLastErrorCode(), service.getLastErrorString());
+}
+
+void tideCtrl::reloadEnded(const PageReloader::Outcome& outcome)
+{
+    if (outcome.noPosition)
+        fireUpdateCurrentLocation();
+    setStatus(kStatusCompleted, outcome.error);
 }
 
 void tideCtrl::requestTideDataFor(double date, int32_t options)
@@ -443,34 +412,15 @@ void tideCtrl::setStatus(int32_t status, const Text& error)
         fireLocationNameChanged();
 }
 
-std::string tideCtrl::ageText(double a)
+std::string tideCtrl::ageText(double seconds)
 {
-    if (a > 259200) {
-        if (a > 60 * 86400)
-            return translate("Updated");
-        return pluralRules::format(pluralRules::kUpdatedDaysAgo, int(a / 86400));
-    }
-    if (a > 3600)
-        return pluralRules::format(pluralRules::kUpdatedHoursAgo, int(a / 3600));
-    if (a > 60)
-        return pluralRules::format(pluralRules::kUpdatedMinutesAgo, int(a / 60));
-    if (a > 20)
-        return pluralRules::format(pluralRules::kUpdatedSecondsAgo, int(a));
-    return translate("Now");
+    return FeedAge::text(seconds, FeedAge::Style::DaysMinutesPastAMinute);
 }
 
 tideCtrl::Text tideCtrl::getStatusString() const
 {
-    switch (m_esStatus_) {
-    case kStatusDownloading:
-        return translate("getting weather now ...");
-    case kStatusCompleted:
-        if (!m_dtFeedTime_)
-            return translate("Updated");
-        return ageText(zx::Date::now().timeIntervalSince1970() - m_dtFeedTime_->timeIntervalSince1970());
-    default:
-        return std::string();
-    }
+    auto feedTime = m_dtFeedTime_ ? std::optional(m_dtFeedTime_->timeIntervalSince1970()) : std::nullopt;
+    return FeedAge::statusText(m_esStatus_, feedTime, FeedAge::Style::DaysMinutesPastAMinute);
 }
 
 void tideCtrl::reportStatus()

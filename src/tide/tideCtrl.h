@@ -6,6 +6,7 @@
 #include "clock/IWeatherDescription.h"
 #include "controls/UISimpleTabBar.h"
 #include "events/ITideDisplay.h"
+#include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
 #include "platform/ui/View.h"
@@ -18,7 +19,6 @@
 #include <string>
 
 namespace zx {
-class DispatchQueue;
 class ImageView;
 }
 class clockStatusNotify;
@@ -29,7 +29,7 @@ class UITideRoundCtrl;
 class UITideVerticalCtrl;
 
 // The tide page of a location or a tide station: loads the tide feed on a
-// thread of its own, keeps the day the user chose for the location, hands the
+// worker of its own, one reload at a time, keeps the day the user chose for the location, hands the
 // feed to the tide graph and reports its progress to a status delegate. The
 // widgets' page also holds the round dial and the day table behind tabs.
 class tideCtrl : public zx::View,
@@ -65,13 +65,13 @@ public:
     // ITideDisplay: the tide tab hands over its forecast's tides.
     void Load(const std::shared_ptr<feedInfo>& feed) override { Load(feed.get()); }
     std::shared_ptr<zx::View> displayView() override { return shared_from_this(); }
-    void reloadDataBack();
-    void reloadDataBackForced();
+    void reloadDataBack() { m_reloader.submit(reload(kReloadNormal)); }
+    void reloadDataBackForced() { m_reloader.submit(reload(kReloadForced)); }
     void startBackReloadData() { startBackReloadDataEx(false); }
     void startBackReloadDataForced() { startBackReloadDataEx(true); }
     int32_t startBackReloadDataEx(bool forced) { return startBackReloadDataWithOptions(forced ? 1 : 0); }
     // Runs a reload on the calling thread: 0 nothing loaded, 1 a current feed, 2 a stale or failed stored copy.
-    int32_t startBackReloadDataWithOptions(int32_t options);
+    int32_t startBackReloadDataWithOptions(int32_t options) { return m_reloader.runHere(reload(options)).loaded; }
     void requestTideDataFor(double date, int32_t options) override;
     void selectedDate(double date, zx::View* control) override;
     void setExpiredTime(int32_t expiry) { m_expiredTime = expiry; }
@@ -88,9 +88,6 @@ public:
 
     // ---- Status and roles ----
     void setStatus(int32_t status, const Text& error);
-    void setStatusLoading() { setStatus(kStatusLoading, std::nullopt); }
-    void setStatusDownloading() { setStatus(kStatusDownloading, std::nullopt); }
-    void setStatusCompleted(const Text& error) { setStatus(kStatusCompleted, error); }
     Text getStatusString() const;
     static std::string ageText(double seconds);
     void viewActivated() override;
@@ -146,6 +143,7 @@ protected:
 private:
     // What a reload reads of the page, copied on the main thread as it starts.
     struct ReloadInputs {
+        int32_t options { kReloadNormal };
         Text guid;
         int32_t expiry { 0 };
         bool graphShown { false };
@@ -156,9 +154,9 @@ private:
         int32_t etdc { 0 };
         std::optional<int32_t> locationOffset;
     };
-    void startReloadThread(int32_t options);
-    int32_t runReload(int32_t options, const ReloadInputs& inputs);
-    bool handOver(const std::function<void()>& work);
+    PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int32_t options);
+    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    void reloadEnded(const PageReloader::Outcome& outcome);
     double chosenDay(const Text& guid, std::optional<int32_t> locationOffset, bool alwaysToday);
     // The offset from GMT of the station, when the data has tides to go with it.
     static std::optional<int32_t> locationOffset(const tideParser* tides);
@@ -187,6 +185,7 @@ private:
     std::shared_ptr<UISimpleTabBar> m_pBar;
     bool m_blDetailsForDarkBackground_ { false };
     clockStatusNotify* m_statusDelegate { nullptr };
-    std::shared_ptr<zx::DispatchQueue> m_reloadQueue;
+    PageReloader m_reloader { "tide reload",
+        [this](const PageReloader::Report& report) { setStatus(static_cast<int32_t>(report.status), report.text); } };
     std::optional<zx::Size> m_lastLayoutSize;
 };

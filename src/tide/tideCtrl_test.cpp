@@ -324,6 +324,7 @@ namespace {
 TEST_F(TidePageTest, TheEventsPanelsTideTabMakesThePageAndHandsItTheTides)
 {
     m_clock.clock().set(juneDay(16) + 12 * 3600);
+    tideCtrl::registerWithEventsPanel();
     ASSERT_TRUE(ITideDisplay::hasFactory());
     auto display = ITideDisplay::make(zx::Rect(0, 0, 375, 600));
     auto page = std::dynamic_pointer_cast<tideCtrl>(display);
@@ -354,6 +355,7 @@ protected:
 TEST_P(TideTabInLanguage, DatesAndTimesAreInTheLanguage)
 {
     std::string code = GetParam().code;
+    tideCtrl::registerWithEventsPanel();
     CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
     CTessalyLanguage::resetCache();
     m_clock.clock().set(juneDay(16) + 9 * 3600);

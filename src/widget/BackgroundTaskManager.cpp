@@ -1,7 +1,9 @@
 #include "widget/BackgroundTaskManager.h"
 
+#include "platform/base/NoDestructor.h"
+
 BackgroundTaskManager& BackgroundTaskManager::sharedBackgroundTaskManager()
 {
-    static BackgroundTaskManager* manager = new BackgroundTaskManager();
+    static zx::NoDestructor<BackgroundTaskManager> manager;
     return *manager;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/NoDestructor.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,7 @@ public:
     void drainBGTaskList() { }
 
 private:
+    friend class zx::NoDestructor<BackgroundTaskManager>;
     BackgroundTaskManager() = default;
     std::vector<std::uint64_t> m_bgTaskIdList;
 };

@@ -1,7 +1,9 @@
 #include "widget/LocationShareModel.h"
 
+#include "platform/base/NoDestructor.h"
+
 LocationShareModel& LocationShareModel::sharedModel()
 {
-    static LocationShareModel* model = new LocationShareModel();
+    static zx::NoDestructor<LocationShareModel> model;
     return *model;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/NoDestructor.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +49,7 @@ public:
     void setOwner(const void* owner) { m_owner = owner; }
 
 private:
+    friend class zx::NoDestructor<LocationShareModel>;
     LocationShareModel() = default;
 
     std::shared_ptr<zx::Timer> m_timer;

@@ -6,6 +6,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Timer.h"
 
@@ -23,7 +24,7 @@ std::mutex& managerLock()
 
 std::unique_ptr<zx::LocationManager>& managerSlot()
 {
-    static std::unique_ptr<zx::LocationManager>* slot = new std::unique_ptr<zx::LocationManager>();
+    static zx::NoDestructor<std::unique_ptr<zx::LocationManager>> slot;
     return *slot;
 }
 

@@ -1,5 +1,9 @@
 #include "map/layers/TilePictureCache.h"
 
+#include "platform/base/NoDestructor.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runtime/Application.h"
+
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -17,8 +21,13 @@ TilePictureCache::TilePictureCache(std::size_t budgetBytes)
 
 TilePictureCache& TilePictureCache::shared()
 {
-    static TilePictureCache cache(kSharedBudget);
-    return cache;
+    static zx::NoDestructor<TilePictureCache> cache(kSharedBudget);
+    // Short of memory, the pictures go: they are decoded again from disk.
+    static const auto observer
+        = zx::NotificationCenter::defaultCenter().addObserver(zx::kApplicationDidReceiveMemoryWarningNotification,
+            nullptr, [](const zx::Notification&) { TilePictureCache::shared().clear(); });
+    (void)observer;
+    return *cache;
 }
 
 bool TilePictureCache::FileId::operator==(const FileId& other) const

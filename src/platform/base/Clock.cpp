@@ -2,6 +2,7 @@
 
 #include "platform/base/CivilDate.h"
 #include "platform/base/Environment.h"
+#include "platform/base/NoDestructor.h"
 
 #include <atomic>
 #include <charconv>
@@ -13,14 +14,21 @@ namespace zx {
 
 namespace {
 
+    // Workers read the time until the process ends: neither the installed
+    // clock nor the default one is destroyed at exit.
     std::mutex g_clockMutex;
-    std::shared_ptr<Clock> g_clock;
+
+    std::shared_ptr<Clock>& installedClock()
+    {
+        static NoDestructor<std::shared_ptr<Clock>> clock;
+        return *clock;
+    }
 
 } // namespace
 
 Clock& Clock::processDefault()
 {
-    static const std::shared_ptr<Clock> clock = []() -> std::shared_ptr<Clock> {
+    static const NoDestructor<std::shared_ptr<Clock>> clock([]() -> std::shared_ptr<Clock> {
         std::string text = environment("ZEPHYRIX_TIME");
         if (text.empty())
             return std::make_shared<SystemClock>();
@@ -32,21 +40,22 @@ Clock& Clock::processDefault()
             "using the system clock\n",
             text.c_str());
         return std::make_shared<SystemClock>();
-    }();
-    return *clock;
+    }());
+    return **clock;
 }
 
 Clock& Clock::current()
 {
     Clock& fallback = processDefault();
     std::lock_guard lock(g_clockMutex);
-    return g_clock ? *g_clock : fallback;
+    const std::shared_ptr<Clock>& installed = installedClock();
+    return installed ? *installed : fallback;
 }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock)
 {
     std::lock_guard lock(g_clockMutex);
-    g_clock = std::move(clock);
+    installedClock() = std::move(clock);
 }
 
 double SystemClock::now() const

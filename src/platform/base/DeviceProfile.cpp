@@ -1,6 +1,7 @@
 #include "platform/base/DeviceProfile.h"
 
 #include "platform/base/Environment.h"
+#include "platform/base/NoDestructor.h"
 
 #include <atomic>
 #include <cstdio>
@@ -120,7 +121,8 @@ namespace {
     void warnUnknownName(const std::string& name, const std::string& fallback)
     {
         static std::mutex mutex;
-        static std::string warned;
+        static NoDestructor<std::string> lastWarned;
+        std::string& warned = *lastWarned;
         std::lock_guard lock(mutex);
         if (warned == name)
             return;

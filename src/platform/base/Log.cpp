@@ -1,5 +1,8 @@
 #include "platform/base/Log.h"
 
+#include "platform/base/GLibHandles.h"
+#include "platform/base/NoDestructor.h"
+
 #include <glib.h>
 
 #include <atomic>
@@ -30,8 +33,8 @@ namespace {
 
     Log::Observer& observer()
     {
-        static Log::Observer current;
-        return current;
+        static NoDestructor<Log::Observer> current;
+        return *current;
     }
 
     // Set while an observer listens, so that the check in enabled() stays a
@@ -118,9 +121,8 @@ void Log::write(LogLevel level, const std::string& message)
         return;
     // GLib's own stream writer sends info and debug lines to standard output.
     static const bool colour = g_log_writer_supports_color(fileno(stderr));
-    char* line = g_log_writer_format_fields(flags, fields, G_N_ELEMENTS(fields), colour);
-    std::fprintf(stderr, "%s\n", line);
-    g_free(line);
+    GLibString line(g_log_writer_format_fields(flags, fields, G_N_ELEMENTS(fields), colour));
+    std::fprintf(stderr, "%s\n", line.get());
 }
 
 Log::Observer Log::setObserver(Observer replacement)

@@ -1,6 +1,7 @@
 #include "platform/base/TimeZone.h"
 
 #include "platform/base/CivilDate.h"
+#include "platform/base/NoDestructor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -523,7 +524,8 @@ std::optional<TimeZone> TimeZone::named(std::string_view name)
     }
     if (isSafeZoneName(name)) {
         static std::mutex cacheMutex;
-        static std::map<std::string, std::shared_ptr<const Rules>, std::less<>> cache;
+        static NoDestructor<std::map<std::string, std::shared_ptr<const Rules>, std::less<>>> kept;
+        auto& cache = *kept;
         std::string key = zoneDirectory() + "/" + std::string(name);
         std::lock_guard lock(cacheMutex);
         auto found = cache.find(key);

@@ -1,5 +1,7 @@
 #include "platform/foundation/MainThread.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +47,8 @@ namespace {
 
     MainThread::ViolationHandler& handler()
     {
-        static MainThread::ViolationHandler current;
-        return current;
+        static NoDestructor<MainThread::ViolationHandler> current;
+        return *current;
     }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/foundation/NotificationCenter.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
@@ -8,8 +9,8 @@ namespace zx {
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    static NoDestructor<NotificationCenter> center;
+    return *center;
 }
 
 ObserverToken NotificationCenter::addObserver(const std::string& name, const void* object, Handler handler)

@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
@@ -72,7 +73,8 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(const std::string& name)
 std::shared_ptr<UserDefaults> UserDefaults::shared(const std::string& path)
 {
     static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<UserDefaults>> stores;
+    static NoDestructor<std::map<std::string, std::shared_ptr<UserDefaults>>> kept;
+    auto& stores = *kept;
     std::lock_guard lock(mutex);
     auto& store = stores[path];
     if (!store)

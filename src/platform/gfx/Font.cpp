@@ -92,20 +92,18 @@ namespace {
     }
 
     struct FontMapHolder {
-        PangoContext* context { nullptr };
+        PangoContextRef context;
         FontMapHolder()
         {
             PangoFontMap* map = pango_cairo_font_map_get_default();
-            context = pango_font_map_create_context(map);
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-            pango_cairo_context_set_font_options(context, options);
-            cairo_font_options_destroy(options);
-            pango_cairo_context_set_resolution(context, 72);
+            context.reset(pango_font_map_create_context(map));
+            CairoFontOptions options(cairo_font_options_create());
+            cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+            cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+            pango_cairo_context_set_font_options(context.get(), options.get());
+            pango_cairo_context_set_resolution(context.get(), 72);
         }
-        ~FontMapHolder() { g_object_unref(context); }
     };
 
 }
@@ -179,34 +177,33 @@ Font Font::withSize(double size) const
     return f;
 }
 
-PangoFontDescription* Font::newPangoDescription() const
+PangoFontDescriptionPtr Font::newPangoDescription() const
 {
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, m_family.c_str());
-    pango_font_description_set_weight(d, static_cast<PangoWeight>(m_weight));
-    pango_font_description_set_style(d, m_italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_stretch(d, m_condensed ? PANGO_STRETCH_CONDENSED : PANGO_STRETCH_NORMAL);
-    pango_font_description_set_absolute_size(d, m_size * PANGO_SCALE);
+    PangoFontDescriptionPtr d(pango_font_description_new());
+    pango_font_description_set_family(d.get(), m_family.c_str());
+    pango_font_description_set_weight(d.get(), static_cast<PangoWeight>(m_weight));
+    pango_font_description_set_style(d.get(), m_italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_stretch(d.get(), m_condensed ? PANGO_STRETCH_CONDENSED : PANGO_STRETCH_NORMAL);
+    pango_font_description_set_absolute_size(d.get(), m_size * PANGO_SCALE);
     return d;
 }
 
 PangoContext* Font::pangoContext()
 {
     thread_local FontMapHolder holder;
-    return holder.context;
+    return holder.context.get();
 }
 
 Font::Metrics Font::metrics() const
 {
-    PangoFontDescription* d = newPangoDescription();
-    PangoFontMetrics* m = pango_context_get_metrics(pangoContext(), d, nullptr);
+    PangoFontDescriptionPtr d = newPangoDescription();
+    PangoFontMetrics* m = pango_context_get_metrics(pangoContext(), d.get(), nullptr);
     Metrics out;
     out.ascent = pango_font_metrics_get_ascent(m) / static_cast<double>(PANGO_SCALE);
     out.descent = pango_font_metrics_get_descent(m) / static_cast<double>(PANGO_SCALE);
     double height = pango_font_metrics_get_height(m) / static_cast<double>(PANGO_SCALE);
     out.height = height > 0 ? height : out.ascent + out.descent;
     pango_font_metrics_unref(m);
-    pango_font_description_free(d);
     return out;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
+#include "platform/gfx/CairoHandles.h"
 
-typedef struct _PangoFontDescription PangoFontDescription;
-typedef struct _PangoContext PangoContext;
+#include <string>
 
 namespace zx {
 
@@ -48,8 +47,7 @@ public:
     double capHeight() const;
     double xHeight() const;
 
-    // A new pango description (the caller frees it with pango_font_description_free).
-    PangoFontDescription* newPangoDescription() const;
+    PangoFontDescriptionPtr newPangoDescription() const;
     // The pango context every layout is made in: metrics are not hinted, so text
     // measures the same at every scale.
     static PangoContext* pangoContext();

@@ -12,8 +12,8 @@ namespace {
     void showGlyphs(GraphicsContext& ctx, cairo_t* cr, PangoFont* font, const std::vector<GlyphRun::Glyph>& glyphs,
         size_t first, size_t count, Point offset, const Color& color)
     {
-        PangoGlyphString* string = pango_glyph_string_new();
-        pango_glyph_string_set_size(string, static_cast<int>(count));
+        PangoGlyphStringPtr string(pango_glyph_string_new());
+        pango_glyph_string_set_size(string.get(), static_cast<int>(count));
         for (size_t i = 0; i < count; ++i) {
             const GlyphRun::Glyph& g = glyphs[first + i];
             PangoGlyphInfo& info = string->glyphs[i];
@@ -28,22 +28,17 @@ namespace {
         cairo_move_to(cr, 0, 0);
         if (ctx.textDrawingMode() == TextDrawingMode::Fill) {
             cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * ctx.alpha());
-            pango_cairo_show_glyph_string(cr, font, string);
+            pango_cairo_show_glyph_string(cr, font, string.get());
         } else {
-            pango_cairo_glyph_string_path(cr, font, string);
+            pango_cairo_glyph_string_path(cr, font, string.get());
             ctx.paintTextPath(cr, color);
         }
-        pango_glyph_string_free(string);
     }
 
 }
 
 GlyphRun::GlyphRun(PangoFont* font, std::vector<Glyph> glyphs, bool rightToLeft)
-    : m_font(font ? static_cast<PangoFont*>(g_object_ref(font)) : nullptr,
-        [](PangoFont* f) {
-            if (f)
-                g_object_unref(f);
-        })
+    : m_font(retainObject(font))
     , m_glyphs(std::move(glyphs))
     , m_rightToLeft(rightToLeft)
 { }

@@ -74,11 +74,6 @@ namespace {
     // Shadows and masks larger than this (in device pixels, per side) are cut, to bound memory.
     constexpr int kMaxOffscreen = 8192;
 
-    void destroyPattern(cairo_pattern_t* p)
-    {
-        cairo_pattern_destroy(p);
-    }
-
 }
 
 Pattern::Pattern(Size cell, double scale, const std::function<void(GraphicsContext&)>& drawCell)
@@ -95,12 +90,12 @@ GraphicsContext::GraphicsContext(cairo_surface_t* target, double baseScale)
     : m_cr(cairo_create(target))
     , m_baseScale(baseScale)
 {
-    cairo_scale(m_cr, baseScale, baseScale);
+    cairo_scale(m_cr.get(), baseScale, baseScale);
     m_base = AffineTransform::makeScale(baseScale, baseScale);
 }
 
 GraphicsContext::GraphicsContext(cairo_t* cr, double baseScale)
-    : m_cr(cairo_reference(cr))
+    : m_cr(retain(cr))
     , m_baseScale(baseScale)
 {
     cairo_matrix_t m;
@@ -112,12 +107,11 @@ GraphicsContext::~GraphicsContext()
 {
     while (!m_layerStates.empty())
         endTransparencyLayer();
-    cairo_destroy(m_cr);
 }
 
 void GraphicsContext::save()
 {
-    cairo_save(m_cr);
+    cairo_save(m_cr.get());
     m_states.push_back(state());
 }
 
@@ -126,34 +120,34 @@ void GraphicsContext::restore()
     if (m_states.size() <= 1)
         return;
     m_states.pop_back();
-    cairo_restore(m_cr);
+    cairo_restore(m_cr.get());
 }
 
 void GraphicsContext::translate(double tx, double ty)
 {
-    cairo_translate(m_cr, tx, ty);
+    cairo_translate(m_cr.get(), tx, ty);
 }
 
 void GraphicsContext::scale(double sx, double sy)
 {
-    cairo_scale(m_cr, sx, sy);
+    cairo_scale(m_cr.get(), sx, sy);
 }
 
 void GraphicsContext::rotate(double radians)
 {
-    cairo_rotate(m_cr, radians);
+    cairo_rotate(m_cr.get(), radians);
 }
 
 void GraphicsContext::concat(const AffineTransform& t)
 {
     cairo_matrix_t m = toCairo(t);
-    cairo_transform(m_cr, &m);
+    cairo_transform(m_cr.get(), &m);
 }
 
 AffineTransform GraphicsContext::userToDevice() const
 {
     cairo_matrix_t m;
-    cairo_get_matrix(m_cr, &m);
+    cairo_get_matrix(m_cr.get(), &m);
     return fromCairo(m);
 }
 
@@ -165,7 +159,7 @@ AffineTransform GraphicsContext::ctm() const
 void GraphicsContext::setCTM(const AffineTransform& t)
 {
     cairo_matrix_t m = toCairo(t.concat(m_base));
-    cairo_set_matrix(m_cr, &m);
+    cairo_set_matrix(m_cr.get(), &m);
 }
 
 void GraphicsContext::setFillColor(const Color& c)
@@ -197,7 +191,7 @@ void GraphicsContext::setShadow(Point offset, double blur, const Color& color)
 
 void GraphicsContext::setAntialias(bool on)
 {
-    cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(m_cr.get(), on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
 void GraphicsContext::applyStroke(cairo_t* cr, const StrokeStyle& style) const
@@ -229,13 +223,12 @@ void GraphicsContext::setFillSource(cairo_t* cr, double alpha) const
     const State& st = state();
     if (st.fillPattern && st.fillPattern->tile()) {
         const Image& tile = *st.fillPattern->tile();
-        cairo_pattern_t* p = createSurfacePattern(cr, tile.surface());
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+        CairoPattern p = createSurfacePattern(cr, tile.surface());
+        cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_REPEAT);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, tile.scale(), tile.scale());
-        cairo_pattern_set_matrix(p, &m);
-        cairo_set_source(cr, p);
-        cairo_pattern_destroy(p);
+        cairo_pattern_set_matrix(p.get(), &m);
+        cairo_set_source(cr, p.get());
         return;
     }
     const Color& c = st.fillColor;
@@ -254,7 +247,7 @@ GraphicsContext::DeviceExtents GraphicsContext::clipExtentsOnDevice(cairo_t* cr)
 
 Rect GraphicsContext::deviceClipExtents() const
 {
-    auto [x0, y0, x1, y1] = clipExtentsOnDevice(m_cr);
+    auto [x0, y0, x1, y1] = clipExtentsOnDevice(m_cr.get());
     x0 = std::max(x0, -static_cast<double>(kMaxOffscreen));
     y0 = std::max(y0, -static_cast<double>(kMaxOffscreen));
     x1 = std::min(x1, x0 + kMaxOffscreen);
@@ -283,18 +276,18 @@ void GraphicsContext::performMasked(const std::function<void(cairo_t*)>& op, boo
     }
     std::shared_ptr<cairo_pattern_t> mask = st.masks.front();
     BlendMode mode = st.blendMode;
-    cairo_push_group(m_cr);
+    cairo_push_group(m_cr.get());
     st.masks.clear();
     st.blendMode = BlendMode::Normal;
     performUnmasked(op, handlesAlpha, userBounds);
     st.blendMode = mode;
     st.masks.push_back(mask);
-    cairo_pop_group_to_source(m_cr);
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    cairo_set_operator(m_cr, toCairo(mode));
-    cairo_mask(m_cr, mask.get());
-    cairo_restore(m_cr);
+    cairo_pop_group_to_source(m_cr.get());
+    cairo_save(m_cr.get());
+    cairo_identity_matrix(m_cr.get());
+    cairo_set_operator(m_cr.get(), toCairo(mode));
+    cairo_mask(m_cr.get(), mask.get());
+    cairo_restore(m_cr.get());
 }
 
 void GraphicsContext::performUnmasked(
@@ -307,18 +300,18 @@ void GraphicsContext::performUnmasked(
         drawShadow(op, handlesAlpha, userBounds);
     cairo_operator_t oper = toCairo(st.blendMode);
     if (st.alpha >= 1 || handlesAlpha) {
-        cairo_set_operator(m_cr, oper);
-        op(m_cr);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+        cairo_set_operator(m_cr.get(), oper);
+        op(m_cr.get());
+        cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_OVER);
         return;
     }
-    cairo_push_group(m_cr);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
-    op(m_cr);
-    cairo_pop_group_to_source(m_cr);
-    cairo_set_operator(m_cr, oper);
-    cairo_paint_with_alpha(m_cr, st.alpha);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    cairo_push_group(m_cr.get());
+    cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_OVER);
+    op(m_cr.get());
+    cairo_pop_group_to_source(m_cr.get());
+    cairo_set_operator(m_cr.get(), oper);
+    cairo_paint_with_alpha(m_cr.get(), st.alpha);
+    cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_OVER);
 }
 
 void GraphicsContext::drawShadow(const std::function<void(cairo_t*)>& op, bool handlesAlpha, const Rect* userBounds)
@@ -340,29 +333,29 @@ void GraphicsContext::drawShadow(const std::function<void(cairo_t*)>& op, bool h
     double originX = area.minX() - margin;
     double originY = area.minY() - margin;
 
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-    cairo_t* mcr = cairo_create(mask);
-    cairo_matrix_t m;
-    cairo_get_matrix(m_cr, &m);
-    m.x0 += offset.width - originX;
-    m.y0 += offset.height - originY;
-    cairo_set_matrix(mcr, &m);
-    cairo_set_antialias(mcr, cairo_get_antialias(m_cr));
-    op(mcr);
-    cairo_destroy(mcr);
-    blurImageSurface(mask, sigma);
+    CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    {
+        CairoContext mcr(cairo_create(mask.get()));
+        cairo_matrix_t m;
+        cairo_get_matrix(m_cr.get(), &m);
+        m.x0 += offset.width - originX;
+        m.y0 += offset.height - originY;
+        cairo_set_matrix(mcr.get(), &m);
+        cairo_set_antialias(mcr.get(), cairo_get_antialias(m_cr.get()));
+        op(mcr.get());
+    }
+    blurImageSurface(mask.get(), sigma);
 
     const Color& c = st.shadow.color;
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    cairo_rectangle(m_cr, area.minX(), area.minY(), area.width(), area.height());
-    cairo_clip(m_cr);
-    cairo_set_operator(m_cr, toCairo(st.blendMode));
+    cairo_save(m_cr.get());
+    cairo_identity_matrix(m_cr.get());
+    cairo_rectangle(m_cr.get(), area.minX(), area.minY(), area.width(), area.height());
+    cairo_clip(m_cr.get());
+    cairo_set_operator(m_cr.get(), toCairo(st.blendMode));
     // An operation that applies the context alpha itself has it in the mask already.
-    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a * (handlesAlpha ? 1 : std::min(1.0, st.alpha)));
-    maskSurface(m_cr, mask, originX, originY);
-    cairo_restore(m_cr);
-    cairo_surface_destroy(mask);
+    cairo_set_source_rgba(m_cr.get(), c.r, c.g, c.b, c.a * (handlesAlpha ? 1 : std::min(1.0, st.alpha)));
+    maskSurface(m_cr.get(), mask.get(), originX, originY);
+    cairo_restore(m_cr.get());
 }
 
 void GraphicsContext::paintTextPath(cairo_t* cr, const Color& color) const
@@ -396,35 +389,34 @@ void GraphicsContext::addDeviceMask(cairo_surface_t* mask, double deviceX, doubl
     State& st = state();
     if (!st.masks.empty() && st.masks.front()) {
         // Intersect with the mask already in force so one mask pattern is enough at draw time.
-        cairo_t* mcr = cairo_create(mask);
-        cairo_translate(mcr, -deviceX, -deviceY);
-        cairo_set_operator(mcr, CAIRO_OPERATOR_DEST_IN);
-        cairo_set_source(mcr, st.masks.front().get());
-        cairo_paint(mcr);
-        cairo_destroy(mcr);
+        CairoContext mcr(cairo_create(mask));
+        cairo_translate(mcr.get(), -deviceX, -deviceY);
+        cairo_set_operator(mcr.get(), CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source(mcr.get(), st.masks.front().get());
+        cairo_paint(mcr.get());
     }
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(mask);
+    CairoPattern p(cairo_pattern_create_for_surface(mask));
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, -deviceX, -deviceY);
-    cairo_pattern_set_matrix(p, &m);
+    cairo_pattern_set_matrix(p.get(), &m);
     st.masks.clear();
-    st.masks.emplace_back(p, destroyPattern);
+    st.masks.emplace_back(std::move(p));
 }
 
 void GraphicsContext::clip(const Path& path, FillRule rule)
 {
-    path.applyTo(m_cr);
-    cairo_set_fill_rule(m_cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_clip(m_cr);
-    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    path.applyTo(m_cr.get());
+    cairo_set_fill_rule(m_cr.get(), rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr.get());
+    cairo_set_fill_rule(m_cr.get(), CAIRO_FILL_RULE_WINDING);
 }
 
 void GraphicsContext::clipToRect(const Rect& rect)
 {
     Rect r = rect.standardized();
-    cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, r.minX(), r.minY(), r.width(), r.height());
-    cairo_clip(m_cr);
+    cairo_new_path(m_cr.get());
+    cairo_rectangle(m_cr.get(), r.minX(), r.minY(), r.width(), r.height());
+    cairo_clip(m_cr.get());
 }
 
 void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
@@ -437,13 +429,12 @@ void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
     for (int y = 0; y < mask.pixelHeight() && opaque; ++y)
         for (int x = 0; x < mask.pixelWidth() && opaque; ++x)
             opaque = mask.pixel(x, y).a >= 1;
-    cairo_surface_t* alphaSource = mask.surface();
-    cairo_surface_reference(alphaSource);
+    CairoSurface alphaSource = retain(mask.surface());
     if (opaque) {
-        cairo_surface_t* lum = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mask.pixelWidth(), mask.pixelHeight());
-        cairo_surface_flush(lum);
-        unsigned char* data = cairo_image_surface_get_data(lum);
-        int stride = cairo_image_surface_get_stride(lum);
+        CairoSurface lum(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mask.pixelWidth(), mask.pixelHeight()));
+        cairo_surface_flush(lum.get());
+        unsigned char* data = cairo_image_surface_get_data(lum.get());
+        int stride = cairo_image_surface_get_stride(lum.get());
         for (int y = 0; y < mask.pixelHeight(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
             for (int x = 0; x < mask.pixelWidth(); ++x) {
@@ -452,32 +443,31 @@ void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
                 row[x] = (v << 24) | (v << 16) | (v << 8) | v;
             }
         }
-        cairo_surface_mark_dirty(lum);
-        cairo_surface_destroy(alphaSource);
-        alphaSource = lum;
+        cairo_surface_mark_dirty(lum.get());
+        alphaSource = std::move(lum);
     }
     auto width = static_cast<int>(clip.width());
     auto height = static_cast<int>(clip.height());
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-    cairo_t* mcr = cairo_create(target);
-    cairo_matrix_t m;
-    cairo_get_matrix(m_cr, &m);
-    m.x0 -= clip.minX();
-    m.y0 -= clip.minY();
-    cairo_set_matrix(mcr, &m);
-    Rect r = rect.standardized();
-    cairo_translate(mcr, r.minX(), r.minY());
-    cairo_scale(mcr, r.width() / mask.pixelWidth(), r.height() / mask.pixelHeight());
-    cairo_set_source_surface(mcr, alphaSource, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(mcr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(mcr, 0, 0, mask.pixelWidth(), mask.pixelHeight());
-    cairo_fill(mcr);
-    cairo_destroy(mcr);
-    cairo_surface_destroy(alphaSource);
+    CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    {
+        CairoContext mcr(cairo_create(target.get()));
+        cairo_matrix_t m;
+        cairo_get_matrix(m_cr.get(), &m);
+        m.x0 -= clip.minX();
+        m.y0 -= clip.minY();
+        cairo_set_matrix(mcr.get(), &m);
+        Rect r = rect.standardized();
+        cairo_translate(mcr.get(), r.minX(), r.minY());
+        cairo_scale(mcr.get(), r.width() / mask.pixelWidth(), r.height() / mask.pixelHeight());
+        cairo_set_source_surface(mcr.get(), alphaSource.get(), 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(mcr.get()), CAIRO_EXTEND_PAD);
+        cairo_rectangle(mcr.get(), 0, 0, mask.pixelWidth(), mask.pixelHeight());
+        cairo_fill(mcr.get());
+    }
+    alphaSource.reset();
     // Nothing outside the mask's rectangle survives.
     clipToRect(rect);
-    addDeviceMask(target, clip.minX(), clip.minY());
-    cairo_surface_destroy(target);
+    addDeviceMask(target.get(), clip.minX(), clip.minY());
 }
 
 void GraphicsContext::clipToStrokedPath(const Path& path)
@@ -485,32 +475,32 @@ void GraphicsContext::clipToStrokedPath(const Path& path)
     Rect clip = deviceClipExtents();
     if (clip.isEmpty())
         return;
-    cairo_surface_t* target
-        = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(clip.width()), static_cast<int>(clip.height()));
-    cairo_t* mcr = cairo_create(target);
-    cairo_matrix_t m;
-    cairo_get_matrix(m_cr, &m);
-    m.x0 -= clip.minX();
-    m.y0 -= clip.minY();
-    cairo_set_matrix(mcr, &m);
-    applyStroke(mcr, state().stroke);
-    path.applyTo(mcr);
+    CairoSurface target(
+        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(clip.width()), static_cast<int>(clip.height())));
     double x0, y0, x1, y1;
-    cairo_stroke_extents(mcr, &x0, &y0, &x1, &y1);
-    cairo_stroke(mcr);
-    cairo_destroy(mcr);
+    {
+        CairoContext mcr(cairo_create(target.get()));
+        cairo_matrix_t m;
+        cairo_get_matrix(m_cr.get(), &m);
+        m.x0 -= clip.minX();
+        m.y0 -= clip.minY();
+        cairo_set_matrix(mcr.get(), &m);
+        applyStroke(mcr.get(), state().stroke);
+        path.applyTo(mcr.get());
+        cairo_stroke_extents(mcr.get(), &x0, &y0, &x1, &y1);
+        cairo_stroke(mcr.get());
+    }
     if (x1 > x0 && y1 > y0)
         clipToRect(Rect(x0, y0, x1 - x0, y1 - y0));
     else
         clipToRect(Rect(0, 0, 0, 0));
-    addDeviceMask(target, clip.minX(), clip.minY());
-    cairo_surface_destroy(target);
+    addDeviceMask(target.get(), clip.minX(), clip.minY());
 }
 
 Rect GraphicsContext::clipBoundingBox() const
 {
     double x0, y0, x1, y1;
-    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
+    cairo_clip_extents(m_cr.get(), &x0, &y0, &x1, &y1);
     if (x1 <= x0 || y1 <= y0)
         return Rect::null();
     return Rect(x0, y0, x1 - x0, y1 - y0);
@@ -594,11 +584,11 @@ void GraphicsContext::strokeRect(const Rect& rect, double width)
 void GraphicsContext::clearRect(const Rect& rect)
 {
     Rect r = rect.standardized();
-    cairo_save(m_cr);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
-    cairo_rectangle(m_cr, r.minX(), r.minY(), r.width(), r.height());
-    cairo_fill(m_cr);
-    cairo_restore(m_cr);
+    cairo_save(m_cr.get());
+    cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(m_cr.get(), r.minX(), r.minY(), r.width(), r.height());
+    cairo_fill(m_cr.get());
+    cairo_restore(m_cr.get());
 }
 
 void GraphicsContext::fillEllipse(const Rect& rect)
@@ -632,11 +622,11 @@ void GraphicsContext::drawLinearGradient(const Gradient& g, Point start, Point e
         return;
     perform(
         [&](cairo_t* cr) {
-            cairo_pattern_t* p = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-            g.addStopsTo(p, state().alpha);
+            CairoPattern p(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
+            g.addStopsTo(p.get(), state().alpha);
             bool before = options & GradientDrawsBeforeStart;
             bool after = options & GradientDrawsAfterEnd;
-            cairo_pattern_set_extend(p, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+            cairo_pattern_set_extend(p.get(), before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
             cairo_save(cr);
             if (before != after) {
                 // Cairo pads both ends or neither: cut away the side that must stay empty.
@@ -656,10 +646,9 @@ void GraphicsContext::drawLinearGradient(const Gradient& g, Point start, Point e
                     cairo_clip(cr);
                 }
             }
-            cairo_set_source(cr, p);
+            cairo_set_source(cr, p.get());
             cairo_paint(cr);
             cairo_restore(cr);
-            cairo_pattern_destroy(p);
         },
         true);
 }
@@ -671,12 +660,12 @@ void GraphicsContext::drawRadialGradient(
         return;
     perform(
         [&](cairo_t* cr) {
-            cairo_pattern_t* p = cairo_pattern_create_radial(
-                startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius);
-            g.addStopsTo(p, state().alpha);
+            CairoPattern p(cairo_pattern_create_radial(
+                startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius));
+            g.addStopsTo(p.get(), state().alpha);
             bool after = options & GradientDrawsAfterEnd;
             bool before = options & GradientDrawsBeforeStart;
-            cairo_pattern_set_extend(p, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+            cairo_pattern_set_extend(p.get(), before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
             cairo_save(cr);
             if (after && !before && startRadius > 0) {
                 // Keep the inside of the start circle empty.
@@ -689,10 +678,9 @@ void GraphicsContext::drawRadialGradient(
                 cairo_arc(cr, endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
                 cairo_clip(cr);
             }
-            cairo_set_source(cr, p);
+            cairo_set_source(cr, p.get());
             cairo_paint(cr);
             cairo_restore(cr);
-            cairo_pattern_destroy(p);
         },
         true);
 }
@@ -707,21 +695,19 @@ namespace {
         // The whole surface needs no view onto a part of it.
         bool whole = src.minX() == 0 && src.minY() == 0 && src.width() == cairo_image_surface_get_width(surface)
             && src.height() == cairo_image_surface_get_height(surface);
-        cairo_surface_t* sub = whole
-            ? cairo_surface_reference(surface)
-            : cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
-        cairo_pattern_t* p = createSurfacePattern(cr, sub);
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(p, filter);
+        CairoSurface sub = whole ? retain(surface)
+                                 : CairoSurface(cairo_surface_create_for_rectangle(
+                                     surface, src.minX(), src.minY(), src.width(), src.height()));
+        CairoPattern p = createSurfacePattern(cr, sub.get());
+        cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(p.get(), filter);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, src.width() / dst.width(), src.height() / dst.height());
         cairo_matrix_translate(&m, -dst.minX(), -dst.minY());
-        cairo_pattern_set_matrix(p, &m);
-        cairo_set_source(cr, p);
+        cairo_pattern_set_matrix(p.get(), &m);
+        cairo_set_source(cr, p.get());
         cairo_rectangle(cr, dst.minX(), dst.minY(), dst.width(), dst.height());
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        cairo_surface_destroy(sub);
     }
 
 }
@@ -783,23 +769,22 @@ void GraphicsContext::drawTiledImage(const Image& image, const Rect& tileRect)
     if (!image.surface() || t.isEmpty())
         return;
     perform([&](cairo_t* cr) {
-        cairo_pattern_t* p = createSurfacePattern(cr, image.surface());
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(p, toCairo(state().interpolation));
+        CairoPattern p = createSurfacePattern(cr, image.surface());
+        cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(p.get(), toCairo(state().interpolation));
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, image.pixelWidth() / t.width(), image.pixelHeight() / t.height());
         cairo_matrix_translate(&m, -t.minX(), -t.minY());
-        cairo_pattern_set_matrix(p, &m);
-        cairo_set_source(cr, p);
+        cairo_pattern_set_matrix(p.get(), &m);
+        cairo_set_source(cr, p.get());
         cairo_paint(cr);
-        cairo_pattern_destroy(p);
     });
 }
 
 void GraphicsContext::beginTransparencyLayer()
 {
     m_layerStates.push_back(state());
-    cairo_push_group(m_cr);
+    cairo_push_group(m_cr.get());
     State& st = state();
     st.alpha = 1;
     st.blendMode = BlendMode::Normal;
@@ -811,14 +796,13 @@ void GraphicsContext::endTransparencyLayer()
 {
     if (m_layerStates.empty())
         return;
-    cairo_pattern_t* content = cairo_pop_group(m_cr);
+    CairoPattern content(cairo_pop_group(m_cr.get()));
     state() = m_layerStates.back();
     m_layerStates.pop_back();
-    perform([content](cairo_t* cr) {
-        cairo_set_source(cr, content);
+    perform([&content](cairo_t* cr) {
+        cairo_set_source(cr, content.get());
         cairo_paint(cr);
     });
-    cairo_pattern_destroy(content);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "platform/color/Color.h"
 #include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
@@ -10,10 +11,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace zx {
 
@@ -114,7 +111,7 @@ public:
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
-    cairo_t* cairo() const { return m_cr; }
+    cairo_t* cairo() const { return m_cr.get(); }
     double baseScale() const { return m_baseScale; }
     // The box of device pixels the clip of `cr` lets be drawn on, unrounded;
     // its edges are infinite where nothing bounds the target.
@@ -244,7 +241,7 @@ private:
     Rect deviceClipExtents() const;
     void addDeviceMask(cairo_surface_t* mask, double deviceX, double deviceY);
 
-    cairo_t* m_cr { nullptr };
+    CairoContext m_cr;
     double m_baseScale { 1 };
     AffineTransform m_base;
     AffineTransform m_textMatrix;

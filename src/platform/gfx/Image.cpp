@@ -131,48 +131,46 @@ namespace {
         return frames;
     }
 
-    GdkPixbufAnimation* animationFromBytes(std::string_view bytes)
+    GObjectRef<GdkPixbufAnimation> animationFromBytes(std::string_view bytes)
     {
-        GInputStream* stream
-            = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
-        GError* error = nullptr;
-        GdkPixbufAnimation* animation = gdk_pixbuf_animation_new_from_stream(stream, nullptr, &error);
-        g_object_unref(stream);
-        if (error)
-            g_error_free(error);
-        return animation;
+        GObjectRef<GInputStream> stream(
+            g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
+        GErrorPtr error;
+        return GObjectRef<GdkPixbufAnimation>(
+            gdk_pixbuf_animation_new_from_stream(stream.get(), nullptr, outParam(error)));
     }
 
-    cairo_surface_t* newSurface(int w, int h)
+    CairoSurface newSurface(int w, int h)
     {
         keepFreedPictureMemory();
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0));
+        return CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0)));
+    }
+
+    // A new picture drawn by `paint`, whose context is gone before the picture is handed on.
+    template<typename Paint> CairoSurface painted(int w, int h, Paint paint)
+    {
+        CairoSurface out = newSurface(w, h);
+        CairoContext cr(cairo_create(out.get()));
+        paint(cr.get());
+        return out;
     }
 
 }
 
 Image::Image(cairo_surface_t* surface, double scale, EdgeInsets capInsets)
-    : m_surface(cairo_surface_reference(surface))
+    : m_surface(retain(surface))
     , m_scale(scale > 0 ? scale : 1)
     , m_capInsets(capInsets)
 { }
 
-Image::~Image()
-{
-    cairo_surface_destroy(m_surface);
-}
+Image::~Image() = default;
 
 ImagePtr Image::adopt(cairo_surface_t* surface, double scale)
 {
-    if (!surface)
+    CairoSurface owned(surface);
+    if (!owned || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    auto image = std::make_shared<Image>(surface, scale);
-    cairo_surface_destroy(surface);
-    return image;
+    return std::make_shared<Image>(surface, scale);
 }
 
 ImagePtr Image::render(Size size, double scale, const std::function<void(GraphicsContext&)>& draw, bool opaque)
@@ -181,16 +179,16 @@ ImagePtr Image::render(Size size, double scale, const std::function<void(Graphic
         scale = 1;
     int w = static_cast<int>(std::ceil(size.width * scale - 1e-9));
     int h = static_cast<int>(std::ceil(size.height * scale - 1e-9));
-    cairo_surface_t* surface = newSurface(w, h);
+    CairoSurface surface = newSurface(w, h);
     {
-        GraphicsContext ctx(surface, scale);
+        GraphicsContext ctx(surface.get(), scale);
         if (opaque)
             ctx.fillRect(Rect(0, 0, size.width, size.height), Color::black());
         if (draw)
             draw(ctx);
     }
-    cairo_surface_flush(surface);
-    return adopt(surface, scale);
+    cairo_surface_flush(surface.get());
+    return adopt(surface.release(), scale);
 }
 
 ImagePtr Image::filled(Size size, double scale, const Color& color)
@@ -203,23 +201,18 @@ ImagePtr Image::fromPNGData(std::string_view bytes, double scale)
     if (!looksLikePNG(bytes))
         return nullptr;
     ByteReader reader { bytes };
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurface surface(cairo_image_surface_create_from_png_stream(readBytes, &reader));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    if (cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_ARGB32) {
         // Grey and opaque PNGs come back in other formats: keep one pixel format throughout.
-        cairo_surface_t* argb
-            = newSurface(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-        cairo_t* cr = cairo_create(argb);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        surface = argb;
+        surface = painted(cairo_image_surface_get_width(surface.get()), cairo_image_surface_get_height(surface.get()),
+            [&](cairo_t* cr) {
+                cairo_set_source_surface(cr, surface.get(), 0, 0);
+                cairo_paint(cr);
+            });
     }
-    return adopt(surface, scale);
+    return adopt(surface.release(), scale);
 }
 
 std::vector<Image::Frame> Image::framesFromData(std::string_view bytes, double scale)
@@ -230,13 +223,12 @@ std::vector<Image::Frame> Image::framesFromData(std::string_view bytes, double s
             frames.push_back({ still, 0 });
         return frames;
     }
-    GdkPixbufAnimation* animation = animationFromBytes(bytes);
+    GObjectRef<GdkPixbufAnimation> animation = animationFromBytes(bytes);
     if (!animation)
         return frames;
-    if (gdk_pixbuf_animation_is_static_image(animation)) {
-        if (GdkPixbuf* still = gdk_pixbuf_animation_get_static_image(animation))
+    if (gdk_pixbuf_animation_is_static_image(animation.get())) {
+        if (GdkPixbuf* still = gdk_pixbuf_animation_get_static_image(animation.get()))
             frames.push_back({ adopt(surfaceFromPixbuf(still), scale), 0 });
-        g_object_unref(animation);
         return frames;
     }
     // Step a private clock through one loop of the animation, one frame at a time.
@@ -245,21 +237,19 @@ std::vector<Image::Frame> Image::framesFromData(std::string_view bytes, double s
         count = 1;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     GTimeVal time { 0, 0 };
-    GdkPixbufAnimationIter* iter = gdk_pixbuf_animation_get_iter(animation, &time);
+    GObjectRef<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation.get(), &time));
     for (int i = 0; i < count; ++i) {
-        int delayMs = gdk_pixbuf_animation_iter_get_delay_time(iter);
-        GdkPixbuf* pixbuf = gdk_pixbuf_animation_iter_get_pixbuf(iter);
+        int delayMs = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
+        GdkPixbuf* pixbuf = gdk_pixbuf_animation_iter_get_pixbuf(iter.get());
         if (!pixbuf)
             break;
         frames.push_back({ adopt(surfaceFromPixbuf(pixbuf), scale), delayMs < 0 ? 0 : delayMs / 1000.0 });
         if (delayMs < 0)
             break;
         g_time_val_add(&time, static_cast<glong>(delayMs) * 1000);
-        gdk_pixbuf_animation_iter_advance(iter, &time);
+        gdk_pixbuf_animation_iter_advance(iter.get(), &time);
     }
     G_GNUC_END_IGNORE_DEPRECATIONS
-    g_object_unref(iter);
-    g_object_unref(animation);
     return frames;
 }
 
@@ -273,16 +263,14 @@ std::vector<Image::Frame> Image::loadFrames(const std::string& path, double scal
 
 ImagePtr Image::fromSVGData(std::string_view bytes, Size size, double scale)
 {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
-    if (!handle) {
-        if (error)
-            g_error_free(error);
+    GErrorPtr error;
+    GObjectRef<RsvgHandle> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), outParam(error)));
+    if (!handle)
         return nullptr;
-    }
     if (size.isEmpty()) {
         double w = 0, h = 0;
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &w, &h) || w <= 0 || h <= 0) {
             w = 100;
             h = 100;
         }
@@ -291,12 +279,9 @@ ImagePtr Image::fromSVGData(std::string_view bytes, Size size, double scale)
     bool ok = true;
     ImagePtr image = render(size, scale, [&](GraphicsContext& ctx) {
         RsvgRectangle viewport { 0, 0, size.width, size.height };
-        GError* renderError = nullptr;
-        ok = rsvg_handle_render_document(handle, ctx.cairo(), &viewport, &renderError);
-        if (renderError)
-            g_error_free(renderError);
+        GErrorPtr renderError;
+        ok = rsvg_handle_render_document(handle.get(), ctx.cairo(), &viewport, outParam(renderError));
     });
-    g_object_unref(handle);
     return ok ? image : nullptr;
 }
 
@@ -335,12 +320,12 @@ ImagePtr Image::named(const std::string& name)
 
 int Image::pixelWidth() const
 {
-    return m_surface ? cairo_image_surface_get_width(m_surface) : 0;
+    return m_surface ? cairo_image_surface_get_width(m_surface.get()) : 0;
 }
 
 int Image::pixelHeight() const
 {
-    return m_surface ? cairo_image_surface_get_height(m_surface) : 0;
+    return m_surface ? cairo_image_surface_get_height(m_surface.get()) : 0;
 }
 
 Size Image::size() const
@@ -352,9 +337,9 @@ Color Image::pixel(int x, int y) const
 {
     if (!m_surface || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight())
         return Color::clear();
-    cairo_surface_flush(m_surface);
-    const unsigned char* data = cairo_image_surface_get_data(m_surface);
-    int stride = cairo_image_surface_get_stride(m_surface);
+    cairo_surface_flush(m_surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+    int stride = cairo_image_surface_get_stride(m_surface.get());
     uint32_t v = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
     double a = ((v >> 24) & 0xff) / 255.0;
     if (a <= 0)
@@ -364,7 +349,7 @@ Color Image::pixel(int x, int y) const
 
 ImagePtr Image::resizable(const EdgeInsets& capInsets) const
 {
-    return std::make_shared<Image>(m_surface, m_scale, capInsets);
+    return std::make_shared<Image>(m_surface.get(), m_scale, capInsets);
 }
 
 ImagePtr Image::stretchable(double leftCap, double topCap) const
@@ -384,7 +369,7 @@ ImagePtr Image::stretchable(double leftCap, double topCap) const
 
 ImagePtr Image::withScale(double scale) const
 {
-    return std::make_shared<Image>(m_surface, scale, m_capInsets);
+    return std::make_shared<Image>(m_surface.get(), scale, m_capInsets);
 }
 
 ImagePtr Image::scaledTo(Size size) const
@@ -409,16 +394,15 @@ ImagePtr Image::reducedTo(int pixelWidth, int pixelHeight) const
             return found.image;
         }
     }
-    cairo_surface_t* out = newSurface(pixelWidth, pixelHeight);
-    cairo_t* cr = cairo_create(out);
-    cairo_scale(cr, double(pixelWidth) / this->pixelWidth(), double(pixelHeight) / this->pixelHeight());
-    cairo_set_source_surface(cr, m_surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    auto image = adopt(out, m_scale);
+    CairoSurface out = painted(pixelWidth, pixelHeight, [&](cairo_t* cr) {
+        cairo_scale(cr, double(pixelWidth) / this->pixelWidth(), double(pixelHeight) / this->pixelHeight());
+        cairo_set_source_surface(cr, m_surface.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    });
+    auto image = adopt(out.release(), m_scale);
     if (!image)
         return nullptr;
     if (m_reduced.size() >= kKeptSizes)
@@ -432,23 +416,21 @@ ImagePtr Image::cropped(const Rect& pixelRect) const
     Rect r = pixelRect.integral().intersection(Rect(0, 0, pixelWidth(), pixelHeight()));
     if (r.isEmpty())
         return nullptr;
-    cairo_surface_t* out = newSurface(static_cast<int>(r.width()), static_cast<int>(r.height()));
-    cairo_t* cr = cairo_create(out);
-    cairo_set_source_surface(cr, m_surface, -r.minX(), -r.minY());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return adopt(out, m_scale);
+    CairoSurface out = painted(static_cast<int>(r.width()), static_cast<int>(r.height()), [&](cairo_t* cr) {
+        cairo_set_source_surface(cr, m_surface.get(), -r.minX(), -r.minY());
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    });
+    return adopt(out.release(), m_scale);
 }
 
 ImagePtr Image::tinted(const Color& color) const
 {
-    cairo_surface_t* out = newSurface(pixelWidth(), pixelHeight());
-    cairo_t* cr = cairo_create(out);
-    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    cairo_mask_surface(cr, m_surface, 0, 0);
-    cairo_destroy(cr);
-    auto image = adopt(out, m_scale);
+    CairoSurface out = painted(pixelWidth(), pixelHeight(), [&](cairo_t* cr) {
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+        cairo_mask_surface(cr, m_surface.get(), 0, 0);
+    });
+    auto image = adopt(out.release(), m_scale);
     return isResizable() ? image->resizable(m_capInsets) : image;
 }
 
@@ -458,16 +440,15 @@ ImagePtr Image::rotated(double radians) const
     Rect box = turn.apply(Rect(0, 0, pixelWidth(), pixelHeight()));
     int w = static_cast<int>(std::ceil(box.width() - 1e-6));
     int h = static_cast<int>(std::ceil(box.height() - 1e-6));
-    cairo_surface_t* out = newSurface(w, h);
-    cairo_t* cr = cairo_create(out);
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_rotate(cr, radians);
-    cairo_translate(cr, -pixelWidth() / 2.0, -pixelHeight() / 2.0);
-    cairo_set_source_surface(cr, m_surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return adopt(out, m_scale);
+    CairoSurface out = painted(w, h, [&](cairo_t* cr) {
+        cairo_translate(cr, w / 2.0, h / 2.0);
+        cairo_rotate(cr, radians);
+        cairo_translate(cr, -pixelWidth() / 2.0, -pixelHeight() / 2.0);
+        cairo_set_source_surface(cr, m_surface.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+    });
+    return adopt(out.release(), m_scale);
 }
 
 namespace {
@@ -505,44 +486,41 @@ ImagePtr Image::blurred(double radius, std::optional<Color> tint, double saturat
     int w = pixelWidth(), h = pixelHeight();
     if (w <= 0 || h <= 0)
         return nullptr;
-    cairo_surface_t* effect = newSurface(w, h);
-    cairo_t* cr = cairo_create(effect);
-    cairo_set_source_surface(cr, m_surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    CairoSurface effect = painted(w, h, [&](cairo_t* cr) {
+        cairo_set_source_surface(cr, m_surface.get(), 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    });
     if (radius > 0) {
         // The radius is read as a gaussian's standard deviation in points, as the blur presets mean it.
-        blurImageSurface(effect, radius * m_scale, true);
+        blurImageSurface(effect.get(), radius * m_scale, true);
     }
-    saturate(effect, saturationFactor);
+    saturate(effect.get(), saturationFactor);
 
-    cairo_surface_t* out = newSurface(w, h);
-    cr = cairo_create(out);
-    cairo_set_source_surface(cr, m_surface, 0, 0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, effect, 0, 0);
-    if (mask && mask->surface()) {
-        cairo_pattern_t* maskPattern = cairo_pattern_create_for_surface(mask->surface());
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(
-            &m, static_cast<double>(mask->pixelWidth()) / w, static_cast<double>(mask->pixelHeight()) / h);
-        cairo_pattern_set_matrix(maskPattern, &m);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_mask(cr, maskPattern);
-        cairo_pattern_destroy(maskPattern);
-    } else {
+    CairoSurface out = painted(w, h, [&](cairo_t* cr) {
+        cairo_set_source_surface(cr, m_surface.get(), 0, 0);
         cairo_paint(cr);
-    }
-    if (tint && tint->a > 0) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_rgba(cr, tint->r, tint->g, tint->b, tint->a);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(effect);
-    return adopt(out, m_scale);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, effect.get(), 0, 0);
+        if (mask && mask->surface()) {
+            CairoPattern maskPattern(cairo_pattern_create_for_surface(mask->surface()));
+            cairo_matrix_t m;
+            cairo_matrix_init_scale(
+                &m, static_cast<double>(mask->pixelWidth()) / w, static_cast<double>(mask->pixelHeight()) / h);
+            cairo_pattern_set_matrix(maskPattern.get(), &m);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_mask(cr, maskPattern.get());
+        } else {
+            cairo_paint(cr);
+        }
+        if (tint && tint->a > 0) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgba(cr, tint->r, tint->g, tint->b, tint->a);
+            cairo_paint(cr);
+        }
+    });
+    effect.reset();
+    return adopt(out.release(), m_scale);
 }
 
 ImagePtr Image::lightEffect() const
@@ -569,7 +547,7 @@ std::string Image::pngData() const
 {
     std::string out;
     if (m_surface)
-        cairo_surface_write_to_png_stream(m_surface, appendBytes, &out);
+        cairo_surface_write_to_png_stream(m_surface.get(), appendBytes, &out);
     return out;
 }
 
@@ -581,13 +559,13 @@ bool Image::writePNG(const std::string& path) const
 {
     if (!m_surface)
         return false;
-    cairo_surface_flush(m_surface);
+    cairo_surface_flush(m_surface.get());
     int w = pixelWidth(), h = pixelHeight();
-    const unsigned char* data = cairo_image_surface_get_data(m_surface);
-    cairo_format_t format = cairo_image_surface_get_format(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+    cairo_format_t format = cairo_image_surface_get_format(m_surface.get());
     if (!data || w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24))
-        return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    int stride = cairo_image_surface_get_stride(m_surface);
+        return cairo_surface_write_to_png(m_surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    int stride = cairo_image_surface_get_stride(m_surface.get());
     auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
     bool opaque = format == CAIRO_FORMAT_RGB24;
     if (!opaque) {

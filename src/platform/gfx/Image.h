@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color/Color.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/Size.h"
@@ -12,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace zx {
 
@@ -58,7 +57,7 @@ public:
     // An image of the application's assets by name (see ImageAssets).
     static ImagePtr named(const std::string& name);
 
-    cairo_surface_t* surface() const { return m_surface; }
+    cairo_surface_t* surface() const { return m_surface.get(); }
     double scale() const { return m_scale; }
     int pixelWidth() const;
     int pixelHeight() const;
@@ -104,7 +103,7 @@ public:
     bool writePNG(const std::string& path) const;
 
 private:
-    cairo_surface_t* m_surface { nullptr };
+    CairoSurface m_surface;
     double m_scale { 1 };
     EdgeInsets m_capInsets;
     struct Reduced {

@@ -1,5 +1,6 @@
 #include "platform/gfx/ImageAssets.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/Paths.h"
 
 #include <algorithm>
@@ -44,8 +45,8 @@ namespace {
 
 ImageAssets& ImageAssets::shared()
 {
-    static ImageAssets instance;
-    return instance;
+    static NoDestructor<ImageAssets> instance;
+    return *instance;
 }
 
 ImageAssets::ImageAssets()

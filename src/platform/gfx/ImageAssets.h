@@ -2,6 +2,8 @@
 
 #include "platform/gfx/Image.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -36,6 +38,7 @@ public:
     void clearCache();
 
 private:
+    friend class NoDestructor<ImageAssets>;
     static std::optional<Resolved> lookUp(const std::string& name, const std::string& root, double screen, bool pad);
     ImageAssets();
 

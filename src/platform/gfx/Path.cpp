@@ -1,5 +1,7 @@
 #include "platform/gfx/Path.h"
 
+#include "platform/gfx/CairoHandles.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -13,21 +15,16 @@ namespace {
     constexpr double kPi = std::numbers::pi;
 
     struct ScratchContext {
-        cairo_surface_t* surface { cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1) };
-        cairo_t* cr { cairo_create(surface) };
-        ~ScratchContext()
-        {
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
-        }
+        CairoSurface surface { cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1) };
+        CairoContext cr { cairo_create(surface.get()) };
     };
 
     cairo_t* scratch()
     {
         thread_local ScratchContext context;
-        cairo_new_path(context.cr);
-        cairo_identity_matrix(context.cr);
-        return context.cr;
+        cairo_new_path(context.cr.get());
+        cairo_identity_matrix(context.cr.get());
+        return context.cr.get();
     }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/gfx/PictureMemory.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/DispatchQueue.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ namespace {
         static LargePageHeap& shared()
         {
             // Never destroyed: a worker may still run during exit.
-            static LargePageHeap* s_heap = new LargePageHeap;
+            static NoDestructor<LargePageHeap> s_heap;
             return *s_heap;
         }
 
@@ -183,7 +184,7 @@ namespace {
         static Arena& shared()
         {
             // Never destroyed: surfaces may be let go during exit.
-            static Arena* s_arena = new Arena;
+            static NoDestructor<Arena> s_arena;
             return *s_arena;
         }
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/PictureTurner.h"
 
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PixelArithmetic.h"
 #include "platform/gfx/PixelSampling.h"
@@ -270,16 +271,15 @@ namespace {
         int64_t bestCost = INT64_MAX;
         for (int span : { 1, 2 }) {
             auto boxes = boxesFor(span);
-            cairo_region_t* region = cairo_region_create_rectangles(boxes.data(), int(boxes.size()));
+            CairoRegion region(cairo_region_create_rectangles(boxes.data(), int(boxes.size())));
             std::vector<Box> areas;
             int64_t cost = 0;
-            for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+            for (int i = 0, n = cairo_region_num_rectangles(region.get()); i < n; ++i) {
                 cairo_rectangle_int_t r;
-                cairo_region_get_rectangle(region, i, &r);
+                cairo_region_get_rectangle(region.get(), i, &r);
                 areas.push_back({ r.x, r.y, r.x + r.width, r.y + r.height });
                 cost += int64_t(r.width) * r.height + 64;
             }
-            cairo_region_destroy(region);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = std::move(areas);
@@ -381,25 +381,22 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
     for (const Box& area : areas)
         covered = { std::min(covered.x0, area.x0), std::min(covered.y0, area.y0), std::max(covered.x1, area.x1),
             std::max(covered.y1, area.y1) };
-    cairo_surface_t* made
-        = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, covered.x1 - covered.x0, covered.y1 - covered.y0);
-    if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(made);
+    CairoSurface made(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, covered.x1 - covered.x0, covered.y1 - covered.y0));
+    if (cairo_surface_status(made.get()) != CAIRO_STATUS_SUCCESS)
         return false;
-    }
-    cairo_surface_flush(made);
+    cairo_surface_flush(made.get());
     for (const Box& area : areas)
-        turnBox(source, ink, map, cairo_image_surface_get_data(made), cairo_image_surface_get_stride(made), -covered.x0,
-            -covered.y0, { area.x0 - covered.x0, area.y0 - covered.y0, area.x1 - covered.x0, area.y1 - covered.y0 },
-            fade);
-    cairo_surface_mark_dirty(made);
+        turnBox(source, ink, map, cairo_image_surface_get_data(made.get()), cairo_image_surface_get_stride(made.get()),
+            -covered.x0, -covered.y0,
+            { area.x0 - covered.x0, area.y0 - covered.y0, area.x1 - covered.x0, area.y1 - covered.y0 }, fade);
+    cairo_surface_mark_dirty(made.get());
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, made, covered.x0, covered.y0);
+    cairo_set_source_surface(cr, made.get(), covered.x0, covered.y0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(made);
     return true;
 }
 

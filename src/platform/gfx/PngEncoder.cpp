@@ -36,7 +36,7 @@ PngEncoder::PngEncoder(int width, int height, Channels channels)
     , m_out(4 + kChunkBytes)
 {
     m_filtered[0] = kFilterUp;
-    m_compressor = G_CONVERTER(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, kCompressionLevel));
+    m_compressor.reset(G_CONVERTER(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, kCompressionLevel)));
     std::copy_n("IDAT", 4, m_out.begin());
     uint8_t header[4 + 13] = { 'I', 'H', 'D', 'R' };
     putBigEndian(header + 4, uint32_t(m_width));
@@ -50,8 +50,6 @@ PngEncoder::~PngEncoder()
 {
     if (m_file)
         std::fclose(m_file);
-    if (m_compressor)
-        g_object_unref(m_compressor);
 }
 
 bool PngEncoder::open(const std::string& path)
@@ -100,11 +98,10 @@ bool PngEncoder::compress(const uint8_t* bytes, size_t size, bool last)
         if (kChunkBytes - m_used < kChunkBytes / 4 && !flushChunk())
             return false;
         gsize read = 0, written = 0;
-        GError* error = nullptr;
-        GConverterResult result = g_converter_convert(
-            m_compressor, bytes, size, m_out.data() + 4 + m_used, kChunkBytes - m_used, flags, &read, &written, &error);
+        GErrorPtr error;
+        GConverterResult result = g_converter_convert(m_compressor.get(), bytes, size, m_out.data() + 4 + m_used,
+            kChunkBytes - m_used, flags, &read, &written, outParam(error));
         if (result == G_CONVERTER_ERROR) {
-            g_error_free(error);
             m_failed = true;
             return false;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/GLibHandles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +45,7 @@ private:
     size_t m_rowBytes { 0 };
     int m_rows { 0 };
     std::FILE* m_file { nullptr };
-    GConverter* m_compressor { nullptr };
+    GObjectRef<GConverter> m_compressor;
     bool m_failed { false };
     std::vector<uint8_t> m_previous;
     std::vector<uint8_t> m_filtered;

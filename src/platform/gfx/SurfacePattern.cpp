@@ -45,29 +45,29 @@ namespace {
 
 }
 
-cairo_pattern_t* createSurfacePattern(cairo_t* cr, cairo_surface_t* surface)
+CairoPattern createSurfacePattern(cairo_t* cr, cairo_surface_t* surface)
 {
     if (!surface || !drawsIntoRecording(cr) || !isPlainImage(surface))
-        return cairo_pattern_create_for_surface(surface);
+        return CairoPattern(cairo_pattern_create_for_surface(surface));
     cairo_content_t content = cairo_surface_get_content(surface);
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    cairo_pattern_t* pattern
-        = cairo_pattern_create_raster_source(cairo_surface_reference(surface), content, width, height);
-    cairo_raster_source_pattern_set_acquire(pattern, acquire, release);
-    cairo_raster_source_pattern_set_copy(pattern, copy);
-    cairo_raster_source_pattern_set_finish(pattern, finish);
+    // The pattern's own reference to the surface is given back by its finish callback.
+    CairoPattern pattern(cairo_pattern_create_raster_source(cairo_surface_reference(surface), content, width, height));
+    cairo_raster_source_pattern_set_acquire(pattern.get(), acquire, release);
+    cairo_raster_source_pattern_set_copy(pattern.get(), copy);
+    cairo_raster_source_pattern_set_finish(pattern.get(), finish);
     return pattern;
 }
 
 namespace {
 
     // The surface's pattern with its top left corner at (x, y) in user space.
-    cairo_pattern_t* placedPattern(cairo_t* cr, cairo_surface_t* surface, double x, double y)
+    CairoPattern placedPattern(cairo_t* cr, cairo_surface_t* surface, double x, double y)
     {
-        cairo_pattern_t* pattern = createSurfacePattern(cr, surface);
+        CairoPattern pattern = createSurfacePattern(cr, surface);
         cairo_matrix_t m;
         cairo_matrix_init_translate(&m, -x, -y);
-        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_matrix(pattern.get(), &m);
         return pattern;
     }
 
@@ -75,16 +75,12 @@ namespace {
 
 void setSourceSurface(cairo_t* cr, cairo_surface_t* surface, double x, double y)
 {
-    cairo_pattern_t* pattern = placedPattern(cr, surface, x, y);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    cairo_set_source(cr, placedPattern(cr, surface, x, y).get());
 }
 
 void maskSurface(cairo_t* cr, cairo_surface_t* surface, double x, double y)
 {
-    cairo_pattern_t* pattern = placedPattern(cr, surface, x, y);
-    cairo_mask(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    cairo_mask(cr, placedPattern(cr, surface, x, y).get());
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gfx/CairoHandles.h"
+
 #include <cairo.h>
 
 namespace zx {
@@ -11,7 +13,7 @@ namespace zx {
 // (tens of milliseconds for a screen-sized picture). Into a recording this
 // pattern instead reads the surface when the recording is replayed: replay it
 // before the surface changes. The pattern holds a reference to the surface.
-cairo_pattern_t* createSurfacePattern(cairo_t* cr, cairo_surface_t* surface);
+CairoPattern createSurfacePattern(cairo_t* cr, cairo_surface_t* surface);
 
 // As cairo_set_source_surface, through createSurfacePattern.
 void setSourceSurface(cairo_t* cr, cairo_surface_t* surface, double x, double y);

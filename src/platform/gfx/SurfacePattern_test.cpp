@@ -34,8 +34,7 @@ bool samePixels(cairo_surface_t* a, cairo_surface_t* b)
 }
 
 // Draws through a recording replayed into a new image, as a picture is made.
-template<class Draw>
-cairo_surface_t* throughRecording(Draw draw, cairo_surface_t* source)
+template<class Draw> cairo_surface_t* throughRecording(Draw draw, cairo_surface_t* source)
 {
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* rc = cairo_create(recording);
@@ -73,11 +72,10 @@ TEST(SurfacePattern, DrawsAsTheSurfaceItselfIntoImagesAndRecordings)
             } },
         { "repeated",
             [](cairo_t* cr, cairo_surface_t* s, bool) {
-                cairo_pattern_t* p = createSurfacePattern(cr, s);
-                cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
-                cairo_set_source(cr, p);
+                CairoPattern p = createSurfacePattern(cr, s);
+                cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_REPEAT);
+                cairo_set_source(cr, p.get());
                 cairo_paint(cr);
-                cairo_pattern_destroy(p);
             } },
         { "as a mask",
             [](cairo_t* cr, cairo_surface_t* s, bool via) {

@@ -43,7 +43,7 @@ TextLayout::TextLayout(const std::string& text, const Font& font)
     , m_text(text)
     , m_font(font)
 {
-    pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
+    pango_layout_set_text(m_layout.get(), m_text.c_str(), static_cast<int>(m_text.size()));
     applyAttributes(nullptr);
     applyParagraph();
 }
@@ -55,62 +55,54 @@ TextLayout::TextLayout(const AttributedString& text, const Font& defaultFont)
     , m_hasColors(text.hasColors())
     , m_attributed(std::make_unique<AttributedString>(text))
 {
-    pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
+    pango_layout_set_text(m_layout.get(), m_text.c_str(), static_cast<int>(m_text.size()));
     applyAttributes(m_attributed.get());
     applyParagraph();
 }
 
-TextLayout::~TextLayout()
-{
-    g_object_unref(m_layout);
-}
+TextLayout::~TextLayout() = default;
 
 void TextLayout::applyAttributes(const AttributedString* attributed)
 {
-    PangoFontDescription* d = m_font.newPangoDescription();
-    pango_layout_set_font_description(m_layout, d);
-    pango_font_description_free(d);
-    PangoAttrList* list = pango_attr_list_new();
+    pango_layout_set_font_description(m_layout.get(), m_font.newPangoDescription().get());
+    PangoAttrListRef list(pango_attr_list_new());
     if (m_minLineHeight > 0 || m_maxLineHeight > 0) {
         double height = m_font.lineHeight();
         if (m_minLineHeight > 0)
             height = std::max(height, m_minLineHeight);
         if (m_maxLineHeight > 0)
             height = std::min(height, m_maxLineHeight);
-        insertRange(list, pango_attr_line_height_new_absolute(toPango(height)), 0, m_text.size());
+        insertRange(list.get(), pango_attr_line_height_new_absolute(toPango(height)), 0, m_text.size());
     }
     if (!attributed) {
-        pango_layout_set_attributes(m_layout, list);
-        pango_attr_list_unref(list);
+        pango_layout_set_attributes(m_layout.get(), list.get());
         return;
     }
     for (const AttributedString::Range& r : attributed->ranges()) {
         const AttributedString::Attributes& a = r.attributes;
         if (a.font) {
-            PangoFontDescription* fd = a.font->newPangoDescription();
-            insertRange(list, pango_attr_font_desc_new(fd), r.start, r.length);
-            pango_font_description_free(fd);
+            insertRange(list.get(), pango_attr_font_desc_new(a.font->newPangoDescription().get()), r.start, r.length);
         }
         if (a.color) {
-            insertRange(list,
+            insertRange(list.get(),
                 pango_attr_foreground_new(channel16(a.color->r), channel16(a.color->g), channel16(a.color->b)), r.start,
                 r.length);
-            insertRange(
-                list, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel16(a.color->a))), r.start, r.length);
+            insertRange(list.get(), pango_attr_foreground_alpha_new(std::max<guint16>(1, channel16(a.color->a))),
+                r.start, r.length);
         }
         if (a.backgroundColor) {
             const Color& c = *a.backgroundColor;
+            insertRange(list.get(), pango_attr_background_new(channel16(c.r), channel16(c.g), channel16(c.b)), r.start,
+                r.length);
             insertRange(
-                list, pango_attr_background_new(channel16(c.r), channel16(c.g), channel16(c.b)), r.start, r.length);
-            insertRange(list, pango_attr_background_alpha_new(std::max<guint16>(1, channel16(c.a))), r.start, r.length);
+                list.get(), pango_attr_background_alpha_new(std::max<guint16>(1, channel16(c.a))), r.start, r.length);
         }
         if (a.kern)
-            insertRange(list, pango_attr_letter_spacing_new(toPango(*a.kern)), r.start, r.length);
+            insertRange(list.get(), pango_attr_letter_spacing_new(toPango(*a.kern)), r.start, r.length);
         if (a.underline)
-            insertRange(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), r.start, r.length);
+            insertRange(list.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), r.start, r.length);
     }
-    pango_layout_set_attributes(m_layout, list);
-    pango_attr_list_unref(list);
+    pango_layout_set_attributes(m_layout.get(), list.get());
 }
 
 void TextLayout::applyParagraph()
@@ -118,8 +110,8 @@ void TextLayout::applyParagraph()
     bool oneLine = (truncates(m_mode) || m_mode == LineBreakMode::Clip) && m_height <= 0 && m_maxLines == 0;
     bool clipOneLine = m_mode == LineBreakMode::Clip && (oneLine || m_maxLines == 1);
     // A clipped single line must not wrap, so it is laid out unbounded and aligned by hand when drawn.
-    pango_layout_set_width(m_layout, m_width > 0 && !clipOneLine ? toPango(m_width) : -1);
-    pango_layout_set_wrap(m_layout, m_mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(m_layout.get(), m_width > 0 && !clipOneLine ? toPango(m_width) : -1);
+    pango_layout_set_wrap(m_layout.get(), m_mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
     if (m_mode == LineBreakMode::TruncateHead)
         ellipsize = PANGO_ELLIPSIZE_START;
@@ -127,13 +119,13 @@ void TextLayout::applyParagraph()
         ellipsize = PANGO_ELLIPSIZE_MIDDLE;
     else if (m_mode == LineBreakMode::TruncateTail)
         ellipsize = PANGO_ELLIPSIZE_END;
-    pango_layout_set_ellipsize(m_layout, ellipsize);
+    pango_layout_set_ellipsize(m_layout.get(), ellipsize);
     if (m_height > 0)
-        pango_layout_set_height(m_layout, toPango(m_height));
+        pango_layout_set_height(m_layout.get(), toPango(m_height));
     else if (m_maxLines > 0)
-        pango_layout_set_height(m_layout, -m_maxLines);
+        pango_layout_set_height(m_layout.get(), -m_maxLines);
     else
-        pango_layout_set_height(m_layout, -1);
+        pango_layout_set_height(m_layout.get(), -1);
 
     bool rtl = isRightToLeft();
     PangoAlignment align = PANGO_ALIGN_LEFT;
@@ -153,8 +145,8 @@ void TextLayout::applyParagraph()
         align = PANGO_ALIGN_LEFT;
         break;
     }
-    pango_layout_set_alignment(m_layout, align);
-    pango_layout_set_justify(m_layout, m_alignment == TextAlignment::Justified);
+    pango_layout_set_alignment(m_layout.get(), align);
+    pango_layout_set_justify(m_layout.get(), m_alignment == TextAlignment::Justified);
 }
 
 void TextLayout::setWidth(double width)
@@ -189,7 +181,7 @@ void TextLayout::setLineBreakMode(LineBreakMode mode)
 
 void TextLayout::setLineSpacing(double spacing)
 {
-    pango_layout_set_spacing(m_layout, toPango(spacing));
+    pango_layout_set_spacing(m_layout.get(), toPango(spacing));
 }
 
 void TextLayout::setLineHeightRange(double minimum, double maximum)
@@ -222,12 +214,11 @@ namespace {
         pango_layout_get_extents(layout, nullptr, &logical);
         if (shown >= count)
             return logical.height / kScale;
-        PangoLayoutIter* it = pango_layout_get_iter(layout);
+        PangoLayoutIterPtr it(pango_layout_get_iter(layout));
         for (int i = 0; i + 1 < shown; ++i)
-            pango_layout_iter_next_line(it);
+            pango_layout_iter_next_line(it.get());
         int y0 = 0, y1 = 0;
-        pango_layout_iter_get_line_yrange(it, &y0, &y1);
-        pango_layout_iter_free(it);
+        pango_layout_iter_get_line_yrange(it.get(), &y0, &y1);
         return (y1 - logical.y) / kScale;
     }
 
@@ -236,37 +227,37 @@ namespace {
 Size TextLayout::size() const
 {
     PangoRectangle logical;
-    pango_layout_get_extents(m_layout, nullptr, &logical);
-    return Size(logical.width / kScale, visibleHeight(m_layout, m_maxLines));
+    pango_layout_get_extents(m_layout.get(), nullptr, &logical);
+    return Size(logical.width / kScale, visibleHeight(m_layout.get(), m_maxLines));
 }
 
 Rect TextLayout::inkBounds() const
 {
     PangoRectangle ink;
-    pango_layout_get_extents(m_layout, &ink, nullptr);
+    pango_layout_get_extents(m_layout.get(), &ink, nullptr);
     return Rect(ink.x / kScale, ink.y / kScale, ink.width / kScale, ink.height / kScale);
 }
 
 double TextLayout::baseline() const
 {
-    return pango_layout_get_baseline(m_layout) / kScale;
+    return pango_layout_get_baseline(m_layout.get()) / kScale;
 }
 
 int TextLayout::lineCount() const
 {
-    return visibleLines(m_layout, m_maxLines);
+    return visibleLines(m_layout.get(), m_maxLines);
 }
 
 bool TextLayout::isTruncated() const
 {
-    return pango_layout_is_ellipsized(m_layout)
-        || visibleLines(m_layout, m_maxLines) < pango_layout_get_line_count(m_layout);
+    return pango_layout_is_ellipsized(m_layout.get())
+        || visibleLines(m_layout.get(), m_maxLines) < pango_layout_get_line_count(m_layout.get());
 }
 
 bool TextLayout::isRightToLeft() const
 {
     if (!m_rightToLeft) {
-        PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout, 0);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout.get(), 0);
         m_rightToLeft = line && line->resolved_dir == PANGO_DIRECTION_RTL;
     }
     return *m_rightToLeft;
@@ -274,7 +265,7 @@ bool TextLayout::isRightToLeft() const
 
 int TextLayout::unknownGlyphCount() const
 {
-    return pango_layout_get_unknown_glyphs_count(m_layout);
+    return pango_layout_get_unknown_glyphs_count(m_layout.get());
 }
 
 namespace {
@@ -311,8 +302,9 @@ Rect TextLayout::drawBounds(Point topLeft, double dx) const
 
 void TextLayout::draw(GraphicsContext& ctx, Point topLeft, const Color& color) const
 {
-    double dx = manualOffset(m_layout, m_width, m_alignment, isRightToLeft());
-    double clipHeight = m_maxLines > 0 && lineCount() < pango_layout_get_line_count(m_layout) ? size().height : -1;
+    double dx = manualOffset(m_layout.get(), m_width, m_alignment, isRightToLeft());
+    double clipHeight
+        = m_maxLines > 0 && lineCount() < pango_layout_get_line_count(m_layout.get()) ? size().height : -1;
     TextDrawingMode mode = ctx.textDrawingMode();
     if (mode == TextDrawingMode::Invisible)
         return;
@@ -329,9 +321,9 @@ void TextLayout::draw(GraphicsContext& ctx, Point topLeft, const Color& color) c
             cairo_move_to(cr, topLeft.x + dx, topLeft.y);
             if (plainFill) {
                 cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
-                pango_cairo_show_layout(cr, m_layout);
+                pango_cairo_show_layout(cr, m_layout.get());
             } else {
-                pango_cairo_layout_path(cr, m_layout);
+                pango_cairo_layout_path(cr, m_layout.get());
                 ctx.paintTextPath(cr, color);
             }
             cairo_restore(cr);
@@ -343,14 +335,14 @@ void TextLayout::draw(GraphicsContext& ctx, Point topLeft, const Color& color) c
 void TextLayout::drawOutlined(
     GraphicsContext& ctx, Point topLeft, const Color& fill, const Color& stroke, double strokeWidth) const
 {
-    double dx = manualOffset(m_layout, m_width, m_alignment, isRightToLeft());
+    double dx = manualOffset(m_layout.get(), m_width, m_alignment, isRightToLeft());
     double alpha = ctx.alpha();
     ctx.perform(
         [&](cairo_t* cr) {
             cairo_save(cr);
             cairo_new_path(cr);
             cairo_move_to(cr, topLeft.x + dx, topLeft.y);
-            pango_cairo_layout_path(cr, m_layout);
+            pango_cairo_layout_path(cr, m_layout.get());
             cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a * alpha);
             cairo_fill_preserve(cr);
             cairo_set_source_rgba(cr, stroke.r, stroke.g, stroke.b, stroke.a * alpha);
@@ -365,16 +357,16 @@ void TextLayout::drawOutlined(
 std::vector<GlyphRun> TextLayout::glyphRuns() const
 {
     std::vector<GlyphRun> runs;
-    double dx = manualOffset(m_layout, m_width, m_alignment, isRightToLeft());
-    PangoLayoutIter* it = pango_layout_get_iter(m_layout);
+    double dx = manualOffset(m_layout.get(), m_width, m_alignment, isRightToLeft());
+    PangoLayoutIterPtr it(pango_layout_get_iter(m_layout.get()));
     do {
-        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it.get());
         if (!run)
             continue;
         PangoRectangle logical;
-        pango_layout_iter_get_run_extents(it, nullptr, &logical);
+        pango_layout_iter_get_run_extents(it.get(), nullptr, &logical);
         double x = logical.x / kScale + dx;
-        double y = pango_layout_iter_get_baseline(it) / kScale;
+        double y = pango_layout_iter_get_baseline(it.get()) / kScale;
         std::vector<GlyphRun::Glyph> glyphs;
         int advance = 0;
         for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
@@ -388,8 +380,7 @@ std::vector<GlyphRun> TextLayout::glyphRuns() const
             glyphs.push_back(g);
         }
         runs.emplace_back(run->item->analysis.font, std::move(glyphs), run->item->analysis.level % 2 == 1);
-    } while (pango_layout_iter_next_run(it));
-    pango_layout_iter_free(it);
+    } while (pango_layout_iter_next_run(it.get()));
     return runs;
 }
 

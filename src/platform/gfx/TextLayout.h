@@ -2,6 +2,7 @@
 
 #include "platform/color/Color.h"
 #include "platform/gfx/AttributedString.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GlyphRun.h"
 #include "platform/gfx/Rect.h"
@@ -10,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-typedef struct _PangoLayout PangoLayout;
 
 namespace zx {
 
@@ -70,7 +69,7 @@ public:
     // Glyph runs of every line, positioned relative to the layout's top left on each line's baseline.
     std::vector<GlyphRun> glyphRuns() const;
 
-    PangoLayout* pangoLayout() const { return m_layout; }
+    PangoLayout* pangoLayout() const { return m_layout.get(); }
 
     // One line, unwrapped.
     static Size measure(const std::string& text, const Font& font);
@@ -94,7 +93,7 @@ private:
     Rect drawBounds(Point topLeft, double dx) const;
     void applyAttributes(const AttributedString* attributed);
 
-    PangoLayout* m_layout { nullptr };
+    PangoLayoutRef m_layout;
     std::string m_text;
     Font m_font;
     double m_width { 0 };

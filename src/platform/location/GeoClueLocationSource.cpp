@@ -1,6 +1,7 @@
 #include "platform/location/GeoClueLocationSource.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"
 
 #include <gio/gio.h>
@@ -29,21 +30,19 @@ namespace {
         return 4; // city
     }
 
-    GVariant* callSync(GDBusConnection* bus, const char* path, const char* interface, const char* method,
+    GVariantRef callSync(GDBusConnection* bus, const char* path, const char* interface, const char* method,
         GVariant* parameters, const GVariantType* reply, GCancellable* cancellable, GError** error,
         int timeoutMs = kCallTimeoutMs)
     {
-        return g_dbus_connection_call_sync(bus, kService, path, interface, method, parameters, reply,
-            G_DBUS_CALL_FLAGS_NONE, timeoutMs, cancellable, error);
+        return GVariantRef(g_dbus_connection_call_sync(bus, kService, path, interface, method, parameters, reply,
+            G_DBUS_CALL_FLAGS_NONE, timeoutMs, cancellable, error));
     }
 
     bool setProperty(GDBusConnection* bus, const char* path, const char* property, GVariant* value,
         GCancellable* cancellable, GError** error)
     {
-        GVariant* reply = callSync(bus, path, "org.freedesktop.DBus.Properties", "Set",
+        GVariantRef reply = callSync(bus, path, "org.freedesktop.DBus.Properties", "Set",
             g_variant_new("(ssv)", "org.freedesktop.GeoClue2.Client", property, value), nullptr, cancellable, error);
-        if (reply)
-            g_variant_unref(reply);
         return reply != nullptr;
     }
 
@@ -61,12 +60,13 @@ struct GeoClueLocationSource::Session {
     Sink sink;
     Request request;
     std::string desktopId;
-    GMainContext* context { nullptr };
-    GMainLoop* loop { nullptr };
+    GMainContextRef context;
+    GMainLoopRef loop;
     // Cancelled by stop(): a call waiting for an answer gives up at once, and
     // nothing is reported after it.
-    GCancellable* cancellable { nullptr };
-    GDBusConnection* bus { nullptr };
+    GObjectRef<GCancellable> cancellable;
+    // Opened and closed on the session's own thread.
+    GObjectRef<GDBusConnection> bus;
     std::string clientPath;
     guint subscription { 0 };
 
@@ -74,7 +74,7 @@ struct GeoClueLocationSource::Session {
     bool open(GError** error);
     void close();
     void locationUpdated(const char* locationPath);
-    void fail(GError* error);
+    void fail(GErrorPtr error);
 };
 
 namespace {
@@ -82,54 +82,47 @@ namespace {
     // A connection of its own to the system bus at the address it has now:
     // GLib's shared one would outlive a bus that went away and came back,
     // and is shared with whatever else in the process uses it.
-    GDBusConnection* systemBusConnection(GCancellable* cancellable, GError** error)
+    GObjectRef<GDBusConnection> systemBusConnection(GCancellable* cancellable, GError** error)
     {
-        char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, cancellable, error);
+        GLibString address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, cancellable, error));
         if (!address)
             return nullptr;
-        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address,
+        return GObjectRef<GDBusConnection>(g_dbus_connection_new_for_address_sync(address.get(),
             GDBusConnectionFlags(
                 G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, cancellable, error);
-        g_free(address);
-        return bus;
+            nullptr, cancellable, error));
     }
 
 } // namespace
 
 bool GeoClueLocationSource::isOffered()
 {
-    GError* error = nullptr;
-    GDBusConnection* bus = systemBusConnection(nullptr, &error);
-    if (!bus) {
-        g_clear_error(&error);
+    GErrorPtr error;
+    GObjectRef<GDBusConnection> bus = systemBusConnection(nullptr, outParam(error));
+    if (!bus)
         return false;
-    }
     bool offered = false;
-    GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+    GVariantRef owner(g_dbus_connection_call_sync(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
         "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kService), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+        G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr));
     if (owner) {
         gboolean has = FALSE;
-        g_variant_get(owner, "(b)", &has);
+        g_variant_get(owner.get(), "(b)", &has);
         offered = has;
-        g_variant_unref(owner);
     }
-    if (!offered) {
-        GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-            "org.freedesktop.DBus", "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
-            1000, nullptr, nullptr);
-        if (names) {
-            GVariantIter* iter = nullptr;
-            const char* name = nullptr;
-            g_variant_get(names, "(as)", &iter);
-            while (!offered && g_variant_iter_loop(iter, "&s", &name))
-                offered = g_strcmp0(name, kService) == 0;
-            g_variant_iter_free(iter);
-            g_variant_unref(names);
-        }
-    }
-    g_object_unref(bus);
+    if (offered)
+        return true;
+    GVariantRef names(
+        g_dbus_connection_call_sync(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr));
+    if (!names)
+        return false;
+    GVariantIter* listed = nullptr;
+    g_variant_get(names.get(), "(as)", &listed);
+    GVariantIterPtr iter(listed);
+    const char* name = nullptr;
+    while (!offered && g_variant_iter_loop(iter.get(), "&s", &name))
+        offered = g_strcmp0(name, kService) == 0;
     return offered;
 }
 
@@ -156,9 +149,9 @@ void GeoClueLocationSource::start(const Request& request, Sink sink)
     session->sink = std::move(sink);
     session->request = request;
     session->desktopId = m_desktopId;
-    session->context = g_main_context_new();
-    session->loop = g_main_loop_new(session->context, FALSE);
-    session->cancellable = g_cancellable_new();
+    session->context.reset(g_main_context_new());
+    session->loop.reset(g_main_loop_new(session->context.get(), FALSE));
+    session->cancellable.reset(g_cancellable_new());
     m_session = session;
     m_thread = std::thread([session] { session->run(); });
 }
@@ -174,58 +167,56 @@ void GeoClueLocationSource::stop()
     }
     if (!session)
         return;
-    g_cancellable_cancel(session->cancellable);
+    g_cancellable_cancel(session->cancellable.get());
     g_main_context_invoke(
-        session->context,
+        session->context.get(),
         [](gpointer data) -> gboolean {
             g_main_loop_quit(static_cast<GMainLoop*>(data));
             return G_SOURCE_REMOVE;
         },
-        session->loop);
+        session->loop.get());
     if (thread.joinable())
         thread.join();
-    g_main_loop_unref(session->loop);
-    g_main_context_unref(session->context);
-    g_object_unref(session->cancellable);
 }
 
 void GeoClueLocationSource::Session::run()
 {
-    g_main_context_push_thread_default(context);
-    GError* error = nullptr;
-    if (open(&error))
-        g_main_loop_run(loop);
+    g_main_context_push_thread_default(context.get());
+    GErrorPtr error;
+    if (open(outParam(error)))
+        g_main_loop_run(loop.get());
     else
-        fail(error);
+        fail(std::move(error));
     close();
-    g_main_context_pop_thread_default(context);
+    g_main_context_pop_thread_default(context.get());
 }
 
 bool GeoClueLocationSource::Session::open(GError** error)
 {
-    bus = systemBusConnection(cancellable, error);
+    bus = systemBusConnection(cancellable.get(), error);
     if (!bus)
         return false;
-    GVariant* reply = callSync(bus, kManagerPath, "org.freedesktop.GeoClue2.Manager", "GetClient", nullptr,
-        G_VARIANT_TYPE("(o)"), cancellable, error);
+    GVariantRef reply = callSync(bus.get(), kManagerPath, "org.freedesktop.GeoClue2.Manager", "GetClient", nullptr,
+        G_VARIANT_TYPE("(o)"), cancellable.get(), error);
     if (!reply)
         return false;
     const char* path = nullptr;
-    g_variant_get(reply, "(&o)", &path);
+    g_variant_get(reply.get(), "(&o)", &path);
     clientPath = path;
-    g_variant_unref(reply);
 
-    if (!setProperty(bus, clientPath.c_str(), "DesktopId", g_variant_new_string(desktopId.c_str()), cancellable, error))
+    if (!setProperty(bus.get(), clientPath.c_str(), "DesktopId", g_variant_new_string(desktopId.c_str()),
+            cancellable.get(), error))
         return false;
-    if (!setProperty(bus, clientPath.c_str(), "RequestedAccuracyLevel",
-            g_variant_new_uint32(accuracyLevelFor(request.desiredAccuracy)), cancellable, error))
+    if (!setProperty(bus.get(), clientPath.c_str(), "RequestedAccuracyLevel",
+            g_variant_new_uint32(accuracyLevelFor(request.desiredAccuracy)), cancellable.get(), error))
         return false;
     guint32 threshold = request.distanceFilter > 0 ? static_cast<guint32>(request.distanceFilter) : 0;
-    if (!setProperty(bus, clientPath.c_str(), "DistanceThreshold", g_variant_new_uint32(threshold), cancellable, error))
+    if (!setProperty(bus.get(), clientPath.c_str(), "DistanceThreshold", g_variant_new_uint32(threshold),
+            cancellable.get(), error))
         return false;
 
     subscription = g_dbus_connection_signal_subscribe(
-        bus, kService, "org.freedesktop.GeoClue2.Client", "LocationUpdated", clientPath.c_str(), nullptr,
+        bus.get(), kService, "org.freedesktop.GeoClue2.Client", "LocationUpdated", clientPath.c_str(), nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters, gpointer data) {
             const char* oldPath = nullptr;
@@ -235,12 +226,9 @@ bool GeoClueLocationSource::Session::open(GError** error)
         },
         this, nullptr);
 
-    reply = callSync(
-        bus, clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Start", nullptr, nullptr, cancellable, error);
-    if (!reply)
-        return false;
-    g_variant_unref(reply);
-    return true;
+    reply = callSync(bus.get(), clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Start", nullptr, nullptr,
+        cancellable.get(), error);
+    return reply != nullptr;
 }
 
 void GeoClueLocationSource::Session::close()
@@ -248,39 +236,34 @@ void GeoClueLocationSource::Session::close()
     if (!bus)
         return;
     if (subscription)
-        g_dbus_connection_signal_unsubscribe(bus, subscription);
-    if (!clientPath.empty()) {
-        GVariant* reply = callSync(bus, clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Stop", nullptr, nullptr,
-            nullptr, nullptr, kStopTimeoutMs);
-        if (reply)
-            g_variant_unref(reply);
-    }
-    g_object_unref(bus);
-    bus = nullptr;
+        g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
+    if (!clientPath.empty())
+        callSync(bus.get(), clientPath.c_str(), "org.freedesktop.GeoClue2.Client", "Stop", nullptr, nullptr, nullptr,
+            nullptr, kStopTimeoutMs);
+    bus.reset();
 }
 
 void GeoClueLocationSource::Session::locationUpdated(const char* locationPath)
 {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, kService, locationPath, "org.freedesktop.DBus.Properties",
+    GErrorPtr error;
+    GVariantRef reply(g_dbus_connection_call_sync(bus.get(), kService, locationPath, "org.freedesktop.DBus.Properties",
         "GetAll", g_variant_new("(s)", "org.freedesktop.GeoClue2.Location"), G_VARIANT_TYPE("(a{sv})"),
-        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable, &error);
+        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable.get(), outParam(error)));
     if (!reply) {
-        fail(error);
+        fail(std::move(error));
         return;
     }
-    GVariant* dict = g_variant_get_child_value(reply, 0);
-    LocationCoordinate2D coordinate { lookupDouble(dict, "Latitude", NAN), lookupDouble(dict, "Longitude", NAN) };
-    double accuracy = lookupDouble(dict, "Accuracy", -1);
-    double altitude = lookupDouble(dict, "Altitude", -1.7976931348623157e308);
-    double speed = lookupDouble(dict, "Speed", -1);
-    double heading = lookupDouble(dict, "Heading", -1);
+    GVariantRef dict(g_variant_get_child_value(reply.get(), 0));
+    LocationCoordinate2D coordinate { lookupDouble(dict.get(), "Latitude", NAN),
+        lookupDouble(dict.get(), "Longitude", NAN) };
+    double accuracy = lookupDouble(dict.get(), "Accuracy", -1);
+    double altitude = lookupDouble(dict.get(), "Altitude", -1.7976931348623157e308);
+    double speed = lookupDouble(dict.get(), "Speed", -1);
+    double heading = lookupDouble(dict.get(), "Heading", -1);
     guint64 seconds = 0;
     guint64 micros = 0;
-    g_variant_lookup(dict, "Timestamp", "(tt)", &seconds, &micros);
-    g_variant_unref(dict);
-    g_variant_unref(reply);
-    if (!coordinate.isValid() || g_cancellable_is_cancelled(cancellable))
+    g_variant_lookup(dict.get(), "Timestamp", "(tt)", &seconds, &micros);
+    if (!coordinate.isValid() || g_cancellable_is_cancelled(cancellable.get()))
         return;
     // GeoClue marks an unknown altitude with the lowest double.
     bool altitudeKnown = altitude > -1e300;
@@ -291,12 +274,11 @@ void GeoClueLocationSource::Session::locationUpdated(const char* locationPath)
         sink.locations({ fix });
 }
 
-void GeoClueLocationSource::Session::fail(GError* error)
+void GeoClueLocationSource::Session::fail(GErrorPtr error)
 {
-    bool denied = error && g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED);
+    bool denied = error && g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED);
     std::string message = error ? error->message : "The location service stopped";
-    g_clear_error(&error);
-    if (g_cancellable_is_cancelled(cancellable))
+    if (g_cancellable_is_cancelled(cancellable.get()))
         return;
     logWarning("location: GeoClue: %s", message.c_str());
     if (denied && sink.accessDenied)

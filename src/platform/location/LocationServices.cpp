@@ -6,6 +6,7 @@
 #include "platform/location/ReverseGeocodingProvider.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace zx {
 
 LocationServices& LocationServices::shared()
 {
-    static LocationServices* services = new LocationServices;
+    static NoDestructor<LocationServices> services;
     return *services;
 }
 

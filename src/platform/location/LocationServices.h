@@ -3,6 +3,8 @@
 #include "platform/location/LocationError.h"
 #include "platform/location/LocationSource.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -62,6 +64,7 @@ public:
 
 private:
     friend class LocationManager;
+    friend class NoDestructor<LocationServices>;
     LocationServices() = default;
     void chooseDefaultSourceLocked();
     void addManager(LocationManager* manager);

@@ -3,6 +3,8 @@
 #include "platform/map/MapTiles.h"
 #include "platform/map/OfflineBaseMap.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -140,7 +142,8 @@ double ImageryBaseMap::texture(int z, double px, double py, bool coarse)
 ImagePtr ImageryBaseMap::textureTile(int z, int x, int y, bool land)
 {
     static std::mutex mutex;
-    static std::map<std::tuple<int, int, int>, TexturePair> cache;
+    static NoDestructor<std::map<std::tuple<int, int, int>, TexturePair>> kept;
+    auto& cache = *kept;
     int count = 1 << z;
     x = ((x % count) + count) % count;
     auto key = std::make_tuple(z, x, y);

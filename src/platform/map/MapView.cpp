@@ -5,6 +5,8 @@
 #include "platform/map/MapTiles.h"
 #include "platform/map/OfflineBaseMap.h"
 
+#include "platform/gfx/CairoHandles.h"
+
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/runtime/RunLoop.h>
 #include <platform/runtime/Timer.h>
@@ -865,7 +867,7 @@ void MapView::drawWorkerTiles(GraphicsContext& context, const std::vector<MapRec
         struct Job {
             MapRect tile;
             double offset;
-            std::future<cairo_surface_t*> picture;
+            std::future<CairoSurface> picture;
         };
         std::vector<Job> jobs;
         for (const auto& tile : tiles) {
@@ -876,28 +878,27 @@ void MapView::drawWorkerTiles(GraphicsContext& context, const std::vector<MapRec
             auto renderer = entry.renderer;
             jobs.push_back(
                 { worldTile, offset, std::async(std::launch::async, [renderer, worldTile, zoomScale, pixels] {
-                     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
-                     GraphicsContext tileContext(surface);
+                     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+                     GraphicsContext tileContext(surface.get());
                      double s = pixels / worldTile.width();
                      tileContext.scale(s, s);
                      tileContext.translate(-worldTile.minX(), -worldTile.minY());
                      MapRect bounds = renderer->overlay()->boundingMapRect();
                      tileContext.translate(bounds.minX(), bounds.minY());
                      renderer->drawMapRect(worldTile, zoomScale, tileContext);
-                     cairo_surface_flush(surface);
+                     cairo_surface_flush(surface.get());
                      return surface;
                  }) });
         }
         for (auto& job : jobs) {
-            cairo_surface_t* surface = job.picture.get();
+            CairoSurface surface = job.picture.get();
             cairo_t* cr = context.cairo();
             cairo_save(cr);
             cairo_translate(cr, job.tile.minX() + job.offset, job.tile.minY());
             cairo_scale(cr, job.tile.width() / pixels, job.tile.height() / pixels);
-            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_set_source_surface(cr, surface.get(), 0, 0);
             cairo_paint_with_alpha(cr, entry.renderer->alpha());
             cairo_restore(cr);
-            cairo_surface_destroy(surface);
         }
     }
 }

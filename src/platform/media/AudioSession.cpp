@@ -1,10 +1,12 @@
 #include "platform/media/AudioSession.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace zx {
 
 AudioSession& AudioSession::sharedInstance()
 {
-    static AudioSession* session = new AudioSession;
+    static NoDestructor<AudioSession> session;
     return *session;
 }
 

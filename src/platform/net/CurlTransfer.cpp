@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 
 #include "platform/net/CurlLibrary.h"
+#include "platform/runtime/WorkerGroup.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -367,6 +368,8 @@ HttpResult CurlTransfer::run(const Events& events)
         return std::move(run.result);
     }
     WakeRegistration wake(*this, multi);
+    // A worker whose owner is ending (or the program) leaves its exchange at once.
+    std::stop_callback stopWithWorker(WorkerGroup::currentStopToken(), [this] { cancel(); });
 
     std::optional<int> stoppedWith;
     std::optional<std::string> stepFailure;
@@ -412,6 +415,10 @@ HttpResult CurlTransfer::run(const Events& events)
             "the decoded answer passed its limit of " + std::to_string(r.bodyLimit) + " bytes");
     } else if (stoppedWith) {
         run.result.error = NetError::transport(*stoppedWith);
+        // A name lookup still running is left to libcurl's resolver thread
+        // rather than waited for: a cancelled exchange ends now.
+        if (*stoppedWith == NetError::Cancelled)
+            libcurl().curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     } else if (stepFailure) {
         run.result.error = NetError::transport(NetError::Unknown, "the transfer failed: " + *stepFailure);
     } else if (!code) {
@@ -431,8 +438,12 @@ HttpResult CurlTransfer::run(const Events& events)
         if (status > 0)
             run.guarded([&] { run.deliverHead(); });
     }
-    if (run.result.error)
-        logWarning("net: %@ failed: %@", urlForLog(r.url), run.result.error->detail);
+    // A cancelled exchange is no failure: its owner went or the program ends.
+    const auto& error = run.result.error;
+    if (error && error->domain == NetError::transportDomain && error->code == NetError::Cancelled)
+        logDebug("net: %@ cancelled", urlForLog(r.url));
+    else if (error)
+        logWarning("net: %@ failed: %@", urlForLog(r.url), error->detail);
     else
         logDebug("net: %@ answered", urlForLog(r.url));
     return std::move(run.result);

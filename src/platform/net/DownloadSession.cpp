@@ -1,9 +1,8 @@
 #include "platform/net/DownloadSession.h"
 
+#include "platform/foundation/Paths.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/runtime/DispatchQueue.h"
-#include "platform/foundation/Paths.h"
-#include "platform/runtime/Thread.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,7 +23,8 @@ namespace {
 
     std::map<std::string, std::shared_ptr<DownloadSession>>& registry()
     {
-        // Never destroyed: download workers may still finish while the process exits.
+        // Never destroyed: a session lives until it is invalidated; the
+        // program's end stops its downloads (WorkerGroup::stopAll).
         static auto& sessions = *std::make_unique<std::map<std::string, std::shared_ptr<DownloadSession>>>().release();
         return sessions;
     }
@@ -49,7 +49,12 @@ DownloadSession::DownloadSession(Passkey, std::string identifier, DownloadSessio
     , m_delegateQueue(DispatchQueue::serial("zx.download." + m_identifier))
 { }
 
-DownloadSession::~DownloadSession() = default;
+DownloadSession::~DownloadSession()
+{
+    // Running downloads end as cancelled; a worker that let go of the
+    // session's last reference is joined later by the runtime.
+    m_workers.stopAndJoin();
+}
 
 std::shared_ptr<DownloadTask> DownloadSession::downloadTaskWithRequest(HttpRequest request)
 {
@@ -96,7 +101,7 @@ bool DownloadSession::waitUntilIdle(double timeoutSeconds) const
 void DownloadSession::run(const std::shared_ptr<DownloadTask>& task)
 {
     auto self = shared_from_this();
-    Thread::detach("zx-net-download", [self, task] {
+    bool started = m_workers.start([self, task] {
         std::string file = Paths::temporary() + "/download-" + std::to_string(getpid()) + "-"
             + std::to_string(std::hash<std::string> {}(self->m_identifier)) + "-"
             + std::to_string(task->taskIdentifier()) + ".tmp";
@@ -125,6 +130,9 @@ void DownloadSession::run(const std::shared_ptr<DownloadTask>& task)
             std::remove(file.c_str());
         self->complete(task, error ? std::string() : file, error);
     });
+    // The program is ending: the task ends as cancelled, as its transfer would have.
+    if (!started)
+        complete(task, {}, NetError::transport(NetError::Cancelled));
 }
 
 void DownloadSession::complete(

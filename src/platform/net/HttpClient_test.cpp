@@ -5,6 +5,7 @@
 
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/QueuedRequest.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,33 @@ TEST(UrlForLog, KeepsSchemeHostPortAndPathOnly)
         "http://forecast.svc1.localhost:8765/wsi/wsiservices.aspx");
     EXPECT_EQ(urlForLog("https://user:pass@radar.localhost/frames#top"), "https://radar.localhost/frames");
     EXPECT_EQ(urlForLog("https://radar.localhost/a@b"), "https://radar.localhost/a@b");
+}
+
+// A worker whose owner goes (or the program ends) leaves a synchronous
+// exchange at once, as cancelled: the owner never waits for the time-out.
+TEST_F(HttpClientTest, AWorkerToldToStopLeavesItsExchangeAsCancelled)
+{
+    service.fail("silent.svc1.localhost", SampleFailure::NoAnswer);
+    std::mutex linesLock;
+    std::vector<LogLevel> levels;
+    auto previous = Log::setObserver([&](LogLevel level, const std::string& line) {
+        std::lock_guard guard(linesLock);
+        if (line.find("silent.svc1.localhost") != std::string::npos)
+            levels.push_back(level);
+    });
+    std::optional<HttpResult> answer;
+    bool asked = false;
+    {
+        WorkerGroup worker("stopped-request");
+        worker.start(
+            [&] { answer = HttpClient::sendSynchronousRequest(requestTo("silent.svc1.localhost", "/feed.xml", 600)); });
+        asked = service.waitForRequests(1, 10);
+    }
+    Log::setObserver(std::move(previous));
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(answer && answer->error);
+    EXPECT_EQ(answer->error->code, NetError::Cancelled);
+    EXPECT_EQ(levels, std::vector<LogLevel> { LogLevel::Debug }) << "a cancelled exchange is no failure";
 }
 
 TEST_F(HttpClientTest, StatusRefusalResetAndTimeOutAreReportedDistinctly)

@@ -1,7 +1,6 @@
 #include "platform/net/RequestQueue.h"
 
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
 
 #include <algorithm>
 
@@ -16,11 +15,13 @@ RequestQueue::RequestQueue(int maxConcurrentRequests)
 RequestQueue::~RequestQueue()
 {
     cancelAllRequests();
+    m_workers.stopAndJoin();
 }
 
 RequestQueue& RequestQueue::mainQueue()
 {
-    // Never destroyed: workers may still report while the process exits.
+    // Never destroyed: the map layers keep using it until the program ends,
+    // whose end stops its workers (WorkerGroup::stopAll).
     static RequestQueue& queue = *std::make_unique<RequestQueue>().release();
     return queue;
 }
@@ -32,29 +33,50 @@ void RequestQueue::addRequest(std::shared_ptr<QueuedRequest> request)
     {
         std::lock_guard guard(m_state->lock);
         m_state->waiting.push_back(std::move(request));
+        if (m_state->workers >= m_state->maxConcurrent)
+            return;
+        ++m_state->workers;
     }
-    startWaiting(m_state);
+    if (m_workers.start([state = m_state] { work(state); }))
+        return;
+    // The program is ending: what waits is cancelled rather than left unanswered.
+    std::lock_guard guard(m_state->lock);
+    --m_state->workers;
+    for (auto& waiting : m_state->waiting)
+        waiting->cancel();
+    m_state->waiting.clear();
 }
 
-void RequestQueue::startWaiting(const std::shared_ptr<State>& state)
+void RequestQueue::work(const std::shared_ptr<State>& state)
 {
-    std::lock_guard guard(state->lock);
-    while (static_cast<int>(state->running.size()) < state->maxConcurrent && !state->waiting.empty()) {
-        auto request = state->waiting.front();
-        state->waiting.pop_front();
-        if (request->isCancelled())
-            continue;
-        state->running.push_back(request);
-        Thread::detach("zx-net-queue", [state, request] {
-            auto outcome = request->perform();
-            RunLoop::main().post(
-                [request, outcome = std::move(outcome)]() mutable { request->report(std::move(outcome)); });
-            {
-                std::lock_guard guard(state->lock);
-                std::erase(state->running, request);
+    auto stop = WorkerGroup::currentStopToken();
+    while (true) {
+        std::shared_ptr<QueuedRequest> request;
+        {
+            std::lock_guard guard(state->lock);
+            while (!state->waiting.empty() && !request) {
+                request = std::move(state->waiting.front());
+                state->waiting.pop_front();
+                if (request->isCancelled())
+                    request.reset();
             }
-            startWaiting(state);
-        });
+            if (request && stop.stop_requested()) {
+                request->cancel();
+                request.reset();
+            }
+            // Decided under the lock addRequest counts the workers under, so
+            // that a request added now finds a worker or starts one.
+            if (!request) {
+                --state->workers;
+                return;
+            }
+            state->running.push_back(request);
+        }
+        auto outcome = request->perform();
+        RunLoop::main().post(
+            [request, outcome = std::move(outcome)]() mutable { request->report(std::move(outcome)); });
+        std::lock_guard guard(state->lock);
+        std::erase(state->running, request);
     }
 }
 

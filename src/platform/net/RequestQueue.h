@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/QueuedRequest.h"
+#include "platform/runtime/WorkerGroup.h"
 
 #include <deque>
 #include <memory>
@@ -14,7 +15,9 @@ namespace zx {
 class RequestQueue {
 public:
     explicit RequestQueue(int maxConcurrentRequests = 4);
-    ~RequestQueue(); // cancels what is left
+    // Cancels what is left and waits for the workers, whose running
+    // transfers end at once.
+    ~RequestQueue();
 
     // The process-wide queue (made on first use).
     static RequestQueue& mainQueue();
@@ -34,10 +37,13 @@ private:
         mutable std::mutex lock;
         std::vector<std::shared_ptr<QueuedRequest>> running;
         std::deque<std::shared_ptr<QueuedRequest>> waiting;
+        int workers { 0 };
     };
-    static void startWaiting(const std::shared_ptr<State>& state);
+    // A worker takes the waiting requests one after another until none is left.
+    static void work(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> m_state;
+    WorkerGroup m_workers { "zx-net-queue" };
 };
 
 } // namespace zx

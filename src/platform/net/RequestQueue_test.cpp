@@ -1,9 +1,10 @@
 #include "platform/net/RequestQueue.h"
 
 #include "platform/base/Clock.h"
-#include "platform/net/DownloadCache.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/net/DownloadCache.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
 #include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,27 @@ TEST_F(RequestQueueTest, CancelAllReportsEachRequestOnceAndSendsNoMore)
     EXPECT_EQ(service.requestCount(), 1u) << "waiting requests were never sent";
     for (auto& request : requests)
         EXPECT_TRUE(request->isCancelled());
+}
+
+TEST_F(RequestQueueTest, AQueueThatGoesCancelsItsRequestsAndEndsItsWorkers)
+{
+    service.fail("radar.svc5.localhost", SampleFailure::NoAnswer);
+    QueueRecorder recorder;
+    {
+        RequestQueue going(2);
+        for (std::uint64_t i = 1; i <= 3; ++i) {
+            auto request = QueuedRequest::create(service.url("radar.svc5.localhost", "/ridge/tile.png"), &recorder);
+            request->setUserData(i);
+            request->setTimeoutInterval(600);
+            going.addRequest(request);
+        }
+        ASSERT_TRUE(service.waitForRequests(2, 5));
+    }
+    EXPECT_EQ(Thread::running("zx-net-queue"), 0) << "the workers left their transfers and were joined";
+    ASSERT_TRUE(pumpUntil(recorder, 3));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "cancelled", "cancelled", "cancelled" }));
+    EXPECT_EQ(service.requestCount(), 2u) << "the waiting request was never sent";
 }
 
 TEST_F(RequestQueueTest, CancelledRequestIsNotReportedAsFinished)

@@ -1,16 +1,15 @@
 #include "platform/net/URLConnection.h"
 
 #include "platform/net/CurlTransfer.h"
-#include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
 #include "platform/net/ThreadRunLoop.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <mutex>
 
 namespace zx {
 
 // What the worker thread and the posted deliveries share with the connection;
-// it outlives the connection object when the worker is still running.
+// it outlives the connection object while deliveries wait on the loop.
 struct URLConnection::Shared {
     URLConnection* owner { nullptr };
     URLConnectionDelegate* delegate { nullptr };
@@ -60,6 +59,9 @@ URLConnection::URLConnection(HttpRequest request, URLConnectionDelegate* delegat
 URLConnection::~URLConnection()
 {
     cancel();
+    // The worker leaves its cancelled exchange at once; nothing of the
+    // connection's runs after this.
+    m_worker.stopAndJoin();
     std::lock_guard delivery(m_shared->deliveryLock);
     std::lock_guard state(m_shared->stateLock);
     m_shared->owner = nullptr;
@@ -82,7 +84,7 @@ void URLConnection::start()
         shared->started = true;
         shared->loop = ThreadRunLoop::current();
     }
-    Thread::detach("zx-net-request", [shared] {
+    m_worker.start([shared] {
         CurlTransfer::Events events;
         events.response = [shared](const HttpResponse& response) {
             shared->deliver(

@@ -3,6 +3,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/NetError.h"
+#include "platform/runtime/WorkerGroup.h"
 
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ public:
 // cancel() may be called from any thread: once it returns no delegate call
 // runs any more (a call already running on the loop's thread is waited for,
 // unless cancel() is called from inside it). Destroying the connection
-// cancels it. The delegate is not owned and must outlive the connection or
+// cancels it and waits for its worker to end. The delegate is not owned and must outlive the connection or
 // its cancellation.
 class URLConnection {
 public:
@@ -61,6 +62,7 @@ private:
 
     HttpRequest m_request;
     std::shared_ptr<Shared> m_shared;
+    WorkerGroup m_worker { "zx-net-request" };
 };
 
 } // namespace zx

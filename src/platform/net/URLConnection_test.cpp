@@ -1,8 +1,9 @@
 #include "platform/net/URLConnection.h"
 
-#include "platform/runtime/RunLoop.h"
-#include "sample-service/SampleService.h"
 #include "platform/net/ThreadRunLoop.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
+#include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,19 @@ TEST_F(URLConnectionTest, CancelFromAnotherThreadStopsAHangingRequest)
     RunLoop::main().runFor(0.3);
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_TRUE(connection->isFinished());
+}
+
+TEST_F(URLConnectionTest, AConnectionThatGoesEndsItsWorker)
+{
+    service.fail("silent.svc2.localhost", SampleFailure::NoAnswer);
+    ConnectionRecorder recorder;
+    auto connection = URLConnection::start(requestTo("silent.svc2.localhost", 600), &recorder);
+    ASSERT_TRUE(service.waitForRequests(1, 5));
+    EXPECT_EQ(Thread::running("zx-net-request"), 1);
+    connection.reset();
+    EXPECT_EQ(Thread::running("zx-net-request"), 0) << "the worker left its transfer and was joined";
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(recorder.events.empty());
 }
 
 TEST_F(URLConnectionTest, WorkerThreadGetsItsCallbacksOnItsOwnLoop)

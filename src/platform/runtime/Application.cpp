@@ -7,6 +7,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,8 +36,8 @@ namespace {
 Application& Application::shared()
 {
     // Never destroyed: expiry timers and workers may still reach it at exit.
-    static Application& application = *std::make_unique<Application>().release();
-    return application;
+    static NoDestructor<Application> application;
+    return *application;
 }
 
 void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate)

@@ -1,8 +1,8 @@
 #include "platform/runtime/DispatchQueue.h"
 
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
 #include "platform/runtime/Timer.h"
+#include "platform/runtime/WorkerGroup.h"
 
 #include "platform/base/Log.h"
 
@@ -18,7 +18,7 @@ namespace zx {
 
 struct DispatchQueue::State {
     std::mutex mutex;
-    std::condition_variable workAvailable;
+    std::condition_variable_any workAvailable;
     std::condition_variable becameIdle;
     std::deque<std::function<void()>> tasks;
     std::string label;
@@ -50,6 +50,16 @@ namespace {
         return std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
     }
 
+    // The threads of every queue. A queue's thread ends once the queue is gone
+    // and its closures have run, and is joined at the next start; the
+    // program's end (WorkerGroup::stopAll) stops and joins the rest. Never
+    // destroyed: a queue may be let go while the static objects go.
+    WorkerGroup& queueThreads()
+    {
+        static WorkerGroup& group = *std::make_unique<WorkerGroup>("dispatch").release();
+        return group;
+    }
+
 } // namespace
 
 void DispatchQueue::State::enqueue(const std::shared_ptr<State>& state, std::function<void()> fn)
@@ -63,20 +73,41 @@ void DispatchQueue::State::enqueue(const std::shared_ptr<State>& state, std::fun
             startThread = true;
         }
     }
-    if (startThread)
-        Thread::detach(state->label, [state] { work(state); });
-    else
+    if (!startThread) {
         state->workAvailable.notify_one();
+        return;
+    }
+    if (queueThreads().start(state->label, [state] { work(state); }))
+        return;
+    // The program is ending (WorkerGroup::stopAll). A queue with a thread left
+    // runs what it holds; one without runs it here when this is a worker that
+    // is ending too (work that waits for a closure it queued then still ends),
+    // and drops it on any other thread.
+    std::deque<std::function<void()>> orphaned;
+    {
+        std::lock_guard lock(state->mutex);
+        if (--state->threads > 0)
+            return;
+        orphaned.swap(state->tasks);
+    }
+    if (!WorkerGroup::currentStopToken().stop_requested())
+        return;
+    for (auto& task : orphaned) {
+        runTask(task, state->label);
+        task = nullptr;
+    }
 }
 
 // A worker holds the state, not the queue: the queue may go away while the
-// last closures still run.
+// last closures still run. At the program's end a worker runs what its queue
+// holds, then ends instead of waiting for more.
 void DispatchQueue::State::work(const std::shared_ptr<State>& state)
 {
+    auto stop = WorkerGroup::currentStopToken();
     std::unique_lock lock(state->mutex);
     while (true) {
         ++state->idleThreads;
-        state->workAvailable.wait(lock, [&] { return !state->tasks.empty() || state->closing; });
+        state->workAvailable.wait(lock, stop, [&] { return !state->tasks.empty() || state->closing; });
         --state->idleThreads;
         if (state->tasks.empty())
             break;
@@ -114,7 +145,7 @@ DispatchQueue::~DispatchQueue()
 
 DispatchQueue& DispatchQueue::global(Priority priority)
 {
-    // Never destroyed: closures may still run on them while the program exits.
+    // Never destroyed: closures are queued on them until the program ends.
     static DispatchQueue& background
         = *std::make_unique<DispatchQueue>(Passkey {}, "global.background", 2, false).release();
     static DispatchQueue& standard

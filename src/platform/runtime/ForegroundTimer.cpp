@@ -10,16 +10,18 @@ ForegroundTimer::ForegroundTimer(double interval, std::function<void()> fn)
     , m_fn(std::move(fn))
 {
     auto& center = NotificationCenter::defaultCenter();
-    m_background = center.addObserver(
-        kApplicationDidEnterBackgroundNotification, nullptr, [this](const Notification&) { pause(); });
-    m_foreground
-        = center.addObserver(kApplicationWillEnterForegroundNotification, nullptr, [this](const Notification&) {
-              if (!m_valid || m_timer)
-                  return;
-              start();
-              m_fn();
+    m_backgroundObserver
+        = center.addObserver(kApplicationDidEnterBackgroundNotification, nullptr, [this](const Notification&) {
+              m_background = true;
+              pause();
           });
-    if (Application::shared().applicationState() != ApplicationState::Background)
+    m_foregroundObserver
+        = center.addObserver(kApplicationWillEnterForegroundNotification, nullptr, [this](const Notification&) {
+              m_background = false;
+              resume();
+          });
+    m_background = Application::shared().applicationState() == ApplicationState::Background;
+    if (!m_background)
         start();
 }
 
@@ -35,8 +37,28 @@ void ForegroundTimer::invalidate()
     m_valid = false;
     pause();
     auto& center = NotificationCenter::defaultCenter();
-    center.removeObserver(m_background);
-    center.removeObserver(m_foreground);
+    center.removeObserver(m_backgroundObserver);
+    center.removeObserver(m_foregroundObserver);
+}
+
+void ForegroundTimer::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown)
+        resume();
+    else
+        pause();
+}
+
+// Back on screen or in the foreground: what it shows is put right at once.
+void ForegroundTimer::resume()
+{
+    if (!m_valid || m_timer || !m_shown || m_background)
+        return;
+    start();
+    m_fn();
 }
 
 void ForegroundTimer::start()

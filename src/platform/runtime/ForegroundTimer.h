@@ -11,8 +11,9 @@ class Timer;
 
 // A repeating timer of the user interface (a clock's hand, a poll of what a
 // screen shows): it stops while the application is in the background, as a
-// suspended application's timers do, so that a hidden window wakes for
-// nothing, and starts again, firing at once, when the application comes back.
+// suspended application's timers do, and while its owner says it is not on
+// screen, so that what nobody sees wakes for nothing; it starts again, firing
+// at once, when the application comes back or the owner shows again.
 // Main thread only.
 class ForegroundTimer {
 public:
@@ -24,19 +25,24 @@ public:
     // Stops for good.
     void invalidate();
     bool isValid() const { return m_valid; }
-    // Whether it fires now (valid, and the application not in the background).
+    // Whether it fires now (valid, shown, and the application not in the background).
     bool isRunning() const { return m_timer != nullptr; }
+    // Whether what it updates is on screen (it is at first).
+    void setShown(bool shown);
 
 private:
     void start();
     void pause();
+    void resume();
 
     double m_interval;
     std::function<void()> m_fn;
     std::shared_ptr<Timer> m_timer;
-    ObserverToken m_background {};
-    ObserverToken m_foreground {};
+    ObserverToken m_backgroundObserver {};
+    ObserverToken m_foregroundObserver {};
     bool m_valid { true };
+    bool m_shown { true };
+    bool m_background { false };
 };
 
 }

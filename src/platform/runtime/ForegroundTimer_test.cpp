@@ -52,3 +52,31 @@ TEST_F(ForegroundTimerTest, StandsStillInTheBackgroundAndCatchesUpOnReturn)
     EXPECT_EQ(fired, 6);
     EXPECT_FALSE(timer.isValid());
 }
+
+TEST_F(ForegroundTimerTest, StandsStillOffScreenAndCatchesUpWhenShown)
+{
+    int fired = 0;
+    ForegroundTimer timer(1.0, [&] { ++fired; });
+    timer.setShown(false);
+    RunLoop::main().advanceAndRun(5);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(RunLoop::main().timerCount(), 0u);
+
+    // Shown again while in the background: it waits for the foreground.
+    Application::shared().dispatchMoveToBackground();
+    timer.setShown(true);
+    EXPECT_EQ(fired, 0);
+    Application::shared().dispatchMoveToForeground();
+    EXPECT_EQ(fired, 1);
+
+    // Back to the foreground while off screen: it stands.
+    timer.setShown(false);
+    Application::shared().dispatchMoveToBackground();
+    Application::shared().dispatchMoveToForeground();
+    RunLoop::main().advanceAndRun(3);
+    EXPECT_EQ(fired, 1);
+    timer.setShown(true);
+    EXPECT_EQ(fired, 2) << "at once when shown";
+    RunLoop::main().advanceAndRun(1);
+    EXPECT_EQ(fired, 3);
+}

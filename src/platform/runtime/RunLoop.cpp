@@ -4,6 +4,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
@@ -85,8 +86,8 @@ RunLoop::~RunLoop()
 RunLoop& RunLoop::main()
 {
     // Never destroyed: worker threads that outlive main() may still post to it.
-    static RunLoop& loop = *std::make_unique<RunLoop>().release();
-    return loop;
+    static NoDestructor<RunLoop> loop;
+    return *loop;
 }
 
 bool RunLoop::isMainThread()

@@ -208,7 +208,7 @@ TEST_F(RunLoopTest, RunSyncReturnsTheValueFromTheMainThread)
     std::optional<std::string> answer;
     bool ranOnMain = false;
     std::atomic<bool> finished { false };
-    Thread::detach("sync-worker", [&] {
+    auto worker = Thread::start("sync-worker", [&] {
         EXPECT_FALSE(RunLoop::isMainThread());
         answer = loop().runSync([&] {
             ranOnMain = RunLoop::isMainThread();
@@ -217,6 +217,7 @@ TEST_F(RunLoopTest, RunSyncReturnsTheValueFromTheMainThread)
         finished = true;
     });
     ASSERT_TRUE(loop().runUntil([&] { return finished.load(); }, 10.0));
+    worker.join();
     EXPECT_EQ(answer, "from main");
     EXPECT_TRUE(ranOnMain);
 
@@ -282,31 +283,28 @@ TEST_F(RunLoopTest, QueuesRunWorkOffTheMainThreadAndReportBack)
     EXPECT_TRUE(delayed);
 }
 
-TEST_F(RunLoopTest, DetachedThreadCarriesItsName)
+TEST_F(RunLoopTest, AThreadCarriesItsName)
 {
     std::string name;
-    std::atomic<bool> done { false };
-    Thread::detach("reload-worker-with-long-name", [&] {
-        name = Thread::currentName();
-        done = true;
-    });
-    ASSERT_TRUE(loop().runUntil([&] { return done.load(); }, 10.0));
+    Thread::start("reload-worker-with-long-name", [&] { name = Thread::currentName(); }).join();
     EXPECT_EQ(name, "reload-worker-w");
 }
 
-TEST_F(RunLoopTest, ADetachedThreadCountsAsRunningUntilItsWorkAndWhatItHeldAreGone)
+TEST_F(RunLoopTest, AThreadCountsAsRunningUntilItsWorkAndWhatItHeldAreGone)
 {
     std::mutex gate;
     std::unique_lock hold(gate);
     auto held = std::make_shared<int>(1);
     std::weak_ptr<int> watch = held;
-    Thread::detach("counted-worker", [&gate, held = std::move(held)] { std::lock_guard wait(gate); });
-    Thread::detach("counted-worker", [&gate] { std::lock_guard wait(gate); });
+    auto first = Thread::start("counted-worker", [&gate, held = std::move(held)] { std::lock_guard wait(gate); });
+    auto second = Thread::start("counted-worker", [&gate] { std::lock_guard wait(gate); });
     EXPECT_EQ(Thread::running("counted-worker"), 2);
     EXPECT_EQ(Thread::running("another-worker"), 0);
     hold.unlock();
     ASSERT_TRUE(loop().runUntil([] { return Thread::running("counted-worker") == 0; }, 10.0));
     EXPECT_TRUE(watch.expired()) << "the work's captures go before the thread counts as ended";
+    first.join();
+    second.join();
 }
 
 TEST_F(RunLoopTest, ATimerOfNoNumberOfSecondsIsInvalidAndHoldsUpNoOther)

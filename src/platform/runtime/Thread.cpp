@@ -1,5 +1,7 @@
 #include "platform/runtime/Thread.h"
 
+#include "platform/runtime/WorkerGroup.h"
+
 #include "platform/base/Log.h"
 
 #include <chrono>
@@ -19,8 +21,8 @@ namespace {
         return *lock;
     }
 
-    // Threads started by detach that have not ended, by name. Never destroyed:
-    // a thread may still end while the process exits.
+    // Threads started that have not ended, by name. Never destroyed: a
+    // thread may still end while the static objects go.
     std::map<std::string, int>& runningByName()
     {
         static auto* counts = new std::map<std::string, int>;
@@ -40,24 +42,25 @@ namespace {
 std::thread Thread::start(const std::string& name, std::function<void()> fn)
 {
     countRunning(name, 1);
-    return std::thread([name, fn = std::move(fn)]() mutable {
-        setCurrentName(name);
-        try {
-            fn();
-        } catch (const std::exception& error) {
-            zx::logError("Thread %s raised %s", name.c_str(), error.what());
-        } catch (...) {
-            zx::logError("Thread %s raised an unknown failure", name.c_str());
-        }
-        // What the work holds goes before the thread counts as ended.
-        fn = nullptr;
+    try {
+        return std::thread([name, fn = std::move(fn)]() mutable {
+            setCurrentName(name);
+            try {
+                fn();
+            } catch (const std::exception& error) {
+                zx::logError("Thread %s raised %s", name.c_str(), error.what());
+            } catch (...) {
+                zx::logError("Thread %s raised an unknown failure", name.c_str());
+            }
+            // What the work holds goes before the thread counts as ended.
+            fn = nullptr;
+            countRunning(name, -1);
+        });
+    } catch (...) {
+        // No thread could be started: it never ran.
         countRunning(name, -1);
-    });
-}
-
-void Thread::detach(const std::string& name, std::function<void()> fn)
-{
-    start(name, std::move(fn)).detach();
+        throw;
+    }
 }
 
 int Thread::running(const std::string& name)
@@ -85,8 +88,7 @@ std::string Thread::currentName()
 
 void Thread::sleep(double seconds)
 {
-    if (seconds > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    WorkerGroup::sleepUnlessStopped(seconds);
 }
 
 } // namespace zx

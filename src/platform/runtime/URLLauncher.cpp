@@ -1,13 +1,11 @@
 #include "platform/runtime/URLLauncher.h"
 
-#include "platform/runtime/Thread.h"
-
 #include "platform/base/Log.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +19,23 @@ namespace {
     bool isSchemeCharacter(char c)
     {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    }
+
+    // Where the program lies, as a shell finds it: the name itself when it
+    // names a path, else the first executable file of that name on PATH.
+    std::optional<std::string> programPath(const std::string& program)
+    {
+        if (program.find('/') != std::string::npos)
+            return program;
+        const char* path = std::getenv("PATH");
+        std::stringstream folders(path ? path : "/usr/local/bin:/usr/bin:/bin");
+        std::string folder;
+        while (std::getline(folders, folder, ':')) {
+            auto candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+            if (access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        return std::nullopt;
     }
 
 } // namespace
@@ -58,41 +73,64 @@ bool URLLauncher::spawn(const std::vector<std::string>& argv)
 {
     if (argv.empty())
         return false;
+    auto path = programPath(argv[0]);
+    if (!path) {
+        logWarning("URLLauncher: could not start %@ (not found)", argv[0]);
+        return false;
+    }
     std::vector<char*> arguments;
     for (auto& argument : argv)
         arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    int error = posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        logWarning("URLLauncher: could not start %s (%d)", argv[0].c_str(), error);
+    // The started program is not this program's child: a short-lived child
+    // starts it and ends at once, so nothing has to wait for the program
+    // (a browser may run for hours) and no thread is left to reap it. A pipe
+    // closed on exec carries the reason back when it cannot be run.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    pid_t child = fork();
+    if (child == 0) {
+        // The program has other threads: from here on only calls that are
+        // safe after fork, and nothing that allocates.
+        close(report[0]);
+        pid_t program = fork();
+        if (program != 0)
+            _exit(program < 0 ? 127 : 0);
+        int input = open("/dev/null", O_RDONLY);
+        if (input > STDIN_FILENO) {
+            dup2(input, STDIN_FILENO);
+            close(input);
+        }
+        execve(path->c_str(), arguments.data(), environ);
+        int error = errno;
+        [[maybe_unused]] ssize_t written = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    int error = 0;
+    ssize_t got;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) { }
+    close(report[0]);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        logWarning("URLLauncher: could not start %@ (no process)", argv[0]);
         return false;
     }
-    Thread::detach("url-launch", [pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    });
+    if (got == sizeof error) {
+        logWarning("URLLauncher: could not start %@ (%d)", argv[0], error);
+        return false;
+    }
     return true;
 }
 
 bool URLLauncher::isProgramOnPath(const std::string& program)
 {
-    const char* path = std::getenv("PATH");
-    if (!path || program.empty() || program.find('/') != std::string::npos)
+    if (!std::getenv("PATH") || program.empty() || program.find('/') != std::string::npos)
         return false;
-    std::stringstream folders(path);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        auto candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
+    return programPath(program).has_value();
 }
 
 } // namespace zx

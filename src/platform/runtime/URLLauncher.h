@@ -28,8 +28,9 @@ public:
     // http and https need "//" and a host after the scheme.
     static bool hasHost(const std::string& url);
 
-    // Starts argv[0] (looked up on PATH) with posix_spawnp and reaps it on a
-    // worker thread.
+    // Starts argv[0] (looked up on PATH) as a program of its own, not a child
+    // of this one, with standard input from /dev/null; answers false when it
+    // could not be found or run.
     static bool spawn(const std::vector<std::string>& argv);
     static bool isProgramOnPath(const std::string& program);
 };

@@ -1,6 +1,7 @@
 #include "platform/services/BusApplication.h"
 #include "platform/services/GLibLoopThread.h"
 
+#include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/RunLoop.h"
 
@@ -75,18 +76,13 @@ namespace {
 
     std::vector<std::string> stringsAt(GVariant* parameters, gsize index)
     {
-        GVariant* child = g_variant_get_child_value(parameters, index);
-        auto list = strings(child);
-        g_variant_unref(child);
-        return list;
+        return strings(GVariantRef(g_variant_get_child_value(parameters, index)).get());
     }
 
     std::string stringAt(GVariant* parameters, gsize index)
     {
-        GVariant* child = g_variant_get_child_value(parameters, index);
-        std::string text = g_variant_get_string(child, nullptr);
-        g_variant_unref(child);
-        return text;
+        GVariantRef child(g_variant_get_child_value(parameters, index));
+        return g_variant_get_string(child.get(), nullptr);
     }
 
     GVariant* stringArray(const std::vector<std::string>& list)
@@ -116,21 +112,16 @@ namespace {
     // An action's parameter: none, or one text; anything else is refused.
     bool actionParameter(GVariant* parameters, std::optional<std::string>& parameter)
     {
-        GVariant* list = g_variant_get_child_value(parameters, 1);
-        gsize count = g_variant_n_children(list);
-        bool usable = count == 0;
-        if (count == 1) {
-            GVariant* boxed = g_variant_get_child_value(list, 0);
-            GVariant* value = g_variant_get_variant(boxed);
-            if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
-                parameter = g_variant_get_string(value, nullptr);
-                usable = true;
-            }
-            g_variant_unref(value);
-            g_variant_unref(boxed);
-        }
-        g_variant_unref(list);
-        return usable;
+        GVariantRef list(g_variant_get_child_value(parameters, 1));
+        gsize count = g_variant_n_children(list.get());
+        if (count != 1)
+            return count == 0;
+        GVariantRef boxed(g_variant_get_child_value(list.get(), 0));
+        GVariantRef value(g_variant_get_variant(boxed.get()));
+        if (!g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING))
+            return false;
+        parameter = g_variant_get_string(value.get(), nullptr);
+        return true;
     }
 
     // An empty or refused reply, sent from whichever thread the handler ran on.
@@ -142,43 +133,37 @@ namespace {
             g_dbus_method_invocation_return_dbus_error(invocation, kRefusedError, "refused by the application");
     }
 
-    GDBusConnection* sessionBus()
+    GObjectRef<GDBusConnection> sessionBus()
     {
         if (!BusApplication::isSessionBusAvailable())
             return nullptr;
-        GError* error = nullptr;
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        if (!bus) {
+        GErrorPtr error;
+        GObjectRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, outParam(error)));
+        if (!bus)
             logInfo("bus application: no session bus: %s", error ? error->message : "");
-            g_clear_error(&error);
-        }
         return bus;
     }
 
     BusApplication::Call callRunning(
         const std::string& applicationId, const char* method, GVariant* parameters, std::string* errorText)
     {
-        g_variant_ref_sink(parameters);
-        GDBusConnection* bus = sessionBus();
-        if (!bus) {
-            g_variant_unref(parameters);
+        // Owned here whether or not a call is made, so that the arguments
+        // built for it are freed either way.
+        GVariantRef arguments = retain(parameters);
+        GObjectRef<GDBusConnection> bus = sessionBus();
+        if (!bus)
             return BusApplication::Call::NoBus;
-        }
-        GError* error = nullptr;
+        GErrorPtr error;
         std::string path = BusApplication::objectPathFor(applicationId);
-        GVariant* reply = g_dbus_connection_call_sync(bus, applicationId.c_str(), path.c_str(), kApplicationInterface,
-            method, parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kInstanceCallTimeoutMs, nullptr, &error);
-        g_variant_unref(parameters);
-        g_object_unref(bus);
-        if (reply) {
-            g_variant_unref(reply);
+        GVariantRef reply(g_dbus_connection_call_sync(bus.get(), applicationId.c_str(), path.c_str(),
+            kApplicationInterface, method, arguments.get(), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+            kInstanceCallTimeoutMs, nullptr, outParam(error)));
+        if (reply)
             return BusApplication::Call::Taken;
-        }
-        bool absent = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)
-            || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+        bool absent = g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)
+            || g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
         if (errorText)
             *errorText = error ? error->message : "";
-        g_clear_error(&error);
         return absent ? BusApplication::Call::NoInstance : BusApplication::Call::Refused;
     }
 
@@ -196,7 +181,7 @@ namespace {
 } // namespace
 
 struct BusApplication::Connection {
-    GDBusConnection* bus { nullptr };
+    GObjectRef<GDBusConnection> bus;
     GLibLoopThread calls;
     std::vector<guint> objects;
     Handlers handlers;
@@ -206,10 +191,8 @@ struct BusApplication::Connection {
     ~Connection()
     {
         calls.stop();
-        if (bus) {
-            g_dbus_connection_close_sync(bus, nullptr, nullptr);
-            g_object_unref(bus);
-        }
+        if (bus)
+            g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
     }
 
     static void onCall(GDBusConnection*, const char*, const char*, const char* interface, const char* method,
@@ -295,14 +278,13 @@ struct BusApplication::Connection {
     {
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
         static const GDBusInterfaceVTable vtable = { &Connection::onCall, nullptr, nullptr, {} };
-        GError* error = nullptr;
-        guint id
-            = g_dbus_connection_register_object(bus, path.c_str(), node->interfaces[0], &vtable, this, nullptr, &error);
+        GErrorPtr error;
+        guint id = g_dbus_connection_register_object(
+            bus.get(), path.c_str(), node->interfaces[0], &vtable, this, nullptr, outParam(error));
         if (id)
             objects.push_back(id);
         else
             logWarning("bus application: %s not exported: %s", path.c_str(), error ? error->message : "");
-        g_clear_error(&error);
         g_dbus_node_info_unref(node);
     }
 
@@ -318,7 +300,7 @@ struct BusApplication::Connection {
             },
             [this] {
                 for (guint id : objects)
-                    g_dbus_connection_unregister_object(bus, id);
+                    g_dbus_connection_unregister_object(bus.get(), id);
             });
     }
 };
@@ -362,37 +344,34 @@ BusApplication::Registration BusApplication::registerOnBus(Handlers handlers, st
     // A connection of its own: leaving the bus closes it, which gives the
     // name back at once, and no other user of the shared connection sees
     // these objects.
-    GError* error = nullptr;
-    char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    GDBusConnection* bus = address ? g_dbus_connection_new_for_address_sync(address,
-                               GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                   | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                               nullptr, nullptr, &error)
-                                   : nullptr;
-    g_free(address);
+    GErrorPtr error;
+    GLibString address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, outParam(error)));
+    GObjectRef<GDBusConnection> bus(address ? g_dbus_connection_new_for_address_sync(address.get(),
+                                        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                                            | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                        nullptr, nullptr, outParam(error))
+                                            : nullptr);
     if (!bus) {
         logInfo("bus application: no session bus: %s", error ? error->message : "");
-        g_clear_error(&error);
         return Registration::NoBus;
     }
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     auto connection = std::make_shared<Connection>();
-    connection->bus = bus;
+    connection->bus = std::move(bus);
     connection->handlers = std::move(handlers);
     connection->search = std::move(search);
     connection->start(m_objectPath, searchProviderPath());
 
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-        "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", m_applicationId.c_str(), kRequestNameDoNotQueue),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kInstanceCallTimeoutMs, nullptr, &error);
+    GVariantRef reply(g_dbus_connection_call_sync(connection->bus.get(), "org.freedesktop.DBus",
+        "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", m_applicationId.c_str(), kRequestNameDoNotQueue), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, kInstanceCallTimeoutMs, nullptr, outParam(error)));
     if (!reply) {
         logWarning("bus application: name not requested: %s", error ? error->message : "");
-        g_clear_error(&error);
         return Registration::NoBus;
     }
     guint32 answer = 0;
-    g_variant_get(reply, "(u)", &answer);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(u)", &answer);
     if (answer != kPrimaryOwner && answer != kAlreadyOwner)
         return Registration::Elsewhere;
     connection->owner = true;

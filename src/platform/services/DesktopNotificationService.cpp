@@ -1,6 +1,7 @@
 #include "platform/services/DesktopNotificationService.h"
 #include "platform/services/GLibLoopThread.h"
 
+#include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"
 
 #include <gio/gio.h>
@@ -31,47 +32,40 @@ namespace {
 
     bool nameIsOffered(GDBusConnection* bus, const char* name)
     {
-        GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+        GVariantRef owner(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
             "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"),
-            G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+            G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr));
         gboolean has = FALSE;
-        if (owner) {
-            g_variant_get(owner, "(b)", &has);
-            g_variant_unref(owner);
-        }
+        if (owner)
+            g_variant_get(owner.get(), "(b)", &has);
         if (has)
             return true;
-        GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+        GVariantRef names(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
             "org.freedesktop.DBus", "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
-            1000, nullptr, nullptr);
+            1000, nullptr, nullptr));
         if (!names)
             return false;
         bool offered = false;
-        GVariantIter* iter = nullptr;
+        GVariantIter* listed = nullptr;
+        g_variant_get(names.get(), "(as)", &listed);
+        GVariantIterPtr iter(listed);
         const char* each = nullptr;
-        g_variant_get(names, "(as)", &iter);
-        while (!offered && g_variant_iter_loop(iter, "&s", &each))
+        while (!offered && g_variant_iter_loop(iter.get(), "&s", &each))
             offered = g_strcmp0(each, name) == 0;
-        g_variant_iter_free(iter);
-        g_variant_unref(names);
         return offered;
     }
 
 } // namespace
 
 struct DesktopNotificationService::Connection {
-    GDBusConnection* bus { nullptr };
+    GObjectRef<GDBusConnection> bus;
     GLibLoopThread signals;
     guint subscriptions[2] { 0, 0 };
     std::mutex mutex;
     Events events;
 
-    ~Connection()
-    {
-        signals.stop();
-        if (bus)
-            g_object_unref(bus);
-    }
+    // The thread is stopped before the connection it listens on goes.
+    ~Connection() { signals.stop(); }
 
     Events currentEvents()
     {
@@ -103,14 +97,15 @@ struct DesktopNotificationService::Connection {
     {
         signals.start(
             [this] {
-                subscriptions[0] = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "ActionInvoked", kPath,
-                    nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
-                subscriptions[1] = g_dbus_connection_signal_subscribe(bus, nullptr, kService, "NotificationClosed",
+                subscriptions[0] = g_dbus_connection_signal_subscribe(bus.get(), nullptr, kService, "ActionInvoked",
                     kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
+                subscriptions[1]
+                    = g_dbus_connection_signal_subscribe(bus.get(), nullptr, kService, "NotificationClosed", kPath,
+                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
             },
             [this] {
                 for (guint id : subscriptions)
-                    g_dbus_connection_signal_unsubscribe(bus, id);
+                    g_dbus_connection_signal_unsubscribe(bus.get(), id);
             });
     }
 };
@@ -128,19 +123,16 @@ bool DesktopNotificationService::connect() const
     m_tried = true;
     if (!sessionBusConfigured())
         return false;
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GErrorPtr error;
+    GObjectRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, outParam(error)));
     if (!bus) {
         logInfo("notifications: no session bus: %s", error ? error->message : "");
-        g_clear_error(&error);
         return false;
     }
-    if (!nameIsOffered(bus, kService)) {
-        g_object_unref(bus);
+    if (!nameIsOffered(bus.get(), kService))
         return false;
-    }
     auto connection = std::make_shared<Connection>();
-    connection->bus = bus;
+    connection->bus = std::move(bus);
     connection->events = m_events;
     connection->listen();
     m_connection = std::move(connection);
@@ -174,19 +166,17 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
     if (!notification.soundFile.empty())
         g_variant_builder_add(&hints, "{sv}", "sound-file", g_variant_new_string(notification.soundFile.c_str()));
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(connection->bus, kService, kPath, kService, "Notify",
+    GErrorPtr error;
+    GVariantRef reply(g_dbus_connection_call_sync(connection->bus.get(), kService, kPath, kService, "Notify",
         g_variant_new("(susssasa{sv}i)", m_applicationName.c_str(), 0u, "", notification.title.c_str(),
             notification.body.c_str(), &actions, &hints, -1),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, outParam(error)));
     if (!reply) {
         logWarning("notifications: not shown: %s", error ? error->message : "");
-        g_clear_error(&error);
         return std::nullopt;
     }
     guint32 id = 0;
-    g_variant_get(reply, "(u)", &id);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(u)", &id);
     return id;
 }
 
@@ -199,10 +189,9 @@ void DesktopNotificationService::withdraw(Id id)
     }
     if (!connection)
         return;
-    GVariant* reply = g_dbus_connection_call_sync(connection->bus, kService, kPath, kService, "CloseNotification",
-        g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
-    if (reply)
-        g_variant_unref(reply);
+    // Nothing in the reply is read.
+    GVariantRef reply(g_dbus_connection_call_sync(connection->bus.get(), kService, kPath, kService, "CloseNotification",
+        g_variant_new("(u)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr));
 }
 
 void DesktopNotificationService::setEvents(Events events)

@@ -1,5 +1,7 @@
 #include "platform/services/DocumentInteractionController.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <map>
 
 namespace zx {
@@ -15,8 +17,8 @@ namespace {
 
     Registry& registry()
     {
-        static Registry shared;
-        return shared;
+        static NoDestructor<Registry> shared;
+        return *shared;
     }
 
 } // namespace

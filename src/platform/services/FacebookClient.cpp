@@ -1,5 +1,6 @@
 #include "platform/services/FacebookClient.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 
 FacebookClient& FacebookClient::shared()
 {
-    static FacebookClient* client = new FacebookClient;
+    static NoDestructor<FacebookClient> client;
     return *client;
 }
 

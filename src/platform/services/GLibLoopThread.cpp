@@ -11,17 +11,17 @@ void GLibLoopThread::start(std::function<void()> setUp, std::function<void()> te
     stop();
     std::promise<void> ready;
     auto started = ready.get_future();
-    m_context = g_main_context_new();
-    m_loop = g_main_loop_new(m_context, FALSE);
+    m_context.reset(g_main_context_new());
+    m_loop.reset(g_main_loop_new(m_context.get(), FALSE));
     m_thread = std::thread([this, &ready, setUp = std::move(setUp), tearDown = std::move(tearDown)] {
-        g_main_context_push_thread_default(m_context);
+        g_main_context_push_thread_default(m_context.get());
         if (setUp)
             setUp();
         ready.set_value();
-        g_main_loop_run(m_loop);
+        g_main_loop_run(m_loop.get());
         if (tearDown)
             tearDown();
-        g_main_context_pop_thread_default(m_context);
+        g_main_context_pop_thread_default(m_context.get());
     });
     started.wait();
 }
@@ -30,21 +30,17 @@ void GLibLoopThread::stop()
 {
     if (m_loop) {
         g_main_context_invoke(
-            m_context,
+            m_context.get(),
             [](gpointer data) -> gboolean {
                 g_main_loop_quit(static_cast<GMainLoop*>(data));
                 return G_SOURCE_REMOVE;
             },
-            m_loop);
+            m_loop.get());
     }
     if (m_thread.joinable())
         m_thread.join();
-    if (m_loop)
-        g_main_loop_unref(m_loop);
-    if (m_context)
-        g_main_context_unref(m_context);
-    m_loop = nullptr;
-    m_context = nullptr;
+    m_loop.reset();
+    m_context.reset();
 }
 
 } // namespace zx

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/base/GLibHandles.h"
+
 #include <functional>
 #include <thread>
-
-typedef struct _GMainContext GMainContext;
-typedef struct _GMainLoop GMainLoop;
 
 namespace zx {
 
@@ -24,8 +23,8 @@ public:
     void stop();
 
 private:
-    GMainContext* m_context { nullptr };
-    GMainLoop* m_loop { nullptr };
+    GMainContextRef m_context;
+    GMainLoopRef m_loop;
     std::thread m_thread;
 };
 

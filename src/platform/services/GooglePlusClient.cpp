@@ -1,5 +1,6 @@
 #include "platform/services/GooglePlusClient.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace zx {
 
 GooglePlusClient& GooglePlusClient::shared()
 {
-    static GooglePlusClient* client = new GooglePlusClient;
+    static NoDestructor<GooglePlusClient> client;
     return *client;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/services/QuickActions.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace zx {
 
 QuickActions& QuickActions::shared()
 {
-    static QuickActions* actions = new QuickActions;
+    static NoDestructor<QuickActions> actions;
     return *actions;
 }
 

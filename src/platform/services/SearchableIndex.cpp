@@ -1,5 +1,6 @@
 #include "platform/services/SearchableIndex.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace zx {
 
 SearchableIndex& SearchableIndex::defaultSearchableIndex()
 {
-    static SearchableIndex* index = new SearchableIndex;
+    static NoDestructor<SearchableIndex> index;
     return *index;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/services/DesktopNotificationService.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
@@ -14,7 +15,7 @@ namespace zx {
 
 UserNotificationCenter& UserNotificationCenter::current()
 {
-    static UserNotificationCenter* center = new UserNotificationCenter;
+    static NoDestructor<UserNotificationCenter> center;
     return *center;
 }
 

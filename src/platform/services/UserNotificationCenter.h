@@ -4,6 +4,8 @@
 #include "platform/services/UserNotification.h"
 #include "platform/services/UserNotificationCenterDelegate.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +82,7 @@ private:
         UserNotification notification;
         std::optional<LocalNotification> legacy;
     };
+    friend class NoDestructor<UserNotificationCenter>;
     UserNotificationCenter() = default;
     void schedule(NotificationRequest request, std::optional<LocalNotification> legacy);
     void fire(const std::string& identifier);

@@ -1,5 +1,6 @@
 #include "platform/services/VkClient.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 
 namespace zx {
@@ -20,7 +21,7 @@ namespace {
 
 VkClient& VkClient::shared()
 {
-    static VkClient* client = new VkClient;
+    static NoDestructor<VkClient> client;
     return *client;
 }
 

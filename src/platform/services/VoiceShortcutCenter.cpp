@@ -1,5 +1,6 @@
 #include "platform/services/VoiceShortcutCenter.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/Crypto.h"
 
 #include "platform/runtime/RunLoop.h"
@@ -10,7 +11,7 @@ namespace zx {
 
 VoiceShortcutCenter& VoiceShortcutCenter::shared()
 {
-    static VoiceShortcutCenter* center = new VoiceShortcutCenter;
+    static NoDestructor<VoiceShortcutCenter> center;
     return *center;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/services/WatchSession.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace zx {
 
 WatchTransfer::WatchTransfer(PlistDict userInfo, bool complication)
@@ -36,8 +38,8 @@ namespace {
 
     std::shared_ptr<WatchSession>& defaultInstance()
     {
-        static std::shared_ptr<WatchSession> session;
-        return session;
+        static NoDestructor<std::shared_ptr<WatchSession>> session;
+        return *session;
     }
 
 } // namespace

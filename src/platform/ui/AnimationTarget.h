@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/AnimationValue.h"
+#include "platform/ui/LayerProperty.h"
 
 #include <string>
 
@@ -14,6 +15,12 @@ public:
     virtual ~AnimationTarget() = default;
     virtual AnimationValue valueForKeyPath(const std::string& path) const = 0;
     virtual void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value) = 0;
+    // The same for a property of the layer's table, without its name.
+    virtual AnimationValue valueForProperty(LayerProperty property) const { return valueForKeyPath(keyPathOf(property)); }
+    virtual void setPresentedValue(LayerProperty property, const AnimationValue& value)
+    {
+        setPresentedValueForKeyPath(keyPathOf(property), value);
+    }
 };
 
 } // namespace zx

@@ -1,5 +1,6 @@
 #include "platform/ui/BackdropLayer.h"
 
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <cairo.h>
@@ -26,14 +27,15 @@ void BackdropLayer::drawDirectContent(GraphicsContext& context, double)
         return;
     cairo_surface_flush(target);
     // A copy of the pixels already drawn under this layer, in device space.
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* c = cairo_create(copy);
-    cairo_set_source_surface(c, target, -device.x(), -device.y());
-    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(c);
-    cairo_destroy(c);
+    CairoSurface copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        CairoContext c(cairo_create(copy.get()));
+        cairo_set_source_surface(c.get(), target, -device.x(), -device.y());
+        cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(c.get());
+    }
     double scale = width / std::max(1.0, bounds().width());
-    auto backdrop = Image::adopt(copy, scale);
+    auto backdrop = Image::adopt(copy.release(), scale);
     ImagePtr blurred;
     switch (*m_style) {
     case BlurEffectStyle::ExtraLight:

@@ -96,7 +96,10 @@ void Compositor::drawWindows(GraphicsContext& context, double scale)
     auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
     auto area = DeviceBox::enclosing(target.x0, target.y0, target.x1, target.y1);
     // Everything is drawn: what the windows show now is what was drawn.
-    collectDamage(scale, area);
+    if (m_tracksDamage)
+        collectDamage(scale, area);
+    else
+        m_frameTime = currentMediaTime();
     m_pending.clear();
     drawAll(context, scale, area);
 }
@@ -150,8 +153,10 @@ bool Compositor::needsRedraw()
     return !m_pending.empty();
 }
 
-std::optional<double> Compositor::nextDueTime(double mediaTime) const
+std::optional<double> Compositor::nextDueTime(double mediaTime, bool shown) const
 {
+    if (!shown)
+        return AnimationScheduler::shared().nextEvent(mediaTime);
     if (m_forced || !m_pending.empty() || m_showsMotion)
         return mediaTime;
     auto next = AnimationScheduler::shared().nextEvent(mediaTime);

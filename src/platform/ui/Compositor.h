@@ -51,7 +51,9 @@ public:
     // the animation scheduler's next notice and the time an animation shown
     // holding still moves again; nullopt when nothing is due until something
     // changes.
-    std::optional<double> nextDueTime(double mediaTime) const;
+    // With nothing shown (a hidden window) only the animations' notices are
+    // due: what would be drawn waits until it shows.
+    std::optional<double> nextDueTime(double mediaTime, bool shown = true) const;
 
     // Whether a frame now would draw anything (prepares the frame and finds
     // the damage, kept for the next frame drawn).
@@ -63,6 +65,10 @@ public:
     // frame draws every layer.
     bool keepsPictures() const { return m_keepsPictures; }
     void setKeepsPictures(bool keeps);
+    // A compositor that only makes reference pictures (a full redraw to
+    // compare with) leaves the layers' damage records to the one that
+    // draws the windows: each layer keeps one record.
+    void setTracksDamage(bool tracks) { m_tracksDamage = tracks; }
     // What the last drawn frame drew and painted.
     const LayerCache::Stats& lastFrameStats() const { return m_cache.stats(); }
     // Device pixels of the pictures kept between frames.
@@ -93,6 +99,7 @@ private:
 
     bool m_forced { true };
     bool m_keepsPictures { true };
+    bool m_tracksDamage { true };
     bool m_showsMotion { false };
     std::optional<double> m_nextMotion; // when what holds still on screen moves again
     double m_frameTime { 0 };

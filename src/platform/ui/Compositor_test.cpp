@@ -140,6 +140,7 @@ struct RetainedFixture : ::testing::Test {
     {
         Compositor full;
         full.setKeepsPictures(false);
+        full.setTracksDamage(false);
         return full.renderScreen(Screen::mainScreen().scale());
     }
     std::set<const Layer*> drawnLayers()
@@ -756,9 +757,19 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
     page->setBackgroundColor(Color::fromHex(0x304050));
     auto secondPicture = ImageView::create(dial.picture->image());
     secondPicture->setFrame(Rect(60, 120, 40, 40));
+    // A soft round window (a radial gradient mask) over the picture.
+    auto roundWindow = GradientLayer::layer();
+    roundWindow->setType(GradientLayer::Type::Radial);
+    roundWindow->setStartPoint({ 0.5, 0.5 });
+    roundWindow->setEndPoint({ 1, 0.5 });
+    roundWindow->setColors({ Color::white(), Color(1, 1, 1, 0) });
+    roundWindow->setFrame(Rect(10, 10, 20, 20));
+    int64_t windowPixels = int64_t(std::ceil(20 * scale + 2)) * int64_t(std::ceil(20 * scale + 2));
     struct Step {
         const char* what;
         std::function<void()> change;
+        int64_t mostPixels { 0 }; // what the frame may composite at most, when it matters
+        bool unseen { false }; // a change nothing shows: no frame at all
     } steps[] = {
         { "first frame", [] {} },
         { "the minute hand turns", [&] { turnMinuteHand(7); } },
@@ -771,6 +782,10 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
         { "a numeral's text changes", [&] { dial.numerals[5]->setText("five"); } },
         { "the picture goes", [&] { dial.picture->removeFromSuperview(); } },
         { "a picture comes", [&] { dial.face->addSubview(secondPicture); } },
+        { "a round window masks the picture", [&] { secondPicture->layer().setMask(roundWindow); } },
+        { "the picture changes behind its window", [&] { secondPicture->setBackgroundColor(Color(0.2, 0.7, 0.3)); },
+            windowPixels },
+        { "the window moves", [&] { roundWindow->setFrame(Rect(16, 4, 20, 20)); } },
         { "the hands change places", [&] { dial.face->bringSubviewToFront(dial.hourHand.get()); } },
         { "the face fades", [&] { dial.face->setAlpha(0.6); } },
         { "the face moves", [&] { dial.face->setCenter(Point(170, 230)); } },
@@ -782,16 +797,26 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
         { "the face hides", [&] { dial.face->setHidden(true); } },
         { "and shows", [&] { dial.face->setHidden(false); } },
         { "an opaque page comes over the face", [&] { window->addSubview(page); } },
-        { "a numeral changes under it", [&] { dial.numerals[7]->setText("seven"); } },
+        { "a numeral changes under it", [&] { dial.numerals[7]->setText("seven"); }, 0, true },
         { "the page goes", [&] { page->removeFromSuperview(); } },
     };
+    int wholeFrames = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
         auto image = damagedFrame();
-        EXPECT_FALSE(boxes.empty());
-        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+        wholeFrames += damagedPixels() >= area.area();
+        EXPECT_EQ(boxes.empty(), step.unseen);
+        // An antialiased edge drawn inside a box's clip may round one unit
+        // apart from the same edge drawn unclipped.
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+        if (step.mostPixels)
+            EXPECT_LE(damagedPixels(), step.mostPixels);
     }
+    // The first frame and the sky behind everything: the rest are drawn from
+    // their damage (a reference drawn by another compositor must not make
+    // every frame whole).
+    EXPECT_EQ(wholeFrames, 2);
     // An animation, frame by frame.
     auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
     turn->setFromValue(0.0);

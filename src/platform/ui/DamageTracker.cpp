@@ -68,8 +68,9 @@ namespace {
         {
             std::vector<AnimationValue> values;
             if (m_layer)
-                for (const auto& [path, value] : m_saved.values)
-                    values.push_back(m_layer->valueForKeyPath(path));
+                for (const auto& saved : m_saved.values)
+                    values.push_back(saved.property ? m_layer->valueForProperty(*saved.property)
+                                                    : m_layer->valueForKeyPath(saved.keyPath));
             return values;
         }
         Presented(const Presented&) = delete;
@@ -215,11 +216,14 @@ DeviceBox DamageTracker::visit(
     DeviceBox inner = clip;
     if (layer.masksToBounds())
         inner = deviceBox(placement, layer.bounds(), clip);
-    // Nothing shows beyond a mask (one drawn within its own bounds).
-    if (const auto& mask = layer.mask(); mask && mask->sublayers().empty() && !mask->hasDirectContent()) {
-        DeviceBox masked = deviceBox(placement, mask->frame(), clip);
-        inner = inner.intersected(masked);
-        box = box.intersected(masked);
+    // Nothing shows beyond where a mask has ink (one without sublayers: its
+    // background, picture or drawing, as placed now).
+    if (const auto& mask = layer.mask(); mask && mask->sublayers().empty() && !mask->hasRunningAnimations()) {
+        if (auto ink = LayerRenderer::ownArea(*mask, m_scale)) {
+            DeviceBox masked = deviceBox(mask->transformToSuperlayer().concat(placement), *ink, clip);
+            inner = inner.intersected(masked);
+            box = box.intersected(masked);
+        }
     }
     // Its background, where it is opaque on screen, hides what was drawn
     // before it; its sublayers are drawn after it.

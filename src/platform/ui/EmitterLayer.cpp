@@ -2,6 +2,7 @@
 
 #include "platform/ui/SpriteBlitter.h"
 
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
@@ -337,14 +338,15 @@ ImagePtr EmitterLayer::tintedContents(size_t index, const Color& color)
         return it->second;
     // Multiply the (premultiplied) pixels by the colour, as particle colours do.
     int w = image->pixelWidth(), h = image->pixelHeight();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_surface(cr, image->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    {
+        CairoContext cr(cairo_create(surface.get()));
+        cairo_set_source_surface(cr.get(), image->surface(), 0, 0);
+        cairo_paint(cr.get());
+    }
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    int stride = cairo_image_surface_get_stride(surface.get());
     double f[3] = { b / 32.0, g / 32.0, r / 32.0 }; // byte order of ARGB32 on little-endian: B, G, R, A
     for (int y = 0; y < h; ++y) {
         auto* px = reinterpret_cast<uint32_t*>(data + y * stride);
@@ -357,8 +359,8 @@ ImagePtr EmitterLayer::tintedContents(size_t index, const Color& color)
             px[x] = (a << 24) | (c2 << 16) | (c1 << 8) | c0;
         }
     }
-    cairo_surface_mark_dirty(surface);
-    auto tinted = Image::adopt(surface, image->scale());
+    cairo_surface_mark_dirty(surface.get());
+    auto tinted = Image::adopt(surface.release(), image->scale());
     m_tinted[key] = tinted;
     return tinted;
 }

@@ -157,7 +157,7 @@ void FrameClock::scheduleNotice()
     if (!m_running)
         return;
     double now = Clock::timeNow();
-    auto due = m_compositor.nextDueTime(now);
+    auto due = m_compositor.nextDueTime(now, m_visible);
     if (!due)
         return;
     m_notice = Timer::scheduled(std::max(0.0, *due - now), false, [this] {

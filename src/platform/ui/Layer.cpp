@@ -390,60 +390,147 @@ const std::any* Layer::valueForKey(const std::string& key) const
 
 // Key paths ------------------------------------------------------------------
 
+// The property table: one row a property, read and written in one place.
+struct Layer::PropertyRow {
+    LayerProperty property;
+    const char* keyPath;
+    PropertyKind kind;
+    LayerProperty storage;
+    AnimationValue (*get)(const Layer&);
+    void (*set)(Layer&, const AnimationValue&);
+};
+
+const Layer::PropertyRow& Layer::propertyRow(LayerProperty property)
+{
+    using P = LayerProperty;
+    using K = PropertyKind;
+    using V = const AnimationValue&;
+    static const PropertyRow rows[kLayerPropertyCount] = {
+        { P::Bounds, "bounds", K::Rect, P::Bounds, [](const Layer& l) -> AnimationValue { return l.m_bounds; },
+            [](Layer& l, V v) { l.m_bounds = v.toRect(); } },
+        { P::BoundsOrigin, "bounds.origin", K::Point, P::Bounds,
+            [](const Layer& l) -> AnimationValue { return l.m_bounds.origin; },
+            [](Layer& l, V v) { l.m_bounds.origin = v.toPoint(); } },
+        { P::BoundsSize, "bounds.size", K::Size, P::Bounds,
+            [](const Layer& l) -> AnimationValue { return l.m_bounds.size; },
+            [](Layer& l, V v) { l.m_bounds.size = v.toSize(); } },
+        { P::BoundsWidth, "bounds.size.width", K::Number, P::Bounds,
+            [](const Layer& l) -> AnimationValue { return l.m_bounds.size.width; },
+            [](Layer& l, V v) { l.m_bounds.size.width = v.toDouble(); } },
+        { P::BoundsHeight, "bounds.size.height", K::Number, P::Bounds,
+            [](const Layer& l) -> AnimationValue { return l.m_bounds.size.height; },
+            [](Layer& l, V v) { l.m_bounds.size.height = v.toDouble(); } },
+        { P::BoundsX, "bounds.origin.x", K::Number, P::Bounds,
+            [](const Layer& l) -> AnimationValue { return l.m_bounds.origin.x; },
+            [](Layer& l, V v) { l.m_bounds.origin.x = v.toDouble(); } },
+        { P::BoundsY, "bounds.origin.y", K::Number, P::Bounds,
+            [](const Layer& l) -> AnimationValue { return l.m_bounds.origin.y; },
+            [](Layer& l, V v) { l.m_bounds.origin.y = v.toDouble(); } },
+        { P::Position, "position", K::Point, P::Position, [](const Layer& l) -> AnimationValue { return l.m_position; },
+            [](Layer& l, V v) { l.m_position = v.toPoint(); } },
+        { P::PositionX, "position.x", K::Number, P::Position,
+            [](const Layer& l) -> AnimationValue { return l.m_position.x; },
+            [](Layer& l, V v) { l.m_position.x = v.toDouble(); } },
+        { P::PositionY, "position.y", K::Number, P::Position,
+            [](const Layer& l) -> AnimationValue { return l.m_position.y; },
+            [](Layer& l, V v) { l.m_position.y = v.toDouble(); } },
+        { P::AnchorPoint, "anchorPoint", K::Point, P::AnchorPoint,
+            [](const Layer& l) -> AnimationValue { return l.m_anchorPoint; },
+            [](Layer& l, V v) { l.m_anchorPoint = v.toPoint(); } },
+        { P::ZPosition, "zPosition", K::Number, P::ZPosition,
+            [](const Layer& l) -> AnimationValue { return l.m_zPosition; },
+            [](Layer& l, V v) { l.m_zPosition = v.toDouble(); } },
+        { P::Opacity, "opacity", K::Number, P::Opacity, [](const Layer& l) -> AnimationValue { return l.m_opacity; },
+            [](Layer& l, V v) { l.m_opacity = v.toDouble(); } },
+        { P::Hidden, "hidden", K::Number, P::Hidden,
+            [](const Layer& l) -> AnimationValue { return l.m_hidden ? 1.0 : 0.0; },
+            [](Layer& l, V v) { l.m_hidden = v.toDouble() >= 0.5; } },
+        { P::BackgroundColor, "backgroundColor", K::Color, P::BackgroundColor,
+            [](const Layer& l) -> AnimationValue { return l.m_backgroundColor; },
+            [](Layer& l, V v) { l.m_backgroundColor = v.toColor(); } },
+        { P::CornerRadius, "cornerRadius", K::Number, P::CornerRadius,
+            [](const Layer& l) -> AnimationValue { return l.m_cornerRadius; },
+            [](Layer& l, V v) { l.m_cornerRadius = v.toDouble(); } },
+        { P::BorderWidth, "borderWidth", K::Number, P::BorderWidth,
+            [](const Layer& l) -> AnimationValue { return l.m_borderWidth; },
+            [](Layer& l, V v) { l.m_borderWidth = v.toDouble(); } },
+        { P::BorderColor, "borderColor", K::Color, P::BorderColor,
+            [](const Layer& l) -> AnimationValue { return l.m_borderColor; },
+            [](Layer& l, V v) { l.m_borderColor = v.toColor(); } },
+        { P::ShadowColor, "shadowColor", K::Color, P::ShadowColor,
+            [](const Layer& l) -> AnimationValue { return l.m_shadowColor; },
+            [](Layer& l, V v) { l.m_shadowColor = v.toColor(); } },
+        { P::ShadowOpacity, "shadowOpacity", K::Number, P::ShadowOpacity,
+            [](const Layer& l) -> AnimationValue { return l.m_shadowOpacity; },
+            [](Layer& l, V v) { l.m_shadowOpacity = v.toDouble(); } },
+        { P::ShadowOffset, "shadowOffset", K::Size, P::ShadowOffset,
+            [](const Layer& l) -> AnimationValue { return l.m_shadowOffset; },
+            [](Layer& l, V v) { l.m_shadowOffset = v.toSize(); } },
+        { P::ShadowRadius, "shadowRadius", K::Number, P::ShadowRadius,
+            [](const Layer& l) -> AnimationValue { return l.m_shadowRadius; },
+            [](Layer& l, V v) { l.m_shadowRadius = v.toDouble(); } },
+        { P::ShadowPath, "shadowPath", K::Path, P::ShadowPath,
+            [](const Layer& l) { return l.m_shadowPath ? AnimationValue(*l.m_shadowPath) : AnimationValue(); },
+            [](Layer& l, V v) { l.m_shadowPath = v.holds<Path>() ? std::optional<Path>(v.toPath()) : std::nullopt; } },
+        { P::Contents, "contents", K::Image, P::Contents, [](const Layer& l) -> AnimationValue { return l.m_contents; },
+            [](Layer& l, V v) { l.m_contents = v.toImage(); } },
+        { P::ContentsRect, "contentsRect", K::Rect, P::ContentsRect,
+            [](const Layer& l) -> AnimationValue { return l.m_contentsRect; },
+            [](Layer& l, V v) { l.m_contentsRect = v.toRect(); } },
+        { P::Transform, "transform", K::Transform, P::Transform,
+            [](const Layer& l) -> AnimationValue { return l.m_transform; },
+            [](Layer& l, V v) { l.m_transform = v.toTransform(); } },
+    };
+    return rows[static_cast<int>(property)];
+}
+
+std::optional<LayerProperty> layerPropertyNamed(std::string_view keyPath)
+{
+    static const auto byName = [] {
+        std::vector<std::pair<std::string_view, LayerProperty>> names;
+        for (int i = 0; i < kLayerPropertyCount; ++i) {
+            auto property = static_cast<LayerProperty>(i);
+            names.emplace_back(keyPathOf(property), property);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    auto it = std::lower_bound(byName.begin(), byName.end(), keyPath,
+        [](const auto& entry, std::string_view name) { return entry.first < name; });
+    if (it == byName.end() || it->first != keyPath)
+        return std::nullopt;
+    return it->second;
+}
+
+const char* keyPathOf(LayerProperty property)
+{
+    return Layer::propertyRow(property).keyPath;
+}
+
+PropertyKind kindOf(LayerProperty property)
+{
+    return Layer::propertyRow(property).kind;
+}
+
+LayerProperty storageOf(LayerProperty property)
+{
+    return Layer::propertyRow(property).storage;
+}
+
+AnimationValue Layer::valueForProperty(LayerProperty property) const
+{
+    return propertyRow(property).get(*this);
+}
+
+void Layer::setPresentedValue(LayerProperty property, const AnimationValue& value)
+{
+    propertyRow(property).set(*this, value);
+}
+
 AnimationValue Layer::valueForKeyPath(const std::string& path) const
 {
-    if (path == "bounds")
-        return m_bounds;
-    if (path == "bounds.origin")
-        return m_bounds.origin;
-    if (path == "bounds.size")
-        return m_bounds.size;
-    if (path == "bounds.size.width")
-        return m_bounds.size.width;
-    if (path == "bounds.size.height")
-        return m_bounds.size.height;
-    if (path == "bounds.origin.x")
-        return m_bounds.origin.x;
-    if (path == "bounds.origin.y")
-        return m_bounds.origin.y;
-    if (path == "position")
-        return m_position;
-    if (path == "position.x")
-        return m_position.x;
-    if (path == "position.y")
-        return m_position.y;
-    if (path == "anchorPoint")
-        return m_anchorPoint;
-    if (path == "zPosition")
-        return m_zPosition;
-    if (path == "opacity")
-        return m_opacity;
-    if (path == "hidden")
-        return m_hidden ? 1.0 : 0.0;
-    if (path == "backgroundColor")
-        return m_backgroundColor;
-    if (path == "cornerRadius")
-        return m_cornerRadius;
-    if (path == "borderWidth")
-        return m_borderWidth;
-    if (path == "borderColor")
-        return m_borderColor;
-    if (path == "shadowColor")
-        return m_shadowColor;
-    if (path == "shadowOpacity")
-        return m_shadowOpacity;
-    if (path == "shadowOffset")
-        return m_shadowOffset;
-    if (path == "shadowRadius")
-        return m_shadowRadius;
-    if (path == "shadowPath")
-        return m_shadowPath ? AnimationValue(*m_shadowPath) : AnimationValue();
-    if (path == "contents")
-        return m_contents;
-    if (path == "contentsRect")
-        return m_contentsRect;
-    if (path == "transform")
-        return m_transform;
+    if (auto property = layerPropertyNamed(path))
+        return valueForProperty(*property);
     if (startsWith(path, "transform.")) {
         if (auto v = transformPart(m_transform, path.substr(10)))
             return *v;
@@ -453,65 +540,16 @@ AnimationValue Layer::valueForKeyPath(const std::string& path) const
 
 bool Layer::assignKeyPath(const std::string& path, const AnimationValue& v)
 {
-    if (path == "bounds")
-        m_bounds = v.toRect();
-    else if (path == "bounds.origin")
-        m_bounds.origin = v.toPoint();
-    else if (path == "bounds.size")
-        m_bounds.size = v.toSize();
-    else if (path == "bounds.size.width")
-        m_bounds.size.width = v.toDouble();
-    else if (path == "bounds.size.height")
-        m_bounds.size.height = v.toDouble();
-    else if (path == "bounds.origin.x")
-        m_bounds.origin.x = v.toDouble();
-    else if (path == "bounds.origin.y")
-        m_bounds.origin.y = v.toDouble();
-    else if (path == "position")
-        m_position = v.toPoint();
-    else if (path == "position.x")
-        m_position.x = v.toDouble();
-    else if (path == "position.y")
-        m_position.y = v.toDouble();
-    else if (path == "anchorPoint")
-        m_anchorPoint = v.toPoint();
-    else if (path == "zPosition")
-        m_zPosition = v.toDouble();
-    else if (path == "opacity")
-        m_opacity = v.toDouble();
-    else if (path == "hidden")
-        m_hidden = v.toDouble() >= 0.5;
-    else if (path == "backgroundColor")
-        m_backgroundColor = v.toColor();
-    else if (path == "cornerRadius")
-        m_cornerRadius = v.toDouble();
-    else if (path == "borderWidth")
-        m_borderWidth = v.toDouble();
-    else if (path == "borderColor")
-        m_borderColor = v.toColor();
-    else if (path == "shadowColor")
-        m_shadowColor = v.toColor();
-    else if (path == "shadowOpacity")
-        m_shadowOpacity = v.toDouble();
-    else if (path == "shadowOffset")
-        m_shadowOffset = v.toSize();
-    else if (path == "shadowRadius")
-        m_shadowRadius = v.toDouble();
-    else if (path == "shadowPath")
-        m_shadowPath = v.holds<Path>() ? std::optional<Path>(v.toPath()) : std::nullopt;
-    else if (path == "contents")
-        m_contents = v.toImage();
-    else if (path == "contentsRect")
-        m_contentsRect = v.toRect();
-    else if (path == "transform")
-        m_transform = v.toTransform();
-    else if (startsWith(path, "transform.")) {
-        auto t = withTransformPart(m_transform, path.substr(10), v);
-        if (!t)
-            return false;
-        m_transform = *t;
-    } else
+    if (auto property = layerPropertyNamed(path)) {
+        propertyRow(*property).set(*this, v);
+        return true;
+    }
+    if (!startsWith(path, "transform."))
         return false;
+    auto t = withTransformPart(m_transform, path.substr(10), v);
+    if (!t)
+        return false;
+    m_transform = *t;
     return true;
 }
 
@@ -540,6 +578,26 @@ namespace {
 
 }
 
+bool Layer::setValue(LayerProperty property, const AnimationValue& value)
+{
+    if (sameValue(valueForProperty(property), value))
+        return true;
+    auto oldSize = m_bounds.size;
+    propertyRow(property).set(*this, value);
+    changedFrom(oldSize);
+    return true;
+}
+
+void Layer::changedFrom(const Size& oldSize)
+{
+    if (oldSize != m_bounds.size) {
+        setNeedsLayout();
+        if (m_needsDisplayOnBoundsChange)
+            setNeedsDisplay();
+    }
+    markChanged();
+}
+
 bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& value)
 {
     // A value set to the value it has (a view's alpha or colour set again)
@@ -549,12 +607,7 @@ bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& va
     auto oldSize = m_bounds.size;
     if (!assignKeyPath(path, value))
         return false;
-    if (oldSize != m_bounds.size) {
-        setNeedsLayout();
-        if (m_needsDisplayOnBoundsChange)
-            setNeedsDisplay();
-    }
-    markChanged();
+    changedFrom(oldSize);
     return true;
 }
 
@@ -1237,16 +1290,24 @@ Layer::SavedValues Layer::applyPresentation(double mediaTime)
         return saved;
     double now = convertTime(mediaTime, nullptr);
     // Save whole properties first so that restoring undoes sub-path changes too.
-    auto save = [&](const std::string& path) {
-        auto storage = storageKeyPath(path);
+    auto save = [&](const PropertyAnimation& animation) {
+        if (auto property = animation.property()) {
+            auto storage = storageOf(*property);
+            for (const auto& s : saved.values)
+                if (s.property == storage)
+                    return;
+            saved.values.push_back({ storage, {}, valueForProperty(storage) });
+            return;
+        }
+        auto storage = storageKeyPath(animation.keyPath());
         for (const auto& s : saved.values)
-            if (s.first == storage)
+            if (!s.property && s.keyPath == storage)
                 return;
-        saved.values.emplace_back(storage, valueForKeyPath(storage));
+        saved.values.push_back({ std::nullopt, storage, valueForKeyPath(storage) });
     };
     std::function<void(const Animation&)> saveFor = [&](const Animation& a) {
         if (auto* p = dynamic_cast<const PropertyAnimation*>(&a))
-            save(p->keyPath());
+            save(*p);
         else if (auto* g = dynamic_cast<const AnimationGroup*>(&a))
             for (const auto& member : g->animations())
                 saveFor(*member);
@@ -1260,8 +1321,12 @@ Layer::SavedValues Layer::applyPresentation(double mediaTime)
 
 void Layer::restorePresentation(const SavedValues& saved)
 {
-    for (auto it = saved.values.rbegin(); it != saved.values.rend(); ++it)
-        assignKeyPath(it->first, it->second);
+    for (auto it = saved.values.rbegin(); it != saved.values.rend(); ++it) {
+        if (it->property)
+            setPresentedValue(*it->property, it->value);
+        else
+            assignKeyPath(it->keyPath, it->value);
+    }
 }
 
 std::optional<Layer::ActiveTransition> Layer::activeTransition(double mediaTime) const

@@ -147,6 +147,11 @@ public:
     // "bounds.size", "opacity", ...). Unknown paths read as empty and are not set.
     AnimationValue valueForKeyPath(const std::string& path) const override;
     bool setValueForKeyPath(const std::string& path, const AnimationValue& value);
+    // The same for the properties of the table (LayerProperty.h).
+    AnimationValue valueForProperty(LayerProperty property) const override;
+    bool setValue(LayerProperty property, const AnimationValue& value);
+    struct PropertyRow;
+    static const PropertyRow& propertyRow(LayerProperty property);
 
     // The tree.
     Layer* superlayer() const { return m_superlayer; }
@@ -235,10 +240,16 @@ public:
 
     // Used while presenting: sets a value without marking anything changed.
     void setPresentedValueForKeyPath(const std::string& path, const AnimationValue& value) override;
+    void setPresentedValue(LayerProperty property, const AnimationValue& value) override;
     // Puts the animated values in place for the given media time and answers a
     // record of what was changed, to undo with restorePresentation.
+    struct SavedValue {
+        std::optional<LayerProperty> property; // else a key path of a subclass's own
+        std::string keyPath;
+        AnimationValue value;
+    };
     struct SavedValues {
-        std::vector<std::pair<std::string, AnimationValue>> values;
+        std::vector<SavedValue> values;
     };
     SavedValues applyPresentation(double mediaTime);
     void restorePresentation(const SavedValues& saved);
@@ -283,6 +294,8 @@ protected:
     friend class PresentedValues;
     // Every change of a layer passes here: layers live on the main thread.
     void markChanged();
+    // After a property was written: a new size lays out (and redraws, when asked).
+    void changedFrom(const Size& oldSize);
     // A change of where the layer is placed only: what it draws in its own
     // coordinates stays the same.
     void markMoved();

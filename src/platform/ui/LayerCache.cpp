@@ -101,9 +101,7 @@ bool LayerCache::Key::operator==(const Key& other) const
 
 void LayerCache::release(Entry& entry)
 {
-    if (entry.surface)
-        cairo_surface_destroy(entry.surface);
-    entry.surface = nullptr;
+    entry.surface.reset();
     entry.made = false;
     entry.opaque.clear();
     entry.opaqueKnown = false;
@@ -113,8 +111,8 @@ size_t LayerCache::bytesOf(const Entry& entry)
 {
     if (!entry.surface)
         return 0;
-    return size_t(cairo_image_surface_get_stride(entry.surface))
-        * size_t(cairo_image_surface_get_height(entry.surface));
+    return size_t(cairo_image_surface_get_stride(entry.surface.get()))
+        * size_t(cairo_image_surface_get_height(entry.surface.get()));
 }
 
 int64_t LayerCache::keptPixels() const
@@ -122,8 +120,8 @@ int64_t LayerCache::keptPixels() const
     int64_t pixels = 0;
     for (const auto& [id, entry] : m_entries)
         if (entry.surface)
-            pixels += int64_t(cairo_image_surface_get_width(entry.surface))
-                * cairo_image_surface_get_height(entry.surface);
+            pixels += int64_t(cairo_image_surface_get_width(entry.surface.get()))
+                * cairo_image_surface_get_height(entry.surface.get());
     return pixels;
 }
 
@@ -170,8 +168,8 @@ size_t LayerCache::keepWithinBudget()
     for (auto it : byAge) {
         if (over <= 0)
             break;
-        over -= int64_t(cairo_image_surface_get_width(it->second.surface))
-            * cairo_image_surface_get_height(it->second.surface);
+        over -= int64_t(cairo_image_surface_get_width(it->second.surface.get()))
+            * cairo_image_surface_get_height(it->second.surface.get());
         bytes += bytesOf(it->second);
         release(it->second);
         m_entries.erase(it);
@@ -285,8 +283,8 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     entry.lastX = m.x0;
     entry.lastY = m.y0;
     if (entry.surface && !drawsNowhere()) {
-        int width = cairo_image_surface_get_width(entry.surface);
-        int height = cairo_image_surface_get_height(entry.surface);
+        int width = cairo_image_surface_get_width(entry.surface.get());
+        int height = cairo_image_surface_get_height(entry.surface.get());
         // Asked with cr as the part is painted under.
         std::vector<Box> covered;
         if (whole && coveredLater && m_making == 0 && int64_t(width) * height >= kWorthCovering)
@@ -297,10 +295,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
             Box placed = placedOnPixels(entry, dx, dy);
             if (!covered.empty())
                 m_current.coveredPixels += clipOutside(cr, placed, covered);
-            setSourceSurface(cr, entry.surface, placed.x0, placed.y0);
+            setSourceSurface(cr, entry.surface.get(), placed.x0, placed.y0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         } else {
-            setSourceSurface(cr, entry.surface, entry.inked.x0 + dx, entry.inked.y0 + dy);
+            setSourceSurface(cr, entry.surface.get(), entry.inked.x0 + dx, entry.inked.y0 + dy);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         }
         if (alpha < 1)
@@ -324,8 +322,8 @@ bool LayerCache::keptShows(const Entry& entry, const Box& clipThen)
 LayerCache::Box LayerCache::placedOnPixels(const Entry& entry, double dx, double dy)
 {
     int x = entry.inked.x0 + int(std::lround(dx)), y = entry.inked.y0 + int(std::lround(dy));
-    return { x, y, x + cairo_image_surface_get_width(entry.surface),
-        y + cairo_image_surface_get_height(entry.surface) };
+    return { x, y, x + cairo_image_surface_get_width(entry.surface.get()),
+        y + cairo_image_surface_get_height(entry.surface.get()) };
 }
 
 std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, const Members& members)
@@ -367,7 +365,7 @@ const std::vector<LayerCache::Box>& LayerCache::opaqueBandsOf(Entry& entry)
         return entry.opaque;
     entry.opaqueKnown = true;
     constexpr int kBand = 16, kNarrowest = 32;
-    cairo_surface_t* surface = entry.surface;
+    cairo_surface_t* surface = entry.surface.get();
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     if (int64_t(width) * height < kWorthCovering)
         return entry.opaque;
@@ -408,7 +406,7 @@ const std::vector<LayerCache::Box>& LayerCache::opaqueBandsOf(Entry& entry)
 // box around its pixels that are not clear, or none when all are.
 void LayerCache::trim(Entry& entry)
 {
-    cairo_surface_t* surface = entry.surface;
+    cairo_surface_t* surface = entry.surface.get();
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -435,30 +433,28 @@ void LayerCache::trim(Entry& entry)
         right = std::max(right, x1);
     }
     if (top >= bottom || left >= right) {
-        cairo_surface_destroy(surface);
-        entry.surface = nullptr;
+        entry.surface.reset();
         entry.inked = {};
         return;
     }
     // Copying costs more than it saves when little is clear.
     if (int64_t(right - left) * (bottom - top) * 4 > int64_t(width) * height * 3)
         return;
-    cairo_surface_t* cut = createPictureSurface(right - left, bottom - top);
+    CairoSurface cut(createPictureSurface(right - left, bottom - top));
     if (!cut)
         return;
-    cairo_t* c = cairo_create(cut);
-    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(c, surface, -left, -top);
-    cairo_paint(c);
-    bool ok = cairo_status(c) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(c);
-    cairo_surface_flush(cut);
-    if (!ok) {
-        cairo_surface_destroy(cut);
-        return;
+    bool ok = false;
+    {
+        CairoContext c(cairo_create(cut.get()));
+        cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(c.get(), surface, -left, -top);
+        cairo_paint(c.get());
+        ok = cairo_status(c.get()) == CAIRO_STATUS_SUCCESS;
     }
-    cairo_surface_destroy(surface);
-    entry.surface = cut;
+    cairo_surface_flush(cut.get());
+    if (!ok)
+        return;
+    entry.surface = std::move(cut);
     entry.inked = Box { entry.kept.x0 + left, entry.kept.y0 + top, entry.kept.x0 + right, entry.kept.y0 + bottom };
 }
 
@@ -473,20 +469,20 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
 {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    cairo_t* rc = cairo_create(recording);
-    cairo_set_matrix(rc, &m);
-    ++m_making;
-    draw(rc);
-    --m_making;
-    bool ok = cairo_status(rc) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(rc);
-    double x = 0, y = 0, w = 0, h = 0;
-    cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
-    if (!ok) {
-        cairo_surface_destroy(recording);
-        return false;
+    CairoSurface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+    bool ok = false;
+    {
+        CairoContext rc(cairo_create(recording.get()));
+        cairo_set_matrix(rc.get(), &m);
+        ++m_making;
+        draw(rc.get());
+        --m_making;
+        ok = cairo_status(rc.get()) == CAIRO_STATUS_SUCCESS;
     }
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);
+    if (!ok)
+        return false;
     // Groups (opacity, masks) leave the extents of an unbounded recording
     // unknown: then the picture takes all the clip lets show, and is made
     // anew wherever it moves.
@@ -511,31 +507,28 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
     entry.originY = m.y0;
     entry.made = true;
     if (!entry.kept.isEmpty()) {
-        cairo_surface_t* surface = createPictureSurface(entry.kept.x1 - entry.kept.x0, entry.kept.y1 - entry.kept.y0);
+        CairoSurface surface(createPictureSurface(entry.kept.x1 - entry.kept.x0, entry.kept.y1 - entry.kept.y0));
         if (!surface) {
-            cairo_surface_destroy(recording);
             release(entry);
             return false;
         }
         // The memory is not cleared first: the recording is painted over
         // all of it, and replayed straight into it.
-        cairo_t* c = cairo_create(surface);
-        cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(c, recording, -entry.kept.x0, -entry.kept.y0);
-        cairo_paint(c);
-        ok = cairo_status(c) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(c);
-        cairo_surface_flush(surface);
-        entry.surface = surface;
+        {
+            CairoContext c(cairo_create(surface.get()));
+            cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(c.get(), recording.get(), -entry.kept.x0, -entry.kept.y0);
+            cairo_paint(c.get());
+            ok = cairo_status(c.get()) == CAIRO_STATUS_SUCCESS;
+        }
+        cairo_surface_flush(surface.get());
+        entry.surface = std::move(surface);
         entry.inked = entry.kept;
         if (ok)
             trim(entry);
-        if (cairo_surface_t* opaque = entry.surface ? opaqueViewOf(entry.surface) : nullptr) {
-            cairo_surface_destroy(entry.surface);
-            entry.surface = opaque;
-        }
+        if (CairoSurface opaque(entry.surface ? opaqueViewOf(entry.surface.get()) : nullptr); opaque)
+            entry.surface = std::move(opaque);
     }
-    cairo_surface_destroy(recording);
     int64_t area = int64_t(entry.kept.x1 - entry.kept.x0) * (entry.kept.y1 - entry.kept.y0);
     if (drawsNowhere())
         m_prepareBudget -= area;

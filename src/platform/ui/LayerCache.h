@@ -2,6 +2,7 @@
 
 #include "platform/ui/DeviceBox.h"
 
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <cairo.h>
@@ -148,7 +149,7 @@ private:
     struct Entry {
         Key key;
         bool made { false };
-        cairo_surface_t* surface { nullptr }; // nullptr when made: the part draws nothing in its box
+        CairoSurface surface; // none when made: the part draws nothing in its box
         double originX { 0 }, originY { 0 }; // device translation when made
         double lastX { 0 }, lastY { 0 }; // device translation when last painted
         bool moving { false }; // painted moved on the last frame it was painted

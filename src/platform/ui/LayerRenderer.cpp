@@ -7,6 +7,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/TransitionCompositor.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/gfx/Blur.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PictureMagnifier.h"
@@ -157,7 +158,10 @@ namespace {
     {
         constexpr size_t kMostMaps = 512;
         static std::mutex mutex;
-        static std::map<const Image*, std::pair<std::weak_ptr<const Image>, std::shared_ptr<const InkMap>>> maps;
+        static NoDestructor<
+            std::map<const Image*, std::pair<std::weak_ptr<const Image>, std::shared_ptr<const InkMap>>>>
+            kept;
+        auto& maps = *kept;
         std::lock_guard lock(mutex);
         auto it = maps.find(image.get());
         if (it != maps.end() && it->second.first.lock() == image)
@@ -211,7 +215,7 @@ namespace {
     // The whole device pixels that each square of `span` × `span` ink blocks
     // with ink touches, turned as cr's user space turns them. `per`: points
     // per picture pixel.
-    cairo_region_t* turnedInkRegion(cairo_t* cr, const InkMap& ink, int width, int height, Size per, int span)
+    CairoRegion turnedInkRegion(cairo_t* cr, const InkMap& ink, int width, int height, Size per, int span)
     {
         auto edge = [](int block, int pixels) { return double(std::min(block * InkMap::kBlock, pixels)); };
         auto inked = [&](int by, int bx) {
@@ -234,7 +238,7 @@ namespace {
             }
         }
         // The union as a region: boxes that overlap, as turned blocks' do, are not added twice.
-        return cairo_region_create_rectangles(boxes.data(), int(boxes.size()));
+        return CairoRegion(cairo_region_create_rectangles(boxes.data(), int(boxes.size())));
     }
 
     // What drawing a turned picture within a region costs, in device pixels
@@ -264,34 +268,27 @@ namespace {
     {
         auto [x0, y0, x1, y1] = boundsOnDevice(cr, 0, 0, width * per.width, height * per.height);
         double whole = (x1 - x0) * (y1 - y0);
-        cairo_region_t* region = nullptr;
+        CairoRegion region;
         double cost = 0;
         for (int span : { 1, 2 }) {
-            cairo_region_t* candidate = turnedInkRegion(cr, ink, width, height, per, span);
-            double candidateCost = turnedDrawingCost(candidate);
+            CairoRegion candidate = turnedInkRegion(cr, ink, width, height, per, span);
+            double candidateCost = turnedDrawingCost(candidate.get());
             if (!region || candidateCost < cost) {
-                if (region)
-                    cairo_region_destroy(region);
-                region = candidate;
+                region = std::move(candidate);
                 cost = candidateCost;
-            } else {
-                cairo_region_destroy(candidate);
             }
         }
-        if (cost > whole * 0.8) {
-            cairo_region_destroy(region);
+        if (cost > whole * 0.8)
             return;
-        }
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
         cairo_identity_matrix(cr);
         cairo_new_path(cr);
-        for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        for (int i = 0, n = cairo_region_num_rectangles(region.get()); i < n; ++i) {
             cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(region, i, &r);
+            cairo_region_get_rectangle(region.get(), i, &r);
             cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         }
-        cairo_region_destroy(region);
         cairo_clip(cr);
         cairo_set_matrix(cr, &m);
     }
@@ -395,7 +392,7 @@ namespace {
             }
             KeptShadow kept { layer.weak_from_this(), layer.contents(), layer.contentsRect(), layer.contentsGravity(),
                 layer.bounds(), layer.masksToBounds(), layer.cornerRadius(), layer.shadowRadius(), scale,
-                std::shared_ptr<cairo_surface_t>(cairo_surface_reference(alpha), cairo_surface_destroy) };
+                std::shared_ptr<cairo_surface_t>(retain(alpha)) };
             m_shadows.insert_or_assign(&layer, std::move(kept));
         }
 
@@ -406,8 +403,8 @@ namespace {
 
     KeptShadows& keptShadows()
     {
-        static KeptShadows shadows;
-        return shadows;
+        static NoDestructor<KeptShadows> shadows;
+        return *shadows;
     }
 
     std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
@@ -1015,52 +1012,49 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
         return;
     bool keepable = shadowOfPictureAlone(layer);
     std::shared_ptr<cairo_surface_t> kept = keepable ? keptShadows().find(layer, m_scale) : nullptr;
-    cairo_surface_t* alpha
-        = kept ? cairo_surface_reference(kept.get()) : makeShadowAlpha(layer, mediaTime, area, pad, sigma);
+    CairoSurface alpha = kept ? retain(kept.get()) : makeShadowAlpha(layer, mediaTime, area, pad, sigma);
     if (keepable && !kept)
-        keptShadows().keep(layer, m_scale, alpha);
+        keptShadows().keep(layer, m_scale, alpha.get());
     Color c = layer.shadowColor();
     cairo_save(cr);
     cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
-    maskSurface(cr, alpha, -pad, -pad);
+    maskSurface(cr, alpha.get(), -pad, -pad);
     cairo_restore(cr);
-    cairo_surface_destroy(alpha);
 }
 
 // The shadow's alpha: the shape (the shadow path, the bounds, or the body's
 // alpha) at device pixels with a margin of `pad` around `area`, blurred.
-cairo_surface_t* LayerRenderer::makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma)
+CairoSurface LayerRenderer::makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma)
 {
     Rect bounds = layer.bounds();
     int width = int(std::ceil(area.width() * m_scale)) + 2 * pad;
     int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
-    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    CairoSurface alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     {
-        cairo_t* a = cairo_create(alpha);
-        cairo_translate(a, pad, pad);
-        cairo_scale(a, m_scale, m_scale);
-        cairo_translate(a, -area.x(), -area.y());
+        CairoContext a(cairo_create(alpha.get()));
+        cairo_translate(a.get(), pad, pad);
+        cairo_scale(a.get(), m_scale, m_scale);
+        cairo_translate(a.get(), -area.x(), -area.y());
         if (layer.shadowPath()) {
-            layer.shadowPath()->applyTo(a);
-            cairo_set_source_rgba(a, 0, 0, 0, 1);
-            cairo_fill(a);
+            layer.shadowPath()->applyTo(a.get());
+            cairo_set_source_rgba(a.get(), 0, 0, 0, 1);
+            cairo_fill(a.get());
         } else if (castsShadowOfBounds(layer)) {
-            cairo_rectangle(a, bounds.x(), bounds.y(), bounds.width(), bounds.height());
-            cairo_set_source_rgba(a, 0, 0, 0, 1);
-            cairo_fill(a);
+            cairo_rectangle(a.get(), bounds.x(), bounds.y(), bounds.width(), bounds.height());
+            cairo_set_source_rgba(a.get(), 0, 0, 0, 1);
+            cairo_fill(a.get());
         } else if (auto body = renderContentToImage(layer, mediaTime, false)) {
-            cairo_translate(a, bounds.x(), bounds.y());
-            cairo_scale(a, 1 / body->scale(), 1 / body->scale());
-            cairo_set_source_surface(a, body->surface(), 0, 0);
-            cairo_paint(a);
+            cairo_translate(a.get(), bounds.x(), bounds.y());
+            cairo_scale(a.get(), 1 / body->scale(), 1 / body->scale());
+            cairo_set_source_surface(a.get(), body->surface(), 0, 0);
+            cairo_paint(a.get());
         }
-        cairo_destroy(a);
     }
-    cairo_surface_flush(alpha);
-    blurImageSurface(alpha, sigma);
-    cairo_surface_mark_dirty(alpha);
+    cairo_surface_flush(alpha.get());
+    blurImageSurface(alpha.get(), sigma);
+    cairo_surface_mark_dirty(alpha.get());
     return alpha;
 }
 
@@ -1179,15 +1173,13 @@ void LayerRenderer::clipToDrawnArea(Layer& layer, cairo_t* cr, double mediaTime)
 
 void LayerRenderer::applyMask(Layer& layer, cairo_t* cr, double mediaTime)
 {
-    cairo_pattern_t* content = cairo_pop_group(cr);
+    CairoPattern content(cairo_pop_group(cr));
     cairo_push_group(cr);
     renderLayer(*layer.mask(), cr, mediaTime);
-    cairo_pattern_t* mask = cairo_pop_group(cr);
+    CairoPattern mask(cairo_pop_group(cr));
     cairo_push_group(cr);
-    cairo_set_source(cr, content);
-    cairo_mask(cr, mask);
-    cairo_pattern_destroy(mask);
-    cairo_pattern_destroy(content);
+    cairo_set_source(cr, content.get());
+    cairo_mask(cr, mask.get());
 }
 
 ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, bool withOpacity, bool keptPictures)

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 #include "platform/ui/LayerCache.h"
 
 #include <optional>
 #include <vector>
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace zx {
 
@@ -95,7 +93,7 @@ private:
     void drawContentsImage(Layer& layer, cairo_t* cr, double alpha = 1);
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
-    cairo_surface_t* makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
+    CairoSurface makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
     bool castsShadowOfBounds(const Layer& layer) const;
     bool bodyHidesShadow(const Layer& layer, cairo_t* cr) const;
     void applyMask(Layer& layer, cairo_t* cr, double mediaTime);

@@ -1112,3 +1112,28 @@ TEST(Layer, ChangesOfTheSublayersListLeaveTheLayersOwnDrawing)
     EXPECT_EQ(parent->ownVersion(), own);
     EXPECT_EQ(parent->treeVersion(), tree);
 }
+
+// One row a property: its key path finds it again, reading and writing by the
+// path and by the property agree, and a part is stored in its whole.
+TEST(LayerPropertyTable, KeyPathsAndPropertiesAgree)
+{
+    auto layer = Layer::layer();
+    for (int i = 0; i < kLayerPropertyCount; ++i) {
+        auto property = static_cast<LayerProperty>(i);
+        SCOPED_TRACE(keyPathOf(property));
+        EXPECT_EQ(layerPropertyNamed(keyPathOf(property)), property);
+        std::string path = keyPathOf(property);
+        EXPECT_EQ(keyPathOf(storageOf(property)), path.substr(0, path.find('.')));
+        EXPECT_EQ(layer->valueForProperty(property).isEmpty(), layer->valueForKeyPath(path).isEmpty());
+    }
+    EXPECT_FALSE(layerPropertyNamed("transform.rotation.z"));
+    EXPECT_FALSE(layerPropertyNamed("strokeEnd"));
+
+    layer->setValue(LayerProperty::BoundsWidth, 40.0);
+    EXPECT_EQ(layer->bounds().size.width, 40);
+    layer->setValueForKeyPath("position.y", 12.0);
+    EXPECT_EQ(layer->valueForProperty(LayerProperty::PositionY).toDouble(), 12);
+    layer->setValue(LayerProperty::Hidden, 1.0);
+    EXPECT_TRUE(layer->isHidden());
+    EXPECT_EQ(kindOf(LayerProperty::BackgroundColor), PropertyKind::Color);
+}

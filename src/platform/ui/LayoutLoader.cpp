@@ -361,6 +361,12 @@ void LayoutLoader::setDirectionProvider(std::function<Direction()> provider)
     directionProvider() = std::move(provider);
 }
 
+bool LayoutLoader::hasDirectionProvider()
+{
+    std::lock_guard lock(settingsMutex());
+    return static_cast<bool>(directionProvider());
+}
+
 bool LayoutLoader::isRightToLeftLanguage(std::string_view language)
 {
     static const std::set<std::string, std::less<>> rightToLeft { "ar", "ckb", "dv", "fa", "he", "iw", "ps", "sd", "ug",

@@ -53,6 +53,7 @@ public:
     static Direction direction();
     // An empty provider goes back to the locale's languages.
     static void setDirectionProvider(std::function<Direction()> provider);
+    static bool hasDirectionProvider();
     // Whether a language ("ar", "he-IL", "fa_IR") is written right to left.
     static bool isRightToLeftLanguage(std::string_view language);
 

@@ -9,7 +9,7 @@ void PropertyAnimation::apply(AnimationTarget& layer, double parentTime) const
     auto local = localTime(parentTime);
     if (!local)
         return;
-    AnimationValue base = layer.valueForKeyPath(m_keyPath);
+    AnimationValue base = m_property ? layer.valueForProperty(*m_property) : layer.valueForKeyPath(m_keyPath);
     AnimationValue value = valueAt(local->time, base);
     if (m_cumulative && local->iteration > 0) {
         auto change = cycleChange(base);
@@ -18,7 +18,11 @@ void PropertyAnimation::apply(AnimationTarget& layer, double parentTime) const
     }
     if (m_additive)
         value = AnimationValue::add(base, value);
-    if (!value.isEmpty())
+    if (value.isEmpty())
+        return;
+    if (m_property)
+        layer.setPresentedValue(*m_property, value);
+    else
         layer.setPresentedValueForKeyPath(m_keyPath, value);
 }
 

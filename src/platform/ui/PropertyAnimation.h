@@ -2,6 +2,10 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationValue.h"
+#include "platform/ui/LayerProperty.h"
+
+#include <optional>
+#include <string>
 
 namespace zx {
 
@@ -10,7 +14,13 @@ namespace zx {
 class PropertyAnimation : public Animation {
 public:
     const std::string& keyPath() const { return m_keyPath; }
-    void setKeyPath(std::string path) { m_keyPath = std::move(path); }
+    void setKeyPath(std::string path)
+    {
+        m_keyPath = std::move(path);
+        m_property = layerPropertyNamed(m_keyPath);
+    }
+    // The property of the layer's table the key path names, found once.
+    std::optional<LayerProperty> property() const { return m_property; }
     // Additive: the value is added to the property's own value instead of replacing it.
     bool isAdditive() const { return m_additive; }
     void setAdditive(bool a) { m_additive = a; }
@@ -23,6 +33,7 @@ public:
 protected:
     explicit PropertyAnimation(std::string keyPath)
         : m_keyPath(std::move(keyPath))
+        , m_property(layerPropertyNamed(m_keyPath))
     { }
 
     // The value at the given paced fraction of one cycle, given the value the
@@ -33,6 +44,7 @@ protected:
 
 private:
     std::string m_keyPath;
+    std::optional<LayerProperty> m_property;
     bool m_additive { false };
     bool m_cumulative { false };
 };

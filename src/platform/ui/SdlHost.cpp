@@ -27,8 +27,6 @@ SdlHost::~SdlHost()
 {
     if (m_frameClock)
         m_frameClock->stop();
-    if (m_frameSurface)
-        cairo_surface_destroy(m_frameSurface);
     if (m_texture)
         m_sdl->SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -241,22 +239,22 @@ bool SdlHost::frame()
             m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         m_textureWidth = width;
         m_textureHeight = height;
-        if (m_frameSurface)
-            cairo_surface_destroy(m_frameSurface);
-        // What the window shows, kept so that a frame draws only what changed.
-        m_frameSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        // What the window shows, kept so that a frame draws only what changed;
+        // the old one goes first, so that two are never held at once.
+        m_frameSurface.reset();
+        m_frameSurface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     }
     DeviceBox area { 0, 0, width, height };
     auto boxes = m_compositor.collectDamage(scale, area);
     if (boxes.empty())
         return false;
     {
-        GraphicsContext context(m_frameSurface, scale);
+        GraphicsContext context(m_frameSurface.get(), scale);
         m_compositor.drawDamage(context, scale, area, boxes);
     }
-    cairo_surface_flush(m_frameSurface);
-    const unsigned char* pixels = cairo_image_surface_get_data(m_frameSurface);
-    int stride = cairo_image_surface_get_stride(m_frameSurface);
+    cairo_surface_flush(m_frameSurface.get());
+    const unsigned char* pixels = cairo_image_surface_get_data(m_frameSurface.get());
+    int stride = cairo_image_surface_get_stride(m_frameSurface.get());
     for (const auto& box : boxes) {
         SDL_Rect rect { box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0 };
         m_sdl->SDL_UpdateTexture(

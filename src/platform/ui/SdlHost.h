@@ -5,6 +5,7 @@
 #include "platform/ui/TouchInjector.h"
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Image.h"
 
 #include <functional>
@@ -117,7 +118,7 @@ private:
     Compositor m_compositor;
     TouchInjector m_touches;
     std::unique_ptr<FrameClock> m_frameClock;
-    cairo_surface_t* m_frameSurface { nullptr };
+    CairoSurface m_frameSurface;
     std::vector<DeviceBox> m_lastFrameBoxes;
     KeyRouter m_keys;
     std::function<void(const std::string&)> m_textHandler;

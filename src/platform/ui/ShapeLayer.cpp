@@ -1,5 +1,7 @@
 #include "platform/ui/ShapeLayer.h"
 
+#include "platform/gfx/CairoHandles.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -136,11 +138,11 @@ Path ShapeLayer::trimmed(const Path& path, double start, double end)
         return path;
 
     // Flatten the curves through cairo, then walk the polylines by length.
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_set_tolerance(cr, 0.05);
-    path.applyTo(cr);
-    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    CairoSurface scratch(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+    CairoContext cr(cairo_create(scratch.get()));
+    cairo_set_tolerance(cr.get(), 0.05);
+    path.applyTo(cr.get());
+    cairo_path_t* flat = cairo_copy_path_flat(cr.get());
 
     struct Segment {
         Point a, b;
@@ -174,8 +176,6 @@ Path ShapeLayer::trimmed(const Path& path, double start, double end)
         }
     }
     cairo_path_destroy(flat);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
 
     double total = 0;
     for (const auto& s : segments)

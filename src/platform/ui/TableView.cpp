@@ -4,6 +4,8 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 
+#include "platform/base/GLibHandles.h"
+
 #include <algorithm>
 #include <glib.h>
 
@@ -55,12 +57,10 @@ namespace {
     // that has them.
     std::string upperCased(const std::string& text)
     {
-        gchar* upper = g_utf8_strup(text.c_str(), gssize(text.size()));
+        GLibString upper(g_utf8_strup(text.c_str(), gssize(text.size())));
         if (!upper)
             return text;
-        std::string result(upper);
-        g_free(upper);
-        return result;
+        return std::string(upper.get());
     }
 
     // The holder of a title the table makes itself, with its label, so that

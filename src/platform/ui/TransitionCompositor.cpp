@@ -2,6 +2,8 @@
 
 #include "platform/ui/Transition.h"
 
+#include "platform/gfx/CairoHandles.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -237,12 +239,11 @@ void TransitionCompositor::drawCurl(
     cairo_clip(cr);
     addPolygon(cr, lifted);
     cairo_clip(cr);
-    cairo_pattern_t* shade = cairo_pattern_create_linear(fold.x, fold.y, fold.x - d.x * 24, fold.y - d.y * 24);
-    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.35);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, shade);
+    CairoPattern shade(cairo_pattern_create_linear(fold.x, fold.y, fold.x - d.x * 24, fold.y - d.y * 24));
+    cairo_pattern_add_color_stop_rgba(shade.get(), 0, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(shade.get(), 1, 0, 0, 0, 0);
+    cairo_set_source(cr, shade.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(shade);
     cairo_restore(cr);
 }
 

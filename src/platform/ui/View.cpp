@@ -78,17 +78,19 @@ View::~View()
 
 // Geometry -------------------------------------------------------------------
 
-void View::changeAnimatable(const std::string& keyPath, const AnimationValue& value)
+void View::changeAnimatable(LayerProperty property, const AnimationValue& value)
 {
     auto* block = ViewAnimationBlock::current();
     if (!block) {
-        m_layer->setValueForKeyPath(keyPath, value);
+        m_layer->setValue(property, value);
         return;
     }
+    // Inside an animation block the change animates under the property's key path.
+    std::string keyPath = keyPathOf(property);
     bool running = m_layer->animationForKey(keyPath) != nullptr;
     AnimationValue from = block->beginFromCurrentState && running ? m_layer->presentationValueForKeyPath(keyPath)
-                                                                  : m_layer->valueForKeyPath(keyPath);
-    m_layer->setValueForKeyPath(keyPath, value);
+                                                                  : m_layer->valueForProperty(property);
+    m_layer->setValue(property, value);
     block->animate(*m_layer, keyPath, from, value);
 }
 
@@ -99,9 +101,9 @@ void View::setFrame(const Rect& frame)
     Size oldSize = bounds().size;
     Point center(f.x() + f.width() * anchor.x, f.y() + f.height() * anchor.y);
     if (center != m_layer->position())
-        changeAnimatable("position", center);
+        changeAnimatable(LayerProperty::Position, center);
     if (f.size != oldSize) {
-        changeAnimatable("bounds", Rect(bounds().origin, f.size));
+        changeAnimatable(LayerProperty::Bounds, Rect(bounds().origin, f.size));
         resizeSubviews(oldSize);
     }
 }
@@ -111,7 +113,7 @@ void View::setBounds(const Rect& b)
     Size oldSize = bounds().size;
     if (b == bounds())
         return;
-    changeAnimatable("bounds", b);
+    changeAnimatable(LayerProperty::Bounds, b);
     if (b.size != oldSize)
         resizeSubviews(oldSize);
 }
@@ -119,17 +121,17 @@ void View::setBounds(const Rect& b)
 void View::setCenter(Point center)
 {
     if (center != m_layer->position())
-        changeAnimatable("position", center);
+        changeAnimatable(LayerProperty::Position, center);
 }
 
 void View::setTransform(const AffineTransform& transform)
 {
-    changeAnimatable("transform", transform);
+    changeAnimatable(LayerProperty::Transform, transform);
 }
 
 void View::setAlpha(double alpha)
 {
-    changeAnimatable("opacity", alpha);
+    changeAnimatable(LayerProperty::Opacity, alpha);
 }
 
 void View::setHidden(bool hidden)
@@ -140,7 +142,7 @@ void View::setHidden(bool hidden)
 void View::setBackgroundColor(std::optional<Color> color)
 {
     m_backgroundColor = color;
-    changeAnimatable("backgroundColor", color.value_or(Color::clear()));
+    changeAnimatable(LayerProperty::BackgroundColor, color.value_or(Color::clear()));
 }
 
 void View::setContentMode(ViewContentMode mode)

@@ -213,7 +213,7 @@ protected:
     virtual void willRemoveSubview(View* subview) { }
 
     // Sets a layer property, animated when inside an enabled animation block.
-    void changeAnimatable(const std::string& keyPath, const AnimationValue& value);
+    void changeAnimatable(LayerProperty property, const AnimationValue& value);
 
 private:
     void detachFromSuperview(bool notify);

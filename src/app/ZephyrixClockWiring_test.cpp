@@ -1,8 +1,12 @@
-#include "app/ZephyrixClockStartup.h"
+#include "app/ZephyrixClockWiring.h"
 
 #include "app/SlidingRightVC.h"
 
+#include "clock/clockCtrl.h"
+#include "events/ITideDisplay.h"
 #include "feeds/tideParser.h"
+#include "forecast/ctrlDetailItem.h"
+#include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "locations/LocationServiceGeocoder.h"
 #include "settings/IAlertTypeTable.h"
@@ -10,13 +14,19 @@
 
 #include "platform/foundation/TestHome.h"
 #include "platform/location/LocationServices.h"
+#include "platform/runtime/Application.h"
 #include "platform/ui/LayoutLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
 
-class StartupTest : public ::testing::Test {
+class WiringTest : public ::testing::Test {
 protected:
     // The program's one test home, whichever test makes the shared settings first.
     void SetUp() override { zx::useProgramTestHome("zx-app-screen"); }
@@ -26,17 +36,52 @@ protected:
         CTessalyLanguage::resetCache();
         zx::LayoutLoader::setDirectionProvider({});
         zx::LocationServices::shared().setReverseGeocodingProvider(nullptr);
-        // The start-up registers the photo network's screens; other tests
-        // see a computer without them unless they register their own.
+        // The wiring registers the photo network's screens and plugs the
+        // forecast pages together; other tests see a program without them
+        // unless they set their own.
         SlidingRightVC::registerShareScreen("IGLoginViewController", nullptr);
         SlidingRightVC::registerShareScreen("IGPublishViewController", nullptr);
         cfgService::setSpotlightHook({});
+        clockCtrl::setServiceFactory({});
+        forecastCtrl::setDetailPagerFactory({});
+        ctrlDetailItem::setEventsPanelFactory({});
+        ITideDisplay::setFactory({});
+        zx::Application::shared().setURLScheme({});
+    }
+
+    // The names of the hooks whose state is not `set`, or "none".
+    static std::string hooksNot(bool set)
+    {
+        std::string names;
+        for (const auto& hook : ZephyrixClockWiring::hooks()) {
+            if (hook.isSet() != set)
+                names += (names.empty() ? "" : ", ") + hook.name;
+        }
+        return names.empty() ? "none" : names;
     }
 };
 
-TEST_F(StartupTest, TheTranslatorFollowsTheLanguageSetting)
+} // namespace
+
+// Run in a process of its own, where no other test has set a hook: none is
+// set before the wiring and every one is after it.
+TEST_F(WiringTest, LeavesNoHookOfTheApplicationUnset)
 {
-    ZephyrixClockStartup::connectServices();
+    EXPECT_GE(ZephyrixClockWiring::hooks().size(), 20u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string setBefore = hooksNot(false);
+            ZephyrixClockWiring::install();
+            std::fprintf(stderr, "set before: %s; unset after: %s\n", setBefore.c_str(), hooksNot(true).c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "set before: none; unset after: none");
+}
+
+TEST_F(WiringTest, TheTranslatorFollowsTheLanguageSetting)
+{
+    ZephyrixClockWiring::install();
     auto cfg = cfgService::sharedCfgService();
     auto language = CTessalyLanguage::sharedLanguage();
     for (const char* chosen : { "ar", "ja", "ru" }) {
@@ -47,9 +92,9 @@ TEST_F(StartupTest, TheTranslatorFollowsTheLanguageSetting)
     EXPECT_EQ(language->translateFrom("Now"), "Now");
 }
 
-TEST_F(StartupTest, ScreensFromLayoutFilesReadTheWayTheChosenLanguageDoes)
+TEST_F(WiringTest, ScreensFromLayoutFilesReadTheWayTheChosenLanguageDoes)
 {
-    ZephyrixClockStartup::connectServices();
+    ZephyrixClockWiring::install();
     auto cfg = cfgService::sharedCfgService();
     using Direction = zx::LayoutLoader::Direction;
     for (auto [chosen, direction] :
@@ -60,15 +105,13 @@ TEST_F(StartupTest, ScreensFromLayoutFilesReadTheWayTheChosenLanguageDoes)
     }
 }
 
-TEST_F(StartupTest, TheStoreKnowsTheAlertTypesAndTheTideHost)
+TEST_F(WiringTest, TheStoreKnowsTheAlertTypesAndTheTideHost)
 {
-    ZephyrixClockStartup::connectServices();
+    ZephyrixClockWiring::install();
     ASSERT_NE(IAlertTypeTable::shared(), nullptr);
     EXPECT_GT(IAlertTypeTable::shared()->getCountByType(0), 0);
     EXPECT_EQ(tideParser::serviceHost(), cfgService::sharedCfgService()->getServiceHost("tide", 4));
     // Positions are named by the program's own location service.
     auto namer = zx::LocationServices::shared().reverseGeocodingProvider();
     EXPECT_NE(std::dynamic_pointer_cast<LocationServiceGeocoder>(namer), nullptr);
-}
-
 }

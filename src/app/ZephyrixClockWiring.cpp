@@ -1,0 +1,116 @@
+#include "app/ZephyrixClockWiring.h"
+
+#include "app/IGLoginViewController.h"
+#include "app/IGPublishViewController.h"
+#include "app/SlidingRightVC.h"
+#include "app/ZephyrixClockAppDelegate.h"
+#include "app/whatsNewVC.h"
+
+#include "clock/clockCtrl.h"
+#include "feeds/CAlertList.h"
+#include "feeds/tideParser.h"
+#include "i18n/CTessalyLanguage.h"
+#include "i18n/TranslatorSettingsBridge.h"
+#include "locations/LocationServiceGeocoder.h"
+#include "locations/buoyVC.h"
+#include "locations/tideVC.h"
+#include "map/eqSettingsVC.h"
+#include "map/layers/alertMapOptionsListVC.h"
+#include "map/radarSettingsVC.h"
+#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings/IAlertTypeTable.h"
+#include "settings/ITextTranslator.h"
+#include "settings/cfgService.h"
+#include "tide/ForecastPageWiring.h"
+
+#include "platform/location/LocationServices.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/URLLauncher.h"
+#include "platform/ui/LayoutLoader.h"
+
+#include <string>
+
+namespace {
+
+// The tide service lives on the fourth service domain.
+constexpr int kTideDomain = 4;
+
+// The settings screens of the libraries above the settings screens' own,
+// each registering itself by its class name.
+struct ScreenRegistration {
+    const char* className;
+    void (*registerScreen)();
+};
+constexpr ScreenRegistration kScreensFromAbove[] = {
+    { "tideVC", &tideVC::registerScreen },
+    { "buoyVC", &buoyVC::registerScreen },
+    { "alertMapOptionsListVC", &alertMapOptionsListVC::registerScreen },
+    { "whatsNewVC", &whatsNewVC::registerScreen },
+    { "eqSettingsVC", &eqSettingsVC::registerScreen },
+    { "radarSettingsVC", &radarSettingsVC::registerScreen },
+};
+
+// The photo network's screens, opened from the side menu's sharing.
+constexpr ScreenRegistration kShareScreens[] = {
+    { "IGLoginViewController", &IGLoginViewController::registerScreen },
+    { "IGPublishViewController", &IGPublishViewController::registerScreen },
+};
+
+} // namespace
+
+void ZephyrixClockWiring::install()
+{
+    connectTranslatorToSettings();
+    zx::LayoutLoader::setDirectionProvider([] {
+        return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
+                                                           : zx::LayoutLoader::Direction::LeftToRight;
+    });
+    CAlertList::registerWithSettings();
+    // Called on the thread that saved a changed location list, after the save
+    // and without the store's lock held; the rebuild reads every location and
+    // writes the index, so it runs on a worker rather than hold up the save.
+    cfgService::setSpotlightHook([] { zx::DispatchQueue::global().async([] { cfgService::setupSpotlight(); }); });
+    tideParser::setServiceHost(cfgService::sharedCfgService()->getServiceHost("tide", kTideDomain));
+    zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
+    SettingsScreenRegistry::registerSettingsScreens();
+    for (const auto& screen : kScreensFromAbove)
+        screen.registerScreen();
+    for (const auto& screen : kShareScreens)
+        screen.registerScreen();
+    ForecastPageWiring::install();
+    zx::Application::shared().setURLScheme(ZephyrixClockAppDelegate::kURLScheme);
+}
+
+std::vector<zx::WiringHook> ZephyrixClockWiring::hooks()
+{
+    std::vector<zx::WiringHook> hooks {
+        { "the translator", &ITextTranslator::isRegistered },
+        { "the interface language from the settings", &CTessalyLanguage::hasLanguageChoiceProvider },
+        { "the layouts' reading direction", &zx::LayoutLoader::hasDirectionProvider },
+        { "the alert-type table", &IAlertTypeTable::isRegistered },
+        { "the search index's rebuild", &cfgService::hasSpotlightHook },
+        { "the tide service's host", &tideParser::hasServiceHost },
+        { "the names of positions",
+            [] { return zx::LocationServices::shared().reverseGeocodingProvider() != nullptr; } },
+        { "the settings screens", [] { return SettingsScreenRegistry::hasScreen("OptionsViewController"); } },
+        { "the clock's mode list", &clockCtrl::hasClockModePopoverFactory },
+        { "the side menu's What's New screen", [] { return SlidingRightVC::hasScreen("whatsNewVC"); } },
+        { "the application's URL scheme",
+            [] {
+                auto own = zx::URLLauncher::schemeOf(std::string(ZephyrixClockAppDelegate::kURLScheme) + ":");
+                return own && zx::Application::shared().urlScheme() == *own;
+            } },
+    };
+    for (const auto& screen : kScreensFromAbove) {
+        hooks.push_back({ std::string("the settings screen ") + screen.className,
+            [name = screen.className] { return SettingsScreenRegistry::hasScreen(name); } });
+    }
+    for (const auto& screen : kShareScreens) {
+        hooks.push_back({ std::string("the share screen ") + screen.className,
+            [name = screen.className] { return SlidingRightVC::hasShareScreen(name); } });
+    }
+    for (auto& hook : ForecastPageWiring::hooks())
+        hooks.push_back(std::move(hook));
+    return hooks;
+}

@@ -1,0 +1,61 @@
+// The age rules of the pages' status lines: where the styles part ways, the
+// console summary's English in any interface language, and the status text.
+#include "feeds/FeedAge.h"
+
+#include "feeds/FeedsTestSupport.h"
+
+namespace {
+
+using Style = FeedAge::Style;
+
+class FeedAgeTest : public FeedsTest { };
+
+TEST_F(FeedAgeTest, EachStyleKeepsItsOwnRules)
+{
+    struct Case {
+        double seconds;
+        Style style;
+        const char* text;
+    } cases[] = {
+        { -30, Style::Days, "Now" },
+        { 20, Style::Hours, "Now" },
+        { 20.5, Style::Hours, "updated 20 seconds ago" },
+        { 60, Style::Hours, "updated 1 minute ago" },
+        { 60, Style::Days, "updated 1 minute ago" },
+        { 60, Style::DaysMinutesPastAMinute, "updated 60 seconds ago" },
+        { 3600, Style::Days, "updated 60 minutes ago" },
+        { 3 * 86400, Style::Days, "updated 72 hours ago" },
+        { 7 * 86400, Style::Hours, "updated 168 hours ago" },
+        { 7 * 86400, Style::DaysMinutesPastAMinute, "updated 7 days ago" },
+        { 61 * 86400, Style::Days, "Updated" },
+        { 19, Style::Summary, "now" },
+        { 20, Style::Summary, "0 minutes ago" },
+        { 60, Style::Summary, "1 minute ago" },
+        { 3599, Style::Summary, "59 minutes ago" },
+        { 3600, Style::Summary, "1 hour ago" },
+        { 61 * 86400, Style::Summary, "1464 hours ago" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FeedAge::text(c.seconds, c.style), c.text) << c.seconds << " in style " << static_cast<int>(c.style);
+}
+
+TEST_F(FeedAgeTest, ThePagesSpeakTheInterfaceLanguageAndTheSummaryEnglish)
+{
+    useTranslations({ { "updated %d minutes ago", "il y a %d minutes" }, { "Now", "Maintenant" } });
+    EXPECT_EQ(FeedAge::text(300, Style::Days), "il y a 5 minutes");
+    EXPECT_EQ(FeedAge::text(5, Style::Hours), "Maintenant");
+    EXPECT_EQ(FeedAge::text(300, Style::Summary), "5 minutes ago");
+    EXPECT_EQ(FeedAge::text(5, Style::Summary), "now");
+}
+
+TEST_F(FeedAgeTest, StatusTexts)
+{
+    double now = zx::Clock::timeNow();
+    EXPECT_EQ(FeedAge::statusText(1, now, Style::Hours), "getting weather now ...");
+    EXPECT_EQ(FeedAge::statusText(2, now, Style::Hours), "");
+    EXPECT_EQ(FeedAge::statusText(0, std::nullopt, Style::Hours), "");
+    EXPECT_EQ(FeedAge::statusText(3, std::nullopt, Style::Hours), "Updated");
+    EXPECT_EQ(FeedAge::statusText(3, now - 601, Style::Days), "updated 10 minutes ago");
+}
+
+} // namespace
