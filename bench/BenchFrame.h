@@ -5,8 +5,8 @@
 // cost reads as a multiple of the cheapest possible frame.
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/layers/Compositor.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/Compositor.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

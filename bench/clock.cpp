@@ -26,9 +26,9 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/layers/Compositor.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -81,7 +81,7 @@ void BM_ClockFrame(benchmark::State& state)
     double scale = 2;
     int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    Compositor compositor;
+    Compositor compositor(Window::rootLayers);
     for (int i = 0; i < 60; ++i) {
         RunLoop::main().advanceAndRun(1.0 / 30);
         compositor.prepareFrame();
@@ -89,7 +89,7 @@ void BM_ClockFrame(benchmark::State& state)
         compositor.drawWindows(context, scale);
     }
 
-    Compositor fullRedraw;
+    Compositor fullRedraw(Window::rootLayers);
     fullRedraw.setKeepsPictures(false);
     fullRedraw.setTracksDamage(false);
     benchframe::timeFramesAgainstFill(
@@ -155,8 +155,8 @@ void BM_ClockAnimatedIcons(benchmark::State& state)
     double scale = 2;
     int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    Compositor compositor;
-    Compositor fullRedraw;
+    Compositor compositor(Window::rootLayers);
+    Compositor fullRedraw(Window::rootLayers);
     fullRedraw.setKeepsPictures(false);
     fullRedraw.setTracksDamage(false);
     auto show = [&](BenchClock& shown, BenchClock& hidden) {

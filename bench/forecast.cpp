@@ -20,9 +20,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
+#include "platform/layers/Compositor.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -77,7 +77,7 @@ void BM_ForecastStripScroll(benchmark::State& state)
     double scale = 2;
     cairo_surface_t* surface
         = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bounds.width() * scale), int(bounds.height() * scale));
-    Compositor compositor;
+    Compositor compositor(Window::rootLayers);
     auto* scroll = page->m_pDaysCtrl()->scrollCtrl()->scrollView();
     double range = std::max(0.0, scroll->contentSize().width - scroll->bounds().size.width);
 

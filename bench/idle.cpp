@@ -29,11 +29,11 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/layers/Compositor.h"
+#include "platform/layers/FrameClock.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Compositor.h"
-#include "platform/ui/FrameClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -182,7 +182,7 @@ void BM_Idle(benchmark::State& state)
             shown.first.reset();
             RunLoop::main().runUntilIdle();
         };
-        Compositor compositor;
+        Compositor compositor(Window::rootLayers);
         std::shared_ptr<ZephyrixClockViewController> shown;
         auto loading = [&shown] { return shown && shown->statusActivity() && shown->statusActivity()->isAnimating(); };
         // Still: the wind clock's arrows for icons, the pages' weather animations off.

@@ -25,10 +25,10 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/layers/Compositor.h"
+#include "platform/layers/MediaTiming.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/Compositor.h"
-#include "platform/ui/MediaTiming.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -56,7 +56,7 @@ PagingRound pagingRound(const std::shared_ptr<cfgService>& cfg, Window& clockWin
     cairo_surface_t* surface, double scale)
 {
     PagingRound round;
-    Compositor compositor;
+    Compositor compositor(Window::rootLayers);
     cfg->setCityPosition(0);
     auto screenWindow = Window::create(bounds);
     auto screen = std::make_shared<ZephyrixClockViewController>(cfg);

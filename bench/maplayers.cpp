@@ -14,11 +14,11 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/layers/Compositor.h"
 #include "platform/map/MapView.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"
@@ -109,7 +109,7 @@ void BM_RadarMapFrame(benchmark::State& state)
     double scale = 2;
     int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    Compositor compositor;
+    Compositor compositor(Window::rootLayers);
     using Seconds = std::chrono::duration<double>;
     // Both frames are drawn anew: every view is marked for display, which
     // also changes every layer, so no kept picture fits (counted below).

@@ -18,10 +18,10 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/layers/Compositor.h"
 #include "platform/map/MapView.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"
@@ -106,7 +106,7 @@ void BM_RadarLoopFromCache(benchmark::State& state)
     double scale = 2;
     int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    Compositor compositor;
+    Compositor compositor(Window::rootLayers);
     // Processor time of this (the main) thread, which moves the frames,
     // takes the pictures from the cache and draws: the machine may be shared.
     // Wall time beside it, for the record.

@@ -13,9 +13,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/TimeZone.h"
+#include "platform/layers/Compositor.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -60,7 +60,7 @@ void BM_TideChartScroll(benchmark::State& state)
     double scale = 2;
     int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    Compositor compositor;
+    Compositor compositor(Window::rootLayers);
     auto frame = [&] {
         RunLoop::main().advanceAndRun(1.0 / 60);
         double begin = threadSeconds();

@@ -11,9 +11,9 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"
-#include "platform/ui/Compositor.h"
-#include "platform/ui/EmitterLayer.h"
-#include "platform/ui/GradientLayer.h"
+#include "platform/layers/Compositor.h"
+#include "platform/layers/EmitterLayer.h"
+#include "platform/layers/GradientLayer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -105,7 +105,7 @@ void BM_PhoneScreenFrame(benchmark::State& state)
     Rect bounds = Screen::mainScreen().bounds();
     int width = int(bounds.width() * scale), height = int(bounds.height() * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    Compositor compositor;
+    Compositor compositor(Window::rootLayers);
     // Let the rain fill the screen before measuring.
     for (int i = 0; i < 120; ++i) {
         clock.advance(1.0 / 60);
@@ -114,7 +114,7 @@ void BM_PhoneScreenFrame(benchmark::State& state)
         compositor.drawWindows(context, scale);
     }
 
-    Compositor fullRedraw;
+    Compositor fullRedraw(Window::rootLayers);
     fullRedraw.setKeepsPictures(false);
     fullRedraw.setTracksDamage(false);
     benchframe::timeFramesAgainstFill(

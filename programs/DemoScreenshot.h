@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <cstdio>

@@ -34,6 +34,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/gfx/Image.h"
 
+#include "platform/hosts/OffscreenHost.h"
+#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/MemoryPressureMonitor.h"
 #include "platform/runtime/ProgramOptions.h"
@@ -42,8 +44,6 @@
 #include "platform/runtime/WorkerGroup.h"
 #include "platform/services/BusApplication.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/OffscreenHost.h"
-#include "platform/ui/SdlHost.h"
 
 #include <algorithm>
 #include <cstdio>

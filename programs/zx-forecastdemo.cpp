@@ -15,11 +15,11 @@
 #include "tide/ForecastPageWiring.h"
 
 #include "platform/base/Clock.h"
+#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>

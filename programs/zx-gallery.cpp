@@ -19,13 +19,13 @@
 #include "controls/customPageControl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/hosts/OffscreenHost.h"
+#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SdlHost.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 

@@ -12,6 +12,7 @@
 #include "DemoScreenshot.h"
 
 #include "platform/base/Clock.h"
+#include "platform/hosts/SdlHost.h"
 #include "platform/map/MapMultiPoint.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PolygonRenderer.h"
@@ -19,7 +20,6 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SdlHost.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"

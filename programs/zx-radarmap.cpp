@@ -19,6 +19,7 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
+#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>

@@ -10,11 +10,11 @@
 #include "clock/clockStatusNotify.h"
 #include "tide/tideCtrl.h"
 
+#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>

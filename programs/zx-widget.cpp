@@ -15,13 +15,13 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/gfx/Image.h"
+#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
 #include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/SdlHost.h"
 
 #include <cctype>
 #include <cstdio>

@@ -312,4 +312,43 @@ TEST(LayeringTest, FeedsSettingsAndTranslatorLinkNoWindowOrDrawingLibrary)
     }
 }
 
+// The platform's user interface stands in four libraries, each knowing only
+// those below it: the layer tree and its compositor, views, controls and
+// controllers, and the hosts that put windows on a display.
+TEST(LayeringTest, PlatformInterfaceLibrariesStackInOrder)
+{
+    Sources sources = projectSources();
+    const std::vector<std::string> stack { "zx_platform_layers", "zx_platform_views", "zx_platform_ui",
+        "zx_platform_hosts" };
+    for (size_t i = 0; i < stack.size(); ++i) {
+        ASSERT_TRUE(sources.libraries().contains(stack[i])) << stack[i];
+        std::set<std::string> reached = closure(sources.libraries(), { stack[i] });
+        if (i > 0)
+            EXPECT_TRUE(reached.contains(stack[i - 1])) << stack[i] << " does not stand on " << stack[i - 1];
+        for (size_t above = i + 1; above < stack.size(); ++above)
+            EXPECT_FALSE(reached.contains(stack[above])) << stack[i] << " reaches " << stack[above];
+    }
+}
+
+// A host knows windows and layers: of the libraries between them it uses the
+// window, the screen and the input it hands to them, never a view's class.
+TEST(LayeringTest, HostsKnowWindowsAndLayersNotViews)
+{
+    Sources sources = projectSources();
+    const std::set<std::string> known { "src/platform/ui/Window.h", "src/platform/ui/Screen.h",
+        "src/platform/ui/TouchInjector.h", "src/platform/ui/Keyboard.h", "src/platform/views/KeyEvent.h" };
+    std::vector<std::string> faults;
+    for (const auto& file : sources.files()) {
+        if (sources.owner(file) != "zx_platform_hosts" || isTestFile(file))
+            continue;
+        for (const auto& include : includesOf(fs::path(sources.root()) / file)) {
+            std::string target = sources.resolve(include.name);
+            std::string used = target.empty() ? std::string() : sources.owner(target);
+            if ((used == "zx_platform_ui" || used == "zx_platform_views") && !known.contains(target))
+                faults.push_back(file.generic_string() + ":" + std::to_string(include.line) + ": " + include.name);
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << "the hosts use views or controls:\n" << describe(faults);
+}
+
 } // namespace

@@ -20,8 +20,8 @@
 #include "platform/services/UserNotificationCenter.h"
 #include "platform/services/WatchSession.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/views/View.h"
 
 #include <gtest/gtest.h>
 

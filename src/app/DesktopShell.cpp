@@ -2,9 +2,9 @@
 
 #include "settings/cfgService.h"
 
+#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/SdlHost.h"
 
 namespace {
 

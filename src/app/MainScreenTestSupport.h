@@ -26,12 +26,12 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/views/View.h"
 
 #include "platform/base/LogTestSupport.h"
 

@@ -25,9 +25,9 @@
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/layers/BlurEffect.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/BlurEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

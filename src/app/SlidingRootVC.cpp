@@ -5,7 +5,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/ui/TransitionCoordinator.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "platform/services/WatchSession.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/views/View.h"
 
 #include <algorithm>
 #include <cctype>

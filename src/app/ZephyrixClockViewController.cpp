@@ -16,12 +16,12 @@
 #include "settings/observerServiceClient.h"
 
 #include "platform/base/NoDestructor.h"
+#include "platform/layers/PreparedLayers.h"
+#include "platform/layers/Transition.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/PreparedLayers.h"
-#include "platform/ui/Transition.h"
-#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/views/View.h"
 
 #include <cmath>
 #include <mutex>

@@ -18,7 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <algorithm>
 

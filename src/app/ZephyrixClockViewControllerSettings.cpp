@@ -15,12 +15,12 @@
 #include "settings-ui/widgetVC.h"
 #include "settings/cfgService.h"
 
+#include "platform/layers/Transition.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "settings/cfgService.h"
 
-#include "platform/ui/GestureRecognizerDelegate.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/Touch.h"
-#include "platform/ui/View.h"
+#include "platform/views/GestureRecognizerDelegate.h"
+#include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/Touch.h"
+#include "platform/views/View.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "controls/VerticallyAlignedLabel.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/MediaTiming.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/MediaTiming.h"
 
 using namespace main_screen_test;
 

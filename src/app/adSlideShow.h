@@ -2,10 +2,10 @@
 
 #include "platform/gfx/Image.h"
 #include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ScrollViewDelegate.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/View.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/ScrollViewDelegate.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/View.h"
 
 #include <functional>
 #include <memory>

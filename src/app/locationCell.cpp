@@ -6,7 +6,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/Label.h"
-#include "platform/ui/ViewAnimationBlock.h"
+#include "platform/views/ViewAnimationBlock.h"
 
 locationCell::locationCell(std::string reuseIdentifier, std::shared_ptr<cfgService> cfg)
     : zx::TableViewCell(zx::TableViewCellStyle::Subtitle, std::move(reuseIdentifier))

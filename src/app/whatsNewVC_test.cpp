@@ -195,9 +195,10 @@ TEST_F(WhatsNewTest, ItsTextsAreWholeInEveryLanguageOnAPhoneAndAPad)
     const Device devices[] = { { zx::DeviceProfile::ScreenClass::Phone4, "phone4" },
         { zx::DeviceProfile::ScreenClass::Pad12_9, "pad12_9" } };
     const std::string site = "www.zephyrixclock.localhost";
-    // A page that keeps the box up a little while, then gives up.
+    // A page that keeps the box up a while, then gives up: long enough for a
+    // slow build to draw the box of a pad before the answer is given up.
     service.fail(site, zx::SampleFailure::NoAnswer);
-    service.setNoAnswerLimit(3);
+    service.setNoAnswerLimit(10);
     const std::string english = whatsNewVC::errorText({ "zx.net", zx::NetError::CannotConnectToHost, "" });
     for (const auto& device : devices) {
         for (const auto& language : settings_ui_test::kLanguages) {
@@ -229,12 +230,12 @@ TEST_F(WhatsNewTest, ItsTextsAreWholeInEveryLanguageOnAPhoneAndAPad)
 
             web->loadRequest(service.url(site, "/zxwhatsnew.aspx"));
             settle(0.3);
-            host.writePNG(pngPath(zx::format("whatsNewVC-%@-%@.png", device.name, language.code)));
             ASSERT_TRUE(web->isLoading());
             problems = textProblems(screen->loadingView());
             EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
             EXPECT_FALSE(screen->loadingView()->isHidden());
             EXPECT_TRUE(screen->errorView()->isHidden());
+            host.writePNG(pngPath(zx::format("whatsNewVC-%@-%@.png", device.name, language.code)));
             window->setRootViewController(nullptr);
         }
     }

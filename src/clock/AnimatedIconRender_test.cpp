@@ -6,7 +6,7 @@
 #include "clock/UIAnimatedImage.h"
 
 #include "platform/gfx/GraphicsContext.h"
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

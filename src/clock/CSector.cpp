@@ -21,9 +21,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/GradientLayer.h"
 #include "platform/runtime/Application.h"
-#include "platform/ui/BasicAnimation.h"
-#include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -9,9 +9,9 @@
 #include "clock/ClockTestSupport.h"
 #include "clock/UIAnimatedImage.h"
 
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/color/Color.h"
 #include "platform/gfx/Point.h"
-#include "platform/ui/Layer.h"
+#include "platform/layers/Layer.h"
 
 #include <functional>
 

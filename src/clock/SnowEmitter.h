@@ -2,8 +2,8 @@
 
 #include "clock/IPrecipitationEmitter.h"
 
-#include "platform/ui/EmitterLayer.h"
-#include "platform/ui/View.h"
+#include "platform/layers/EmitterLayer.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

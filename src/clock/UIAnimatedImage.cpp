@@ -1,6 +1,6 @@
 #include "clock/UIAnimatedImage.h"
 
-#include "platform/ui/Layer.h"
+#include "platform/layers/Layer.h"
 
 #include "clock/WXBolt.h"
 #include "clock/WXCloud.h"

@@ -3,7 +3,7 @@
 #include "clock/IWeatherImage.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <map>
 #include <memory>

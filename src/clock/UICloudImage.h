@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/BasicAnimation.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "clock/IPrecipitationEmitter.h"
 #include "clock/IWeatherImage.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "clock/WXSlightRain.h"
 
 #include "platform/base/Format.h"
-#include "platform/ui/GradientLayer.h"
+#include "platform/layers/GradientLayer.h"
 
 #include <algorithm>
 #include <random>

@@ -3,7 +3,7 @@
 #include "clock/IWeatherImage.h"
 #include "clock/UICloudImage.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

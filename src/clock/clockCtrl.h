@@ -13,7 +13,7 @@
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runtime/ForegroundTimer.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <functional>
 #include <memory>

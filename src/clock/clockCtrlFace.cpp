@@ -16,12 +16,12 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/MediaTimingFunction.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/MediaTimingFunction.h"
-#include "platform/ui/Touch.h"
+#include "platform/views/Touch.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,8 +4,8 @@
 #include "clock/ClockTestSupport.h"
 #include "clock/clockStatusNotify.h"
 
+#include "platform/layers/BasicAnimation.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

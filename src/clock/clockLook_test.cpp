@@ -15,10 +15,10 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/gfx/TextLayout.h"
+#include "platform/hosts/OffscreenHost.h"
+#include "platform/layers/EmitterLayer.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/EmitterLayer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

@@ -5,8 +5,8 @@
 #include "settings/cfgService.h"
 
 #include "platform/ui/Label.h"
-#include "platform/ui/Touch.h"
-#include "platform/ui/View.h"
+#include "platform/views/Touch.h"
+#include "platform/views/View.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "clock/ClockTestSupport.h"
 #include "clock/clockModeList.h"
 
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
+#include "platform/views/Touch.h"
 
 #include <filesystem>
 

@@ -12,9 +12,9 @@
 #include "i18n/CTessalyLanguage.h"
 
 #include "platform/base/Locale.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

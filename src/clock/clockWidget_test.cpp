@@ -10,13 +10,13 @@
 #include "controls/OutlineLabel.h"
 
 #include "platform/gfx/TextLayout.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
+#include "platform/views/Touch.h"
 
 #include <algorithm>
 #include <cmath>

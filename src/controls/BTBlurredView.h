@@ -3,7 +3,7 @@
 #include "controls/BTBlurredViewDelegate.h"
 
 #include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

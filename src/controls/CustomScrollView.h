@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/layers/MediaTimingFunction.h"
 #include "platform/runtime/DisplayLink.h"
-#include "platform/ui/MediaTimingFunction.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/views/ScrollView.h"
 
 #include <memory>
 

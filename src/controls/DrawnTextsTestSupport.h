@@ -6,11 +6,11 @@
 // `extra` reader a test passes for it. Hidden and transparent views and
 // layers are left out with everything under them.
 
+#include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextLayer.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 #include "controls/TapDelegate.h"
 
 #include "platform/ui/Control.h"
-#include "platform/ui/Touch.h"
-#include "platform/ui/View.h"
+#include "platform/views/Touch.h"
+#include "platform/views/View.h"
 
 using namespace zx;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include "controls/KVPopoverDelegates.h"
 
 #include "platform/gfx/Image.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "controls/KVPopoverDelegates.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <vector>
 

@@ -18,9 +18,9 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/View.h"
 
 #include <algorithm>
 #include <cmath>

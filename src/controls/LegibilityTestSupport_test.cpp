@@ -5,7 +5,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/views/ScrollView.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "controls/PartialCurl.h"
 
+#include "platform/layers/MediaTiming.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/MediaTiming.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 using namespace zx;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Path.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 // The selected background of a grouped table cell: a flat light grey over the
 // whole cell, wherever the cell sits in its section.

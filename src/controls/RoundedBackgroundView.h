@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 // The normal background of a grouped table cell. The tables tell it where the
 // cell sits in its section and the colour they would like; it keeps both but

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ViewAnimationDelegate.h"
+#include "platform/views/ViewAnimationDelegate.h"
 
 #include <cstdint>
 #include <memory>

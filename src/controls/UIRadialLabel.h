@@ -2,7 +2,7 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "controls/UISimpleTab.h"
 
 #include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <vector>

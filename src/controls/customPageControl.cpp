@@ -1,7 +1,7 @@
 #include "controls/customPageControl.h"
 
 #include "platform/gfx/GraphicsContext.h"
-#include "platform/ui/Touch.h"
+#include "platform/views/Touch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "controls/CustomScrollView.h"
 #include "controls/oppositeScrollCtrlDelegate.h"
 
-#include "platform/ui/GestureRecognizerDelegate.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/GestureRecognizerDelegate.h"
+#include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <cstdint>
 #include <memory>

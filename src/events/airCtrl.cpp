@@ -6,8 +6,8 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
 
 #include <algorithm>
 

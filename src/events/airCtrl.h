@@ -2,7 +2,7 @@
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Size.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <string>

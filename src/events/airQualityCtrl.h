@@ -3,7 +3,7 @@
 #include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "events/ctrlAir.h"
 #include "i18n/CTessalyLanguage.h"
 
-#include "platform/ui/ScrollView.h"
+#include "platform/views/ScrollView.h"
 
 namespace {
 

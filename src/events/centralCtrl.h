@@ -2,7 +2,7 @@
 
 #include "events/IArchiveItemEvents.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

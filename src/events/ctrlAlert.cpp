@@ -14,8 +14,8 @@
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ViewAnimationOptions.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/ViewAnimationOptions.h"
 
 #include <cmath>
 #include <numbers>

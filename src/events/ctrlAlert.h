@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Rect.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <optional>

@@ -10,7 +10,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Touch.h"
+#include "platform/views/Touch.h"
 
 #include <algorithm>
 

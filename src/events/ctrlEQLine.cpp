@@ -17,7 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ViewAnimationOptions.h"
+#include "platform/views/ViewAnimationOptions.h"
 
 #include <algorithm>
 #include <cmath>

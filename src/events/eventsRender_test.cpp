@@ -32,8 +32,8 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>

@@ -11,9 +11,9 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include "platform/color/Color.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
-#include "platform/ui/GestureRecognizerDelegate.h"
-#include "platform/ui/View.h"
+#include "platform/views/GestureRecognizerDelegate.h"
+#include "platform/views/View.h"
 
 #include <map>
 #include <memory>

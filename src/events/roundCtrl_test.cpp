@@ -12,9 +12,9 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

@@ -10,7 +10,7 @@
 #include "forecast/IRequestResync.h"
 #include "forecast/ctrlDetailItem.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <utility>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "controls/oppositeScrollCtrl.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <optional>

@@ -14,7 +14,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/runtime/Timer.h"
-#include "platform/ui/Touch.h"
+#include "platform/views/Touch.h"
 
 #include <cmath>
 #include <string>

@@ -3,7 +3,7 @@
 #include "forecast/IDetailPager.h"
 #include "forecast/IRequestResync.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <array>
 #include <memory>

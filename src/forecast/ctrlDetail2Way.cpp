@@ -14,8 +14,8 @@
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/services/Altimeter.h"
-#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
 
 #include <algorithm>

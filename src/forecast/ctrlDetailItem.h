@@ -4,7 +4,7 @@
 #include "forecast/IEventsPanel.h"
 #include "forecast/IRequestResync.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "controls/oppositeScrollCtrlDelegate.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cstdint>
 #include <memory>

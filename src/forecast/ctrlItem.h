@@ -6,7 +6,7 @@
 #include "controls/oppositeScrollCtrlDelegate.h"
 
 #include "platform/base/Date.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <array>
 #include <atomic>

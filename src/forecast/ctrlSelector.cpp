@@ -8,7 +8,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/ViewAnimationOptions.h"
+#include "platform/views/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "forecast/archiveItem.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <utility>

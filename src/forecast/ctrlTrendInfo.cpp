@@ -8,8 +8,8 @@
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/layers/BlurEffect.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/BlurEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/VisualEffectView.h"

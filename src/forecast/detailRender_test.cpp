@@ -26,9 +26,9 @@
 
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

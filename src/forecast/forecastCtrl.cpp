@@ -17,7 +17,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/ViewAnimationOptions.h"
+#include "platform/views/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
 
 using namespace forecast_ui;

@@ -11,7 +11,7 @@
 #include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <functional>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"
 
-#include "platform/ui/ViewAnimationOptions.h"
+#include "platform/views/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
 
 using namespace forecast_ui;

@@ -7,8 +7,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutLoader.h"
-#include "platform/ui/ViewAnimationBlock.h"
+#include "platform/views/ViewAnimationBlock.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <algorithm>

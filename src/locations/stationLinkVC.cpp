@@ -19,8 +19,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "platform/views/ScrollView.h"
 
 using namespace settings_ui;
 

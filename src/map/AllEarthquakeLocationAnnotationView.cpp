@@ -6,10 +6,10 @@
 #include "settings/observerService.h"
 
 #include "platform/gfx/Image.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Layer.h"
 #include "platform/map/MapView.h"
-#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Layer.h"
 
 #include <limits>
 

@@ -2,10 +2,10 @@
 
 #include "settings/cfgService.h"
 
-#include "platform/ui/BasicAnimation.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/KeyframeAnimation.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/KeyframeAnimation.h"
-#include "platform/ui/Layer.h"
 #include "settings/screen/cfgScreen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/layers/AnimationDelegate.h"
 #include "platform/map/AnnotationView.h"
-#include "platform/ui/AnimationDelegate.h"
 
 namespace zx {
 class ImageView;

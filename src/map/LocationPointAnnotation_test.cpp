@@ -4,9 +4,9 @@
 #include "map/LocationPointAnnotation.h"
 #include "map/LocationPointAnnotationView.h"
 
+#include "platform/layers/KeyframeAnimation.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/KeyframeAnimation.h"
-#include "platform/ui/Layer.h"
 
 #include <gtest/gtest.h>
 

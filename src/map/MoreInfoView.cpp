@@ -12,9 +12,9 @@
 #include "platform/base/TimeZone.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/base/Date.h"
 #include "platform/geo/MapGeometry.h"
 #include "platform/map/MapViewDelegate.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <atomic>
 #include <memory>

@@ -28,11 +28,11 @@
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/Touch.h"
+#include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/PinchGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/Touch.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <cmath>

@@ -12,8 +12,8 @@
 
 #include "platform/geo/MapGeometry.h"
 #include "platform/map/MapViewDelegate.h"
-#include "platform/ui/GestureRecognizerDelegate.h"
-#include "platform/ui/View.h"
+#include "platform/views/GestureRecognizerDelegate.h"
+#include "platform/views/View.h"
 
 #include <atomic>
 #include <cstdint>

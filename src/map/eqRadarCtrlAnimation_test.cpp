@@ -5,8 +5,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
+#include "platform/layers/AnimationScheduler.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/AnimationScheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

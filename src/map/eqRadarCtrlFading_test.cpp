@@ -7,9 +7,9 @@
 
 #include "feeds/weatherMapItem.h"
 
+#include "platform/layers/AnimationScheduler.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/MapView.h"
-#include "platform/ui/AnimationScheduler.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>

@@ -30,7 +30,7 @@
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/views/PinchGestureRecognizer.h"
 
 #include <cmath>
 #include <cstdio>

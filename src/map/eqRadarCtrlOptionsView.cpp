@@ -7,7 +7,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/gfx/TextLayout.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <algorithm>
 

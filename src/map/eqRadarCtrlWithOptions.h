@@ -6,7 +6,7 @@
 #include "clock/IWeatherDescription.h"
 #include "controls/PartialCurl.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <optional>

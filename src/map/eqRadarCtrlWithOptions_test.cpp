@@ -6,8 +6,8 @@
 #include "map/eqRadarCtrlOptionsView.h"
 #include "map/eqRadarCtrlWithOptions.h"
 
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/map/MapView.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
 #include <cstdlib>

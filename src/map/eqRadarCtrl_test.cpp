@@ -13,15 +13,15 @@
 
 #include "controls/KVPopoverController.h"
 
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/map/MapView.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/OffscreenHost.h"
-#include "platform/ui/PinchGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
+#include "platform/views/PinchGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 using maptest::MapPageTest;
 using SC = zx::DeviceProfile::ScreenClass;

@@ -15,9 +15,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Stepper.h"
+#include "platform/views/PanGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,10 +18,10 @@
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"
 

@@ -10,8 +10,8 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
+#include "platform/layers/BlurEffect.h"
 #include "platform/net/DownloadCache.h"
-#include "platform/ui/BlurEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"

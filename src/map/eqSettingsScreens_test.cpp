@@ -19,10 +19,10 @@
 #include "platform/net/DownloadCache.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
+#include "platform/views/ScrollView.h"
 
 using namespace settings_ui_test;
 using SC = zx::DeviceProfile::ScreenClass;

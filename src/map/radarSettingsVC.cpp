@@ -9,8 +9,8 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/views/ScrollView.h"
 
 using namespace map_ui;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 // The root view of a location's notification panel: a grey rounded frame
 // with a soft shadow around the badge rows.

@@ -19,6 +19,7 @@
 #include "platform/base/Locale.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

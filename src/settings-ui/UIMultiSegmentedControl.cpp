@@ -2,7 +2,7 @@
 
 #include "settings/screen/cfgScreen.h"
 
-#include "platform/ui/BlurEffect.h"
+#include "platform/layers/BlurEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/VisualEffectView.h"

@@ -5,7 +5,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 UIPreviewControl::UIPreviewControl(const zx::Rect& frame)
     : zx::View(frame)

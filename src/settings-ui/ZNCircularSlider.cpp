@@ -11,7 +11,7 @@
 #include "platform/gfx/Path.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Touch.h"
+#include "platform/views/Touch.h"
 
 #include <cmath>
 #include <numbers>

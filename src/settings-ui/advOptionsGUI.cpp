@@ -10,10 +10,10 @@
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "platform/views/ScrollView.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <algorithm>

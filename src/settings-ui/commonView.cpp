@@ -7,8 +7,8 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/views/ScrollView.h"
 
 #include <algorithm>
 

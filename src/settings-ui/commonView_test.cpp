@@ -4,8 +4,8 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/views/ScrollView.h"
 
 using namespace zx;
 using SC = DeviceProfile::ScreenClass;

@@ -1,9 +1,9 @@
 #include "settings-ui/i7Rotate360.h"
 
 #include "platform/gfx/AffineTransform.h"
+#include "platform/layers/KeyframeAnimation.h"
+#include "platform/layers/MediaTimingFunction.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/KeyframeAnimation.h"
-#include "platform/ui/MediaTimingFunction.h"
 
 #include <cmath>
 

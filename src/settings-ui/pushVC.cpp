@@ -24,9 +24,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 using namespace settings_ui;
 

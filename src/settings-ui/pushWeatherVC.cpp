@@ -19,10 +19,10 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/TapGestureRecognizer.h"
 #include "settings/screen/cfgScreen.h"
 
 using namespace settings_ui;

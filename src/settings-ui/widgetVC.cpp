@@ -17,8 +17,8 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "platform/views/ScrollView.h"
 
 using namespace settings_ui;
 

@@ -13,8 +13,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "platform/views/ScrollView.h"
 
 using namespace settings_ui_test;
 

@@ -19,9 +19,9 @@
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/layers/AnimationScheduler.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/AnimationScheduler.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "feeds/feedInfo.h"
 
 #include "platform/base/Format.h"
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>

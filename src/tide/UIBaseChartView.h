@@ -3,7 +3,7 @@
 #include "tide/UIChartViewDataSource.h"
 #include "tide/UIChartViewDelegate.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cstdint>
 #include <functional>

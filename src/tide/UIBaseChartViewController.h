@@ -4,7 +4,7 @@
 #include "tide/UIChartTooltipTipView.h"
 #include "tide/UIChartTooltipView.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

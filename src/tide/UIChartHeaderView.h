@@ -4,8 +4,8 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/View.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Rect.h"
-#include "platform/ui/Layer.h"
+#include "platform/layers/Layer.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "tide/UIGradientTideLayer.h"
 
-#include "platform/ui/ShapeLayer.h"
+#include "platform/layers/ShapeLayer.h"
 
 #include <cstdint>
 #include <memory>

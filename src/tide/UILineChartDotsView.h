@@ -2,7 +2,7 @@
 
 #include "tide/UILineChartDotsViewDelegate.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 #include "tide/UILineChartLabelView.h"
 #include "tide/UILineChartSliderView.h"
 
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/Size.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "tide/UILineLayer.h"
 
 #include "platform/gfx/Path.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cstdint>
 #include <memory>

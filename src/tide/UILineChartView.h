@@ -9,10 +9,10 @@
 #include "tide/UILineChartViewDelegate.h"
 #include "tide/UITideCustomScrollView.h"
 
-#include "platform/ui/GestureRecognizerDelegate.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/ScrollViewDelegate.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/GestureRecognizerDelegate.h"
+#include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/ScrollViewDelegate.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <cstdint>
 #include <memory>

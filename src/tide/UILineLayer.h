@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ShapeLayer.h"
+#include "platform/layers/ShapeLayer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/GradientLayer.h"
-#include "platform/ui/View.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

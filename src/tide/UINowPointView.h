@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/ShapeLayer.h"
-#include "platform/ui/View.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

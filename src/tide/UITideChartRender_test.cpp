@@ -14,7 +14,7 @@
 #include "i18n/LatinDateTexts.h"
 
 #include "platform/base/Calendar.h"
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
 #include <filesystem>

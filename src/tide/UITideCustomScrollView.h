@@ -2,8 +2,8 @@
 
 #include "tide/UITideCustomScrollViewDelegate.h"
 
-#include "platform/ui/MediaTimingFunction.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/views/ScrollView.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <climits>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cfloat>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "feeds/sTideItem.h"
 
 #include "platform/base/Date.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cstdint>
 #include <memory>

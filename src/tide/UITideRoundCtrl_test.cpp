@@ -6,7 +6,7 @@
 #include "tide/UITideRoundCtrl.h"
 #include "tide/UITideSimpleCtrl.h"
 
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/gfx/AttributedString.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/View.h"
+#include "platform/layers/Layer.h"
+#include "platform/views/View.h"
 
 #include <memory>
 #include <string>

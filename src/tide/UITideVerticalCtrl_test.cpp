@@ -7,8 +7,8 @@
 #include "tide/UITideVerticalCtrl.h"
 #include "tide/UIViewBlink.h"
 
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
 #include <filesystem>

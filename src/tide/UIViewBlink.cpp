@@ -1,6 +1,6 @@
 #include "tide/UIViewBlink.h"
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <memory>
 

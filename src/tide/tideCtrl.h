@@ -9,8 +9,8 @@
 #include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
-#include "platform/ui/View.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "platform/views/View.h"
 
 #include <cstdint>
 #include <functional>

@@ -27,9 +27,9 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 

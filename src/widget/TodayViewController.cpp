@@ -12,11 +12,11 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
-#include "platform/ui/BlurEffect.h"
+#include "platform/layers/BlurEffect.h"
+#include "platform/layers/VibrancyEffect.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/VibrancyEffect.h"
 #include "platform/ui/VisualEffectView.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/gfx/Rect.h"
-#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "platform/views/GestureRecognizerDelegate.h"
 
 #include <functional>
 #include <memory>

@@ -10,8 +10,8 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/VisualEffectView.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 // The clock widget's container: it holds the clock and the forecast strip, of
 // which the widget shows one at a time, and the status line.

@@ -18,10 +18,10 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"

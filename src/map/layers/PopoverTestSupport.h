@@ -20,9 +20,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 

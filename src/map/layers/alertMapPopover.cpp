@@ -10,8 +10,8 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "platform/views/ScrollView.h"
 
 using namespace zx;
 

@@ -14,8 +14,8 @@
 
 #include "feeds/images/iconImages.h"
 #include "platform/base/Format.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/map/MapView.h"
-#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/ImageView.h"
 #include "settings/screen/cfgScreen.h"
 

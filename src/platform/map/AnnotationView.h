@@ -2,7 +2,7 @@
 
 #include "platform/map/MapAnnotation.h"
 
-#include <platform/ui/View.h>
+#include <platform/views/View.h>
 
 #include <cstdint>
 #include <functional>

@@ -11,9 +11,9 @@
 #include <platform/runtime/RunLoop.h>
 #include <platform/runtime/Timer.h>
 #include <platform/ui/Control.h>
-#include <platform/ui/PanGestureRecognizer.h>
-#include <platform/ui/PinchGestureRecognizer.h>
-#include <platform/ui/TapGestureRecognizer.h>
+#include <platform/views/PanGestureRecognizer.h>
+#include <platform/views/PinchGestureRecognizer.h>
+#include <platform/views/TapGestureRecognizer.h>
 
 #include <cairo.h>
 

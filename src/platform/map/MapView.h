@@ -11,8 +11,8 @@
 #include "platform/map/UserLocation.h"
 
 #include <platform/location/LocationManager.h>
-#include <platform/ui/GestureRecognizerDelegate.h>
-#include <platform/ui/View.h>
+#include <platform/views/GestureRecognizerDelegate.h>
+#include <platform/views/View.h>
 
 #include <functional>
 #include <map>

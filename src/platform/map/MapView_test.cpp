@@ -8,14 +8,14 @@
 #include "platform/map/PolygonRenderer.h"
 
 #include <platform/base/Clock.h>
+#include <platform/hosts/OffscreenHost.h>
+#include <platform/hosts/SdlHost.h>
 #include <platform/location/LocationServices.h>
 #include <platform/location/ScriptedLocationSource.h>
 #include <platform/runtime/RunLoop.h>
 #include <platform/sdl/SdlLibrary.h>
 #include <platform/ui/Button.h>
-#include <platform/ui/OffscreenHost.h>
 #include <platform/ui/Screen.h>
-#include <platform/ui/SdlHost.h>
 #include <platform/ui/Window.h>
 
 #include <gtest/gtest.h>

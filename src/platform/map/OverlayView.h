@@ -3,7 +3,7 @@
 #include "platform/map/MapOverlay.h"
 #include "platform/map/OverlayRenderer.h"
 
-#include <platform/ui/View.h>
+#include <platform/views/View.h>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include <platform/base/Clock.h>
 #include <platform/gfx/Image.h>
 #include <platform/runtime/RunLoop.h>
-#include <platform/ui/OffscreenHost.h>
+#include <platform/hosts/OffscreenHost.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/Window.h>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Carousel.h"
 
-#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/views/PanGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/ui/ImageView.h"
 
-#include "platform/ui/KeyframeAnimation.h"
+#include "platform/layers/KeyframeAnimation.h"
 
 namespace zx {
 

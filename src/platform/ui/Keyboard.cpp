@@ -2,7 +2,7 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextInput.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Rect.h"
-#include "platform/ui/KeyEvent.h"
+#include "platform/views/KeyEvent.h"
 
 #include <memory>
 #include <string>

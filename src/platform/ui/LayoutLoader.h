@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/LayoutConnections.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <functional>
 #include <memory>

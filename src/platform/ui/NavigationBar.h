@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/BarStyle.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include "platform/color/Color.h"
 #include "platform/gfx/Font.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/PickerView.h"
 
-#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/views/PanGestureRecognizer.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"

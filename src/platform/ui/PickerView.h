@@ -2,7 +2,7 @@
 
 #include "platform/ui/PickerViewDataSource.h"
 #include "platform/ui/PickerViewDelegate.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <map>
 #include <vector>

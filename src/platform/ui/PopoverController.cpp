@@ -1,8 +1,8 @@
 #include "platform/ui/PopoverController.h"
 
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include "platform/gfx/GraphicsContext.h"
 

@@ -1,10 +1,10 @@
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/Window.h"
+#include "platform/views/ViewTestSupport.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"

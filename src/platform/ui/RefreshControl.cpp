@@ -1,6 +1,6 @@
 #include "platform/ui/RefreshControl.h"
 
-#include "platform/ui/ScrollView.h"
+#include "platform/views/ScrollView.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/views/ScrollViewPullHeader.h"
 
 #include "platform/gfx/AttributedString.h"
 
@@ -11,7 +12,7 @@ class ScrollView;
 // Pull to refresh: sits above a scroll view's content; pulled down far
 // enough and let go, it starts refreshing, keeps itself in sight and sends
 // value-changed. The owner calls endRefreshing when the new data is in.
-class RefreshControl : public Control {
+class RefreshControl : public Control, public ScrollViewPullHeader {
 public:
     static constexpr double height = 60;
 
@@ -26,9 +27,11 @@ public:
     // 0 .. 1: how far towards starting the pull has gone.
     double pullProgress() const { return m_progress; }
 
-    // Told by the scroll view.
-    void scrollViewDidPull(ScrollView& scrollView);
-    void scrollViewDidEndPull(ScrollView& scrollView);
+    // Placed and told by the scroll view.
+    std::shared_ptr<View> pullHeaderView() override { return shared_from_this(); }
+    double pullHeaderHeight() const override { return height; }
+    void scrollViewDidPull(ScrollView& scrollView) override;
+    void scrollViewDidEndPull(ScrollView& scrollView) override;
 
 protected:
     void drawRect(const Rect& rect) override;

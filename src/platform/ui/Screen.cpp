@@ -1,6 +1,6 @@
 #include "platform/ui/Screen.h"
 
-#include "platform/ui/LayerRenderer.h"
+#include "platform/layers/LayerRenderer.h"
 #include "platform/ui/Window.h"
 
 namespace zx {

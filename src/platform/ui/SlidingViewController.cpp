@@ -1,7 +1,7 @@
 #include "platform/ui/SlidingViewController.h"
 
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

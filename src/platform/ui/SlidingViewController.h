@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+#include "platform/views/PanGestureRecognizer.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SlidingViewController.h"
-#include "platform/ui/ViewTestSupport.h"
 #include "platform/ui/Window.h"
+#include "platform/views/ViewTestSupport.h"
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/Label.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/Touch.h"
+#include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/Touch.h"
 
 #include "platform/base/GLibHandles.h"
 

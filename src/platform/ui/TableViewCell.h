@@ -3,7 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 namespace zx {
 

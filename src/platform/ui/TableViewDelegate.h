@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/views/ScrollViewDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"

@@ -1,5 +1,5 @@
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextCaret.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextViewDelegate.h"
+#include "platform/views/ScrollView.h"
 
 namespace zx {
 

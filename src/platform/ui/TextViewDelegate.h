@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/views/ScrollViewDelegate.h"
 
 #include <string>
 

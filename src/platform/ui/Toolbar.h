@@ -2,7 +2,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/BarStyle.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <vector>
 

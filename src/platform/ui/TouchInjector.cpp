@@ -1,6 +1,6 @@
 #include "platform/ui/TouchInjector.h"
 
-#include "platform/ui/Event.h"
+#include "platform/views/Event.h"
 
 #include "platform/ui/Window.h"
 

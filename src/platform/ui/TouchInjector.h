@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Touch.h"
+#include "platform/views/Touch.h"
 
 #include <map>
 

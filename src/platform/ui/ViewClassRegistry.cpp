@@ -3,7 +3,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutSetters.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
 
 namespace zx {
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/LayoutConnections.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include "platform/base/DeviceProfile.h"
 
@@ -35,7 +35,7 @@ enum InterfaceOrientationMask : unsigned {
 // file when it has one), then set up by viewDidLoad, and told when it appears
 // and disappears, lays out and turns. Controllers nest (children, a navigation
 // stack) and present others modally over themselves.
-class ViewController : public std::enable_shared_from_this<ViewController> {
+class ViewController : public std::enable_shared_from_this<ViewController>, public ViewOwner {
 public:
     ViewController() = default;
     // A controller whose view is built from the layout file of that name
@@ -132,8 +132,9 @@ public:
     virtual void viewDidAppear(bool animated) { }
     virtual void viewWillDisappear(bool animated) { }
     virtual void viewDidDisappear(bool animated) { }
-    virtual void viewWillLayoutSubviews() { }
-    virtual void viewDidLayoutSubviews() { }
+    void viewWillLayoutSubviews() override { }
+    void viewDidLayoutSubviews() override { }
+    ViewController* ownerController() override { return this; }
     virtual void didReceiveMemoryWarning() { }
 
     // Outlets and actions the layout file connects (see LayoutConnections).

@@ -1,6 +1,6 @@
 #include "platform/ui/VisualEffectView.h"
 
-#include "platform/ui/BackdropLayer.h"
+#include "platform/layers/BackdropLayer.h"
 
 namespace zx {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/BlurEffect.h"
-#include "platform/ui/VibrancyEffect.h"
-#include "platform/ui/View.h"
+#include "platform/layers/BlurEffect.h"
+#include "platform/layers/VibrancyEffect.h"
+#include "platform/views/View.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/View.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "platform/views/View.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/ui/OffscreenHost.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"

@@ -1,8 +1,8 @@
 #include "platform/ui/Window.h"
 
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/views/GestureRecognizer.h"
 
 #include <algorithm>
 
@@ -53,6 +53,14 @@ std::vector<Window*> Window::windows()
             shown.push_back(w);
     std::stable_sort(shown.begin(), shown.end(), [](Window* a, Window* b) { return a->m_level < b->m_level; });
     return shown;
+}
+
+std::vector<Layer*> Window::rootLayers()
+{
+    std::vector<Layer*> layers;
+    for (auto* w : windows())
+        layers.push_back(&w->layer());
+    return layers;
 }
 
 bool Window::dispatchWheel(Point screenPoint, double notchesX, double notchesY)
@@ -334,30 +342,6 @@ void Window::deliverToViews(const Event& event, TouchPhase phase, const TouchSet
         case TouchPhase::Stationary:
             break;
         }
-    }
-}
-
-void Window::gestureRecognizerDidBegin(GestureRecognizer& recognizer)
-{
-    auto touches = recognizer.currentTouches();
-    // Recognisers that may not run together with this one give way.
-    std::vector<std::shared_ptr<GestureRecognizer>> others;
-    for (const auto& touch : touches)
-        for (const auto& other : touch->gestureRecognizers())
-            if (other.get() != &recognizer)
-                appendUnique(others, other);
-    for (const auto& other : others)
-        if ((other->isActive() || other->state() == GestureRecognizerState::Possible)
-            && !recognizer.canRecognizeTogetherWith(*other))
-            other->preventedByOther();
-    if (!recognizer.cancelsTouchesInView())
-        return;
-    for (const auto& touch : touches) {
-        if (!touch->isDeliveredToView() || !touch->view())
-            continue;
-        touch->setDeliveredToView(false);
-        Event cancel({ touch }, touch->timestamp());
-        touch->view()->touchesCancelled({ touch }, &cancel);
     }
 }
 

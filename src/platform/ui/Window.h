@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include "platform/base/DeviceProfile.h"
 
@@ -27,6 +27,8 @@ public:
     static std::shared_ptr<Window> create(const Rect& frame) { return std::make_shared<Window>(frame); }
     // Every window on screen, bottom to top.
     static std::vector<Window*> windows();
+    // Their layers, bottom to top: what a host's compositor draws.
+    static std::vector<Layer*> rootLayers();
     static Window* keyWindow();
     // Offers a wheel turn at a screen point to the view under it in the
     // topmost window that has one there, then to its superviews; answers
@@ -62,11 +64,10 @@ public:
 
     // Delivers the touches of one moment; touches whose phase is Began are routed by hit test first.
     void sendEvent(const Event& event);
-    // A recogniser on this window's touches has just begun or recognised.
-    void gestureRecognizerDidBegin(GestureRecognizer& recognizer);
 
 protected:
     void layoutSubviews() override;
+    const Window* asWindow() const override { return this; }
 
 private:
     DeviceProfile::Orientation orientationForSize(Size size) const;

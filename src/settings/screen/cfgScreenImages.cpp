@@ -10,7 +10,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageAssets.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
+#include "platform/views/View.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include "platform/base/Format.h"
 #include "platform/gfx/Image.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/ProgressOverlay.h"
 
 #include <vector>

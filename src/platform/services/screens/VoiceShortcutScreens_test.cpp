@@ -4,8 +4,8 @@
 #include "platform/services/screens/EditVoiceShortcutViewController.h"
 
 #include <platform/base/Clock.h>
+#include <platform/hosts/OffscreenHost.h>
 #include <platform/runtime/RunLoop.h>
-#include <platform/ui/OffscreenHost.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/Window.h>
 

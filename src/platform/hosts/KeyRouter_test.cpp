@@ -1,0 +1,202 @@
+#include "platform/hosts/KeyRouter.h"
+
+#include "platform/hosts/OffscreenHost.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+#include "platform/base/Clock.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace zx;
+
+namespace {
+
+KeyEvent press(std::string name, bool shift = false, bool control = false)
+{
+    KeyEvent key;
+    key.key = std::move(name);
+    key.shift = shift;
+    key.control = control;
+    return key;
+}
+
+KeyEvent release(KeyEvent key)
+{
+    key.down = false;
+    return key;
+}
+
+struct KeyRouting : ::testing::Test {
+    ScopedManualClock clock;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    OffscreenHost host;
+    KeyRouter router;
+    std::vector<std::string> heard; // what reached the program's handler
+
+    KeyRouting()
+    {
+        window->makeKeyAndVisible();
+        router.setHandler([this](const KeyEvent& key) {
+            heard.push_back(std::string(key.down ? "" : "^") + key.key);
+            return false;
+        });
+    }
+    ~KeyRouting() override
+    {
+        Keyboard::shared().dismiss();
+        RunLoop::main().reset();
+    }
+    // Lets animations run out.
+    void settle()
+    {
+        for (int i = 0; i < 6; ++i) {
+            host.advance(0.1);
+            host.renderFrame();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(KeyRouting, AFocusedFieldKeepsTheKeysItUsesAndLeavesCommandsToTheProgram)
+{
+    auto field = TextField::create(Rect(20, 100, 280, 31));
+    window->addSubview(field);
+    struct Case {
+        KeyEvent key;
+        bool fieldTakes; // while the field has the keyboard
+    };
+    const std::vector<Case> cases {
+        { press("B", true), true },
+        { press("U", true), true },
+        { press("u"), true },
+        { press("Space"), true },
+        { press("Ä"), true },
+        { press("Keypad 7"), true },
+        { press("Left"), true },
+        { press("Right"), true },
+        { press("Backspace"), true },
+        { release(press("B", true)), true },
+        { release(press("Left")), true },
+        { press("B", true, true), false },
+        { press("U", true, true), false },
+        { press("F5"), false },
+        { press("Tab"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.key + (c.key.down ? " down" : " up"));
+        heard.clear();
+        ASSERT_FALSE(field->isFirstResponder());
+        EXPECT_NE(router.route(c.key), KeyRouter::Outcome::Taken) << "nothing has the keyboard";
+        EXPECT_EQ(heard.size(), 1u);
+
+        ASSERT_TRUE(field->becomeFirstResponder());
+        heard.clear();
+        auto outcome = router.route(c.key);
+        EXPECT_EQ(outcome == KeyRouter::Outcome::Taken, c.fieldTakes);
+        EXPECT_EQ(heard.empty(), c.fieldTakes);
+        Keyboard::shared().dismiss();
+    }
+
+    // Typed text still arrives apart from the keys, and the arrows move the caret.
+    ASSERT_TRUE(field->becomeFirstResponder());
+    heard.clear();
+    for (const char* text : { "B", "i", "g", " ", "U", "l", "m" }) {
+        router.route(press(text));
+        Keyboard::shared().insertText(text);
+    }
+    router.route(press("Left"));
+    router.route(press("Left"));
+    Keyboard::shared().insertText("-");
+    EXPECT_EQ(field->text(), "Big U-lm");
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(KeyRouting, ControlQQuitsAndF5TurnsWhetherOrNotAFieldHasTheKeyboard)
+{
+    auto field = TextField::create(Rect(20, 100, 280, 31));
+    window->addSubview(field);
+    for (bool focused : { false, true }) {
+        SCOPED_TRACE(focused ? "field focused" : "no focus");
+        if (focused) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
+        EXPECT_EQ(router.route(press("Q", false, true)), KeyRouter::Outcome::Quit);
+        EXPECT_EQ(router.route(press("F5")), KeyRouter::Outcome::Turn);
+        EXPECT_EQ(router.route(release(press("Q", false, true))), KeyRouter::Outcome::Unused);
+    }
+    EXPECT_EQ(router.route(press("Q")), KeyRouter::Outcome::Taken) << "a plain Q is typing";
+    Keyboard::shared().dismiss();
+    EXPECT_EQ(router.route(press("Q")), KeyRouter::Outcome::Unused);
+}
+
+TEST_F(KeyRouting, EscapeEndsEditingThenClosesThePopoverThenPopsTheStackThenDoesNothing)
+{
+    auto root = std::make_shared<ViewController>();
+    auto nav = std::make_shared<NavigationController>(root);
+    window->setRootViewController(nav);
+    host.renderFrame();
+    nav->pushViewController(std::make_shared<ViewController>(), false);
+    auto field = TextField::create(Rect(20, 100, 280, 31));
+    nav->topViewController()->view()->addSubview(field);
+    auto content = std::make_shared<ViewController>();
+    content->setPreferredContentSize(Size(200, 150));
+    auto popover = PopoverController::create(content);
+    popover->presentPopoverFromRect(Rect(100, 300, 40, 40), window.get(), PopoverArrowDirectionAny, false);
+    host.renderFrame();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(popover->isPopoverVisible());
+
+    EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Taken);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_TRUE(popover->isPopoverVisible());
+
+    EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Taken);
+    settle();
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+
+    EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Taken);
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(nav->topViewController(), root.get());
+
+    EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Unused);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(heard, (std::vector<std::string> { "Escape", "Escape", "Escape" }))
+        << "the program hears what the field leaves, before the screens close";
+}
+
+TEST_F(KeyRouting, EscapeFinishesAPresentedScreenThroughItsDoneItemAndLeavesOneWithoutIt)
+{
+    auto root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+    host.renderFrame();
+    int finished = 0;
+    auto settings = std::make_shared<ViewController>();
+    auto ok = BarButtonItem::withTitle("OK", BarButtonItemStyle::Done, [&](BarButtonItem&) {
+        ++finished;
+        root->dismissViewControllerAnimated(false);
+    });
+    auto edit = BarButtonItem::withTitle("Edit", BarButtonItemStyle::Plain, [&](BarButtonItem&) { ADD_FAILURE(); });
+    settings->navigationItem().setRightBarButtonItem(edit);
+    settings->navigationItem().setLeftBarButtonItem(ok);
+    root->presentViewController(std::make_shared<NavigationController>(settings), false);
+    settle();
+
+    ok->setEnabled(false);
+    EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Unused) << "a disabled OK cannot finish";
+    ok->setEnabled(true);
+    EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Unused);
+    EXPECT_EQ(finished, 1);
+}

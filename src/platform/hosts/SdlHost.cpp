@@ -1,0 +1,426 @@
+#include "platform/hosts/SdlHost.h"
+
+#include "platform/layers/FrameClock.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/sdl/SdlLibrary.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace zx {
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost()
+{
+    if (m_frameClock)
+        m_frameClock->stop();
+    if (m_texture)
+        m_sdl->SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        m_sdl->SDL_DestroyRenderer(m_renderer);
+    if (m_window) {
+        m_sdl->SDL_DestroyWindow(m_window);
+        m_sdl->SDL_Quit();
+    }
+}
+
+bool SdlHost::isDisplayAvailable()
+{
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+bool SdlHost::open(const std::string& title, double windowScale)
+{
+    return openWindow(title, windowScale, nullptr);
+}
+
+// A panel's window is made at its own size and place, undecorated, so that it
+// never shows as a screen-sized window first (until the desktop acts on a
+// later resize, a screenshot or a user would see one).
+bool SdlHost::openWindow(const std::string& title, double windowScale, const PanelOptions* panel)
+{
+    if (windowScale <= 0) {
+        const char* env = std::getenv("ZX_WINDOW_SCALE");
+        windowScale = env ? std::atof(env) : 1;
+        if (windowScale <= 0)
+            windowScale = 1;
+    }
+    m_windowScale = windowScale;
+    // SDL is opened here, with a window, and not at the program's start.
+    m_sdl = SdlLibrary::get();
+    if (!m_sdl)
+        return false;
+    if (m_sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    Size size
+        = panel && panel->size.width > 0 && panel->size.height > 0 ? panel->size : Screen::mainScreen().bounds().size;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (panel && panel->position) {
+        x = int(std::lround(panel->position->x));
+        y = int(std::lround(panel->position->y));
+    }
+    // Hidden until the renderer is made: a renderer that needs another kind
+    // of window (OpenGL's) makes the window anew, and a window shown first
+    // would appear, vanish and appear again under another id.
+    m_window = m_sdl->SDL_CreateWindow(title.c_str(), x, y, int(std::lround(size.width * m_windowScale)),
+        int(std::lround(size.height * m_windowScale)),
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (panel ? SDL_WINDOW_BORDERLESS : 0));
+    if (!m_window) {
+        m_sdl->SDL_Quit();
+        return false;
+    }
+    m_renderer = m_sdl->SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer)
+        return false;
+    applyIcon();
+    m_sdl->SDL_SetWindowResizable(m_window, panel ? SDL_FALSE : SDL_TRUE);
+    m_sdl->SDL_ShowWindow(m_window);
+    m_sdl->SDL_StartTextInput();
+    m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return true;
+}
+
+void SdlHost::setApplicationId(const std::string& id)
+{
+    ::setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
+void SdlHost::setIcon(ImagePtr icon)
+{
+    m_icon = std::move(icon);
+    applyIcon();
+}
+
+void SdlHost::applyIcon()
+{
+    if (!m_window || !m_icon || !m_icon->surface())
+        return;
+    cairo_surface_t* surface = m_icon->surface();
+    cairo_surface_flush(surface);
+    int width = cairo_image_surface_get_width(surface);
+    int height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0)
+        return;
+    // SDL takes an icon's colours with straight alpha; cairo keeps them premultiplied.
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = p >> 24;
+            auto straight
+                = [a](std::uint32_t c) { return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+            pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = (a << 24)
+                | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
+        }
+    }
+    SDL_Surface* icon = m_sdl->SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    m_sdl->SDL_SetWindowIcon(m_window, icon);
+    m_sdl->SDL_FreeSurface(icon);
+}
+
+bool SdlHost::openPanel(const std::string& title, const PanelOptions& options, double windowScale)
+{
+    m_panel = options;
+    if (!openWindow(title, windowScale, &options)) {
+        m_panel.reset();
+        return false;
+    }
+    m_sdl->SDL_SetWindowAlwaysOnTop(m_window, options.alwaysOnTop ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
+
+void SdlHost::setPanelSize(Size size)
+{
+    if (!m_panel || size.width <= 0 || size.height <= 0)
+        return;
+    m_panel->size = size;
+    if (m_window)
+        m_sdl->SDL_SetWindowSize(
+            m_window, int(std::lround(size.width * m_windowScale)), int(std::lround(size.height * m_windowScale)));
+    m_compositor.setNeedsRedraw();
+}
+
+Point SdlHost::toScreen(int x, int y) const
+{
+    return Point(x / m_windowScale, y / m_windowScale);
+}
+
+void SdlHost::startTextInput()
+{
+    if (m_sdl)
+        m_sdl->SDL_StartTextInput();
+}
+
+void SdlHost::stopTextInput()
+{
+    if (m_sdl)
+        m_sdl->SDL_StopTextInput();
+}
+
+int SdlHost::run()
+{
+    if (!m_window)
+        return 1;
+    m_running = true;
+    m_compositor.setNeedsRedraw();
+    // Work posted from other threads wakes the wait for events below; one
+    // wake event at a time is enough.
+    auto wakePending = std::make_shared<std::atomic<bool>>(false);
+    RunLoop::main().setWakeHandler([sdl = m_sdl, wakePending] {
+        if (wakePending->exchange(true))
+            return;
+        SDL_Event wake {};
+        wake.type = SDL_USEREVENT;
+        sdl->SDL_PushEvent(&wake);
+    });
+    m_frameClock = std::make_unique<FrameClock>(m_compositor, [this] { return frame(); });
+    m_frameClock->setVisible(m_visible);
+    m_frameClock->start();
+    while (m_running) {
+        wakePending->store(false);
+        RunLoop::main().runOnce(0);
+        if (!m_running)
+            break;
+        // The one place the program waits: until the next timer (frames
+        // are timers while they run), posted work or a desktop event.
+        int wait = -1;
+        if (auto next = RunLoop::main().nextTimerDate())
+            wait = int(std::ceil(std::clamp(*next - Clock::timeNow(), 0.0, 3600.0) * 1000));
+        SDL_Event event;
+        if (m_sdl->SDL_WaitEventTimeout(&event, wait)) {
+            handleEvent(event);
+            while (m_running && m_sdl->SDL_PollEvent(&event))
+                handleEvent(event);
+        }
+    }
+    m_frameClock->stop();
+    m_frameClock.reset();
+    RunLoop::main().setWakeHandler(nullptr);
+    return 0;
+}
+
+bool SdlHost::frame()
+{
+    int width = 0, height = 0;
+    m_sdl->SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    if (width <= 0 || height <= 0)
+        return false;
+    // A panel shows the screen's top-left part at the window's scale.
+    double pointsWide = m_panel ? m_panel->size.width : Screen::mainScreen().bounds().width();
+    double scale = double(width) / pointsWide;
+    if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
+        if (m_texture)
+            m_sdl->SDL_DestroyTexture(m_texture);
+        m_texture = m_sdl->SDL_CreateTexture(
+            m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        m_textureWidth = width;
+        m_textureHeight = height;
+        // What the window shows, kept so that a frame draws only what changed;
+        // the old one goes first, so that two are never held at once.
+        m_frameSurface.reset();
+        m_frameSurface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    }
+    DeviceBox area { 0, 0, width, height };
+    auto boxes = m_compositor.collectDamage(scale, area);
+    if (boxes.empty())
+        return false;
+    {
+        GraphicsContext context(m_frameSurface.get(), scale);
+        m_compositor.drawDamage(context, scale, area, boxes);
+    }
+    cairo_surface_flush(m_frameSurface.get());
+    const unsigned char* pixels = cairo_image_surface_get_data(m_frameSurface.get());
+    int stride = cairo_image_surface_get_stride(m_frameSurface.get());
+    for (const auto& box : boxes) {
+        SDL_Rect rect { box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0 };
+        m_sdl->SDL_UpdateTexture(
+            m_texture, &rect, pixels + size_t(box.y0) * size_t(stride) + size_t(box.x0) * 4, stride);
+    }
+    m_sdl->SDL_RenderClear(m_renderer);
+    m_sdl->SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    m_sdl->SDL_RenderPresent(m_renderer);
+    ++m_framesDrawn;
+    m_lastFrameBoxes = std::move(boxes);
+    if (m_frameHandler)
+        m_frameHandler(m_framesDrawn);
+    return true;
+}
+
+void SdlHost::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        m_running = false;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            m_mouseDown = true;
+            m_touches.touchDown(0, toScreen(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_mouseDown)
+            m_touches.touchMove(0, toScreen(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+            m_mouseDown = false;
+            m_touches.touchUp(0, toScreen(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        handleWheel(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event);
+        break;
+    case SDL_TEXTINPUT:
+        if (m_textHandler)
+            m_textHandler(event.text.text);
+        else
+            Keyboard::shared().insertText(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            windowResized(event.window.data1, event.window.data2);
+        windowVisibility(event.window.event);
+        m_compositor.setNeedsRedraw();
+        if (m_frameClock)
+            m_frameClock->setNeedsFrame();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::windowVisibility(int windowEvent)
+{
+    bool visible = m_visible;
+    if (windowEvent == SDL_WINDOWEVENT_HIDDEN || windowEvent == SDL_WINDOWEVENT_MINIMIZED)
+        visible = false;
+    else if (windowEvent == SDL_WINDOWEVENT_SHOWN || windowEvent == SDL_WINDOWEVENT_RESTORED)
+        visible = true;
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (m_frameClock)
+        m_frameClock->setVisible(visible);
+    if (m_visibilityHandler)
+        m_visibilityHandler(visible);
+}
+
+void SdlHost::handleWheel(const SDL_Event& event)
+{
+    int x = event.wheel.mouseX;
+    int y = event.wheel.mouseY;
+    Point at = toScreen(x, y);
+    bool control = m_sdl->SDL_GetModState() & KMOD_CTRL;
+    double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    // A view under the pointer that takes the wheel (a map zooms) has it;
+    // otherwise it scrolls, or pinches with Ctrl held.
+    if (!control && Window::dispatchWheel(at, event.wheel.x * flip, event.wheel.y * flip))
+        return;
+    if (m_mouseDown)
+        return;
+    if (control) {
+        // One notch is one small pinch about the pointer.
+        double factor = std::pow(1.15, event.wheel.y);
+        m_touches.pinch(at, 120, 120 * factor, 3, 0.03);
+        return;
+    }
+    m_wheelPending = m_wheelPending + Point(event.wheel.x * -24.0, event.wheel.y * 24.0);
+    if (m_wheelDragging)
+        return;
+    m_wheelDragging = true;
+    while (m_wheelPending != Point()) {
+        Point delta = std::exchange(m_wheelPending, Point());
+        m_touches.drag(at, at + delta, 3, 0.03);
+    }
+    m_wheelDragging = false;
+}
+
+void SdlHost::handleKey(const SDL_Event& event)
+{
+    KeyEvent key;
+    key.key = m_sdl->SDL_GetKeyName(event.key.keysym.sym);
+    key.down = event.type == SDL_KEYDOWN;
+    key.shift = event.key.keysym.mod & KMOD_SHIFT;
+    key.control = event.key.keysym.mod & KMOD_CTRL;
+    key.alt = event.key.keysym.mod & KMOD_ALT;
+    key.super = event.key.keysym.mod & KMOD_GUI;
+    switch (m_keys.route(key)) {
+    case KeyRouter::Outcome::Quit:
+        m_running = false;
+        break;
+    case KeyRouter::Outcome::Turn:
+        rotate();
+        break;
+    case KeyRouter::Outcome::Taken:
+    case KeyRouter::Outcome::Unused:
+        break;
+    }
+}
+
+void SdlHost::rotate()
+{
+    turnTo(Screen::mainScreen().profile().isLandscape() ? DeviceProfile::Orientation::Portrait
+                                                        : DeviceProfile::Orientation::LandscapeHomeRight);
+}
+
+// The device turns when the screens on show allow it; the desktop window then takes the screen's new shape.
+void SdlHost::turnTo(DeviceProfile::Orientation orientation)
+{
+    if (Window::interfaceCanRotateTo(orientation))
+        Screen::mainScreen().setOrientation(orientation);
+    resizeToScreen();
+}
+
+// A desktop window dragged into the other shape turns the device.
+void SdlHost::windowResized(int width, int height)
+{
+    if (m_panel)
+        return;
+    bool landscape = width > height;
+    if (width == height || landscape == Screen::mainScreen().profile().isLandscape())
+        return;
+    turnTo(landscape ? DeviceProfile::Orientation::LandscapeHomeRight : DeviceProfile::Orientation::Portrait);
+}
+
+void SdlHost::resizeToScreen()
+{
+    if (m_panel) {
+        setPanelSize(m_panel->size);
+        return;
+    }
+    Rect bounds = Screen::mainScreen().bounds();
+    m_sdl->SDL_SetWindowSize(
+        m_window, int(std::lround(bounds.width() * m_windowScale)), int(std::lround(bounds.height() * m_windowScale)));
+    m_compositor.setNeedsRedraw();
+}
+
+}

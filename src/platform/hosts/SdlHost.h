@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/hosts/KeyRouter.h"
+#include "platform/layers/Compositor.h"
+#include "platform/ui/TouchInjector.h"
+#include "platform/ui/Window.h"
+
+#include "platform/base/DeviceProfile.h"
+#include "platform/gfx/CairoHandles.h"
+#include "platform/gfx/Image.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace zx {
+
+class FrameClock;
+class SdlLibrary;
+
+// Shows the windows in a desktop window the size of the device's screen. The
+// mouse acts as a finger; the wheel scrolls, or pinches with Ctrl held; F5 (or
+// Ctrl+R), or dragging the desktop window into the other shape, turns the
+// device when the screens allow it. Keys take the way KeyRouter gives them:
+// the text input that has the keyboard first, then the program's handler,
+// then Escape closes what lies on top; the window's close button and Ctrl+Q
+// quit. Frames are drawn only when something shown changed or moves, and
+// only where it did; between them the program sleeps.
+class SdlHost {
+public:
+    using KeyEvent = zx::KeyEvent; // with SDL's key names ("A", "Return", "Left", ...)
+
+    SdlHost();
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Whether a desktop display can be opened ($DISPLAY or $WAYLAND_DISPLAY set).
+    static bool isDisplayAvailable();
+
+    // Opens the window; windowScale is desktop pixels per point ($ZX_WINDOW_SCALE, else 1).
+    bool open(const std::string& title, double windowScale = 0);
+    // Opens a panel instead: an undecorated window of the given size in points
+    // that shows the top-left part of the screen (a desktop applet), kept
+    // above other windows when asked, at a desktop position when one is given.
+    struct PanelOptions {
+        Size size;
+        bool alwaysOnTop { false };
+        std::optional<Point> position;
+    };
+    bool openPanel(const std::string& title, const PanelOptions& options, double windowScale = 0);
+    // The name the desktop knows the program's windows by (its desktop
+    // entry's name without ".desktop"): X11's window class and Wayland's
+    // application id. SDL reads it from the environment, so it is set there;
+    // call it at the program's start, before any other thread runs. A name
+    // the user's environment already gives is kept.
+    static void setApplicationId(const std::string& id);
+    // The window's icon (before or after opening).
+    void setIcon(ImagePtr icon);
+    // A panel takes a new size (its content grew or shrank).
+    void setPanelSize(Size size);
+    bool isPanel() const { return m_panel.has_value(); }
+    // Runs frames and events until closed; answers the exit status.
+    int run();
+    void stop() { m_running = false; }
+
+    // Keys that the text input with the keyboard leaves come here; answering
+    // true stops the host's own handling.
+    void setKeyHandler(KeyRouter::Handler handler) { m_keys.setHandler(std::move(handler)); }
+    void setTextInputHandler(std::function<void(const std::string&)> handler) { m_textHandler = std::move(handler); }
+    // Hears the window being hidden or minimised (false) and shown again (true).
+    void setVisibilityHandler(std::function<void(bool visible)> handler) { m_visibilityHandler = std::move(handler); }
+    // Hears every frame drawn, after it is on the screen (the first one counts 1).
+    void setFrameHandler(std::function<void(unsigned frame)> handler) { m_frameHandler = std::move(handler); }
+    void startTextInput();
+    void stopTextInput();
+
+    Compositor& compositor() { return m_compositor; }
+    TouchInjector& touches() { return m_touches; }
+    unsigned framesDrawn() const { return m_framesDrawn; }
+    // The device boxes the last frame drew.
+    const std::vector<DeviceBox>& lastFrameBoxes() const { return m_lastFrameBoxes; }
+
+private:
+    bool openWindow(const std::string& title, double windowScale, const PanelOptions* panel);
+    void applyIcon();
+    void handleEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
+    void windowVisibility(int windowEvent);
+    bool frame();
+    void rotate();
+    void turnTo(DeviceProfile::Orientation orientation);
+    void windowResized(int width, int height);
+    void resizeToScreen();
+    Point toScreen(int x, int y) const;
+
+    const SdlLibrary* m_sdl { nullptr };
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_renderer { nullptr };
+    SDL_Texture* m_texture { nullptr };
+    int m_textureWidth { 0 };
+    int m_textureHeight { 0 };
+    double m_windowScale { 1 };
+    bool m_running { false };
+    bool m_mouseDown { false };
+    // A wheel's stand-in drag runs the loop while it moves: notches that come
+    // meanwhile wait here for the next drag instead of starting one inside it.
+    bool m_wheelDragging { false };
+    Point m_wheelPending;
+    unsigned m_framesDrawn { 0 };
+    Compositor m_compositor { Window::rootLayers };
+    TouchInjector m_touches;
+    std::unique_ptr<FrameClock> m_frameClock;
+    CairoSurface m_frameSurface;
+    std::vector<DeviceBox> m_lastFrameBoxes;
+    KeyRouter m_keys;
+    std::function<void(const std::string&)> m_textHandler;
+    std::function<void(bool)> m_visibilityHandler;
+    std::function<void(unsigned)> m_frameHandler;
+    ImagePtr m_icon;
+    bool m_visible { true };
+    std::optional<PanelOptions> m_panel;
+};
+
+}

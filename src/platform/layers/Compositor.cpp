@@ -1,0 +1,289 @@
+#include "platform/layers/Compositor.h"
+
+#include "platform/layers/AnimationScheduler.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/LayerRenderer.h"
+#include "platform/layers/PreparedLayers.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/PictureMemory.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <chrono>
+#include <cmath>
+
+namespace zx {
+
+namespace {
+
+    // A release this large at once (the pictures of pages slid away) is
+    // handed back to the system rather than kept for pictures to come.
+    constexpr size_t kBurstBytes = size_t(16) << 20;
+    constexpr double kReturnInterval = 10;
+
+    double steadySeconds()
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+}
+
+Compositor::Compositor(Roots roots)
+    : m_roots(std::move(roots))
+{
+    keepFreedPictureMemory();
+    reservePictureMemory();
+    // Observers belong to the main thread; a compositor made elsewhere
+    // draws for a moment and goes.
+    if (RunLoop::isMainThread())
+        m_memoryWarningObserver = NotificationCenter::defaultCenter().addObserver(
+            kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const Notification&) { releaseMemory(); });
+}
+
+Compositor::~Compositor()
+{
+    if (m_memoryWarningObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_memoryWarningObserver);
+}
+
+size_t Compositor::releaseUnusedPictures()
+{
+    size_t released = m_cache.releaseIdle();
+    returnMemoryAfter(released);
+    return released;
+}
+
+void Compositor::releaseMemory()
+{
+    m_cache.releaseAllButLastFrame();
+    returnFreedMemory();
+    m_memoryReturnedAt = steadySeconds();
+}
+
+void Compositor::returnMemoryAfter(size_t releasedBytes)
+{
+    if (releasedBytes < kBurstBytes)
+        return;
+    double now = steadySeconds();
+    if (now - m_memoryReturnedAt < kReturnInterval)
+        return;
+    m_memoryReturnedAt = now;
+    returnFreedMemory();
+}
+
+void Compositor::prepareFrame()
+{
+    for (auto* root : m_roots())
+        root->layoutIfNeeded();
+    AnimationScheduler::shared().tick();
+    // Notices may have changed the layout, or the roots, again.
+    for (auto* root : m_roots())
+        root->layoutIfNeeded();
+    // Layers kept ready are laid out as the shown ones, or their pictures
+    // would be made of a layout they change the moment they are shown.
+    for (const auto& [host, layers] : PreparedLayers::all())
+        for (const auto& layer : layers)
+            layer->layoutIfNeeded();
+}
+
+void Compositor::drawWindows(GraphicsContext& context, double scale)
+{
+    auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
+    auto area = DeviceBox::enclosing(target.x0, target.y0, target.x1, target.y1);
+    // Everything is drawn: what the windows show now is what was drawn.
+    if (m_tracksDamage)
+        collectDamage(scale, area);
+    else
+        m_frameTime = currentMediaTime();
+    m_pending.clear();
+    drawAll(context, scale, area);
+}
+
+bool Compositor::rootsChanged(const std::vector<Layer*>& roots)
+{
+    std::vector<const void*> drawn(roots.begin(), roots.end());
+    if (drawn == m_drawnRoots)
+        return false;
+    m_drawnRoots = std::move(drawn);
+    return true;
+}
+
+std::vector<DeviceBox> Compositor::collectDamage(double scale, const DeviceBox& area)
+{
+    // The roots are asked anew on each call: a root that went between two
+    // calls is never touched.
+    auto roots = m_roots();
+    bool otherRoots = rootsChanged(roots);
+    if (otherRoots || scale != m_damageScale || !(area == m_damageArea)) {
+        m_damage.reset();
+        m_damageScale = scale;
+        m_damageArea = area;
+        m_forced = true;
+    }
+    m_frameTime = currentMediaTime();
+    std::vector<DeviceBox> boxes = std::move(m_pending);
+    m_pending.clear();
+    bool moves = false;
+    m_nextMotion.reset();
+    for (auto* root : roots) {
+        auto found = m_damage.collect(*root, scale, area, m_frameTime);
+        boxes.insert(boxes.end(), found.boxes.begin(), found.boxes.end());
+        moves = moves || found.moves;
+        if (found.nextChange)
+            m_nextMotion = std::min(m_nextMotion.value_or(*found.nextChange), *found.nextChange);
+    }
+    m_showsMotion = moves;
+    if (m_forced) {
+        m_forced = false;
+        return { area };
+    }
+    return DamageTracker::simplify(std::move(boxes));
+}
+
+bool Compositor::needsRedraw()
+{
+    prepareFrame();
+    if (m_damageScale <= 0)
+        return true;
+    m_pending = collectDamage(m_damageScale, m_damageArea);
+    return !m_pending.empty();
+}
+
+std::optional<double> Compositor::nextDueTime(double mediaTime, bool shown) const
+{
+    if (!shown)
+        return AnimationScheduler::shared().nextEvent(mediaTime);
+    if (m_forced || !m_pending.empty() || m_showsMotion)
+        return mediaTime;
+    auto next = AnimationScheduler::shared().nextEvent(mediaTime);
+    if (m_nextMotion)
+        next = std::min(next.value_or(*m_nextMotion), *m_nextMotion);
+    return next;
+}
+
+void Compositor::drawDamage(
+    GraphicsContext& context, double scale, const DeviceBox& area, const std::vector<DeviceBox>& boxes)
+{
+    if (boxes.empty())
+        return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const auto& box : boxes)
+        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_matrix(cr, &user);
+    // Pictures are made and judged for the whole target, not for the boxes
+    // of this frame, so that they stay good for the frames after it.
+    m_cache.setFrameClip(area);
+    drawAll(context, scale, area);
+    m_cache.setFrameClip(std::nullopt);
+    cairo_restore(cr);
+}
+
+void Compositor::drawAll(GraphicsContext& context, double scale, const DeviceBox& area)
+{
+    m_cache.beginFrame();
+    // A screen's worth of new pictures a frame, made of shown parts and of
+    // parts made ready.
+    cairo_rectangle_t extents { double(area.x0), double(area.y0), double(area.x1 - area.x0),
+        double(area.y1 - area.y0) };
+    auto screenful = int64_t(std::max(0.0, extents.width) * std::max(0.0, extents.height));
+    LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
+    double now = m_frameTime;
+    // While a page slides in, the frame's time goes to the page's pictures
+    // alone (the parts inside them are made when they are painted apart),
+    // and a quarter of a screen of them a frame: the page shown gets new
+    // pictures where its clock starts to move, and the rest of it is drawn as
+    // it is on those frames instead of all made on the slide's first one.
+    bool sliding = pagesSlide(now);
+    m_cache.setMakesInnerParts(!sliding);
+    // Nor are the pictures around parts that changed before made anew to
+    // take them in when they settle: that waits until the page is in place.
+    m_cache.holdSettling(sliding);
+    m_cache.setMakeBudget(sliding ? screenful / 4 : screenful);
+    auto roots = m_roots();
+    for (auto* root : roots) {
+        if (m_keepsPictures)
+            LayerRenderer::markMovingTrees(*root);
+        renderer.renderLayer(*root, context, now);
+    }
+    if (m_keepsPictures && screenful > 0) {
+        m_cache.setPrepareBudget(screenful);
+        prepareLayersNotShown(renderer, context, now, extents, roots);
+    }
+    if (screenful > 0)
+        m_cache.setPictureBudget(kScreenfulsKept * screenful);
+    m_cache.endFrame();
+    returnMemoryAfter(m_cache.stats().releasedBytes);
+}
+
+// A transition runs on a layer that shows, or will show, a page made ready.
+bool Compositor::pagesSlide(double mediaTime)
+{
+    for (const auto& [host, layers] : PreparedLayers::all())
+        for (Layer* l = host.get(); l; l = l->superlayer())
+            if (l->activeTransition(mediaTime))
+                return true;
+    return false;
+}
+
+// The pictures of layers about to be shown are made on frames where nothing
+// slides between pages, into a recording that bounds them to the target and
+// is thrown away: nothing of them is drawn.
+void Compositor::prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext& context, double mediaTime,
+    const cairo_rectangle_t& extents, const std::vector<Layer*>& roots)
+{
+    auto prepared = PreparedLayers::all();
+    if (prepared.empty())
+        return;
+    cairo_t* target = context.cairo();
+    for (const auto& [host, layers] : prepared) {
+        std::vector<Layer*> chain;
+        for (Layer* l = host.get(); l; l = l->superlayer())
+            chain.push_back(l);
+        bool moving = std::any_of(chain.begin(), chain.end(),
+            [&](Layer* l) { return l->isHidden() || l->activeTransition(mediaTime).has_value(); });
+        bool shown = std::find(roots.begin(), roots.end(), chain.back()) != roots.end();
+        if (moving || !shown)
+            continue;
+        cairo_surface_t* nowhere = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* cr = cairo_create(nowhere);
+        cairo_matrix_t m;
+        cairo_get_matrix(target, &m);
+        cairo_set_matrix(cr, &m);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            LayerRenderer::placeSublayersOf(**it, cr);
+        for (const auto& layer : layers)
+            renderer.prepareLayer(*layer, cr, mediaTime);
+        cairo_destroy(cr);
+        cairo_surface_destroy(nowhere);
+    }
+}
+
+void Compositor::setKeepsPictures(bool keeps)
+{
+    m_keepsPictures = keeps;
+    if (!keeps)
+        m_cache.clear();
+}
+
+ImagePtr Compositor::renderScreen(Size size, double scale)
+{
+    prepareFrame();
+    return Image::render(
+        size, scale, [&](GraphicsContext& context) { drawWindows(context, scale); }, true);
+}
+
+}

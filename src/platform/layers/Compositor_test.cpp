@@ -1,0 +1,893 @@
+#include "platform/hosts/OffscreenHost.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Compositor.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/PreparedLayers.h"
+#include "platform/layers/Transition.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/View.h"
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace zx;
+
+namespace {
+
+// A clock face drawn by the view itself, with numerals, a picture and two
+// hands (each a view with a sublayer for its tip), over a gradient sky.
+struct Dial {
+    std::shared_ptr<View> sky;
+    std::shared_ptr<View> face;
+    std::vector<std::shared_ptr<Label>> numerals;
+    std::shared_ptr<ImageView> picture;
+    std::shared_ptr<View> hourHand;
+    std::shared_ptr<View> minuteHand;
+    std::shared_ptr<Layer> minuteTip;
+};
+
+class Face : public View {
+public:
+    using View::View;
+
+protected:
+    void drawRect(const Rect& rect) override
+    {
+        currentContext()->setFillColor(Color(0.9, 0.9, 0.8));
+        currentContext()->fillEllipse(rect.insetBy(4, 4));
+    }
+};
+
+std::shared_ptr<View> hand(const Rect& frame, const Color& color)
+{
+    auto view = View::create(frame);
+    view->setBackgroundColor(color);
+    // Turns about its bottom end, the dial's centre.
+    view->layer().setAnchorPoint(Point(0.5, 1));
+    view->setCenter(Point(frame.midX(), frame.maxY()));
+    return view;
+}
+
+Dial makeDial(Window& window)
+{
+    Dial dial;
+    dial.sky = std::make_shared<View>(window.bounds(), GradientLayer::layer());
+    static_cast<GradientLayer&>(dial.sky->layer()).setColors({ Color::fromHex(0x1d3b6e), Color::fromHex(0xe6b98a) });
+    window.addSubview(dial.sky);
+    dial.face = std::make_shared<Face>(Rect(20, 60, 280, 280));
+    window.addSubview(dial.face);
+    for (int i = 0; i < 12; ++i) {
+        double angle = i * M_PI / 6;
+        auto label = Label::create(Rect(0, 0, 40, 24));
+        label->setText(std::to_string(i == 0 ? 12 : i));
+        label->setTextAlignment(TextAlignment::Center);
+        label->setCenter(Point(140 + 110 * std::sin(angle), 140 - 110 * std::cos(angle)));
+        dial.face->addSubview(label);
+        dial.numerals.push_back(label);
+    }
+    auto disc = Image::render(Size(64, 64), 2, [](GraphicsContext& g) {
+        g.setFillColor(Color::fromHex(0xffd35c));
+        g.fillEllipse(Rect(4, 4, 56, 56));
+    });
+    dial.picture = ImageView::create(disc);
+    dial.picture->setFrame(Rect(120, 180, 40, 40));
+    dial.face->addSubview(dial.picture);
+    dial.hourHand = hand(Rect(136, 80, 8, 60), Color::fromHex(0x202020));
+    dial.face->addSubview(dial.hourHand);
+    dial.minuteHand = hand(Rect(138, 30, 4, 110), Color::fromHex(0x404040));
+    dial.minuteTip = Layer::layer();
+    dial.minuteTip->setFrame(Rect(0, 0, 4, 12));
+    dial.minuteTip->setBackgroundColor(Color::red());
+    dial.minuteHand->layer().addSublayer(dial.minuteTip);
+    dial.face->addSubview(dial.minuteHand);
+    return dial;
+}
+
+// The largest difference of one channel between two images, in 1/255 steps.
+int largestDifference(const ImagePtr& a, const ImagePtr& b)
+{
+    if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < a->pixelHeight(); ++y) {
+        for (int x = 0; x < a->pixelWidth(); ++x) {
+            Color p = a->pixel(x, y), q = b->pixel(x, y);
+            double d = std::max({ std::fabs(p.r * p.a - q.r * q.a), std::fabs(p.g * p.a - q.g * q.a),
+                std::fabs(p.b * p.a - q.b * q.a), std::fabs(p.a - q.a) });
+            worst = std::max(worst, int(std::lround(d * 255)));
+        }
+    }
+    return worst;
+}
+
+struct RetainedFixture : ::testing::Test {
+    ScopedManualClock clock;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    OffscreenHost host;
+    Dial dial;
+
+    RetainedFixture()
+    {
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        dial = makeDial(*window);
+    }
+    ~RetainedFixture() override
+    {
+        window->setHidden(true);
+        RunLoop::main().reset();
+    }
+
+    ImagePtr frame()
+    {
+        clock.advance(1.0 / 60);
+        return host.renderFrame();
+    }
+    // The same frame with every layer drawn anew.
+    static ImagePtr fullRedraw()
+    {
+        Compositor full(Window::rootLayers);
+        full.setKeepsPictures(false);
+        full.setTracksDamage(false);
+        return full.renderScreen(Screen::mainScreen().bounds().size, Screen::mainScreen().scale());
+    }
+    std::set<const Layer*> drawnLayers()
+    {
+        const auto& drawn = host.compositor().lastFrameStats().drawnLayers;
+        return { drawn.begin(), drawn.end() };
+    }
+    void turnMinuteHand(int minute)
+    {
+        dial.minuteHand->setTransform(AffineTransform::makeRotation(minute * M_PI / 30));
+    }
+};
+
+} // namespace
+
+TEST_F(RetainedFixture, AFrameWithNothingChangedDrawsNoLayer)
+{
+    auto first = frame();
+    EXPECT_GT(host.compositor().lastFrameStats().drawnLayers.size(), 12u);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(host.compositor().needsRedraw());
+    auto still = frame();
+    EXPECT_TRUE(drawnLayers().empty());
+    EXPECT_EQ(host.compositor().lastFrameStats().madeParts, 0);
+    EXPECT_LE(largestDifference(still, first), 2);
+    EXPECT_LE(largestDifference(still, fullRedraw()), 2);
+}
+
+TEST_F(RetainedFixture, OneMovingHandRedrawsOnlyTheHandsLayers)
+{
+    for (int minute = 0; minute < 5; ++minute) {
+        turnMinuteHand(minute);
+        frame();
+    }
+    std::set<const Layer*> hand { &dial.minuteHand->layer(), dial.minuteTip.get() };
+    for (int minute = 5; minute < 10; ++minute) {
+        SCOPED_TRACE(minute);
+        turnMinuteHand(minute);
+        auto image = frame();
+        EXPECT_EQ(drawnLayers(), hand);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+    // A hand turning by animation is drawn anew on every frame, and alone.
+    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI);
+    turn->setDuration(1);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        // (Once the face's picture without the turning hand is kept.)
+        if (i >= 2) {
+            EXPECT_EQ(drawnLayers(), std::set<const Layer*>({ &dial.hourHand->layer() }));
+        }
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+}
+
+TEST_F(RetainedFixture, EveryKindOfChangeShowsAsAFullRedrawWouldDrawIt)
+{
+    auto container = View::create(Rect(10, 360, 200, 80));
+    container->setClipsToBounds(true);
+    container->layer().setCornerRadius(12);
+    container->setBackgroundColor(Color(0.2, 0.6, 0.3));
+    auto inner = Label::create(Rect(-20, 10, 180, 30));
+    inner->setText("partly outside");
+    container->addSubview(inner);
+    window->addSubview(container);
+    auto extra = View::create(Rect(230, 380, 40, 40));
+    extra->setBackgroundColor(Color::blue());
+    // Faded, so that where it draws is known only once drawn: a kept picture
+    // of it is cut to its pixels, or holds none while it shows nothing.
+    auto ghost = View::create(Rect(250, 450, 30, 20));
+    ghost->setAlpha(0.6);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    std::vector<Change> changes {
+        { "text", [&] { dial.numerals[3]->setText("III"); } },
+        { "colour", [&] { dial.hourHand->setBackgroundColor(Color::fromHex(0x993300)); } },
+        { "whole point move", [&] { container->setCenter(container->center() + Point(0, 10)); } },
+        { "fraction move", [&] { container->setCenter(container->center() + Point(0.3, 0.25)); } },
+        { "scroll", [&] { container->setBounds(Rect(Point(0, 7), container->bounds().size)); } },
+        { "added", [&] { window->addSubview(extra); } },
+        { "put under the face", [&] { window->insertSubviewAtIndex(extra, 1); } },
+        { "brought over the face", [&] { window->bringSubviewToFront(extra.get()); } },
+        { "sky sent over all", [&] { window->bringSubviewToFront(dial.sky.get()); } },
+        { "sky sent back", [&] { window->sendSubviewToBack(dial.sky.get()); } },
+        { "hidden", [&] { dial.picture->setHidden(true); } },
+        { "shown", [&] { dial.picture->setHidden(false); } },
+        { "faded", [&] { dial.face->setAlpha(0.5); } },
+        { "picture", [&] { dial.picture->setImage(Image::filled(Size(32, 32), 2, Color::red())); } },
+        { "removed", [&] { extra->removeFromSuperview(); } },
+        { "faded, clear", [&] { window->addSubview(ghost); } },
+        { "faded, coloured", [&] { ghost->setBackgroundColor(Color::red()); } },
+        { "faded, moved", [&] { ghost->setCenter(ghost->center() + Point(-30, -2)); } },
+        { "redrawn", [&] { dial.face->setNeedsDisplay(); } },
+        { "mask",
+            [&] {
+                auto mask = Layer::layer();
+                mask->setFrame(Rect(0, 0, 140, 280));
+                mask->setBackgroundColor(Color::black());
+                dial.face->layer().setMask(mask);
+            } },
+        { "mask moved", [&] { dial.face->layer().mask()->setPosition(Point(140, 140)); } },
+    };
+    frame();
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        // As changed, settling, and kept.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LE(largestDifference(frame(), fullRedraw()), 3) << "frame " << i;
+    }
+}
+
+TEST_F(RetainedFixture, APagePutBackUnderAPushIsPaintedFromItsKeptPicture)
+{
+    for (int i = 0; i < 3; ++i)
+        frame();
+    dial.face->removeFromSuperview();
+    frame();
+    window->addSubview(dial.face);
+    auto push = Transition::animation();
+    push->setType(Transition::Type::Push);
+    push->setSubtype(Transition::Subtype::FromRight);
+    push->setDuration(1);
+    window->layer().addAnimation(push, "page");
+    std::set<const Layer*> pageLayers { &dial.face->layer(), &dial.picture->layer() };
+    for (const auto& numeral : dial.numerals)
+        pageLayers.insert(&numeral->layer());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        ASSERT_TRUE(window->layer().activeTransition(currentMediaTime()));
+        for (const Layer* drawn : drawnLayers())
+            EXPECT_EQ(pageLayers.count(drawn), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+}
+
+TEST_F(RetainedFixture, AStripScrolledBetweenPixelsIsPaintedFromKeptPicturesAndStopsAsSharpAsAFullRedraw)
+{
+    auto strip = std::make_shared<ScrollView>(Rect(10, 360, 300, 80));
+    strip->setContentSize(Size(1200, 80));
+    std::set<const Layer*> days;
+    for (int i = 0; i < 12; ++i) {
+        auto day = Label::create(Rect(i * 100 + 10, 20, 80, 30));
+        day->setText("day " + std::to_string(i + 1));
+        day->setBackgroundColor(Color(0.9, 0.8 - i * 0.05, 0.3));
+        strip->addSubview(day);
+        days.insert(&day->layer());
+    }
+    window->addSubview(strip);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // Steps of a fraction of a device pixel more than whole ones, so every
+    // offset lies between pixels.
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        strip->setContentOffset(Point(step * 7.3, 0));
+        auto image = frame();
+        if (step >= 3) {
+            // Days coming into view are painted from pictures kept beyond the clip.
+            for (const Layer* drawn : drawnLayers())
+                EXPECT_EQ(days.count(drawn), 0u);
+            EXPECT_EQ(host.compositor().lastFrameStats().madeParts, 0);
+        }
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        for (const Layer* drawn : drawnLayers())
+            EXPECT_EQ(days.count(drawn), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+}
+
+TEST_F(RetainedFixture, APreparedPageComesInFromItsPicturesAndNeverStale)
+{
+    // A page beside the dial's, shown once and then put away, whose
+    // pictures are made ahead while it is away.
+    auto page = View::create(window->bounds());
+    page->setBackgroundColor(Color(0.85, 0.9, 1));
+    std::vector<std::shared_ptr<Label>> texts;
+    std::set<const Layer*> pageLayers { &page->layer() };
+    for (int i = 0; i < 6; ++i) {
+        auto text = Label::create(Rect(20, 40 + i * 50, 200, 30));
+        text->setText("line " + std::to_string(i + 1));
+        page->addSubview(text);
+        texts.push_back(text);
+        pageLayers.insert(&text->layer());
+    }
+    auto showPage = [&] {
+        dial.face->removeFromSuperview();
+        window->addSubview(page);
+        auto push = Transition::animation();
+        push->setType(Transition::Type::Push);
+        push->setSubtype(Transition::Subtype::FromRight);
+        push->setDuration(1);
+        window->layer().addAnimation(push, "page");
+    };
+    auto showDial = [&] {
+        page->removeFromSuperview();
+        window->addSubview(dial.face);
+    };
+    showPage();
+    clock.advance(2);
+    frame();
+    showDial();
+    PreparedLayers::set(window->layer().shared_from_this(), { page->layer().shared_from_this() });
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // A change while it is away is made into its pictures before it comes in.
+    texts[2]->setText("changed while away");
+    frame();
+    showPage();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        for (const Layer* drawn : drawnLayers())
+            EXPECT_EQ(pageLayers.count(drawn), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+    // Back to the dial, and the page changes just as it comes in again: it
+    // shows the change, not the picture made before it.
+    clock.advance(2);
+    showDial();
+    for (int i = 0; i < 3; ++i)
+        frame();
+    texts[4]->setText("changed as it came");
+    showPage();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+    PreparedLayers::clear(window->layer());
+}
+
+TEST_F(RetainedFixture, EverySlideDrawnStraightOntoTheScreenMatchesAFullRedraw)
+{
+    for (int i = 0; i < 3; ++i)
+        frame();
+    struct Slide {
+        Layer* layer;
+        Transition::Type type;
+        Transition::Subtype subtype;
+    };
+    // The screen, and a page that lies off its origin, each way in and out,
+    // while a hand turns under the slide.
+    const Slide slides[] = {
+        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromRight },
+        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromTop },
+        { &window->layer(), Transition::Type::MoveIn, Transition::Subtype::FromLeft },
+        { &window->layer(), Transition::Type::Reveal, Transition::Subtype::FromBottom },
+        { &dial.face->layer(), Transition::Type::Push, Transition::Subtype::FromLeft },
+        { &dial.face->layer(), Transition::Type::Reveal, Transition::Subtype::FromRight },
+    };
+    int minute = 0;
+    for (const auto& slide : slides) {
+        SCOPED_TRACE(&slide - slides);
+        dial.numerals[3]->setText(std::to_string(&slide - slides));
+        auto animation = Transition::animation();
+        animation->setType(slide.type);
+        animation->setSubtype(slide.subtype);
+        animation->setDuration(0.2);
+        slide.layer->addAnimation(animation, "slide");
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            turnMinuteHand(minute += 7);
+            auto image = frame();
+            ASSERT_TRUE(slide.layer->activeTransition(currentMediaTime()));
+            EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+        }
+        clock.advance(1);
+        frame();
+    }
+}
+
+// A hand that only fades (with its shadow and its tip) is drawn once into a
+// picture painted at each frame's opacity, and shows as the whole redraw
+// does; one that fades and turns at once is drawn anew on every frame.
+TEST_F(RetainedFixture, AFadingHandIsPaintedFromOnePictureAtEachFramesOpacity)
+{
+    auto& hand = dial.minuteHand->layer();
+    hand.setShadowColor(Color::black());
+    hand.setShadowOpacity(0.5);
+    hand.setShadowRadius(2);
+    hand.setShadowOffset(Size(0, 2));
+    turnMinuteHand(10);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    auto fade = BasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(1.0);
+    fade->setToValue(0.2);
+    fade->setDuration(1);
+    hand.addAnimation(fade, "fade");
+    hand.setOpacity(0.2);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        // Drawn until its picture is made (the frame the fade starts, and
+        // the next ones while the face around it takes the frame's budget).
+        if (i >= 3) {
+            EXPECT_FALSE(drawnLayers().count(&hand));
+            EXPECT_FALSE(drawnLayers().count(dial.minuteTip.get()));
+        }
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+
+    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI);
+    turn->setDuration(1);
+    hand.addAnimation(turn, "turn");
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        EXPECT_TRUE(drawnLayers().count(&hand));
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+}
+
+// A face whose tree moves (a hand that glows) is drawn after the sky's kept
+// picture; the sky is not painted under the face's opaque middle, and every
+// frame still shows what a full redraw shows: while the face keeps still,
+// moves by whole points, is redrawn in another colour or smaller, fades, is
+// hidden, gets a shadow, or slides in with its window.
+TEST_F(RetainedFixture, APictureIsLeftOutUnderAnOpaquePartPaintedLaterAndEveryFrameStaysWhole)
+{
+    struct Shade : View {
+        using View::View;
+        Color colour { 0.9, 0.9, 0.8 };
+        double inset { 4 };
+        Rect hole = Rect::null();
+        void drawRect(const Rect& rect) override
+        {
+            currentContext()->setFillColor(colour);
+            currentContext()->fillEllipse(rect.insetBy(inset, inset));
+            if (!hole.isNull())
+                currentContext()->clearRect(hole);
+        }
+    };
+    auto face = std::make_shared<Shade>(Rect(30, 80, 260, 260));
+    window->addSubview(face);
+    auto hand = View::create(Rect(126, 30, 8, 100));
+    hand->setBackgroundColor(Color::black());
+    face->addSubview(hand);
+    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    glow->setFromValue(Color::black());
+    glow->setToValue(Color(0.5, 0.1, 0.1));
+    glow->setDuration(100);
+    hand->layer().addAnimation(glow, "glow");
+    // A part that changed is kept apart for a while before it is painted
+    // from a picture again.
+    auto settle = [&] {
+        for (size_t i = 0; i <= LayerCache::kSettleFrames; ++i)
+            frame();
+    };
+    settle();
+    EXPECT_GT(host.compositor().lastFrameStats().coveredPixels, 0);
+    // (The frame first: the hand glows on with the time each frame moves on.)
+    auto still = frame();
+    EXPECT_LE(largestDifference(still, fullRedraw()), 2);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool covers; // once settled
+    };
+    std::vector<Change> changes {
+        { "moved by whole points", [&] { face->setCenter(face->center() + Point(7, -3)); }, true },
+        { "redrawn in another colour",
+            [&] {
+                face->colour = Color(0.2, 0.5, 0.9, 0.6);
+                face->setNeedsDisplay();
+            },
+            false },
+        { "redrawn smaller",
+            [&] {
+                face->colour = Color(0.8, 0.2, 0.2);
+                face->inset = 60;
+                face->setNeedsDisplay();
+            },
+            true },
+        // A clear speck inside the face: the sky shows through it.
+        { "pierced",
+            [&] {
+                face->hole = Rect(120.5, 130.5, 0.5, 0.5);
+                face->setNeedsDisplay();
+            },
+            true },
+        // (Made anew where it stopped, on whole pixels again.)
+        { "moved between pixels", [&] { face->setCenter(face->center() + Point(0.25, 0.5)); }, true },
+        { "faded", [&] { face->setAlpha(0.5); }, false },
+        { "shown again", [&] { face->setAlpha(1); }, true },
+        { "shadowed",
+            [&] {
+                face->layer().setShadowOpacity(0.8);
+                face->layer().setShadowRadius(6);
+            },
+            false },
+        { "hidden", [&] { face->setHidden(true); }, false },
+        { "back",
+            [&] {
+                face->setHidden(false);
+                face->layer().setShadowOpacity(0);
+                face->setCenter(Point(160, 210));
+            },
+            true },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        for (int i = 0; i < 3; ++i) {
+            auto image = frame();
+            EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "frame " << i;
+        }
+        settle();
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "settled";
+        EXPECT_EQ(host.compositor().lastFrameStats().coveredPixels > 0, change.covers);
+    }
+    auto push = Transition::animation();
+    push->setType(Transition::Type::Push);
+    push->setSubtype(Transition::Subtype::FromRight);
+    push->setDuration(0.1);
+    window->layer().addAnimation(push, "page");
+    for (int i = 0; i < 8; ++i) {
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "sliding, frame " << i;
+    }
+}
+
+// A part changed before pages start to slide settles only once they stop:
+// the picture around it is not made anew in the middle of the slide, where
+// every frame counts, and afterwards it is.
+TEST_F(RetainedFixture, APartChangedBeforeASlideSettlesAfterIt)
+{
+    auto page = View::create(window->bounds());
+    PreparedLayers::set(window->layer().shared_from_this(), { page->layer().shared_from_this() });
+    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    glow->setFromValue(Color::black());
+    glow->setToValue(Color(0.5, 0.1, 0.1));
+    glow->setDuration(100);
+    dial.hourHand->layer().addAnimation(glow, "glow");
+    for (size_t i = 0; i <= LayerCache::kSettleFrames; ++i)
+        frame();
+    dial.numerals[3]->setText("III");
+    for (size_t i = 0; i < LayerCache::kSettleFrames - 20; ++i)
+        frame();
+    auto push = Transition::animation();
+    push->setType(Transition::Type::Push);
+    push->setSubtype(Transition::Subtype::FromRight);
+    push->setDuration(1);
+    window->layer().addAnimation(push, "page");
+    int madeWhileSliding = 0;
+    for (int i = 0; window->layer().activeTransition(currentMediaTime() + 1.0 / 60); ++i) {
+        auto image = frame();
+        if (i >= 3)
+            madeWhileSliding += host.compositor().lastFrameStats().madeParts;
+        if (i % 10 == 5) {
+            EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "sliding, frame " << i;
+        }
+    }
+    EXPECT_EQ(madeWhileSliding, 0);
+    int madeAfter = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto image = frame();
+        madeAfter += host.compositor().lastFrameStats().madeParts;
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3) << "after, frame " << i;
+    }
+    EXPECT_GT(madeAfter, 0);
+    PreparedLayers::clear(window->layer());
+}
+
+// A hidden part asked to redraw itself draws nothing new, so the pictures
+// around it stay as they are; shown, it shows its new drawing.
+TEST_F(RetainedFixture, AHiddenPartAskedToRedrawChangesNothingUntilItShows)
+{
+    struct Patch : View {
+        using View::View;
+        Color colour { 0.2, 0.6, 0.2 };
+        void drawRect(const Rect& rect) override
+        {
+            currentContext()->setFillColor(colour);
+            currentContext()->fillRect(rect);
+        }
+    };
+    auto patch = std::make_shared<Patch>(Rect(60, 120, 40, 30));
+    dial.face->insertSubviewAtIndex(patch, 0);
+    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    glow->setFromValue(Color::black());
+    glow->setToValue(Color(0.5, 0.1, 0.1));
+    glow->setDuration(100);
+    dial.hourHand->layer().addAnimation(glow, "glow");
+    patch->setHidden(true);
+    for (size_t i = 0; i <= LayerCache::kSettleFrames; ++i)
+        frame();
+    uint64_t changes = Layer::changeCount();
+    patch->colour = Color(0.9, 0.1, 0.6);
+    patch->setNeedsDisplay();
+    EXPECT_EQ(Layer::changeCount(), changes);
+    for (int i = 0; i < 3; ++i) {
+        auto image = frame();
+        EXPECT_EQ(host.compositor().lastFrameStats().madeParts, 0) << "frame " << i;
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2) << "frame " << i;
+    }
+    patch->setHidden(false);
+    for (int i = 0; i < 3; ++i) {
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2) << "shown, frame " << i;
+        double scale = image->scale();
+        Color shown = image->pixel(int((20 + 80) * scale), int((60 + 135) * scale));
+        EXPECT_NEAR(shown.r, 0.9, 0.02) << "shown, frame " << i;
+        EXPECT_NEAR(shown.b, 0.6, 0.02) << "shown, frame " << i;
+    }
+}
+
+// A target that keeps what the frames before drew, as a window does, and
+// takes only the damaged boxes of each frame.
+TEST_F(RetainedFixture, APageTakenAwayLosesItsPicturesWhenIdleOrShortOfMemory)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> release; // the face away, two frames drawn
+        bool released;
+        bool frameBetween { false };
+    };
+    const Case cases[] = {
+        { "kept", [] {}, false },
+        { "memory warning", [] { Application::shared().dispatchDidReceiveMemoryWarning(); }, true },
+        { "idle host",
+            [&] {
+                clock.advance(LayerCache::kKeepSeconds + 1);
+                host.compositor().releaseUnusedPictures();
+            },
+            true },
+        { "frame after idle",
+            [&] {
+                clock.advance(LayerCache::kKeepSeconds + 1);
+                frame();
+            },
+            true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        dial.face->removeFromSuperview();
+        frame();
+        frame();
+        int64_t kept = host.compositor().keptPixels();
+        c.release();
+        EXPECT_EQ(host.compositor().keptPixels() < kept, c.released);
+        window->addSubview(dial.face);
+        auto image = frame();
+        EXPECT_EQ(drawnLayers().count(&dial.face->layer()), c.released ? 1u : 0u);
+        // The sky stayed on screen: painted from its picture throughout,
+        // unless a frame drawn past the age let go the parts of it only
+        // ever painted inside the window's picture.
+        if (!c.frameBetween)
+            EXPECT_EQ(drawnLayers().count(&dial.sky->layer()), 0u);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+    }
+}
+
+struct DamageFixture : RetainedFixture {
+    double scale = Screen::mainScreen().scale();
+    Rect screen = Screen::mainScreen().bounds();
+    DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
+    std::vector<DeviceBox> boxes;
+
+    ~DamageFixture() override { cairo_surface_destroy(target); }
+
+    ImagePtr damagedFrame()
+    {
+        clock.advance(1.0 / 60);
+        auto& compositor = host.compositor();
+        compositor.prepareFrame();
+        boxes = compositor.collectDamage(scale, area);
+        {
+            GraphicsContext context(target, scale);
+            compositor.drawDamage(context, scale, area, boxes);
+        }
+        cairo_surface_flush(target);
+        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
+        cairo_t* cr = cairo_create(copy);
+        cairo_set_source_surface(cr, target, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return Image::adopt(copy, scale);
+    }
+    int64_t damagedPixels() const
+    {
+        int64_t sum = 0;
+        for (const auto& box : boxes)
+            sum += box.area();
+        return sum;
+    }
+};
+
+TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKindOfChange)
+{
+    auto sky = dial.sky;
+    auto page = View::create(Rect(0, 40, screen.width(), screen.height() - 40));
+    page->setBackgroundColor(Color::fromHex(0x304050));
+    auto secondPicture = ImageView::create(dial.picture->image());
+    secondPicture->setFrame(Rect(60, 120, 40, 40));
+    // A soft round window (a radial gradient mask) over the picture.
+    auto roundWindow = GradientLayer::layer();
+    roundWindow->setType(GradientLayer::Type::Radial);
+    roundWindow->setStartPoint({ 0.5, 0.5 });
+    roundWindow->setEndPoint({ 1, 0.5 });
+    roundWindow->setColors({ Color::white(), Color(1, 1, 1, 0) });
+    roundWindow->setFrame(Rect(10, 10, 20, 20));
+    int64_t windowPixels = int64_t(std::ceil(20 * scale + 2)) * int64_t(std::ceil(20 * scale + 2));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int64_t mostPixels { 0 }; // what the frame may composite at most, when it matters
+        bool unseen { false }; // a change nothing shows: no frame at all
+    } steps[] = {
+        { "first frame", [] {} },
+        { "the minute hand turns", [&] { turnMinuteHand(7); } },
+        { "a numeral hides", [&] { dial.numerals[3]->setHidden(true); } },
+        { "and shows again, moved",
+            [&] {
+                dial.numerals[3]->setHidden(false);
+                dial.numerals[3]->setCenter(Point(100, 100));
+            } },
+        { "a numeral's text changes", [&] { dial.numerals[5]->setText("five"); } },
+        { "the picture goes", [&] { dial.picture->removeFromSuperview(); } },
+        { "a picture comes", [&] { dial.face->addSubview(secondPicture); } },
+        { "a round window masks the picture", [&] { secondPicture->layer().setMask(roundWindow); } },
+        { "the picture changes behind its window", [&] { secondPicture->setBackgroundColor(Color(0.2, 0.7, 0.3)); },
+            windowPixels },
+        { "the window moves", [&] { roundWindow->setFrame(Rect(16, 4, 20, 20)); } },
+        { "the hands change places", [&] { dial.face->bringSubviewToFront(dial.hourHand.get()); } },
+        { "the face fades", [&] { dial.face->setAlpha(0.6); } },
+        { "the face moves", [&] { dial.face->setCenter(Point(170, 230)); } },
+        { "the sky's colours change",
+            [&] {
+                static_cast<GradientLayer&>(sky->layer()).setColors({ Color::fromHex(0x305030), Color::black() });
+            } },
+        { "a tip grows out of its hand", [&] { dial.minuteTip->setFrame(Rect(-10, -20, 24, 30)); } },
+        { "the face hides", [&] { dial.face->setHidden(true); } },
+        { "and shows", [&] { dial.face->setHidden(false); } },
+        { "an opaque page comes over the face", [&] { window->addSubview(page); } },
+        { "a numeral changes under it", [&] { dial.numerals[7]->setText("seven"); }, 0, true },
+        { "the page goes", [&] { page->removeFromSuperview(); } },
+    };
+    int wholeFrames = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        auto image = damagedFrame();
+        wholeFrames += damagedPixels() >= area.area();
+        EXPECT_EQ(boxes.empty(), step.unseen);
+        // An antialiased edge drawn inside a box's clip may round one unit
+        // apart from the same edge drawn unclipped.
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+        if (step.mostPixels)
+            EXPECT_LE(damagedPixels(), step.mostPixels);
+    }
+    // The first frame and the sky behind everything: the rest are drawn from
+    // their damage (a reference drawn by another compositor must not make
+    // every frame whole).
+    EXPECT_EQ(wholeFrames, 2);
+    // An animation, frame by frame.
+    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI);
+    turn->setDuration(0.2);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        auto image = damagedFrame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+}
+
+TEST_F(DamageFixture, WhatIsNotShownCostsNothingAndAHandCostsItsSweep)
+{
+    damagedFrame();
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(host.compositor().showsMotion());
+
+    // Hidden, inside a hidden view, outside the window: no damage, whatever
+    // changes or moves there.
+    dial.numerals[0]->setHidden(true);
+    damagedFrame();
+    dial.numerals[0]->setText("twelve");
+    dial.numerals[0]->setCenter(Point(10, 10));
+    auto offWindow = View::create(Rect(screen.width() + 50, 0, 40, 40));
+    window->addSubview(offWindow);
+    offWindow->setBackgroundColor(Color::red());
+    auto spin = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    spin->setFromValue(0.0);
+    spin->setToValue(M_PI);
+    spin->setDuration(10);
+    offWindow->layer().addAnimation(spin, "spin");
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(host.compositor().showsMotion());
+
+    // The minute hand's turn damages the hand where it was and where it is.
+    turnMinuteHand(1);
+    damagedFrame();
+    turnMinuteHand(2);
+    damagedFrame();
+    EXPECT_GT(damagedPixels(), 0);
+    EXPECT_LT(damagedPixels(), area.area() / 10);
+
+    // Under an opaque page, changes show nothing; a page that is not
+    // opaque all over (a fade) hides nothing.
+    auto page = View::create(Rect(0, 0, screen.width(), screen.height()));
+    page->setBackgroundColor(Color::white());
+    window->addSubview(page);
+    damagedFrame();
+    dial.numerals[6]->setText("six");
+    turnMinuteHand(20);
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+    page->setAlpha(0.9);
+    damagedFrame();
+    dial.numerals[6]->setText("VI");
+    damagedFrame();
+    EXPECT_FALSE(boxes.empty());
+    page->removeFromSuperview();
+    damagedFrame();
+
+    // An animation that holds its value (the pause in a flash) draws nothing.
+    auto hold = BasicAnimation::animationWithKeyPath("opacity");
+    hold->setFromValue(0.5);
+    hold->setToValue(0.5);
+    hold->setDuration(5);
+    dial.picture->layer().addAnimation(hold, "hold");
+    damagedFrame();
+    damagedFrame();
+    EXPECT_TRUE(boxes.empty());
+}

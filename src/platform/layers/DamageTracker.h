@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/layers/DeviceBox.h"
+
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zx {
+
+class Layer;
+
+// Finds the device pixels of a window that a frame must draw anew: where
+// layers that changed, came, went or move with time lay on the frame before
+// and lie now. Each layer remembers where its tree was drawn, so a tree
+// that did not change since is passed over whole. A layer that is hidden,
+// inside a hidden one, fully transparent or outside the window adds nothing,
+// and its animations ask for no frames.
+class DamageTracker {
+public:
+    DamageTracker();
+    DamageTracker(const DamageTracker&) = delete;
+    DamageTracker& operator=(const DamageTracker&) = delete;
+
+    struct Result {
+        // A few boxes, empty when nothing shows a change.
+        std::vector<DeviceBox> boxes;
+        // Something shown moves with time: the next frame will have damage too.
+        bool moves { false };
+        // When something shown that holds still now (an animation between
+        // two steps) moves again, if it does.
+        std::optional<double> nextChange;
+    };
+    // Walks the tree of a window's root layer as presented at the media
+    // time, drawn at `scale` device pixels per point into `area`.
+    Result collect(Layer& root, double scale, const DeviceBox& area, double mediaTime);
+    // Forgets where things were: the next collect damages the whole area.
+    void reset();
+
+    // At most this many boxes; more are merged.
+    static constexpr size_t kMaxBoxes = 16;
+    // Joins overlapping boxes where that adds nothing to draw, then the
+    // pairs whose union adds least, down to kMaxBoxes.
+    static std::vector<DeviceBox> simplify(std::vector<DeviceBox> boxes);
+
+private:
+    DeviceBox visit(Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet, double fade);
+    void addCover(const DeviceBox& box);
+    void add(const DeviceBox& box);
+    static DeviceBox deviceBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip);
+    // The whole device pixels inside the area.
+    static DeviceBox innerBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip);
+
+    uint64_t m_id { 0 };
+    double m_scale { 1 };
+    double m_mediaTime { 0 };
+    bool m_moves { false };
+    std::optional<double> m_nextChange;
+    std::vector<DeviceBox> m_damage;
+    // In drawing order: each damaged box and each box painted opaque with
+    // the step it came at; a box painted opaque after a damaged one hides it.
+    uint64_t m_step { 0 };
+    std::vector<uint64_t> m_damageSteps;
+    std::vector<std::pair<DeviceBox, uint64_t>> m_covers;
+    std::vector<std::weak_ptr<Layer>> m_backdrops;
+};
+
+}

@@ -1,0 +1,543 @@
+#include "platform/layers/LayerCache.h"
+
+#include "platform/layers/Layer.h"
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/PictureMemory.h"
+#include "platform/gfx/SurfacePattern.h"
+
+#include <algorithm>
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zx {
+
+namespace {
+
+    // Parts not painted for this many frames are let go.
+    constexpr uint64_t kKeepFrames = 240;
+    // How many frames of stamps are remembered.
+    constexpr size_t kVersionFrames = 128;
+    // Pictures smaller than this are painted whole: leaving out what a part
+    // painted later covers is worth it for large ones (a screen's background
+    // under a page's opaque face).
+    constexpr int64_t kWorthCovering = 256 * 256;
+    // Larger than any surface cairo draws into.
+    constexpr double kFar = 1 << 24;
+
+    bool isWhole(double v)
+    {
+        return std::fabs(v - std::round(v)) < 1e-6;
+    }
+
+    // Ands a row of pixels into `into`, four at a time where it can.
+    void foldRow(uint32_t* into, const uint32_t* row, int width)
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(into + x));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), _mm_and_si128(a, b));
+        }
+#endif
+        for (; x < width; ++x)
+            into[x] &= row[x];
+    }
+
+    int clampToInt(double v)
+    {
+        return int(std::clamp(v, -kFar, kFar));
+    }
+
+    // The clip's device pixels, moved back by (dx, dy): where they lay when
+    // a picture now moved by that much was made.
+    LayerCache::Box clipMovedBy(const GraphicsContext::DeviceExtents& clip, double dx, double dy)
+    {
+        return LayerCache::Box::enclosing(clip.x0 - dx, clip.y0 - dy, clip.x1 - dx, clip.y1 - dy);
+    }
+
+    // Clips cr (in device space) to `box` less the disjoint boxes `holes`;
+    // answers how many pixels of the box were left out.
+    template<typename Box> int64_t clipOutside(cairo_t* cr, const Box& box, const std::vector<Box>& holes)
+    {
+        int64_t left = 0;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        for (const Box& hole : holes) {
+            Box inside = hole.intersected(box);
+            if (inside.isEmpty())
+                continue;
+            cairo_rectangle(cr, inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0);
+            left += int64_t(inside.x1 - inside.x0) * (inside.y1 - inside.y0);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        return left;
+    }
+
+}
+
+LayerCache::~LayerCache()
+{
+    clear();
+}
+
+void LayerCache::clear()
+{
+    for (auto& [id, entry] : m_entries)
+        release(entry);
+    m_entries.clear();
+}
+
+bool LayerCache::Key::operator==(const Key& other) const
+{
+    return members == other.members && std::equal(linear, linear + 4, other.linear);
+}
+
+void LayerCache::release(Entry& entry)
+{
+    entry.surface.reset();
+    entry.made = false;
+    entry.opaque.clear();
+    entry.opaqueKnown = false;
+}
+
+size_t LayerCache::bytesOf(const Entry& entry)
+{
+    if (!entry.surface)
+        return 0;
+    return size_t(cairo_image_surface_get_stride(entry.surface.get()))
+        * size_t(cairo_image_surface_get_height(entry.surface.get()));
+}
+
+int64_t LayerCache::keptPixels() const
+{
+    int64_t pixels = 0;
+    for (const auto& [id, entry] : m_entries)
+        if (entry.surface)
+            pixels += int64_t(cairo_image_surface_get_width(entry.surface.get()))
+                * cairo_image_surface_get_height(entry.surface.get());
+    return pixels;
+}
+
+template<typename Drop> size_t LayerCache::forget(Drop&& drop)
+{
+    size_t bytes = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (drop(it->second)) {
+            bytes += bytesOf(it->second);
+            release(it->second);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return bytes;
+}
+
+size_t LayerCache::releaseIdle()
+{
+    double now = Clock::timeNow();
+    return forget(
+        [&](const Entry& entry) { return entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < now; });
+}
+
+size_t LayerCache::releaseAllButLastFrame()
+{
+    return forget([&](const Entry& entry) { return entry.usedFrame != m_frame; });
+}
+
+// The pictures painted longest ago go first; those of this frame stay even
+// past the budget, or the next frame would make them all again.
+size_t LayerCache::keepWithinBudget()
+{
+    int64_t over = keptPixels() - m_pictureBudget;
+    if (over <= 0)
+        return 0;
+    std::vector<decltype(m_entries)::iterator> byAge;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->second.surface && it->second.usedFrame != m_frame)
+            byAge.push_back(it);
+    std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.usedFrame < b->second.usedFrame; });
+    size_t bytes = 0;
+    for (auto it : byAge) {
+        if (over <= 0)
+            break;
+        over -= int64_t(cairo_image_surface_get_width(it->second.surface.get()))
+            * cairo_image_surface_get_height(it->second.surface.get());
+        bytes += bytesOf(it->second);
+        release(it->second);
+        m_entries.erase(it);
+    }
+    return bytes;
+}
+
+void LayerCache::beginFrame()
+{
+    ++m_frame;
+    m_frameTime = Clock::timeNow();
+    m_current = {};
+}
+
+void LayerCache::endFrame()
+{
+    m_current.releasedBytes += forget([&](const Entry& entry) {
+        return entry.usedFrame + kKeepFrames < m_frame
+            || (entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < m_frameTime);
+    });
+    m_current.releasedBytes += keepWithinBudget();
+    m_frameVersions.push_back(Layer::currentVersion());
+    if (m_frameVersions.size() > kVersionFrames)
+        m_frameVersions.erase(m_frameVersions.begin());
+    m_stats = std::move(m_current);
+    m_current = {};
+}
+
+bool LayerCache::settled(const Members& members) const
+{
+    uint64_t before = settledBefore();
+    return std::all_of(members.begin(), members.end(), [&](const auto& m) { return m.second <= before; });
+}
+
+uint64_t LayerCache::settledBefore() const
+{
+    return m_holdsSettling ? m_heldSettledBefore : versionFramesAgo(kSettleFrames);
+}
+
+void LayerCache::holdSettling(bool hold)
+{
+    if (hold && !m_holdsSettling)
+        m_heldSettledBefore = versionFramesAgo(kSettleFrames);
+    m_holdsSettling = hold;
+}
+
+uint64_t LayerCache::versionFramesAgo(size_t frames) const
+{
+    if (frames == 0 || m_frameVersions.empty())
+        return 0;
+    // Fewer frames drawn so far: the first of them.
+    return m_frameVersions[m_frameVersions.size() - std::min(frames, m_frameVersions.size())];
+}
+
+bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw,
+    double alpha, const Cover& coveredLater)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Key key { std::move(members), { m.xx, m.yx, m.xy, m.yy } };
+    auto clip = clipFor(cr);
+
+    Entry& entry = m_entries[id];
+    uint64_t lastUsed = entry.usedFrame;
+    entry.usedFrame = m_frame;
+    entry.usedTime = m_frameTime;
+    if (!(entry.key == key)) {
+        release(entry);
+        entry.key = std::move(key);
+        if (!m_preparing)
+            return false;
+    }
+    bool overBudget = drawsNowhere() && m_prepareBudget <= 0;
+    if (!entry.made) {
+        if (overBudget)
+            return true;
+        // Kept only once it has stayed the same from one frame to the next.
+        // While the picture of a part around it is made, only once it has
+        // settled: that picture holds it already, and each level made at
+        // once rasterizes the same pixels again, worth it only for a part
+        // likely to be painted on its own later (when what lies around it
+        // changes).
+        bool seenBefore = lastUsed + 1 == m_frame || drawsNowhere();
+        if (!drawsNowhere() && m_making == 0 && m_makeBudget <= 0)
+            return false;
+        bool inner = m_making > 0;
+        if (!seenBefore || (inner && (!m_makesInnerParts || !settled(entry.key.members)))
+            || !make(cr, entry, clipMovedBy(clip, 0, 0), draw))
+            return false;
+    }
+    double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
+    bool whole = isWhole(dx) && isWhole(dy);
+    bool movedNow = lastUsed + 1 != m_frame || entry.lastX != m.x0 || entry.lastY != m.y0;
+    bool keepsMoving = movedNow && entry.moving && lastUsed + 1 == m_frame;
+    entry.moving = movedNow;
+    // Made anew where it starts or stops between pixels, or where the clip
+    // now shows what was cut away when the picture was made.
+    if ((!whole && !keepsMoving) || !keptShows(entry, clipMovedBy(clip, dx, dy))) {
+        // Into the picture of a part around it, drawn instead; the picture
+        // kept may still fit where the part is painted on its own.
+        if (m_making > 0)
+            return false;
+        if (overBudget)
+            return true;
+        release(entry);
+        if (!make(cr, entry, clipMovedBy(clip, 0, 0), draw))
+            return false;
+        dx = dy = 0;
+        whole = true;
+    }
+    entry.lastX = m.x0;
+    entry.lastY = m.y0;
+    if (entry.surface && !drawsNowhere()) {
+        int width = cairo_image_surface_get_width(entry.surface.get());
+        int height = cairo_image_surface_get_height(entry.surface.get());
+        // Asked with cr as the part is painted under.
+        std::vector<Box> covered;
+        if (whole && coveredLater && m_making == 0 && int64_t(width) * height >= kWorthCovering)
+            covered = coveredLater();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        if (whole) {
+            Box placed = placedOnPixels(entry, dx, dy);
+            if (!covered.empty())
+                m_current.coveredPixels += clipOutside(cr, placed, covered);
+            setSourceSurface(cr, entry.surface.get(), placed.x0, placed.y0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        } else {
+            setSourceSurface(cr, entry.surface.get(), entry.inked.x0 + dx, entry.inked.y0 + dy);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        }
+        if (alpha < 1)
+            cairo_paint_with_alpha(cr, alpha);
+        else
+            cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    ++m_current.paintedParts;
+    return true;
+}
+
+// Whether the picture holds all the part draws where the clip (as it lay
+// when the picture was made) shows it.
+bool LayerCache::keptShows(const Entry& entry, const Box& clipThen)
+{
+    return entry.kept.contains(entry.ink.intersected(clipThen));
+}
+
+// The device pixels a picture covers when painted moved by whole pixels.
+LayerCache::Box LayerCache::placedOnPixels(const Entry& entry, double dx, double dy)
+{
+    int x = entry.inked.x0 + int(std::lround(dx)), y = entry.inked.y0 + int(std::lround(dy));
+    return { x, y, x + cairo_image_surface_get_width(entry.surface.get()),
+        y + cairo_image_surface_get_height(entry.surface.get()) };
+}
+
+std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, const Members& members)
+{
+    if (m_making > 0 || m_preparing)
+        return {};
+    auto it = m_entries.find(id);
+    if (it == m_entries.end())
+        return {};
+    Entry& entry = it->second;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (!entry.made || !entry.surface || !(entry.key == Key { members, { m.xx, m.yx, m.xy, m.yy } }))
+        return {};
+    // As paint decides: painted from the picture as it is only on whole
+    // pixels, and where the clip shows no more than the picture kept.
+    double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
+    auto clip = clipFor(cr);
+    if (!isWhole(dx) || !isWhole(dy) || !keptShows(entry, clipMovedBy(clip, dx, dy)))
+        return {};
+    Box at = placedOnPixels(entry, dx, dy), shown = clipMovedBy(clip, 0, 0);
+    std::vector<Box> cover;
+    for (const Box& band : opaqueBandsOf(entry)) {
+        Box placed = Box { band.x0 + at.x0, band.y0 + at.y0, band.x1 + at.x0, band.y1 + at.y0 }.intersected(shown);
+        if (!placed.isEmpty())
+            cover.push_back(placed);
+    }
+    return cover;
+}
+
+// Bands of rows whose pixels are all opaque over one run: the widest run of
+// columns opaque in every row of the band. Only for pictures large enough
+// that what they hide is worth not painting. The rows of a band are folded
+// into one (a pixel is opaque in all of them when its alpha stays full after
+// and-ing them together), so the scan costs one pass over the memory.
+const std::vector<LayerCache::Box>& LayerCache::opaqueBandsOf(Entry& entry)
+{
+    if (entry.opaqueKnown || !entry.surface)
+        return entry.opaque;
+    entry.opaqueKnown = true;
+    constexpr int kBand = 16, kNarrowest = 32;
+    cairo_surface_t* surface = entry.surface.get();
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    if (int64_t(width) * height < kWorthCovering)
+        return entry.opaque;
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+        entry.opaque.push_back({ 0, 0, width, height });
+        return entry.opaque;
+    }
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint32_t> folded(static_cast<size_t>(width));
+    for (int top = 0; top + kBand <= height; top += kBand) {
+        std::fill(folded.begin(), folded.end(), 0xffffffffu);
+        for (int y = top; y < top + kBand; ++y)
+            foldRow(folded.data(), reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)), width);
+        int best = 0, bestFrom = 0;
+        for (int x = 0; x < width;) {
+            if ((folded[size_t(x)] >> 24) != 0xff) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < width && (folded[size_t(x)] >> 24) == 0xff)
+                ++x;
+            if (x - start > best) {
+                best = x - start;
+                bestFrom = start;
+            }
+        }
+        if (best >= kNarrowest)
+            entry.opaque.push_back({ bestFrom, top, bestFrom + best, top + kBand });
+    }
+    return entry.opaque;
+}
+
+// A part's ink is often known only as the whole clip (a group inside it),
+// while its pixels cover a small corner of that: painting the clear rest on
+// every frame would cost as much as a screen. The picture keeps only the
+// box around its pixels that are not clear, or none when all are.
+void LayerCache::trim(Entry& entry)
+{
+    cairo_surface_t* surface = entry.surface.get();
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
+    auto rowIsClear = [&](int y) {
+        const uint32_t* px = row(y);
+        return std::all_of(px, px + width, [](uint32_t v) { return v == 0; });
+    };
+    int top = 0, bottom = height;
+    while (top < bottom && rowIsClear(top))
+        ++top;
+    while (bottom > top && rowIsClear(bottom - 1))
+        --bottom;
+    int left = width, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* px = row(y);
+        int x0 = 0;
+        while (x0 < left && px[x0] == 0)
+            ++x0;
+        left = std::min(left, x0);
+        int x1 = width;
+        while (x1 > right && px[x1 - 1] == 0)
+            --x1;
+        right = std::max(right, x1);
+    }
+    if (top >= bottom || left >= right) {
+        entry.surface.reset();
+        entry.inked = {};
+        return;
+    }
+    // Copying costs more than it saves when little is clear.
+    if (int64_t(right - left) * (bottom - top) * 4 > int64_t(width) * height * 3)
+        return;
+    CairoSurface cut(createPictureSurface(right - left, bottom - top));
+    if (!cut)
+        return;
+    bool ok = false;
+    {
+        CairoContext c(cairo_create(cut.get()));
+        cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(c.get(), surface, -left, -top);
+        cairo_paint(c.get());
+        ok = cairo_status(c.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_flush(cut.get());
+    if (!ok)
+        return;
+    entry.surface = std::move(cut);
+    entry.inked = Box { entry.kept.x0 + left, entry.kept.y0 + top, entry.kept.x0 + right, entry.kept.y0 + bottom };
+}
+
+GraphicsContext::DeviceExtents LayerCache::clipFor(cairo_t* cr) const
+{
+    if (m_frameClip && m_making == 0)
+        return { double(m_frameClip->x0), double(m_frameClip->y0), double(m_frameClip->x1), double(m_frameClip->y1) };
+    return GraphicsContext::clipExtentsOnDevice(cr);
+}
+
+bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    CairoSurface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+    bool ok = false;
+    {
+        CairoContext rc(cairo_create(recording.get()));
+        cairo_set_matrix(rc.get(), &m);
+        ++m_making;
+        draw(rc.get());
+        --m_making;
+        ok = cairo_status(rc.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);
+    if (!ok)
+        return false;
+    // Groups (opacity, masks) leave the extents of an unbounded recording
+    // unknown: then the picture takes all the clip lets show, and is made
+    // anew wherever it moves.
+    bool known = w >= 0 && h >= 0 && x > -kFar / 4 && y > -kFar / 4;
+    entry.ink = known ? Box { clampToInt(std::floor(x)), clampToInt(std::floor(y)), clampToInt(std::ceil(x + w)),
+        clampToInt(std::ceil(y + h)) }
+                      : Box { -int(kFar), -int(kFar), int(kFar), int(kFar) };
+    // Where it is known, the picture keeps what lies near the clip too, up to
+    // the clip's longer side on each side, so that a part scrolled or pushed
+    // further into view is painted from it instead of made anew. A narrow
+    // clip (the strip of a page sliding in) keeps as far across as along it:
+    // kept to the strip's own width, the page was made anew each time the
+    // strip had grown past it.
+    Box near = clip;
+    if (known && !clip.isEmpty()) {
+        double reach = std::max(double(clip.x1) - clip.x0, double(clip.y1) - clip.y0);
+        near = Box { clampToInt(clip.x0 - reach), clampToInt(clip.y0 - reach), clampToInt(clip.x1 + reach),
+            clampToInt(clip.y1 + reach) };
+    }
+    entry.kept = entry.ink.intersected(near);
+    entry.originX = m.x0;
+    entry.originY = m.y0;
+    entry.made = true;
+    if (!entry.kept.isEmpty()) {
+        CairoSurface surface(createPictureSurface(entry.kept.x1 - entry.kept.x0, entry.kept.y1 - entry.kept.y0));
+        if (!surface) {
+            release(entry);
+            return false;
+        }
+        // The memory is not cleared first: the recording is painted over
+        // all of it, and replayed straight into it.
+        {
+            CairoContext c(cairo_create(surface.get()));
+            cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(c.get(), recording.get(), -entry.kept.x0, -entry.kept.y0);
+            cairo_paint(c.get());
+            ok = cairo_status(c.get()) == CAIRO_STATUS_SUCCESS;
+        }
+        cairo_surface_flush(surface.get());
+        entry.surface = std::move(surface);
+        entry.inked = entry.kept;
+        if (ok)
+            trim(entry);
+        if (CairoSurface opaque(entry.surface ? opaqueViewOf(entry.surface.get()) : nullptr); opaque)
+            entry.surface = std::move(opaque);
+    }
+    int64_t area = int64_t(entry.kept.x1 - entry.kept.x0) * (entry.kept.y1 - entry.kept.y0);
+    if (drawsNowhere())
+        m_prepareBudget -= area;
+    else if (m_making == 0)
+        m_makeBudget -= area;
+    ++m_current.madeParts;
+    if (!ok)
+        release(entry);
+    return ok;
+}
+
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "platform/layers/DeviceBox.h"
+
+#include "platform/gfx/CairoHandles.h"
+#include "platform/gfx/GraphicsContext.h"
+
+#include <cairo.h>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace zx {
+
+class Layer;
+
+// The pictures a compositor keeps between frames: parts of the layer tree
+// rasterized at device pixels, each valid while nothing in it changed and it
+// lands on the same device pixels under the same clip. A part is kept only
+// once it has stayed the same for two frames in a row, so that things that
+// change every frame cost no more than drawing them.
+class LayerCache {
+public:
+    // Frames a changed part stays apart from its neighbours, so that a part
+    // that changes often does not make the kept picture around it redrawn.
+    static constexpr size_t kSettleFrames = 120;
+
+    LayerCache() = default;
+    ~LayerCache();
+    LayerCache(const LayerCache&) = delete;
+    LayerCache& operator=(const LayerCache&) = delete;
+
+    // What a part is made of: (layer, stamp) pairs; a part changes when a
+    // member or a stamp does.
+    using Members = std::vector<std::pair<const Layer*, uint64_t>>;
+    // Which kept part: a layer with its whole tree, or a run of a layer's
+    // sublayers (owner, first member).
+    struct Id {
+        const void* owner { nullptr };
+        const void* first { nullptr };
+        bool operator<(const Id& other) const { return std::tie(owner, first) < std::tie(other.owner, other.first); }
+    };
+
+    // A box of device pixels.
+    using Box = DeviceBox;
+
+    // Paints the part onto cr from its kept picture and answers true, or
+    // answers false when there is none, and the caller draws the part itself.
+    // A part seen unchanged on the frame before is rasterized now (by draw,
+    // into a context with cr's transformation) and then painted.
+    // alpha: the picture is painted faded by it (the part drawn at full
+    // opacity, shown as a group at that opacity would show it).
+    // coveredLater, asked before a large picture is painted: device boxes
+    // that a part painted later in the frame covers with opaque pixels
+    // (coverOf); the picture is not painted there.
+    using Cover = std::function<std::vector<Box>()>;
+    bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw, double alpha = 1,
+        const Cover& coveredLater = {});
+    // Where the part, painted now onto cr as paint would paint it (unchanged,
+    // from its picture, on whole pixels), lays opaque pixels: boxes of device
+    // pixels, none when it would be drawn or made instead.
+    std::vector<Box> coverOf(cairo_t* cr, const Id& id, const Members& members);
+
+    // Preparing: paint makes the pictures of parts not shown yet at once
+    // (they are not drawn this frame, so waiting for them to settle shows
+    // nothing) and paints nothing.
+    void setPreparing(bool preparing) { m_preparing = preparing; }
+    // How many device pixels of pictures preparing may make this frame; the
+    // rest waits for later frames, so that no one frame makes them all.
+    void setPrepareBudget(int64_t pixels) { m_prepareBudget = pixels; }
+    // How many device pixels of pictures of shown parts may be made this
+    // frame (unlimited until set); a part past it is drawn as it is and made
+    // on a later frame, so that one frame where much changed does not make
+    // every picture at once.
+    void setMakeBudget(int64_t pixels) { m_makeBudget = pixels; }
+    // Whether making a picture also makes the pictures of the settled parts
+    // inside it, for when one of them is later painted on its own (on by
+    // default). Off, the parts are drawn into it and made when they are
+    // painted on their own: the frame rasterizes each pixel once.
+    void setMakesInnerParts(bool makes) { m_makesInnerParts = makes; }
+    // Preparing, and not drawing into a picture being made: what is drawn
+    // goes nowhere.
+    bool drawsNowhere() const { return m_preparing && m_making == 0; }
+
+    // A frame that draws only some boxes of a target keeping the frame
+    // before: pictures are made and judged for this device box of the whole
+    // target instead of the clip. nullopt: the clip.
+    void setFrameClip(std::optional<Box> clip) { m_frameClip = clip; }
+
+    // Frame bookkeeping: forgets parts not painted for a while, counted in
+    // frames and in seconds (a window may draw nothing for minutes, so a
+    // page slid away would otherwise keep its pictures until it did).
+    void beginFrame();
+    void endFrame();
+    uint64_t frame() const { return m_frame; }
+    // The newest layer stamp when the frame `frames` frames ago ended (the
+    // first frame's when fewer were drawn; 0 before any).
+    uint64_t versionFramesAgo(size_t frames) const;
+    // Parts stamped up to this have settled (kSettleFrames ago, or when the
+    // hold began).
+    uint64_t settledBefore() const;
+    // While held, no part settles: parts kept apart stay apart, and the
+    // pictures around them are not made anew to take them in (while pages
+    // slide, when every frame counts).
+    void holdSettling(bool hold);
+
+    // Seconds a picture not painted is kept.
+    static constexpr double kKeepSeconds = 5;
+    // How many device pixels of pictures are kept at the end of a frame;
+    // past it, those painted least recently go first (never one painted
+    // this frame). Unlimited until set.
+    void setPictureBudget(int64_t pixels) { m_pictureBudget = pixels; }
+    // Device pixels of the pictures kept now.
+    int64_t keptPixels() const;
+    // Releases the pictures not painted for kKeepSeconds, those of the last
+    // frame drawn apart (they are what shows), for a host that draws no frame
+    // for a while; answers the bytes released.
+    size_t releaseIdle();
+    // Releases every picture not painted on the last frame drawn (the
+    // system runs short of memory); answers the bytes released.
+    size_t releaseAllButLastFrame();
+
+    // What the last frame did, for tests and benchmarks.
+    struct Stats {
+        std::vector<const Layer*> drawnLayers; // layers whose own content was drawn
+        int paintedParts { 0 }; // kept pictures painted
+        int madeParts { 0 }; // pictures rasterized
+        int64_t coveredPixels { 0 }; // pixels of pictures left out under opaque ones painted later
+        size_t releasedBytes { 0 }; // of pictures let go at the frame's end
+    };
+    const Stats& stats() const { return m_stats; }
+    Stats& currentStats() { return m_current; }
+    size_t partCount() const { return m_entries.size(); }
+    void clear();
+
+private:
+    // Parts are kept for how they land: the same scale and turn. A part
+    // moved by whole device pixels is painted moved. One that keeps moving
+    // between pixels is painted there with the bilinear filter, and made anew
+    // where it starts or stops, so that a still frame is as sharp as drawn.
+    struct Key {
+        Members members;
+        double linear[4] { 1, 0, 0, 1 };
+        bool operator==(const Key& other) const;
+    };
+    struct Entry {
+        Key key;
+        bool made { false };
+        CairoSurface surface; // none when made: the part draws nothing in its box
+        double originX { 0 }, originY { 0 }; // device translation when made
+        double lastX { 0 }, lastY { 0 }; // device translation when last painted
+        bool moving { false }; // painted moved on the last frame it was painted
+        Box ink; // everything the part draws, in device pixels when made
+        Box kept; // the part of it kept (what the clip let show then)
+        Box inked; // where the picture lies within kept: clear beyond
+        std::vector<Box> opaque; // bands of the picture all of whose pixels are opaque, once asked
+        bool opaqueKnown { false };
+        uint64_t usedFrame { 0 };
+        double usedTime { 0 }; // Clock time of the frame it was last painted on
+    };
+    static void release(Entry& entry);
+    static size_t bytesOf(const Entry& entry);
+    // Forgets the parts `drop` answers true for; answers the bytes released.
+    template<typename Drop> size_t forget(Drop&& drop);
+    size_t keepWithinBudget();
+    bool settled(const Members& members) const;
+    // Cuts the made picture down to its pixels that are not clear.
+    static void trim(Entry& entry);
+    static const std::vector<Box>& opaqueBandsOf(Entry& entry);
+    static bool keptShows(const Entry& entry, const Box& clipThen);
+    static Box placedOnPixels(const Entry& entry, double dx, double dy);
+    bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
+    // The device extents pictures are made for on cr.
+    GraphicsContext::DeviceExtents clipFor(cairo_t* cr) const;
+
+    std::map<Id, Entry> m_entries;
+    int m_making { 0 }; // pictures being made, one inside another
+    bool m_preparing { false };
+    std::optional<Box> m_frameClip;
+    bool m_makesInnerParts { true };
+    int64_t m_prepareBudget { 0 };
+    int64_t m_makeBudget { INT64_MAX };
+    uint64_t m_frame { 0 };
+    double m_frameTime { 0 };
+    int64_t m_pictureBudget { INT64_MAX };
+    std::vector<uint64_t> m_frameVersions;
+    bool m_holdsSettling { false };
+    uint64_t m_heldSettledBefore { 0 };
+    Stats m_stats;
+    Stats m_current;
+};
+
+}

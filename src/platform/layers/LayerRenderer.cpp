@@ -1,0 +1,1272 @@
+#include "platform/layers/LayerRenderer.h"
+
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/LayerCache.h"
+#include "platform/layers/PropertyAnimation.h"
+#include "platform/layers/Transition.h"
+#include "platform/layers/TransitionCompositor.h"
+
+#include "platform/base/NoDestructor.h"
+#include "platform/gfx/Blur.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/PictureMagnifier.h"
+#include "platform/gfx/PictureMemory.h"
+#include "platform/gfx/PictureTurner.h"
+#include "platform/gfx/SurfacePattern.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace zx {
+
+namespace {
+
+    double s_snapshotScale = 2;
+
+    void addRoundedRect(cairo_t* cr, const Rect& r, double radius)
+    {
+        radius = std::min({ radius, r.width() / 2, r.height() / 2 });
+        if (radius <= 0) {
+            cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+            return;
+        }
+        double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - radius, y0 + radius, radius, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
+        cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    }
+
+    void concat(cairo_t* cr, const AffineTransform& t)
+    {
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        cairo_transform(cr, &m);
+    }
+
+    // Where an image of the given size (points) goes in the bounds for a gravity.
+    Rect placeContents(const Rect& bounds, Size image, ContentsGravity gravity)
+    {
+        double w = image.width, h = image.height;
+        double bx = bounds.x(), by = bounds.y(), bw = bounds.width(), bh = bounds.height();
+        switch (gravity) {
+        case ContentsGravity::Resize:
+            return bounds;
+        case ContentsGravity::ResizeAspect:
+        case ContentsGravity::ResizeAspectFill: {
+            if (w <= 0 || h <= 0)
+                return bounds;
+            double fx = bw / w, fy = bh / h;
+            double f = gravity == ContentsGravity::ResizeAspect ? std::min(fx, fy) : std::max(fx, fy);
+            return Rect(bx + (bw - w * f) / 2, by + (bh - h * f) / 2, w * f, h * f);
+        }
+        case ContentsGravity::Center:
+            return Rect(bx + (bw - w) / 2, by + (bh - h) / 2, w, h);
+        case ContentsGravity::Top:
+            return Rect(bx + (bw - w) / 2, by, w, h);
+        case ContentsGravity::Bottom:
+            return Rect(bx + (bw - w) / 2, by + bh - h, w, h);
+        case ContentsGravity::Left:
+            return Rect(bx, by + (bh - h) / 2, w, h);
+        case ContentsGravity::Right:
+            return Rect(bx + bw - w, by + (bh - h) / 2, w, h);
+        case ContentsGravity::TopLeft:
+            return Rect(bx, by, w, h);
+        case ContentsGravity::TopRight:
+            return Rect(bx + bw - w, by, w, h);
+        case ContentsGravity::BottomLeft:
+            return Rect(bx, by + bh - h, w, h);
+        case ContentsGravity::BottomRight:
+            return Rect(bx + bw - w, by + bh - h, w, h);
+        }
+        return bounds;
+    }
+
+    // A scrolled layer (bounds origin off zero) places its sublayers on whole
+    // device pixels from where they lie unscrolled, as a screen scrolls: a
+    // scroll that stops between pixels shows its content as sharp as at rest,
+    // and the pictures kept of it fit moved by whole pixels. Only where the
+    // drawing is not turned.
+    void snapScrolledSublayers(const Layer& layer, cairo_t* cr)
+    {
+        Point origin = layer.bounds().origin;
+        if (origin.x == 0 && origin.y == 0)
+            return;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0)
+            return;
+        double x = std::round(origin.x * m.xx) / m.xx, y = std::round(origin.y * m.yy) / m.yy;
+        cairo_translate(cr, origin.x - x, origin.y - y);
+    }
+
+    // Which blocks of a picture's pixels hold something that is not clear,
+    // each widened by two pixels: what bilinear sampling reaches of them
+    // from a pixel of the picture shown at least 1.5 times larger.
+    struct InkMap {
+        static constexpr int kBlock = 8;
+        static constexpr int kReach = 2;
+        int columns { 0 };
+        int rows { 0 };
+        std::vector<uint8_t> inked;
+        double share { 0 }; // of the blocks inked
+        bool onEdge { false }; // ink within reach of the picture's edges
+    };
+
+    InkMap makeInkMap(const Image& image)
+    {
+        InkMap map;
+        cairo_surface_t* surface = image.surface();
+        int width = image.pixelWidth(), height = image.pixelHeight();
+        map.columns = (width + InkMap::kBlock - 1) / InkMap::kBlock;
+        map.rows = (height + InkMap::kBlock - 1) / InkMap::kBlock;
+        map.inked.assign(size_t(map.columns) * map.rows, 0);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        if (!data)
+            return map;
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+            int top = std::max(0, y - InkMap::kReach) / InkMap::kBlock;
+            int bottom = std::min(height - 1, y + InkMap::kReach) / InkMap::kBlock;
+            bool edgeRow = y < InkMap::kReach || y >= height - InkMap::kReach;
+            for (int x = 0; x < width; ++x) {
+                if ((row[x] >> 24) == 0)
+                    continue;
+                map.onEdge = map.onEdge || edgeRow || x < InkMap::kReach || x >= width - InkMap::kReach;
+                int left = std::max(0, x - InkMap::kReach) / InkMap::kBlock;
+                int right = std::min(width - 1, x + InkMap::kReach) / InkMap::kBlock;
+                for (int by = top; by <= bottom; ++by)
+                    std::fill_n(map.inked.begin() + by * map.columns + left, right - left + 1, uint8_t(1));
+            }
+        }
+        map.share = double(std::count(map.inked.begin(), map.inked.end(), 1)) / double(map.inked.size());
+        return map;
+    }
+
+    // Ink maps of the pictures shown magnified lately, by picture; an entry
+    // is used only while its picture lives.
+    std::shared_ptr<const InkMap> inkMapOf(const ImagePtr& image)
+    {
+        constexpr size_t kMostMaps = 512;
+        static std::mutex mutex;
+        static NoDestructor<
+            std::map<const Image*, std::pair<std::weak_ptr<const Image>, std::shared_ptr<const InkMap>>>>
+            kept;
+        auto& maps = *kept;
+        std::lock_guard lock(mutex);
+        auto it = maps.find(image.get());
+        if (it != maps.end() && it->second.first.lock() == image)
+            return it->second.second;
+        if (maps.size() >= kMostMaps) {
+            std::erase_if(maps, [](const auto& entry) { return entry.second.first.expired(); });
+            if (maps.size() >= kMostMaps)
+                maps.clear();
+        }
+        auto made = std::make_shared<const InkMap>(makeInkMap(*image));
+        maps[image.get()] = { image, made };
+        return made;
+    }
+
+    // A whole picture turned or mirrored, as a clock's hands and markers are,
+    // whose edge pixels are clear: its clear blocks are passed over and no
+    // clip of its turned rectangle is rasterized. Answers false, drawing
+    // nothing, otherwise.
+    bool drawTurned(const ImagePtr& image, cairo_t* cr, const Rect& dest, double alpha)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)
+            return false;
+        auto ink = inkMapOf(image);
+        PictureTurner::InkBlocks blocks { InkMap::kBlock, ink->columns, ink->rows, ink->inked.data() };
+        cairo_save(cr);
+        cairo_translate(cr, dest.x(), dest.y());
+        cairo_scale(cr, dest.width() / image->pixelWidth(), dest.height() / image->pixelHeight());
+        bool drawn = PictureTurner::paint(cr, image->surface(), alpha, &blocks);
+        cairo_restore(cr);
+        return drawn;
+    }
+
+    // The box on the device that a rectangle of cr's user space covers, turned
+    // as cr turns it.
+    GraphicsContext::DeviceExtents boundsOnDevice(cairo_t* cr, double left, double top, double right, double bottom)
+    {
+        double xs[] = { left, right, left, right }, ys[] = { top, top, bottom, bottom };
+        GraphicsContext::DeviceExtents box { HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL };
+        for (int i = 0; i < 4; ++i) {
+            cairo_user_to_device(cr, &xs[i], &ys[i]);
+            box.x0 = std::min(box.x0, xs[i]);
+            box.x1 = std::max(box.x1, xs[i]);
+            box.y0 = std::min(box.y0, ys[i]);
+            box.y1 = std::max(box.y1, ys[i]);
+        }
+        return box;
+    }
+
+    // The whole device pixels that each square of `span` × `span` ink blocks
+    // with ink touches, turned as cr's user space turns them. `per`: points
+    // per picture pixel.
+    CairoRegion turnedInkRegion(cairo_t* cr, const InkMap& ink, int width, int height, Size per, int span)
+    {
+        auto edge = [](int block, int pixels) { return double(std::min(block * InkMap::kBlock, pixels)); };
+        auto inked = [&](int by, int bx) {
+            for (int y = by; y < std::min(by + span, ink.rows); ++y)
+                for (int x = bx; x < std::min(bx + span, ink.columns); ++x)
+                    if (ink.inked[y * ink.columns + x])
+                        return true;
+            return false;
+        };
+        std::vector<cairo_rectangle_int_t> boxes;
+        for (int by = 0; by < ink.rows; by += span) {
+            double top = edge(by, height) * per.height, bottom = edge(by + span, height) * per.height;
+            for (int bx = 0; bx < ink.columns; bx += span) {
+                if (!inked(by, bx))
+                    continue;
+                double left = edge(bx, width) * per.width, right = edge(bx + span, width) * per.width;
+                auto [x0, y0, x1, y1] = boundsOnDevice(cr, left, top, right, bottom);
+                int x = int(std::floor(x0)), y = int(std::floor(y0));
+                boxes.push_back({ x, y, int(std::ceil(x1)) - x, int(std::ceil(y1)) - y });
+            }
+        }
+        // The union as a region: boxes that overlap, as turned blocks' do, are not added twice.
+        return CairoRegion(cairo_region_create_rectangles(boxes.data(), int(boxes.size())));
+    }
+
+    // What drawing a turned picture within a region costs, in device pixels
+    // sampled: cairo composites each of the region's rectangles on its own,
+    // which costs about as much as 500 pixels.
+    double turnedDrawingCost(const cairo_region_t* region)
+    {
+        constexpr double kPixelsPerRectangle = 500;
+        double cost = 0;
+        for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            cost += double(r.width) * r.height + kPixelsPerRectangle;
+        }
+        return cost;
+    }
+
+    // Turned or mirrored, the picture is clipped to the whole device pixels
+    // its inked blocks touch: a pixel outside them samples only clear picture
+    // pixels. Only for a picture clear along its edges: the pixels its own
+    // clip cuts there then show nothing either way. Blocks turned between the
+    // axes make a region of many rectangles, each composited on its own: the
+    // blocks are taken one by one or two by two, whichever costs less, and
+    // not at all when the clip would save little. `per`: points per picture
+    // pixel.
+    void clipTurnedToInk(cairo_t* cr, const InkMap& ink, int width, int height, Size per)
+    {
+        auto [x0, y0, x1, y1] = boundsOnDevice(cr, 0, 0, width * per.width, height * per.height);
+        double whole = (x1 - x0) * (y1 - y0);
+        CairoRegion region;
+        double cost = 0;
+        for (int span : { 1, 2 }) {
+            CairoRegion candidate = turnedInkRegion(cr, ink, width, height, per, span);
+            double candidateCost = turnedDrawingCost(candidate.get());
+            if (!region || candidateCost < cost) {
+                region = std::move(candidate);
+                cost = candidateCost;
+            }
+        }
+        if (cost > whole * 0.8)
+            return;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        for (int i = 0, n = cairo_region_num_rectangles(region.get()); i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region.get(), i, &r);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
+    }
+
+    // A picture shown much larger than its pixels (cr's user space at its top
+    // left corner) is drawn only where it has ink: clear pixels add nothing,
+    // but magnifying them costs as much as any. Not turned or mirrored, the
+    // clip follows whole device pixels, rounded from the blocks' edges.
+    void clipToInk(cairo_t* cr, const ImagePtr& image, Size shown)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        int width = image->pixelWidth(), height = image->pixelHeight();
+        if (width < 2 * InkMap::kBlock || height < 2 * InkMap::kBlock)
+            return;
+        // Device pixels per picture pixel along the picture's own axes.
+        double sx = shown.width * std::hypot(m.xx, m.yx) / width, sy = shown.height * std::hypot(m.xy, m.yy) / height;
+        if (sx < 1.5 || sy < 1.5)
+            return;
+        auto ink = inkMapOf(image);
+        // Mostly inked: the clip would save little.
+        if (ink->share > 0.8)
+            return;
+        if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+            if (!ink->onEdge)
+                clipTurnedToInk(cr, *ink, width, height, Size(shown.width / width, shown.height / height));
+            return;
+        }
+        // The picture's own edges widened to whole pixels, so that its edge
+        // pixels keep what they show of it.
+        auto edge = [](double origin, int block, int blocks, int pixels, double per) {
+            double at = origin + std::min(block * InkMap::kBlock, pixels) * per;
+            return block == 0 ? std::floor(at) : block == blocks ? std::ceil(at) : std::round(at);
+        };
+        auto edgeX = [&](int block) { return edge(m.x0, block, ink->columns, width, sx); };
+        auto edgeY = [&](int block) { return edge(m.y0, block, ink->rows, height, sy); };
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        for (int by = 0; by < ink->rows; ++by) {
+            double top = edgeY(by), bottom = edgeY(by + 1);
+            const uint8_t* row = ink->inked.data() + by * ink->columns;
+            for (int bx = 0; bx < ink->columns;) {
+                if (!row[bx]) {
+                    ++bx;
+                    continue;
+                }
+                int end = bx;
+                while (end < ink->columns && row[end])
+                    ++end;
+                double left = edgeX(bx), right = edgeX(end);
+                cairo_rectangle(cr, left, top, right - left, bottom - top);
+                bx = end;
+            }
+        }
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
+    }
+
+    // The blurred shadow of a picture as it was last drawn for a layer.
+    struct KeptShadow {
+        std::weak_ptr<const Layer> layer;
+        std::weak_ptr<const Image> image;
+        Rect contentsRect;
+        ContentsGravity gravity { ContentsGravity::Resize };
+        Rect bounds;
+        bool clipped { false };
+        double corner { 0 };
+        double radius { 0 };
+        double scale { 0 };
+        std::shared_ptr<cairo_surface_t> alpha;
+
+        bool fits(const Layer& other, double otherScale) const
+        {
+            return layer.lock().get() == &other && image.lock() == other.contents()
+                && contentsRect == other.contentsRect() && gravity == other.contentsGravity()
+                && bounds == other.bounds() && clipped == other.masksToBounds() && corner == other.cornerRadius()
+                && radius == other.shadowRadius() && scale == otherScale;
+        }
+    };
+
+    // Shadows of pictures of layers drawn lately, by layer: a hand that turns
+    // on every frame casts the same shadow in its own coordinates, and its
+    // blur need not be made again.
+    class KeptShadows {
+    public:
+        std::shared_ptr<cairo_surface_t> find(const Layer& layer, double scale)
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_shadows.find(&layer);
+            return it != m_shadows.end() && it->second.fits(layer, scale) ? it->second.alpha : nullptr;
+        }
+
+        void keep(const Layer& layer, double scale, cairo_surface_t* alpha)
+        {
+            constexpr size_t kMostShadows = 256;
+            std::lock_guard lock(m_mutex);
+            if (m_shadows.size() >= kMostShadows) {
+                std::erase_if(m_shadows, [](const auto& entry) { return entry.second.layer.expired(); });
+                if (m_shadows.size() >= kMostShadows)
+                    m_shadows.clear();
+            }
+            KeptShadow kept { layer.weak_from_this(), layer.contents(), layer.contentsRect(), layer.contentsGravity(),
+                layer.bounds(), layer.masksToBounds(), layer.cornerRadius(), layer.shadowRadius(), scale,
+                std::shared_ptr<cairo_surface_t>(retain(alpha)) };
+            m_shadows.insert_or_assign(&layer, std::move(kept));
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::map<const Layer*, KeptShadow> m_shadows;
+    };
+
+    KeptShadows& keptShadows()
+    {
+        static NoDestructor<KeptShadows> shadows;
+        return *shadows;
+    }
+
+    std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
+    {
+        auto ordered = layer.sublayers();
+        std::stable_sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+        return ordered;
+    }
+
+}
+
+void LayerRenderer::setSnapshotScale(double scale)
+{
+    s_snapshotScale = scale > 0 ? scale : 1;
+}
+double LayerRenderer::snapshotScale()
+{
+    return s_snapshotScale;
+}
+
+void LayerRenderer::renderLayer(Layer& layer, GraphicsContext& context, double mediaTime)
+{
+    renderLayer(layer, context.cairo(), mediaTime);
+}
+
+bool LayerRenderer::markMovingTrees(Layer& layer)
+{
+    bool moves = layer.isTimeDependent() || layer.drawsOntoBackdrop();
+    for (const auto& sub : layer.sublayers())
+        moves = markMovingTrees(*sub) || moves;
+    if (layer.mask())
+        moves = markMovingTrees(*layer.mask()) || moves;
+    layer.m_treeMoves = moves;
+    return moves;
+}
+
+void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    if (!caching() || layer.m_treeMoves) {
+        if (!caching() || !onlyFades(layer) || !renderFading(layer, cr, mediaTime))
+            renderLayerDirect(layer, cr, mediaTime);
+        return;
+    }
+    if (!layer.hasAnimations() && (layer.isHidden() || layer.opacity() <= 0)) {
+        layer.m_presentedOpacity = 0;
+        return;
+    }
+    // The picture is kept in the layer's own coordinates, so that a layer
+    // only moved is painted where it now is instead of drawn again.
+    auto saved = layer.applyPresentation(mediaTime);
+    AffineTransform placement = layer.transformToSuperlayer();
+    auto back = placement.inverted();
+    bool painted = false;
+    if (back) {
+        cairo_save(cr);
+        concat(cr, placement);
+        painted = m_cache->paint(
+            cr, LayerCache::Id { &layer, nullptr }, { { &layer, layer.treeVersion() } }, [&](cairo_t* c) {
+                concat(c, *back);
+                renderLayerDirect(layer, c, mediaTime);
+            });
+        cairo_restore(cr);
+    }
+    layer.restorePresentation(saved);
+    if (!painted)
+        renderLayerDirect(layer, cr, mediaTime);
+}
+
+// A layer whose only motion is its own fading: nothing in its tree moves, and
+// every running animation of it is of its opacity.
+bool LayerRenderer::onlyFades(const Layer& layer)
+{
+    if (layer.hasDirectContent() || layer.drawsOntoBackdrop() || layer.mask() || !layer.hasAnimations())
+        return false;
+    for (const auto& sub : layer.sublayers())
+        if (sub->m_treeMoves)
+            return false;
+    bool fades = false;
+    for (const auto& e : layer.m_animations) {
+        if (e.stopped || layer.holdsItsOwnValue(*e.animation))
+            continue;
+        const auto* property = dynamic_cast<const PropertyAnimation*>(e.animation.get());
+        if (!property || property->keyPath() != "opacity")
+            return false;
+        fades = true;
+    }
+    return fades;
+}
+
+// A fading layer is drawn once at full opacity into a picture, which each
+// frame of the fade paints at the opacity of the moment: the same pixels as
+// drawing it into a group painted at that opacity, without drawing it anew.
+// Answers false, drawing nothing, when there is no picture to paint yet.
+bool LayerRenderer::renderFading(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    auto saved = layer.applyPresentation(mediaTime);
+    double opacity = layer.opacity();
+    bool hidden = layer.isHidden();
+    AffineTransform placement = layer.transformToSuperlayer();
+    layer.restorePresentation(saved);
+    auto back = placement.inverted();
+    if (!back || hidden || layer.activeTransition(mediaTime))
+        return false;
+    if (opacity <= 0) {
+        layer.m_presentedOpacity = 0;
+        return true;
+    }
+    static const char kFaded = 0;
+    cairo_save(cr);
+    concat(cr, placement);
+    const Layer* outer = m_unfaded;
+    bool painted = m_cache->paint(
+        cr, LayerCache::Id { &layer, &kFaded }, { { &layer, layer.treeVersion() } },
+        [&](cairo_t* c) {
+            concat(c, *back);
+            m_unfaded = &layer;
+            renderLayerDirect(layer, c, mediaTime);
+            m_unfaded = outer;
+        },
+        std::min(1.0, opacity));
+    cairo_restore(cr);
+    if (painted)
+        layer.m_presentedOpacity = std::min(1.0, opacity);
+    return painted;
+}
+
+void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade)
+{
+    auto saved = layer.applyPresentation(mediaTime);
+    if (&layer == m_unfaded)
+        layer.setPresentedValueForKeyPath("opacity", 1.0);
+    auto transition = layer.activeTransition(mediaTime);
+    bool visible = !layer.isHidden() && layer.opacity() > 0;
+    layer.m_presentedOpacity = visible ? layer.opacity() : 0;
+    if (!visible && !transition) {
+        layer.restorePresentation(saved);
+        return;
+    }
+    cairo_save(cr);
+    concat(cr, layer.transformToSuperlayer());
+    if (transition) {
+        if (!drawsNowhere())
+            renderTransition(layer, cr, mediaTime);
+    } else {
+        double opacity = std::min(1.0, layer.opacity()) * fade;
+        bool group = opacity < 1 || layer.mask();
+        bool fadedAlone = group && !layer.mask() && !drawsNowhere();
+        // Faded with a group or without, a picture drawn in one operation
+        // comes out the same: it is painted with the opacity.
+        if (fadedAlone && drawsOnlyItsPicture(layer)) {
+            noteDrawn(layer);
+            cairo_save(cr);
+            if (layer.masksToBounds()) {
+                addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+                cairo_clip(cr);
+            }
+            drawContentsImage(layer, cr, opacity);
+            cairo_restore(cr);
+            group = false;
+        } else if (fadedAlone && sublayersFadeAlone(layer, cr, mediaTime)) {
+            // No pixel is drawn twice: each sublayer faded on its own is its
+            // share of the faded group.
+            cairo_save(cr);
+            if (layer.masksToBounds()) {
+                addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+                cairo_clip(cr);
+            }
+            snapScrolledSublayers(layer, cr);
+            for (auto& sub : inDrawingOrder(layer))
+                renderLayerDirect(*sub, cr, mediaTime, opacity);
+            cairo_restore(cr);
+            group = false;
+        } else if (group) {
+            clipToDrawnArea(layer, cr, mediaTime);
+            cairo_push_group(cr);
+        }
+        if (group || opacity >= 1) {
+            if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0 && !drawsNowhere())
+                drawShadow(layer, cr, mediaTime);
+            renderBody(layer, cr, mediaTime);
+            if (layer.mask())
+                applyMask(layer, cr, mediaTime);
+        }
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, opacity);
+        }
+    }
+    cairo_restore(cr);
+    layer.restorePresentation(saved);
+}
+
+void LayerRenderer::noteDrawn(Layer& layer)
+{
+    if (!m_cache)
+        return;
+    bool draws = layer.backgroundColor().a > 0 || layer.contents() || layer.hasDirectContent()
+        || (layer.borderWidth() > 0 && layer.borderColor().a > 0) || layer.hasCustomDrawing();
+    if (draws)
+        m_cache->currentStats().drawnLayers.push_back(&layer);
+}
+
+// Whether a layer's body, its shadow aside, is its picture (contents) and
+// nothing else: no sublayers, mask, background, border or drawing of its own.
+bool LayerRenderer::bodyIsPictureAlone(Layer& layer)
+{
+    return layer.contents() && layer.sublayers().empty() && !layer.mask() && layer.backgroundColor().a <= 0
+        && !(layer.borderWidth() > 0 && layer.borderColor().a > 0) && !layer.hasDirectContent()
+        && !layer.drawsOntoBackdrop() && !layer.hasCustomDrawing();
+}
+
+// A layer whose whole drawing is its picture (contents), drawn in one operation.
+bool LayerRenderer::drawsOnlyItsPicture(Layer& layer)
+{
+    const auto& image = layer.contents();
+    if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0 || image->isResizable())
+        return false;
+    return !(layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) && bodyIsPictureAlone(layer);
+}
+
+// Whether a layer's shadow follows its picture alone, so that the shadow's
+// shape, in the layer's own coordinates, stays while the picture and its
+// placement in the bounds do, however the layer is turned or moved.
+bool LayerRenderer::shadowOfPictureAlone(Layer& layer)
+{
+    return !layer.shadowPath() && bodyIsPictureAlone(layer);
+}
+
+// Whether a faded layer may hand its opacity down to its sublayers instead of
+// fading them as a group: it draws nothing itself, and its shown sublayers
+// are pictures alone, each on a rectangle of whole device pixels that no
+// other one overlaps (as tiles of a map are laid), so that no pixel is drawn
+// twice.
+bool LayerRenderer::sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    constexpr size_t kMostSublayers = 256;
+    if (layer.contents() || layer.backgroundColor().a > 0 || (layer.borderWidth() > 0 && layer.borderColor().a > 0)
+        || (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) || layer.hasDirectContent()
+        || layer.drawsOntoBackdrop() || layer.hasCustomDrawing() || layer.sublayers().empty()
+        || layer.sublayers().size() > kMostSublayers)
+        return false;
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    bool alone = true;
+    cairo_save(cr);
+    snapScrolledSublayers(layer, cr);
+    for (const auto& sub : layer.sublayers()) {
+        auto saved = sub->applyPresentation(mediaTime);
+        bool shown = !sub->isHidden() && sub->opacity() > 0;
+        // The picture must lie within the sublayer's bounds.
+        bool inBounds = sub->contentsGravity() == ContentsGravity::Resize || sub->masksToBounds();
+        if (sub->activeTransition(mediaTime) || (shown && (!drawsOnlyItsPicture(*sub) || !inBounds)))
+            alone = false;
+        if (alone && shown) {
+            cairo_save(cr);
+            concat(cr, sub->transformToSuperlayer());
+            cairo_matrix_t m;
+            cairo_get_matrix(cr, &m);
+            Rect b = sub->bounds();
+            double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
+            cairo_user_to_device(cr, &x0, &y0);
+            cairo_user_to_device(cr, &x1, &y1);
+            cairo_restore(cr);
+            Box box { std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1) };
+            alone = m.xy == 0 && m.yx == 0 && whole(box.x0) && whole(box.y0) && whole(box.x1) && whole(box.y1);
+            for (const auto& other : boxes) {
+                if (alone && box.x0 < other.x1 - 0.5 && other.x0 < box.x1 - 0.5 && box.y0 < other.y1 - 0.5
+                    && other.y0 < box.y1 - 0.5)
+                    alone = false;
+            }
+            boxes.push_back(box);
+        }
+        sub->restorePresentation(saved);
+        if (!alone)
+            break;
+    }
+    cairo_restore(cr);
+    return alone;
+}
+
+void LayerRenderer::drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    drawContentsImage(layer, cr);
+    if (layer.hasCustomDrawing()) {
+        if (auto drawn = layer.drawnContents(m_scale)) {
+            Rect b = layer.bounds();
+            cairo_save(cr);
+            cairo_translate(cr, b.x(), b.y());
+            cairo_scale(cr, 1 / drawn->scale(), 1 / drawn->scale());
+            setSourceSurface(cr, drawn->surface(), 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+    }
+    if (layer.hasDirectContent()) {
+        cairo_save(cr);
+        GraphicsContext direct(cr, m_scale);
+        layer.drawDirectContent(direct, mediaTime);
+        cairo_restore(cr);
+    }
+}
+
+void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    if (caching() && (layer.m_treeMoves || changedLately(layer.treeVersion()))) {
+        renderBodyInRuns(layer, cr, mediaTime);
+        return;
+    }
+    noteDrawn(layer);
+    drawBackground(layer, cr);
+    cairo_save(cr);
+    if (layer.masksToBounds()) {
+        addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+        cairo_clip(cr);
+    }
+    drawOwnContent(layer, cr, mediaTime);
+    snapScrolledSublayers(layer, cr);
+    for (auto& sub : inDrawingOrder(layer))
+        renderLayer(*sub, cr, mediaTime);
+    cairo_restore(cr);
+    drawBorder(layer, cr);
+}
+
+bool LayerRenderer::changedLately(uint64_t version) const
+{
+    return version > m_cache->settledBefore();
+}
+
+std::vector<LayerRenderer::Run> LayerRenderer::runsOf(Layer& layer) const
+{
+    bool bodyKept = !layer.isTimeDependent() && !layer.drawsOntoBackdrop() && !changedLately(layer.ownVersion());
+    std::vector<Run> runs;
+    runs.push_back(Run { bodyKept, false, {} });
+    for (auto& sub : inDrawingOrder(layer)) {
+        if (sub->m_treeMoves || changedLately(sub->outerVersion())) {
+            runs.push_back(Run { false, true, { sub.get() } });
+            runs.push_back(Run {});
+            continue;
+        }
+        runs.back().subs.push_back(sub.get());
+    }
+    return runs;
+}
+
+// A run painted from a kept picture: several layers, or the layer's body
+// with its sublayers; one sublayer alone keeps its own picture.
+bool LayerRenderer::Run::kept() const
+{
+    return !alone && (withBody || subs.size() > 1);
+}
+
+LayerCache::Members LayerRenderer::membersOf(Layer& layer, const Run& run)
+{
+    LayerCache::Members members;
+    // The body, or the clip to the bounds the run is drawn in, changes with the layer's own properties.
+    if (run.withBody || layer.masksToBounds())
+        members.emplace_back(&layer, layer.ownVersion());
+    for (auto* sub : run.subs)
+        members.emplace_back(sub, sub->outerVersion());
+    return members;
+}
+
+LayerCache::Id LayerRenderer::idOf(Layer& layer, const Run& run)
+{
+    return LayerCache::Id { &layer, run.withBody ? static_cast<const void*>(&layer) : run.subs.front() };
+}
+
+// Where the layer drawn next, alone, will paint opaque pixels from the
+// picture of its first run before drawing anything else: a layer placed
+// plainly (shown, at full opacity, without a mask, shadow or animation of its
+// own) whose tree moves, so that it is drawn in runs. The run painted before
+// it need not be painted there.
+std::vector<LayerCache::Box> LayerRenderer::coverOfNext(Layer& next, cairo_t* cr)
+{
+    bool plain = next.m_treeMoves && !next.isHidden() && next.opacity() >= 1 && !next.mask() && !next.hasAnimations()
+        && !(next.shadowOpacity() > 0 && next.shadowColor().a > 0) && !next.drawsOntoBackdrop() && &next != m_unfaded;
+    if (!plain || !caching())
+        return {};
+    auto runs = runsOf(next);
+    const Run& first = runs.front();
+    if (!first.kept())
+        return {};
+    cairo_save(cr);
+    concat(cr, next.transformToSuperlayer());
+    auto cover = m_cache->coverOf(cr, idOf(next, first), membersOf(next, first));
+    cairo_restore(cr);
+    return cover;
+}
+
+// A layer with something moving in its tree: what moves (or changed lately)
+// is drawn on its own, and the still parts between are painted as runs kept
+// from earlier frames.
+void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    auto runs = runsOf(layer);
+    auto clipToBounds = [&](cairo_t* c) {
+        if (layer.masksToBounds()) {
+            addRoundedRect(c, layer.bounds(), layer.cornerRadius());
+            cairo_clip(c);
+        }
+    };
+    if (!runs.front().withBody && !drawsNowhere()) {
+        noteDrawn(layer);
+        drawBackground(layer, cr);
+        cairo_save(cr);
+        clipToBounds(cr);
+        drawOwnContent(layer, cr, mediaTime);
+        cairo_restore(cr);
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        auto draw = [&](cairo_t* c) {
+            if (run.withBody) {
+                noteDrawn(layer);
+                drawBackground(layer, c);
+            }
+            cairo_save(c);
+            clipToBounds(c);
+            if (run.withBody)
+                drawOwnContent(layer, c, mediaTime);
+            snapScrolledSublayers(layer, c);
+            for (auto* sub : run.subs)
+                renderLayer(*sub, c, mediaTime);
+            cairo_restore(c);
+        };
+        if (run.subs.empty() && !run.withBody)
+            continue;
+        if (!run.kept()) {
+            draw(cr);
+            continue;
+        }
+        LayerCache::Cover coveredLater;
+        if (i + 1 < runs.size() && runs[i + 1].alone && !layer.masksToBounds() && layer.bounds().origin == Point())
+            coveredLater = [&, next = runs[i + 1].subs.front()] { return coverOfNext(*next, cr); };
+        if (!m_cache->paint(cr, idOf(layer, run), membersOf(layer, run), draw, 1, coveredLater))
+            draw(cr);
+    }
+    if (!drawsNowhere())
+        drawBorder(layer, cr);
+}
+
+void LayerRenderer::placeSublayersOf(const Layer& layer, cairo_t* cr)
+{
+    concat(cr, layer.transformToSuperlayer());
+    snapScrolledSublayers(layer, cr);
+}
+
+void LayerRenderer::prepareLayer(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    if (!caching())
+        return;
+    markMovingTrees(layer);
+    m_cache->setPreparing(true);
+    renderLayer(layer, cr, mediaTime);
+    m_cache->setPreparing(false);
+}
+
+void LayerRenderer::drawBackground(Layer& layer, cairo_t* cr)
+{
+    Color c = layer.backgroundColor();
+    if (c.a <= 0)
+        return;
+    addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_fill(cr);
+}
+
+void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
+{
+    const auto& image = layer.contents();
+    if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0)
+        return;
+    Rect unit = layer.contentsRect();
+    double pw = image->pixelWidth(), ph = image->pixelHeight();
+    Rect source(unit.x() * pw, unit.y() * ph, unit.width() * pw, unit.height() * ph);
+    if (source.width() <= 0 || source.height() <= 0)
+        return;
+    Size pointSize(source.width() / image->scale(), source.height() / image->scale());
+    Rect dest = placeContents(layer.bounds(), pointSize, layer.contentsGravity());
+    // A flat layer shows nothing; scaling to it would leave cairo in an error
+    // state that drops everything drawn after it in the frame.
+    if (dest.width() <= 0 || dest.height() <= 0)
+        return;
+    if (image->isResizable() && layer.contentsGravity() == ContentsGravity::Resize && unit == Rect(0, 0, 1, 1)) {
+        GraphicsContext context(cr, m_scale);
+        context.drawImage(*image, dest);
+        return;
+    }
+    if (unit == Rect(0, 0, 1, 1) && drawTurned(image, cr, dest, alpha))
+        return;
+    cairo_save(cr);
+    cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dest.x(), dest.y());
+    const Image* drawn = image.get();
+    ImagePtr reduced;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Shown much smaller than its pixels without turning: drawn from a copy
+    // shrunk once for this size.
+    if (unit == Rect(0, 0, 1, 1) && m.xy == 0 && m.yx == 0) {
+        double wide = dest.width() * std::fabs(m.xx), high = dest.height() * std::fabs(m.yy);
+        if (wide < pw * Image::kReduceBelow && high < ph * Image::kReduceBelow) {
+            reduced = image->reducedTo(std::max(1, int(std::lround(wide))), std::max(1, int(std::lround(high))));
+            if (reduced) {
+                drawn = reduced.get();
+                source = Rect(0, 0, reduced->pixelWidth(), reduced->pixelHeight());
+            }
+        }
+    }
+    bool wholeAsIs = !reduced && unit == Rect(0, 0, 1, 1);
+    if (wholeAsIs)
+        clipToInk(cr, image, dest.size);
+    cairo_scale(cr, dest.width() / source.width(), dest.height() / source.height());
+    // Shown much larger than its pixels, a whole picture is magnified by
+    // widening its rows once instead of sampling four pixels for every pixel.
+    if (wholeAsIs && PictureMagnifier::paint(cr, drawn->surface(), alpha)) {
+        cairo_restore(cr);
+        return;
+    }
+    setSourceSurface(cr, drawn->surface(), -source.x(), -source.y());
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // Sampled at its edges from its own edge pixels, not from the clear
+    // beyond: a picture shown larger than its pixels keeps its colour up to
+    // its edges, and pictures laid side by side show no seam between them.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    if (alpha < 1)
+        cairo_paint_with_alpha(cr, alpha);
+    else
+        cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void LayerRenderer::drawBorder(Layer& layer, cairo_t* cr)
+{
+    double width = layer.borderWidth();
+    Color c = layer.borderColor();
+    if (width <= 0 || c.a <= 0)
+        return;
+    // The border lies inside the bounds, above the sublayers.
+    Rect r = layer.bounds().insetBy(width / 2, width / 2);
+    addRoundedRect(cr, r, std::max(0.0, layer.cornerRadius() - width / 2));
+    cairo_set_line_width(cr, width);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_stroke(cr);
+}
+
+// The shadow follows the alpha of the layer's body drawn into a picture of
+// its bounds. Under an opaque background filling bounds that lie on whole
+// device pixels, that alpha is full everywhere in the picture, whatever the
+// sublayers draw: the shadow is the bounds' own, and the body (for a screen,
+// a second drawing of the whole screen) need not be drawn for it.
+bool LayerRenderer::castsShadowOfBounds(const Layer& layer) const
+{
+    if (layer.backgroundColor().a < 1 || layer.cornerRadius() > 0)
+        return false;
+    Rect b = layer.bounds();
+    auto whole = [&](double v) { return std::fabs(v * m_scale - std::round(v * m_scale)) < 1e-6; };
+    return whole(b.width()) && whole(b.height());
+}
+
+// A shadow of the bounds lies under the opaque body wherever the bounds
+// cover; it shows only beyond them. When the bounds lie on whole device
+// pixels and cover all the clip lets show (a screen's main view), nothing of
+// it shows.
+bool LayerRenderer::bodyHidesShadow(const Layer& layer, cairo_t* cr) const
+{
+    if (layer.shadowPath() || !castsShadowOfBounds(layer))
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0)
+        return false;
+    Rect b = layer.bounds();
+    double xs[] = { m.xx * b.minX() + m.x0, m.xx * b.maxX() + m.x0 };
+    double ys[] = { m.yy * b.minY() + m.y0, m.yy * b.maxY() + m.y0 };
+    for (double v : { xs[0], xs[1], ys[0], ys[1] })
+        if (std::fabs(v - std::round(v)) > 1e-6)
+            return false;
+    auto [x0, y0, x1, y1] = GraphicsContext::clipExtentsOnDevice(cr);
+    constexpr double kEpsilon = 1e-6;
+    return x0 >= std::min(xs[0], xs[1]) - kEpsilon && x1 <= std::max(xs[0], xs[1]) + kEpsilon
+        && y0 >= std::min(ys[0], ys[1]) - kEpsilon && y1 <= std::max(ys[0], ys[1]) + kEpsilon;
+}
+
+void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    if (bodyHidesShadow(layer, cr))
+        return;
+    Rect bounds = layer.bounds();
+    Rect area = bounds;
+    if (layer.shadowPath())
+        area = layer.shadowPath()->bounds();
+    if (area.isEmpty())
+        return;
+    double sigma = std::max(0.0, layer.shadowRadius()) * m_scale * 0.5;
+    int pad = int(std::ceil(sigma * 3)) + 1;
+    int width = int(std::ceil(area.width() * m_scale)) + 2 * pad;
+    int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
+    if (width > 8192 || height > 8192)
+        return;
+    bool keepable = shadowOfPictureAlone(layer);
+    std::shared_ptr<cairo_surface_t> kept = keepable ? keptShadows().find(layer, m_scale) : nullptr;
+    CairoSurface alpha = kept ? retain(kept.get()) : makeShadowAlpha(layer, mediaTime, area, pad, sigma);
+    if (keepable && !kept)
+        keptShadows().keep(layer, m_scale, alpha.get());
+    Color c = layer.shadowColor();
+    cairo_save(cr);
+    cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
+    cairo_scale(cr, 1 / m_scale, 1 / m_scale);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
+    maskSurface(cr, alpha.get(), -pad, -pad);
+    cairo_restore(cr);
+}
+
+// The shadow's alpha: the shape (the shadow path, the bounds, or the body's
+// alpha) at device pixels with a margin of `pad` around `area`, blurred.
+CairoSurface LayerRenderer::makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma)
+{
+    Rect bounds = layer.bounds();
+    int width = int(std::ceil(area.width() * m_scale)) + 2 * pad;
+    int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
+    CairoSurface alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    {
+        CairoContext a(cairo_create(alpha.get()));
+        cairo_translate(a.get(), pad, pad);
+        cairo_scale(a.get(), m_scale, m_scale);
+        cairo_translate(a.get(), -area.x(), -area.y());
+        if (layer.shadowPath()) {
+            layer.shadowPath()->applyTo(a.get());
+            cairo_set_source_rgba(a.get(), 0, 0, 0, 1);
+            cairo_fill(a.get());
+        } else if (castsShadowOfBounds(layer)) {
+            cairo_rectangle(a.get(), bounds.x(), bounds.y(), bounds.width(), bounds.height());
+            cairo_set_source_rgba(a.get(), 0, 0, 0, 1);
+            cairo_fill(a.get());
+        } else if (auto body = renderContentToImage(layer, mediaTime, false)) {
+            cairo_translate(a.get(), bounds.x(), bounds.y());
+            cairo_scale(a.get(), 1 / body->scale(), 1 / body->scale());
+            cairo_set_source_surface(a.get(), body->surface(), 0, 0);
+            cairo_paint(a.get());
+        }
+    }
+    cairo_surface_flush(alpha.get());
+    blurImageSurface(alpha.get(), sigma);
+    cairo_surface_mark_dirty(alpha.get());
+    return alpha;
+}
+
+// Where the layer and its tree draw, in its own coordinates, as presented
+// now (the layer's presentation already applied); nothing when that cannot
+// be told without drawing: content drawn by code that may reach beyond the
+// bounds (shapes, text, particles, backdrops) or a transition. Sublayers and
+// the mask are taken as they are presented.
+std::optional<Rect> LayerRenderer::drawnArea(Layer& layer, double mediaTime) const
+{
+    if (layer.isHidden() || layer.opacity() <= 0)
+        return layer.activeTransition(mediaTime) ? std::nullopt : std::optional<Rect>(Rect::null());
+    if (layer.activeTransition(mediaTime))
+        return std::nullopt;
+    auto area = bodyArea(layer, mediaTime);
+    if (layer.mask()) {
+        // Nothing shows where the mask has no ink.
+        if (auto masked = placedArea(*layer.mask(), mediaTime))
+            area = area ? area->intersection(*masked) : *masked;
+    }
+    return area;
+}
+
+// The drawn area of a sublayer or mask, as presented, in the coordinates it is placed in.
+std::optional<Rect> LayerRenderer::placedArea(Layer& layer, double mediaTime) const
+{
+    auto saved = layer.applyPresentation(mediaTime);
+    auto area = drawnArea(layer, mediaTime);
+    AffineTransform placement = layer.transformToSuperlayer();
+    layer.restorePresentation(saved);
+    if (!area || area->isNull())
+        return area;
+    return placement.apply(*area);
+}
+
+// The area of the layer without its mask.
+std::optional<Rect> LayerRenderer::bodyArea(Layer& layer, double mediaTime) const
+{
+    auto area = ownArea(layer, m_scale);
+    if (!area)
+        return std::nullopt;
+    if (!layer.masksToBounds()) {
+        for (const auto& sub : layer.sublayers()) {
+            auto inner = placedArea(*sub, mediaTime);
+            if (!inner)
+                return std::nullopt;
+            area = area->unionWith(*inner);
+        }
+    }
+    return area;
+}
+
+std::optional<Rect> LayerRenderer::ownArea(const Layer& layer, double scale)
+{
+    bool clipped = layer.masksToBounds();
+    // The background, the border and custom drawing lie inside the bounds.
+    Rect area = layer.bounds();
+    if (layer.hasDirectContent() && !clipped) {
+        auto direct = layer.directContentArea();
+        if (!direct)
+            return std::nullopt;
+        area = area.unionWith(*direct);
+    }
+    const auto& image = layer.contents();
+    if (image && !clipped && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+        Rect unit = layer.contentsRect();
+        Size points(
+            unit.width() * image->pixelWidth() / image->scale(), unit.height() * image->pixelHeight() / image->scale());
+        area = area.unionWith(placeContents(layer.bounds(), points, layer.contentsGravity()).standardized());
+    }
+    if (layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) {
+        // As drawShadow spreads it: the blur's reach around the shape, moved by the offset.
+        Rect shape = layer.shadowPath() ? layer.shadowPath()->bounds() : layer.bounds();
+        double reach = (std::ceil(std::max(0.0, layer.shadowRadius()) * scale * 1.5) + 1) / scale;
+        Size offset = layer.shadowOffset();
+        area = area.unionWith(shape.insetBy(-reach, -reach).offsetBy(offset.width, offset.height));
+    }
+    return area;
+}
+
+// A group takes the size of the clip: bounded to where the layer draws, a
+// faded or masked layer costs its own area rather than the whole target's.
+// The clip is widened to whole device units with a margin, so that its edge
+// cuts nothing the layer draws.
+void LayerRenderer::clipToDrawnArea(Layer& layer, cairo_t* cr, double mediaTime) const
+{
+    auto area = drawnArea(layer, mediaTime);
+    if (!area)
+        return;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!area->isNull() && !area->isEmpty()) {
+        double xs[] = { area->minX(), area->maxX(), area->minX(), area->maxX() };
+        double ys[] = { area->minY(), area->minY(), area->maxY(), area->maxY() };
+        x0 = y0 = HUGE_VAL;
+        x1 = y1 = -HUGE_VAL;
+        for (int i = 0; i < 4; ++i) {
+            cairo_user_to_device(cr, &xs[i], &ys[i]);
+            x0 = std::min(x0, xs[i]);
+            x1 = std::max(x1, xs[i]);
+            y0 = std::min(y0, ys[i]);
+            y1 = std::max(y1, ys[i]);
+        }
+        constexpr double kMargin = 2;
+        x0 = std::floor(x0) - kMargin;
+        y0 = std::floor(y0) - kMargin;
+        x1 = std::ceil(x1) + kMargin;
+        y1 = std::ceil(y1) + kMargin;
+    }
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+}
+
+void LayerRenderer::applyMask(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    CairoPattern content(cairo_pop_group(cr));
+    cairo_push_group(cr);
+    renderLayer(*layer.mask(), cr, mediaTime);
+    CairoPattern mask(cairo_pop_group(cr));
+    cairo_push_group(cr);
+    cairo_set_source(cr, content.get());
+    cairo_mask(cr, mask.get());
+}
+
+ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, bool withOpacity, bool keptPictures)
+{
+    Rect bounds = layer.bounds();
+    if (bounds.isEmpty())
+        return nullptr;
+    // Otherwise the picture has device pixels of its own: nothing kept fits it.
+    int suspend = keptPictures ? 0 : 1;
+    m_suspended += suspend;
+    auto image = Image::render(bounds.size, m_scale, [&](GraphicsContext& context) {
+        cairo_t* cr = context.cairo();
+        cairo_translate(cr, -bounds.x(), -bounds.y());
+        bool group = withOpacity && layer.opacity() < 1;
+        if (group)
+            cairo_push_group(cr);
+        renderBody(layer, cr, mediaTime);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, std::max(0.0, layer.opacity()));
+        }
+    });
+    m_suspended -= suspend;
+    return image;
+}
+
+void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime)
+{
+    auto active = layer.activeTransition(mediaTime);
+    if (!active)
+        return;
+    // The new appearance is drawn on every frame of the transition: its still
+    // parts come from the pictures kept for the screen when the layer sits on
+    // whole device pixels, as a window or a page does.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    bool onPixels = m.xx == m_scale && m.yy == m_scale && m.xy == 0 && m.yx == 0
+        && whole(m.x0 + layer.bounds().x() * m_scale) && whole(m.y0 + layer.bounds().y() * m_scale);
+    bool shown = !layer.isHidden() && layer.opacity() > 0;
+    // A slide of an opaque window draws the new appearance straight onto the
+    // target, moved by whole device pixels, instead of into a picture of the
+    // whole window painted there: the same pixels without a screen-sized
+    // picture made and painted on every frame. Slides of layers inside a
+    // window keep the picture.
+    if (shown && layer.opacity() >= 1 && !layer.superlayer() && caching() && onPixels
+        && TransitionCompositor::compositeDrawingAfter(cr, *active->transition, active->progress, active->before,
+            layer.bounds(), [&] { renderBody(layer, cr, mediaTime); }))
+        return;
+    ImagePtr after = shown ? renderContentToImage(layer, mediaTime, true, caching() && onPixels) : nullptr;
+    TransitionCompositor::composite(cr, *active->transition, active->progress, active->before, after, layer.bounds());
+}
+
+ImagePtr LayerRenderer::renderTree(Layer& root, Size size, double scale, double mediaTime)
+{
+    LayerRenderer renderer(scale);
+    return Image::render(
+        size, scale, [&](GraphicsContext& context) { renderer.renderLayer(root, context, mediaTime); });
+}
+
+ImagePtr LayerRenderer::snapshotForTransition(Layer& layer)
+{
+    double now = currentMediaTime();
+    LayerRenderer renderer(s_snapshotScale);
+    auto saved = layer.applyPresentation(now);
+    // The old appearance is what was last on screen, whatever was set since.
+    double shown
+        = layer.m_presentedOpacity >= 0 ? layer.m_presentedOpacity : (layer.isHidden() ? 0.0 : layer.opacity());
+    ImagePtr image;
+    if (shown > 0) {
+        Rect bounds = layer.bounds();
+        if (!bounds.isEmpty())
+            image = Image::render(bounds.size, s_snapshotScale, [&](GraphicsContext& context) {
+                cairo_t* cr = context.cairo();
+                cairo_translate(cr, -bounds.x(), -bounds.y());
+                cairo_push_group(cr);
+                renderer.renderBody(layer, cr, now);
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, std::min(1.0, shown));
+            });
+        // A snapshot of an opaque window is painted on every frame of its
+        // transition: seen as opaque, it is copied there instead of blended.
+        if (cairo_surface_t* opaque = image ? opaqueViewOf(image->surface()) : nullptr)
+            image = Image::adopt(opaque, s_snapshotScale);
+    }
+    layer.restorePresentation(saved);
+    return image;
+}
+
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/gfx/CairoHandles.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Rect.h"
+#include "platform/layers/LayerCache.h"
+
+#include <optional>
+#include <vector>
+
+namespace zx {
+
+class GraphicsContext;
+class Layer;
+class LayerCache;
+
+// Draws a layer tree as it is presented at a media time: animations applied,
+// transitions composited, custom drawing taken from each layer's cached
+// bitmap. Drawing is in points; the scale gives the pixels per point of the
+// target, which decides the resolution of cached drawing.
+class LayerRenderer {
+public:
+    explicit LayerRenderer(double scale, LayerCache* cache = nullptr)
+        : m_scale(scale)
+        , m_cache(cache)
+    { }
+
+    // Notes on every layer of the tree whether something in it moves with
+    // time (and so is drawn anew on every frame); answers it for the root.
+    // Needed before drawing with a cache.
+    static bool markMovingTrees(Layer& root);
+
+    // Draws the layer (placed in its superlayer's coordinates) and everything under it.
+    void renderLayer(Layer& layer, GraphicsContext& context, double mediaTime);
+    // Makes the kept pictures of a layer not shown, as it would be drawn as a
+    // sublayer where cr's transformation places its superlayer, without
+    // drawing it (cr's target only bounds what is kept). Needs a cache.
+    void prepareLayer(Layer& layer, cairo_t* cr, double mediaTime);
+    // Where the layer draws itself (background, contents, border, custom and
+    // direct drawing, shadow), without its sublayers, in its own coordinates
+    // at the given pixels per point; nullopt when that is not known.
+    static std::optional<Rect> ownArea(const Layer& layer, double scale);
+    // Where a layer's sublayers are drawn: concatenated to cr's transformation.
+    static void placeSublayersOf(const Layer& layer, cairo_t* cr);
+
+    // A picture of the layer's own bounds with its content and sublayers,
+    // without its placement. With keptPictures, still parts are painted from
+    // (and kept as) pictures at the renderer's scale: only for a picture that
+    // lands on the target's pixels, moved by whole pixels at most.
+    ImagePtr renderContentToImage(Layer& layer, double mediaTime, bool withOpacity, bool keptPictures = false);
+    // The whole tree of a root layer into a new image of the given size in points.
+    static ImagePtr renderTree(Layer& root, Size size, double scale, double mediaTime);
+
+    // The appearance a transition starts from, drawn as the layer was last shown.
+    static ImagePtr snapshotForTransition(Layer& layer);
+    // The pixels per point for transition snapshots (the main screen's scale).
+    static void setSnapshotScale(double scale);
+    static double snapshotScale();
+
+private:
+    void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
+    static bool onlyFades(const Layer& layer);
+    bool renderFading(Layer& layer, cairo_t* cr, double mediaTime);
+    // fade: an opacity handed down from a faded superlayer that draws its
+    // sublayers one by one instead of as a group.
+    void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade = 1);
+    static bool drawsOnlyItsPicture(Layer& layer);
+    static bool shadowOfPictureAlone(Layer& layer);
+    static bool bodyIsPictureAlone(Layer& layer);
+    bool sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime);
+    void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
+    // The parts of a layer drawn in runs: the body with the still sublayers
+    // before the first that moves or changed lately (which is drawn alone),
+    // then the still ones after it, and so on.
+    struct Run {
+        bool withBody { false };
+        bool alone { false };
+        std::vector<Layer*> subs;
+        bool kept() const;
+    };
+    std::vector<Run> runsOf(Layer& layer) const;
+    static LayerCache::Members membersOf(Layer& layer, const Run& run);
+    static LayerCache::Id idOf(Layer& layer, const Run& run);
+    std::vector<LayerCache::Box> coverOfNext(Layer& next, cairo_t* cr);
+    void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
+    void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
+    void noteDrawn(Layer& layer);
+    bool caching() const { return m_cache && m_suspended == 0; }
+    bool drawsNowhere() const { return caching() && m_cache->drawsNowhere(); }
+    bool changedLately(uint64_t version) const;
+    void renderTransition(Layer& layer, cairo_t* cr, double mediaTime);
+    void drawBackground(Layer& layer, cairo_t* cr);
+    void drawContentsImage(Layer& layer, cairo_t* cr, double alpha = 1);
+    void drawBorder(Layer& layer, cairo_t* cr);
+    void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
+    CairoSurface makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
+    bool castsShadowOfBounds(const Layer& layer) const;
+    bool bodyHidesShadow(const Layer& layer, cairo_t* cr) const;
+    void applyMask(Layer& layer, cairo_t* cr, double mediaTime);
+    std::optional<Rect> drawnArea(Layer& layer, double mediaTime) const;
+    std::optional<Rect> placedArea(Layer& layer, double mediaTime) const;
+    std::optional<Rect> bodyArea(Layer& layer, double mediaTime) const;
+    void clipToDrawnArea(Layer& layer, cairo_t* cr, double mediaTime) const;
+
+    double m_scale { 1 };
+    LayerCache* m_cache { nullptr };
+    int m_suspended { 0 }; // drawing into a picture of its own, in other device pixels
+    const Layer* m_unfaded { nullptr }; // drawn at full opacity, into a picture painted faded
+};
+
+}

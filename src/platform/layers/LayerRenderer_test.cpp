@@ -1,0 +1,416 @@
+#include "platform/layers/Layer.h"
+#include "platform/layers/LayerRenderer.h"
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace zx;
+
+namespace {
+
+constexpr double kScale = 2;
+
+// A small picture with see-through parts and edges of its own colour, so
+// that a pixel drawn twice or an edge fading into clear shows.
+ImagePtr picture(int seed)
+{
+    return Image::render(Size(6, 5), 1, [seed](GraphicsContext& g) {
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                double v = ((x * 7 + y * 3 + seed * 5) % 11) / 10.0;
+                g.setFillColor(Color(v, 1 - v, 0.3 + 0.05 * seed, 0.35 + 0.6 * v));
+                g.fillRect(Rect(x, y, 1, 1));
+            }
+        }
+    });
+}
+
+std::shared_ptr<Layer> pictureLayer(const Rect& frame, ImagePtr image)
+{
+    auto layer = Layer::layer();
+    layer->setFrame(frame);
+    layer->setContents(std::move(image));
+    return layer;
+}
+
+ImagePtr renderAtTestScale(Layer& root)
+{
+    return LayerRenderer::renderTree(root, root.bounds().size, kScale, currentMediaTime());
+}
+
+// The largest difference, in levels of 255, between the premultiplied
+// channels of `faded` and those of `whole` times `alpha`.
+int worstDifference(const ImagePtr& whole, const ImagePtr& faded, double alpha)
+{
+    cairo_surface_t* a = whole->surface();
+    cairo_surface_t* b = faded->surface();
+    int worst = 0;
+    for (int y = 0; y < whole->pixelHeight(); ++y) {
+        auto* rowA = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        auto* rowB = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < whole->pixelWidth(); ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                double expected = ((rowA[x] >> shift) & 0xff) * alpha;
+                int got = (rowB[x] >> shift) & 0xff;
+                worst = std::max(worst, int(std::lround(std::fabs(expected - got))));
+            }
+        }
+    }
+    return worst;
+}
+
+// Tiles of 10.5 x 7 points (whole device pixels at scale 2), or of a width
+// that ends between device pixels, side by side or overlapping.
+struct Grid {
+    double width { 10.5 };
+    double step { 10.5 };
+    double tileAlpha { 1 };
+};
+
+std::shared_ptr<Layer> tiles(const Grid& grid)
+{
+    auto holder = Layer::layer();
+    holder->setFrame(Rect(3.5, 2, 40, 30));
+    int seed = 0;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            auto tile = pictureLayer(Rect(x * grid.step, y * 7.0, grid.width, 7), picture(seed++));
+            tile->setOpacity(grid.tileAlpha);
+            holder->addSublayer(tile);
+        }
+    }
+    return holder;
+}
+
+} // namespace
+
+// Faded pictures come out as the same pictures drawn whole and then faded as
+// one group, to rounding: a picture alone, tiles laid side by side on whole
+// device pixels (each faded again), and where pixels are shared, tiles meeting
+// between device pixels or overlapping, and a sublayer that is no picture.
+TEST(LayerRenderer, FadedPicturesComeOutAsTheirFadedGroup)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Layer>(double tileAlpha)> build;
+        double holderAlpha;
+        double tileAlpha;
+        // Drawn through a group placed off the target's pixels, a magnified
+        // picture may be sampled a level apart.
+        int tolerance { 1 };
+    };
+    const Case cases[] = {
+        { "one picture between device pixels, magnified",
+            [](double alpha) {
+                auto holder = Layer::layer();
+                holder->setFrame(Rect(0, 0, 50, 40));
+                auto layer = pictureLayer(Rect(3.3, 4.45, 31.7, 22.15), picture(1));
+                layer->setOpacity(alpha);
+                holder->addSublayer(layer);
+                return holder;
+            },
+            1, 0.7 },
+        { "tiles side by side on whole device pixels",
+            [](double alpha) {
+                return tiles({ 10.5, 10.5, alpha });
+            },
+            0.8, 0.9 },
+        { "tiles meeting between device pixels",
+            [](double alpha) {
+                return tiles({ 10.3, 10.3, alpha });
+            },
+            0.8, 1 },
+        { "overlapping tiles on whole device pixels",
+            [](double alpha) {
+                return tiles({ 12, 10.5, alpha });
+            },
+            0.8, 1, 2 },
+        { "pictures reaching beyond their tiles",
+            [](double alpha) {
+                auto holder = tiles({ 10.5, 10.5, alpha });
+                for (const auto& tile : holder->sublayers()) {
+                    tile->setContents(Image::filled(Size(14, 9), 1, Color(0.2, 0.7, 0.4, 0.6)));
+                    tile->setContentsGravity(ContentsGravity::Center);
+                }
+                return holder;
+            },
+            0.8, 1, 2 },
+        { "tiles and a coloured sublayer over them",
+            [](double alpha) {
+                auto holder = tiles({ 10.5, 10.5, alpha });
+                auto band = Layer::layer();
+                band->setFrame(Rect(5, 5, 20, 4));
+                band->setBackgroundColor(Color(0.1, 0.2, 0.8, 0.6));
+                holder->addSublayer(band);
+                return holder;
+            },
+            0.8, 1, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 50, 40));
+        auto holder = c.build(1);
+        root->addSublayer(holder);
+        auto whole = renderAtTestScale(*root);
+        holder->removeFromSuperlayer();
+        holder = c.build(c.tileAlpha);
+        holder->setOpacity(c.holderAlpha);
+        root->addSublayer(holder);
+        auto faded = renderAtTestScale(*root);
+        EXPECT_LE(worstDifference(whole, faded, c.holderAlpha * c.tileAlpha), c.tolerance);
+        EXPECT_GT(worstDifference(whole, faded, 1), 20);
+    }
+}
+
+// A grid of tiles of one colour on whole device pixels, magnified and faded
+// twice, shows one faded colour everywhere it covers: no seam where two
+// tiles meet and no edge fading towards clear.
+TEST(LayerRenderer, AGridOfOneColourFadesEvenly)
+{
+    auto root = Layer::layer();
+    root->setFrame(Rect(0, 0, 50, 40));
+    auto holder = Layer::layer();
+    holder->setFrame(Rect(3.5, 2, 40, 30));
+    holder->setOpacity(0.9);
+    root->addSublayer(holder);
+    auto colour = Image::filled(Size(4, 4), 1, Color(0.8, 0.3, 0.1, 0.9));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            auto tile = pictureLayer(Rect(x * 10.5, y * 7.5, 10.5, 7.5), colour);
+            tile->setOpacity(0.9);
+            holder->addSublayer(tile);
+        }
+    }
+    auto image = renderAtTestScale(*root);
+    cairo_surface_t* surface = image->surface();
+    std::set<uint32_t> values;
+    int covered = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            values.insert(row[x]);
+            covered += row[x] != 0;
+        }
+    }
+    EXPECT_EQ(covered, 63 * 45);
+    ASSERT_EQ(values.size(), 2u);
+    Color shown = image->pixel(10, 10);
+    EXPECT_NEAR(shown.a, 0.9 * 0.81, 1.5 / 255);
+    EXPECT_NEAR(shown.r, 0.8, 2.0 / 255);
+}
+
+// A picture with clear parts, and ink on its edges and corners.
+ImagePtr partlyInkedPicture()
+{
+    return Image::render(Size(64, 48), 1, [](GraphicsContext& g) {
+        g.setFillColor(Color(0.9, 0.3, 0.2, 0.8));
+        g.fillRect(Rect(3, 5, 6, 4));
+        g.setFillColor(Color(0.1, 0.6, 0.9, 1));
+        g.fillEllipse(Rect(30, 17, 13, 9));
+        g.setFillColor(Color(0.2, 0.8, 0.3, 0.5));
+        g.fillRect(Rect(0, 43, 64, 5));
+        g.fillRect(Rect(63, 20, 1, 1));
+        g.fillRect(Rect(24, 0, 1, 1));
+    });
+}
+
+// The whole picture magnified by cairo into the layer's frame, placed by the layer's transformation.
+ImagePtr wholePictureMagnified(const ImagePtr& image, Layer& root, Layer& layer, double alpha)
+{
+    return Image::render(root.bounds().size, kScale, [&](GraphicsContext& g) {
+        cairo_t* cr = g.cairo();
+        AffineTransform t = layer.transformToSuperlayer();
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        cairo_transform(cr, &m);
+        Rect b = layer.bounds();
+        cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+        cairo_clip(cr);
+        cairo_translate(cr, b.x(), b.y());
+        cairo_scale(cr, b.width() / image->pixelWidth(), b.height() / image->pixelHeight());
+        cairo_set_source_surface(cr, image->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr, alpha);
+    });
+}
+
+// A picture shown much larger than its pixels is drawn only where it has
+// ink; it comes out as the whole picture magnified, to rounding, also faded
+// and placed between device pixels, with ink on its edges.
+TEST(LayerRenderer, AMagnifiedPictureWithClearPartsComesOutWhole)
+{
+    auto image = partlyInkedPicture();
+    struct Case {
+        Rect frame;
+        double alpha;
+    };
+    for (const Case& c : { Case { Rect(2.3, 3.45, 171.7, 97.15), 1 }, Case { Rect(2, 3, 160, 96), 0.7 },
+             Case { Rect(1.1, 0.6, 64.4, 48.3), 1 } }) {
+        SCOPED_TRACE(c.frame.width());
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 180, 110));
+        auto layer = pictureLayer(c.frame, image);
+        layer->setOpacity(c.alpha);
+        root->addSublayer(layer);
+        auto drawn = renderAtTestScale(*root);
+        EXPECT_LE(worstDifference(wholePictureMagnified(image, *root, *layer, c.alpha), drawn, 1), 1);
+    }
+}
+
+// A marker on a clear ground, as a dial's turning hour marker: clear along
+// its edges, with ink in the blocks there.
+ImagePtr markerPicture()
+{
+    return Image::render(Size(64, 48), 1, [](GraphicsContext& g) {
+        g.setFillColor(Color(0.7, 0.5, 0.1, 0.9));
+        g.fillRect(Rect(40, 2, 4, 2));
+        g.fillRect(Rect(61, 30, 1, 1));
+        g.setFillColor(Color(0.9, 0.3, 0.2, 0.8));
+        g.fillRect(Rect(12, 11, 9, 6));
+        g.setFillColor(Color(0.1, 0.6, 0.9, 1));
+        g.fillEllipse(Rect(30, 17, 13, 9));
+        g.setFillColor(Color(0.2, 0.8, 0.3, 0.5));
+        g.fillRect(Rect(14, 34, 36, 3));
+        g.fillRect(Rect(51, 12, 1, 1));
+    });
+}
+
+// Turned or mirrored, a magnified picture with clear parts comes out as the
+// whole picture drawn so: at angles near none, between the axes and past a
+// half turn, faded, and magnified just enough to be clipped to its ink; one
+// with ink on its edges too. Within 2 levels: cairo samples a picture turned
+// between pixels in steps from where each clipped row starts, and drawing
+// the whole picture moved by whole device pixels differs from itself as much.
+TEST(LayerRenderer, ATurnedOrMirroredMagnifiedPictureWithClearPartsComesOutWhole)
+{
+    struct Case {
+        ImagePtr image;
+        Rect frame;
+        AffineTransform transform;
+        double alpha;
+    };
+    const Rect large(30.3, 20.45, 140, 105);
+    auto marker = markerPicture();
+    const Case cases[] = {
+        { marker, large, AffineTransform::makeRotation(0.002), 1 },
+        { marker, large, AffineTransform::makeRotation(0.3), 1 },
+        { marker, large, AffineTransform::makeRotation(-M_PI / 4), 0.6 },
+        { marker, large, AffineTransform::makeRotation(2.5), 1 },
+        { marker, large, AffineTransform::makeScale(-1, 1), 1 },
+        { marker, large, AffineTransform::makeRotation(1.1).concat(AffineTransform::makeScale(1, -1)), 1 },
+        { marker, Rect(70.2, 40.1, 48.6, 36.6), AffineTransform::makeRotation(0.7), 1 },
+        { partlyInkedPicture(), large, AffineTransform::makeRotation(0.7), 1 },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 200, 150));
+        auto layer = pictureLayer(c.frame, c.image);
+        layer->setTransform(c.transform);
+        layer->setOpacity(c.alpha);
+        root->addSublayer(layer);
+        auto drawn = renderAtTestScale(*root);
+        EXPECT_LE(worstDifference(wholePictureMagnified(c.image, *root, *layer, c.alpha), drawn, 1), 2);
+    }
+}
+
+// How a turning hand with a shadow is shown.
+struct ShadowedPicture {
+    ImagePtr image;
+    Rect bounds { 0, 0, 30, 60 };
+    double angle { 0.3 };
+    double radius { 2 };
+    Rect contentsRect { 0, 0, 1, 1 };
+    double corner { 0 };
+};
+
+void showAs(Layer& layer, const ShadowedPicture& shown)
+{
+    layer.setContents(shown.image);
+    layer.setBounds(shown.bounds);
+    layer.setPosition(Point(60, 50));
+    layer.setTransform(AffineTransform::makeRotation(shown.angle));
+    layer.setShadowRadius(shown.radius);
+    layer.setContentsRect(shown.contentsRect);
+    layer.setMasksToBounds(shown.corner > 0);
+    layer.setCornerRadius(shown.corner);
+    layer.setShadowColor(Color(0, 0, 0, 1));
+    layer.setShadowOpacity(0.5);
+    layer.setShadowOffset(Size(0, 2));
+}
+
+// The shadow of a picture is kept while the picture turns, and is the one it
+// would cast drawn anew: turned, and after a change of picture, size, blur,
+// the part of the picture shown or its corners.
+TEST(LayerRenderer, AKeptShadowOfATurningPictureIsTheOneCastAnew)
+{
+    ShadowedPicture shown { markerPicture() };
+    auto root = Layer::layer();
+    root->setFrame(Rect(0, 0, 120, 100));
+    auto layer = Layer::layer();
+    root->addSublayer(layer);
+    showAs(*layer, shown);
+    renderAtTestScale(*root);
+    struct Change {
+        const char* name;
+        std::function<void(ShadowedPicture&)> apply;
+    };
+    const Change changes[] = {
+        { "turned", [](ShadowedPicture& s) { s.angle = 1.2; } },
+        { "turned again", [](ShadowedPicture& s) { s.angle = -2.5; } },
+        { "picture", [](ShadowedPicture& s) { s.image = partlyInkedPicture(); } },
+        { "size", [](ShadowedPicture& s) { s.bounds = Rect(0, 0, 36, 50); } },
+        { "blur", [](ShadowedPicture& s) { s.radius = 3.5; } },
+        { "part shown", [](ShadowedPicture& s) { s.contentsRect = Rect(0.25, 0, 0.5, 1); } },
+        { "round corners", [](ShadowedPicture& s) { s.corner = 9; } },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(shown);
+        showAs(*layer, shown);
+        auto drawn = renderAtTestScale(*root);
+        auto freshRoot = Layer::layer();
+        freshRoot->setFrame(root->frame());
+        auto fresh = Layer::layer();
+        freshRoot->addSublayer(fresh);
+        showAs(*fresh, shown);
+        EXPECT_EQ(worstDifference(renderAtTestScale(*freshRoot), drawn, 1), 0);
+    }
+}
+
+// A transition's snapshot of a layer it covers whole (a window, a page with
+// its own background) is an opaque picture, copied where it is painted; one
+// that lets something through keeps its alpha. Either shows what the layer
+// showed.
+TEST(LayerRenderer, ASnapshotForATransitionIsOpaqueWhereTheLayerIs)
+{
+    for (double alpha : { 1.0, 0.8 }) {
+        SCOPED_TRACE(alpha);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 40, 30));
+        root->setBackgroundColor(Color(0.1, 0.3, 0.6, alpha));
+        root->addSublayer(pictureLayer(Rect(5, 4, 18, 15), picture(2)));
+        auto snapshot = LayerRenderer::snapshotForTransition(*root);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(
+            cairo_image_surface_get_format(snapshot->surface()), alpha < 1 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
+        auto drawn = Image::render(root->bounds().size, LayerRenderer::snapshotScale(),
+            [&](GraphicsContext& g) { g.drawImage(*snapshot, root->bounds()); });
+        auto shown = LayerRenderer::renderTree(*root, root->bounds().size, LayerRenderer::snapshotScale(), 0);
+        EXPECT_EQ(worstDifference(shown, drawn, 1), 0);
+    }
+}

@@ -1,0 +1,244 @@
+#pragma once
+
+#include "platform/layers/Layer.h"
+#include "platform/layers/LayerDelegate.h"
+#include "platform/views/Event.h"
+#include "platform/views/Touch.h"
+#include "platform/views/ViewAnimationDelegate.h"
+#include "platform/views/ViewAnimationOptions.h"
+#include "platform/views/ViewOwner.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zx {
+
+class GestureRecognizer;
+class GraphicsContext;
+class ViewController;
+class Window;
+
+enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    AutoresizingFlexibleLeftMargin = 1 << 0,
+    AutoresizingFlexibleWidth = 1 << 1,
+    AutoresizingFlexibleRightMargin = 1 << 2,
+    AutoresizingFlexibleTopMargin = 1 << 3,
+    AutoresizingFlexibleHeight = 1 << 4,
+    AutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
+enum class ViewContentMode {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// A rectangle of the screen that draws itself, holds subviews and takes
+// touches. Its geometry and appearance live in its layer; changes made inside
+// an animation block animate, all others take effect at once.
+class View : public std::enable_shared_from_this<View>, public LayerDelegate {
+public:
+    explicit View(const Rect& frame = {});
+    // A view whose own layer is of a special kind (an emitter, a gradient, ...).
+    View(const Rect& frame, std::shared_ptr<Layer> layer);
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    static std::shared_ptr<View> create(const Rect& frame = {}) { return std::make_shared<View>(frame); }
+
+    Layer& layer() const { return *m_layer; }
+    const std::shared_ptr<Layer>& layerPtr() const { return m_layer; }
+
+    // Geometry.
+    Rect frame() const { return m_layer->frame(); }
+    virtual void setFrame(const Rect& frame);
+    Rect bounds() const { return m_layer->bounds(); }
+    virtual void setBounds(const Rect& bounds);
+    Point center() const { return m_layer->position(); }
+    void setCenter(Point center);
+    AffineTransform transform() const { return m_layer->transform(); }
+    void setTransform(const AffineTransform& transform);
+
+    // Appearance.
+    double alpha() const { return m_layer->opacity(); }
+    void setAlpha(double alpha);
+    bool isHidden() const { return m_layer->isHidden(); }
+    virtual void setHidden(bool hidden);
+    std::optional<Color> backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(std::optional<Color> color);
+    bool clipsToBounds() const { return m_layer->masksToBounds(); }
+    void setClipsToBounds(bool clips) { m_layer->setMasksToBounds(clips); }
+    bool isOpaque() const { return m_layer->isOpaque(); }
+    void setOpaque(bool opaque) { m_layer->setOpaque(opaque); }
+    ViewContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ViewContentMode mode);
+    double contentScaleFactor() const { return m_layer->contentsScale(); }
+    void setContentScaleFactor(double scale) { m_layer->setContentsScale(scale); }
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    // This view or the first descendant (depth first) with the tag.
+    View* viewWithTag(int tag);
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+    bool isMultipleTouchEnabled() const { return m_multipleTouchEnabled; }
+    void setMultipleTouchEnabled(bool enabled) { m_multipleTouchEnabled = enabled; }
+    bool isExclusiveTouch() const { return m_exclusiveTouch; }
+    void setExclusiveTouch(bool exclusive) { m_exclusiveTouch = exclusive; }
+    unsigned autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(unsigned mask) { m_autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
+    void setAutoresizesSubviews(bool autoresizes) { m_autoresizesSubviews = autoresizes; }
+
+    // The tree.
+    View* superview() const { return m_superview; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
+    Window* window() const;
+    void addSubview(std::shared_ptr<View> view);
+    void insertSubviewAtIndex(std::shared_ptr<View> view, size_t index);
+    void insertSubviewAboveSubview(std::shared_ptr<View> view, const View* sibling);
+    void insertSubviewBelowSubview(std::shared_ptr<View> view, const View* sibling);
+    void bringSubviewToFront(const View* view);
+    void sendSubviewToBack(const View* view);
+    void exchangeSubviewAtIndex(size_t a, size_t b);
+    virtual void removeFromSuperview();
+    bool isDescendantOfView(const View* view) const;
+    // The view controller whose root view this is, if any.
+    ViewController* viewController() const { return m_owner ? m_owner->ownerController() : nullptr; }
+    void setViewController(ViewOwner* controller) { m_owner = controller; }
+
+    // Layout.
+    void setNeedsLayout() { m_layer->setNeedsLayout(); }
+    void layoutIfNeeded() { m_layer->layoutIfNeeded(); }
+    virtual Size sizeThatFits(Size size) const { return bounds().size; }
+    void sizeToFit();
+
+    // Drawing: drawRect draws into currentContext(); the result is kept until setNeedsDisplay.
+    void setNeedsDisplay() { m_layer->setNeedsDisplay(); }
+    void setNeedsDisplayInRect(const Rect& rect) { m_layer->setNeedsDisplayInRect(rect); }
+    // The context drawRect draws into, or nullptr outside drawing.
+    static GraphicsContext* currentContext();
+
+    // Coordinates (nullptr: the window).
+    Point convertPointToView(Point p, const View* view) const;
+    Point convertPointFromView(Point p, const View* view) const;
+    Rect convertRectToView(const Rect& r, const View* view) const;
+    Rect convertRectFromView(const Rect& r, const View* view) const;
+
+    // Touch routing: the deepest view that takes touches at a point of this view.
+    virtual View* hitTest(Point point, const Event* event);
+    virtual bool pointInside(Point point, const Event* event) const;
+
+    // A turn of the desktop's wheel over a point of this view, in notches
+    // (positive y: away from the user). Answers whether the view took it;
+    // by default it goes on to the superview, and one that nobody takes the
+    // host turns into a scroll.
+    virtual bool wheelTurned(Point point, double notchesX, double notchesY) { return false; }
+
+    // The desktop's Escape, offered to the topmost shown view first (see
+    // Window::dispatchEscape). A view laid over others that can go away (a
+    // popover's backdrop) closes what it covers for and answers true.
+    virtual bool handleEscape() { return false; }
+
+    // Touches; by default they go on to the next responder (the superview).
+    virtual void touchesBegan(const TouchSet& touches, const Event* event);
+    virtual void touchesMoved(const TouchSet& touches, const Event* event);
+    virtual void touchesEnded(const TouchSet& touches, const Event* event);
+    virtual void touchesCancelled(const TouchSet& touches, const Event* event);
+
+    // Gesture recognisers attached to this view.
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
+
+    // Animation blocks: property changes made inside animate from the old value to the new.
+    static void animateWithDuration(
+        double duration, const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
+    static void animateWithDuration(double duration, double delay, unsigned options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
+    // Replaces the view's appearance by what the changes make, through a transition of the options.
+    static void transitionWithView(View* view, double duration, unsigned options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
+    // Named blocks: begin, set up, change properties, commit.
+    static void beginAnimations(const std::string& animationID, void* context = nullptr);
+    static void commitAnimations();
+    static void setAnimationDuration(double duration);
+    static void setAnimationDelay(double delay);
+    static void setAnimationStartDate(double mediaTime);
+    static void setAnimationCurve(ViewAnimationCurve curve);
+    static void setAnimationRepeatCount(double count);
+    static void setAnimationRepeatAutoreverses(bool autoreverses);
+    static void setAnimationBeginsFromCurrentState(bool fromCurrent);
+    static void setAnimationDelegate(ViewAnimationDelegate* delegate);
+    static void setAnimationWillStartSelector(std::function<void(const std::string& animationID, void* context)> fn);
+    static void setAnimationDidStopSelector(
+        std::function<void(const std::string& animationID, bool finished, void* context)> fn);
+    static void setAnimationTransition(ViewAnimationTransition transition, View* view, bool cache);
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
+    static void performWithoutAnimation(const std::function<void()>& changes);
+
+    // LayerDelegate.
+    void drawLayer(Layer& layer, GraphicsContext& context) override;
+    void layoutSublayersOfLayer(Layer& layer) override;
+    bool drawsLayerContent(const Layer& layer) const override;
+    bool knownToDrawLayerContent(const Layer&) const override { return m_drawsContent.value_or(false); }
+
+protected:
+    // The window this view is, if it is one.
+    virtual const Window* asWindow() const { return nullptr; }
+    virtual void drawRect(const Rect& rect);
+    // For a view whose drawRect always draws: its layer need not be drawn
+    // once beforehand to find out whether it draws.
+    void setAlwaysDraws() { m_drawsContent = true; }
+    virtual void layoutSubviews();
+
+    virtual void willMoveToSuperview(View* newSuperview) { }
+    virtual void didMoveToSuperview() { }
+    virtual void willMoveToWindow(Window* newWindow) { }
+    virtual void didMoveToWindow() { }
+    virtual void didAddSubview(View* subview) { }
+    virtual void willRemoveSubview(View* subview) { }
+
+    // Sets a layer property, animated when inside an enabled animation block.
+    void changeAnimatable(LayerProperty property, const AnimationValue& value);
+
+private:
+    void detachFromSuperview(bool notify);
+    void moveToWindow(Window* oldWindow, Window* newWindow);
+    void resizeSubviews(Size oldSize);
+    void applyAutoresizing(Size oldSuperSize, Size newSuperSize);
+
+    std::shared_ptr<Layer> m_layer;
+    View* m_superview { nullptr };
+    std::vector<std::shared_ptr<View>> m_subviews;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
+    ViewOwner* m_owner { nullptr };
+    std::optional<Color> m_backgroundColor;
+    ViewContentMode m_contentMode { ViewContentMode::ScaleToFill };
+    int m_tag { 0 };
+    bool m_userInteractionEnabled { true };
+    bool m_multipleTouchEnabled { false };
+    bool m_exclusiveTouch { false };
+    unsigned m_autoresizingMask { AutoresizingNone };
+    bool m_autoresizesSubviews { true };
+    mutable bool m_baseDrawRectRan { false };
+    mutable std::optional<bool> m_drawsContent;
+};
+
+}
