@@ -25,34 +25,8 @@ hz=$(getconf CLK_TCK)
 shots=${ZX_IDLE_SCREENS:-${TMPDIR:-/tmp}/zx-idle-window}
 mkdir -p "$shots"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Polls a condition (a command) until it holds, for up to SECONDS.
-wait_for() {
-  local end=$((SECONDS + $1)); shift
-  while ((SECONDS < end)); do "$@" && return 0; sleep 0.1; done
-  echo "idle-window: timed out waiting for: $*" >&2
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 test -s "$work/display"
-"$build/tools/sample-service/zx-sample-service" --port 0 --port-file "$work/port" >"$work/service.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/port"
-port=$(cat "$work/port") display=$(cat "$work/display")
-mkdir -m 700 "$work/runtime"
-export DISPLAY=":$display" WAYLAND_DISPLAY='' DBUS_SESSION_BUS_ADDRESS='' \
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZX_WINDOW_SCALE=1 XDG_RUNTIME_DIR="$work/runtime" \
-  ZEPHYRIX_DEVICE=phone-4 ZEPHYRIX_SERVICE_PORT="$port" ZEPHYRIX_SERVICE="127.0.0.1:$port"
+# shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
+source "$top/bench/lib/window-bench.sh"
 
 # Starts a program with its window's left edge at X, side by side with the
 # other's; its pid in $started once the window is on the screen.

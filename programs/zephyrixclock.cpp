@@ -16,6 +16,7 @@
 #include "app/ApplicationBusService.h"
 #include "app/DesktopPositionSources.h"
 #include "app/DesktopShell.h"
+#include "app/RunningInstance.h"
 #include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
 #include "app/ZephyrixClockViewController.h"
@@ -64,23 +65,14 @@ namespace {
 // interrupted (a file being written) is waited for.
 constexpr double kWorkersEndSeconds = 5;
 
-struct Arguments {
+// The start's requests, and how this start runs.
+struct Arguments : StartRequests {
     std::string png;
     double wait { 15 };
     int hours { 6 };
     bool print { false };
-    std::optional<std::string> url;
     // A settings screen (by class name) shown over the main screen at start.
     std::optional<std::string> settings;
-    // A quick action's type ("com.tessaly.ZephyrixClock.map") and a user
-    // activity's type ("TideIntent"), as the desktop's launcher starts them.
-    std::optional<std::string> action;
-    std::optional<std::string> activity;
-    // A push payload (a property list file's text), delivered as the push
-    // service would deliver it: the desktop has no push service.
-    std::optional<std::string> push;
-
-    bool handsOverMoreThanAURL() const { return action || activity || push; }
 };
 
 std::optional<std::string> fileText(const char* path)
@@ -232,139 +224,6 @@ int renderPNG(const ZephyrixClockAppDelegate& delegate, const Arguments& argumen
     return 0;
 }
 
-// Starts that have no session bus hand their URLs over this socket.
-bool listenForURLs(SingleInstance& instance)
-{
-    return instance.listen([](const std::string& received) {
-        zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
-    });
-}
-
-// The socket's side of becomeTheRunningInstance, where there is no session
-// bus: it carries URLs only.
-std::optional<int> becomeTheRunningInstanceOverTheSocket(SingleInstance& instance, const Arguments& arguments)
-{
-    std::string handed = arguments.url.value_or(std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
-    auto runAlone = [&instance] {
-        std::fprintf(stderr, "zephyrixclock: %s; running without handing over to a running instance\n",
-            instance.unusableReason().c_str());
-        return std::nullopt;
-    };
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (instance.handOff(handed)) {
-        case SingleInstance::HandOff::Taken:
-            if (!arguments.handsOverMoreThanAURL())
-                return 0;
-            std::fprintf(stderr,
-                "zephyrixclock: without a session bus the running instance takes URLs only, not "
-                "--action, --activity or --push\n");
-            return 1;
-        case SingleInstance::HandOff::Refused:
-            std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", handed.c_str());
-            return 1;
-        case SingleInstance::HandOff::Unusable:
-            return runAlone();
-        case SingleInstance::HandOff::NoInstance:
-            break;
-        }
-        if (listenForURLs(instance))
-            return std::nullopt;
-        if (!instance.unusableReason().empty())
-            return runAlone();
-        // Another start won the race to listen: hand the URL to it instead.
-    }
-    std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
-    return 1;
-}
-
-// Everything this start asks of the running instance on the bus, in order;
-// `refused` names what was not taken.
-zx::BusApplication::Call handOverOnTheBus(const Arguments& arguments, std::string& refused)
-{
-    using Bus = zx::BusApplication;
-    const std::string id = ApplicationBusService::kApplicationId;
-    struct Request {
-        std::string what;
-        std::function<Bus::Call(std::string*)> call;
-    };
-    std::vector<Request> requests;
-    if (arguments.url)
-        requests.push_back({ *arguments.url, [&](std::string* e) { return Bus::open(id, { *arguments.url }, e); } });
-    if (arguments.action) {
-        requests.push_back({ "--action " + *arguments.action, [&](std::string* e) {
-                                return Bus::activateAction(
-                                    id, ApplicationBusService::kQuickActionAction, arguments.action, e);
-                            } });
-    }
-    if (arguments.activity) {
-        requests.push_back({ "--activity " + *arguments.activity, [&](std::string* e) {
-                                return Bus::activateAction(
-                                    id, ApplicationBusService::kActivityAction, arguments.activity, e);
-                            } });
-    }
-    if (arguments.push) {
-        requests.push_back({ "--push", [&](std::string* e) {
-                                return Bus::activateAction(id, ApplicationBusService::kPushAction, arguments.push, e);
-                            } });
-    }
-    if (requests.empty())
-        requests.push_back({ "activation", [&](std::string* e) { return Bus::activate(id, e); } });
-    for (const auto& request : requests) {
-        std::string error;
-        auto answer = request.call(&error);
-        if (answer != Bus::Call::Taken) {
-            refused = request.what;
-            return answer;
-        }
-    }
-    return Bus::Call::Taken;
-}
-
-// One running instance per user: answers the exit status when another one
-// took over (or refused), nothing when this one runs now: as the running
-// instance, or on its own when the hand-over cannot be used safely. The
-// session bus comes first; the socket serves where there is none.
-std::optional<int> becomeTheRunningInstance(
-    zx::BusApplication& bus, SingleInstance& instance, const Arguments& arguments)
-{
-    using Bus = zx::BusApplication;
-    bool busUsable = Bus::isSessionBusAvailable();
-    for (int attempt = 0; busUsable && attempt < 2; ++attempt) {
-        std::string refused;
-        switch (handOverOnTheBus(arguments, refused)) {
-        case Bus::Call::Taken:
-            return 0;
-        case Bus::Call::Refused:
-            std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", refused.c_str());
-            return 1;
-        case Bus::Call::NoBus:
-            busUsable = false;
-            continue;
-        case Bus::Call::NoInstance:
-            break;
-        }
-        ApplicationBusService service(ApplicationBusService::routesToApplicationDelegate());
-        switch (bus.registerOnBus(service.handlers(), service.searchProvider())) {
-        case Bus::Registration::Owner:
-            // A later start without the bus (another login's environment)
-            // still finds this instance by its socket.
-            listenForURLs(instance);
-            return std::nullopt;
-        case Bus::Registration::NoBus:
-            busUsable = false;
-            break;
-        case Bus::Registration::Elsewhere:
-            // Another start won the race to the name: hand over to it instead.
-            break;
-        }
-    }
-    if (busUsable) {
-        std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
-        return 1;
-    }
-    return becomeTheRunningInstanceOverTheSocket(instance, arguments);
-}
-
 // What a start asked for beyond its URL, done once the application runs (a
 // quick action goes with the launch options, as a launcher's would).
 void performStartRequests(ZephyrixClockAppDelegate& delegate, const Arguments& arguments)
@@ -475,7 +334,7 @@ int run(const Arguments& arguments)
     SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
     zx::BusApplication bus(ApplicationBusService::kApplicationId);
     if (!headless) {
-        if (auto status = becomeTheRunningInstance(bus, instance, arguments))
+        if (auto status = RunningInstance::become(bus, instance, arguments))
             return *status;
     }
 

@@ -8,7 +8,7 @@
 // bar's play button, frame point and track lie in the window, and then a line
 // each time the bar moves to another frame (for the window tests).
 
-#include "DemoScreenshot.h"
+#include "DemoHost.h"
 
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarCtrlWithOptions.h"
@@ -19,12 +19,10 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
-#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
 #include "platform/runtime/Timer.h"
-#include "platform/runtime/WorkerGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -38,9 +36,6 @@
 
 namespace {
 
-// How long the program's end waits for its workers before naming them in the log.
-constexpr double kWorkersEndSeconds = 5;
-
 const zx::ProgramOptions kOptions("zx-radarmap",
     "zx-radarmap [LOCATION] [--layers BITS] [--report] [--png FILE [--wait SECONDS]]",
     "The radar and weather map page of one saved location (the first one, or the code or\nidentifier given).\n\n  "
@@ -50,11 +45,10 @@ const zx::ProgramOptions kOptions("zx-radarmap",
     "waits for them");
 
 // The map page in a window, or its screenshot when png names a file.
-int showMap(std::string png, double wait, std::optional<std::string> location, std::optional<int> layers, bool report)
+int showMap(
+    const std::string& png, double wait, std::optional<std::string> location, std::optional<int> layers, bool report)
 {
-    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
-    if (headless && png.empty())
-        png = "zx-radarmap.png";
+    DemoHost demo(kOptions, png);
 
     CAlertList::registerWithSettings();
     // The point popover's forecast panel shows its detail pages.
@@ -78,11 +72,11 @@ int showMap(std::string png, double wait, std::optional<std::string> location, s
     radar->reloadDataBack();
     radar->viewActivated();
 
-    if (headless) {
+    if (demo.headless()) {
         auto& loop = zx::RunLoop::main();
         loop.runUntil([&] { return !radar->getInternalCtrl()->isReloading(); }, wait);
         loop.runFor(1.0);
-        return writeDemoScreenshot("zx-radarmap", png, 0.5);
+        return demo.writeScreenshot(0.5);
     }
 
     std::shared_ptr<zx::Timer> reporter;
@@ -110,12 +104,7 @@ int showMap(std::string png, double wait, std::optional<std::string> location, s
         });
     }
 
-    zx::SdlHost host;
-    if (!host.open("Zephyrix radar map")) {
-        std::fprintf(stderr, "zx-radarmap: no window could be opened\n");
-        return 1;
-    }
-    return host.run();
+    return demo.run("Zephyrix radar map");
 }
 
 } // namespace
@@ -147,8 +136,5 @@ int main(int argc, char** argv)
         else
             return kOptions.refuseArgument(argv[i]);
     }
-    int status = showMap(png, wait, location, layers, report);
-    // Every worker ends before the static objects go: requests in flight are cancelled.
-    zx::WorkerGroup::stopAll(kWorkersEndSeconds);
-    return status;
+    return DemoHost::finish(showMap(png, wait, location, layers, report));
 }

@@ -5,45 +5,16 @@
 // time under it. Run without arguments for a window, or with --png <file> for
 // a screenshot.
 
-#include "DemoScreenshot.h"
+#include "DemoPage.h"
 
-#include "clock/clockStatusNotify.h"
 #include "tide/tideCtrl.h"
 
-#include "platform/hosts/SdlHost.h"
 #include "platform/runtime/ProgramOptions.h"
-#include "platform/runtime/RunLoop.h"
-#include "platform/runtime/WorkerGroup.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-// Prints what the page reports, one line each, for people and window tests.
-class PrintingStatus : public clockStatusNotify {
-public:
-    void statusChanged(int status, const Text& text) override
-    {
-        std::printf("status %d %s\n", status, text.value_or("").c_str());
-        std::fflush(stdout);
-    }
-    void locationNameChanged(const Text&, const Text&, const Text&, const Text& name, const Text&) override
-    {
-        std::printf("name %s\n", name.value_or("").c_str());
-        std::fflush(stdout);
-    }
-    void updateCurrentLocationRequest(const Text&) override { }
-    void showInfo(int) override { }
-    void showNextView(int) override { }
-};
-
-// How long the program's end waits for its workers before naming them in the log.
-constexpr double kWorkersEndSeconds = 5;
 
 const zx::ProgramOptions kOptions("zx-tidedemo", "zx-tidedemo [--png FILE] [--station CODE]",
     "The tide page of one tide station, fed by the weather service of the settings.\n\n  --png FILE       write a "
@@ -51,32 +22,12 @@ const zx::ProgramOptions kOptions("zx-tidedemo", "zx-tidedemo [--png FILE] [--st
     "USNY0996, near New York)");
 
 // The page in a window, or its screenshot when png names a file.
-int showPage(std::string png, const std::string& station)
+int showPage(const std::string& png, const std::string& station)
 {
-    bool headless = !png.empty() || !zx::SdlHost::isDisplayAvailable();
-    if (headless && png.empty())
-        png = "zx-tidedemo.png";
-
-    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-    window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
-    auto page = tideCtrl::create(window->bounds(), station, station, station);
     // Outlives the page, which a reload may still hold when this returns.
-    static PrintingStatus status;
-    page->setStatusDelegate(&status);
-    window->addSubview(page);
-    window->makeKeyAndVisible();
-    page->reloadDataBack();
-
-    if (headless) {
-        zx::RunLoop::main().runUntil([&] { return page->m_esStatus() == tideCtrl::kStatusCompleted; }, 20);
-        return writeDemoScreenshot("zx-tidedemo", png, 1.5);
-    }
-    zx::SdlHost host;
-    if (!host.open("Zephyrix tide demo")) {
-        std::fprintf(stderr, "zx-tidedemo: no window could be opened\n");
-        return 1;
-    }
-    return host.run();
+    static DemoStatusPrinter status;
+    return showDemoPage(DemoHost(kOptions, png), "Zephyrix tide demo", status,
+        [&](const zx::Rect& bounds) { return tideCtrl::create(bounds, station, station, station); });
 }
 
 } // namespace
@@ -95,8 +46,5 @@ int main(int argc, char** argv)
         else
             return kOptions.refuseArgument(argv[i]);
     }
-    int status = showPage(png, station);
-    // Every worker ends before the static objects go: requests in flight are cancelled.
-    zx::WorkerGroup::stopAll(kWorkersEndSeconds);
-    return status;
+    return DemoHost::finish(showPage(png, station));
 }

@@ -15,6 +15,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
@@ -32,8 +33,8 @@ std::atomic<int> s_widgetClockScale { 0 };
 
 clockCtrl::ServiceFactory& serviceFactory()
 {
-    static clockCtrl::ServiceFactory factory;
-    return factory;
+    static zx::NoDestructor<clockCtrl::ServiceFactory> factory;
+    return *factory;
 }
 
 std::mutex& serviceFactoryLock()

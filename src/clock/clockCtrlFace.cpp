@@ -16,6 +16,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/MediaTimingFunction.h"
 #include "platform/runtime/RunLoop.h"
@@ -68,8 +69,8 @@ int secondClockMode()
 
 clockCtrl::ClockModePopoverFactory& popoverFactory()
 {
-    static clockCtrl::ClockModePopoverFactory factory;
-    return factory;
+    static zx::NoDestructor<clockCtrl::ClockModePopoverFactory> factory;
+    return *factory;
 }
 
 std::shared_ptr<zx::BasicAnimation> rotation(double from, double to, double duration)

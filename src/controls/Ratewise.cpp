@@ -9,6 +9,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -33,8 +34,8 @@ std::mutex& probeLock()
 
 Reachability::Probe& reachabilityProbe()
 {
-    static Reachability::Probe probe;
-    return probe;
+    static NoDestructor<Reachability::Probe> probe;
+    return *probe;
 }
 
 std::shared_ptr<UserDefaults> defaults()
@@ -71,9 +72,11 @@ Ratewise::~Ratewise()
 
 Ratewise& Ratewise::sharedInstance()
 {
-    // Made once, under the static's own lock.
-    static Ratewise instance;
-    return instance;
+    // Made once, under the static's own lock. Never destroyed: its counting
+    // worker may still run while the process exits, until the program's end
+    // stops it (WorkerGroup::stopAll).
+    static NoDestructor<Ratewise> instance;
+    return *instance;
 }
 
 std::string Ratewise::getAppVer()

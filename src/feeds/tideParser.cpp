@@ -6,6 +6,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Numbers.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/net/HttpClient.h"
@@ -47,8 +48,8 @@ std::mutex& hostLock()
 
 std::string& configuredHost()
 {
-    static std::string host;
-    return host;
+    static zx::NoDestructor<std::string> host;
+    return *host;
 }
 
 // The tide host of the fourth service domain, on the sample service's port when one is announced.
@@ -386,9 +387,11 @@ std::optional<std::string> tideParser::dataFromBase64EncodedString(std::string_v
 
 const zx::DateFormatter& tideParser::getCommonFormatter()
 {
-    static const zx::DateFormatter reader(
+    // Shared by the parses on the reload workers, which may still run while
+    // the process exits.
+    static const zx::NoDestructor<zx::DateFormatter> reader(
         kDateTimePattern, zx::TimeZone::named("UTC").value_or(zx::TimeZone::gmt()), zx::Locale("en_US"));
-    return reader;
+    return *reader;
 }
 
 std::string tideParser::getUTCFormateDate(zx::Date date)

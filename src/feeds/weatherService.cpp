@@ -18,6 +18,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/TimeZone.h"
 #include "platform/foundation/Crypto.h"
@@ -52,8 +53,17 @@ std::atomic<double> s_perDomainTimeout { weatherService::Timeouts {}.perDomain }
 std::atomic<double> s_overallTimeout { weatherService::Timeouts {}.overall };
 
 // The Documents folders whose old caches have been looked for in this process.
-std::mutex s_feedFolderLock;
-std::set<std::string> s_checkedFeedFolders;
+// Never destroyed: feeds are loaded on workers until the process ends.
+struct CheckedFeedFolders {
+    std::mutex lock;
+    std::set<std::string> documents;
+};
+
+CheckedFeedFolders& checkedFeedFolders()
+{
+    static zx::NoDestructor<CheckedFeedFolders> kept;
+    return *kept;
+}
 
 bool isLayerName(const std::string& name)
 {
@@ -258,8 +268,9 @@ std::string weatherService::feedFolder()
     std::string folder = zx::FileUtil::join(documents, kFeedFolderName);
     // Every user of the cache waits for the one move of old caches: until it
     // is done, the folder does not hold what it should.
-    std::lock_guard guard(s_feedFolderLock);
-    if (s_checkedFeedFolders.insert(documents).second)
+    CheckedFeedFolders& checked = checkedFeedFolders();
+    std::lock_guard guard(checked.lock);
+    if (checked.documents.insert(documents).second)
         moveOldFeedCaches(documents, folder);
     else if (!zx::FileUtil::isDirectory(folder))
         zx::FileUtil::createDirectories(folder);
@@ -268,8 +279,9 @@ std::string weatherService::feedFolder()
 
 void weatherService::resetFeedFolderForTesting()
 {
-    std::lock_guard guard(s_feedFolderLock);
-    s_checkedFeedFolders.clear();
+    CheckedFeedFolders& checked = checkedFeedFolders();
+    std::lock_guard guard(checked.lock);
+    checked.documents.clear();
 }
 
 std::string weatherService::dataFileName(const std::string& name) const

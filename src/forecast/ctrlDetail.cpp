@@ -86,10 +86,7 @@ void ctrlDetail::install()
 
 bool ctrlDetail::isInstalled()
 {
-    // The page keeps its factory to itself: a page made now tells.
-    auto page = forecastCtrl::create(
-        zx::Rect(0, 0, 320, 480), 0, std::nullopt, std::nullopt, cfgService::sharedCfgService(), std::nullopt, 0);
-    return dynamic_cast<ctrlDetail*>(page->m_pDetails()) != nullptr;
+    return forecastCtrl::hasDetailPagerFactory();
 }
 
 ctrlDetail::~ctrlDetail()

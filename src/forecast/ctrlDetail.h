@@ -37,7 +37,7 @@ public:
         std::shared_ptr<CTessalyLanguage> language, std::shared_ptr<cfgService> cfg, int mode, int colorScheme);
     // Makes every forecast page built from now on carry a pager.
     static void install();
-    // Whether a forecast page made now carries this pager.
+    // Whether a forecast page made now carries a pager.
     static bool isInstalled();
 
     // Re-lays the pager out for a new frame; with fixDetailHeight a pulled-up

@@ -23,6 +23,7 @@
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Utf8.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -47,8 +48,8 @@ std::mutex& factoryLock()
 
 IEventsPanel::Factory& eventsFactory()
 {
-    static IEventsPanel::Factory factory;
-    return factory;
+    static zx::NoDestructor<IEventsPanel::Factory> factory;
+    return *factory;
 }
 
 size_t characterCount(const std::string& text)

@@ -16,6 +16,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/views/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
@@ -26,14 +27,14 @@ namespace {
 
 forecastCtrl::ServiceFactory& serviceFactory()
 {
-    static forecastCtrl::ServiceFactory factory;
-    return factory;
+    static zx::NoDestructor<forecastCtrl::ServiceFactory> factory;
+    return *factory;
 }
 
 forecastCtrl::DetailPagerFactory& pagerFactory()
 {
-    static forecastCtrl::DetailPagerFactory factory;
-    return factory;
+    static zx::NoDestructor<forecastCtrl::DetailPagerFactory> factory;
+    return *factory;
 }
 
 std::mutex& factoryLock()
@@ -88,6 +89,12 @@ void forecastCtrl::setDetailPagerFactory(DetailPagerFactory factory)
 {
     std::lock_guard guard(factoryLock());
     pagerFactory() = std::move(factory);
+}
+
+bool forecastCtrl::hasDetailPagerFactory()
+{
+    std::lock_guard guard(factoryLock());
+    return static_cast<bool>(pagerFactory());
 }
 
 std::optional<uint32_t> forecastCtrl::feedDisableOptionsForMode(int mode, bool widgetBuild)

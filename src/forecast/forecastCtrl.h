@@ -74,6 +74,8 @@ public:
     static double getGHEIGHT(bool ignoreLandscape);
     static void setServiceFactory(ServiceFactory factory);
     static void setDetailPagerFactory(DetailPagerFactory factory);
+    // Whether pages made from now on are given a detail pager.
+    static bool hasDetailPagerFactory();
 
     // ---- Reloading ---------------------------------------------------------------------------
     void reloadDataBack() { m_reloader.submit(reload(kReloadNormal)); }

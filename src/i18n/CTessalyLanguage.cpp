@@ -3,6 +3,7 @@
 #include "i18n/TranslationTable.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 #include <array>
 #include <mutex>
@@ -197,8 +198,8 @@ private:
 
 SharedState& sharedState()
 {
-    static SharedState state;
-    return state;
+    static zx::NoDestructor<SharedState> state;
+    return *state;
 }
 
 // Built before main() so that the first translation does not pay for it.
@@ -276,8 +277,8 @@ CTessalyLanguage::CTessalyLanguage()
 
 std::shared_ptr<CTessalyLanguage> CTessalyLanguage::sharedLanguage()
 {
-    static const std::shared_ptr<CTessalyLanguage> instance = std::make_shared<CTessalyLanguage>();
-    return instance;
+    static const zx::NoDestructor<std::shared_ptr<CTessalyLanguage>> instance(std::make_shared<CTessalyLanguage>());
+    return *instance;
 }
 
 void CTessalyLanguage::resetCache()

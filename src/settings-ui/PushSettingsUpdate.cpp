@@ -3,6 +3,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/WorkerGroup.h"
 
@@ -25,8 +26,8 @@ std::atomic<double> g_delay { PushSettingsUpdate::kDelaySeconds };
 // (WorkerGroup::stopAll). Never destroyed: updates run until then.
 zx::WorkerGroup& updates()
 {
-    static zx::WorkerGroup& group = *std::make_unique<zx::WorkerGroup>("push-settings-update").release();
-    return group;
+    static zx::NoDestructor<zx::WorkerGroup> group("push-settings-update");
+    return *group;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "settings/IAlertTypeTable.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <mutex>
 
 namespace {
@@ -19,8 +21,8 @@ std::mutex& alertTableLock()
 
 std::shared_ptr<IAlertTypeTable>& registeredTable()
 {
-    static std::shared_ptr<IAlertTypeTable> table;
-    return table;
+    static zx::NoDestructor<std::shared_ptr<IAlertTypeTable>> table;
+    return *table;
 }
 
 } // namespace

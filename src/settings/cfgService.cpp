@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -107,8 +108,8 @@ std::mutex& classLock()
 
 std::function<void()>& spotlightHook()
 {
-    static std::function<void()> hook;
-    return hook;
+    static zx::NoDestructor<std::function<void()>> hook;
+    return *hook;
 }
 
 } // namespace
@@ -132,11 +133,11 @@ std::shared_ptr<cfgService> cfgService::sharedCfgService()
 {
     // Never destroyed: worker threads may still ask for the store while the
     // process exits.
-    static auto& store = *new std::shared_ptr<cfgService>;
+    static zx::NoDestructor<std::shared_ptr<cfgService>> store;
     std::lock_guard guard(classLock());
-    if (!store)
-        store = std::make_shared<cfgService>();
-    return store;
+    if (!*store)
+        *store = std::make_shared<cfgService>();
+    return *store;
 }
 
 std::string cfgService::sharedGroupName()
@@ -146,11 +147,12 @@ std::string cfgService::sharedGroupName()
 
 std::shared_ptr<zx::UserDefaults> cfgService::sharedGroup()
 {
-    static std::shared_ptr<zx::UserDefaults> group;
+    // Never destroyed, as the store above.
+    static zx::NoDestructor<std::shared_ptr<zx::UserDefaults>> group;
     std::lock_guard guard(classLock());
-    if (!group)
-        group = zx::UserDefaults::suite(sharedGroupName());
-    return group;
+    if (!*group)
+        *group = zx::UserDefaults::suite(sharedGroupName());
+    return *group;
 }
 
 void cfgService::setSpotlightHook(std::function<void()> hook)

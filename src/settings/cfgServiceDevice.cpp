@@ -5,6 +5,7 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/FileUtil.h"
 
 #include <algorithm>
@@ -118,8 +119,8 @@ private:
 
 DeviceAnswers& answers()
 {
-    static DeviceAnswers kept;
-    return kept;
+    static zx::NoDestructor<DeviceAnswers> kept;
+    return *kept;
 }
 
 std::atomic<int> s_recordedOrientation { 0 };
@@ -132,8 +133,8 @@ std::mutex& factsProbeLock()
 
 std::function<Facts()>& factsProbe()
 {
-    static std::function<Facts()> probe;
-    return probe;
+    static zx::NoDestructor<std::function<Facts()>> probe;
+    return *probe;
 }
 
 Facts factsFromProfile()

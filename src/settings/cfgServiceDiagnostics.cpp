@@ -5,6 +5,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/location/LocationServices.h"
@@ -98,11 +99,11 @@ std::shared_ptr<cfgFileManager> cfgService::sharedFileManager()
 {
     // Never destroyed: a reload on a worker thread may still ask for it while
     // the process exits.
-    static auto& janitor = *new std::shared_ptr<cfgFileManager>;
+    static zx::NoDestructor<std::shared_ptr<cfgFileManager>> janitor;
     std::lock_guard guard(janitorLock());
-    if (!janitor)
-        janitor = std::make_shared<cfgFileManager>();
-    return janitor;
+    if (!*janitor)
+        *janitor = std::make_shared<cfgFileManager>();
+    return *janitor;
 }
 
 std::string cfgService::getDeviceInfoString()

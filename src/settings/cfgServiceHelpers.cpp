@@ -1,5 +1,6 @@
 #include "settings/cfgService.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Utf8.h"
 
 #include "settings/cfgText.h"
@@ -40,15 +41,16 @@ std::mutex& bundleLock()
 
 std::map<std::string, std::string>& bundleInfo()
 {
-    static std::map<std::string, std::string> info { { "CFBundleShortVersionString", zx::ProgramOptions::version() },
-        { "CFBundleVersion", zx::ProgramOptions::version() } };
-    return info;
+    static zx::NoDestructor<std::map<std::string, std::string>> info(
+        { { "CFBundleShortVersionString", zx::ProgramOptions::version() },
+            { "CFBundleVersion", zx::ProgramOptions::version() } });
+    return *info;
 }
 
 std::string& resourceDirectory()
 {
-    static std::string folder = zx::Paths::assets();
-    return folder;
+    static zx::NoDestructor<std::string> folder(zx::Paths::assets());
+    return *folder;
 }
 
 std::optional<std::string> bundleValue(const std::string& key)

@@ -3,6 +3,7 @@
 #include "settings/cfgText.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/location/LocationServices.h"
 
 #include <cmath>
@@ -24,8 +25,8 @@ std::mutex& presenterLock()
 
 cfgService::AlertPresenter& alertPresenter()
 {
-    static cfgService::AlertPresenter presenter;
-    return presenter;
+    static zx::NoDestructor<cfgService::AlertPresenter> presenter;
+    return *presenter;
 }
 
 // Degrees (or metres per second) in millionths, cut toward zero. The product of

@@ -3,6 +3,7 @@
 #include "controls/UIRadialLabel.h"
 #include "feeds/sTideItem.h"
 #include "settings/cfgService.h"
+#include "tide/tideColors.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"
@@ -23,10 +24,6 @@ zx::Color highBlue()
 zx::Color lowNavy()
 {
     return zx::Color::fromRGB8(51, 62, 95);
-}
-zx::Color gold()
-{
-    return zx::Color::fromRGB8(255, 208, 70);
 }
 
 bool isPad()
@@ -203,8 +200,8 @@ void UITideRichCtrl::loadImage()
             };
         };
         drawGradientInContext(context, kPi / 4, 9 * kPi / 4, constant(c), constant(c + s), grey(62, true), 168, mid, 1);
-        drawGradientInContext(
-            context, 0, 2 * kPi, constant(c + s), constant(c + 2 * s), [](double) { return gold(); }, 84, mid, 1);
+        auto gold = [](double) { return tide_ui::gold(); };
+        drawGradientInContext(context, 0, 2 * kPi, constant(c + s), constant(c + 2 * s), gold, 84, mid, 1);
         drawGradientInContext(
             context, -3 * kPi / 4, 5 * kPi / 4, constant(c + 2 * s), constant(c + 3 * s), grey(66, false), 168, mid, 1);
         double t = triangleSide(), o = triangleInset();

@@ -3,6 +3,7 @@
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "tide/tideColors.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-zx::Color cellGold()
-{
-    return zx::Color::fromRGB8(255, 208, 70);
-}
 
 std::shared_ptr<zx::Label> levelLabel()
 {
@@ -34,7 +30,7 @@ UITideTableViewCell::UITideTableViewCell(zx::TableViewCellStyle style, std::stri
 {
     setBackgroundColor(zx::Color::clear());
     auto selected = zx::View::create(zx::Rect());
-    selected->setBackgroundColor(cellGold());
+    selected->setBackgroundColor(tide_ui::gold());
     selected->layer().setCornerRadius(10);
     setSelectedBackgroundView(selected);
     zx::Rect b = bounds();
@@ -122,7 +118,7 @@ void UITideTableViewCell::applySelectionColours()
     }
     m_pLeftLabel->setTextColor(zx::Color::black());
     m_pRightLabel->setTextColor(zx::Color::black());
-    m_mainLabel->setTextColor(bounds().width() / 2 > m_dWidth_ ? zx::Color::white() : cellGold());
+    m_mainLabel->setTextColor(bounds().width() / 2 > m_dWidth_ ? zx::Color::white() : tide_ui::gold());
 }
 
 void UITideTableViewCell::selectGraph()

@@ -7,6 +7,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/DateFormatter.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/map/MapView.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/RequestQueue.h"
@@ -29,8 +30,13 @@ struct Registry {
     std::map<int, std::shared_ptr<zx::RequestQueue>> preloadQueues;
 };
 
-// Made when the program is loaded, before the application starts.
-Registry g_registry;
+// Never destroyed: the map layers keep using its request queues until the
+// program ends, whose end stops their workers (WorkerGroup::stopAll).
+Registry& registry()
+{
+    static zx::NoDestructor<Registry> shared;
+    return *shared;
+}
 
 const zx::DateFormatter& pictureNameFormatter()
 {
@@ -40,7 +46,7 @@ const zx::DateFormatter& pictureNameFormatter()
 
 std::shared_ptr<zx::RequestQueue> queueFor(std::map<int, std::shared_ptr<zx::RequestQueue>>& table, int size)
 {
-    std::lock_guard guard(g_registry.queueLock);
+    std::lock_guard guard(registry().queueLock);
     auto& queue = table[size];
     if (!queue)
         queue = std::make_shared<zx::RequestQueue>();
@@ -51,7 +57,7 @@ void cancelQueues(std::map<int, std::shared_ptr<zx::RequestQueue>>& table, int e
 {
     std::vector<std::shared_ptr<zx::RequestQueue>> queues;
     {
-        std::lock_guard guard(g_registry.queueLock);
+        std::lock_guard guard(registry().queueLock);
         for (auto& [size, queue] : table) {
             if (exceptSize == -1 || size != exceptSize)
                 queues.push_back(queue);
@@ -71,13 +77,13 @@ bool cacheHolds(const zx::DownloadCache* cache, const std::string& address)
 
 const std::vector<std::shared_ptr<cRidgeItem>>& cRidge::items()
 {
-    return g_registry.items;
+    return registry().items;
 }
 
 void cRidge::createAnnotations(zx::MapView* mapView, const weatherRadarItems* feed)
 {
     updateClassCount(std::nullopt, -1);
-    g_registry.items.clear();
+    registry().items.clear();
     if (!feed)
         return;
 
@@ -98,18 +104,18 @@ void cRidge::createAnnotations(zx::MapView* mapView, const weatherRadarItems* fe
         item->setM_sclass(entry->m_pClass());
         classes.insert(entry->m_pClass().value_or(kRadarClass));
         item->loadFrames(feed);
-        g_registry.items.push_back(item);
+        registry().items.push_back(item);
         lastClass = entry->m_pClass();
     }
     if (lastClass)
-        updateClassCount(lastClass, static_cast<int>(g_registry.items.size()));
+        updateClassCount(lastClass, static_cast<int>(registry().items.size()));
     for (const auto& name : classes)
         sFrameIndex::sharedFrameManager().resetIndex(name);
 
     if (!mapView)
         return;
     int level = 1;
-    for (const auto& item : g_registry.items) {
+    for (const auto& item : registry().items) {
         std::vector<zx::LocationCoordinate2D> corners {
             { item->m_dLLlt(), item->m_dLLln() },
             { item->m_dLLlt(), item->m_dURln() },
@@ -127,45 +133,45 @@ void cRidge::updateClassCount(const Text& imageClass, int count)
 {
     if (!imageClass) {
         if (count < 0)
-            g_registry.classCounts.clear();
+            registry().classCounts.clear();
         return;
     }
-    g_registry.classCounts[*imageClass] = count;
+    registry().classCounts[*imageClass] = count;
 }
 
 int cRidge::getMaxFrames(const Text& imageClass, int option)
 {
     if (imageClass && option == 2 && imageClass->find(kRadarClass) == std::string::npos)
         return -1;
-    for (const auto& item : g_registry.items) {
+    for (const auto& item : registry().items) {
         if (!item->m_sclass() || item->m_sclass() == imageClass)
             return item->getFrameCount(option);
     }
     if (!imageClass)
         return kDefaultFrameCount;
-    auto it = g_registry.classCounts.find(*imageClass);
-    return it == g_registry.classCounts.end() ? kDefaultFrameCount : it->second;
+    auto it = registry().classCounts.find(*imageClass);
+    return it == registry().classCounts.end() ? kDefaultFrameCount : it->second;
 }
 
 void cRidge::setMaxZoom(int size)
 {
-    g_registry.maxZoom = size;
+    registry().maxZoom = size;
 }
 
 void cRidge::setMaxZoom(int size, const Text& tile)
 {
     if (tile)
-        g_registry.maxZoomPerTile[*tile] = size;
+        registry().maxZoomPerTile[*tile] = size;
 }
 
 int cRidge::getMaxZoomForClass(const Text& tile)
 {
     if (tile) {
-        auto it = g_registry.maxZoomPerTile.find(*tile);
-        if (it != g_registry.maxZoomPerTile.end())
+        auto it = registry().maxZoomPerTile.find(*tile);
+        if (it != registry().maxZoomPerTile.end())
             return it->second;
     }
-    return g_registry.maxZoom;
+    return registry().maxZoom;
 }
 
 bool cRidge::isDimensionAllowed(int dimension, const Text& tile)
@@ -282,9 +288,9 @@ cRidge::Text cRidge::getURL(
 
 const cRidgeItem* cRidge::itemForCode(const std::string& code)
 {
-    auto it = std::find_if(g_registry.items.begin(), g_registry.items.end(),
+    auto it = std::find_if(registry().items.begin(), registry().items.end(),
         [&](const auto& item) { return item->m_scode().find(code) != std::string::npos; });
-    return it == g_registry.items.end() ? nullptr : it->get();
+    return it == registry().items.end() ? nullptr : it->get();
 }
 
 double cRidge::dateFromUrl(const std::string& address)
@@ -306,7 +312,7 @@ bool cRidge::checkLocation(const Text& code, zx::MapView* mapView)
 {
     if (!code || !mapView)
         return true;
-    for (const auto& item : g_registry.items) {
+    for (const auto& item : registry().items) {
         if (item->m_scode().find(*code) == std::string::npos)
             continue;
         zx::Point southWest = mapView->convertCoordinateToPoint({ item->m_dLLlt(), item->m_dLLln() }, mapView);
@@ -320,9 +326,9 @@ bool cRidge::checkLocation(const Text& code, zx::MapView* mapView)
 
 void cRidge::initCache()
 {
-    if (g_registry.cacheMade)
+    if (registry().cacheMade)
         return;
-    g_registry.cacheMade = true;
+    registry().cacheMade = true;
     zx::RequestQueue::mainQueue();
     auto cache = zx::DownloadCache::named(kCacheName);
     cache->setInvalidationAge(kCacheAge);
@@ -331,20 +337,20 @@ void cRidge::initCache()
 
 std::shared_ptr<zx::RequestQueue> cRidge::defaultQueueForZoom(int size)
 {
-    return queueFor(g_registry.displayQueues, size);
+    return queueFor(registry().displayQueues, size);
 }
 
 std::shared_ptr<zx::RequestQueue> cRidge::preLoadQueueForZoom(int size)
 {
-    return queueFor(g_registry.preloadQueues, size);
+    return queueFor(registry().preloadQueues, size);
 }
 
 void cRidge::cancelDownloadsExceptZoom(int size)
 {
-    cancelQueues(g_registry.displayQueues, size);
+    cancelQueues(registry().displayQueues, size);
 }
 
 void cRidge::cancelAllPreLoadDownloadsExceptZoom(int size)
 {
-    cancelQueues(g_registry.preloadQueues, size);
+    cancelQueues(registry().preloadQueues, size);
 }

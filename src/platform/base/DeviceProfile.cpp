@@ -68,14 +68,36 @@ namespace {
         return name;
     }
 
-    std::mutex g_profileMutex;
-    std::optional<DeviceProfile> g_profile;
-    std::optional<DeviceProfile::Orientation> g_orientation;
+    // The installed profile (tests) and the device's last rotation. Never
+    // destroyed, like the vendor identifier below: workers read them while
+    // the process exits.
+    struct CurrentProfile {
+        std::mutex mutex;
+        std::optional<DeviceProfile> profile;
+        std::optional<DeviceProfile::Orientation> orientation;
+    };
+
+    CurrentProfile& currentProfile()
+    {
+        static NoDestructor<CurrentProfile> kept;
+        return *kept;
+    }
+
     std::atomic<unsigned long long> g_version { 0 };
 
-    std::mutex g_vendorMutex;
-    std::optional<std::string> g_vendorPath;
-    std::optional<std::string> g_vendorIdentifier;
+    // Where the vendor identifier is stored (tests move it), and the
+    // identifier once read.
+    struct Vendor {
+        std::mutex mutex;
+        std::optional<std::string> path;
+        std::optional<std::string> identifier;
+    };
+
+    Vendor& vendor()
+    {
+        static NoDestructor<Vendor> kept;
+        return *kept;
+    }
 
     bool isUuid(std::string_view text)
     {
@@ -211,9 +233,10 @@ DeviceProfile DeviceProfile::current()
     std::optional<DeviceProfile> installed;
     std::optional<Orientation> orientation;
     {
-        std::lock_guard lock(g_profileMutex);
-        installed = g_profile;
-        orientation = g_orientation;
+        CurrentProfile& kept = currentProfile();
+        std::lock_guard lock(kept.mutex);
+        installed = kept.profile;
+        orientation = kept.orientation;
     }
     DeviceProfile profile = installed ? *installed : fromEnvironment();
     return orientation ? profile.withOrientation(*orientation) : profile;
@@ -221,9 +244,10 @@ DeviceProfile DeviceProfile::current()
 
 void DeviceProfile::setCurrent(std::optional<DeviceProfile> profile)
 {
-    std::lock_guard lock(g_profileMutex);
-    g_profile = std::move(profile);
-    g_orientation.reset();
+    CurrentProfile& kept = currentProfile();
+    std::lock_guard lock(kept.mutex);
+    kept.profile = std::move(profile);
+    kept.orientation.reset();
     ++g_version;
 }
 
@@ -231,8 +255,9 @@ void DeviceProfile::setCurrentOrientation(Orientation orientation)
 {
     if (orientation == Orientation::Unknown)
         return;
-    std::lock_guard lock(g_profileMutex);
-    g_orientation = orientation;
+    CurrentProfile& kept = currentProfile();
+    std::lock_guard lock(kept.mutex);
+    kept.orientation = orientation;
     ++g_version;
 }
 
@@ -309,9 +334,10 @@ SafeAreaInsets DeviceProfile::safeAreaInsets() const
 std::string DeviceProfile::vendorIdentifierPath()
 {
     {
-        std::lock_guard lock(g_vendorMutex);
-        if (g_vendorPath)
-            return *g_vendorPath;
+        Vendor& kept = vendor();
+        std::lock_guard lock(kept.mutex);
+        if (kept.path)
+            return *kept.path;
     }
     std::string home = environment("ZEPHYRIX_HOME");
     if (!home.empty())
@@ -324,22 +350,24 @@ std::string DeviceProfile::vendorIdentifierPath()
 
 void DeviceProfile::setVendorIdentifierPath(std::optional<std::string> path)
 {
-    std::lock_guard lock(g_vendorMutex);
-    g_vendorPath = std::move(path);
-    g_vendorIdentifier.reset();
+    Vendor& kept = vendor();
+    std::lock_guard lock(kept.mutex);
+    kept.path = std::move(path);
+    kept.identifier.reset();
 }
 
 std::string DeviceProfile::vendorIdentifier()
 {
     std::string path = vendorIdentifierPath();
-    std::lock_guard lock(g_vendorMutex);
-    if (g_vendorIdentifier)
-        return *g_vendorIdentifier;
+    Vendor& kept = vendor();
+    std::lock_guard lock(kept.mutex);
+    if (kept.identifier)
+        return *kept.identifier;
     if (auto stored = readIdentifier(path))
-        g_vendorIdentifier = *stored;
+        kept.identifier = *stored;
     else
-        g_vendorIdentifier = storeIdentifier(path, randomUuid());
-    return *g_vendorIdentifier;
+        kept.identifier = storeIdentifier(path, randomUuid());
+    return *kept.identifier;
 }
 
 } // namespace zx

@@ -1,6 +1,7 @@
 #include "platform/base/Locale.h"
 
 #include "platform/base/Environment.h"
+#include "platform/base/NoDestructor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +12,19 @@ namespace zx {
 
 namespace {
 
-    std::mutex g_localeMutex;
-    std::optional<Locale> g_overrideLocale;
-    std::vector<std::string> g_overrideLanguages;
+    // The locale and languages tests put in place of the environment's.
+    // Never destroyed: workers format dates while the process exits.
+    struct Override {
+        std::mutex mutex;
+        std::optional<Locale> locale;
+        std::vector<std::string> languages;
+    };
+
+    Override& localeOverride()
+    {
+        static NoDestructor<Override> kept;
+        return *kept;
+    }
 
     bool isCLocale(std::string_view name)
     {
@@ -152,9 +163,10 @@ Locale::Locale(std::string_view identifier)
 Locale Locale::current()
 {
     {
-        std::lock_guard lock(g_localeMutex);
-        if (g_overrideLocale)
-            return *g_overrideLocale;
+        Override& kept = localeOverride();
+        std::lock_guard lock(kept.mutex);
+        if (kept.locale)
+            return *kept.locale;
     }
     std::string name = firstSet({ "LC_ALL", "LC_TIME", "LANG" });
     return isCLocale(name) ? Locale("en_US") : Locale(name);
@@ -169,12 +181,13 @@ std::vector<std::string> Locale::preferredLanguages()
             languages.push_back(tag);
     };
     {
-        std::lock_guard lock(g_localeMutex);
-        if (g_overrideLocale) {
-            for (const std::string& language : g_overrideLanguages)
+        Override& kept = localeOverride();
+        std::lock_guard lock(kept.mutex);
+        if (kept.locale) {
+            for (const std::string& language : kept.languages)
                 add(language);
             if (languages.empty())
-                add(g_overrideLocale->identifier());
+                add(kept.locale->identifier());
             return languages;
         }
     }
@@ -196,9 +209,10 @@ std::vector<std::string> Locale::preferredLanguages()
 
 void Locale::setOverride(std::optional<Locale> locale, std::vector<std::string> preferredLanguages)
 {
-    std::lock_guard lock(g_localeMutex);
-    g_overrideLocale = std::move(locale);
-    g_overrideLanguages = std::move(preferredLanguages);
+    Override& kept = localeOverride();
+    std::lock_guard lock(kept.mutex);
+    kept.locale = std::move(locale);
+    kept.languages = std::move(preferredLanguages);
 }
 
 std::string Locale::languageCode() const

@@ -467,10 +467,21 @@ namespace {
         return "GMT" + offsetText(seconds, false, false);
     }
 
-    std::mutex g_zoneMutex;
-    std::optional<TimeZone> g_localOverride;
-    std::optional<std::string> g_cachedTz; // the $TZ text the cached zone was made from ("\n" when unset)
-    std::optional<TimeZone> g_cachedLocal;
+    // The local zone: the one tests put in its place, and the one last read
+    // from the system. Never destroyed: workers ask for it while the process
+    // exits.
+    struct LocalZone {
+        std::mutex mutex;
+        std::optional<TimeZone> installed;
+        std::optional<std::string> cachedTz; // the $TZ text the cached zone was made from ("\n" when unset)
+        std::optional<TimeZone> cached;
+    };
+
+    LocalZone& localZone()
+    {
+        static NoDestructor<LocalZone> zone;
+        return *zone;
+    }
 
     std::string systemZoneName()
     {
@@ -503,8 +514,10 @@ TimeZone::TimeZone(std::shared_ptr<const Rules> rules)
 
 TimeZone TimeZone::gmt()
 {
-    static const std::shared_ptr<const Rules> rules = fixedRules(0, "GMT");
-    return TimeZone(rules);
+    // Shared by every default zone, which workers still make while the
+    // process exits.
+    static const NoDestructor<std::shared_ptr<const Rules>> rules(fixedRules(0, "GMT"));
+    return TimeZone(*rules);
 }
 
 TimeZone TimeZone::fixed(int secondsFromGMT)
@@ -553,13 +566,14 @@ std::optional<TimeZone> TimeZone::fromPosixRule(std::string_view text)
 
 TimeZone TimeZone::local()
 {
-    std::lock_guard lock(g_zoneMutex);
-    if (g_localOverride)
-        return *g_localOverride;
+    LocalZone& device = localZone();
+    std::lock_guard lock(device.mutex);
+    if (device.installed)
+        return *device.installed;
     const char* tz = std::getenv("TZ");
     std::string key = tz ? tz : "\n";
-    if (g_cachedLocal && g_cachedTz == key)
-        return *g_cachedLocal;
+    if (device.cached && device.cachedTz == key)
+        return *device.cached;
 
     std::optional<TimeZone> zone;
     if (!tz) {
@@ -580,15 +594,16 @@ TimeZone TimeZone::local()
             zone = named(text);
         }
     }
-    g_cachedLocal = zone ? *zone : gmt();
-    g_cachedTz = key;
-    return *g_cachedLocal;
+    device.cached = zone ? *zone : gmt();
+    device.cachedTz = key;
+    return *device.cached;
 }
 
 void TimeZone::setLocalOverride(std::optional<TimeZone> zone)
 {
-    std::lock_guard lock(g_zoneMutex);
-    g_localOverride = std::move(zone);
+    LocalZone& device = localZone();
+    std::lock_guard lock(device.mutex);
+    device.installed = std::move(zone);
 }
 
 const std::string& TimeZone::name() const

@@ -6,6 +6,7 @@
 #include "platform/layers/PreparedLayers.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/PictureMemory.h"
 #include "platform/runtime/Application.h"
@@ -258,17 +259,15 @@ void Compositor::prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext&
         bool shown = std::find(roots.begin(), roots.end(), chain.back()) != roots.end();
         if (moving || !shown)
             continue;
-        cairo_surface_t* nowhere = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-        cairo_t* cr = cairo_create(nowhere);
+        auto nowhere = adopt(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        auto cr = adopt(cairo_create(nowhere.get()));
         cairo_matrix_t m;
         cairo_get_matrix(target, &m);
-        cairo_set_matrix(cr, &m);
+        cairo_set_matrix(cr.get(), &m);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            LayerRenderer::placeSublayersOf(**it, cr);
+            LayerRenderer::placeSublayersOf(**it, cr.get());
         for (const auto& layer : layers)
-            renderer.prepareLayer(*layer, cr, mediaTime);
-        cairo_destroy(cr);
-        cairo_surface_destroy(nowhere);
+            renderer.prepareLayer(*layer, cr.get(), mediaTime);
     }
 }
 

@@ -103,60 +103,45 @@ EmitterCell* EmitterLayer::cellNamed(const std::string& name) const
     return nullptr;
 }
 
+const LayerPropertyTable& EmitterLayer::classProperties()
+{
+    using P = LayerProperty;
+    static const PropertyRow rows[] = {
+        memberRow<&EmitterLayer::m_emitterPosition>(P::EmitterPosition, "emitterPosition"),
+        memberRow<&EmitterLayer::m_emitterSize>(P::EmitterSize, "emitterSize"),
+        memberRow<&EmitterLayer::m_birthRate>(P::EmitterBirthRate, "birthRate"),
+        memberRow<&EmitterLayer::m_lifetime>(P::EmitterLifetime, "lifetime"),
+        memberRow<&EmitterLayer::m_velocity>(P::EmitterVelocity, "velocity"),
+        memberRow<&EmitterLayer::m_scale>(P::EmitterScale, "scale"),
+        memberRow<&EmitterLayer::m_spin>(P::EmitterSpin, "spin"),
+    };
+    static const LayerPropertyTable table(&Layer::classProperties(), rows);
+    return table;
+}
+
+namespace {
+    [[maybe_unused]] const LayerPropertyTable& emitterPropertiesAtStart = EmitterLayer::classProperties();
+}
+
+// A cell's settings go by name: the cells are named by their users.
 AnimationValue EmitterLayer::valueForKeyPath(const std::string& path) const
 {
-    if (path.rfind("emitterCells.", 0) == 0) {
-        auto rest = path.substr(13);
-        auto dot = rest.find('.');
-        if (dot == std::string::npos)
-            return {};
-        auto* cell = cellNamed(rest.substr(0, dot));
-        return cell ? cell->valueForKey(rest.substr(dot + 1)) : AnimationValue();
-    }
-    if (path == "emitterPosition")
-        return m_emitterPosition;
-    if (path == "emitterSize")
-        return m_emitterSize;
-    if (path == "birthRate")
-        return m_birthRate;
-    if (path == "lifetime")
-        return m_lifetime;
-    if (path == "velocity")
-        return m_velocity;
-    if (path == "scale")
-        return m_scale;
-    if (path == "spin")
-        return m_spin;
-    return Layer::valueForKeyPath(path);
+    if (path.rfind("emitterCells.", 0) != 0)
+        return Layer::valueForKeyPath(path);
+    auto rest = path.substr(13);
+    auto dot = rest.find('.');
+    auto* cell = dot == std::string::npos ? nullptr : cellNamed(rest.substr(0, dot));
+    return cell ? cell->valueForKey(rest.substr(dot + 1)) : AnimationValue();
 }
 
 bool EmitterLayer::assignKeyPath(const std::string& path, const AnimationValue& v)
 {
-    if (path.rfind("emitterCells.", 0) == 0) {
-        auto rest = path.substr(13);
-        auto dot = rest.find('.');
-        if (dot == std::string::npos)
-            return false;
-        auto* cell = cellNamed(rest.substr(0, dot));
-        return cell && cell->setValueForKey(rest.substr(dot + 1), v);
-    }
-    if (path == "emitterPosition")
-        m_emitterPosition = v.toPoint();
-    else if (path == "emitterSize")
-        m_emitterSize = v.toSize();
-    else if (path == "birthRate")
-        m_birthRate = v.toDouble();
-    else if (path == "lifetime")
-        m_lifetime = v.toDouble();
-    else if (path == "velocity")
-        m_velocity = v.toDouble();
-    else if (path == "scale")
-        m_scale = v.toDouble();
-    else if (path == "spin")
-        m_spin = v.toDouble();
-    else
+    if (path.rfind("emitterCells.", 0) != 0)
         return Layer::assignKeyPath(path, v);
-    return true;
+    auto rest = path.substr(13);
+    auto dot = rest.find('.');
+    auto* cell = dot == std::string::npos ? nullptr : cellNamed(rest.substr(0, dot));
+    return cell && cell->setValueForKey(rest.substr(dot + 1), v);
 }
 
 std::string EmitterLayer::storageKeyPath(const std::string& path) const

@@ -56,6 +56,8 @@ public:
     double spin() const { return m_spin; }
     void setSpin(double s) { m_spin = s; }
 
+    // Layer's properties, and the emitter's place and size and its multipliers.
+    static const LayerPropertyTable& classProperties();
     // "emitterCells.<name>.<property>" reaches a cell's settings.
     AnimationValue valueForKeyPath(const std::string& path) const override;
     bool movesByItself() const override;
@@ -80,6 +82,7 @@ public:
     void resetSimulation();
 
 protected:
+    const LayerPropertyTable& properties() const override { return classProperties(); }
     bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
     std::string storageKeyPath(const std::string& path) const override;
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;

@@ -4,6 +4,7 @@
 #include "platform/layers/Layer.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/runtime/DisplayLink.h"
 #include "platform/runtime/RunLoop.h"
@@ -16,10 +17,12 @@ namespace zx {
 
 namespace {
 
+    // Never destroyed: a clock owned by another static object may still be
+    // let go while the static objects go.
     std::vector<FrameClock*>& clocks()
     {
-        static std::vector<FrameClock*> all;
-        return all;
+        static NoDestructor<std::vector<FrameClock*>> all;
+        return *all;
     }
 
 }

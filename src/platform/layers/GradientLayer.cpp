@@ -38,32 +38,21 @@ void GradientLayer::setType(Type type)
     markChanged();
 }
 
-AnimationValue GradientLayer::valueForKeyPath(const std::string& path) const
+const LayerPropertyTable& GradientLayer::classProperties()
 {
-    if (path == "colors")
-        return m_colors;
-    if (path == "locations")
-        return m_locations;
-    if (path == "startPoint")
-        return m_startPoint;
-    if (path == "endPoint")
-        return m_endPoint;
-    return Layer::valueForKeyPath(path);
+    using P = LayerProperty;
+    static const PropertyRow rows[] = {
+        memberRow<&GradientLayer::m_colors>(P::Colors, "colors"),
+        memberRow<&GradientLayer::m_locations>(P::Locations, "locations"),
+        memberRow<&GradientLayer::m_startPoint>(P::StartPoint, "startPoint"),
+        memberRow<&GradientLayer::m_endPoint>(P::EndPoint, "endPoint"),
+    };
+    static const LayerPropertyTable table(&Layer::classProperties(), rows);
+    return table;
 }
 
-bool GradientLayer::assignKeyPath(const std::string& path, const AnimationValue& v)
-{
-    if (path == "colors")
-        m_colors = v.toColors();
-    else if (path == "locations")
-        m_locations = v.toNumbers();
-    else if (path == "startPoint")
-        m_startPoint = v.toPoint();
-    else if (path == "endPoint")
-        m_endPoint = v.toPoint();
-    else
-        return Layer::assignKeyPath(path, v);
-    return true;
+namespace {
+    [[maybe_unused]] const LayerPropertyTable& gradientPropertiesAtStart = GradientLayer::classProperties();
 }
 
 void GradientLayer::drawDirectContent(GraphicsContext& context, double)

@@ -25,10 +25,11 @@ public:
     Type type() const { return m_type; }
     void setType(Type type);
 
-    AnimationValue valueForKeyPath(const std::string& path) const override;
+    // Layer's properties, and the colours, their locations and the end points.
+    static const LayerPropertyTable& classProperties();
 
 protected:
-    bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
+    const LayerPropertyTable& properties() const override { return classProperties(); }
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return true; }
     // A gradient fills only its bounds.

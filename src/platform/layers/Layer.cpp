@@ -390,22 +390,57 @@ const std::any* Layer::valueForKey(const std::string& key) const
 
 // Key paths ------------------------------------------------------------------
 
-// The property table: one row a property, read and written in one place.
-struct Layer::PropertyRow {
-    LayerProperty property;
-    const char* keyPath;
-    PropertyKind kind;
-    LayerProperty storage;
-    AnimationValue (*get)(const Layer&);
-    void (*set)(Layer&, const AnimationValue&);
-};
+namespace {
 
-const Layer::PropertyRow& Layer::propertyRow(LayerProperty property)
+    // Every class's rows, by property and by key path, as the classes' tables were made.
+    struct PropertyRegistry {
+        std::array<const Layer::PropertyRow*, kLayerPropertyCount> rows {};
+        std::vector<std::pair<std::string_view, LayerProperty>> byName; // sorted
+    };
+
+    PropertyRegistry& propertyRegistry()
+    {
+        static PropertyRegistry registry;
+        return registry;
+    }
+
+    // The registry with the plain layer's rows in it, whichever table was made first.
+    const PropertyRegistry& registeredProperties()
+    {
+        Layer::classProperties();
+        return propertyRegistry();
+    }
+
+}
+
+LayerPropertyTable::LayerPropertyTable(const LayerPropertyTable* base, std::span<const Layer::PropertyRow> rows)
+{
+    if (base)
+        m_rows = base->m_rows;
+    auto& registry = propertyRegistry();
+    for (const auto& row : rows) {
+        // One class has a property, under one key path (the table's test checks it).
+        auto index = static_cast<size_t>(row.property);
+        m_rows[index] = &row;
+        registry.rows[index] = &row;
+        std::string_view name = row.keyPath;
+        auto at = std::lower_bound(registry.byName.begin(), registry.byName.end(), name,
+            [](const auto& entry, std::string_view n) { return entry.first < n; });
+        registry.byName.insert(at, { name, row.property });
+    }
+}
+
+const LayerPropertyTable& Layer::properties() const
+{
+    return classProperties();
+}
+
+const LayerPropertyTable& Layer::classProperties()
 {
     using P = LayerProperty;
     using K = PropertyKind;
     using V = const AnimationValue&;
-    static const PropertyRow rows[kLayerPropertyCount] = {
+    static const PropertyRow rows[] = {
         { P::Bounds, "bounds", K::Rect, P::Bounds, [](const Layer& l) -> AnimationValue { return l.m_bounds; },
             [](Layer& l, V v) { l.m_bounds = v.toRect(); } },
         { P::BoundsOrigin, "bounds.origin", K::Point, P::Bounds,
@@ -481,20 +516,22 @@ const Layer::PropertyRow& Layer::propertyRow(LayerProperty property)
             [](const Layer& l) -> AnimationValue { return l.m_transform; },
             [](Layer& l, V v) { l.m_transform = v.toTransform(); } },
     };
-    return rows[static_cast<int>(property)];
+    static const LayerPropertyTable table(nullptr, rows);
+    return table;
+}
+
+namespace {
+    [[maybe_unused]] const LayerPropertyTable& layerPropertiesAtStart = Layer::classProperties();
+}
+
+const Layer::PropertyRow* Layer::propertyRow(LayerProperty property)
+{
+    return registeredProperties().rows[static_cast<size_t>(property)];
 }
 
 std::optional<LayerProperty> layerPropertyNamed(std::string_view keyPath)
 {
-    static const auto byName = [] {
-        std::vector<std::pair<std::string_view, LayerProperty>> names;
-        for (int i = 0; i < kLayerPropertyCount; ++i) {
-            auto property = static_cast<LayerProperty>(i);
-            names.emplace_back(keyPathOf(property), property);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }();
+    const auto& byName = registeredProperties().byName;
     auto it = std::lower_bound(byName.begin(), byName.end(), keyPath,
         [](const auto& entry, std::string_view name) { return entry.first < name; });
     if (it == byName.end() || it->first != keyPath)
@@ -504,27 +541,32 @@ std::optional<LayerProperty> layerPropertyNamed(std::string_view keyPath)
 
 const char* keyPathOf(LayerProperty property)
 {
-    return Layer::propertyRow(property).keyPath;
+    auto* row = Layer::propertyRow(property);
+    return row ? row->keyPath : "";
 }
 
 PropertyKind kindOf(LayerProperty property)
 {
-    return Layer::propertyRow(property).kind;
+    auto* row = Layer::propertyRow(property);
+    return row ? row->kind : PropertyKind::Number;
 }
 
 LayerProperty storageOf(LayerProperty property)
 {
-    return Layer::propertyRow(property).storage;
+    auto* row = Layer::propertyRow(property);
+    return row ? row->storage : property;
 }
 
 AnimationValue Layer::valueForProperty(LayerProperty property) const
 {
-    return propertyRow(property).get(*this);
+    auto* row = properties().row(property);
+    return row ? row->get(*this) : AnimationValue();
 }
 
 void Layer::setPresentedValue(LayerProperty property, const AnimationValue& value)
 {
-    propertyRow(property).set(*this, value);
+    if (auto* row = properties().row(property))
+        row->set(*this, value);
 }
 
 AnimationValue Layer::valueForKeyPath(const std::string& path) const
@@ -541,8 +583,10 @@ AnimationValue Layer::valueForKeyPath(const std::string& path) const
 bool Layer::assignKeyPath(const std::string& path, const AnimationValue& v)
 {
     if (auto property = layerPropertyNamed(path)) {
-        propertyRow(*property).set(*this, v);
-        return true;
+        auto* row = properties().row(*property);
+        if (row)
+            row->set(*this, v);
+        return row != nullptr;
     }
     if (!startsWith(path, "transform."))
         return false;
@@ -580,10 +624,13 @@ namespace {
 
 bool Layer::setValue(LayerProperty property, const AnimationValue& value)
 {
-    if (sameValue(valueForProperty(property), value))
+    auto* row = properties().row(property);
+    if (!row)
+        return false;
+    if (sameValue(row->get(*this), value))
         return true;
     auto oldSize = m_bounds.size;
-    propertyRow(property).set(*this, value);
+    row->set(*this, value);
     changedFrom(oldSize);
     return true;
 }
@@ -1153,7 +1200,7 @@ bool Layer::holdsItsOwnValue(const Animation& animation) const
         || !basic->fromValue().holds<double>() || !basic->toValue().holds<double>())
         return false;
     double held = basic->fromValue().toDouble();
-    AnimationValue own = valueForKeyPath(basic->keyPath());
+    AnimationValue own = basic->property() ? valueForProperty(*basic->property()) : valueForKeyPath(basic->keyPath());
     if (basic->toValue().toDouble() != held || !own.holds<double>())
         return false;
     double gap = std::fabs(own.toDouble() - held);

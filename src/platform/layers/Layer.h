@@ -15,10 +15,14 @@
 
 #include <algorithm>
 #include <any>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zx {
@@ -26,6 +30,7 @@ namespace zx {
 class Animation;
 class GraphicsContext;
 class LayerDelegate;
+class LayerPropertyTable;
 class LayerRenderer;
 class Transition;
 
@@ -147,11 +152,25 @@ public:
     // "bounds.size", "opacity", ...). Unknown paths read as empty and are not set.
     AnimationValue valueForKeyPath(const std::string& path) const override;
     bool setValueForKeyPath(const std::string& path, const AnimationValue& value);
-    // The same for the properties of the table (LayerProperty.h).
+    // The same for the properties of the table (LayerProperty.h). A property
+    // of another class of layer reads as empty and is not set.
     AnimationValue valueForProperty(LayerProperty property) const override;
     bool setValue(LayerProperty property, const AnimationValue& value);
-    struct PropertyRow;
-    static const PropertyRow& propertyRow(LayerProperty property);
+    // A row of a class's property table. get and set are called only on
+    // layers of that class (or a subclass).
+    struct PropertyRow {
+        LayerProperty property;
+        const char* keyPath;
+        PropertyKind kind;
+        LayerProperty storage;
+        AnimationValue (*get)(const Layer&);
+        void (*set)(Layer&, const AnimationValue&);
+    };
+    // The row of a property, of whichever class has it; nullptr when no class
+    // linked into the program does.
+    static const PropertyRow* propertyRow(LayerProperty property);
+    // The properties of every layer.
+    static const LayerPropertyTable& classProperties();
 
     // The tree.
     Layer* superlayer() const { return m_superlayer; }
@@ -287,6 +306,12 @@ public:
     bool hasCustomDrawing();
 
 protected:
+    // The property table of the layer's class: a class with animatable
+    // properties of its own answers its own table, made beside the class.
+    virtual const LayerPropertyTable& properties() const;
+    // A row of a property kept whole in one member of a layer class
+    // (&ShapeLayer::m_strokeEnd), read and written as is.
+    template<auto member> static PropertyRow memberRow(LayerProperty property, const char* keyPath);
     // Writes a property by key path; answers false for unknown paths. Subclasses extend it.
     virtual bool assignKeyPath(const std::string& path, const AnimationValue& value);
     // The key path whose value holds everything an animation of path changes.
@@ -402,5 +427,61 @@ private:
     };
     DamageRecord m_damage;
 };
+
+// The properties of one class of layer: its base class's rows and its own.
+// Making it registers its own rows' key paths; each class makes its table
+// once, as the program starts, so that an animation made before the first
+// layer of the class finds its property by name.
+class LayerPropertyTable {
+public:
+    LayerPropertyTable(const LayerPropertyTable* base, std::span<const Layer::PropertyRow> rows);
+    LayerPropertyTable(const LayerPropertyTable&) = delete;
+    LayerPropertyTable& operator=(const LayerPropertyTable&) = delete;
+
+    const Layer::PropertyRow* row(LayerProperty property) const { return m_rows[static_cast<size_t>(property)]; }
+
+private:
+    std::array<const Layer::PropertyRow*, kLayerPropertyCount> m_rows {};
+};
+
+namespace detail {
+    template<typename> struct MemberOf;
+    template<typename C, typename T> struct MemberOf<T C::*> {
+        using Class = C;
+        using Type = T;
+    };
+
+    // The kind of value a member of type T holds and how it is read from an AnimationValue.
+    template<typename T> constexpr auto heldAs()
+    {
+        using V = AnimationValue;
+        using K = PropertyKind;
+        if constexpr (std::is_same_v<T, double>)
+            return std::pair(K::Number, &V::toDouble);
+        else if constexpr (std::is_same_v<T, Point>)
+            return std::pair(K::Point, &V::toPoint);
+        else if constexpr (std::is_same_v<T, Size>)
+            return std::pair(K::Size, &V::toSize);
+        else if constexpr (std::is_same_v<T, Rect>)
+            return std::pair(K::Rect, &V::toRect);
+        else if constexpr (std::is_same_v<T, Color>)
+            return std::pair(K::Color, &V::toColor);
+        else if constexpr (std::is_same_v<T, std::vector<Color>>)
+            return std::pair(K::Colors, &V::toColors);
+        else if constexpr (std::is_same_v<T, std::vector<double>>)
+            return std::pair(K::Numbers, &V::toNumbers);
+        else
+            static_assert(!sizeof(T), "no kind of animation value holds this type");
+    }
+} // namespace detail
+
+template<auto member> Layer::PropertyRow Layer::memberRow(LayerProperty property, const char* keyPath)
+{
+    using C = typename detail::MemberOf<decltype(member)>::Class;
+    using T = typename detail::MemberOf<decltype(member)>::Type;
+    return { property, keyPath, detail::heldAs<T>().first, property,
+        [](const Layer& l) -> AnimationValue { return static_cast<const C&>(l).*member; },
+        [](Layer& l, const AnimationValue& v) { static_cast<C&>(l).*member = (v.*detail::heldAs<T>().second)(); } };
+}
 
 }

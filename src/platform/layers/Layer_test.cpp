@@ -8,6 +8,7 @@
 #include "platform/layers/LayerRenderer.h"
 #include "platform/layers/MediaTiming.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/layers/Transition.h"
 
 #include "platform/base/Clock.h"
@@ -1113,22 +1114,91 @@ TEST(Layer, ChangesOfTheSublayersListLeaveTheLayersOwnDrawing)
     EXPECT_EQ(parent->treeVersion(), tree);
 }
 
-// One row a property: its key path finds it again, reading and writing by the
-// path and by the property agree, and a part is stored in its whole.
+namespace {
+
+bool sameValue(const AnimationValue& a, const AnimationValue& b)
+{
+    return std::visit(
+        [](const auto& x, const auto& y) {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (!std::is_same_v<X, std::decay_t<decltype(y)>>)
+                return false;
+            else if constexpr (std::is_same_v<X, Path>)
+                return x.bounds() == y.bounds();
+            else
+                return x == y;
+        },
+        a.storage(), b.storage());
+}
+
+// Two different values of a kind (a number: 1, which every number
+// property keeps as it is, and 0).
+std::pair<AnimationValue, AnimationValue> sampleValues(PropertyKind kind)
+{
+    switch (kind) {
+    case PropertyKind::Number:
+        return { 1.0, 0.0 };
+    case PropertyKind::Point:
+        return { Point(3, 4), Point(5, 6) };
+    case PropertyKind::Size:
+        return { Size(3, 4), Size(5, 6) };
+    case PropertyKind::Rect:
+        return { Rect(1, 2, 3, 4), Rect(5, 6, 7, 8) };
+    case PropertyKind::Color:
+        return { Color::red(), Color::blue() };
+    case PropertyKind::Path:
+        return { Path::rect(Rect(1, 2, 3, 4)), Path::ellipseIn(Rect(5, 6, 7, 8)) };
+    case PropertyKind::Image:
+        return { Image::filled(Size(2, 2), 1, Color::red()), ImagePtr() };
+    case PropertyKind::Transform:
+        return { AffineTransform::makeTranslation(3, 4), AffineTransform() };
+    case PropertyKind::Colors:
+        return { std::vector { Color::red(), Color::blue() }, std::vector { Color::green() } };
+    case PropertyKind::Numbers:
+        return { std::vector { 0.0, 1.0 }, std::vector { 0.5 } };
+    }
+    return {};
+}
+
+}
+
+// One row a property, in the table of the layer class that has it: its key
+// path finds it again, reading and writing by the path and by the property
+// agree, a part is stored in its whole, and a layer of another class neither
+// reads nor writes it.
 TEST(LayerPropertyTable, KeyPathsAndPropertiesAgree)
 {
-    auto layer = Layer::layer();
+    std::vector<std::shared_ptr<Layer>> layers { Layer::layer(), GradientLayer::layer(), ShapeLayer::layer(),
+        TextLayer::layer(), EmitterLayer::layer() };
     for (int i = 0; i < kLayerPropertyCount; ++i) {
         auto property = static_cast<LayerProperty>(i);
+        ASSERT_NE(Layer::propertyRow(property), nullptr) << "no class has property " << i;
         SCOPED_TRACE(keyPathOf(property));
         EXPECT_EQ(layerPropertyNamed(keyPathOf(property)), property);
         std::string path = keyPathOf(property);
         EXPECT_EQ(keyPathOf(storageOf(property)), path.substr(0, path.find('.')));
-        EXPECT_EQ(layer->valueForProperty(property).isEmpty(), layer->valueForKeyPath(path).isEmpty());
+        auto [a, b] = sampleValues(kindOf(property));
+        size_t having = 0;
+        for (const auto& layer : layers) {
+            bool has = layer->setValue(property, b);
+            having += has;
+            EXPECT_EQ(layer->setValueForKeyPath(path, a), has);
+            EXPECT_EQ(layer->valueForProperty(property).isEmpty(), !has);
+            EXPECT_EQ(layer->valueForKeyPath(path).isEmpty(), !has);
+            if (!has)
+                continue;
+            EXPECT_TRUE(sameValue(layer->valueForProperty(property), a));
+            layer->setValueForKeyPath(path, b);
+            layer->setValue(property, a);
+            EXPECT_TRUE(sameValue(layer->valueForKeyPath(path), a));
+        }
+        // The plain layer's properties are every layer's; a special layer's are its own.
+        EXPECT_EQ(having, property <= LayerProperty::Transform ? layers.size() : 1);
     }
     EXPECT_FALSE(layerPropertyNamed("transform.rotation.z"));
-    EXPECT_FALSE(layerPropertyNamed("strokeEnd"));
+    EXPECT_FALSE(layerPropertyNamed("emitterCells.drop.birthRate"));
 
+    auto layer = Layer::layer();
     layer->setValue(LayerProperty::BoundsWidth, 40.0);
     EXPECT_EQ(layer->bounds().size.width, 40);
     layer->setValueForKeyPath("position.y", 12.0);
@@ -1136,4 +1206,28 @@ TEST(LayerPropertyTable, KeyPathsAndPropertiesAgree)
     layer->setValue(LayerProperty::Hidden, 1.0);
     EXPECT_TRUE(layer->isHidden());
     EXPECT_EQ(kindOf(LayerProperty::BackgroundColor), PropertyKind::Color);
+    EXPECT_EQ(kindOf(LayerProperty::Colors), PropertyKind::Colors);
+}
+
+// An animation of a special layer's property finds it once, and what is drawn
+// holds the animated value only while drawing.
+TEST(LayerPropertyTable, SpecialLayersAnimateByProperty)
+{
+    ScopedManualClock clock;
+    auto gradient = GradientLayer::layer();
+    gradient->setEndPoint(Point(1, 1));
+    auto slide = BasicAnimation::animationWithKeyPath("endPoint");
+    EXPECT_EQ(slide->property(), LayerProperty::EndPoint);
+    slide->setFromValue(Point(0, 0));
+    slide->setToValue(Point(1, 0));
+    slide->setDuration(1);
+    gradient->addAnimation(slide);
+    clock.advance(0.5);
+    EXPECT_EQ(gradient->presentationValueForKeyPath("endPoint").toPoint(), Point(0.5, 0));
+    auto saved = gradient->applyPresentation(currentMediaTime());
+    ASSERT_EQ(saved.values.size(), 1u);
+    EXPECT_EQ(saved.values[0].property, LayerProperty::EndPoint);
+    EXPECT_EQ(gradient->endPoint(), Point(0.5, 0));
+    gradient->restorePresentation(saved);
+    EXPECT_EQ(gradient->endPoint(), Point(1, 1));
 }

@@ -2,6 +2,8 @@
 
 #include "platform/layers/Layer.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <algorithm>
 
 namespace zx {
@@ -14,10 +16,12 @@ namespace {
         std::vector<std::weak_ptr<Layer>> layers;
     };
 
+    // Never destroyed: a layer let go while the static objects go may still
+    // clear its entry.
     std::vector<Entry>& entries()
     {
-        static std::vector<Entry> s_entries;
-        return s_entries;
+        static NoDestructor<std::vector<Entry>> s_entries;
+        return *s_entries;
     }
 
 }

@@ -80,52 +80,33 @@ void ShapeLayer::setStrokeEnd(double end)
     markChanged();
 }
 
-AnimationValue ShapeLayer::valueForKeyPath(const std::string& path) const
+const LayerPropertyTable& ShapeLayer::classProperties()
 {
-    if (path == "path")
-        return m_path ? AnimationValue(*m_path) : AnimationValue();
-    if (path == "fillColor")
-        return m_fillColor;
-    if (path == "strokeColor")
-        return m_strokeColor;
-    if (path == "lineWidth")
-        return m_lineWidth;
-    if (path == "miterLimit")
-        return m_miterLimit;
-    if (path == "lineDashPhase")
-        return m_lineDashPhase;
-    if (path == "lineDashPattern")
-        return m_lineDashPattern;
-    if (path == "strokeStart")
-        return m_strokeStart;
-    if (path == "strokeEnd")
-        return m_strokeEnd;
-    return Layer::valueForKeyPath(path);
+    using P = LayerProperty;
+    static const PropertyRow rows[] = {
+        { P::Path, "path", PropertyKind::Path, P::Path,
+            [](const Layer& l) {
+                auto& path = static_cast<const ShapeLayer&>(l).m_path;
+                return path ? AnimationValue(*path) : AnimationValue();
+            },
+            [](Layer& l, const AnimationValue& v) {
+                static_cast<ShapeLayer&>(l).m_path = v.holds<Path>() ? std::optional<Path>(v.toPath()) : std::nullopt;
+            } },
+        memberRow<&ShapeLayer::m_fillColor>(P::FillColor, "fillColor"),
+        memberRow<&ShapeLayer::m_strokeColor>(P::StrokeColor, "strokeColor"),
+        memberRow<&ShapeLayer::m_lineWidth>(P::LineWidth, "lineWidth"),
+        memberRow<&ShapeLayer::m_miterLimit>(P::MiterLimit, "miterLimit"),
+        memberRow<&ShapeLayer::m_lineDashPhase>(P::LineDashPhase, "lineDashPhase"),
+        memberRow<&ShapeLayer::m_lineDashPattern>(P::LineDashPattern, "lineDashPattern"),
+        memberRow<&ShapeLayer::m_strokeStart>(P::StrokeStart, "strokeStart"),
+        memberRow<&ShapeLayer::m_strokeEnd>(P::StrokeEnd, "strokeEnd"),
+    };
+    static const LayerPropertyTable table(&Layer::classProperties(), rows);
+    return table;
 }
 
-bool ShapeLayer::assignKeyPath(const std::string& path, const AnimationValue& v)
-{
-    if (path == "path")
-        m_path = v.holds<Path>() ? std::optional<Path>(v.toPath()) : std::nullopt;
-    else if (path == "fillColor")
-        m_fillColor = v.toColor();
-    else if (path == "strokeColor")
-        m_strokeColor = v.toColor();
-    else if (path == "lineWidth")
-        m_lineWidth = v.toDouble();
-    else if (path == "miterLimit")
-        m_miterLimit = v.toDouble();
-    else if (path == "lineDashPhase")
-        m_lineDashPhase = v.toDouble();
-    else if (path == "lineDashPattern")
-        m_lineDashPattern = v.toNumbers();
-    else if (path == "strokeStart")
-        m_strokeStart = v.toDouble();
-    else if (path == "strokeEnd")
-        m_strokeEnd = v.toDouble();
-    else
-        return Layer::assignKeyPath(path, v);
-    return true;
+namespace {
+    [[maybe_unused]] const LayerPropertyTable& shapePropertiesAtStart = ShapeLayer::classProperties();
 }
 
 Path ShapeLayer::trimmed(const Path& path, double start, double end)

@@ -38,13 +38,14 @@ public:
     double strokeEnd() const { return m_strokeEnd; }
     void setStrokeEnd(double end);
 
-    AnimationValue valueForKeyPath(const std::string& path) const override;
+    // Layer's properties, and the path, its colours and how it is stroked.
+    static const LayerPropertyTable& classProperties();
 
     // The part of a path between two fractions of its length, curves flattened.
     static Path trimmed(const Path& path, double start, double end);
 
 protected:
-    bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
+    const LayerPropertyTable& properties() const override { return classProperties(); }
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return true; }
     std::optional<Rect> directContentArea() const override;

@@ -46,24 +46,24 @@ void TextLayer::setTruncationMode(Truncation mode)
     markChanged();
 }
 
-AnimationValue TextLayer::valueForKeyPath(const std::string& path) const
+const LayerPropertyTable& TextLayer::classProperties()
 {
-    if (path == "foregroundColor")
-        return m_foregroundColor;
-    if (path == "fontSize")
-        return m_font.pointSize();
-    return Layer::valueForKeyPath(path);
+    using P = LayerProperty;
+    static const PropertyRow rows[] = {
+        memberRow<&TextLayer::m_foregroundColor>(P::ForegroundColor, "foregroundColor"),
+        { P::FontSize, "fontSize", PropertyKind::Number, P::FontSize,
+            [](const Layer& l) -> AnimationValue { return static_cast<const TextLayer&>(l).m_font.pointSize(); },
+            [](Layer& l, const AnimationValue& v) {
+                auto& text = static_cast<TextLayer&>(l);
+                text.m_font = text.m_font.withSize(v.toDouble());
+            } },
+    };
+    static const LayerPropertyTable table(&Layer::classProperties(), rows);
+    return table;
 }
 
-bool TextLayer::assignKeyPath(const std::string& path, const AnimationValue& v)
-{
-    if (path == "foregroundColor")
-        m_foregroundColor = v.toColor();
-    else if (path == "fontSize")
-        m_font = m_font.withSize(v.toDouble());
-    else
-        return Layer::assignKeyPath(path, v);
-    return true;
+namespace {
+    [[maybe_unused]] const LayerPropertyTable& textPropertiesAtStart = TextLayer::classProperties();
 }
 
 void TextLayer::drawDirectContent(GraphicsContext& context, double)

@@ -30,10 +30,11 @@ public:
     Truncation truncationMode() const { return m_truncation; }
     void setTruncationMode(Truncation mode);
 
-    AnimationValue valueForKeyPath(const std::string& path) const override;
+    // Layer's properties, and the text's colour and font size.
+    static const LayerPropertyTable& classProperties();
 
 protected:
-    bool assignKeyPath(const std::string& path, const AnimationValue& value) override;
+    const LayerPropertyTable& properties() const override { return classProperties(); }
     void drawDirectContent(GraphicsContext& context, double mediaTime) override;
     bool hasDirectContent() const override { return true; }
     std::optional<Rect> directContentArea() const override { return bounds(); }

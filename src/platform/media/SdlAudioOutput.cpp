@@ -1,6 +1,7 @@
 #include "platform/media/SdlAudioOutput.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
@@ -9,22 +10,37 @@
 namespace zx {
 
 namespace {
-    std::mutex s_sharedMutex;
-    std::shared_ptr<AudioOutput> s_shared;
+
+    // The process's output (tests put their own in its place). Never
+    // destroyed: any thread may ask for it while the process exits, and SDL's
+    // audio thread mixes into it until the process ends.
+    struct Shared {
+        std::mutex mutex;
+        std::shared_ptr<AudioOutput> output;
+    };
+
+    Shared& sharedOutput()
+    {
+        static NoDestructor<Shared> kept;
+        return *kept;
+    }
+
 } // namespace
 
 std::shared_ptr<AudioOutput> AudioOutput::shared()
 {
-    std::lock_guard lock(s_sharedMutex);
-    if (!s_shared)
-        s_shared = std::make_shared<SdlAudioOutput>();
-    return s_shared;
+    Shared& kept = sharedOutput();
+    std::lock_guard lock(kept.mutex);
+    if (!kept.output)
+        kept.output = std::make_shared<SdlAudioOutput>();
+    return kept.output;
 }
 
 void AudioOutput::setShared(std::shared_ptr<AudioOutput> output)
 {
-    std::lock_guard lock(s_sharedMutex);
-    s_shared = std::move(output);
+    Shared& kept = sharedOutput();
+    std::lock_guard lock(kept.mutex);
+    kept.output = std::move(output);
 }
 
 SdlAudioOutput::~SdlAudioOutput()

@@ -2,6 +2,8 @@
 
 #include "platform/media/AudioOutput.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,9 +12,19 @@ namespace zx {
 
 namespace {
 
-    std::mutex s_mutex;
-    std::map<SystemSoundID, std::shared_ptr<const AudioClip>> s_sounds;
-    SystemSoundID s_nextId = 1;
+    // The loaded sounds. Never destroyed: an owner that goes while the static
+    // objects go may still dispose of its sound.
+    struct Sounds {
+        std::mutex mutex;
+        std::map<SystemSoundID, std::shared_ptr<const AudioClip>> clips;
+        SystemSoundID nextId = 1;
+    };
+
+    Sounds& sounds()
+    {
+        static NoDestructor<Sounds> kept;
+        return *kept;
+    }
 
 } // namespace
 
@@ -21,9 +33,10 @@ std::optional<SystemSoundID> SystemSound::create(const std::string& path)
     auto clip = AudioClip::load(path);
     if (!clip)
         return std::nullopt;
-    std::lock_guard lock(s_mutex);
-    SystemSoundID id = s_nextId++;
-    s_sounds[id] = std::move(clip);
+    Sounds& kept = sounds();
+    std::lock_guard lock(kept.mutex);
+    SystemSoundID id = kept.nextId++;
+    kept.clips[id] = std::move(clip);
     return id;
 }
 
@@ -31,9 +44,10 @@ void SystemSound::play(SystemSoundID id)
 {
     std::shared_ptr<const AudioClip> clip;
     {
-        std::lock_guard lock(s_mutex);
-        auto it = s_sounds.find(id);
-        if (it == s_sounds.end())
+        Sounds& kept = sounds();
+        std::lock_guard lock(kept.mutex);
+        auto it = kept.clips.find(id);
+        if (it == kept.clips.end())
             return;
         clip = it->second;
     }
@@ -42,14 +56,16 @@ void SystemSound::play(SystemSoundID id)
 
 void SystemSound::dispose(SystemSoundID id)
 {
-    std::lock_guard lock(s_mutex);
-    s_sounds.erase(id);
+    Sounds& kept = sounds();
+    std::lock_guard lock(kept.mutex);
+    kept.clips.erase(id);
 }
 
 bool SystemSound::isLoaded(SystemSoundID id)
 {
-    std::lock_guard lock(s_mutex);
-    return s_sounds.count(id) > 0;
+    Sounds& kept = sounds();
+    std::lock_guard lock(kept.mutex);
+    return kept.clips.count(id) > 0;
 }
 
 } // namespace zx

@@ -1,6 +1,7 @@
 #include "platform/net/DownloadCache.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
@@ -21,8 +22,8 @@ namespace {
     {
         // Never destroyed: transfers on other threads may still reach it while
         // the process exits.
-        static auto& cache = *new std::shared_ptr<DownloadCache>;
-        return cache;
+        static NoDestructor<std::shared_ptr<DownloadCache>> cache;
+        return *cache;
     }
 
     // A cache name from code is a single folder name; anything else is flattened.

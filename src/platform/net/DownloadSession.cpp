@@ -1,5 +1,6 @@
 #include "platform/net/DownloadSession.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/runtime/DispatchQueue.h"
@@ -25,8 +26,8 @@ namespace {
     {
         // Never destroyed: a session lives until it is invalidated; the
         // program's end stops its downloads (WorkerGroup::stopAll).
-        static auto& sessions = *std::make_unique<std::map<std::string, std::shared_ptr<DownloadSession>>>().release();
-        return sessions;
+        static NoDestructor<std::map<std::string, std::shared_ptr<DownloadSession>>> sessions;
+        return *sessions;
     }
 
 } // namespace

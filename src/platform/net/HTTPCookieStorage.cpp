@@ -1,5 +1,7 @@
 #include "platform/net/HTTPCookieStorage.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -76,8 +78,10 @@ namespace {
 
 HTTPCookieStorage& HTTPCookieStorage::shared()
 {
-    static HTTPCookieStorage storage;
-    return storage;
+    // Never destroyed: a web view's load on a worker thread may still read or
+    // keep cookies while the process exits.
+    static NoDestructor<HTTPCookieStorage> storage;
+    return *storage;
 }
 
 void HTTPCookieStorage::setCookie(const HTTPCookie& cookie)

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/RunLoop.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <algorithm>
 
 namespace zx {
@@ -22,8 +24,8 @@ RequestQueue& RequestQueue::mainQueue()
 {
     // Never destroyed: the map layers keep using it until the program ends,
     // whose end stops its workers (WorkerGroup::stopAll).
-    static RequestQueue& queue = *std::make_unique<RequestQueue>().release();
-    return queue;
+    static NoDestructor<RequestQueue> queue;
+    return *queue;
 }
 
 void RequestQueue::addRequest(std::shared_ptr<QueuedRequest> request)

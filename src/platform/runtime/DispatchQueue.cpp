@@ -5,6 +5,7 @@
 #include "platform/runtime/WorkerGroup.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,8 +57,8 @@ namespace {
     // destroyed: a queue may be let go while the static objects go.
     WorkerGroup& queueThreads()
     {
-        static WorkerGroup& group = *std::make_unique<WorkerGroup>("dispatch").release();
-        return group;
+        static NoDestructor<WorkerGroup> group("dispatch");
+        return *group;
     }
 
 } // namespace
@@ -146,27 +147,24 @@ DispatchQueue::~DispatchQueue()
 DispatchQueue& DispatchQueue::global(Priority priority)
 {
     // Never destroyed: closures are queued on them until the program ends.
-    static DispatchQueue& background
-        = *std::make_unique<DispatchQueue>(Passkey {}, "global.background", 2, false).release();
-    static DispatchQueue& standard
-        = *std::make_unique<DispatchQueue>(Passkey {}, "global.default", defaultPoolSize(), false).release();
-    static DispatchQueue& high
-        = *std::make_unique<DispatchQueue>(Passkey {}, "global.high", defaultPoolSize(), false).release();
+    static NoDestructor<DispatchQueue> background(Passkey {}, "global.background", 2, false);
+    static NoDestructor<DispatchQueue> standard(Passkey {}, "global.default", defaultPoolSize(), false);
+    static NoDestructor<DispatchQueue> high(Passkey {}, "global.high", defaultPoolSize(), false);
     switch (priority) {
     case Priority::Background:
-        return background;
+        return *background;
     case Priority::High:
-        return high;
+        return *high;
     case Priority::Default:
         break;
     }
-    return standard;
+    return *standard;
 }
 
 DispatchQueue& DispatchQueue::main()
 {
-    static DispatchQueue& queue = *std::make_unique<DispatchQueue>(Passkey {}, "main", 1, true).release();
-    return queue;
+    static NoDestructor<DispatchQueue> queue(Passkey {}, "main", 1, true);
+    return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::serial(const std::string& label)

@@ -3,6 +3,7 @@
 #include "platform/runtime/WorkerGroup.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 #include <chrono>
 #include <exception>
@@ -17,15 +18,15 @@ namespace {
 
     std::mutex& runningLock()
     {
-        static auto* lock = new std::mutex;
-        return *lock;
+        static std::mutex lock;
+        return lock;
     }
 
     // Threads started that have not ended, by name. Never destroyed: a
     // thread may still end while the static objects go.
     std::map<std::string, int>& runningByName()
     {
-        static auto* counts = new std::map<std::string, int>;
+        static NoDestructor<std::map<std::string, int>> counts;
         return *counts;
     }
 

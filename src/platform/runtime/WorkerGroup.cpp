@@ -4,6 +4,7 @@
 #include "platform/runtime/Thread.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -97,27 +98,26 @@ struct WorkerGroup::Core {
 
 namespace {
 
+    void joinEndedWorkers();
+
     // Every group of the process (for stopAll), and the groups whose owner let
     // them go from one of their own workers, which is joined later.
     struct Groups {
+        // A program returns from main after stopAll(); one that does not (a
+        // test program) still joins the workers that ended, which their
+        // long-lived groups would only have joined at their next start.
+        Groups() { std::atexit(joinEndedWorkers); }
+
         std::mutex lock;
         std::vector<std::weak_ptr<WorkerGroup::Core>> all;
         std::vector<std::shared_ptr<WorkerGroup::Core>> orphaned;
     };
 
-    void joinEndedWorkers();
-
     Groups& groups()
     {
         // Never destroyed: a worker may end while the static objects go.
-        static Groups& list = []() -> Groups& {
-            // A program returns from main after stopAll(); one that does not
-            // (a test program) still joins the workers that ended, which their
-            // long-lived groups would only have joined at their next start.
-            std::atexit(joinEndedWorkers);
-            return *std::make_unique<Groups>().release();
-        }();
-        return list;
+        static NoDestructor<Groups> list;
+        return *list;
     }
 
     void remember(const std::shared_ptr<WorkerGroup::Core>& core)

@@ -1,6 +1,7 @@
 #include "platform/services/Altimeter.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <cmath>
@@ -9,13 +10,25 @@ namespace zx {
 
 namespace {
 
-    std::mutex s_mutex;
-    std::shared_ptr<AltimeterSource> s_source;
+    // The pressure sensor (tests put their own in its place). Never
+    // destroyed: the settings, which workers read too, ask whether it is
+    // there until the process ends.
+    struct Sensor {
+        std::mutex mutex;
+        std::shared_ptr<AltimeterSource> source;
+    };
+
+    Sensor& installedSensor()
+    {
+        static NoDestructor<Sensor> kept;
+        return *kept;
+    }
 
     std::shared_ptr<AltimeterSource> sensor()
     {
-        std::lock_guard lock(s_mutex);
-        return s_source;
+        Sensor& kept = installedSensor();
+        std::lock_guard lock(kept.mutex);
+        return kept.source;
     }
 
     // Height difference for a pressure change, from the standard atmosphere.
@@ -39,8 +52,9 @@ bool Altimeter::isRelativeAltitudeAvailable()
 
 void Altimeter::setSensorSource(std::shared_ptr<AltimeterSource> source)
 {
-    std::lock_guard lock(s_mutex);
-    s_source = std::move(source);
+    Sensor& kept = installedSensor();
+    std::lock_guard lock(kept.mutex);
+    kept.source = std::move(source);
 }
 
 void Altimeter::startRelativeAltitudeUpdates(Handler handler)

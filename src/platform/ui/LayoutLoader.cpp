@@ -9,6 +9,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/gfx/ImageAssets.h"
 
 #include <nlohmann/json.hpp>
@@ -36,14 +37,14 @@ namespace {
 
     std::string& folderOverride()
     {
-        static std::string folder;
-        return folder;
+        static NoDestructor<std::string> folder;
+        return *folder;
     }
 
     std::function<LayoutLoader::Direction()>& directionProvider()
     {
-        static std::function<LayoutLoader::Direction()> provider;
-        return provider;
+        static NoDestructor<std::function<LayoutLoader::Direction()>> provider;
+        return *provider;
     }
 
     // Layout names come from code, but never let one reach outside the folder.

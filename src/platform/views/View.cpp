@@ -3,6 +3,7 @@
 #include "platform/views/GestureRecognizer.h"
 #include "platform/views/ViewAnimationBlock.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
@@ -12,10 +13,12 @@ namespace zx {
 
 namespace {
 
+    // Never destroyed: a view drawn or let go while the static objects go
+    // may still reach it.
     std::vector<GraphicsContext*>& contextStack()
     {
-        static std::vector<GraphicsContext*> stack;
-        return stack;
+        static NoDestructor<std::vector<GraphicsContext*>> stack;
+        return *stack;
     }
 
     ContentsGravity gravityFor(ViewContentMode mode)

@@ -7,6 +7,8 @@
 #include "platform/layers/Transition.h"
 #include "platform/views/View.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <utility>
 #include <vector>
 
@@ -14,10 +16,12 @@ namespace zx {
 
 namespace {
 
+    // Never destroyed: a view let go while the static objects go may still
+    // ask for the innermost block.
     std::vector<std::shared_ptr<ViewAnimationBlock>>& stack()
     {
-        static std::vector<std::shared_ptr<ViewAnimationBlock>> blocks;
-        return blocks;
+        static NoDestructor<std::vector<std::shared_ptr<ViewAnimationBlock>>> blocks;
+        return *blocks;
     }
 
     MediaTimingFunction timingFor(ViewAnimationCurve curve)

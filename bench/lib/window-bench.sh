@@ -1,0 +1,37 @@
+# shellcheck shell=bash
+# What the window benchmarks share, sourced once their own options are read
+# (`build` names the build folder): a private Xvfb display, the sample service
+# on a free port, a work folder removed when the script exits, and the
+# environment that points a program at all of these. Afterwards `work`,
+# `port` and `display` are set; a program started later goes on `pids` to be
+# ended with the display and the service.
+
+: "${build:?the sourcing script names the build folder}"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a condition (a command) until it holds, for up to SECONDS.
+wait_for() {
+  local end=$((SECONDS + $1)); shift
+  while ((SECONDS < end)); do "$@" && return 0; sleep 0.1; done
+  echo "$(basename "$0" .sh): timed out waiting for: $*" >&2
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display"
+"$build/tools/sample-service/zx-sample-service" --port 0 --port-file "$work/port" >"$work/service.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/port"
+port=$(cat "$work/port") display=$(cat "$work/display")
+mkdir -m 700 "$work/runtime"
+export DISPLAY=":$display" WAYLAND_DISPLAY='' DBUS_SESSION_BUS_ADDRESS='' \
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ZX_WINDOW_SCALE=1 XDG_RUNTIME_DIR="$work/runtime" \
+  ZEPHYRIX_DEVICE=phone-4 ZEPHYRIX_SERVICE_PORT="$port" ZEPHYRIX_SERVICE="127.0.0.1:$port"

@@ -1,0 +1,146 @@
+#include "app/RunningInstance.h"
+
+#include "app/ApplicationBusService.h"
+#include "app/SingleInstance.h"
+#include "app/ZephyrixClockAppDelegate.h"
+
+#include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/BusApplication.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Starts that have no session bus hand their URLs over this socket.
+bool listenForURLs(SingleInstance& instance)
+{
+    return instance.listen([](const std::string& received) {
+        zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
+    });
+}
+
+// Everything this start asks of the running instance on the bus, in order;
+// `refused` names what was not taken.
+zx::BusApplication::Call handOverOnTheBus(const StartRequests& arguments, std::string& refused)
+{
+    using Bus = zx::BusApplication;
+    const std::string id = ApplicationBusService::kApplicationId;
+    struct Request {
+        std::string what;
+        std::function<Bus::Call(std::string*)> call;
+    };
+    std::vector<Request> requests;
+    if (arguments.url)
+        requests.push_back({ *arguments.url, [&](std::string* e) { return Bus::open(id, { *arguments.url }, e); } });
+    if (arguments.action) {
+        requests.push_back({ "--action " + *arguments.action, [&](std::string* e) {
+                                return Bus::activateAction(
+                                    id, ApplicationBusService::kQuickActionAction, arguments.action, e);
+                            } });
+    }
+    if (arguments.activity) {
+        requests.push_back({ "--activity " + *arguments.activity, [&](std::string* e) {
+                                return Bus::activateAction(
+                                    id, ApplicationBusService::kActivityAction, arguments.activity, e);
+                            } });
+    }
+    if (arguments.push) {
+        requests.push_back({ "--push", [&](std::string* e) {
+                                return Bus::activateAction(id, ApplicationBusService::kPushAction, arguments.push, e);
+                            } });
+    }
+    if (requests.empty())
+        requests.push_back({ "activation", [&](std::string* e) { return Bus::activate(id, e); } });
+    for (const auto& request : requests) {
+        std::string error;
+        auto answer = request.call(&error);
+        if (answer != Bus::Call::Taken) {
+            refused = request.what;
+            return answer;
+        }
+    }
+    return Bus::Call::Taken;
+}
+
+} // namespace
+
+std::optional<int> RunningInstance::become(
+    zx::BusApplication& bus, SingleInstance& instance, const StartRequests& arguments)
+{
+    using Bus = zx::BusApplication;
+    bool busUsable = Bus::isSessionBusAvailable();
+    for (int attempt = 0; busUsable && attempt < 2; ++attempt) {
+        std::string refused;
+        switch (handOverOnTheBus(arguments, refused)) {
+        case Bus::Call::Taken:
+            return 0;
+        case Bus::Call::Refused:
+            std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", refused.c_str());
+            return 1;
+        case Bus::Call::NoBus:
+            busUsable = false;
+            continue;
+        case Bus::Call::NoInstance:
+            break;
+        }
+        ApplicationBusService service(ApplicationBusService::routesToApplicationDelegate());
+        switch (bus.registerOnBus(service.handlers(), service.searchProvider())) {
+        case Bus::Registration::Owner:
+            // A later start without the bus (another login's environment)
+            // still finds this instance by its socket.
+            listenForURLs(instance);
+            return std::nullopt;
+        case Bus::Registration::NoBus:
+            busUsable = false;
+            break;
+        case Bus::Registration::Elsewhere:
+            // Another start won the race to the name: hand over to it instead.
+            break;
+        }
+    }
+    if (busUsable) {
+        std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
+        return 1;
+    }
+    return becomeOverTheSocket(instance, arguments);
+}
+
+// Where there is no session bus: the socket carries URLs only.
+std::optional<int> RunningInstance::becomeOverTheSocket(SingleInstance& instance, const StartRequests& arguments)
+{
+    std::string handed = arguments.url.value_or(std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
+    auto runAlone = [&instance] {
+        std::fprintf(stderr, "zephyrixclock: %s; running without handing over to a running instance\n",
+            instance.unusableReason().c_str());
+        return std::nullopt;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        switch (instance.handOff(handed)) {
+        case SingleInstance::HandOff::Taken:
+            if (!arguments.handsOverMoreThanAURL())
+                return 0;
+            std::fprintf(stderr,
+                "zephyrixclock: without a session bus the running instance takes URLs only, not "
+                "--action, --activity or --push\n");
+            return 1;
+        case SingleInstance::HandOff::Refused:
+            std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", handed.c_str());
+            return 1;
+        case SingleInstance::HandOff::Unusable:
+            return runAlone();
+        case SingleInstance::HandOff::NoInstance:
+            break;
+        }
+        if (listenForURLs(instance))
+            return std::nullopt;
+        if (!instance.unusableReason().empty())
+            return runAlone();
+        // Another start won the race to listen: hand the URL to it instead.
+    }
+    std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
+    return 1;
+}
