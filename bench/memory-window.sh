@@ -6,8 +6,11 @@
 #   2. over ZX_MEMORY_SECONDS of a loop that pages to the next place, opens
 #      the days page, the radar (played for ZX_MEMORY_PLAY seconds) and the
 #      clock again, an action every few seconds (ZX_MEMORY_PACE); VmRSS is
-#      read every 10 seconds, and its growth over the last 3 minutes is
-#      printed beside the goal (< 5 %).
+#      read every 10 seconds and at the end of each cycle, back on the clock.
+#      Its growth over the last 3 minutes is printed from both; the goal
+#      (< 5 %) stands beside the cycles' ends: a radar open swings the
+#      resident memory by 20 MiB, so samples taken wherever the loop stands
+#      tell where it stood more than how the memory grew.
 # Run by hand:
 #
 #   bench/memory-window.sh [BUILD_DIR]    (default: build; needs Xvfb, xdotool, curl, ImageMagick)
@@ -17,7 +20,7 @@
 # clock" done in the order given ("page" alone, "days clock" or "radar
 # clock" find which one grows). Each screen, the first time it shows, is
 # kept in ZX_MEMORY_SCREENS (/tmp/zx-memory-window) to look at; the samples
-# are in rss.txt there.
+# are in rss.txt there, the cycles' ends in cycles.txt.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
@@ -96,7 +99,10 @@ echoes() {
   grab png:- | convert - -crop "$map_area" +repage -sample 25% -depth 8 txt:- |
     awk -F'[(),]' 'NR > 1 { n++; if ($4 > 150 && $3 < 140 && $5 < 150) e++ } END { exit !(n && e / n > 0.01) }'
 }
-radar_ready() { echoes && rested "$map_area"; }
+# The radar has loaded: echoes on a map at rest. The sample radar moves its
+# rain with the hour, so a place may show next to none: after 15 seconds a
+# map at rest will do.
+radar_ready() { rested "$map_area" && { echoes || ((SECONDS >= dry_after)); }; }
 
 # The map changes within three seconds: the radar plays.
 moving() {
@@ -153,6 +159,7 @@ act() {
     before "$icons_area"
     click $radar_x $radar_y
     wait_for 20 settled "$icons_area"
+    dry_after=$((SECONDS + 15))
     wait_for 30 radar_ready
     keep radar
     wait_for 20 start_playing
@@ -189,6 +196,8 @@ paged=$(rss)
 
 # 2. The mixed loop, read every 10 seconds by a sampler of its own.
 : >"$shots/rss.txt"
+: >"$shots/cycles.txt"
+loop_begin=$SECONDS
 (
   begin=$SECONDS
   for ((t = 0; t <= seconds; t += 10)); do
@@ -205,6 +214,7 @@ while kill -0 "$sampler" 2>/dev/null; do
     sleep "$pace"
   done
   cycles=$((cycles + 1))
+  echo "$((SECONDS - loop_begin)) $(rss)" >>"$shots/cycles.txt"
 done
 wait "$sampler"
 
@@ -221,6 +231,14 @@ awk -v started="$started" -v paged="$paged" -v s="$seconds" -v cycles="$cycles" 
     printf "  at its start                     %8.1f MiB\n", at[0] / 1024
     printf "  at %d s                         %8.1f MiB\n", mid, at[mid] / 1024
     printf "  at the end                       %8.1f MiB\n", at[last] / 1024
-    printf "  growth over the last %d s        %+7.1f %%  (goal: < 5 %%)\n", last - from, 100 * (at[last] - at[from]) / at[from]
+    printf "  growth over the last %d s        %+7.1f %%  (every 10 s)\n", last - from, 100 * (at[last] - at[from]) / at[from]
   }' "$shots/rss.txt"
-echo "the screens: $shots/*.png; the samples: $shots/rss.txt"
+# The same from the cycles' ends: the first end at least 3 minutes before the last.
+awk '{ t[NR] = $1; v[NR] = $2 }
+  END {
+    if (NR < 2) { print "  (fewer than two cycles: no growth at the cycle ends)"; exit }
+    first = 1
+    for (i = 1; i < NR; i++) if (t[NR] - t[i] >= 180) first = i
+    printf "  at the cycle ends, %d to %d s     %+7.1f %%  (goal: < 5 %%)\n", t[first], t[NR], 100 * (v[NR] - v[first]) / v[first]
+  }' "$shots/cycles.txt"
+echo "the screens: $shots/*.png; the samples: $shots/rss.txt and cycles.txt"

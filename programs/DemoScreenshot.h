@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <string>
 
-// Renders the key window offscreen after stepping the run loop's clock for
-// `time` seconds at 30 frames a second, and writes it to `png`. The demonstration
+// Renders the key window offscreen after `time` seconds of its run loop, a
+// frame every 1/30 s, and writes it to `png`. The seconds are real ones (the
+// page's loads need them) unless a manual clock is installed. The demonstration
 // programs use it when they run without a display. Answers the exit status.
 inline int writeDemoScreenshot(const char* program, const std::string& png, double time)
 {
@@ -15,7 +16,7 @@ inline int writeDemoScreenshot(const char* program, const std::string& png, doub
     host.renderFrame();
     const double step = 1.0 / 30;
     for (double t = 0; t + 1e-9 < time; t += step) {
-        zx::RunLoop::main().advanceAndRun(step);
+        zx::RunLoop::main().runFor(step);
         host.renderFrame();
     }
     if (!host.writePNG(png)) {

@@ -365,9 +365,17 @@ void eqRadarCtrl::removeFromSuperview()
         m_popoverController.reset();
     }
     zx::View::removeFromSuperview();
+}
+
+void eqRadarCtrl::didMoveToWindow()
+{
+    zx::View::didMoveToWindow();
+    if (window())
+        return;
     // The decoded frames of this place's loop (ten to fifteen megabytes) are
-    // not kept for a radar nobody sees: shown again, they are decoded anew
-    // from the disk cache.
+    // not kept for a radar nobody sees, however it was taken off the screen
+    // (the main screen takes away the page it stands in): shown again, they
+    // are decoded anew from the disk cache.
     TilePictureCache::shared().clear();
     zx::returnFreedMemory();
 }

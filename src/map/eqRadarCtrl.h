@@ -145,6 +145,7 @@ public:
     void stop();
     void prepareForUnload();
     void removeFromSuperview() override;
+    void didMoveToWindow() override;
     void pageCurl();
     // A turn of the device: an open popover and the quake panel close.
     void setupDisplayMode(int orientation);

@@ -5,12 +5,15 @@
 #include "map/UISegmentedControlAllChanges.h"
 #include "map/eqRadarCtrlOptionsView.h"
 #include "map/eqRadarCtrlWithOptions.h"
+#include "map/layers/TilePictureCache.h"
 
+#include "platform/gfx/Image.h"
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Window.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 using maptest::MapPageTest;
 
@@ -139,4 +142,20 @@ TEST_F(MapWrapperTest, TheShareTextNamesTheLayersOrNone)
     cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | eqRadarCtrl::kLayerAlerts);
     std::string text = wrapper->getWeatherDescription();
     EXPECT_LT(text.find("#Radar"), text.find("#Alerts"));
+}
+
+// The main screen takes a radar off the screen with the page it stands in:
+// the decoded frames of its loop go with it.
+TEST_F(MapWrapperTest, TheDecodedFramesGoWhenThePageLeavesTheWindow)
+{
+    auto path = (std::filesystem::temp_directory_path() / "zx-radar-frame-test.png").string();
+    auto frame = zx::Image::render(
+        zx::Size(16, 16), 1, [](zx::GraphicsContext&) {}, false);
+    ASSERT_TRUE(frame && frame->writePNG(path));
+    auto& pictures = TilePictureCache::shared();
+    ASSERT_TRUE(pictures.load(path));
+    ASSERT_GT(pictures.count(), 0u);
+    wrapper->removeFromSuperview();
+    EXPECT_EQ(pictures.count(), 0u);
+    std::filesystem::remove(path);
 }
