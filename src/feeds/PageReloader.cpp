@@ -24,7 +24,19 @@ template<typename Fn> void runReloadPart(const std::string& label, Fn&& fn)
     }
 }
 
+// Reloads running on a worker now, in the whole process, with their forks.
+std::atomic<int>& runningReloads()
+{
+    static std::atomic<int> running { 0 };
+    return running;
+}
+
 } // namespace
+
+bool PageReloader::anyRunning()
+{
+    return runningReloads().load() > 0;
+}
 
 PageReloader::Outcome PageReloader::Outcome::of(int loaded, int errorCode, const std::string& errorText)
 {
@@ -195,10 +207,12 @@ void PageReloader::drain(const std::shared_ptr<State>& state)
         }
         Job job(state);
         std::function<void()> done;
+        ++runningReloads();
         if (!state->cancelled)
             runReloadPart(state->label, [&] { done = task(job); });
         task = nullptr;
         job.waitForForks();
+        --runningReloads();
         if (done)
             job.post(std::move(done));
         --state->busy;

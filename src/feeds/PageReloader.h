@@ -135,6 +135,10 @@ public:
     void cancel();
     // Reloads queued or running, with the work they forked (tests wait for none).
     bool isBusy() const;
+    // Whether a reload of any page runs on its worker now, with the work it
+    // forked: a test waits for none before it changes what workers read
+    // (the environment above all, which a worker's getenv reads unlocked).
+    static bool anyRunning();
 
 private:
     // One queued reload: runs the work and answers its completion.

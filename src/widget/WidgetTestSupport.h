@@ -11,6 +11,7 @@
 
 #include "clock/clockCtrl.h"
 #include "clock/weatherServiceFeed.h"
+#include "feeds/PageReloader.h"
 #include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "sample-service/SampleService.h"
@@ -71,6 +72,8 @@ protected:
     void TearDown() override
     {
         dropWidget();
+        // The pages' reloads end before the environment changes under them.
+        zx::RunLoop::main().runUntil([] { return !PageReloader::anyRunning(); }, 10);
         TodayViewController::setSystemVersion(std::nullopt);
         cfgService::setWidgetType(0);
         clockCtrl::setWidgetClockScale(0);
