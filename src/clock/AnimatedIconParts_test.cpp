@@ -14,6 +14,8 @@
 
 #include "clock/AnimatedIconSupport.h"
 
+#include "platform/ui/Window.h"
+
 #include <vector>
 
 namespace {
@@ -52,6 +54,39 @@ TEST_F(AnimatedIconPartsTest, SunCyclesThroughItsFramesOnceASecond)
     EXPECT_EQ(sun->overlay()->targetImage(), sunPicture(3));
     EXPECT_EQ(sun->frameIndex(), 3);
     sun->startAnimation(false, code(1));
+}
+
+TEST_F(AnimatedIconPartsTest, FramesWaitWhileTheIconIsOutOfItsWindow)
+{
+    auto window = zx::Window::create(kIconFrame);
+    window->makeKeyAndVisible();
+    auto page = zx::View::create(kIconFrame);
+    window->addSubview(page);
+    auto sun = WXSun::create(kIconFrame, IWeatherImage::kNone, code(1));
+    page->addSubview(sun);
+    sun->startAnimation(true, code(1));
+    advance(1.0);
+    ASSERT_EQ(sun->frameIndex(), 2);
+
+    // The page leaves the screen: no timer wakes for it, and a restart there waits too.
+    page->removeFromSuperview();
+    EXPECT_FALSE(sun->isTicking());
+    EXPECT_TRUE(sun->isRunning());
+    advance(5.0);
+    EXPECT_EQ(sun->frameIndex(), 2);
+    sun->startAnimation(true, code(1));
+    EXPECT_FALSE(sun->isTicking());
+
+    // Back on the screen, the cycle goes on; stopped while away, it stays stopped.
+    window->addSubview(page);
+    EXPECT_TRUE(sun->isTicking());
+    advance(1.0);
+    EXPECT_EQ(sun->frameIndex(), 3);
+    page->removeFromSuperview();
+    sun->startAnimation(false, code(1));
+    window->addSubview(page);
+    EXPECT_FALSE(sun->isRunning());
+    window->setHidden(true);
 }
 
 // Times (in ticks of 0.1 s) at which lightning strikes begin, over a stretch.

@@ -86,9 +86,35 @@ void UISunMoon::startAnimation(bool start, const sIconCode& iconCode)
     if (m_pTimer)
         m_pTimer->invalidate();
     m_pTimer.reset();
+    m_parked = false;
     guessWaitBolt();
     if (!start)
         return;
+    if (m_leftWindow) {
+        m_parked = true;
+        return;
+    }
+    scheduleTimer();
+}
+
+// A page taken off the screen keeps its icons; their frames wait with them
+// until the page is shown again, rather than waking the program each second
+// for pictures nobody sees.
+void UISunMoon::didMoveToWindow()
+{
+    m_leftWindow = window() == nullptr;
+    if (m_leftWindow && m_pTimer) {
+        m_pTimer->invalidate();
+        m_pTimer.reset();
+        m_parked = true;
+    } else if (!m_leftWindow && m_parked) {
+        m_parked = false;
+        scheduleTimer();
+    }
+}
+
+void UISunMoon::scheduleTimer()
+{
     std::weak_ptr<zx::View> weakSelf = weak_from_this();
     m_pTimer = zx::Timer::scheduled(m_ewa == kLightning ? 0.1 : 1.0, true, [weakSelf](zx::Timer& timer) {
         if (auto self = std::static_pointer_cast<UISunMoon>(weakSelf.lock()))

@@ -55,7 +55,10 @@ public:
     int kind() const { return m_ewa; }
     int frameIndex() const { return m_iIndex; }
     int waitBolt() const { return m_waitBolt; }
-    bool isRunning() const { return m_pTimer != nullptr; }
+    // Started, whether or not its frames tick now: they wait while the icon
+    // is out of the window it was shown in.
+    bool isRunning() const { return m_pTimer != nullptr || m_parked; }
+    bool isTicking() const { return m_pTimer != nullptr; }
     const sIconCode& iconCode() const { return m_pCode; }
     zx::ImageView* firstFrame() const { return m_pImage0.get(); }
     TransitionImage* overlay() const { return m_pImage1.get(); }
@@ -65,6 +68,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void didMoveToWindow() override;
     virtual void setupLayout();
     void setIconCodeField(const sIconCode& iconCode) { m_pCode = iconCode; }
     // Starts the parts hung on this view, in their stacking order.
@@ -75,12 +79,15 @@ private:
     zx::ImagePtr framePicture(int frameNumber) const;
     void addPart(const std::shared_ptr<zx::View>& part);
     zx::Rect frameRect() const;
+    void scheduleTimer();
 
     float m_fRatio { 1.0f };
     int m_iIndex { 1 };
     std::shared_ptr<zx::ImageView> m_pImage0;
     std::shared_ptr<TransitionImage> m_pImage1;
     std::shared_ptr<zx::Timer> m_pTimer;
+    bool m_leftWindow { false };
+    bool m_parked { false };
     int m_ewa { kSun };
     sIconCode m_pCode;
     int m_waitBolt { 15 };

@@ -93,7 +93,9 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
     m_sdl->SDL_SetWindowResizable(m_window, panel ? SDL_FALSE : SDL_TRUE);
     m_sdl->SDL_ShowWindow(m_window);
     m_sdl->SDL_StartTextInput();
-    m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The frame's texture is always the window's size, copied one to one:
+    // filtering it would only cost the renderer time on every frame.
+    m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     return true;
 }
 

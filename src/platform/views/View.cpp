@@ -280,10 +280,13 @@ void View::insertSubviewAtIndex(std::shared_ptr<View> view, size_t index)
         // Reordering only: no moves in or out of the tree.
         auto it = std::find(m_subviews.begin(), m_subviews.end(), view);
         size_t old = size_t(it - m_subviews.begin());
+        size_t target = std::min(index > old ? index - 1 : index, m_subviews.size() - 1);
+        // A view asked to stay where it stands (a layout that brings its front
+        // view forward each pass) changes nothing and asks for no new layout.
+        if (target == old && layerStandsInViewOrder(old))
+            return;
         m_subviews.erase(it);
-        if (index > old)
-            --index;
-        index = std::min(index, m_subviews.size());
+        index = target;
         m_subviews.insert(m_subviews.begin() + long(index), view);
     } else {
         Window* oldWindow = view->window();
@@ -306,6 +309,19 @@ void View::insertSubviewAtIndex(std::shared_ptr<View> view, size_t index)
     else
         m_layer->addSublayer(view->layerPtr());
     setNeedsLayout();
+}
+
+// Whether the layer of the subview at index stands where placing it anew
+// would put it: just below the next subview's layer, or last.
+bool View::layerStandsInViewOrder(size_t index) const
+{
+    const auto& layers = m_layer->sublayers();
+    auto own = std::find(layers.begin(), layers.end(), m_subviews[index]->layerPtr());
+    if (own == layers.end())
+        return false;
+    if (index + 1 == m_subviews.size())
+        return own + 1 == layers.end();
+    return own + 1 != layers.end() && *(own + 1) == m_subviews[index + 1]->layerPtr();
 }
 
 void View::addSubview(std::shared_ptr<View> view)

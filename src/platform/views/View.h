@@ -222,6 +222,7 @@ private:
     void detachFromSuperview(bool notify);
     void moveToWindow(Window* oldWindow, Window* newWindow);
     void resizeSubviews(Size oldSize);
+    bool layerStandsInViewOrder(size_t index) const;
     void applyAutoresizing(Size oldSuperSize, Size newSuperSize);
 
     std::shared_ptr<Layer> m_layer;

@@ -383,8 +383,11 @@ TEST_F(ViewTree, LayoutPassRunsOnceAfterChangesAndRotationResizesWindows)
         void layoutSubviews() override
         {
             ++layouts;
-            if (!subviews().empty())
-                subviews().front()->setFrame(Rect(0, 0, bounds().width(), 10));
+            if (subviews().empty())
+                return;
+            subviews().front()->setFrame(Rect(0, 0, bounds().width(), 10));
+            // Already in front: asks for no further pass.
+            bringSubviewToFront(subviews().back().get());
         }
     };
     auto controller = std::make_shared<ViewController>();
@@ -393,6 +396,7 @@ TEST_F(ViewTree, LayoutPassRunsOnceAfterChangesAndRotationResizesWindows)
     laid->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     auto bar = View::create();
     laid->addSubview(bar);
+    laid->addSubview(View::create());
     controller->view()->addSubview(laid);
     host.renderFrame();
     EXPECT_EQ(laid->layouts, 1);
