@@ -172,4 +172,18 @@ double AnimationValue::distance(const AnimationValue& a, const AnimationValue& b
     return std::sqrt(sum);
 }
 
+bool AnimationValue::same(const AnimationValue& a, const AnimationValue& b)
+{
+    return std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            const T* y = std::get_if<T>(&b.m_value);
+            if constexpr (std::is_same_v<T, Path>)
+                return false;
+            else
+                return y && x == *y;
+        },
+        a.m_value);
+}
+
 }

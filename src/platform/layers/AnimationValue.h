@@ -83,6 +83,10 @@ public:
     static AnimationValue multiply(const AnimationValue& a, double factor);
     // The length of the step from a to b, for paced keyframes.
     static double distance(const AnimationValue& a, const AnimationValue& b);
+    // Whether a and b are of one kind and equal: what setting b over a, or
+    // presenting b after a, changes nothing to draw. Images are the same
+    // picture; paths have no comparison and are never the same.
+    static bool same(const AnimationValue& a, const AnimationValue& b);
 
 private:
     Storage m_value;

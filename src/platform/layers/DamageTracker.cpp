@@ -19,25 +19,9 @@ namespace {
         return ++last;
     }
 
-    bool samePresentedValue(const AnimationValue& a, const AnimationValue& b)
-    {
-        return std::visit(
-            [&](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                const T* y = std::get_if<T>(&b.storage());
-                if (!y)
-                    return false;
-                if constexpr (std::is_same_v<T, Path>)
-                    return false;
-                else
-                    return x == *y;
-            },
-            a.storage());
-    }
-
     bool samePresentedValues(const std::vector<AnimationValue>& a, const std::vector<AnimationValue>& b)
     {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), samePresentedValue);
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), AnimationValue::same);
     }
 
     // What the list of sublayers (and the mask) is: who and in which order.

@@ -9,6 +9,7 @@
 #include "platform/layers/PropertyAnimation.h"
 #include "platform/layers/Transition.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
@@ -398,10 +399,11 @@ namespace {
         std::vector<std::pair<std::string_view, LayerProperty>> byName; // sorted
     };
 
+    // Never destroyed, as the classes' tables that point into it.
     PropertyRegistry& propertyRegistry()
     {
-        static PropertyRegistry registry;
-        return registry;
+        static NoDestructor<PropertyRegistry> registry;
+        return *registry;
     }
 
     // The registry with the plain layer's rows in it, whichever table was made first.
@@ -597,37 +599,12 @@ bool Layer::assignKeyPath(const std::string& path, const AnimationValue& v)
     return true;
 }
 
-namespace {
-
-    // A value of one of these kinds, compared exactly; lists and paths count as new.
-    template<typename T>
-    constexpr bool kCompared
-        = std::disjunction_v<std::is_same<T, double>, std::is_same<T, Point>, std::is_same<T, Size>,
-            std::is_same<T, Rect>, std::is_same<T, Color>, std::is_same<T, AffineTransform>, std::is_same<T, ImagePtr>>;
-
-    bool sameValue(const AnimationValue& a, const AnimationValue& b)
-    {
-        return std::visit(
-            [](const auto& x, const auto& y) {
-                using X = std::decay_t<decltype(x)>;
-                using Y = std::decay_t<decltype(y)>;
-                if constexpr (std::is_same_v<X, Y>) {
-                    if constexpr (kCompared<X>)
-                        return x == y;
-                }
-                return false;
-            },
-            a.storage(), b.storage());
-    }
-
-}
-
 bool Layer::setValue(LayerProperty property, const AnimationValue& value)
 {
     auto* row = properties().row(property);
     if (!row)
         return false;
-    if (sameValue(row->get(*this), value))
+    if (AnimationValue::same(row->get(*this), value))
         return true;
     auto oldSize = m_bounds.size;
     row->set(*this, value);
@@ -649,7 +626,7 @@ bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& va
 {
     // A value set to the value it has (a view's alpha or colour set again)
     // changes nothing to draw.
-    if (sameValue(valueForKeyPath(path), value))
+    if (!value.isEmpty() && AnimationValue::same(valueForKeyPath(path), value))
         return true;
     auto oldSize = m_bounds.size;
     if (!assignKeyPath(path, value))

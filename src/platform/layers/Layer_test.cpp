@@ -1044,6 +1044,7 @@ TEST(Layer, SettingTheValueItHasLeavesTheLayerUnchanged)
         const char* what;
         std::function<void(Layer&)> same;
         std::function<void(Layer&)> other;
+        std::function<std::shared_ptr<Layer>()> make { [] { return Layer::layer(); } };
     };
     std::vector<Case> cases {
         { "contents", [&](Layer& l) { l.setContents(picture); },
@@ -1061,10 +1062,18 @@ TEST(Layer, SettingTheValueItHasLeavesTheLayerUnchanged)
             [](Layer& l) { l.setValueForKeyPath("backgroundColor", Color::white()); } },
         { "picture by key path", [&](Layer& l) { l.setValueForKeyPath("contents", AnimationValue(picture)); },
             [](Layer& l) { l.setValueForKeyPath("contents", AnimationValue(ImagePtr())); } },
+        { "gradient colours by key path",
+            [](Layer& l) {
+                l.setValueForKeyPath("colors", std::vector<Color> { Color::black(), Color::white() });
+            },
+            [](Layer& l) {
+                l.setValueForKeyPath("colors", std::vector<Color> { Color::white(), Color::black() });
+            },
+            [] { return GradientLayer::layer(); } },
     };
     for (const auto& c : cases) {
         auto parent = Layer::layer();
-        auto layer = Layer::layer();
+        auto layer = c.make();
         parent->addSublayer(layer);
         c.same(*layer);
         uint64_t own = layer->ownVersion(), outer = layer->outerVersion(), tree = parent->treeVersion();
