@@ -12,6 +12,7 @@
 #include "clock/clockFeedService.h"
 #include "clock/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
@@ -264,14 +265,10 @@ protected:
     }
 
     // Lets the pages' reloads end (they hand their last reference back to the
-    // main loop) before the service goes.
+    // main loop) before the service and its port go.
     void stopSampleService(zx::SampleService& service)
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < until) {
-            zx::RunLoop::main().runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        waitForPageReloads();
         clockCtrl::setServiceFactory({});
         service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");

@@ -6,6 +6,7 @@
 #include "clock/ClockTestSupport.h"
 #include "clock/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
 #include "sample-service/SampleService.h"
 
@@ -62,6 +63,7 @@ protected:
         m_clock->removeFromSuperview();
         settle(m_clock);
         m_clock.reset();
+        waitForPageReloads();
         clockCtrl::setServiceFactory({});
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");

@@ -9,6 +9,7 @@
 #include "events/airCtrl.h"
 #include "events/aqInfoCtrl.h"
 #include "events/ctrlAir.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
 #include "sample-service/SampleService.h"
 
@@ -68,6 +69,7 @@ protected:
             m_page.reset();
         }
         m_window.reset();
+        waitForPageReloads();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
         EventsTest::TearDown();

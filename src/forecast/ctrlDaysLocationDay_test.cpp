@@ -7,6 +7,7 @@
 #include "sample-service/SampleService.h"
 
 #include "clock/weatherServiceFeed.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
 
 #include "platform/base/Calendar.h"
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        waitForPageReloads();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
         ForecastTest::TearDown();

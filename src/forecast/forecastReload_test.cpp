@@ -8,6 +8,7 @@
 #include "sample-service/SampleService.h"
 
 #include "clock/weatherServiceFeed.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
 
 #include "platform/foundation/FileUtil.h"
@@ -46,6 +47,7 @@ protected:
         m_page->setStatusDelegate(nullptr);
         m_page->m_pDaysCtrl()->stopTimer();
         m_page.reset();
+        waitForPageReloads();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
         ForecastTest::TearDown();

@@ -8,6 +8,7 @@
 #include "map/layers/cRidge.h"
 
 #include "clock/clockStatusNotify.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
@@ -150,6 +151,7 @@ protected:
         zx::RunLoop::main().runUntilIdle();
         cRidge::createAnnotations(nullptr, nullptr);
         MapPageTest::TearDown();
+        waitForPageReloads();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
     }

@@ -11,6 +11,7 @@
 #include "map/eqMapCtrl.h"
 
 #include "feeds/EQItem.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/weatherService.h"
@@ -365,6 +366,7 @@ protected:
     void TearDown() override
     {
         EQMapTest::TearDown();
+        waitForPageReloads();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
     }

@@ -5,6 +5,7 @@
 
 #include "map/layers/cRidge.h"
 
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
 
 #include "platform/base/Format.h"
@@ -41,6 +42,7 @@ protected:
         cRidge::cancelDownloadsExceptZoom(-1);
         zx::RunLoop::main().runUntilIdle();
         cRidge::createAnnotations(nullptr, nullptr);
+        waitForPageReloads();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
     }

@@ -7,6 +7,8 @@
 #include "map/eqRadarCtrlWithOptions.h"
 #include "map/layers/TilePictureCache.h"
 
+#include "feeds/PageReloaderTestSupport.h"
+
 #include "platform/gfx/Image.h"
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/map/MapView.h"
@@ -38,6 +40,7 @@ protected:
     {
         wrapper->removeFromSuperview();
         window->setHidden(true);
+        waitForPageReloads();
         ::unsetenv("ZEPHYRIX_SERVICE");
         MapPageTest::TearDown();
     }

@@ -7,6 +7,7 @@
 #include "settings-ui/PreferencesViewControllerDelegate.h"
 #include "settings-ui/PushSettingsUpdate.h"
 
+#include "feeds/PageReloaderTestSupport.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
 #include "sample-service/SampleService.h"
@@ -141,6 +142,7 @@ protected:
         CTessalyLanguage::setPreferredLanguagesProvider({});
         CTessalyLanguage::setLocaleIdentifierProvider({});
         CTessalyLanguage::resetCache();
+        waitForPageReloads();
         service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
     }

@@ -14,6 +14,7 @@
 #include "clock/clockStatusNotify.h"
 #include "events/ITideDisplay.h"
 #include "events/ctrlTide.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
@@ -190,6 +191,7 @@ TEST_F(TidePageTest, RequestsStoreTheDayUnlessAskedNotTo)
     page->requestTideDataFor(day + 86400, 3);
     EXPECT_DOUBLE_EQ(store->getLocation(store->getLocationIndex(city->m_pGUID()))->m_dDate(), day);
     EXPECT_EQ(page->m_esStatus(), tideCtrl::kStatusCompleted);
+    waitForPageReloads();
     service.stop();
     ::unsetenv("ZEPHYRIX_SERVICE_PORT");
 }
@@ -229,6 +231,7 @@ TEST_F(TidePageTest, StatusSequenceOfADownloadThenOfTheStoredCopy)
     EXPECT_EQ(recorder.texts.back(), "updated 1 minute ago");
     EXPECT_EQ(service.requestCount(), requests);
     page->setStatusDelegate(nullptr);
+    waitForPageReloads();
     service.stop();
     ::unsetenv("ZEPHYRIX_SERVICE_PORT");
 }
@@ -423,6 +426,7 @@ protected:
     }
     void TearDown() override
     {
+        waitForPageReloads();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
         TidePageTest::TearDown();

@@ -11,7 +11,7 @@
 
 #include "clock/clockCtrl.h"
 #include "clock/weatherServiceFeed.h"
-#include "feeds/PageReloader.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "sample-service/SampleService.h"
@@ -73,7 +73,7 @@ protected:
     {
         dropWidget();
         // The pages' reloads end before the environment changes under them.
-        zx::RunLoop::main().runUntil([] { return !PageReloader::anyRunning(); }, 10);
+        waitForPageReloads();
         TodayViewController::setSystemVersion(std::nullopt);
         cfgService::setWidgetType(0);
         clockCtrl::setWidgetClockScale(0);

@@ -14,6 +14,7 @@
 #include "tide/tideCtrl.h"
 
 #include "feeds/CAlertList.h"
+#include "feeds/PageReloaderTestSupport.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
@@ -124,6 +125,7 @@ protected:
     void TearDown() override
     {
         settle();
+        waitForPageReloads();
         service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
         PopoverTest::TearDown();

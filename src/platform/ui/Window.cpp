@@ -21,13 +21,6 @@ namespace {
         return r;
     }
 
-    void appendUnique(
-        std::vector<std::shared_ptr<GestureRecognizer>>& list, const std::shared_ptr<GestureRecognizer>& r)
-    {
-        if (std::find(list.begin(), list.end(), r) == list.end())
-            list.push_back(r);
-    }
-
 }
 
 Window::Window(const Rect& frame)

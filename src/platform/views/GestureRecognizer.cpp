@@ -181,8 +181,8 @@ void GestureRecognizer::takeOverTouches()
     std::vector<std::shared_ptr<GestureRecognizer>> others;
     for (const auto& touch : touches)
         for (const auto& other : touch->gestureRecognizers())
-            if (other.get() != this && std::find(others.begin(), others.end(), other) == others.end())
-                others.push_back(other);
+            if (other.get() != this)
+                appendUnique(others, other);
     for (const auto& other : others)
         if ((other->isActive() || other->state() == GestureRecognizerState::Possible)
             && !canRecognizeTogetherWith(*other))
@@ -274,6 +274,13 @@ void GestureRecognizer::cancelScheduled()
     if (m_timer)
         m_timer->invalidate();
     m_timer.reset();
+}
+
+void appendUnique(
+    std::vector<std::shared_ptr<GestureRecognizer>>& list, const std::shared_ptr<GestureRecognizer>& recognizer)
+{
+    if (std::find(list.begin(), list.end(), recognizer) == list.end())
+        list.push_back(recognizer);
 }
 
 }

@@ -117,4 +117,9 @@ private:
     std::shared_ptr<Timer> m_timer;
 };
 
+// Adds the recogniser unless the list has it already, so that one watching
+// several touches is fed, or told to give way, once.
+void appendUnique(
+    std::vector<std::shared_ptr<GestureRecognizer>>& list, const std::shared_ptr<GestureRecognizer>& recognizer);
+
 }
