@@ -1,7 +1,12 @@
 #include "platform/net/Reachability.h"
 
+#include "platform/net/RouteWatcher.h"
+
+#include "platform/base/Log.h"
 #include "platform/runtime/Timer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -56,6 +61,11 @@ namespace {
 
 } // namespace
 
+Reachability::Reachability()
+    : m_probe(systemProbe())
+    , m_isSystemProbe(true)
+{ }
+
 Reachability::Reachability(Probe probe)
     : m_probe(std::move(probe))
 { }
@@ -88,31 +98,56 @@ Reachability::Flags Reachability::lastFlags() const
 void Reachability::startNotifier(ChangeCallback callback, double interval)
 {
     stopNotifier();
-    Flags now = currentFlags();
-    {
-        std::lock_guard guard(m_lock);
-        m_callback = std::move(callback);
-        m_lastFlags = now;
-    }
     std::weak_ptr<Reachability> weak = weak_from_this();
-    auto timer = Timer::scheduled(interval, true, [weak] {
+    auto check = [weak] {
         if (auto self = weak.lock())
             self->checkForChange();
-    });
+    };
+    // The watcher starts before the first probe, so that no change falls
+    // between the two.
+    std::unique_ptr<RouteWatcher> watcher;
+    std::shared_ptr<Timer> timer;
+    if (m_isSystemProbe) {
+        watcher = RouteWatcher::watchKernel(check);
+        if (!watcher) {
+            static std::once_flag told;
+            int error = errno;
+            std::call_once(told, [&] {
+                logInfo("reachability: route changes cannot be watched (%@); probing every %.1f s instead",
+                    std::strerror(error), interval);
+            });
+        }
+    }
+    if (!watcher)
+        timer = Timer::scheduled(interval, true, check);
+    Flags now = currentFlags();
     std::lock_guard guard(m_lock);
-    m_timer = timer;
+    m_callback = std::move(callback);
+    m_lastFlags = now;
+    m_timer = std::move(timer);
+    m_watcher = std::move(watcher);
 }
 
 void Reachability::stopNotifier()
 {
     std::shared_ptr<Timer> timer;
+    std::unique_ptr<RouteWatcher> watcher;
     {
         std::lock_guard guard(m_lock);
         timer.swap(m_timer);
+        watcher.swap(m_watcher);
         m_callback = nullptr;
     }
     if (timer)
         timer->invalidate();
+    // Destroying the watcher joins its thread.
+    watcher.reset();
+}
+
+bool Reachability::watchesRouteChanges() const
+{
+    std::lock_guard guard(m_lock);
+    return m_watcher != nullptr;
 }
 
 void Reachability::checkForChange()
