@@ -651,6 +651,8 @@ std::string Layer::storageKeyPath(const std::string& path) const
 void Layer::attach(std::shared_ptr<Layer> layer)
 {
     layer->m_superlayer = this;
+    if (layer->m_needsLayout || layer->m_layoutBelow)
+        layer->markLayoutBelowAncestors();
     layer->superlayerChanged();
     markTreeChanged();
 }
@@ -847,10 +849,22 @@ void Layer::renderInContext(GraphicsContext& context)
 void Layer::setNeedsLayout()
 {
     m_needsLayout = true;
+    markLayoutBelowAncestors();
+}
+
+// Every layer above one that needs layout knows so, and a frame's layout pass
+// walks only down those paths instead of the whole tree.
+void Layer::markLayoutBelowAncestors()
+{
+    for (Layer* above = m_superlayer; above && !above->m_layoutBelow; above = above->m_superlayer)
+        above->m_layoutBelow = true;
 }
 
 void Layer::layoutIfNeeded()
 {
+    if (!m_needsLayout && !m_layoutBelow)
+        return;
+    m_layoutBelow = false;
     if (m_needsLayout) {
         m_needsLayout = false;
         layoutSublayers();

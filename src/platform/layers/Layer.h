@@ -354,6 +354,7 @@ private:
 
     bool holdsItsOwnValue(const Animation& animation) const;
     void attach(std::shared_ptr<Layer> layer);
+    void markLayoutBelowAncestors();
     void detachFromSuperlayer();
     void stampTree(uint64_t version);
     void stopEntry(AnimationEntry entry, bool finished);
@@ -397,6 +398,7 @@ private:
     bool m_treeMoves { false }; // set by the renderer for the frame it draws
     bool m_needsDisplay { false };
     bool m_needsLayout { false };
+    bool m_layoutBelow { false }; // some layer of the tree under this one needs layout
     ImagePtr m_drawn;
     double m_drawnScale { 0 };
     enum class DrawProbe { Unknown, Draws, DrawsNothing };

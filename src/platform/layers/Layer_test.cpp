@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace zx;
 
@@ -1239,4 +1240,70 @@ TEST(LayerPropertyTable, SpecialLayersAnimateByProperty)
     EXPECT_EQ(gradient->endPoint(), Point(0.5, 0));
     gradient->restorePresentation(saved);
     EXPECT_EQ(gradient->endPoint(), Point(1, 1));
+}
+
+namespace {
+
+// Counts, per layer, the layouts its delegate was asked for; a layout of the
+// layer named in `marks` marks the other one.
+struct CountingLayout : LayerDelegate {
+    std::map<const Layer*, int> layouts;
+    std::map<const Layer*, Layer*> marks;
+    void layoutSublayersOfLayer(Layer& layer) override
+    {
+        ++layouts[&layer];
+        if (auto found = marks.find(&layer); found != marks.end())
+            found->second->setNeedsLayout();
+    }
+};
+
+}
+
+// The frame's layout pass walks down only to the layers that need layout, and
+// reaches every one of them: deep in the tree, marked while out of it, marked
+// by the layout of a layer walked after it, or under a layer laid out alone.
+TEST(Layer, TheLayoutPassReachesEveryLayerThatNeedsIt)
+{
+    CountingLayout delegate;
+    auto make = [&] {
+        auto layer = Layer::layer();
+        layer->setDelegate(&delegate);
+        return layer;
+    };
+    auto root = make(), left = make(), right = make(), deep = make();
+    root->addSublayer(left);
+    root->addSublayer(right);
+    left->addSublayer(deep);
+    root->layoutIfNeeded();
+    delegate.layouts.clear();
+
+    deep->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(delegate.layouts, (std::map<const Layer*, int> { { deep.get(), 1 } }));
+
+    auto outside = make(), under = make();
+    outside->addSublayer(under);
+    under->setNeedsLayout();
+    right->addSublayer(outside);
+    delegate.layouts.clear();
+    root->layoutIfNeeded();
+    EXPECT_EQ(delegate.layouts[under.get()], 1) << "marked before it was in the tree";
+
+    // The right layer's layout marks the left one, walked before it: the next pass lays it out.
+    delegate.marks[right.get()] = left.get();
+    right->setNeedsLayout();
+    root->layoutIfNeeded();
+    delegate.marks.clear();
+    delegate.layouts.clear();
+    root->layoutIfNeeded();
+    EXPECT_EQ(delegate.layouts, (std::map<const Layer*, int> { { left.get(), 1 } }));
+
+    left->setNeedsLayout();
+    left->layoutIfNeeded();
+    deep->setNeedsLayout();
+    delegate.layouts.clear();
+    root->layoutIfNeeded();
+    EXPECT_EQ(delegate.layouts, (std::map<const Layer*, int> { { deep.get(), 1 } }));
+    for (auto& layer : { root, left, right, deep, outside, under })
+        layer->setDelegate(nullptr);
 }
