@@ -6,12 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,12 +48,7 @@ RouteWatcher::RouteWatcher(int fd, Handler handler)
     , m_shared(std::make_shared<Shared>())
 {
     m_shared->handler = std::move(handler);
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wakeFd < 0) {
-        logWarning("reachability: no wake-up for the route watcher: %@", std::strerror(errno));
-        return;
-    }
-    m_thread = Thread::start(threadName, [this] { watch(); });
+    m_waiting.start(threadName, [this] { watch(); });
 }
 
 RouteWatcher::~RouteWatcher()
@@ -68,13 +61,7 @@ RouteWatcher::~RouteWatcher()
 void RouteWatcher::stop()
 {
     m_shared->stopped = true;
-    if (!isRunning())
-        return;
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto written = ::write(m_wakeFd, &one, sizeof one);
-    m_thread.join();
-    ::close(m_wakeFd);
-    m_wakeFd = -1;
+    m_waiting.stop();
 }
 
 void RouteWatcher::watch()
@@ -82,16 +69,7 @@ void RouteWatcher::watch()
     // What the messages say is not read: the probe looks at the whole state
     // again, which is cheaper to get right than following each change.
     alignas(nlmsghdr) char buffer[8192];
-    for (;;) {
-        pollfd fds[2] = { { m_fd, POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            logWarning("reachability: waiting for route changes failed: %@", std::strerror(errno));
-            return;
-        }
-        if (fds[1].revents)
-            return;
+    while (m_waiting.wait(m_fd, POLLIN)) {
         bool heard = false;
         int error = 0;
         for (;;) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/runtime/WaitingThread.h"
+
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace zx {
 
@@ -28,7 +29,7 @@ public:
     // Ends and joins the thread. A call already waiting on the main loop is
     // dropped.
     void stop();
-    bool isRunning() const { return m_thread.joinable(); }
+    bool isRunning() const { return m_waiting.isRunning(); }
 
     static constexpr const char* threadName = "route-watcher";
 
@@ -39,9 +40,8 @@ private:
     void notify();
 
     int m_fd { -1 };
-    int m_wakeFd { -1 };
     std::shared_ptr<Shared> m_shared;
-    std::thread m_thread;
+    WaitingThread m_waiting;
 };
 
 } // namespace zx

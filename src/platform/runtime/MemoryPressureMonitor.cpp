@@ -8,7 +8,6 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
-#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -117,54 +116,41 @@ MemoryPressureMonitor::Source MemoryPressureMonitor::start()
     if (isRunning())
         return m_source;
     m_source = Source::None;
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wakeFd < 0)
-        return m_source;
     if (int fd = openPressureTrigger(); fd >= 0) {
-        m_source = Source::PressureStall;
-        m_thread = std::thread([this, fd] { watchPressure(fd); });
+        if (m_waiting.start(threadName, [this, fd] { watchPressure(fd); })) {
+            m_source = Source::PressureStall;
+            return m_source;
+        }
+        ::close(fd);
         return m_source;
     }
     if (auto events = memoryEventsPath()) {
         int inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         std::uint64_t high = highCount(fileText(*events)).value_or(0);
-        if (inotifyFd >= 0 && ::inotify_add_watch(inotifyFd, events->c_str(), IN_MODIFY) >= 0) {
+        if (inotifyFd >= 0 && ::inotify_add_watch(inotifyFd, events->c_str(), IN_MODIFY) >= 0
+            && m_waiting.start(
+                threadName, [this, inotifyFd, path = *events, high] { watchCgroup(inotifyFd, path, high); })) {
             m_source = Source::CgroupEvents;
-            m_thread = std::thread([this, inotifyFd, path = *events, high] { watchCgroup(inotifyFd, path, high); });
             return m_source;
         }
         if (inotifyFd >= 0)
             ::close(inotifyFd);
     }
     logInfo("memory pressure: neither pressure-stall triggers nor cgroup memory events can be watched");
-    ::close(m_wakeFd);
-    m_wakeFd = -1;
     return m_source;
 }
 
 void MemoryPressureMonitor::stop()
 {
-    if (!isRunning())
-        return;
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto written = ::write(m_wakeFd, &one, sizeof one);
-    m_thread.join();
-    ::close(m_wakeFd);
-    m_wakeFd = -1;
+    m_waiting.stop();
 }
 
 // Waits for `events` on fd or for the stop; answers whether fd is ready.
 bool MemoryPressureMonitor::waitForWake(int fd, short events)
 {
-    pollfd fds[2] = { { fd, events, 0 }, { m_wakeFd, POLLIN, 0 } };
-    while (::poll(fds, 2, -1) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    if (fds[1].revents)
-        return false;
+    auto ready = m_waiting.wait(fd, events);
     // POLLERR: the trigger's source went away (its cgroup was removed).
-    return !(fds[0].revents & (POLLERR | POLLNVAL)) && (fds[0].revents & events);
+    return ready && !(*ready & (POLLERR | POLLNVAL)) && (*ready & events);
 }
 
 void MemoryPressureMonitor::watchPressure(int fd)

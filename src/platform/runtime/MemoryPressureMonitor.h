@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/runtime/WaitingThread.h"
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace zx {
 
@@ -47,7 +48,9 @@ public:
     // Ends the waiting thread; the handler is not called after it returns.
     void stop();
     Source source() const { return m_source; }
-    bool isRunning() const { return m_thread.joinable(); }
+    bool isRunning() const { return m_waiting.isRunning(); }
+
+    static constexpr const char* threadName = "memory-pressure";
 
     // The cgroup v2 path in a /proc/<pid>/cgroup text (its "0::" line).
     static std::optional<std::string> cgroupPath(std::string_view cgroupList);
@@ -67,8 +70,7 @@ private:
     Handler m_handler;
     Options m_options;
     Source m_source { Source::None };
-    int m_wakeFd { -1 };
-    std::thread m_thread;
+    WaitingThread m_waiting;
     std::mutex m_reportLock;
     std::optional<double> m_lastReport;
 };
