@@ -14,6 +14,7 @@
 
 #include "clock/AnimatedIconSupport.h"
 
+#include "platform/runtime/Application.h"
 #include "platform/ui/Window.h"
 
 #include <vector>
@@ -56,7 +57,7 @@ TEST_F(AnimatedIconPartsTest, SunCyclesThroughItsFramesOnceASecond)
     sun->startAnimation(false, code(1));
 }
 
-TEST_F(AnimatedIconPartsTest, FramesWaitWhileTheIconIsOutOfItsWindow)
+TEST_F(AnimatedIconPartsTest, FramesWaitWhileTheApplicationIsAwayOrTheIconOutOfItsWindow)
 {
     auto window = zx::Window::create(kIconFrame);
     window->makeKeyAndVisible();
@@ -68,20 +69,30 @@ TEST_F(AnimatedIconPartsTest, FramesWaitWhileTheIconIsOutOfItsWindow)
     advance(1.0);
     ASSERT_EQ(sun->frameIndex(), 2);
 
+    // The application away (its window hidden): nothing ticks until it comes back.
+    zx::Application::shared().dispatchMoveToBackground();
+    EXPECT_FALSE(sun->isTicking());
+    advance(5.0);
+    EXPECT_EQ(sun->frameIndex(), 2);
+    zx::Application::shared().dispatchMoveToForeground();
+    EXPECT_TRUE(sun->isTicking());
+    EXPECT_EQ(sun->frameIndex(), 3) << "back, it shows its next frame at once";
+
     // The page leaves the screen: no timer wakes for it, and a restart there waits too.
     page->removeFromSuperview();
     EXPECT_FALSE(sun->isTicking());
     EXPECT_TRUE(sun->isRunning());
     advance(5.0);
-    EXPECT_EQ(sun->frameIndex(), 2);
+    EXPECT_EQ(sun->frameIndex(), 3);
     sun->startAnimation(true, code(1));
     EXPECT_FALSE(sun->isTicking());
 
     // Back on the screen, the cycle goes on; stopped while away, it stays stopped.
     window->addSubview(page);
     EXPECT_TRUE(sun->isTicking());
+    EXPECT_EQ(sun->frameIndex(), 1);
     advance(1.0);
-    EXPECT_EQ(sun->frameIndex(), 3);
+    EXPECT_EQ(sun->frameIndex(), 2);
     page->removeFromSuperview();
     sun->startAnimation(false, code(1));
     window->addSubview(page);

@@ -86,42 +86,22 @@ void UISunMoon::startAnimation(bool start, const sIconCode& iconCode)
     if (m_pTimer)
         m_pTimer->invalidate();
     m_pTimer.reset();
-    m_parked = false;
     guessWaitBolt();
     if (!start)
         return;
-    if (m_leftWindow) {
-        m_parked = true;
-        return;
-    }
-    scheduleTimer();
+    // The frames wait while nobody can see them: the application away (its
+    // window hidden) or the icon out of the window it was shown in.
+    m_pTimer = std::make_unique<zx::ForegroundTimer>(m_ewa == kLightning ? 0.1 : 1.0, [this] { advance(); });
+    m_pTimer->setShown(!m_leftWindow);
 }
 
 // A page taken off the screen keeps its icons; their frames wait with them
-// until the page is shown again, rather than waking the program each second
-// for pictures nobody sees.
+// until the page is shown again.
 void UISunMoon::didMoveToWindow()
 {
     m_leftWindow = window() == nullptr;
-    if (m_leftWindow && m_pTimer) {
-        m_pTimer->invalidate();
-        m_pTimer.reset();
-        m_parked = true;
-    } else if (!m_leftWindow && m_parked) {
-        m_parked = false;
-        scheduleTimer();
-    }
-}
-
-void UISunMoon::scheduleTimer()
-{
-    std::weak_ptr<zx::View> weakSelf = weak_from_this();
-    m_pTimer = zx::Timer::scheduled(m_ewa == kLightning ? 0.1 : 1.0, true, [weakSelf](zx::Timer& timer) {
-        if (auto self = std::static_pointer_cast<UISunMoon>(weakSelf.lock()))
-            self->advance();
-        else
-            timer.invalidate();
-    });
+    if (m_pTimer)
+        m_pTimer->setShown(!m_leftWindow);
 }
 
 void UISunMoon::guessWaitBolt()

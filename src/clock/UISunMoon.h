@@ -3,7 +3,7 @@
 #include "clock/IWeatherImage.h"
 #include "clock/TransitionImage.h"
 
-#include "platform/runtime/Timer.h"
+#include "platform/runtime/ForegroundTimer.h"
 #include "platform/ui/ImageView.h"
 
 #include <cstdint>
@@ -55,10 +55,10 @@ public:
     int kind() const { return m_ewa; }
     int frameIndex() const { return m_iIndex; }
     int waitBolt() const { return m_waitBolt; }
-    // Started, whether or not its frames tick now: they wait while the icon
-    // is out of the window it was shown in.
-    bool isRunning() const { return m_pTimer != nullptr || m_parked; }
-    bool isTicking() const { return m_pTimer != nullptr; }
+    // Started, whether or not its frames tick now: they wait while the
+    // application is in the background or the icon out of its window.
+    bool isRunning() const { return m_pTimer != nullptr; }
+    bool isTicking() const { return m_pTimer && m_pTimer->isRunning(); }
     const sIconCode& iconCode() const { return m_pCode; }
     zx::ImageView* firstFrame() const { return m_pImage0.get(); }
     TransitionImage* overlay() const { return m_pImage1.get(); }
@@ -79,15 +79,13 @@ private:
     zx::ImagePtr framePicture(int frameNumber) const;
     void addPart(const std::shared_ptr<zx::View>& part);
     zx::Rect frameRect() const;
-    void scheduleTimer();
 
     float m_fRatio { 1.0f };
     int m_iIndex { 1 };
     std::shared_ptr<zx::ImageView> m_pImage0;
     std::shared_ptr<TransitionImage> m_pImage1;
-    std::shared_ptr<zx::Timer> m_pTimer;
+    std::unique_ptr<zx::ForegroundTimer> m_pTimer;
     bool m_leftWindow { false };
-    bool m_parked { false };
     int m_ewa { kSun };
     sIconCode m_pCode;
     int m_waitBolt { 15 };
