@@ -625,7 +625,8 @@ void Layer::changedFrom(const Size& oldSize)
 bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& value)
 {
     // A value set to the value it has (a view's alpha or colour set again)
-    // changes nothing to draw.
+    // changes nothing to draw. An empty value is no value to compare: a key
+    // path the layer does not know reads empty too.
     if (!value.isEmpty() && AnimationValue::same(valueForKeyPath(path), value))
         return true;
     auto oldSize = m_bounds.size;
