@@ -275,12 +275,17 @@ TEST_F(AnimatedIconPartsTest, RainAndSnowFallAtTheirBirthRates)
     rain->start(100);
     const auto& drops = rain->snowLayer()->emitterCells();
     ASSERT_EQ(drops.size(), 3u);
-    // Speeds follow the icon's height, so drops cross a small icon as fast as a big one.
-    EXPECT_DOUBLE_EQ(drops[0]->velocity, 0.8 * kIconFrame.size.height);
-    EXPECT_DOUBLE_EQ(drops[2]->velocity, 1.3 * kIconFrame.size.height);
-    EXPECT_DOUBLE_EQ(drops[2]->velocityRange, drops[2]->velocity / 5);
+    // The faintest drops fall fastest; every drop lives 1.5 s, give or take 1.5 s.
+    EXPECT_DOUBLE_EQ(drops[0]->velocity, 270);
+    EXPECT_DOUBLE_EQ(drops[2]->velocity, 450);
+    EXPECT_DOUBLE_EQ(drops[2]->velocityRange, 225);
     EXPECT_DOUBLE_EQ(drops[1]->color.a, 0.4);
-    EXPECT_DOUBLE_EQ(rain->snowLayer()->emitterSize().width, kIconFrame.size.width * 0.6);
+    EXPECT_DOUBLE_EQ(drops[1]->lifetimeRange, 1.5);
+    // The line lies under the clouds; particles show only inside the view.
+    EXPECT_DOUBLE_EQ(rain->snowLayer()->position().y, kIconFrame.size.height * RainEmitter::kReleaseHeight);
+    EXPECT_TRUE(rain->clipsToBounds());
+    EXPECT_TRUE(snow->clipsToBounds());
+    EXPECT_DOUBLE_EQ(snow->snowLayer()->emitterCells()[0]->yAcceleration, 10);
 }
 
 std::vector<zx::EmitterLayer::Particle> particlesAfter(double seconds, bool snow)

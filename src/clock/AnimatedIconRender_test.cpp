@@ -3,6 +3,8 @@
 // the same time renders the same pixels on every run. A contact sheet of all
 // classes is left in the build folder (animated-icons/) for a look.
 #include "clock/AnimatedIconTestSupport.h"
+#include "clock/RainEmitter.h"
+#include "clock/SnowEmitter.h"
 #include "clock/UIAnimatedImage.h"
 
 #include "platform/gfx/GraphicsContext.h"
@@ -72,6 +74,64 @@ protected:
         return a.pngData() == b.pngData();
     }
 };
+
+// Rain, slight rain and snow emitters in the middle of a window on a phone
+// and on the largest pad, nothing around them clipping: after four seconds of
+// falling not one pixel outside the icon differs from the window's
+// background, and particles show inside it. The pictures are left in
+// animated-icons/ for a look.
+TEST_F(AnimatedIconRenderTest, RainAndSnowStayInsideTheIconOnPhoneAndPad)
+{
+    for (const char* profile : { "phone-4", "pad-12.9" }) {
+        zx::DeviceProfile::setCurrent(*zx::DeviceProfile::named(profile));
+        zx::Screen::mainScreen().refresh();
+        double side = std::string(profile) == "pad-12.9" ? 220 : 110;
+        for (int kind : { 100, 50, 0 }) {
+            zx::Rect screen = zx::Screen::mainScreen().bounds();
+            auto window = zx::Window::create(screen);
+            window->setBackgroundColor(kBackground);
+            zx::Rect icon { (screen.size.width - side) / 2, (screen.size.height - side) / 2, side, side };
+            std::shared_ptr<zx::View> view;
+            if (kind == 0) {
+                auto snow = SnowEmitter::create(icon);
+                snow->start(100);
+                view = snow;
+            } else {
+                auto rain = RainEmitter::create(icon);
+                rain->start(kind);
+                view = rain;
+            }
+            window->addSubview(view);
+            window->makeKeyAndVisible();
+            zx::OffscreenHost host;
+            for (int i = 0; i < 80; ++i) {
+                advance(1.0 / 20);
+                host.renderFrame();
+            }
+            auto frame = host.renderFrame();
+            window->setHidden(true);
+            double scale = frame->scale();
+            zx::Rect inside { icon.origin.x * scale, icon.origin.y * scale, side * scale, side * scale };
+            int outside = 0;
+            for (int y = 0; y < frame->pixelHeight(); y += 2) {
+                for (int x = 0; x < frame->pixelWidth(); x += 2) {
+                    if (inside.contains(zx::Point(x + 0.5, y + 0.5)))
+                        continue;
+                    zx::Color c = frame->pixel(x, y);
+                    outside
+                        += std::abs(c.r - kBackground.r) + std::abs(c.g - kBackground.g) + std::abs(c.b - kBackground.b)
+                        > 0.02;
+                }
+            }
+            std::string name = std::string(profile) + (kind == 0 ? "-snow" : kind == 100 ? "-rain" : "-slight-rain");
+            EXPECT_EQ(outside, 0) << name;
+            EXPECT_GT(coverage(*frame->cropped(inside)), kind == 0 ? 0.002 : 0.02) << name;
+            auto folder = std::filesystem::path(ZX_BINARY_DIR) / "animated-icons";
+            std::filesystem::create_directories(folder);
+            frame->cropped(inside.insetBy(-30 * scale, -30 * scale))->writePNG((folder / (name + ".png")).string());
+        }
+    }
+}
 
 TEST_F(AnimatedIconRenderTest, EveryIconShowsAndRendersTheSameOnEveryRun)
 {

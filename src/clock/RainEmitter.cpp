@@ -24,6 +24,8 @@ RainEmitter::RainEmitter(const zx::Rect& frame)
     : zx::View(frame)
 {
     setBackgroundColor(zx::Color::clear());
+    // Drops end at the icon's edges, however far their lives would carry them.
+    setClipsToBounds(true);
     prepare();
 }
 
@@ -56,10 +58,14 @@ std::shared_ptr<zx::EmitterCell> RainEmitter::makeRainCellWithParticle(const cha
     double alpha = type == 100 ? 0.8 : type == 50 ? 0.4 : 0.3;
     cell->color = zx::Color { 1, 1, 1, alpha };
     cell->birthRate = fullRainRate();
-    // Speeds in icon heights a second; fitToBounds turns them into points.
-    cell->velocity = type == 100 ? 0.8 : type == 50 ? 1.05 : 1.3;
+    // The faintest drops fall fastest.
+    cell->velocity = type == 100 ? 270 : type == 50 ? 360 : 450;
+    cell->velocityRange = cell->velocity / 2;
+    cell->lifetime = 1.5;
+    cell->lifetimeRange = 1.5;
     cell->emissionRange = 0;
     cell->emissionLongitude = kFallDirection;
+    cell->yAcceleration = 30;
     cell->scale = 1.0;
     cell->scaleRange = 0.2;
     return cell;
@@ -71,30 +77,17 @@ void RainEmitter::prepare()
     emitter->setEmitterCells({ makeRainCellWithParticle(kCellNames[0], 100),
         makeRainCellWithParticle(kCellNames[1], 50), makeRainCellWithParticle(kCellNames[2], 25) });
     m_snowLayer = emitter;
-    for (const auto& cell : m_snowLayer->emitterCells())
-        m_heightsPerSecond.push_back(cell->velocity);
     fitToBounds();
 }
 
-// Drops leave from under the icon's clouds, across the middle of the icon,
-// and end before its bottom edge, whatever the icon's size.
+// The line lies under the icon's clouds, across their middle: from the top
+// edge, drops would fall in front of the clouds' faces and appear from the
+// empty sky beside them.
 void RainEmitter::fitToBounds()
 {
     zx::Size size = bounds().size;
-    double travel = size.height * (1 - kReleaseHeight) * 0.85;
-    m_snowLayer->setEmitterSize({ size.width * 0.6, 0 });
+    m_snowLayer->setEmitterSize({ size.width * kReleaseWidth, size.height });
     m_snowLayer->setPosition({ size.width / 2, size.height * kReleaseHeight });
-    const auto& cells = m_snowLayer->emitterCells();
-    for (size_t i = 0; i < cells.size() && i < m_heightsPerSecond.size(); ++i) {
-        auto& cell = *cells[i];
-        cell.velocity = m_heightsPerSecond[i] * size.height;
-        cell.velocityRange = cell.velocity / 5;
-        cell.yAcceleration = size.height * 0.15;
-        // The fastest drop, pulled on by its acceleration, ends within the travel.
-        double longest = travel / (cell.velocity * 1.2 + cell.yAcceleration);
-        cell.lifetime = longest * 0.75;
-        cell.lifetimeRange = longest * 0.25;
-    }
 }
 
 void RainEmitter::setBirthRate(double rate)

@@ -6,11 +6,10 @@
 #include "platform/views/View.h"
 
 #include <memory>
-#include <vector>
 
-// Raindrops released along a line under the icon's clouds, in three cells of
-// decreasing opacity and increasing speed, gone before the icon's bottom edge. The emitter layer is in the
-// view only while it rains, so stopping clears every drop at once.
+// Raindrops released along a line under the icon's clouds, in three cells of decreasing
+// opacity and increasing speed, seen only inside the icon. The emitter layer
+// is in the view only while it rains, so stopping clears every drop at once.
 class RainEmitter : public zx::View, public IPrecipitationEmitter {
 public:
     explicit RainEmitter(const zx::Rect& frame);
@@ -28,8 +27,9 @@ public:
     const std::shared_ptr<zx::EmitterLayer>& snowLayer() const { return m_snowLayer; }
 
     static constexpr uint32_t kSeed = 721963909;
-    // Where the drops leave, as a share of the icon's height from its top.
+    // Where the drops leave, as shares of the icon's height from its top and of its width.
     static constexpr double kReleaseHeight = 0.35;
+    static constexpr double kReleaseWidth = 0.6;
 
 protected:
     void layoutSubviews() override;
@@ -42,6 +42,4 @@ private:
     void setBirthRate(double rate);
 
     std::shared_ptr<zx::EmitterLayer> m_snowLayer;
-    // Each cell's speed in icon heights a second.
-    std::vector<double> m_heightsPerSecond;
 };

@@ -16,6 +16,8 @@ SnowEmitter::SnowEmitter(const zx::Rect& frame)
     : zx::View(frame)
 {
     setBackgroundColor(zx::Color::clear());
+    // Flakes end at the icon's edges, however far their lives would carry them.
+    setClipsToBounds(true);
     prepare();
 }
 
@@ -49,40 +51,44 @@ std::shared_ptr<zx::EmitterCell> SnowEmitter::makeEmitterCellWithParticle(const 
     cell->magnificationFilter = "trilinear";
     cell->minificationFilter = "linear";
     cell->minificationFilterBias = 0;
-    cell->scale = 0.6;
-    cell->scaleRange = 0.12;
-    cell->color = zx::Color { 1, 1, 1, 0.95 };
-    cell->alphaRange = 0.05;
-    cell->alphaSpeed = -0.15;
+    // Flakes keep their size: shrinking a quarter a second, they were specks
+    // by the time they came out from under the clouds.
+    cell->scale = 0.72;
+    cell->scaleRange = 0.14;
+    cell->scaleSpeed = 0;
+    // Grey, half seen, and whitening as they fall.
+    cell->color = zx::Color { 0.77, 0.77, 0.77, 0.55 };
+    cell->alphaRange = 1.0;
+    cell->redSpeed = 0.1;
+    cell->greenSpeed = 0.84;
+    cell->blueSpeed = 0.74;
+    cell->alphaSpeed = 0.1;
+    cell->lifetime = animatedIconSupport::isIPad() ? 12 : 9;
+    cell->lifetimeRange = 2.37;
     cell->birthRate = 0;
-    cell->velocityRange = 0;
-    cell->spin = 0.384;
-    cell->spinRange = 0.925;
-    // Straight down, spread a little to either side.
+    // Down at 20 points a second, spread a little to either side: turned
+    // mostly out of the picture's plane, the same speed moved a flake 3 to 4
+    // points a second across a flat icon.
+    cell->velocity = 20;
+    cell->velocityRange = 2;
     cell->emissionLatitude = 0;
     cell->emissionLongitude = std::numbers::pi;
     cell->emissionRange = 0.5;
+    cell->xAcceleration = 1;
+    cell->yAcceleration = 10;
+    cell->zAcceleration = 12;
+    cell->spin = 0.384;
+    cell->spinRange = 0.925;
     return cell;
 }
 
-// Flakes leave from under the clouds, across the middle of the icon, and
-// melt away before they reach its bottom edge, whatever the icon's size.
+// The line lies under the icon's clouds, across their middle: from the top
+// edge, flakes would fall in front of the clouds' faces.
 void SnowEmitter::fitToBounds()
 {
     zx::Size size = bounds().size;
-    double travel = size.height * (1 - kReleaseHeight) * 0.85;
-    double speed = size.height * 0.14;
-    m_snowLayer->setEmitterSize({ size.width * 0.6, 0 });
+    m_snowLayer->setEmitterSize({ size.width * RainEmitter::kReleaseWidth, size.height });
     m_snowLayer->setPosition({ size.width / 2, size.height * kReleaseHeight });
-    for (const auto& cell : m_snowLayer->emitterCells()) {
-        cell->velocity = speed;
-        cell->velocityRange = speed * 0.2;
-        cell->yAcceleration = speed * 0.1;
-        // The fastest flake, pulled on by its acceleration, ends within the travel.
-        double longest = travel / (speed * 1.35);
-        cell->lifetime = longest * 0.8;
-        cell->lifetimeRange = longest * 0.2;
-    }
 }
 
 void SnowEmitter::prepare()

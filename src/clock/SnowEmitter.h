@@ -7,9 +7,9 @@
 
 #include <memory>
 
-// Snowflakes released under the icon's clouds that tumble, drift and fade as
-// they fall, gone before the icon's bottom edge; one gentle rate whatever the
-// intensity asked for.
+// Snowflakes released along a line under the icon's clouds that tumble, drift, whiten
+// and shrink as they fall, seen only inside the icon; one gentle rate
+// whatever the intensity asked for.
 class SnowEmitter : public zx::View, public IPrecipitationEmitter {
 public:
     explicit SnowEmitter(const zx::Rect& frame);
@@ -21,6 +21,7 @@ public:
     void stop() override;
 
     const std::shared_ptr<zx::EmitterLayer>& snowLayer() const { return m_snowLayer; }
+
     // Where the flakes leave, as a share of the icon's height from its top.
     static constexpr double kReleaseHeight = 0.5;
 

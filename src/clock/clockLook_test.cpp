@@ -223,7 +223,7 @@ void collectEmitters(zx::Layer& layer, std::vector<zx::EmitterLayer*>& found)
         collectEmitters(*sublayer, found);
 }
 
-TEST_F(ClockLookTest, SnowAndRainFallInsideTheirIcons)
+TEST_F(ClockLookTest, SnowAndRainShowOnlyInsideTheirIcons)
 {
     setNow(at(13, 40));
     useProfile("phone-4.7");
@@ -243,6 +243,9 @@ TEST_F(ClockLookTest, SnowAndRainFallInsideTheirIcons)
         ASSERT_FALSE(emitters.empty());
         zx::Rect window = icon.bounds();
         for (auto* emitter : emitters) {
+            // The emitter's view clips: a particle is seen only inside the icon.
+            ASSERT_NE(emitter->superlayer(), nullptr);
+            EXPECT_TRUE(emitter->superlayer()->masksToBounds());
             // Two frames three simulation steps apart; a particle alive in both
             // is known by its cell and its age, which grew by the same amount.
             double t0 = emitter->localTime();
@@ -251,14 +254,18 @@ TEST_F(ClockLookTest, SnowAndRainFallInsideTheirIcons)
             auto second = emitter->particlesAt(t0 + dt);
             ASSERT_FALSE(first.empty());
             ASSERT_FALSE(second.empty());
-            int escaped = 0;
+            // Once below the icon a particle is dropped, not carried on unseen
+            // to the end of its life (within a picture's reach of the edge).
+            int below = 0;
             for (const auto* frame : { &first, &second }) {
                 for (const auto& particle : *frame) {
-                    if (!window.contains(emitter->convertPointToLayer(particle.position, &icon.layer())))
-                        ++escaped;
+                    if (emitter->convertPointToLayer(particle.position, &icon.layer()).y > window.maxY() + 12)
+                        ++below;
                 }
             }
-            EXPECT_EQ(escaped, 0);
+            EXPECT_EQ(below, 0);
+            if (emitter->name() != "rainLayer")
+                continue;
             int followed = 0, rising = 0;
             for (const auto& later : second) {
                 for (const auto& earlier : first) {

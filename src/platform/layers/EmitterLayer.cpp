@@ -277,6 +277,8 @@ void EmitterLayer::step()
             clamp01(p.color.b + p.blueSpeed * dt), clamp01(p.color.a + p.alphaSpeed * dt));
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.life; });
+    if (auto area = clippedArea())
+        dropEscapedParticles(*area);
     m_birthCredit.resize(m_cells.size(), 0);
     for (size_t i = 0; i < m_cells.size(); ++i) {
         const auto& cell = m_cells[i];
@@ -290,6 +292,45 @@ void EmitterLayer::step()
             emit(i, random() * dt);
         }
     }
+}
+
+std::optional<Rect> EmitterLayer::clippedArea() const
+{
+    const Layer* parent = superlayer();
+    if (!parent || !parent->masksToBounds() || !transform().isIdentity())
+        return std::nullopt;
+    // Identity transform: a point q of this layer stands at
+    // position + q - (bounds origin + anchor point across the bounds) in the superlayer.
+    Point shift = bounds().origin + Point(anchorPoint().x * bounds().size.width, anchorPoint().y * bounds().size.height)
+        - position();
+    Rect area = parent->bounds();
+    area.origin = area.origin + shift;
+    return area;
+}
+
+// A particle beyond an edge of the clipped area whose speed and pull both
+// point away from it never comes back into sight: with small clipped icons
+// most particles would otherwise fly on unseen for most of their lives.
+void EmitterLayer::dropEscapedParticles(const Rect& area)
+{
+    std::vector<double> reach(m_cells.size(), -1);
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const auto& cell = m_cells[i];
+        if (!cell || !cell->contents || cell->contentsScale <= 0)
+            continue;
+        // A picture that turns reaches as far as half its diagonal.
+        reach[i] = std::hypot(cell->contents->pixelWidth(), cell->contents->pixelHeight()) / cell->contentsScale / 2;
+    }
+    auto gone = [&](double at, double speed, double pull, double low, double high, double margin) {
+        return (at + margin < low && speed <= 0 && pull <= 0) || (at - margin > high && speed >= 0 && pull >= 0);
+    };
+    std::erase_if(m_particles, [&](const Particle& p) {
+        if (p.cell >= reach.size() || reach[p.cell] < 0 || p.scaleSpeed > 0)
+            return false;
+        double margin = reach[p.cell] * std::fabs(p.scale);
+        return gone(p.position.x, p.velocity.x, p.acceleration.x, area.minX(), area.maxX(), margin)
+            || gone(p.position.y, p.velocity.y, p.acceleration.y, area.minY(), area.maxY(), margin);
+    });
 }
 
 const std::vector<EmitterLayer::Particle>& EmitterLayer::particlesAt(double localTime)

@@ -98,6 +98,11 @@ private:
     double random();
     double randomSigned() { return random() * 2 - 1; }
     void step();
+    // The superlayer's bounds in this layer's space, where the superlayer
+    // clips to them and nothing turns this layer; none otherwise.
+    std::optional<Rect> clippedArea() const;
+    // Drops the particles that have left the clipped area for good.
+    void dropEscapedParticles(const Rect& area);
     void emit(size_t cellIndex, double ageInStep);
     Point emissionPoint();
     ImagePtr tintedContents(size_t cellIndex, const Color& color);

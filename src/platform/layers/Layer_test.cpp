@@ -511,6 +511,46 @@ TEST(LayerTransition, PushMovesTheNewContentInFromTheSide)
     EXPECT_TRUE(isColor(render(*root), 25, 50, Color::blue()));
 }
 
+// Under a superlayer that clips, a particle that has left the clipped area
+// and moves and falls away from it is dropped; one that will come back (thrown
+// up, then pulled down) is kept. Without a clip every particle lives its life.
+TEST(EmitterLayer, ParticlesThatLeaveAClippingSuperlayerForGoodAreDropped)
+{
+    auto run = [](bool clips, double longitude, double velocity) {
+        ScopedManualClock clock;
+        auto root = canvas(120, 120);
+        auto box = Layer::layer();
+        box->setFrame(Rect(10, 10, 40, 40));
+        box->setMasksToBounds(clips);
+        root->addSublayer(box);
+        auto emitter = EmitterLayer::layer();
+        emitter->setEmitterShape(EmitterLayer::Shape::Line);
+        emitter->setEmitterPosition(Point(20, 0));
+        emitter->setEmitterSize(Size(40, 0));
+        auto cell = EmitterCell::emitterCell();
+        cell->name = "drop";
+        cell->contents = Image::filled(Size(2, 4), 1, Color::white());
+        cell->lifetime = 10;
+        cell->velocity = velocity;
+        cell->emissionLongitude = longitude;
+        cell->yAcceleration = 30;
+        emitter->setEmitterCells({ cell });
+        box->addSublayer(emitter);
+        emitter->setValueForKeyPath("emitterCells.drop.birthRate", 10.0);
+        render(*root);
+        clock.advance(3);
+        render(*root);
+        return emitter->particlesAt(emitter->localTime()).size();
+    };
+    // Falling at 200 points a second, a drop crosses the 40-point box in a fifth of a second.
+    EXPECT_NEAR(double(run(false, M_PI, 200)), 30, 2);
+    EXPECT_LE(run(true, M_PI, 200), 4u);
+    // Thrown up at 60 points a second, a particle leaves the box over its top
+    // and falls back through it: none is dropped before it is below the box.
+    EXPECT_NEAR(double(run(true, 0, 60)), double(run(false, 0, 60)), 1);
+    EXPECT_GT(run(true, 0, 60), 20u);
+}
+
 TEST(EmitterLayer, BirthRateByKeyPathAndRemovalClearsParticles)
 {
     ScopedManualClock clock;
