@@ -6,10 +6,12 @@
 // --png <file> a screenshot once the layers have loaded (at most --wait
 // seconds). --report prints, once the layers have loaded, where the frame
 // bar's play button, frame point and track lie in the window, and then a line
-// each time the bar moves to another frame (for the window tests).
+// each time the bar moves to another frame, and where the speed stepper's
+// buttons lie with its value whenever either changes (for the window tests).
 
 #include "DemoHost.h"
 
+#include "controls/FXStepper.h"
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarCtrlWithOptions.h"
 #include "map/eqRadarFrame.h"
@@ -19,6 +21,7 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
+#include "platform/base/Format.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
@@ -83,25 +86,36 @@ int showMap(
     if (report) {
         auto* page = radar->getInternalCtrl();
         auto* window_ = window.get();
-        reporter = zx::Timer::scheduled(0.1, true, [page, window_, reported = false, step = -1](zx::Timer&) mutable {
-            eqRadarFrame* bar = page->m_pFrame();
-            if (!bar || page->isReloading() || bar->m_iTotalSteps() <= 1)
-                return;
-            if (!reported) {
-                reported = true;
-                zx::Rect play = bar->playButton()->convertRectToView(bar->playButton()->bounds(), window_);
-                zx::Rect point = bar->pointView()->convertRectToView(bar->pointView()->bounds(), window_);
-                zx::Rect path = bar->convertRectToView(bar->getPathRect(), window_);
-                std::printf("controls play %d %d point %d %d path %d %d %d frames %d\n", int(play.midX()),
-                    int(play.midY()), int(point.midX()), int(point.midY()), int(path.minX()), int(path.maxX()),
-                    int(path.midY()), bar->m_iTotalSteps());
-            }
-            if (bar->m_iStep() != step) {
-                step = bar->m_iStep();
-                std::printf("frame %d\n", step);
-            }
-            std::fflush(stdout);
-        });
+        reporter = zx::Timer::scheduled(
+            0.1, true, [page, window_, reported = false, step = -1, speed = std::string()](zx::Timer&) mutable {
+                eqRadarFrame* bar = page->m_pFrame();
+                if (!bar || page->isReloading() || bar->m_iTotalSteps() <= 1)
+                    return;
+                if (!reported) {
+                    reported = true;
+                    zx::Rect play = bar->playButton()->convertRectToView(bar->playButton()->bounds(), window_);
+                    zx::Rect point = bar->pointView()->convertRectToView(bar->pointView()->bounds(), window_);
+                    zx::Rect path = bar->convertRectToView(bar->getPathRect(), window_);
+                    std::printf("controls play %d %d point %d %d path %d %d %d frames %d\n", int(play.midX()),
+                        int(play.midY()), int(point.midX()), int(point.midY()), int(path.minX()), int(path.maxX()),
+                        int(path.midY()), bar->m_iTotalSteps());
+                }
+                if (bar->m_iStep() != step) {
+                    step = bar->m_iStep();
+                    std::printf("frame %d\n", step);
+                }
+                if (FXStepper* stepper = bar->stepper(); stepper && !stepper->isHidden()) {
+                    auto* minus = stepper->decreaseStepperButton();
+                    auto* plus = stepper->increaseStepperButton();
+                    zx::Point less = minus->convertRectToView(minus->bounds(), window_).center();
+                    zx::Point more = plus->convertRectToView(plus->bounds(), window_).center();
+                    std::string line = zx::format("speed minus %d %d plus %d %d value %d", int(less.x), int(less.y),
+                        int(more.x), int(more.y), int(stepper->value()));
+                    if (line != speed)
+                        std::printf("%s\n", (speed = line).c_str());
+                }
+                std::fflush(stdout);
+            });
     }
 
     return demo.run("Zephyrix radar map");

@@ -1,3 +1,4 @@
+#include "controls/FXStepper.h"
 #include "map/MapPageTestSupport.h"
 #include "map/eqRadarFrame.h"
 #include "map/layers/cRidge.h"
@@ -421,7 +422,7 @@ TEST_F(FrameBarTest, SpeedStepperWritesTheSpeedOfTheLayerOn)
     bar->speedStepperChanged();
     EXPECT_EQ(cfg->getGoesFPS(), 7);
     EXPECT_EQ(cfg->getMapFPS(), 3);
-    EXPECT_EQ(bar->speedLabel()->text(), "7x");
+    EXPECT_EQ(bar->stepper()->valueTextField()->text(), "7x");
 }
 
 TEST_F(FrameBarTest, NotAvailableThenAvailableWithinASecondKeepsTheBar)

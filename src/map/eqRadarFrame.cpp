@@ -1,4 +1,6 @@
 #include "map/eqRadarFrame.h"
+
+#include "controls/FXStepper.h"
 #include "map/eqRadarCtrl.h"
 #include "map/layers/cRidge.h"
 #include "map/layers/sFrameIndex.h"
@@ -16,7 +18,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/Stepper.h"
 #include "platform/views/PanGestureRecognizer.h"
 
 #include <algorithm>
@@ -190,28 +191,25 @@ void eqRadarFrame::build()
         zx::ControlEventValueChanged);
     addSubview(m_pTimeSegment);
 
-    m_pStepper = zx::Stepper::create();
-    m_pStepper->setMinimumValue(kMinSpeed);
-    m_pStepper->setMaximumValue(kMaxSpeed);
-    m_pStepper->setStepValue(1);
-    m_pStepper->setTintColor(zx::Color(0, 122 / 255.0, 1, 1));
+    m_pSpeedStepper = FXStepper::create();
+    // The speed is stepped, never typed: a keyboard would cover the map.
+    m_pSpeedStepper->setDisableKeyboard(true);
+    m_pSpeedStepper->setMinimumValue(kMinSpeed);
+    m_pSpeedStepper->setMaximumValue(kMaxSpeed);
+    m_pSpeedStepper->setStepValue(1);
+    m_pSpeedStepper->setTextFormatString(std::string("%@x"));
+    m_pSpeedStepper->setFont("HelveticaNeue-Light", cfgService::isIPad() ? 12 : 10);
+    m_pSpeedStepper->setTextColor(mapTypeNotStandard() ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1));
+    m_pSpeedStepper->setTintColor(zx::Color(0, 122 / 255.0, 1, 1));
     if (auto speed = layerSpeed())
-        m_pStepper->setValue(*speed);
-    m_pStepper->addAction(
+        m_pSpeedStepper->setValue(*speed);
+    m_pSpeedStepper->addAction(
         [bar](zx::Control& control, zx::ControlEvents) {
             if (auto* frame = bar(control))
                 frame->speedStepperChanged();
         },
         zx::ControlEventValueChanged);
-    addSubview(m_pStepper);
-    m_pSpeedLabel = zx::Label::create();
-    m_pSpeedLabel->setTextAlignment(zx::TextAlignment::Center);
-    m_pSpeedLabel->setUserInteractionEnabled(false);
-    m_pSpeedLabel->setAdjustsFontSizeToFitWidth(true);
-    m_pSpeedLabel->setFont(zx::Font::systemFont(cfgService::isIPad() ? 12 : 10, zx::Font::Light));
-    m_pSpeedLabel->setTextColor(mapTypeNotStandard() ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1));
-    addSubview(m_pSpeedLabel);
-    showSpeed(static_cast<int>(m_pStepper->value()));
+    addSubview(m_pSpeedStepper);
 
     setPlayState(0);
     m_pPlayButton->setImage(image("radplay_ios7"));
@@ -298,10 +296,7 @@ void eqRadarFrame::placeStepper()
     zx::Rect rect = m_rStepper;
     if (m_pTimeSegment->isHidden())
         rect = { bounds().midX() - rect.width() / 2, rect.y(), rect.width(), rect.height() };
-    // The value shows beside the two buttons, "3x".
-    double labelWidth = rect.width() / 3;
-    m_pStepper->setFrame({ rect.x(), rect.y(), rect.width() - labelWidth, rect.height() });
-    m_pSpeedLabel->setFrame({ rect.maxX() - labelWidth, rect.y(), labelWidth, rect.height() });
+    m_pSpeedStepper->setFrame(rect);
 }
 
 // Half the bar holds the three choices; where their titles need more (the
@@ -332,16 +327,11 @@ void eqRadarFrame::fitTimeSegments()
         m_pTimeSegment->setWidth(needs[i] * shrink + extra, i);
 }
 
-void eqRadarFrame::showSpeed(int speed)
-{
-    m_pSpeedLabel->setText(zx::format("%dx", speed));
-}
-
 void eqRadarFrame::hideControls(bool hidden)
 {
     for (zx::View* view : std::initializer_list<zx::View*> { m_pMoreButton.get(), m_pRadarStatus.get(),
              m_pPlayButton.get(), m_pFuturePath.get(), m_pPath.get(), m_pPathOld.get(), m_pPoint.get(),
-             m_pTimeSegment.get(), m_pStepper.get(), m_pSpeedLabel.get() })
+             m_pTimeSegment.get(), m_pSpeedStepper.get() })
         view->setHidden(hidden);
     if (!hidden)
         hideSubcontrols(settings().getMapFrameOptions() == 0);
@@ -349,8 +339,7 @@ void eqRadarFrame::hideControls(bool hidden)
 
 void eqRadarFrame::hideSubcontrols(bool hidden)
 {
-    m_pStepper->setHidden(hidden);
-    m_pSpeedLabel->setHidden(hidden);
+    m_pSpeedStepper->setHidden(hidden);
     // Past and future frames exist for radar only.
     m_pTimeSegment->setHidden(hidden || m_sClass_ != std::string(cRidge::kRadarClass));
     placeStepper();
@@ -540,7 +529,7 @@ void eqRadarFrame::timeSegmentChanged()
 void eqRadarFrame::speedStepperChanged()
 {
     auto& cfg = settings();
-    int speed = static_cast<int>(m_pStepper->value());
+    int speed = static_cast<int>(m_pSpeedStepper->value());
     if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerRadar))
         cfg.setRadarFPS(speed);
     else if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerSatellite))
@@ -548,7 +537,6 @@ void eqRadarFrame::speedStepperChanged()
     else if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerWeatherMap))
         cfg.setMapFPS(speed);
     cfg.savePrefs();
-    showSpeed(speed);
     if (auto* radar = page())
         radar->onSpeedChangedTo(speed);
 }
@@ -626,10 +614,9 @@ void eqRadarFrame::setAvailable()
         m_pRadarStatus->setTextColor(mapTypeNotStandard() ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1));
     auto& cfg = settings();
     if (m_sClass_ == std::string("ridge"))
-        m_pStepper->setValue(cfg.getRadarFPS());
+        m_pSpeedStepper->setValue(cfg.getRadarFPS());
     else if (m_sClass_ == std::string("goes"))
-        m_pStepper->setValue(cfg.getGoesFPS());
+        m_pSpeedStepper->setValue(cfg.getGoesFPS());
     else if (m_sClass_ == std::string(cRidge::kWeatherMapClass))
-        m_pStepper->setValue(cfg.getMapFPS());
-    showSpeed(static_cast<int>(m_pStepper->value()));
+        m_pSpeedStepper->setValue(cfg.getMapFPS());
 }

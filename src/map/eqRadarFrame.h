@@ -13,9 +13,10 @@ class ImageView;
 class Label;
 class PanGestureRecognizer;
 class SegmentedControl;
-class Stepper;
 class Timer;
 } // namespace zx
+
+class FXStepper;
 
 // The bar over the map that plays the animated layer: a play/stop button, a
 // track with one step per frame and a point on the frame shown (dragged to
@@ -69,8 +70,7 @@ public:
     zx::ImageView* pathView() const { return m_pPath.get(); }
     zx::View* backView() const { return m_pBack.get(); }
     zx::SegmentedControl* timeSegment() const { return m_pTimeSegment.get(); }
-    zx::Stepper* stepper() const { return m_pStepper.get(); }
-    zx::Label* speedLabel() const { return m_pSpeedLabel.get(); }
+    FXStepper* stepper() const { return m_pSpeedStepper.get(); }
 
     void onPlayButton();
     void onMoreButton();
@@ -98,7 +98,6 @@ private:
     void syncPoint(int index);
     void placeStepper();
     void fitTimeSegments();
-    void showSpeed(int speed);
     void stopHideStatusTimer();
     void delayedHideStatus();
     bool mapTypeNotStandard() const;
@@ -113,8 +112,7 @@ private:
     std::shared_ptr<zx::ImageView> m_pFuturePath;
     std::shared_ptr<zx::ImageView> m_pPoint;
     std::shared_ptr<zx::SegmentedControl> m_pTimeSegment;
-    std::shared_ptr<zx::Stepper> m_pStepper;
-    std::shared_ptr<zx::Label> m_pSpeedLabel;
+    std::shared_ptr<FXStepper> m_pSpeedStepper;
     std::shared_ptr<zx::PanGestureRecognizer> m_panGesture_;
     std::shared_ptr<zx::Timer> m_pHideStatusTimer;
     zx::Rect m_rTimeSegment;

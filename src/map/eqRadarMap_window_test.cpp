@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 using namespace zx;
 
@@ -65,6 +67,26 @@ int lastFrame(const std::string& output)
             frame = std::atoi(line.c_str() + 6);
     }
     return frame;
+}
+
+// The speed stepper's buttons and value as the program last reported them
+// ("speed minus X Y plus X Y value N").
+struct SpeedStepper {
+    int minusX { 0 }, minusY { 0 }, plusX { 0 }, plusY { 0 }, value { 0 };
+};
+
+std::optional<SpeedStepper> lastSpeedStepper(const std::string& output)
+{
+    std::optional<SpeedStepper> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        SpeedStepper s;
+        if (std::sscanf(line.c_str(), "speed minus %d %d plus %d %d value %d", &s.minusX, &s.minusY, &s.plusX, &s.plusY,
+                &s.value)
+            == 5)
+            found = s;
+    }
+    return found;
 }
 
 } // namespace
@@ -195,6 +217,27 @@ TEST(RadarMapWindow, TheChevronOpensTheBarsTimeChoiceAndSpeed)
     std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-frame-options.png";
     shot->save(picture);
     EXPECT_TRUE(opened) << "the chosen time option shows in the opened row; see " << picture;
+
+    // The speed stepper in the opened row: plus twice, then minus once, each
+    // a click on its button; the value in its field follows.
+    std::optional<SpeedStepper> speed;
+    ASSERT_TRUE(waitUntil([&] { return (speed = lastSpeedStepper(app->output())).has_value(); }, 10)) << app->output();
+    int first = speed->value;
+    int clicks = 0;
+    for (auto [x, y, expected] : { std::tuple { speed->plusX, speed->plusY, first + 1 },
+             std::tuple { speed->plusX + 1, speed->plusY, first + 2 },
+             std::tuple { speed->minusX, speed->minusY, first + 1 } }) {
+        ASSERT_TRUE(app->click(x, y)) << app->output();
+        ++clicks;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                auto now = lastSpeedStepper(app->output());
+                return now && now->value == std::clamp(expected, 1, 10);
+            },
+            10))
+            << "after click " << clicks << "\n"
+            << app->output();
+    }
     ASSERT_TRUE(app->close());
     app->waitForExit();
 }

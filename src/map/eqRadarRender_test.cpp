@@ -375,7 +375,7 @@ TEST_F(MapRenderTest, TheStripsChevronOpensItsTimeChoiceAndSpeedWholeAndLegible)
             zx::Rect strip = bar->convertRectToView(bar->bounds(), window.get());
             zx::Rect track = bar->convertRectToView(bar->getPathRect(), window.get());
             std::vector<std::pair<const char*, zx::View*>> controls { { "time choice", bar->timeSegment() },
-                { "speed buttons", bar->stepper() }, { "speed", bar->speedLabel() } };
+                { "speed", bar->stepper() } };
             for (size_t i = 0; i < controls.size(); ++i) {
                 auto [what, view] = controls[i];
                 zx::Rect rect = view->convertRectToView(view->bounds(), window.get());
