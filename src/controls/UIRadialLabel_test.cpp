@@ -1,6 +1,5 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/UIRadialLabel.h"
-#include "controls/md5Hash.h"
 
 #include <numbers>
 #include <string>
@@ -76,14 +75,6 @@ TEST_F(UIRadialLabelTest, DefaultsAndTheTextIsDrawnOnTheRim)
     EXPECT_TRUE(inkNear(Point(150 + 110, 150)));
     EXPECT_FALSE(inkNear(Point(150 - 110, 150)));
     EXPECT_FALSE(inkNear(Point(150, 150 - 110)));
-}
-
-TEST(md5HashTest, EmptyTextAndTextsWithAZeroByte)
-{
-    EXPECT_EQ(md5Hash(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(md5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(md5Hash(std::string("abc\0def", 7)), md5Hash("abc"));
-    EXPECT_EQ(md5Hash(std::string("\0x", 2)), md5Hash(""));
 }
 
 }

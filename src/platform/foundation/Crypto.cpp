@@ -49,7 +49,7 @@ namespace {
 
 } // namespace
 
-std::string md5Hex(std::string_view text)
+std::string md5Hash(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
     const CryptoLibrary* crypto = CryptoLibrary::get();

@@ -7,11 +7,11 @@
 
 namespace zx {
 
-// MD5 digest as 32 lower-case hexadecimal digits. It hashes a C string: the bytes up
-// to the first NUL byte, because the names it makes (cache file names from URLs)
-// have always been computed from NUL-terminated text, and existing caches must keep
-// their names.
-std::string md5Hex(std::string_view text);
+// The MD5 digest of a text's UTF-8 bytes as 32 lower-case hexadecimal digits. It
+// hashes a C string: the bytes up to the first NUL byte, because the names it makes
+// (the on-disk URL cache's file names) have always been computed from NUL-terminated
+// text, and existing caches must keep their names.
+std::string md5Hash(std::string_view text);
 
 // Standard Base64 with padding, no line breaks.
 std::string base64Encode(std::string_view bytes);

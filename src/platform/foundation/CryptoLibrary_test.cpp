@@ -33,7 +33,7 @@ TEST(CryptoLibrary, OpensLibcryptoOnlyWhenADigestFirstNeedsIt)
     EXPECT_FALSE(cryptoIsLoaded());
     EXPECT_EQ(base64Encode("foobar"), "Zm9vYmFy");
     EXPECT_FALSE(cryptoIsLoaded());
-    EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(md5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_TRUE(cryptoIsLoaded());
     const CryptoLibrary* crypto = CryptoLibrary::get();
     ASSERT_NE(crypto, nullptr) << CryptoLibrary::error();

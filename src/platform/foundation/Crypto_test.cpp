@@ -8,11 +8,11 @@ namespace {
 
     TEST(CryptoTest, Md5OfKnownVectorsStopsAtTheFirstNul)
     {
-        EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-        EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-        EXPECT_EQ(md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
-        EXPECT_EQ(md5Hex(std::string("abc\0def", 7)), md5Hex("abc"));
-        EXPECT_EQ(md5Hex(std::string("\0abc", 4)), md5Hex(""));
+        EXPECT_EQ(md5Hash(""), "d41d8cd98f00b204e9800998ecf8427e");
+        EXPECT_EQ(md5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
+        EXPECT_EQ(md5Hash("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+        EXPECT_EQ(md5Hash(std::string("abc\0def", 7)), md5Hash("abc"));
+        EXPECT_EQ(md5Hash(std::string("\0abc", 4)), md5Hash(""));
     }
 
     TEST(CryptoTest, Base64EncodesAndDecodesStrictly)

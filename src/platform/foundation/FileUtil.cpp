@@ -376,8 +376,8 @@ std::string safeFileName(std::string_view text)
     if (name.empty())
         name = "_";
     if (name.size() > maxSafeFileNameLength) {
-        // md5Hex stops at a NUL byte; hashing the Base64 form lets the whole text count.
-        std::string digest = "-" + md5Hex(base64Encode(text)).substr(0, 16);
+        // md5Hash stops at a NUL byte; hashing the Base64 form lets the whole text count.
+        std::string digest = "-" + md5Hash(base64Encode(text)).substr(0, 16);
         name = std::string(cutUtf8(name, maxSafeFileNameLength - digest.size())) + digest;
     }
     return name;

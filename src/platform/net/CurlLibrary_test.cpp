@@ -89,10 +89,10 @@ TEST(CurlLibrary, StartsOnAThreadStillRunningWhileTheProcessExits)
                 const CurlLibrary* curl = CurlLibrary::get();
                 if (!curl || curl->curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
                     _exit(3);
-                if (md5Hex("abc") != "900150983cd24fb0d6963f7d28e17f72")
+                if (md5Hash("abc") != "900150983cd24fb0d6963f7d28e17f72")
                     _exit(4);
             });
-            if (md5Hex("abc") != "900150983cd24fb0d6963f7d28e17f72")
+            if (md5Hash("abc") != "900150983cd24fb0d6963f7d28e17f72")
                 _exit(5);
             std::exit(0);
         },

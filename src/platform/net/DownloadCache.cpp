@@ -62,7 +62,7 @@ void DownloadCache::setSharedCache(std::shared_ptr<DownloadCache> cache)
 
 std::string DownloadCache::keyForURL(const std::string& url)
 {
-    return md5Hex(url);
+    return md5Hash(url);
 }
 
 std::string DownloadCache::pathForURL(const std::string& url) const
