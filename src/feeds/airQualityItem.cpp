@@ -1,12 +1,13 @@
 #include "feeds/airQualityItem.h"
 
 #include "feeds/feedIsoDate.h"
+#include "feeds/isoDateFormatterForThread.h"
 
 #include "i18n/CTessalyLanguage.h"
 
 #include "platform/base/DateFormatter.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/Log.h"
+#include "platform/base/Numbers.h"
 #include "platform/foundation/Crypto.h"
 
 namespace {
@@ -34,13 +35,6 @@ const Category* category(int32_t number)
 }
 
 // Each parsing thread keeps its own readers, so parses on several threads need no lock.
-const zx::DateFormatter& timeReader()
-{
-    thread_local const zx::DateFormatter reader(
-        "yyyy-MM-dd'T'HH:mm:ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
-    return reader;
-}
-
 const zx::DateFormatter& dayReader()
 {
     thread_local const zx::DateFormatter reader("yyyy-MM-dd", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
@@ -49,7 +43,7 @@ const zx::DateFormatter& dayReader()
 
 std::optional<zx::Date> readTime(std::string_view text)
 {
-    return feedIsoDate::read(text, timeReader());
+    return feedIsoDate::read(text, isoDateFormatterForThread());
 }
 
 std::optional<zx::Date> readDay(std::string_view text)

@@ -4,6 +4,7 @@
 #include "feeds/cityCode.h"
 #include "feeds/feedIsoDate.h"
 #include "feeds/iconService.h"
+#include "feeds/isoDateFormatterForThread.h"
 #include "feeds/roundHalfEven.h"
 
 #include "i18n/CTessalyLanguage.h"
@@ -12,9 +13,9 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/base/Log.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/TimeZone.h"
-#include "platform/base/Log.h"
 
 #include <cmath>
 
@@ -41,15 +42,6 @@ std::string trimmed(std::string_view text)
         return {};
     size_t last = text.find_last_not_of(blanks);
     return std::string(text.substr(first, last - first + 1));
-}
-
-// The feed's quake times: "yyyy-MM-dd'T'HH:mm:ss" in GMT. One formatter per
-// thread, as parsers run on several threads at once.
-const zx::DateFormatter& isoFormatter()
-{
-    thread_local const zx::DateFormatter formatter(
-        "yyyy-MM-dd'T'HH:mm:ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
-    return formatter;
 }
 
 // Miles instead of kilometres, inches instead of millimetres.
@@ -668,7 +660,7 @@ void cityDay::loadEQItem(const Attributes& attributes)
     auto dtText = attributes.find("dt");
     std::optional<zx::Date> time;
     if (dtText)
-        time = feedIsoDate::read(*dtText, isoFormatter());
+        time = feedIsoDate::read(*dtText, isoDateFormatterForThread());
     double latitude = number("lat");
     double longitude = number("lon");
     if (!time || latitude == 0 || longitude == 0) {
