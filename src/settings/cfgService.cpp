@@ -397,7 +397,7 @@ void cfgService::savePrefsEx(bool shared)
         }
         if (shared && sequence > m_watchSaved && getWidgetType() == 0 && watchReady()) {
             m_watchSaved = sequence;
-            queueWatchSend(std::move(*prefs));
+            updateWCSessionUserInfo(std::move(*prefs));
         }
     }
     if (!listChanged || getWidgetType() != 0)

@@ -490,8 +490,11 @@ public:
 
     // ---- Watch transfer ----------------------------------------------------------------
 
-    // Prepares one transfer of the whole settings to the watch; the save calls it.
+    // Prepares one transfer of the whole settings to the watch, from a copy
+    // taken now. The save calls the second form with the copy it wrote, taken
+    // under the store's lock and sent after the lock is let go.
     void updateWCSessionUserInfo();
+    void updateWCSessionUserInfo(zx::PlistDict prefs);
     std::optional<zx::PlistDict> m_mapPrefsWatchOS() const;
 
     // ==== Weather-service addresses and credentials (cfgServiceService.cpp) ====
@@ -723,7 +726,6 @@ private:
     void postLanguageChanged();
     void postOnMainThread(const char* name);
     void copyToGroup(const zx::PlistDict& prefs);
-    void queueWatchSend(zx::PlistDict prefs);
     void sendToWatch(zx::PlistDict settings, bool changed);
     bool settingsChangedSinceTransfer(const zx::PlistDict& current) const;
 

@@ -55,10 +55,10 @@ void cfgService::updateWCSessionUserInfo()
         prefs = m_mapPrefs;
     }
     if (prefs)
-        queueWatchSend(std::move(*prefs));
+        updateWCSessionUserInfo(std::move(*prefs));
 }
 
-void cfgService::queueWatchSend(zx::PlistDict prefs)
+void cfgService::updateWCSessionUserInfo(zx::PlistDict prefs)
 {
     zx::PlistDict settings = withoutSecrets(std::move(prefs));
     bool changed = settingsChangedSinceTransfer(settings);
