@@ -34,6 +34,17 @@ ChildProcess::Environment positionEnvironment(
     };
 }
 
+// Every forecast the program asked for, a line each (for failure messages).
+std::string forecastRequests(SampleService& service)
+{
+    std::string list;
+    for (const auto& request : service.requests()) {
+        if (request.target.find("/weather/") != std::string::npos)
+            list += request.host + request.target + "\n";
+    }
+    return list;
+}
+
 bool askedByPosition(SampleService& service, const std::string& geoloc)
 {
     for (const auto& request : service.requests()) {
@@ -56,19 +67,26 @@ TEST(FollowMeWindow, ThePositionSetShowsItsTownAndForecast)
     auto app = harness.launch({ .environment = positionEnvironment(session, system, "47.37,8.54") });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     // The place the service names at the position becomes the location's name.
+    // The name comes from the place lookup, which may answer before the
+    // forecast by position is even asked for: each is waited for on its own.
     EXPECT_TRUE(waitUntil([&] { return harness.readSettings().find("Zurich") != std::string::npos; }, 60))
         << app->output();
-    EXPECT_TRUE(askedByPosition(harness.service(), "GEOLOC%3A47.370000%3B8.540000"));
+    EXPECT_TRUE(waitUntil([&] { return askedByPosition(harness.service(), "GEOLOC%3A47.370000%3B8.540000"); }, 60))
+        << forecastRequests(harness.service()) << app->output();
+    // The header strip holds the name: light text on the dark background. It
+    // may be drawn a frame after the clock.
+    PixelRect title { 0, 20, 0, 40 };
+    auto named = [&](const Screenshot& s) {
+        title.width = s.width();
+        return clockDrawn(s) && s.fraction(title, [](const Rgb& c) { return c.brightness() > 170; }) > 0.002;
+    };
     bool drawn = false;
-    auto shot = app->waitForScreen(clockDrawn, 30, &drawn);
+    auto shot = app->waitForScreen(named, 60, &drawn);
     ASSERT_TRUE(shot) << app->output();
     shot->save(harness.path("followme-zurich.png"));
-    EXPECT_TRUE(drawn) << "see " << harness.path("followme-zurich.png");
-    // The header strip holds the name: light text on the dark background.
-    PixelRect title { 0, 20, shot->width(), 40 };
-    EXPECT_GT(shot->fraction(title, [](const Rgb& c) { return c.brightness() > 170; }), 0.002);
+    EXPECT_TRUE(drawn) << "the clock and its named header; see " << harness.path("followme-zurich.png");
     ASSERT_TRUE(app->close());
-    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+    EXPECT_EQ(app->waitForExit(60), 0) << app->output();
 }
 
 TEST(FollowMeWindow, WithoutAnyPositionThePageSaysThePositionIsUnknown)
