@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
+#include "platform/base/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Application.h"
 #include "platform/services/SearchableIndex.h"
@@ -138,9 +139,14 @@ bool ApplicationBusService::activateAction(const std::string& name, const std::o
         return m_routes.continueActivity && m_routes.continueActivity(activity);
     }
     if (name == kPushAction) {
-        auto payload = zx::PropertyList::fromXml(*parameter);
-        if (!payload || !payload->isDictionary())
+        // Any program on the session bus can send this: what it sent is
+        // refused with its reason, and never takes the application down.
+        auto error = zx::PropertyList::Error::None;
+        auto payload = zx::PropertyList::fromXml(*parameter, &error);
+        if (!payload || !payload->isDictionary()) {
+            zx::logWarning("push refused: %@", payload ? "not a dictionary" : zx::PropertyList::errorText(error));
             return false;
+        }
         return m_routes.deliverPush && m_routes.deliverPush(payload->asDictionary());
     }
     return false;

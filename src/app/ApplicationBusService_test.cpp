@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // Routes that write down what reached them, answering as the delegate would
@@ -54,6 +56,18 @@ struct Heard {
 constexpr const char* kPushPayload = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>alocation</key><string>uk0004</string></dict></plist>)";
 
+// A payload with a record nested deeper than any reader should follow, as any
+// program on the session bus may send one.
+std::string deepPushPayload()
+{
+    std::string payload = R"(<plist version="1.0"><dict><key>alocation</key><string>uk0004</string><key>deep</key>)";
+    for (int i = 0; i < 50'000; ++i)
+        payload += "<array>";
+    for (int i = 0; i < 50'000; ++i)
+        payload += "</array>";
+    return payload + "</dict></plist>";
+}
+
 } // namespace
 
 TEST(ApplicationBusServiceTest, EachActionReachesItsEntryPoint)
@@ -71,6 +85,7 @@ TEST(ApplicationBusServiceTest, EachActionReachesItsEntryPoint)
         { "activity", "Unknown", false, { "activity Unknown" } },
         { "push", kPushPayload, true, { "push uk0004" } },
         { "push", "not a property list", false, {} },
+        { "push", deepPushPayload(), false, {} },
         { "quick-action", std::nullopt, false, {} },
         { "other", "x", false, {} },
     };

@@ -267,9 +267,10 @@ void cfgService::loadPrefsFile()
     m_keepPrefsFile = false;
     auto entry = PrefsFile::inspect(m_prefsFilePath);
     if (entry == PrefsFile::Entry::File) {
-        auto root = zx::PropertyList::readFile(m_prefsFilePath);
+        auto error = zx::PropertyList::Error::None;
+        auto root = zx::PropertyList::readFile(m_prefsFilePath, &error);
         if (!root || !root->isDictionary()) {
-            recoverUnreadablePrefsFile();
+            recoverUnreadablePrefsFile(root ? "not a dictionary" : zx::PropertyList::errorText(error));
             return;
         }
         m_mapPrefs = root->asDictionary();
@@ -292,7 +293,7 @@ void cfgService::loadPrefsFile()
 // itself goes aside so that the next save cannot destroy it, and the rest of the
 // settings take their defaults. A file that cannot be moved stays, and is not
 // written over.
-void cfgService::recoverUnreadablePrefsFile()
+void cfgService::recoverUnreadablePrefsFile(const std::string& why)
 {
     auto bytes = zx::FileUtil::readFile(m_prefsFilePath);
     m_mapPrefs = bytes ? zx::PropertyList::salvageDictionary(*bytes) : zx::PlistDict {};
@@ -300,7 +301,8 @@ void cfgService::recoverUnreadablePrefsFile()
         (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
     m_locations.setAsXMLString(rawText(kLocationsKey));
     auto aside = zx::FileUtil::keepAside(m_prefsFilePath, "corrupt");
-    zx::logError("settings file cannot be read: %@, kept as %@", m_prefsFilePath, aside.value_or("(nothing)"));
+    zx::logError(
+        "settings file cannot be read (%@): %@, kept as %@", why, m_prefsFilePath, aside.value_or("(nothing)"));
     if (!aside) {
         m_keepPrefsFile = true;
         m_loadNotice = LoadNotice { kLeftInPlaceNotice, fileNameOf(m_prefsFilePath) };

@@ -716,7 +716,7 @@ private:
 
     void loadFromGroup(std::optional<zx::PlistValue> keptPassword, std::optional<std::string> keptAside);
     void loadPrefsFile();
-    void recoverUnreadablePrefsFile();
+    void recoverUnreadablePrefsFile(const std::string& why);
     std::optional<std::string> keepUnreadableGroupAside();
     int writePrefsFile(const zx::PlistDict& prefs);
     void noteFileSave(int error);

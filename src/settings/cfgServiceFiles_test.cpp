@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -120,7 +121,8 @@ TEST_F(cfgServiceFiles, ASettingsFileThatCannotBeOpenedIsLeftAsItIsAndToldSo)
 }
 
 // A widget takes the application's settings from the shared file; one that
-// cannot be read is kept aside with what could be read of it, and the widget
+// cannot be read (cut short, or with a record nested deeper than any reader
+// should follow) is kept aside with what could be read of it, and the widget
 // is told so.
 TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
 {
@@ -130,25 +132,44 @@ TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
     application->savePrefs();
     std::string whole = *zx::FileUtil::readFile(m_groupPath);
     std::string cut = whole.substr(0, whole.find("<key>ls</key>"));
-    ASSERT_TRUE(zx::FileUtil::writeAtomically(m_groupPath, cut));
-
+    std::string deep;
+    for (int i = 0; i < 50'000; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 50'000; ++i)
+        deep += "</array>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "cut short", cut },
+        { "a record nested 50,000 deep", cut + "<key>ls</key>" + deep + "</dict></plist>" },
+    };
     cfgService::setWidgetType(1);
-    cfgService::Environment widgetEnvironment = environment();
-    widgetEnvironment.prefsFilePath = m_folder + "/widget-prefs.plist";
-    auto widget = std::make_shared<cfgService>(widgetEnvironment);
-    widget->setNeedsReload();
-    widget->loadPrefsEx(true);
-    EXPECT_EQ(widget->getClockModeWidget(), 7); // read before the cut
-    EXPECT_EQ(widget->count(), 0);
-    auto aside = keptAsideBeside(m_groupPath);
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(zx::FileUtil::readFile(m_folder + "/" + aside[0]), cut);
-    auto notice = widget->takeLoadNotice();
-    ASSERT_TRUE(notice);
-    EXPECT_NE(notice->find(aside[0]), std::string::npos) << *notice;
-    EXPECT_EQ(widget->takeLoadNotice(), std::nullopt);
-    EXPECT_TRUE(zx::PropertyList::readFile(m_groupPath)) << "what was read is back in a readable file";
-    EXPECT_TRUE(freshGroupReader()->object("clockmodeWidget"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An earlier case's file stays, so that this one's gets a name of its own.
+        auto before = keptAsideBeside(m_groupPath);
+        ASSERT_TRUE(zx::FileUtil::writeAtomically(m_groupPath, c.bytes));
+
+        cfgService::Environment widgetEnvironment = environment();
+        widgetEnvironment.prefsFilePath = m_folder + "/widget-prefs.plist";
+        auto widget = std::make_shared<cfgService>(widgetEnvironment);
+        widget->setNeedsReload();
+        widget->loadPrefsEx(true);
+        EXPECT_EQ(widget->getClockModeWidget(), 7); // read before the damage
+        EXPECT_EQ(widget->count(), 0);
+        auto aside = keptAsideBeside(m_groupPath);
+        std::erase_if(aside, [&](const std::string& name) { return std::ranges::count(before, name) > 0; });
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(zx::FileUtil::readFile(m_folder + "/" + aside[0]), c.bytes);
+        auto notice = widget->takeLoadNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find(aside[0]), std::string::npos) << *notice;
+        EXPECT_EQ(widget->takeLoadNotice(), std::nullopt);
+        EXPECT_TRUE(zx::PropertyList::readFile(m_groupPath)) << "what was read is back in a readable file";
+        EXPECT_TRUE(freshGroupReader()->object("clockmodeWidget"));
+    }
 }
 
 // A save that cannot write the file is told once, keeps what it could not

@@ -141,6 +141,15 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
     std::string random;
     for (int i = 0; i < 700; ++i)
         random += static_cast<char>((i * 7919 + 13) % 256);
+    // Nested deeper than any reader should follow: a whole file, and the
+    // value of one record (the records around it still read).
+    std::string deep;
+    for (int i = 0; i < 50'000; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 50'000; ++i)
+        deep += "</array>";
+    std::size_t temperature = whole.find("<key>temperature</key>") + 22;
+    std::string deepRecord = whole.substr(0, temperature) + deep + whole.substr(whole.find("</string>", temperature) + 9);
     struct Case {
         const char* name;
         std::string bytes;
@@ -152,6 +161,8 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
         { "random bytes", random, std::nullopt },
         { "empty", "", std::nullopt },
         { "not a property list", "this is not a property list", std::nullopt },
+        { "nested 50,000 deep", "<?xml version=\"1.0\"?><plist version=\"1.0\">" + deep + "</plist>", std::nullopt },
+        { "a record nested 50,000 deep", deepRecord, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

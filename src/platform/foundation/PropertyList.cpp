@@ -1,19 +1,77 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/base/Format.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/PlistNesting.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <limits>
 #include <locale.h>
 #include <memory>
 #include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zx {
 
 namespace {
+
+    using Error = PropertyList::Error;
+
+    struct ErrorText {
+        Error error;
+        const char* text;
+    };
+    const ErrorText kErrorTexts[] = {
+        { Error::None, "" },
+        { Error::Unreadable, "cannot be read" },
+        { Error::NotAFile, "not a regular file" },
+        { Error::TooLarge, "larger than %d MiB" },
+        { Error::TooDeep, "nested deeper than %d levels" },
+        { Error::NotAPropertyList, "not a property list" },
+    };
+
+    constexpr std::string_view kBinaryMagic = "bplist00";
+
+    // The bytes of a regular file of at most PropertyList::kMaxBytes. Opened
+    // without waiting, so that a FIFO put in the file's place is refused
+    // rather than waited on.
+    std::optional<std::string> readRegularFile(const std::string& path, Error& error)
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            error = Error::Unreadable;
+            return std::nullopt;
+        }
+        struct stat info { };
+        std::string bytes;
+        error = ::fstat(fd, &info) != 0 ? Error::Unreadable : !S_ISREG(info.st_mode) ? Error::NotAFile : Error::None;
+        if (error == Error::None && static_cast<std::uint64_t>(info.st_size) > PropertyList::kMaxBytes)
+            error = Error::TooLarge;
+        char buffer[65536];
+        while (error == Error::None) {
+            ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                error = count < 0 ? Error::Unreadable : Error::None;
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(count));
+            // A file that grew after the look at its size.
+            if (bytes.size() > PropertyList::kMaxBytes)
+                error = Error::TooLarge;
+        }
+        ::close(fd);
+        if (error != Error::None)
+            return std::nullopt;
+        return bytes;
+    }
 
     // libplist counts dates from 2001-01-01 00:00:00 UTC.
     constexpr double referenceDateOffset = 978'307'200.0;
@@ -256,18 +314,22 @@ namespace {
                 return false;
             std::string open = "<" + std::string(tag) + ">";
             std::string close = "</" + std::string(tag) + ">";
-            for (int depth = 1; depth > 0;) {
-                std::size_t nextClose = m_text.find(close, m_position);
+            // Openings are looked for only up to the next closing, which is
+            // looked for again only once passed: each byte is read once, however
+            // deep the value nests.
+            std::size_t nextClose = m_text.find(close, m_position);
+            for (std::size_t depth = 1; depth > 0;) {
                 if (nextClose == std::string_view::npos)
                     return false;
-                std::size_t nextOpen = m_text.find(open, m_position);
-                if (nextOpen < nextClose) {
+                std::size_t nextOpen = m_text.substr(0, nextClose).find(open, m_position);
+                if (nextOpen != std::string_view::npos) {
                     ++depth;
                     m_position = nextOpen + open.size();
-                } else {
-                    --depth;
-                    m_position = nextClose + close.size();
+                    continue;
                 }
+                m_position = nextClose + close.size();
+                if (--depth > 0)
+                    nextClose = m_text.find(close, m_position);
             }
             return true;
         }
@@ -296,12 +358,25 @@ PlistDict PropertyList::salvageDictionary(std::string_view text)
     return salvaged;
 }
 
-std::optional<PlistValue> PropertyList::readFile(const std::string& path)
+std::string PropertyList::errorText(Error error)
 {
-    auto bytes = FileUtil::readFile(path);
-    if (!bytes)
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.error == error)
+            return format(entry.text, error == Error::TooLarge ? int(kMaxBytes >> 20) : kMaxDepth);
+    }
+    return {};
+}
+
+std::optional<PlistValue> PropertyList::readFile(const std::string& path, Error* error)
+{
+    Error failure = Error::None;
+    auto bytes = readRegularFile(path, failure);
+    if (!bytes) {
+        if (error)
+            *error = failure;
         return std::nullopt;
-    return fromXml(*bytes);
+    }
+    return fromXml(*bytes, error);
 }
 
 bool PropertyList::writeFile(const std::string& path, const PlistValue& value)
@@ -323,17 +398,45 @@ std::string PropertyList::toXml(const PlistValue& value)
     return text;
 }
 
-std::optional<PlistValue> PropertyList::fromXml(std::string_view text)
+std::optional<PlistValue> PropertyList::fromXml(std::string_view text, Error* error)
 {
-    if (text.empty() || text.size() > std::numeric_limits<std::uint32_t>::max())
+    Error failure = Error::None;
+    auto value = parse(text, failure);
+    if (error)
+        *error = failure;
+    return value;
+}
+
+std::optional<PlistValue> PropertyList::parse(std::string_view text, Error& error)
+{
+    if (text.size() > kMaxBytes) {
+        error = Error::TooLarge;
         return std::nullopt;
+    }
+    bool binary = text.starts_with(kBinaryMagic);
+    auto nesting = binary ? PlistNesting::binary(text, kMaxDepth) : PlistNesting::xml(text, kMaxDepth);
+    if (nesting != PlistNesting::Verdict::Within) {
+        error = nesting == PlistNesting::Verdict::TooDeep ? Error::TooDeep : Error::NotAPropertyList;
+        return std::nullopt;
+    }
     ScopedCLocale cLocale;
     plist_t root = nullptr;
-    plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
+    auto length = static_cast<std::uint32_t>(text.size());
+    if (binary)
+        plist_from_bin(text.data(), length, &root);
+    else if (!text.empty())
+        plist_from_xml(text.data(), length, &root);
+    if (root && !PlistNesting::treeWithin(root, kMaxDepth)) {
+        PlistNesting::freeTree(root);
+        error = Error::TooDeep;
+        return std::nullopt;
+    }
     NodePtr node(root);
     PlistValue value;
-    if (!fromNode(root, value))
+    if (!fromNode(root, value)) {
+        error = Error::NotAPropertyList;
         return std::nullopt;
+    }
     return value;
 }
 

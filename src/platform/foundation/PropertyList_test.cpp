@@ -1,16 +1,21 @@
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/PlistNesting.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <optional>
 #include <plist/plist.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zx {
 namespace {
@@ -131,6 +136,160 @@ namespace {
         for (const char* text : { "", "not a plist", "<plist version=\"1.0\"><dict><key>a</key>", "bplist00" })
             EXPECT_FALSE(PropertyList::fromXml(text)) << text;
         EXPECT_FALSE(PropertyList::readFile(FileUtil::join(m_folder, "missing.plist")));
+    }
+
+    // An XML document of `depth` containers, each holding the next (dictionaries
+    // under the key "k"), the deepest holding a string.
+    std::string nestedXml(int depth, bool dictionaries = false)
+    {
+        std::string open = dictionaries ? "<dict><key>k</key>" : "<array>";
+        std::string close = dictionaries ? "</dict>" : "</array>";
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        text += "<string>deepest</string>";
+        for (int i = 0; i < depth; ++i)
+            text += close;
+        return text + "</plist>\n";
+    }
+
+    void appendBigEndian(std::string& bytes, std::uint64_t value, int size)
+    {
+        for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((value >> shift) & 0xFF);
+    }
+
+    // A binary document of `depth` arrays, each holding the next, the deepest
+    // empty; `lastHolds` makes the deepest hold that object instead (a cycle,
+    // or a reference past the objects).
+    std::string nestedBinary(int depth, std::optional<std::uint32_t> lastHolds = std::nullopt)
+    {
+        std::string bytes = "bplist00";
+        std::vector<std::uint64_t> offsets;
+        for (int i = 0; i < depth; ++i) {
+            offsets.push_back(bytes.size());
+            bool last = i + 1 == depth;
+            if (last && !lastHolds) {
+                bytes += '\xA0';
+                continue;
+            }
+            bytes += '\xA1';
+            appendBigEndian(bytes, last ? *lastHolds : std::uint32_t(i + 1), 4);
+        }
+        std::uint64_t table = bytes.size();
+        for (auto offset : offsets)
+            appendBigEndian(bytes, offset, 4);
+        bytes += std::string(6, '\0');
+        bytes += '\x04'; // offset size
+        bytes += '\x04'; // reference size
+        appendBigEndian(bytes, offsets.size(), 8);
+        appendBigEndian(bytes, 0, 8);
+        appendBigEndian(bytes, table, 8);
+        return bytes;
+    }
+
+    // Nesting no real document reaches is refused with its reason before
+    // anything that recurses sees it, whichever way the document is written;
+    // the deepest allowed still reads.
+    TEST(PropertyListLimitsTest, RefusesDocumentsNestedTooDeepOrTooLarge)
+    {
+        using Error = PropertyList::Error;
+        const int limit = PropertyList::kMaxDepth;
+        std::string hiddenClosings = "<plist version=\"1.0\">";
+        for (int i = 0; i < 50'000; ++i)
+            hiddenClosings += "<array a=\"/>\">";
+        struct Case {
+            const char* name;
+            std::string document;
+            Error error;
+        };
+        const Case cases[] = {
+            { "arrays as deep as allowed", nestedXml(limit), Error::None },
+            { "arrays one level deeper", nestedXml(limit + 1), Error::TooDeep },
+            { "arrays 50,000 deep", nestedXml(50'000), Error::TooDeep },
+            { "dictionaries 50,000 deep", nestedXml(50'000, true), Error::TooDeep },
+            { "tags whose quotes hide their closing", hiddenClosings, Error::TooDeep },
+            { "binary as deep as allowed", nestedBinary(limit), Error::None },
+            { "binary one level deeper", nestedBinary(limit + 1), Error::TooDeep },
+            { "binary 1,000,000 deep", nestedBinary(1'000'000), Error::TooDeep },
+            { "binary array holding itself", nestedBinary(3, 0), Error::TooDeep },
+            { "binary reference past the objects", nestedBinary(3, 7), Error::NotAPropertyList },
+            { "larger than allowed",
+                "<plist><string>" + std::string(PropertyList::kMaxBytes, 'a') + "</string></plist>", Error::TooLarge },
+            { "not a property list", "<html><body>hello</body></html>", Error::NotAPropertyList },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto error = Error::NotAFile;
+            auto value = PropertyList::fromXml(c.document, &error);
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(value.has_value(), c.error == Error::None);
+        }
+        EXPECT_EQ(PropertyList::errorText(Error::TooDeep), "nested deeper than 256 levels");
+        EXPECT_EQ(PropertyList::errorText(Error::TooLarge), "larger than 16 MiB");
+    }
+
+    // Only a regular file is read: a FIFO or device would make the read wait
+    // or never end.
+    TEST_F(PropertyListTest, ReadsOnlyARegularFileWithinTheLimits)
+    {
+        using Error = PropertyList::Error;
+        std::string fifo = FileUtil::join(m_folder, "fifo.plist");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::string deep = FileUtil::join(m_folder, "deep.plist");
+        ASSERT_TRUE(FileUtil::writeAtomically(deep, nestedXml(50'000)));
+        std::string large = FileUtil::join(m_folder, "large.plist");
+        ASSERT_TRUE(FileUtil::writeAtomically(large, ""));
+        ASSERT_EQ(::truncate(large.c_str(), PropertyList::kMaxBytes + 1), 0);
+        struct Case {
+            std::string path;
+            Error error;
+        };
+        const Case cases[] = {
+            { fifo, Error::NotAFile },
+            { "/dev/zero", Error::NotAFile },
+            { m_folder, Error::NotAFile },
+            { FileUtil::join(m_folder, "missing.plist"), Error::Unreadable },
+            { large, Error::TooLarge },
+            { deep, Error::TooDeep },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            auto error = Error::None;
+            EXPECT_FALSE(PropertyList::readFile(c.path, &error));
+            EXPECT_EQ(error, c.error);
+        }
+    }
+
+    // libplist reads XML without recursion; a tree deeper than its text
+    // seemed is still measured and freed without recursion.
+    TEST(PlistNestingTest, MeasuresAndFreesTreesOfAnyDepth)
+    {
+        plist_t root = plist_new_dict();
+        plist_t deepest = root;
+        for (int i = 0; i < 50'000; ++i) {
+            plist_t next = plist_new_array();
+            plist_array_append_item(next, plist_new_string("beside"));
+            if (plist_get_node_type(deepest) == PLIST_DICT)
+                plist_dict_set_item(deepest, "k", next);
+            else
+                plist_array_append_item(deepest, next);
+            deepest = next;
+        }
+        EXPECT_TRUE(PlistNesting::treeWithin(root, 50'001));
+        EXPECT_FALSE(PlistNesting::treeWithin(root, 256));
+        PlistNesting::freeTree(root);
+    }
+
+    // A record nested too deep costs that record alone, and is passed over
+    // in one reading of the text.
+    TEST(PropertyListSalvageTest, PassesOverARecordNestedTooDeep)
+    {
+        std::string deep = nestedXml(50'000);
+        std::string inner = deep.substr(deep.find("<array>"), deep.rfind("</plist>") - deep.find("<array>"));
+        std::string document = "<plist version=\"1.0\"><dict><key>a</key><string>one</string><key>deep</key>" + inner
+            + "<key>z</key><string>last</string></dict></plist>";
+        EXPECT_EQ(PropertyList::salvageDictionary(document), (PlistDict { { "a", "one" }, { "z", "last" } }));
     }
 
     // A writer killed at any moment leaves the old or the new document, never a torn one;
