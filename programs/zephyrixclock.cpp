@@ -51,11 +51,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -75,14 +73,19 @@ struct Arguments : StartRequests {
     std::optional<std::string> settings;
 };
 
-std::optional<std::string> fileText(const char* path)
+// A push payload file: a regular file holding a property-list dictionary,
+// handed on as XML whatever it was written as, since the bus carries text.
+// Anything else is refused here with its reason, before it reaches the
+// running instance.
+std::optional<std::string> pushPayload(const char* path)
 {
-    std::ifstream file(path);
-    if (!file)
-        return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    auto error = zx::PropertyList::Error::None;
+    auto payload = zx::PropertyList::readFile(path, &error);
+    if (payload && payload->isDictionary())
+        return zx::PropertyList::toXml(*payload);
+    std::string why = payload ? "not a dictionary" : zx::PropertyList::errorText(error);
+    std::fprintf(stderr, "zephyrixclock: --push %s: %s\n", path, why.c_str());
+    return std::nullopt;
 }
 
 const zx::ProgramOptions& options()
@@ -134,11 +137,9 @@ std::optional<Arguments> parse(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--activity") && i + 1 < argc)
             arguments.activity = argv[++i];
         else if (!std::strcmp(argv[i], "--push") && i + 1 < argc) {
-            arguments.push = fileText(argv[++i]);
-            if (!arguments.push) {
-                std::fprintf(stderr, "zephyrixclock: --push: cannot read %s\n", argv[i]);
+            arguments.push = pushPayload(argv[++i]);
+            if (!arguments.push)
                 return std::nullopt;
-            }
         } else if (std::strstr(argv[i], "://") && !arguments.url)
             arguments.url = argv[i];
         else {
