@@ -323,7 +323,10 @@ int run(const Arguments& arguments)
     if (arguments.print) {
         // A follow-me location waits a few seconds at most for the desktop's position.
         auto position = [] { return waitForDesktopPosition(4.0); };
-        return ForecastSummary::print(stdout, arguments.hours, position).shown > 0 ? 0 : 1;
+        // A location without a forecast fails the printout, whatever the
+        // others showed: a script reading it must not take a gap for a forecast.
+        auto printed = ForecastSummary::print(stdout, arguments.hours, position);
+        return printed.shown > 0 && printed.missing == 0 ? 0 : 1;
     }
     bool headless = !arguments.png.empty();
     if (!headless && !zx::SdlHost::isDisplayAvailable()) {

@@ -109,7 +109,7 @@ TEST(FollowMeWindow, WithoutAnyPositionThePageSaysThePositionIsUnknown)
 
 // The printout forecasts the follow-me location at the position set; without
 // one it names the missing position, still prints the other locations and
-// fails.
+// fails: a location without a forecast fails it whatever the others showed.
 TEST(FollowMeWindow, ThePrintoutOfAFollowMeLocation)
 {
     WindowHarness harness;
@@ -129,12 +129,12 @@ TEST(FollowMeWindow, ThePrintoutOfAFollowMeLocation)
 
     auto unknown
         = harness.launch({ .arguments = { "--print" }, .environment = positionEnvironment(session, system, "") });
-    EXPECT_EQ(unknown->waitForExit(60), 0) << "New York could be shown\n" << unknown->output();
+    EXPECT_EQ(unknown->waitForExit(60), 1) << "the follow-me location has no forecast\n" << unknown->output();
     EXPECT_NE(unknown->output().find("Current location (Current location Foreca): position unknown"), std::string::npos)
         << unknown->output();
     EXPECT_NE(unknown->output().find("New York (10001) - updated now\n  Now "), std::string::npos) << unknown->output();
 
-    // With nothing else to show, the missing position fails the printout.
+    // With nothing else to show, the missing position fails the printout too.
     std::filesystem::remove(harness.settingsPath());
     saveLocations(harness, { kFollowMe });
     auto alone
