@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -143,4 +144,33 @@ TEST(ZephyrixClockWindow, ThePrintoutFailsWithoutAForecastToPrint)
     EXPECT_NE(printed->output().find("\n  Now "), std::string::npos) << printed->output();
 }
 
+}
+
+// A settings file nested deeper than any reader should follow (a crash at
+// every start, had it been read) is kept aside with the reason in the log,
+// and the printout starts as a first run does.
+TEST(ZephyrixClockWindow, ASettingsFileNestedTooDeepIsKeptAsideAndThePrintoutRuns)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    std::filesystem::create_directories(std::filesystem::path(harness.settingsPath()).parent_path());
+    {
+        std::ofstream settings(harness.settingsPath());
+        settings << "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+        for (int i = 0; i < 50'000; ++i)
+            settings << "<array>";
+        for (int i = 0; i < 50'000; ++i)
+            settings << "</array>";
+        settings << "</plist>";
+    }
+    auto print = harness.launch({ .arguments = { "--print" } });
+    EXPECT_EQ(print->waitForExit(60), 0) << print->output();
+    EXPECT_NE(print->output().find("settings file cannot be read (nested deeper than 256 levels)"), std::string::npos)
+        << print->output();
+    EXPECT_NE(print->output().find("New York (10001)"), std::string::npos) << print->output();
+    bool keptAside = false;
+    for (const auto& entry :
+        std::filesystem::directory_iterator(std::filesystem::path(harness.settingsPath()).parent_path()))
+        keptAside |= entry.path().filename().string().starts_with("zxclockprefs.plist.corrupt-");
+    EXPECT_TRUE(keptAside);
 }
