@@ -149,7 +149,8 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
     for (int i = 0; i < 50'000; ++i)
         deep += "</array>";
     std::size_t temperature = whole.find("<key>temperature</key>") + 22;
-    std::string deepRecord = whole.substr(0, temperature) + deep + whole.substr(whole.find("</string>", temperature) + 9);
+    std::string deepRecord
+        = whole.substr(0, temperature) + deep + whole.substr(whole.find("</string>", temperature) + 9);
     struct Case {
         const char* name;
         std::string bytes;
