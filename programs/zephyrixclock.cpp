@@ -39,6 +39,7 @@
 #include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/MemoryPressureMonitor.h"
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
@@ -387,6 +388,7 @@ int run(const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = options().answerStandard(argc, argv))
         return *answered;
     // Before any thread starts: it goes into the environment.

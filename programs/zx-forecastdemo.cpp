@@ -14,6 +14,7 @@
 #include "tide/ForecastPageWiring.h"
 
 #include "platform/base/Clock.h"
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 
 #include <cstdio>
@@ -67,6 +68,7 @@ int showPage(const std::string& png, int startPage)
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = kOptions.answerStandard(argc, argv))
         return *answered;
     std::string png;

@@ -21,6 +21,7 @@
 #include "platform/base/Clock.h"
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/hosts/SdlHost.h"
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -192,6 +193,7 @@ const zx::ProgramOptions kOptions("zx-gallery",
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = kOptions.answerStandard(argc, argv))
         return *answered;
     std::string png;

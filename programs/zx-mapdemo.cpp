@@ -16,6 +16,7 @@
 #include "platform/map/MapMultiPoint.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PolygonRenderer.h"
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -160,6 +161,7 @@ const zx::ProgramOptions kOptions("zx-mapdemo", "zx-mapdemo [--png FILE]",
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = kOptions.answerStandard(argc, argv))
         return *answered;
     std::string png;

@@ -22,6 +22,7 @@
 #include "settings/sLocation.h"
 
 #include "platform/base/Format.h"
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
@@ -125,6 +126,7 @@ int showMap(
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = kOptions.answerStandard(argc, argv))
         return *answered;
     std::string png;

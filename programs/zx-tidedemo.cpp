@@ -9,6 +9,7 @@
 
 #include "tide/tideCtrl.h"
 
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 
 #include <cstring>
@@ -34,6 +35,7 @@ int showPage(const std::string& png, const std::string& station)
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = kOptions.answerStandard(argc, argv))
         return *answered;
     std::string png;

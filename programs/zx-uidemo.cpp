@@ -19,6 +19,7 @@
 #include "platform/layers/GradientLayer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/TextLayer.h"
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
@@ -331,6 +332,7 @@ const zx::ProgramOptions kOptions("zx-uidemo",
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = kOptions.answerStandard(argc, argv))
         return *answered;
     std::string png;

@@ -17,6 +17,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/SecondsArgument.h"
@@ -223,6 +224,7 @@ int runPanel(WidgetDesktopHost& host, const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    zx::ProcessSetup::prepare();
     if (auto answered = options().answerStandard(argc, argv))
         return *answered;
     auto arguments = parse(argc, argv);

@@ -14,6 +14,10 @@ public:
     enum class Entry { Missing, File, Folder, OtherKind, Forbidden };
     static Entry inspect(const std::string& path);
 
+    // A settings file others may read or write (left so by an older version, or
+    // copied in by hand) is narrowed to its owner: it may hold the proxy password.
+    static void keepPrivate(const std::string& path);
+
     // 0 when the file was written, else the errno of the step that failed (the
     // old file, if any, is then as it was).
     static int writePrivately(const std::string& path, std::string_view bytes);

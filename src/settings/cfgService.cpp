@@ -267,6 +267,7 @@ void cfgService::loadPrefsFile()
     m_keepPrefsFile = false;
     auto entry = PrefsFile::inspect(m_prefsFilePath);
     if (entry == PrefsFile::Entry::File) {
+        PrefsFile::keepPrivate(m_prefsFilePath);
         auto error = zx::PropertyList::Error::None;
         auto root = zx::PropertyList::readFile(m_prefsFilePath, &error);
         if (!root || !root->isDictionary()) {

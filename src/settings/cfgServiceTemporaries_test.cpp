@@ -17,10 +17,18 @@ TEST_F(cfgServiceTemporaries, AStartRemovesWhatAKilledSaveLeftAndNothingElse)
     }
     const double anHourAgo = double(::time(nullptr)) - 3600;
     const std::pair<std::string, bool> entries[] = {
-        { ".zxclockprefs.plist.k1LLed", true },
-        { ".zxclockprefs.plist.Ab3De9", true },
+        { ".zxclockprefs.plist.zxsave-k1LLed", true },
+        { ".zxclockprefs.plist.zxsave-Ab3De9", true },
         // Younger than a minute: a save another program may be running now.
-        { ".zxclockprefs.plist.n0wRun", false },
+        { ".zxclockprefs.plist.zxsave-n0wRun", false },
+        // What a person keeps beside the settings, whatever its name looks like.
+        { "zxclockprefs.plist.Backup", false },
+        { "zxclockprefs.plist.BACKUP", false },
+        { "zxclockprefs.plist.copy01", false },
+        { "zxclockprefs.plist.2024v1", false },
+        { "zxclockprefs.plist.bak123", false },
+        { "zxclockprefs.plist.Saved1", false },
+        { ".zxclockprefs.plist.keep01", false },
         { "zxclockprefs.plist.corrupt-20251206-054640", false },
         { ".group.plist.k1LLed0", false },
         { "notes.txt", false },
@@ -28,7 +36,7 @@ TEST_F(cfgServiceTemporaries, AStartRemovesWhatAKilledSaveLeftAndNothingElse)
     for (const auto& [name, removed] : entries) {
         std::string path = zx::FileUtil::join(m_folder, name);
         ASSERT_TRUE(zx::FileUtil::writeAtomically(path, "<?xml version=\"1.0\"?><plist><dict><key>tempera"));
-        if (name != ".zxclockprefs.plist.n0wRun") {
+        if (name != ".zxclockprefs.plist.zxsave-n0wRun") {
             ASSERT_TRUE(zx::FileUtil::setModificationTime(path, anHourAgo));
         }
     }

@@ -2,10 +2,12 @@
 
 #include "platform/base/Environment.h"
 #include "platform/base/NoDestructor.h"
+#include "platform/base/PrivateFiles.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -172,14 +174,17 @@ namespace {
     // first writer win and keeps readers from seeing a partly written file.
     std::string storeIdentifier(const std::string& path, const std::string& identifier)
     {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        PrivateFiles::createFolders(std::filesystem::path(path).parent_path().string());
         std::string temporary = path + ".tmp." + std::to_string(getpid()) + "." + randomUuid().substr(0, 8);
-        {
-            std::ofstream file(temporary, std::ios::trunc);
-            file << identifier << '\n';
-            if (!file.flush())
-                return identifier;
+        // The identifier tells this user's machine apart: it is theirs alone (0600).
+        int fd = PrivateFiles::openFile(temporary, O_EXCL | O_TRUNC);
+        if (fd < 0)
+            return identifier;
+        std::string line = identifier + '\n';
+        bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        if (::close(fd) != 0 || !written) {
+            unlink(temporary.c_str());
+            return identifier;
         }
         if (link(temporary.c_str(), path.c_str()) != 0) {
             if (auto existing = readIdentifier(path)) {

@@ -4,6 +4,7 @@
 
 #include "platform/base/AsciiDigits.h"
 #include "platform/base/Clock.h"
+#include "platform/base/PrivateFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,13 +53,17 @@ namespace {
         return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
     }
 
-    // writeAtomically's temporary beside a file "name": ".name." and the six
-    // letters or digits mkostemp puts in place of its XXXXXX.
+    // writeAtomically's temporary beside a file "name": ".name.zxsave-" and the
+    // six letters or digits mkostemp puts in place of its XXXXXX. The word
+    // between them is what tells ours from a file a person keeps beside the
+    // settings (".zxclockprefs.plist.keep01"), which the clean-up must never
+    // take for a leftover.
+    constexpr std::string_view kAtomicTemporaryMark = "zxsave-";
     constexpr std::size_t kAtomicTemporaryRandomLength = 6;
 
     std::string atomicTemporaryPrefix(std::string_view name)
     {
-        return "." + std::string(name) + ".";
+        return "." + std::string(name) + "." + std::string(kAtomicTemporaryMark);
     }
 
     bool isAtomicTemporaryName(std::string_view candidate, std::string_view prefix)
@@ -67,19 +72,6 @@ namespace {
             return false;
         auto isLetterOrDigit = [](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
         return std::all_of(candidate.begin() + prefix.size(), candidate.end(), isLetterOrDigit);
-    }
-
-    // Saves of the settings file once made their temporaries beside it
-    // without the leading dot ("zxclockprefs.plist.k1LLed"): what a killed
-    // save left that way goes too. Six small letters ("backup") read as a
-    // name a person gave, and stay.
-    bool isLegacyTemporaryName(std::string_view candidate, std::string_view name)
-    {
-        std::string prefix = std::string(name) + ".";
-        if (!isAtomicTemporaryName(candidate, prefix))
-            return false;
-        return std::any_of(
-            candidate.begin() + prefix.size(), candidate.end(), [](char c) { return !(c >= 'a' && c <= 'z'); });
     }
 
     // A temporary younger than this may belong to a write that has only just
@@ -133,29 +125,40 @@ bool FileUtil::writeAll(int fd, std::string_view bytes)
 
 bool FileUtil::writeAtomically(const std::string& path, std::string_view bytes)
 {
+    return writeAtomicallyReportingError(path, bytes) == 0;
+}
+
+int FileUtil::writeAtomicallyReportingError(const std::string& path, std::string_view bytes)
+{
     if (path.empty() || path.back() == '/')
-        return false;
+        return EINVAL;
     std::string folder = parentFolder(path);
     std::string temp = join(folder, atomicTemporaryPrefix(leafNameOf(path)) + "XXXXXX");
-    // mkostemp makes it 0600 (less if the umask says so), and so it stays:
-    // these files hold settings, tokens and places that are the user's alone.
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno;
     // Locked while it is written, so that removeStaleTemporaries in another
     // process tells this write from the leftovers of a killed one. Only a
     // help: where the file system has no locks the age alone protects it.
     ::flock(fd, LOCK_EX);
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    // These files hold settings, tokens and places that are the user's alone.
+    int error = PrivateFiles::makePrivate(fd);
+    if (error == 0 && !writeAll(fd, bytes))
+        error = errno != 0 ? errno : EIO;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    // Whatever stopped the write (a full disk, a file size limit, a folder in
+    // the file's place), the half-written temporary goes with it.
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return error;
     }
     syncFolder(folder);
-    return true;
+    return 0;
 }
 
 std::size_t FileUtil::removeStaleTemporaries(const std::string& path)
@@ -169,8 +172,7 @@ std::size_t FileUtil::removeStaleTemporaries(const std::string& path)
         return 0;
     std::size_t removed = 0;
     for (const auto& name : listFolder(folder)) {
-        bool temporary = isAtomicTemporaryName(name, prefix) || isLegacyTemporaryName(name, leafNameOf(path));
-        if (temporary && removeIfStaleAtomicTemporary(folderFd, name))
+        if (isAtomicTemporaryName(name, prefix) && removeIfStaleAtomicTemporary(folderFd, name))
             ++removed;
     }
     ::close(folderFd);
@@ -227,9 +229,7 @@ bool FileUtil::removeTree(const std::string& path)
 
 bool FileUtil::createDirectories(const std::string& path)
 {
-    std::error_code error;
-    fs::create_directories(path, error);
-    return !error && isDirectory(path);
+    return PrivateFiles::createFolders(path);
 }
 
 bool FileUtil::move(const std::string& from, const std::string& to)

@@ -22,16 +22,22 @@ public:
     // Writes bytes to a temporary file in the same folder, flushes it to disk and
     // renames it over path, so that a reader (or a crash) sees either the old or
     // the new complete file, never a part of one. The folder must exist. The
-    // file is always a new one, readable and writable by its owner only (0600,
-    // or less where the umask asks for less), also where it replaces another.
+    // file is always a new one, readable and writable by its owner only (0600
+    // whatever the umask), also where it replaces another. A write that fails
+    // (a full disk, a file size limit, a folder in the file's place) leaves
+    // the old file as it was and no temporary behind.
     static bool writeAtomically(const std::string& path, std::string_view bytes);
+    // writeAtomically answering 0 when the file was written, else the errno of
+    // the step that failed.
+    static int writeAtomicallyReportingError(const std::string& path, std::string_view bytes);
     // Writes all of bytes to an open descriptor, going on after interruptions.
     static bool writeAll(int fd, std::string_view bytes);
     // Removes what writeAtomically leaves beside path when its process dies
-    // mid-write ("kill -9" during a save): files named ".<name>.XXXXXX" (six
-    // letters or digits) in path's folder that are regular files of this user
-    // with no other name, unchanged for a minute and locked by no running
-    // write. Nothing else is touched. Answers how many were removed.
+    // mid-write ("kill -9" during a save): files named ".<name>.zxsave-XXXXXX"
+    // (six letters or digits), exactly as writeAtomically names its
+    // temporaries, in path's folder that are regular files of this user with
+    // no other name, unchanged for a minute and locked by no running write.
+    // Nothing else is touched. Answers how many were removed.
     static std::size_t removeStaleTemporaries(const std::string& path);
     static std::optional<std::string> readFile(const std::string& path);
 
@@ -41,6 +47,8 @@ public:
     static bool remove(const std::string& path);
     // Removes a file or a folder with everything in it.
     static bool removeTree(const std::string& path);
+    // Makes the folder and those missing above it, each new one 0700 whatever
+    // the umask (see PrivateFiles).
     static bool createDirectories(const std::string& path);
     // Moves a file or folder, replacing a file at to; across file systems it copies
     // and then removes the original.

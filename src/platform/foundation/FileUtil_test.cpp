@@ -3,11 +3,15 @@
 #include "platform/base/Clock.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zx {
@@ -153,6 +157,128 @@ namespace {
         }
     }
 
+    // The umask is the process's: it is put back before anything else runs.
+    struct RestoredUmask {
+        mode_t previous;
+        ~RestoredUmask() { ::umask(previous); }
+    };
+
+    TEST_F(FileUtilTest, FoldersAndFilesItMakesAreTheOwnersAloneUnderAnyUmask)
+    {
+        // 0277 would leave a new folder one its owner cannot write into.
+        for (mode_t mask : { mode_t(0), mode_t(022), mode_t(0277) }) {
+            SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+            std::string top = at("top-" + std::to_string(mask));
+            {
+                RestoredUmask restored { ::umask(mask) };
+                ASSERT_TRUE(FileUtil::createDirectories(top + "/middle/inner"));
+                ASSERT_TRUE(FileUtil::writeAtomically(top + "/middle/inner/settings", "mine"));
+            }
+            for (const std::string& folder : { top, top + "/middle", top + "/middle/inner" })
+                EXPECT_EQ(fileModeOf(folder), 0700u) << folder;
+            EXPECT_EQ(fileModeOf(top + "/middle/inner/settings"), 0600u);
+        }
+        // A folder that is there keeps its mode: it may be a shared one.
+        ASSERT_EQ(::mkdir(at("shared").c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(at("shared").c_str(), 0755), 0);
+        ASSERT_TRUE(FileUtil::createDirectories(at("shared/own")));
+        EXPECT_EQ(fileModeOf(at("shared")), 0755u);
+        EXPECT_EQ(fileModeOf(at("shared/own")), 0700u);
+    }
+
+    // Files of this process may not grow past a few bytes while it lives, and
+    // a write past that fails with EFBIG, as the programs have it.
+    class FileSizeLimit {
+    public:
+        FileSizeLimit()
+        {
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            m_signal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = m_limit;
+            small.rlim_cur = 16;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~FileSizeLimit()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+            std::signal(SIGXFSZ, m_signal);
+        }
+        FileSizeLimit(const FileSizeLimit&) = delete;
+        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    private:
+        rlimit m_limit {};
+        void (*m_signal)(int) { nullptr };
+    };
+
+    TEST_F(FileUtilTest, AWriteStoppedForAnyReasonFailsAndLeavesNoTemporary)
+    {
+        std::string path = at("10001");
+        ASSERT_TRUE(FileUtil::writeAtomically(path, "old"));
+        ASSERT_TRUE(FileUtil::createDirectories(at("folder-in-place/inside")));
+        struct Case {
+            const char* name;
+            std::string path;
+            bool limited;
+            int error;
+        };
+        const Case cases[] = {
+            { "past the file size limit", path, true, EFBIG },
+            { "a folder in the file's place", at("folder-in-place"), false, EISDIR },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            int error = 0;
+            {
+                std::optional<FileSizeLimit> limit;
+                if (c.limited)
+                    limit.emplace();
+                error = FileUtil::writeAtomicallyReportingError(c.path, std::string(4096, 'x'));
+            }
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(FileUtil::readFile(path), "old");
+            EXPECT_EQ(FileUtil::listFolder(m_folder), (std::vector<std::string> { "10001", "folder-in-place" }));
+        }
+    }
+
+    // A write the file size limit kills (a program that does not ignore
+    // SIGXFSZ) leaves its temporary; a later start takes it for what it is.
+    TEST_F(FileUtilTest, TheTemporaryOfAKilledWriteIsRemovedAndAFileThePersonKeptIsNot)
+    {
+        std::string path = at("zxclockprefs.plist");
+        ASSERT_TRUE(FileUtil::writeAtomically(path, "settings"));
+        ASSERT_TRUE(FileUtil::writeAtomically(at("zxclockprefs.plist.Backup"), "a copy"));
+        ASSERT_TRUE(FileUtil::writeAtomically(at(".zxclockprefs.plist.keep01"), "another"));
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small { 16, 16 };
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            FileUtil::writeAtomically(path, std::string(4096, 'x'));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+        std::vector<std::string> left;
+        for (const auto& name : FileUtil::listFolder(m_folder)) {
+            if (name.starts_with(".zxclockprefs.plist.zxsave-"))
+                left.push_back(name);
+        }
+        ASSERT_EQ(left.size(), 1u);
+        struct timespec now { };
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        for (const auto& name : FileUtil::listFolder(m_folder))
+            ASSERT_TRUE(FileUtil::setModificationTime(at(name), double(now.tv_sec) - 7200));
+        EXPECT_EQ(FileUtil::removeStaleTemporaries(path), 1u);
+        EXPECT_EQ(FileUtil::listFolder(m_folder),
+            (std::vector<std::string> {
+                ".zxclockprefs.plist.keep01", "zxclockprefs.plist", "zxclockprefs.plist.Backup" }));
+        EXPECT_EQ(FileUtil::readFile(path), "settings");
+    }
+
     TEST_F(FileUtilTest, RemovesOnlyTheStaleTemporariesOfItsOwnAtomicWrites)
     {
         enum Kind { File, Locked, Symlink, Folder, HardLinked, ForeignOwned };
@@ -164,26 +290,35 @@ namespace {
         };
         std::vector<Entry> entries = {
             { "elsewhere", File, true, false },
-            { ".zxclockprefs.plist.k1LLed", File, true, true },
-            { ".zxclockprefs.plist.ZZ0099", File, true, true },
-            { ".zxclockprefs.plist.n0wRun", File, false, false },
-            { ".zxclockprefs.plist.Lock3d", Locked, true, false },
-            { ".zxclockprefs.plist.L1nked", Symlink, true, false },
-            { ".zxclockprefs.plist.F0lder", Folder, true, false },
-            { ".zxclockprefs.plist.Tw1ce0", HardLinked, true, false },
-            { "zxclockprefs.plist.k1LLed", File, true, true }, // as earlier saves named them
-            { "zxclockprefs.plist.n0wRun", File, false, false },
-            { "zxclockprefs.plist.backup", File, true, false }, // a name a person gave
-            { ".zxclockprefs.plist.k1LLed0", File, true, false },
-            { ".zxclockprefs.plist.k1LL", File, true, false },
-            { ".zxclockprefs.plist.k1-Led", File, true, false },
-            { ".zxclockprefs.plistXk1LLed", File, true, false },
-            { ".other.plist.k1LLed", File, true, false },
+            { ".zxclockprefs.plist.zxsave-k1LLed", File, true, true },
+            { ".zxclockprefs.plist.zxsave-ZZ0099", File, true, true },
+            { ".zxclockprefs.plist.zxsave-n0wRun", File, false, false },
+            { ".zxclockprefs.plist.zxsave-Lock3d", Locked, true, false },
+            { ".zxclockprefs.plist.zxsave-L1nked", Symlink, true, false },
+            { ".zxclockprefs.plist.zxsave-F0lder", Folder, true, false },
+            { ".zxclockprefs.plist.zxsave-Tw1ce0", HardLinked, true, false },
+            { ".zxclockprefs.plist.zxsave-k1LLed0", File, true, false },
+            { ".zxclockprefs.plist.zxsave-k1LL", File, true, false },
+            { ".zxclockprefs.plist.zxsave-k1-Led", File, true, false },
+            { ".zxclockprefs.plistXzxsave-k1LLed", File, true, false },
+            { ".other.plist.zxsave-k1LLed", File, true, false },
+            { "zxclockprefs.plist.zxsave-k1LLed", File, true, false },
             { "zxclockprefs.plist.corrupt-20251206-054640", File, true, false },
+            // Files a person keeps beside the settings, however their names
+            // look like a random part: only the mark makes a file ours.
+            { "zxclockprefs.plist.Backup", File, true, false },
+            { "zxclockprefs.plist.BACKUP", File, true, false },
+            { "zxclockprefs.plist.copy01", File, true, false },
+            { "zxclockprefs.plist.2024v1", File, true, false },
+            { "zxclockprefs.plist.bak123", File, true, false },
+            { "zxclockprefs.plist.Saved1", File, true, false },
+            { "zxclockprefs.plist.backup", File, true, false },
+            { ".zxclockprefs.plist.keep01", File, true, false },
+            { ".zxclockprefs.plist.k1LLed", File, true, false },
         };
         // Owners can only be given away by root.
         if (::geteuid() == 0)
-            entries.push_back({ ".zxclockprefs.plist.0ther5", ForeignOwned, true, false });
+            entries.push_back({ ".zxclockprefs.plist.zxsave-0ther5", ForeignOwned, true, false });
 
         std::string path = at("zxclockprefs.plist");
         ASSERT_TRUE(FileUtil::writeAtomically(path, "settings"));

@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/base/NoDestructor.h"
+#include "platform/base/PrivateFiles.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
@@ -22,7 +23,8 @@ namespace {
     public:
         explicit FileLock(const std::string& path)
         {
-            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            // One an older version left open to everyone is narrowed too.
+            m_fd = PrivateFiles::openFile(path, O_RDWR);
             if (m_fd < 0)
                 return;
             while (::flock(m_fd, LOCK_EX) != 0) {

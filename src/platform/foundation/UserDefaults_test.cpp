@@ -4,6 +4,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -198,13 +199,19 @@ namespace {
     // location: no other user may read it, whatever the umask.
     TEST_F(UserDefaultsTest, TheSharedFileAndItsLockAreTheOwnersAlone)
     {
-        for (mode_t mask : { mode_t(022), mode_t(077) }) {
+        for (mode_t mask : { mode_t(022), mode_t(077), mode_t(0) }) {
             SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
             struct RestoredUmask {
                 mode_t previous;
                 ~RestoredUmask() { ::umask(previous); }
             } restored { ::umask(mask) };
-            UserDefaults defaults(FileUtil::join(m_home, "shared-" + std::to_string(mask) + ".plist"));
+            std::string path = FileUtil::join(m_home, "shared-" + std::to_string(mask) + ".plist");
+            // A lock file an older version left readable by everyone.
+            int lock = ::open((path + ".lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(lock, 0);
+            ASSERT_EQ(::fchmod(lock, 0644), 0);
+            ::close(lock);
+            UserDefaults defaults(path);
             defaults.setString("proxyuser", "someone");
             ASSERT_TRUE(defaults.synchronize());
             for (const auto& path : { defaults.path(), defaults.path() + ".lock" }) {
@@ -219,8 +226,8 @@ namespace {
     {
         std::string path = FileUtil::join(m_home, "shared.plist");
         ASSERT_TRUE(PropertyList::writeFile(path, PlistValue(PlistDict { { "tempunits", PlistValue("1") } })));
-        std::string leftover = FileUtil::join(m_home, ".shared.plist.Xk9Q2a");
-        std::string running = FileUtil::join(m_home, ".shared.plist.Rn1ng0");
+        std::string leftover = FileUtil::join(m_home, ".shared.plist.zxsave-Xk9Q2a");
+        std::string running = FileUtil::join(m_home, ".shared.plist.zxsave-Rn1ng0");
         ASSERT_TRUE(FileUtil::writeAtomically(leftover, "<plist>cut sh"));
         ASSERT_TRUE(FileUtil::writeAtomically(running, "<plist>being wri"));
         ASSERT_TRUE(FileUtil::setModificationTime(leftover, double(::time(nullptr)) - 3600));

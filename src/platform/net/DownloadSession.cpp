@@ -1,12 +1,14 @@
 #include "platform/net/DownloadSession.h"
 
 #include "platform/base/NoDestructor.h"
+#include "platform/base/PrivateFiles.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/runtime/DispatchQueue.h"
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <thread>
@@ -106,7 +108,11 @@ void DownloadSession::run(const std::shared_ptr<DownloadTask>& task)
         std::string file = Paths::temporary() + "/download-" + std::to_string(getpid()) + "-"
             + std::to_string(std::hash<std::string> {}(self->m_identifier)) + "-"
             + std::to_string(task->taskIdentifier()) + ".tmp";
-        std::FILE* out = std::fopen(file.c_str(), "wb");
+        // What is downloaded is the user's alone until the delegate moves it on (0600).
+        int fd = PrivateFiles::openFile(file, O_TRUNC);
+        std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+        if (fd >= 0 && !out)
+            ::close(fd);
         bool writeFailed = out == nullptr;
         CurlTransfer::Events events;
         events.response = [task](const HttpResponse& head) {
