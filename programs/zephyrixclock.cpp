@@ -24,10 +24,10 @@
 
 #include "clock/clockCtrl.h"
 #include "feeds/ForecastSummary.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
-#include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/FileUtil.h"
@@ -45,6 +45,7 @@
 #include "platform/runtime/SecondsArgument.h"
 #include "platform/runtime/WorkerGroup.h"
 #include "platform/services/BusApplication.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
@@ -179,6 +180,24 @@ void showSamplePlaceOnFirstRun(const ZephyrixClockAppDelegate& delegate, bool fi
         return;
     screen->setWeatherMode(ZephyrixClockViewController::kModeClock);
     screen->preferencesViewControllerDidFinishWithPage(nullptr, 0);
+}
+
+// A settings file that could not be read was kept aside (or could not be
+// used at all); the user hears of it once. In a window it is an alert that
+// stays until it is closed: a passing bezel was covered at once by Add City,
+// which an empty location list opens, and the user never saw it.
+void tellLoadNotice(const ZephyrixClockAppDelegate& delegate, bool headless)
+{
+    auto notice = cfgService::sharedCfgService()->takeLoadNotice();
+    if (!notice)
+        return;
+    std::printf("zephyrixclock: %s\n", notice->c_str());
+    if (headless)
+        return;
+    auto* screen = delegate.getWeatherViewController();
+    if (!screen)
+        return;
+    zx::AlertView::create({}, *notice, nullptr, CTessalyLanguage::sharedLanguage()->translateFrom("OK"))->show();
 }
 
 // How long the clock's opening animations take to come to rest, and the
@@ -361,12 +380,7 @@ int run(const Arguments& arguments)
     }
     application.dispatchDidFinishLaunching(launchOptions);
     showSamplePlaceOnFirstRun(*delegate, firstRun);
-    // A settings file that could not be read was kept aside; the user hears of it once.
-    if (auto notice = cfgService::sharedCfgService()->takeLoadNotice()) {
-        std::printf("zephyrixclock: %s\n", notice->c_str());
-        if (auto* screen = delegate->getWeatherViewController())
-            cfgScreen::showPopupBezel(notice, screen->view());
-    }
+    tellLoadNotice(*delegate, headless);
     // The clock's animated icons run only while the application is active.
     application.dispatchDidBecomeActive();
     if (arguments.url)

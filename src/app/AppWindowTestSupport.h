@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,29 @@ inline void saveLocations(
 }
 
 namespace app_window_test {
+
+inline bool bright(const zx::Rgb& c)
+{
+    return c.brightness() > 200;
+}
+
+// An alert: a light box across the middle of the window, seen in two columns
+// of its margins beside the text.
+inline bool alertShown(const zx::Screenshot& s)
+{
+    int top = s.height() / 2 - 40;
+    return s.fraction({ 56, top, 6, 80 }, bright) > 0.95 && s.fraction({ s.width() - 62, top, 6, 80 }, bright) > 0.95;
+}
+
+// The centre of the alert's one button, the last 44 points of its box.
+inline std::optional<std::pair<int, int>> alertButton(const zx::Screenshot& s)
+{
+    for (int y = s.height() / 2; y < s.height(); ++y) {
+        if (!bright(s.pixel(60, y)))
+            return std::make_pair(s.width() / 2, y - 22);
+    }
+    return std::nullopt;
+}
 
 // The dial fills the middle of the window with the coloured hour sectors.
 inline bool clockDrawn(const zx::Screenshot& shot)

@@ -19,6 +19,7 @@
 #include <fstream>
 
 using namespace zx;
+using namespace app_window_test;
 
 namespace {
 
@@ -42,29 +43,6 @@ bool panelOpen(const Screenshot& s)
 bool panelClosed(const Screenshot& s)
 {
     return s.fraction(kPanelGrey, panelGrey) < 0.3;
-}
-
-bool bright(const Rgb& c)
-{
-    return c.brightness() > 200;
-}
-
-// An alert: a light box across the middle of the window, seen in two columns
-// of its margins beside the text.
-bool alertShown(const Screenshot& s)
-{
-    int top = s.height() / 2 - 40;
-    return s.fraction({ 56, top, 6, 80 }, bright) > 0.95 && s.fraction({ s.width() - 62, top, 6, 80 }, bright) > 0.95;
-}
-
-// The centre of the alert's one button, the last 44 points of its box.
-std::optional<std::pair<int, int>> alertButton(const Screenshot& s)
-{
-    for (int y = s.height() / 2; y < s.height(); ++y) {
-        if (!bright(s.pixel(60, y)))
-            return std::make_pair(s.width() / 2, y - 22);
-    }
-    return std::nullopt;
 }
 
 std::vector<std::string> filesIn(const std::string& folder, const std::string& suffix)

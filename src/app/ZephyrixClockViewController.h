@@ -36,6 +36,7 @@ class ActivityIndicatorView;
 class Button;
 class DispatchQueue;
 class Label;
+class AlertView;
 class Timer;
 class View;
 }
@@ -176,6 +177,12 @@ public:
     static constexpr double kNoticeSeconds = 8.0;
     void showNotice(const std::string& text);
     zx::Timer* noticeTimer() const { return m_pNoticeTimer.get(); }
+    // Whether another screen (a presented one, or the side menu with Add City)
+    // stands over the main screen's status line.
+    bool isStatusLineCovered() const;
+    // The alert a failed save was told in while the status line was covered
+    // (null when there was none, or it was dismissed).
+    zx::AlertView* noticeAlert() const;
 
     // ---- Follow-me position and place names ------------------------------------------------
     virtual void newPhysicalLocation(const std::optional<zx::Location>& location);
@@ -328,6 +335,7 @@ private:
     // The page's last status while a notice holds the status line.
     Text m_statusAfterNotice;
     std::unique_ptr<NamedObserver> m_saveNoticeObserver;
+    std::weak_ptr<zx::AlertView> m_noticeAlert;
     std::unique_ptr<NamedObserver> m_renameObserver;
     std::shared_ptr<zx::DispatchQueue> m_forcedReloadQueue;
     int m_forcedReloadsRunning { 0 };

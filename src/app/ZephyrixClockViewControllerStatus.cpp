@@ -25,6 +25,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/SlidingViewController.h"
 
 #include <utility>
 
@@ -336,10 +337,38 @@ void ZephyrixClockViewController::observeSaveNotices()
     showSaveNotice();
 }
 
+// A failed save loses what the user just did unless it is told: over Add City
+// or a settings screen the status line cannot be seen, so the notice also
+// comes as an alert, which stays until the user closes it.
 void ZephyrixClockViewController::showSaveNotice()
 {
-    if (auto text = m_pCfgService->takeSaveNotice())
-        showNotice(*text);
+    auto text = m_pCfgService->takeSaveNotice();
+    if (!text)
+        return;
+    showNotice(*text);
+    if (!isStatusLineCovered())
+        return;
+    if (auto shown = m_noticeAlert.lock(); shown && shown->isVisible()) {
+        shown->setMessage(*text);
+        return;
+    }
+    auto alert = zx::AlertView::create({}, *text, nullptr, CTessalyLanguage::sharedLanguage()->translateFrom("OK"));
+    m_noticeAlert = alert;
+    alert->show();
+}
+
+bool ZephyrixClockViewController::isStatusLineCovered() const
+{
+    if (presentedViewController())
+        return true;
+    auto* container = dynamic_cast<const zx::SlidingViewController*>(parentViewController());
+    return container && (container->underRightShowing() || container->topViewIsOffScreen());
+}
+
+zx::AlertView* ZephyrixClockViewController::noticeAlert() const
+{
+    auto alert = m_noticeAlert.lock();
+    return alert && alert->isVisible() ? alert.get() : nullptr;
 }
 
 void ZephyrixClockViewController::showNotice(const std::string& text)

@@ -13,6 +13,7 @@
 #include "platform/layers/MediaTiming.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -323,6 +324,37 @@ TEST_F(MainScreenTest, AFailedSaveIsToldOnceInTheStatusLine)
     EXPECT_GE(std::count_if(errors.begin(), errors.end(),
                   [](const std::string& line) { return line.find("settings file not written") == 0; }),
         1);
+    m_errorLog.clear();
+}
+
+// Over another screen (Add City, the settings) the status line cannot be
+// seen: a failed save is told in an alert too, which stays until it is closed.
+TEST_F(MainScreenTest, AFailedSaveUnderAnotherScreenIsToldInAnAlertThatStays)
+{
+    setLocations(kThreePlaces);
+    open();
+    EXPECT_FALSE(screen->isStatusLineCovered());
+    screen->presentViewController(std::make_shared<zx::ViewController>(), false);
+    frame();
+    ASSERT_TRUE(screen->isStatusLineCovered());
+    std::string path = cfg->prefsFilePath();
+    ASSERT_TRUE(zx::FileUtil::remove(path));
+    ASSERT_TRUE(zx::FileUtil::createDirectories(path));
+    cfg->setTempUnits(2);
+    cfg->savePrefs();
+    zx::RunLoop::main().runUntilIdle();
+
+    auto* alert = screen->noticeAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->message().find("a folder is in its place"), std::string::npos) << alert->message();
+    EXPECT_NE(screen->statusText().find("could not be saved"), std::string::npos);
+    clock.advance(ZephyrixClockViewController::kNoticeSeconds * 2);
+    zx::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->noticeAlert(), alert) << "the alert waits for the user";
+    alert->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(screen->noticeAlert(), nullptr);
+    ASSERT_TRUE(zx::FileUtil::removeTree(path));
+    screen->dismissViewControllerAnimated(false);
     m_errorLog.clear();
 }
 

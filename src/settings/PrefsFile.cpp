@@ -2,7 +2,9 @@
 
 #include "platform/base/PrivateFiles.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/PropertyList.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +25,64 @@ PrefsFile::Entry PrefsFile::inspect(const std::string& path)
         return Entry::Forbidden;
     ::close(fd);
     return Entry::File;
+}
+
+namespace {
+
+std::size_t countOf(std::string_view text, std::string_view tag)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + tag.size()))
+        ++count;
+    return count;
+}
+
+// Whether a position lies directly in the root dictionary. Text in a record
+// is escaped, so every '<' before the position is markup.
+bool isInRootDictionary(std::string_view before)
+{
+    return countOf(before, "<dict>") == countOf(before, "</dict>") + 1
+        && countOf(before, "<array>") == countOf(before, "</array>");
+}
+
+// Drops what the cut left of a character: an entity without its ';', a
+// UTF-8 sequence without all its bytes.
+std::string_view withoutCutCharacter(std::string_view text)
+{
+    if (auto amp = text.rfind('&'); amp != std::string_view::npos && text.find(';', amp) == std::string_view::npos)
+        text = text.substr(0, amp);
+    std::size_t lead = text.size();
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return text;
+    auto first = static_cast<unsigned char>(text[lead - 1]);
+    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return text.size() - (lead - 1) < length ? text.substr(0, lead - 1) : text;
+}
+
+} // namespace
+
+std::optional<std::string> PrefsFile::cutStringValue(std::string_view text, std::string_view key)
+{
+    std::string marker = "<key>" + std::string(key) + "</key>";
+    std::size_t at = text.rfind(marker);
+    if (at == std::string_view::npos || !isInRootDictionary(text.substr(0, at)))
+        return std::nullopt;
+    std::string_view rest = text.substr(at + marker.size());
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t\r\n")));
+    constexpr std::string_view open = "<string>";
+    // A record that goes on to markup was not cut: it was read whole, or is
+    // damaged otherwise.
+    if (!rest.starts_with(open) || rest.find('<', open.size()) != std::string_view::npos)
+        return std::nullopt;
+    // The property-list reader decodes the entities of what is left.
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><string>"
+        + std::string(withoutCutCharacter(rest.substr(open.size()))) + "</string></plist>";
+    auto value = zx::PropertyList::fromXml(document);
+    if (!value || !value->isString())
+        return std::nullopt;
+    return value->asString();
 }
 
 void PrefsFile::keepPrivate(const std::string& path)

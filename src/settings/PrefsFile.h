@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ public:
     // on the way it may not enter); what it holds is unknown, not wrong.
     enum class Entry { Missing, File, Folder, OtherKind, Forbidden };
     static Entry inspect(const std::string& path);
+
+    // The text of the root's string record for key (plain letters) when the
+    // damaged property list text ends inside it ("<key>ls</key><string>&lt;sl&gt;
+    // &lt;l ..." and no more): as far as it goes, a character cut in two
+    // dropped. nullopt when the text does not end inside that record.
+    static std::optional<std::string> cutStringValue(std::string_view text, std::string_view key);
 
     // A settings file others may read or write (left so by an older version, or
     // copied in by hand) is narrowed to its owner: it may hold the proxy password.

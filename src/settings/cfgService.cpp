@@ -298,8 +298,13 @@ void cfgService::recoverUnreadablePrefsFile(const std::string& why)
 {
     auto bytes = zx::FileUtil::readFile(m_prefsFilePath);
     m_mapPrefs = bytes ? zx::PropertyList::salvageDictionary(*bytes) : zx::PlistDict {};
-    if (!m_mapPrefs->contains(kLocationsKey))
-        (*m_mapPrefs)[kLocationsKey] = std::string(kEmptyList);
+    // A file cut short inside the location list still holds the places
+    // before the cut: each is a record of its own, and the complete ones are
+    // kept (the one cut in two is dropped when the list is read).
+    if (!m_mapPrefs->contains(kLocationsKey)) {
+        auto cut = bytes ? PrefsFile::cutStringValue(*bytes, kLocationsKey) : std::nullopt;
+        (*m_mapPrefs)[kLocationsKey] = cut.value_or(std::string(kEmptyList));
+    }
     m_locations.setAsXMLString(rawText(kLocationsKey));
     auto aside = zx::FileUtil::keepAside(m_prefsFilePath, "corrupt");
     zx::logError(

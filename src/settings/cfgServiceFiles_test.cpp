@@ -2,6 +2,7 @@
 // it may not read or that is no file at all, the widgets' shared settings file
 // that cannot be read, and saves that cannot write the file.
 #include "settings/SettingsTestSupport.h"
+#include "settings/sLocation.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -118,6 +119,28 @@ TEST_F(cfgServiceFiles, ASettingsFileThatCannotBeOpenedIsLeftAsItIsAndToldSo)
     }
     ::chmod(prefsPath().c_str(), 0600);
     EXPECT_EQ(makeStore()->getClockMode(), 3) << "the unread settings are still there";
+}
+
+// A folder in the settings file's place at the start: the store works with
+// the defaults, and the save of a place added then cannot write; it is told
+// as any failed save is, and the place stays in memory.
+TEST_F(cfgServiceFiles, AFolderInPlaceAtTheStartMakesTheFirstSaveAToldFailure)
+{
+    ASSERT_TRUE(zx::FileUtil::createDirectories(prefsPath() + "/inside"));
+    auto store = makeStore();
+    SaveNoticeCounter notices(*store);
+    EXPECT_TRUE(store->takeLoadNotice());
+    store->addLocation(sLocation::init("10001", "New York"));
+    store->savePrefs();
+    m_mainThread.runAll();
+    EXPECT_EQ(notices.count(), 1);
+    auto notice = store->takeSaveNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("a folder is in its place"), std::string::npos) << *notice;
+    EXPECT_EQ(store->count(), 1);
+    EXPECT_TRUE(zx::FileUtil::isDirectory(prefsPath()));
+    for (const auto& name : zx::FileUtil::listFolder(m_folder))
+        EXPECT_FALSE(name.starts_with(".zxclockprefs.plist.")) << name << ": a temporary left beside it";
 }
 
 // A widget takes the application's settings from the shared file; one that

@@ -199,6 +199,57 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
     }
 }
 
+// A file cut short inside the location list keeps every place recorded whole
+// before the cut, and the settings before it; the place cut in two is lost.
+TEST_F(cfgServiceStore, AFileCutInTheLocationListKeepsEveryWholePlace)
+{
+    std::string whole;
+    {
+        auto writer = makeStore();
+        writer->setClockMode(3);
+        writer->addLocation(sLocation::init("10001", "New York & Co"));
+        writer->addLocation(sLocation::init("90210", "Beverly <Hills>"));
+        writer->addLocation(sLocation::init("60601", "Chicago"));
+        writer->savePrefs();
+        whole = *zx::FileUtil::readFile(prefsPath());
+    }
+    std::size_t third = whole.find("60601");
+    ASSERT_NE(third, std::string::npos);
+    std::size_t firstEnd = whole.find("/&gt;") + 5;
+    struct Case {
+        const char* name;
+        std::size_t cut;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        { "in the third place's code", third + 2, { "10001", "90210" } },
+        { "in an entity of the third place", whole.find("/&gt;", third) + 3, { "10001", "90210" } },
+        { "in the second place's end", whole.find("/&gt;", firstEnd) + 3, { "10001" } },
+        { "right after the first place", firstEnd, { "10001" } },
+        { "before any place", whole.find("&lt;l ") + 2, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : keptAside(m_folder))
+            zx::FileUtil::remove(m_folder + "/" + name);
+        ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), whole.substr(0, c.cut)));
+
+        auto store = makeStore();
+        EXPECT_EQ(store->getClockMode(), 3);
+        ASSERT_EQ(store->count(), int(c.kept.size()));
+        for (int i = 0; i < store->count(); ++i)
+            EXPECT_EQ(store->getLocation(i)->m_pCode(), c.kept[i]);
+        if (!c.kept.empty()) {
+            EXPECT_EQ(store->getLocation(0)->m_pName(), "New York & Co");
+        }
+        EXPECT_TRUE(store->takeLoadNotice());
+        EXPECT_EQ(keptAside(m_folder).size(), 1u);
+        auto restarted = makeStore();
+        EXPECT_EQ(restarted->getClockMode(), 3);
+        EXPECT_EQ(restarted->count(), int(c.kept.size())) << "what was kept is in the file again";
+    }
+}
+
 TEST_F(cfgServiceStore, ARecoveredStoreSurvivesAReloadBeforeItsFirstSave)
 {
     ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), "<plist><dict><key>update</key><string>1h</string><key>t"));
