@@ -852,7 +852,10 @@ zx::HttpRequest weatherService::buildRequest(const std::string& url, bool foreca
     bool widget = cfgService::getWidgetType() != 0;
     zx::HttpRequest request;
     request.url = url;
+    // A domain that trickles its answer is cut at its share of the deadline
+    // as a silent one is, so that the next domain is still tried.
     request.timeoutInterval = domainTimeout();
+    request.deadlineInterval = request.timeoutInterval;
     if (m_ewsmMode_ & kServiceBackgroundFetch)
         request.cachePolicy = zx::CachePolicy::IgnoreLocalCache;
     auto& headers = request.headers;

@@ -342,6 +342,26 @@ TEST_F(WeatherServiceTest, SilentDomainsShareOneDeadlineAndTheStoredCopyIsShown)
         != std::string::npos);
 }
 
+TEST_F(WeatherServiceTest, ATricklingDomainIsCutAtItsDeadlineAndTheNextOneAnswers)
+{
+    // The first domain sends a byte every 50 ms, never silent long enough for
+    // an idle limit: its answer would take minutes, far past the reload's
+    // deadline, and leave no time for another domain.
+    m_service.setNoAnswerLimit(60);
+    m_service.fail("svc1.localhost", zx::SampleFailure::Trickle);
+    weatherService::setTimeouts({ .perDomain = 2, .overall = 5 });
+    weatherService service;
+    auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(service.getLastErrorCode(), 0);
+    EXPECT_TRUE(result->m_pCityCode()->holdsWeather());
+    auto requests = forecastRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].host, "forecast.svc1.localhost");
+    EXPECT_EQ(requests[1].host, "forecast.svc2.localhost");
+    EXPECT_TRUE(inCache("10001"));
+}
+
 TEST_F(WeatherServiceTest, AfterADomainFailsTheObserverHearsWhichOneIsTriedNext)
 {
     m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);

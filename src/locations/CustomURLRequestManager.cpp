@@ -80,7 +80,10 @@ void CustomURLRequestManager::start(const std::string& request, const std::vecto
         zx::HttpRequest http;
         http.url = hosts[index] + request;
         http.cachePolicy = zx::CachePolicy::IgnoreLocalCache;
+        // A host's time-out bounds its whole answer, not only its silences:
+        // one that trickles its reply hands over to the next in time.
         http.timeoutInterval = timeoutForHost(static_cast<int>(index));
+        http.deadlineInterval = http.timeoutInterval;
         connections.push_back(std::make_shared<CustomURLConnection>(std::move(http), this, std::to_string(index)));
     }
     {

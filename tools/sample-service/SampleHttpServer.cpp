@@ -191,6 +191,24 @@ void SampleHttpExchange::respondUntilClosed(int status, const std::string& conte
     close();
 }
 
+void SampleHttpExchange::respondTrickling(int status, const std::string& contentType, const std::string& body,
+    double pauseSeconds, const std::function<bool()>& stillSending)
+{
+    if (m_done)
+        return;
+    std::string whole = head(status, contentType, body.size(), {}) + (method == "HEAD" ? std::string() : body);
+    int pause = std::max(1, static_cast<int>(pauseSeconds * 1000));
+    for (char byte : whole) {
+        // The pause is spent listening, so that a client that went away ends it.
+        pollfd entry { m_fd, POLLRDHUP, 0 };
+        if (poll(&entry, 1, pause) > 0 || !stillSending() || peerGone(m_fd))
+            break;
+        if (send(m_fd, &byte, 1, MSG_NOSIGNAL) != 1)
+            break;
+    }
+    close();
+}
+
 void SampleHttpExchange::dropConnection()
 {
     if (m_done)

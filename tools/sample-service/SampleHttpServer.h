@@ -34,6 +34,12 @@ public:
     // holds it only until then.
     void respondUntilClosed(int status, const std::string& contentType, const std::function<std::string()>& nextPiece,
         const std::function<bool()>& stillSending);
+    // Sends a whole answer, head included, one byte at a time with a pause of
+    // `pauseSeconds` before each, until it is sent, the client goes away or
+    // `stillSending` answers false; then closes. A client that only limits its
+    // silences waits for all of it.
+    void respondTrickling(int status, const std::string& contentType, const std::string& body, double pauseSeconds,
+        const std::function<bool()>& stillSending);
     // Closes the connection at once without any answer (reset).
     void dropConnection();
     // Answers nothing until the client goes away, `stillWaiting` answers

@@ -26,6 +26,10 @@ namespace {
 
     using sampletext::lowered;
 
+    // A trickling answer's pause before each byte: far below any client's idle
+    // limit, so that only a limit on the whole answer ends it.
+    constexpr double kTricklePause = 0.05;
+
     std::string gzipped(const std::string& data)
     {
         z_stream stream {};
@@ -271,6 +275,12 @@ struct SampleService::State {
         case SampleFailure::Truncated:
             exchange.respondTruncated(answer.status, answer.contentType, answer.body, answer.body.size() / 2);
             return;
+        case SampleFailure::Trickle: {
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(noAnswerSeconds());
+            exchange.respondTrickling(answer.status, answer.contentType, answer.body, kTricklePause,
+                [&] { return std::chrono::steady_clock::now() < until && stillRunning(); });
+            return;
+        }
         case SampleFailure::Gzip:
             exchange.respond(
                 answer.status, answer.contentType, gzipped(answer.body), { { "Content-Encoding", "gzip" } });
@@ -398,6 +408,7 @@ std::optional<SampleBehaviour> SampleService::behaviourFromText(const std::strin
         { "absurd", SampleFailure::AbsurdValues },
         { "gzipbomb", SampleFailure::GzipBomb },
         { "endless", SampleFailure::Endless },
+        { "trickle", SampleFailure::Trickle },
     };
     if (auto it = modes.find(mode); it != modes.end())
         return SampleBehaviour { it->second, 500 };

@@ -46,6 +46,7 @@ enum class SampleFailure {
     AbsurdValues, // answer the asked answer with impossible numbers and times of day
     GzipBomb, // answer status 200, gzip-encoded: a megabyte that decodes to a gigabyte
     Endless, // answer status 200 without a length and never end (held as NoAnswer is)
+    Trickle, // answer normally, one byte every 50 ms from the head on (held at most as NoAnswer is)
 };
 
 struct SampleBehaviour {
@@ -86,7 +87,7 @@ public:
     void setBehaviour(const std::string& hostOrDomain, SampleBehaviour behaviour);
     void fail(const std::string& hostOrDomain, SampleFailure failure, int status = 500);
     void clearBehaviours();
-    // How long a NoAnswer or Endless request is held at most (default 120 s).
+    // How long a NoAnswer, Endless or Trickle request is held at most (default 120 s).
     void setNoAnswerLimit(double seconds);
 
     // Answers a file under testdata/ (or an absolute path) for a path
@@ -116,7 +117,8 @@ public:
     // Its own requests are not recorded.
     static constexpr const char* controlHost = "control.localhost";
     // "none", "refuse", "noanswer", "truncated", "malformed", "doctype", "cutdoc", "gzip",
-    // "pending", "portal", "errordoc", "empty", "absurd", "gzipbomb", "endless", or an HTTP status number.
+    // "pending", "portal", "errordoc", "empty", "absurd", "gzipbomb", "endless", "trickle", or an HTTP status
+    // number.
     static std::optional<SampleBehaviour> behaviourFromText(const std::string& mode);
 
 private:

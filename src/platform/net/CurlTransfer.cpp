@@ -19,7 +19,7 @@ namespace {
 
     thread_local int t_failingStep = -1;
 
-    // How often a running exchange looks at its cancel flag and idle timer.
+    // How often a running exchange looks at its cancel flag, idle timer and deadline.
     constexpr int pollMilliseconds = 50;
 
     // The opened library: transfers check that it opened before they start.
@@ -91,6 +91,16 @@ namespace {
         if (!list.empty())
             list += ",";
         return list + "localhost,127.0.0.1,::1";
+    }
+
+    // When the whole exchange must have ended, counted from now; none without a deadline.
+    std::optional<SteadyClock::time_point> wholeExchangeDeadline(const HttpRequest& request)
+    {
+        if (!(request.deadlineInterval > 0))
+            return std::nullopt;
+        return SteadyClock::now()
+            + std::chrono::duration_cast<SteadyClock::duration>(
+                std::chrono::duration<double>(request.deadlineInterval));
     }
 
     std::string trim(std::string_view text)
@@ -374,6 +384,7 @@ HttpResult CurlTransfer::run(const Events& events)
     std::optional<int> stoppedWith;
     std::optional<std::string> stepFailure;
     auto idleLimit = std::chrono::milliseconds(timeoutMs);
+    auto deadline = wholeExchangeDeadline(r);
     int running = 1;
     int step = 0;
     while (true) {
@@ -389,7 +400,8 @@ HttpResult CurlTransfer::run(const Events& events)
         }
         if (!running)
             break;
-        if (SteadyClock::now() - run.lastActivity > idleLimit) {
+        auto now = SteadyClock::now();
+        if (now - run.lastActivity > idleLimit || (deadline && now > *deadline)) {
             stoppedWith = NetError::TimedOut;
             break;
         }

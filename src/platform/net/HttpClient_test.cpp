@@ -243,6 +243,27 @@ TEST_F(HttpClientTest, StatusRefusalResetAndTimeOutAreReportedDistinctly)
     EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
+TEST_F(HttpClientTest, ADeadlineEndsAnAnswerThatTricklesWithinItsIdleLimit)
+{
+    // A byte every 50 ms never lets the idle limit of 5 s pass; only the
+    // deadline on the whole exchange ends it.
+    service.setNoAnswerLimit(60);
+    service.fail("slow.svc1.localhost", SampleFailure::Trickle);
+    HttpRequest trickled = requestTo("slow.svc1.localhost");
+    trickled.deadlineInterval = 0.5;
+    auto cut = HttpClient::sendSynchronousRequest(trickled);
+    ASSERT_TRUE(cut.error);
+    EXPECT_EQ(cut.error->code, NetError::TimedOut);
+    EXPECT_TRUE(cut.body.empty());
+
+    // A prompt answer is untouched by the same deadline.
+    HttpRequest prompt = requestTo("forecast.svc1.localhost");
+    prompt.deadlineInterval = 0.5;
+    auto answered = HttpClient::sendSynchronousRequest(prompt);
+    EXPECT_FALSE(answered.error);
+    EXPECT_EQ(answered.body, clientFeedBody);
+}
+
 TEST_F(HttpClientTest, UnknownHostAndBadUrlAreErrors)
 {
     HttpRequest request;

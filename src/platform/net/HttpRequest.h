@@ -47,6 +47,11 @@ struct HttpRequest {
     // Seconds without any progress (connecting, or between two pieces of the
     // answer) after which the request fails with NetError::TimedOut.
     double timeoutInterval { 60.0 };
+    // Seconds for the whole exchange, from connecting to the last byte of the
+    // answer, after which it fails with NetError::TimedOut however steadily
+    // bytes still arrive: a service that trickles its answer never resets it.
+    // 0: only the idle limit above applies.
+    double deadlineInterval { 0.0 };
     // Counted on the decoded body as it arrives: one byte more and the exchange
     // stops with NetError::DataLengthExceedsMaximum. Documents unless the
     // caller knows it asks for an image.
