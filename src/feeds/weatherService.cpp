@@ -1,5 +1,6 @@
 #include "feeds/weatherService.h"
 
+#include "feeds/FeedCacheName.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityCodeParser.h"
 #include "feeds/feedInfo.h"
@@ -173,8 +174,9 @@ void moveOldFeedCache(const std::string& documents, const std::string& folder, c
         return;
     std::string name = indexName.substr(0, indexName.size() - kFeedIndexSuffix.size());
     std::vector<std::string> members { name };
+    // An older version named the pending answer by the name and session as they were.
     if (auto session = indexText(index, "sessionID"))
-        members.push_back(weatherService::pendingFileName(name, *session));
+        members.push_back(zx::safeFileName(name + "." + *session));
     for (const auto& member : members) {
         std::string from = zx::FileUtil::join(documents, member);
         if (isOldFeedData(from))
@@ -287,20 +289,20 @@ void weatherService::resetFeedFolderForTesting()
 std::string weatherService::dataFileName(const std::string& name) const
 {
     if (m_ewfmMode_ == kFileModeMap && !isLayerName(name))
-        return zx::safeFileName(name + "-map");
-    return zx::safeFileName(name);
+        return FeedCacheName::mapData(name);
+    return FeedCacheName::data(name);
 }
 
 std::string weatherService::indexFileName(const std::string& name) const
 {
     if (m_ewfmMode_ == kFileModeMap && !isLayerName(name))
-        return zx::safeFileName(name + "-map.idx");
-    return zx::safeFileName(name + ".idx");
+        return FeedCacheName::mapIndex(name);
+    return FeedCacheName::index(name);
 }
 
 std::string weatherService::pendingFileName(const std::string& name, const std::string& sessionID)
 {
-    return zx::safeFileName(name + "." + sessionID);
+    return FeedCacheName::pending(name, sessionID);
 }
 
 std::unique_ptr<feedInfo> weatherService::feedLoad(const Text& name)
@@ -413,7 +415,7 @@ int weatherService::invalidateLocation(const Text& code)
 {
     if (!code || code->empty())
         return 0;
-    std::string path = feedCachePath(*code + ".idx");
+    std::string path = feedCachePath(FeedCacheName::index(*code));
     auto index = readIndex(path);
     if (!index)
         return 0;

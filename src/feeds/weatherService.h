@@ -33,10 +33,10 @@ struct HttpResult;
 // pair of files: the data exactly as downloaded and its index, a property list
 // with "time", "strpar", "feedoptions", "lasterror" and, for pending answers,
 // "sessionID", "sessionT" and "sessionET". Every file is written atomically and
-// named through zx::safeFileName, so no location code or server-chosen session
-// identifier can name a file outside that folder (the settings beside it
-// included). Caches an older version left in Documents itself are moved in
-// once, at the first use of the folder.
+// named through FeedCacheName and zx::safeFileName, so no location code or
+// server-chosen session identifier can name a file outside that folder (the
+// settings beside it included), nor another location's files. Caches an older version left in Documents itself are
+// moved in once, at the first use of the folder.
 //
 // A request tries the service domains in their fixed order, within one
 // deadline for all of them (timeouts()), and takes the first answer that holds

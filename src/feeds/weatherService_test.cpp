@@ -659,6 +659,30 @@ TEST_F(WeatherServiceTest, CacheFileNamesInvalidationAndChecks)
     EXPECT_TRUE(inCache("10001-map.idx"));
 }
 
+TEST_F(WeatherServiceTest, ACodeThatReadsLikeAnotherLocationsFileNeverTouchesItsCache)
+{
+    auto newYork = storeFirstCopy("10001");
+    for (std::string code : { "10001.idx", "10001-map", "10001.idx.idx", "10001.x" }) {
+        weatherService service;
+        ASSERT_TRUE(service.requestService(code, weatherService::kOptionDownload, 4)) << code;
+        service.feedSaveEx(code, std::string("<weather dataPending=\"1\" sessionID=\"idx\"/>"), std::nullopt, 0);
+        EXPECT_EQ(service.checkLocation(code), 1) << code << " has files of its own";
+        EXPECT_EQ(storedCopy("10001"), newYork) << code;
+    }
+    weatherService map;
+    map.setM_ewfmMode(weatherService::kFileModeMap);
+    map.feedSave(std::string("10001"), std::string("<weather/>"));
+    EXPECT_EQ(storedCopy("10001"), newYork);
+
+    // Written the other way round: New York's new copy leaves the others alone.
+    auto other = storedCopy("10001%2Eidx");
+    ASSERT_TRUE(other.data && other.index);
+    zx::FileUtil::remove(cacheFile("10001"));
+    zx::FileUtil::remove(cacheFile("10001.idx"));
+    storeFirstCopy("10001");
+    EXPECT_EQ(storedCopy("10001%2Eidx"), other);
+}
+
 // ---- The feed cache's own folder ---------------------------------------------------------------
 
 TEST_F(WeatherServiceTest, NoLocationCodeNamesTheSettingsOrAnyFileBesideTheFeedCache)
