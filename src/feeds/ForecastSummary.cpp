@@ -25,6 +25,14 @@ std::string temperatureText(double value, int32_t units)
     return zx::format("%ld°%@", std::lround(value), units == 2 ? "F" : "C");
 }
 
+// The feed's unknown mark (or anything no percentage can be) is no chance to print.
+std::string percentText(int32_t value)
+{
+    if (value < 0 || value > 100)
+        return "--";
+    return zx::format("%d%%", value);
+}
+
 // "14:00" of an item's time (already moved to the location's wall clock).
 std::string hourText(const cityDay& item)
 {
@@ -90,8 +98,8 @@ std::string ForecastSummary::describeForecast(const cityCode& forecast, int hour
         auto hour = forecast.getDay(i, cityCode::kHour);
         if (!hour)
             break;
-        text += zx::format("  %@    %@  %@, precipitation %d%%\n", hourText(*hour),
-            temperatureText(hour->getHi(), units), description(*hour), hour->m_iPpcp());
+        text += zx::format("  %@    %@  %@, precipitation %@\n", hourText(*hour), temperatureText(hour->getHi(), units),
+            description(*hour), percentText(hour->m_iPpcp()));
     }
     return text;
 }

@@ -1,8 +1,13 @@
 #include "feeds/ForecastSummary.h"
 #include "feeds/WeatherServiceTestSupport.h"
+#include "feeds/cityCode.h"
+#include "feeds/cityCodeParser.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/TimeZone.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +55,28 @@ TEST_F(WeatherServiceTest, SummaryShowsNowAndTheComingHoursThenTheStoredCopyWith
 
     std::string nothing = ForecastSummary::describe(*sLocation::init("USCA0638", "Los Angeles"), 3);
     EXPECT_NE(nothing.find(": no forecast"), std::string::npos) << nothing;
+}
+
+TEST_F(WeatherServiceTest, UnknownValuesPrintAsDashesNeverAsZeroOrTheUnknownMark)
+{
+    // The hours to come on the last day of 2020 in New York.
+    zx::ScopedTimeZone zone(*zx::TimeZone::named("America/New_York"));
+    zx::ScopedManualClock clock(gmt(2020, 12, 31, 12));
+    std::string error;
+    auto forecast = cityCodeParser::parseFeed("<weather><cc><tmp>nan</tmp><t>Fog</t></cc><hbhf>"
+                                              "<hday dt=\"12/31/20 1:00 PM\"><tmp>nan</tmp><ppcp>500</ppcp></hday>"
+                                              "<hday dt=\"12/31/20 2:00 PM\"><tmp>3</tmp><ppcp>-20</ppcp></hday>"
+                                              "<hday dt=\"12/31/20 3:00 PM\"><tmp>4</tmp><ppcp>30</ppcp></hday>"
+                                              "</hbhf></weather>",
+        0, &error, cityCode::Units {});
+    ASSERT_TRUE(forecast) << error;
+    std::string text = ForecastSummary::describeForecast(*forecast, 3);
+    EXPECT_NE(text.find("  Now      --  Fog"), std::string::npos) << text;
+    EXPECT_NE(text.find("    --  "), std::string::npos) << text;
+    EXPECT_NE(text.find("precipitation --\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("precipitation 30%\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("10000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("0°"), std::string::npos) << text;
 }
 
 TEST_F(WeatherServiceTest, PrintCountsTheLocationsWithoutAForecastToShow)

@@ -277,6 +277,21 @@ bool cityCode::holdsWeather() const
     });
 }
 
+bool cityCode::holdsOnlyZeros() const
+{
+    if (m_dLat_ != 0 || m_dLon_ != 0)
+        return false;
+    int weatherItems = 0;
+    bool zeros = std::all_of(m_pDays_.begin(), m_pDays_.end(), [&](const std::shared_ptr<cityDay>& day) {
+        int32_t type = day->getType();
+        if (type != kCurrent && type != kHour && type != kDay)
+            return true;
+        ++weatherItems;
+        return day->holdsOnlyZeros();
+    });
+    return zeros && weatherItems > 0;
+}
+
 // ---- Texts, formatters ----------------------------------------------------------------
 
 std::string cityCode::translate(std::string_view text) const

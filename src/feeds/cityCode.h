@@ -169,6 +169,11 @@ public:
     // login page, an error document, an empty feed, one whose values are all
     // impossible) is no forecast.
     bool holdsWeather() const;
+    // The place is 0, 0 and the current conditions, hours and days hold
+    // nothing but zeros: a service that answers zeros for want of data, whose
+    // answer is no forecast however complete it looks. No place on earth has
+    // such weather.
+    bool holdsOnlyZeros() const;
 
     // ---- Location time ------------------------------------------------------------------
 

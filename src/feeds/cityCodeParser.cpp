@@ -141,8 +141,9 @@ struct cityCodeRange {
 // By quantity: the extremes weather on earth has reached, with room to spare
 // (air from -90 to 57 °C and felt up to some 80 °C, gusts of 408 km/h, 1825 mm
 // of rain in a day, station pressure on the highest summits near 300 hPa, UV
-// indices up to 43). A value outside is a broken or hostile feed's and is
-// dropped as an unreadable one is: the item keeps the value unknown.
+// indices up to 43). A value outside, or a text that is no number ("nan"), is
+// a broken or hostile feed's and is dropped as an unreadable one is: the item
+// keeps the value unknown.
 constexpr cityCodeRange kQuantityRanges[] = {
     { -1e300, 1e300 },
     { -100, 80 },
@@ -178,6 +179,9 @@ bool isPossibleValue(int32_t quantity, std::string_view text)
         return true;
     if (quantity == kClockTime)
         return isPossibleClockTime(text);
+    // Text that is no number would read as 0, a real value of most quantities.
+    if (!feedNumber::isNumber(text))
+        return false;
     double value = feedNumber::decimal(text);
     const cityCodeRange& range = kQuantityRanges[quantity];
     return value >= range.low && value <= range.high;

@@ -502,6 +502,69 @@ TEST_F(cityCodeParserTest, ImpossibleValuesAreLeftUnknownAndPossibleOnesKept)
     }
 }
 
+TEST_F(cityCodeParserTest, TextsThatAreNoNumberAreUnknownNeverZero)
+{
+    const std::string fields[] = { "tmp", "tmpF", "dewp", "hmid", "ppcp", "r", "ui" };
+    auto document = [&](const std::string& text) {
+        std::string body = "<weather><cc>";
+        for (const auto& field : fields)
+            body += "<" + field + ">" + text + "</" + field + ">";
+        return body + "<wind><s>" + text + "</s></wind></cc><hbhf><hday dt=\"12/31/20 1:00 PM\"><tmp>" + text
+            + "</tmp><ppcp>" + text + "</ppcp></hday></hbhf></weather>";
+    };
+    for (std::string text : { "nan", "NaN", "-nan", "inf", "-inf", "1e999", "n/a", "--", "abc", ".", "-" }) {
+        auto forecast = parse(document(text));
+        ASSERT_TRUE(forecast) << text;
+        auto cc = item(*forecast, cityCode::kCurrent);
+        auto hour = item(*forecast, cityCode::kHour);
+        ASSERT_TRUE(cc && hour) << text;
+        for (double value : { cc->getHi(), cc->getHiF(), cc->getDewPoint(), cc->m_dWindSpeed(), hour->getHi() })
+            EXPECT_LE(value, cityDay::kUnknown) << text;
+        for (int32_t value : { cc->m_iHmid(), cc->m_iPpcp(), cc->m_iPressure(), cc->m_iUv(), hour->m_iPpcp() })
+            EXPECT_LE(value, cityDay::kUnknownInt) << text;
+        EXPECT_FALSE(forecast->holdsWeather()) << text;
+    }
+    // Numbers in the general readers' other forms stay numbers.
+    for (auto [text, value] :
+        { std::pair<std::string, double> { "+5", 5 }, { " 7", 7 }, { ".5", 0.5 }, { "-.5", -0.5 }, { "0", 0 } }) {
+        auto forecast = parse(document(text));
+        ASSERT_TRUE(forecast) << text;
+        EXPECT_DOUBLE_EQ(item(*forecast, cityCode::kCurrent)->getHi(), value) << text;
+    }
+}
+
+TEST_F(cityCodeParserTest, OnlyZerosAtThePlaceZeroZeroAreNoWeather)
+{
+    auto feed = [](const std::string& position, const std::string& temperature) {
+        return "<weather><loc id=\"0\"><LOC>0</LOC><geo lat=\"" + position + "\" lon=\"0\"/></loc><cc><tmp>"
+            + temperature
+            + "</tmp><hmid>0</hmid><ppcp>0</ppcp><wind><s>0</s><d>0</d></wind></cc><dayf><day "
+              "d=\"0\"><hi>0</hi><low>0</low></day></dayf><hbhf><hday dt=\"12/31/20 1:00 "
+              "PM\"><tmp>0</tmp><ppcp>0</ppcp>"
+              "</hday></hbhf></weather>";
+    };
+    struct Case {
+        std::string position;
+        std::string temperature;
+        bool onlyZeros;
+    } cases[] = {
+        { "0", "0", true },
+        // A real place, or one real value, is weather however many zeros it has.
+        { "0.5", "0", false },
+        { "0", "27", false },
+    };
+    for (const auto& c : cases) {
+        auto forecast = parse(feed(c.position, c.temperature));
+        ASSERT_TRUE(forecast);
+        EXPECT_TRUE(forecast->holdsWeather());
+        EXPECT_EQ(forecast->holdsOnlyZeros(), c.onlyZeros) << c.position << " " << c.temperature;
+    }
+    // Without weather items there is nothing to call zeros (a layer's feed).
+    auto layer = parse("<weather><loc id=\"0\"><geo lat=\"0\" lon=\"0\"/></loc></weather>");
+    ASSERT_TRUE(layer);
+    EXPECT_FALSE(layer->holdsOnlyZeros());
+}
+
 TEST_F(cityCodeParserTest, DatesOutsideTheCalendarLeaveTheFeedAndItsItemUndated)
 {
     auto forecast

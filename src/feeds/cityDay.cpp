@@ -17,7 +17,9 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/TimeZone.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -800,4 +802,21 @@ int32_t cityDay::getHourOffset() const
 bool cityDay::isNowActual() const
 {
     return m_dt_ && m_dt_->timeIntervalSince1970() > zx::Clock::timeNow() - 14400;
+}
+
+bool cityDay::holdsOnlyZeros() const
+{
+    const double measures[]
+        = { m_hi, m_hiF, m_low, m_lowF, m_windchill, m_windchillF, m_heatindex, m_heatindexF, m_watertemp,
+              m_watertempF_, m_dewpoint, m_precipitationAmount, m_precipitationAmountSnow, m_dWindSpeed_.load() };
+    const int32_t counts[]
+        = { m_iWindDirection_, m_iUv_, m_iHmid_, m_iClc_, m_iPpcp_, m_iPressure_, m_iPressureSeaLevel_ };
+    int zeros = 0;
+    auto zeroOrUnknown = [&zeros](double value) {
+        zeros += value == 0 ? 1 : 0;
+        return value == 0 || value <= kUnknown;
+    };
+    bool nothingElse = std::all_of(std::begin(measures), std::end(measures), zeroOrUnknown)
+        && std::all_of(std::begin(counts), std::end(counts), [&](int32_t value) { return zeroOrUnknown(value); });
+    return nothingElse && zeros > 0;
 }

@@ -287,6 +287,12 @@ public:
     // Observed (or valid) less than 4 hours ago.
     bool isNowActual() const;
 
+    // ---- Plausibility ------------------------------------------------------------------
+
+    // Some measured value is 0 and every other is 0 or unknown: what a
+    // generator that fills in zeros for want of data leaves.
+    bool holdsOnlyZeros() const;
+
 private:
     std::string translate(std::string_view text) const;
     double temperature(double celsius, double fahrenheit) const;

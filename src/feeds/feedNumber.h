@@ -57,6 +57,21 @@ public:
         return negative ? -value : value;
     }
 
+    // Whether the text starts with a number as the general readers read one
+    // (after white space, a sign, then a digit or a point and a digit). They
+    // read any other text ("nan", "n/a", "--") as 0, which is a value too.
+    static bool isNumber(std::string_view text)
+    {
+        std::size_t i = text.find_first_not_of(" \t\r\n");
+        if (i == std::string_view::npos)
+            return false;
+        if (text[i] == '-' || text[i] == '+')
+            ++i;
+        if (i < text.size() && text[i] == '.')
+            ++i;
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    }
+
 private:
     static int32_t generalInteger(std::string_view text);
     static double generalDecimal(std::string_view text);

@@ -637,11 +637,10 @@ bool weatherService::parseForecast(const std::shared_ptr<cityCode>& forecast, co
 
 bool weatherService::holdsForecastFor(const cityCode& forecast, const Text& code)
 {
-    if (forecast.holdsWeather())
-        return true;
     // The earthquake layer's feed is its list of quakes.
-    return code && code->find("quakes1") != std::string::npos
-        && forecast.countObjectsByType(cityCode::kEarthquakes) > 0;
+    if (code && code->find("quakes1") != std::string::npos && forecast.countObjectsByType(cityCode::kEarthquakes) > 0)
+        return true;
+    return forecast.holdsWeather() && !forecast.holdsOnlyZeros();
 }
 
 bool weatherService::takeForecastAnswer(const std::string& data, const Text& code, int requestOptions)

@@ -491,6 +491,7 @@ const HollowAnswer kHollowAnswers[] = {
     { zx::SampleFailure::ErrorDocument, weatherService::kErrorEmptyAnswer },
     { zx::SampleFailure::EmptyDocument, weatherService::kErrorEmptyAnswer },
     { zx::SampleFailure::AbsurdValues, weatherService::kErrorEmptyAnswer },
+    { zx::SampleFailure::Zeros, weatherService::kErrorEmptyAnswer },
     { zx::SampleFailure::Malformed, weatherService::kErrorUnreadableAnswer },
 };
 

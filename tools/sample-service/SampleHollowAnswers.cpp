@@ -37,6 +37,27 @@ namespace {
             && (mark == "AM" || mark == "PM");
     }
 
+    // A start tag with each attribute value that is a number made "0"; the
+    // declaration and other markup stay as they are.
+    std::string tagWithZeros(std::string_view tag)
+    {
+        if (tag.size() < 2 || tag[1] == '?' || tag[1] == '!')
+            return std::string(tag);
+        std::string out;
+        std::size_t at = 0;
+        for (std::size_t open = tag.find("=\"", at); open != std::string_view::npos; open = tag.find("=\"", at)) {
+            std::size_t close = tag.find('"', open + 2);
+            if (close == std::string_view::npos)
+                break;
+            std::string_view value = tag.substr(open + 2, close - open - 2);
+            out.append(tag.substr(at, open + 2 - at));
+            out.append(isNumberText(value) ? std::string_view("0") : value);
+            at = close;
+        }
+        out.append(tag.substr(at));
+        return out;
+    }
+
     // The name of the document's first element, after the declaration.
     std::string rootName(const std::string& body)
     {
@@ -98,6 +119,26 @@ SampleAnswer SampleHollowAnswers::absurdOf(const SampleAnswer& asked)
         at = open;
     }
     out.append(body, std::min(at, body.size()));
+    return SampleAnswer { asked.status, asked.contentType, out };
+}
+
+SampleAnswer SampleHollowAnswers::zerosOf(const SampleAnswer& asked)
+{
+    const std::string& body = asked.body;
+    std::string out;
+    out.reserve(body.size());
+    std::size_t at = 0;
+    while (at < body.size()) {
+        std::size_t open = body.find('<', at);
+        std::string_view text(body.data() + at, (open == std::string::npos ? body.size() : open) - at);
+        out.append(isNumberText(text) ? std::string_view("0") : text);
+        if (open == std::string::npos)
+            break;
+        std::size_t close = body.find('>', open);
+        std::size_t end = close == std::string::npos ? body.size() : close + 1;
+        out += tagWithZeros(std::string_view(body.data() + open, end - open));
+        at = end;
+    }
     return SampleAnswer { asked.status, asked.contentType, out };
 }
 

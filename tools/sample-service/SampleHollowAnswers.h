@@ -19,6 +19,10 @@ public:
     // (2147483647 and -2147483648 in turn) and every time of day "25:61 PM".
     // Attributes stay as they are, so the items keep their dates.
     static SampleAnswer absurdOf(const SampleAnswer& asked);
+    // The asked answer with every number made 0, in elements' texts and in
+    // attributes (the position too): complete in form, empty in substance,
+    // as a service that fills in zeros for want of data sends it.
+    static SampleAnswer zerosOf(const SampleAnswer& asked);
 };
 
 } // namespace zx

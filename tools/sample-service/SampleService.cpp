@@ -54,6 +54,8 @@ namespace {
             return SampleHollowAnswers::errorDocument();
         case SampleFailure::EmptyDocument:
             return SampleHollowAnswers::emptyOf(asked);
+        case SampleFailure::Zeros:
+            return SampleHollowAnswers::zerosOf(asked);
         default:
             return SampleHollowAnswers::absurdOf(asked);
         }
@@ -288,7 +290,8 @@ struct SampleService::State {
         case SampleFailure::Portal:
         case SampleFailure::ErrorDocument:
         case SampleFailure::EmptyDocument:
-        case SampleFailure::AbsurdValues: {
+        case SampleFailure::AbsurdValues:
+        case SampleFailure::Zeros: {
             SampleAnswer hollow = hollowAnswer(behaviour.failure, answer);
             exchange.respond(hollow.status, hollow.contentType, hollow.body);
             return;
@@ -409,6 +412,7 @@ std::optional<SampleBehaviour> SampleService::behaviourFromText(const std::strin
         { "gzipbomb", SampleFailure::GzipBomb },
         { "endless", SampleFailure::Endless },
         { "trickle", SampleFailure::Trickle },
+        { "zeros", SampleFailure::Zeros },
     };
     if (auto it = modes.find(mode); it != modes.end())
         return SampleBehaviour { it->second, 500 };

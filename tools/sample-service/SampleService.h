@@ -44,6 +44,7 @@ enum class SampleFailure {
     ErrorDocument, // answer status 200 with the service's error document
     EmptyDocument, // answer status 200 with the asked answer's root element alone ("<weather/>")
     AbsurdValues, // answer the asked answer with impossible numbers and times of day
+    Zeros, // answer the asked answer with every number 0, the position too
     GzipBomb, // answer status 200, gzip-encoded: a megabyte that decodes to a gigabyte
     Endless, // answer status 200 without a length and never end (held as NoAnswer is)
     Trickle, // answer normally, one byte every 50 ms from the head on (held at most as NoAnswer is)
@@ -117,8 +118,8 @@ public:
     // Its own requests are not recorded.
     static constexpr const char* controlHost = "control.localhost";
     // "none", "refuse", "noanswer", "truncated", "malformed", "doctype", "cutdoc", "gzip",
-    // "pending", "portal", "errordoc", "empty", "absurd", "gzipbomb", "endless", "trickle", or an HTTP status
-    // number.
+    // "pending", "portal", "errordoc", "empty", "absurd", "zeros", "gzipbomb", "endless", "trickle", or an
+    // HTTP status number.
     static std::optional<SampleBehaviour> behaviourFromText(const std::string& mode);
 
 private:

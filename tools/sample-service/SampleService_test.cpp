@@ -346,6 +346,7 @@ TEST_F(SampleServiceTest, HollowAnswersAreWellFormedAndHoldNothingToShow)
         { SampleFailure::EmptyDocument, "empty", "forecast.svc1.localhost", forecastQuery, "weather" },
         { SampleFailure::EmptyDocument, "empty", "radar.svc1.localhost", radar, "radar" },
         { SampleFailure::AbsurdValues, "absurd", "forecast.svc1.localhost", forecastQuery, "weather" },
+        { SampleFailure::Zeros, "zeros", "forecast.svc1.localhost", forecastQuery, "weather" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SampleService::behaviourFromText(c.mode)->failure, c.failure) << c.mode;
@@ -379,6 +380,14 @@ TEST_F(SampleServiceTest, HollowAnswersAreWellFormedAndHoldNothingToShow)
     };
     EXPECT_EQ(hours(absurd), hours(real));
     EXPECT_FALSE(hours(real).empty());
+
+    // The forecast of zeros keeps its shape and dates, at the position 0, 0.
+    service.fail("", SampleFailure::Zeros);
+    std::string zeros = get("forecast.svc1.localhost", forecastQuery).body;
+    EXPECT_NE(zeros.find("<geo lat=\"0\" lon=\"0\""), std::string::npos) << zeros.substr(0, 800);
+    EXPECT_NE(zeros.find("<tmp>0</tmp>"), std::string::npos);
+    EXPECT_EQ(zeros.rfind("<?xml version=\"1.0\"", 0), 0u);
+    EXPECT_EQ(hours(zeros), hours(real));
 }
 
 TEST_F(SampleServiceTest, RegionMapsAnswerPointsInsideTheRegion)
