@@ -515,10 +515,11 @@ std::unique_ptr<feedInfo> weatherService::requestServiceWithOptionsEx(
     bool moved = false;
     bool incomplete = false;
     bool stale = true;
+    m_storedForecast.reset();
     if (!(option == kOptionDownload && !byPosition)) {
         cached = feedLoad(code);
         cached->setExpireTime(expiretime);
-        stale = isExpired(*cached, expiretime);
+        stale = isExpired(*cached, expiretime) || !readStoredForecast(*cached, code);
         bool usable = cached->m_data() && !cached->m_data()->empty() && cached->m_info();
         uint32_t storedOptions = static_cast<uint32_t>(cached->getFeedOptions());
         incomplete = usable && storedOptions != 0 && storedOptions != m_edoFeedDisableOptions_;
@@ -643,6 +644,24 @@ bool weatherService::holdsForecastFor(const cityCode& forecast, const Text& code
     return forecast.holdsWeather() && !forecast.holdsOnlyZeros();
 }
 
+bool weatherService::readStoredForecast(feedInfo& cached, const Text& code)
+{
+    const auto& data = cached.m_data();
+    // A pending answer stands in the map's copy until its session completes it.
+    if (!data || sharedSessionPool::isDataPending(data))
+        return true;
+    auto forecast = std::make_shared<cityCode>();
+    forecast->setM_edoParserDisableOptions(static_cast<int32_t>(m_edoParserDisableOptions_));
+    if (parseForecast(forecast, *data) && holdsForecastFor(*forecast, code)) {
+        m_storedForecast = std::move(forecast);
+        return true;
+    }
+    zx::logWarning("weatherService: the stored copy of %@ holds no forecast and counts as none", code.value_or(""));
+    cached.setM_data(std::nullopt);
+    cached.setM_info(std::nullopt);
+    return false;
+}
+
 bool weatherService::takeForecastAnswer(const std::string& data, const Text& code, int requestOptions)
 {
     auto forecast = std::make_shared<cityCode>();
@@ -705,6 +724,8 @@ std::unique_ptr<feedInfo> weatherService::processStored(std::optional<std::strin
     result->setM_info(index);
 
     // P3
+    if (!forecast && !data && !blNoParse)
+        forecast = std::exchange(m_storedForecast, nullptr);
     if (!forecast) {
         forecast = std::make_shared<cityCode>();
         forecast->setM_edoParserDisableOptions(static_cast<int32_t>(m_edoParserDisableOptions_));

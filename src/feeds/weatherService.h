@@ -268,6 +268,10 @@ private:
     // answer holds a forecast; when not, the error says why.
     bool takeForecastAnswer(const std::string& data, const Text& code, int requestOptions);
     static bool holdsForecastFor(const class cityCode& forecast, const Text& code);
+    // Reads the forecast of a stored copy that would stand in for a download.
+    // A copy that holds none (garbage, another file's bytes, a login page) is
+    // emptied and counts as none: answers false.
+    bool readStoredForecast(feedInfo& cached, const Text& code);
     std::unique_ptr<feedInfo> pendingResult(const std::optional<std::string>& data, std::unique_ptr<feedInfo> fi,
         const Text& pstrLocation0, sWxParams* params, int expiretime, bool blFeedCoordinatesChanged);
 
@@ -278,6 +282,9 @@ private:
     // The forecast read from the answer the domain loop took, so that storing
     // it does not read it a second time.
     std::shared_ptr<class cityCode> m_takenForecast;
+    // The stored copy's forecast, read when it was judged, so that showing it
+    // does not read it a second time.
+    std::shared_ptr<class cityCode> m_storedForecast;
     uint32_t m_edoFeedDisableOptions_ { 0 };
     bool m_bledoOverrided { false };
     uint32_t m_edoParserDisableOptions_ { 0 };

@@ -421,6 +421,40 @@ TEST_F(WeatherServiceTest, FreshCacheMakesNoRequestAndAnExpiredOneDownloads)
     EXPECT_EQ(forecastRequests().size(), 4u);
 }
 
+TEST_F(WeatherServiceTest, AFreshStoredCopyWithoutAForecastCountsAsNoneAndIsFetchedAtOnce)
+{
+    const std::pair<std::string, std::string> corrupt[] = {
+        { "garbage", std::string("\x01\x02 not a feed \xff\xfe", 17) },
+        { "property list", zx::PropertyList::toXml(zx::PlistValue(zx::PlistDict { { "time", "1" } })) },
+        { "binary property list", std::string("bplist00\xd1\x01\x02", 11) },
+        { "portal page", "<?xml version=\"1.0\"?><html><body><h1>Sign in</h1></body></html>" },
+    };
+    for (const auto& [what, bytes] : corrupt) {
+        SCOPED_TRACE(what);
+        clearDocuments();
+        storeFirstCopy("10001");
+        ASSERT_TRUE(zx::FileUtil::writeAtomically(cacheFile("10001"), bytes));
+        m_service.clearRequests();
+
+        // Asked for the stored index alone (the background reload's check), it is none.
+        {
+            weatherService service;
+            auto stored = service.requestService(std::string("10001"), weatherService::kOptionStoredIndexOnly, 4);
+            EXPECT_TRUE(!stored || !stored->getFeedTime());
+        }
+        weatherService service;
+        auto result = service.requestService(std::string("10001"), 0, 4);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(service.getLastErrorCode(), 0);
+        EXPECT_TRUE(result->m_pCityCode()->holdsWeather());
+        EXPECT_EQ(forecastRequests().size(), 1u) << "fetched within the update interval";
+        EXPECT_NE(zx::FileUtil::readFile(cacheFile("10001")), bytes) << "the new forecast replaced it";
+    }
+    EXPECT_EQ(
+        ForecastSummary::describe(*sLocation::init("10001", "New York"), 2).rfind("New York (10001) - updated now", 0),
+        0u);
+}
+
 TEST_F(WeatherServiceTest, FeedOptionsMismatchDownloadsEvenAFreshStoredCopy)
 {
     {
