@@ -12,7 +12,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/net/ThreadRunLoop.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/Thread.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/xml/XmlDictionaryReader.h"
 
 #include <algorithm>
@@ -97,17 +97,36 @@ struct XPGeoNamesLookup::Request : CustomURLRequestManagerDelegate, std::enable_
     void run()
     {
         auto self = shared_from_this();
+        auto ownLoop = zx::ThreadRunLoop::current();
         {
             std::lock_guard guard(lock);
             if (cancelled)
                 return;
-            loop = zx::ThreadRunLoop::current();
+            loop = ownLoop;
             buffer.clear();
-            transport = std::make_shared<CustomURLRequestManager>(text, overrideType, this, hosts);
+        }
+        // Made outside the lock: the manager takes its own lock (and calls back
+        // into this request under it), so holding this one first would take
+        // the two in the opposite order. Its callbacks come through this
+        // thread's loop, which does not run before the transport is kept.
+        auto made = std::make_shared<CustomURLRequestManager>(text, overrideType, this, hosts);
+        bool ended;
+        {
+            std::lock_guard guard(lock);
+            ended = cancelled;
+            if (!ended)
+                transport = made;
+        }
+        if (ended) {
+            made->setDelegate(nullptr);
+            return;
         }
         deliver([self](XPGeoNamesLookup& lookup) { lookup.downloadStarted(self); });
-        while (!isDone())
-            loop->runUntil([this] { return isDone(); }, 5.0);
+        // The end of the program (or of the lookup) wakes the loop to leave.
+        auto stop = zx::WorkerGroup::currentStopToken();
+        std::stop_callback wake(stop, [ownLoop] { ownLoop->post([] {}); });
+        while (!isDone() && !stop.stop_requested())
+            ownLoop->runUntil([this, &stop] { return isDone() || stop.stop_requested(); }, 5.0);
         std::shared_ptr<CustomURLRequestManager> ending;
         {
             std::lock_guard guard(lock);
@@ -156,17 +175,18 @@ struct XPGeoNamesLookup::Request : CustomURLRequestManagerDelegate, std::enable_
 
     void connectionDidFinishLoading(CustomURLConnection& connection) override
     {
-        std::optional<zx::XmlDictionary> document;
+        std::string reply;
         {
             std::lock_guard guard(lock);
-            int page = XPGeoNamesLookup::parsePage(connection.originalRequest().url);
-            zx::XmlError error;
-            document = zx::XmlDictionaryReader::dictionaryForXMLString(buffer, &error);
-            if (!document)
-                throw UnreadableReply(error.description);
-            if (page != 0)
-                (*document)["blIsNextRequest"] = zx::XmlValue(std::to_string(page));
+            reply = buffer;
         }
+        int page = XPGeoNamesLookup::parsePage(connection.originalRequest().url);
+        zx::XmlError error;
+        auto document = zx::XmlDictionaryReader::dictionaryForXMLString(reply, &error);
+        if (!document)
+            throw UnreadableReply(error.description);
+        if (page != 0)
+            (*document)["blIsNextRequest"] = zx::XmlValue(std::to_string(page));
         deliver([document = std::move(*document)](XPGeoNamesLookup& lookup) { lookup.parseEnded(document); });
         std::lock_guard guard(lock);
         done = true;
@@ -191,15 +211,7 @@ XPGeoNamesLookup::~XPGeoNamesLookup()
 {
     cancel();
     m_life.reset();
-    joinWorkers();
-}
-
-void XPGeoNamesLookup::joinWorkers()
-{
-    for (auto& worker : m_workers)
-        if (worker.joinable())
-            worker.join();
-    m_workers.clear();
+    m_workers.stopAndJoin();
 }
 
 bool XPGeoNamesLookup::validateZip(const std::string& text)
@@ -291,10 +303,10 @@ void XPGeoNamesLookup::sendRequestWithURLString(const std::string& text)
     request->life = m_life;
     end(std::move(m_request));
     m_request = request;
-    // The workers of requests ended before have been told to stop: they end
-    // at once.
-    joinWorkers();
-    m_workers.push_back(zx::Thread::start("zx-geonames", [request] { request->run(); }));
+    // The worker of the request ended before leaves by itself; the group
+    // joins it, and every worker still running when the lookup or the
+    // program ends.
+    m_workers.start([request] { request->run(); });
 }
 
 void XPGeoNamesLookup::downloadStarted(const std::shared_ptr<Request>& request)

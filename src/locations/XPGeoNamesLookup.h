@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/net/NetError.h"
+#include "platform/runtime/WorkerGroup.h"
 #include "platform/xml/XmlValue.h"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class XPGeoNamesLookup;
@@ -107,13 +107,13 @@ private:
     void downloadStarted(const std::shared_ptr<Request>& request);
     // Cancels a request without telling the delegate.
     static void end(std::shared_ptr<Request> request);
-    void joinWorkers();
 
     std::string m_userID;
     XPGeoNamesLookupDelegate* m_delegate { nullptr };
     std::optional<std::string> m_lastQuery;
     int m_overrideType { -1 };
     std::shared_ptr<Request> m_request;
-    std::vector<std::thread> m_workers;
     std::shared_ptr<Life> m_life;
+    // Last, so that it joins its workers before anything they reach goes.
+    zx::WorkerGroup m_workers { "zx-geonames" };
 };
