@@ -3,6 +3,8 @@
 
 #include "settings/cfgService.h"
 
+#include "platform/runtime/Thread.h"
+
 #include <vector>
 
 using namespace locations_test;
@@ -250,4 +252,18 @@ TEST_F(XPGeoNamesLookupTest, CancelledRequestIsSilentAndLeavesItsSuccessorAlone)
     pumpFor(2.5);
     EXPECT_EQ(recorder.answers, 1);
     EXPECT_EQ(recorder.failures, 0);
+}
+
+TEST_F(XPGeoNamesLookupTest, ALookupThatEndsWithARequestWaitingLeavesNoWorkerBehind)
+{
+    service.fail("loc1.localhost", zx::SampleFailure::NoAnswer);
+    {
+        RecordingLookupDelegate quiet;
+        XPGeoNamesLookup ending(cfgService::getAppID());
+        ending.setDelegate(&quiet);
+        ending.search("Berlin", 50, 0, std::nullopt);
+        ASSERT_TRUE(pumpUntil([&] { return service.requestCount() > 0; }));
+        EXPECT_EQ(zx::Thread::running("zx-geonames"), 1);
+    }
+    EXPECT_EQ(zx::Thread::running("zx-geonames"), 0) << "the worker was ended and joined with its lookup";
 }

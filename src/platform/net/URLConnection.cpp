@@ -5,6 +5,7 @@
 #include "platform/runtime/RunLoop.h"
 
 #include <mutex>
+#include <thread>
 
 namespace zx {
 
@@ -24,6 +25,18 @@ struct URLConnection::Shared {
     bool started { false };
     bool cancelled { false };
     bool finished { false };
+    // The thread whose loop runs the delegate calls (the one that started).
+    std::thread::id deliveryThread;
+
+    // Whether the caller must wait for a delegate call running elsewhere. On
+    // the delivering thread none runs but the caller's own, and taking the
+    // delivery lock there would only tie it to whatever locks the caller
+    // holds (a delegate that cancels under its own lock, which its calls take).
+    bool callsRunElsewhere()
+    {
+        std::lock_guard state(stateLock);
+        return started && deliveryThread != std::this_thread::get_id();
+    }
 
     // Runs a delegate call on the loop unless the connection has been cancelled.
     void deliver(
@@ -62,7 +75,9 @@ URLConnection::~URLConnection()
     // The worker leaves its cancelled exchange at once; nothing of the
     // connection's runs after this.
     m_worker.stopAndJoin();
-    std::lock_guard delivery(m_shared->deliveryLock);
+    std::unique_lock delivery(m_shared->deliveryLock, std::defer_lock);
+    if (m_shared->callsRunElsewhere())
+        delivery.lock();
     std::lock_guard state(m_shared->stateLock);
     m_shared->owner = nullptr;
 }
@@ -83,6 +98,7 @@ void URLConnection::start()
             return;
         shared->started = true;
         shared->loop = ThreadRunLoop::current();
+        shared->deliveryThread = std::this_thread::get_id();
     }
     m_worker.start([shared] {
         CurlTransfer::Events events;
@@ -121,7 +137,9 @@ void URLConnection::cancel()
     }
     m_shared->transfer->cancel();
     // Wait for a delegate call that is running right now on another thread.
-    std::lock_guard delivery(m_shared->deliveryLock);
+    if (m_shared->callsRunElsewhere()) {
+        std::lock_guard delivery(m_shared->deliveryLock);
+    }
 }
 
 bool URLConnection::isCancelled() const
