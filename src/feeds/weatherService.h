@@ -40,10 +40,13 @@ struct HttpResult;
 //
 // A request tries the service domains in their fixed order, within one
 // deadline for all of them (timeouts()), and takes the first answer that holds
-// a forecast. A readable answer without one (a login page, an error document,
-// an empty feed, a feed of impossible values) is never stored: like an
-// unreadable one it moves on to the next domain, and when no domain gives a
-// forecast the stored copy is answered with its own time.
+// a forecast. Each domain's answer must be whole by the end of its share of
+// the deadline, however steadily its bytes arrive. A readable answer without
+// a forecast (a login page, an error document, an empty feed, a feed of
+// impossible values or of zeros at 0,0) is never stored: like an unreadable
+// one it moves on to the next domain, and when no domain gives a forecast the
+// stored copy is answered with its own time. A stored copy that holds no
+// forecast counts as none, however fresh its index says it is.
 //
 // Afterwards the caller reads getLastErrorCode()/getLastErrorString(): 0, 1001
 // (no valid answer), 1002 (an HTTP status other than 200), 1003 (an answer that
