@@ -67,8 +67,8 @@ std::string FeedCacheName::written(std::string_view text, std::size_t longest)
         return std::string(kLongLead);
     if (name.size() <= longest)
         return name;
-    // md5Hex stops at a NUL byte; hashing the Base64 form lets the whole code count.
-    std::string digest = zx::md5Hex(zx::base64Encode(text));
+    // md5Hash stops at a NUL byte; hashing the Base64 form lets the whole code count.
+    std::string digest = zx::md5Hash(zx::base64Encode(text));
     std::size_t kept = longest - kLongLead.size() - digest.size();
     return name.substr(0, cutPoint(name, kept)) + std::string(kLongLead) + digest;
 }
