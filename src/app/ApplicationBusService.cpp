@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/WindowActivation.h"
 #include "platform/services/SearchableIndex.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ ApplicationBusService::Routes ApplicationBusService::routesToApplicationDelegate
     auto delegate
         = [] { return std::dynamic_pointer_cast<ZephyrixClockAppDelegate>(zx::Application::shared().delegate()); };
     Routes routes;
+    routes.activate = [](const zx::Activation& activation) { zx::WindowActivation::request(activation); };
     routes.openURL = [](const std::string& url) { return zx::Application::shared().dispatchOpenURL(url); };
     routes.performShortcut = [delegate](const zx::ShortcutItem& item) {
         bool handled = false;
@@ -79,13 +81,13 @@ ApplicationBusService::ApplicationBusService(Routes routes)
 zx::BusApplication::Handlers ApplicationBusService::handlers() const
 {
     zx::BusApplication::Handlers handlers;
-    handlers.activate = [routes = m_routes] {
-        if (routes.activate)
-            routes.activate();
+    handlers.activate = [self = *this](const zx::Activation& activation) { self.comeForward(activation); };
+    handlers.open = [self = *this](const std::vector<std::string>& uris, const zx::Activation& activation) {
+        return self.open(uris, activation);
     };
-    handlers.open = [self = *this](const std::vector<std::string>& uris) { return self.open(uris); };
-    handlers.activateAction = [self = *this](const std::string& name, const std::optional<std::string>& parameter) {
-        return self.activateAction(name, parameter);
+    handlers.activateAction = [self = *this](const std::string& name, const std::optional<std::string>& parameter,
+                                  const zx::Activation& activation) {
+        return self.activateAction(name, parameter, activation);
     };
     return handlers;
 }
@@ -95,18 +97,22 @@ zx::BusApplication::SearchProvider ApplicationBusService::searchProvider() const
     zx::BusApplication::SearchProvider provider;
     provider.results = [self = *this](const std::vector<std::string>& terms) { return self.search(terms); };
     provider.resultMetas = [self = *this](const std::vector<std::string>& ids) { return self.resultMetas(ids); };
-    provider.activateResult = [self = *this](const std::string& identifier, const std::vector<std::string>&) {
-        self.activateResult(identifier);
-    };
+    provider.activateResult = [self = *this](const std::string& identifier, const std::vector<std::string>&,
+                                  const zx::Activation& activation) { self.activateResult(identifier, activation); };
     // The application has no search screen of its own: it comes forward.
-    provider.launchSearch = [routes = m_routes](const std::vector<std::string>&) {
-        if (routes.activate)
-            routes.activate();
+    provider.launchSearch = [self = *this](const std::vector<std::string>&, const zx::Activation& activation) {
+        self.comeForward(activation);
     };
     return provider;
 }
 
-bool ApplicationBusService::open(const std::vector<std::string>& uris) const
+void ApplicationBusService::comeForward(const zx::Activation& activation) const
+{
+    if (m_routes.activate)
+        m_routes.activate(activation);
+}
+
+bool ApplicationBusService::open(const std::vector<std::string>& uris, const zx::Activation& activation) const
 {
     const std::string scheme = ZephyrixClockAppDelegate::kURLScheme;
     if (uris.empty() || !std::all_of(uris.begin(), uris.end(), [&](const std::string& url) {
@@ -119,24 +125,30 @@ bool ApplicationBusService::open(const std::vector<std::string>& uris) const
         if (m_routes.openURL)
             m_routes.openURL(url);
     }
-    if (m_routes.activate)
-        m_routes.activate();
+    comeForward(activation);
     return true;
 }
 
-bool ApplicationBusService::activateAction(const std::string& name, const std::optional<std::string>& parameter) const
+bool ApplicationBusService::activateAction(
+    const std::string& name, const std::optional<std::string>& parameter, const zx::Activation& activation) const
 {
     if (!parameter)
         return false;
     if (name == kQuickActionAction) {
         zx::ShortcutItem item;
         item.type = *parameter;
-        return m_routes.performShortcut && m_routes.performShortcut(item);
+        bool taken = m_routes.performShortcut && m_routes.performShortcut(item);
+        if (taken)
+            comeForward(activation);
+        return taken;
     }
     if (name == kActivityAction) {
         zx::UserActivity activity;
         activity.activityType = *parameter;
-        return m_routes.continueActivity && m_routes.continueActivity(activity);
+        bool taken = m_routes.continueActivity && m_routes.continueActivity(activity);
+        if (taken)
+            comeForward(activation);
+        return taken;
     }
     if (name == kPushAction) {
         // Any program on the session bus can send this: what it sent is
@@ -180,10 +192,9 @@ std::vector<zx::BusApplication::ResultMeta> ApplicationBusService::resultMetas(
     return metas;
 }
 
-bool ApplicationBusService::activateResult(const std::string& identifier) const
+bool ApplicationBusService::activateResult(const std::string& identifier, const zx::Activation& activation) const
 {
     bool taken = m_routes.continueActivity && m_routes.continueActivity(searchResultActivity(identifier));
-    if (m_routes.activate)
-        m_routes.activate();
+    comeForward(activation);
     return taken;
 }

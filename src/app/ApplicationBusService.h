@@ -15,13 +15,17 @@
 // application over the session bus, and where each request goes:
 // - Activate: the window comes forward;
 // - Open(uris): each URL of the application's scheme goes to the URL routes
-//   (any other URL refuses the call);
+//   (any other URL refuses the call), and the window comes forward;
 // - ActivateAction("quick-action", TYPE): the quick action of that type;
 // - ActivateAction("activity", TYPE): the user activity (voice shortcut) of that type;
+//   a quick action or activity taken brings the window forward too;
 // - ActivateAction("push", PLIST): a push payload, given to the notification
-//   center as the push service would (there is none on a desktop);
+//   center as the push service would (there is none on a desktop), leaving
+//   the window where it is;
 // - the search provider: saved locations by name, and a chosen one as a
-//   search-result activity.
+//   search-result activity; a chosen result and "more results" bring the
+//   window forward.
+// What brings the window forward carries the caller's activation token.
 // A request the application does not take is refused, so a later start can
 // tell its user.
 class ApplicationBusService {
@@ -32,7 +36,7 @@ public:
     static constexpr const char* kPushAction = "push";
 
     struct Routes {
-        std::function<void()> activate;
+        std::function<void(const zx::Activation& activation)> activate;
         std::function<bool(const std::string& url)> openURL;
         std::function<bool(const zx::ShortcutItem& item)> performShortcut;
         std::function<bool(const zx::UserActivity& activity)> continueActivity;
@@ -56,12 +60,15 @@ public:
     zx::BusApplication::SearchProvider searchProvider() const;
 
     // The dispatch itself (main thread).
-    bool open(const std::vector<std::string>& uris) const;
-    bool activateAction(const std::string& name, const std::optional<std::string>& parameter) const;
+    bool open(const std::vector<std::string>& uris, const zx::Activation& activation = {}) const;
+    bool activateAction(const std::string& name, const std::optional<std::string>& parameter,
+        const zx::Activation& activation = {}) const;
     std::vector<std::string> search(const std::vector<std::string>& terms) const;
     std::vector<zx::BusApplication::ResultMeta> resultMetas(const std::vector<std::string>& identifiers) const;
-    bool activateResult(const std::string& identifier) const;
+    bool activateResult(const std::string& identifier, const zx::Activation& activation = {}) const;
 
 private:
+    void comeForward(const zx::Activation& activation) const;
+
     Routes m_routes;
 };

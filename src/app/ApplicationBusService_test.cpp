@@ -14,7 +14,9 @@ struct Heard {
     ApplicationBusService::Routes routes()
     {
         ApplicationBusService::Routes routes;
-        routes.activate = [this] { entries.push_back("activate"); };
+        routes.activate = [this](const zx::Activation& activation) {
+            entries.push_back("activate" + (activation.token.empty() ? "" : " " + activation.token));
+        };
         routes.openURL = [this](const std::string& url) {
             entries.push_back("url " + url);
             return true;
@@ -79,9 +81,10 @@ TEST(ApplicationBusServiceTest, EachActionReachesItsEntryPoint)
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        { "quick-action", "com.tessaly.ZephyrixClock.map", true, { "shortcut com.tessaly.ZephyrixClock.map" } },
+        { "quick-action", "com.tessaly.ZephyrixClock.map", true,
+            { "shortcut com.tessaly.ZephyrixClock.map", "activate" } },
         { "quick-action", "com.tessaly.ZephyrixClock.none", false, { "shortcut com.tessaly.ZephyrixClock.none" } },
-        { "activity", "TideIntent", true, { "activity TideIntent" } },
+        { "activity", "TideIntent", true, { "activity TideIntent", "activate" } },
         { "activity", "Unknown", false, { "activity Unknown" } },
         { "push", kPushPayload, true, { "push uk0004" } },
         { "push", "not a property list", false, {} },
@@ -160,12 +163,15 @@ TEST(ApplicationBusServiceTest, TheBusHandlersGoThroughTheSameDispatch)
     Heard heard;
     ApplicationBusService service(heard.routes());
     auto handlers = service.handlers();
-    EXPECT_TRUE(handlers.activateAction("activity", std::string("MapsIntent")));
-    handlers.activate();
+    EXPECT_TRUE(handlers.activateAction("activity", std::string("MapsIntent"), { "s1" }));
+    handlers.activate({ "s2" });
+    EXPECT_TRUE(handlers.open({ "ZephyrixClock://daywidget" }, { "s3" }));
     auto search = service.searchProvider();
     EXPECT_EQ(search.results({ "berl" }), std::vector<std::string> { "g-berlin" });
-    search.activateResult("g-berlin", { "berl" });
+    search.activateResult("g-berlin", { "berl" }, { "s4" });
+    search.launchSearch({ "berl" }, { "s5" });
     EXPECT_EQ(heard.entries,
-        (std::vector<std::string> { "activity MapsIntent", "activate",
-            std::string("activity ") + zx::kSearchableItemActionType + " g-berlin", "activate" }));
+        (std::vector<std::string> { "activity MapsIntent", "activate s1", "activate s2",
+            "url ZephyrixClock://daywidget", "activate s3",
+            std::string("activity ") + zx::kSearchableItemActionType + " g-berlin", "activate s4", "activate s5" }));
 }

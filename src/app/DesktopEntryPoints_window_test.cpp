@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -40,8 +41,9 @@ bool waitForSavedSetting(const WindowHarness& harness, const std::string& key, c
     return waitUntil([&] { return savedSettingText(harness.readSettings(), key) == value; }, 15);
 }
 
-// A call on the application's search provider, as the desktop's search makes it.
-std::string searchProviderCall(const std::string& address, const char* method, const char* parameters)
+// A call on the application's object, as the desktop makes it (a reply or "(error) ...").
+std::string applicationCall(const std::string& address, const char* path, const char* interface,
+    const char* method, const char* parameters)
 {
     GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(),
         GDBusConnectionFlags(
@@ -50,8 +52,7 @@ std::string searchProviderCall(const std::string& address, const char* method, c
     if (!bus)
         return "(no bus)";
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, "com.tessaly.ZephyrixClock",
-        "/com/tessaly/ZephyrixClock/SearchProvider", "org.gnome.Shell.SearchProvider2", method,
+    GVariant* reply = g_dbus_connection_call_sync(bus, "com.tessaly.ZephyrixClock", path, interface, method,
         g_variant_new_parsed(parameters), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 20000, nullptr, &error);
     g_object_unref(bus);
     std::string text = error ? std::string("(error) ") + error->message : "";
@@ -63,6 +64,19 @@ std::string searchProviderCall(const std::string& address, const char* method, c
         g_variant_unref(reply);
     }
     return text;
+}
+
+// A call on the application's search provider, as the desktop's search makes it.
+std::string searchProviderCall(const std::string& address, const char* method, const char* parameters)
+{
+    return applicationCall(address, "/com/tessaly/ZephyrixClock/SearchProvider", "org.gnome.Shell.SearchProvider2",
+        method, parameters);
+}
+
+std::string applicationInterfaceCall(const std::string& address, const char* method, const char* parameters)
+{
+    return applicationCall(
+        address, "/com/tessaly/ZephyrixClock", "org.freedesktop.Application", method, parameters);
 }
 
 } // namespace
@@ -220,5 +234,57 @@ TEST(DesktopEntryPointsWindow, ANotificationsDetailsActionShowsItsAlertLocation)
     desktop.emit("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked",
         g_variant_new("(us)", 7u, "wxAlertContent.Details"));
     EXPECT_TRUE(waitForSavedSetting(harness, "citypos", std::to_string(kLondonPosition))) << harness.readSettings();
+    EXPECT_TRUE(app->running());
+}
+
+TEST(DesktopEntryPointsWindow, AMinimisedWindowComesForwardForEveryWayIn)
+{
+    if (std::string missing = WindowHarness::missingWindowManager(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " (tools/setup installs it)";
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    WindowHarness harness({ .windowManager = true });
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(waitUntil([&] { return app->isActive(); }, 15)) << "the window manager never focused the window";
+
+    auto secondStart = [&](std::vector<std::string> arguments) {
+        return [&harness, arguments] {
+            auto second = harness.launch({ .arguments = arguments,
+                .environment = { { "DESKTOP_STARTUP_ID", "zx-test-launcher-1_TIME0" } } });
+            return second->waitForExit(20) == 0 ? std::string() : second->output();
+        };
+    };
+    auto busCall = [&](const char* method, const char* parameters) {
+        return [&bus, method, parameters] {
+            std::string reply = applicationInterfaceCall(bus.address(), method, parameters);
+            return reply == "()" ? std::string() : reply;
+        };
+    };
+    struct Case {
+        const char* way;
+        std::function<std::string()> request; // what went wrong, or empty
+    };
+    const Case cases[] = {
+        { "a second start", secondStart({}) },
+        { "Activate", busCall("Activate", "({'desktop-startup-id': <'zx-test-bus-1_TIME0'>},)") },
+        { "Open", busCall("Open", "(['ZephyrixClock://clockwidget'], @a{sv} {})") },
+        { "a quick action", secondStart({ "--action", "com.tessaly.ZephyrixClock.hour" }) },
+        { "LaunchSearch", [&bus] {
+             std::string reply = searchProviderCall(bus.address(), "LaunchSearch", "(['york'], uint32 0)");
+             return reply == "()" ? std::string() : reply;
+         } },
+    };
+    for (const auto& each : cases) {
+        ASSERT_TRUE(app->minimize()) << each.way;
+        ASSERT_TRUE(waitUntil([&] { return app->isMinimized(); }, 15)) << each.way << ": never minimised";
+        EXPECT_EQ(each.request(), "") << each.way;
+        EXPECT_TRUE(waitUntil([&] { return !app->isMinimized() && app->isActive(); }, 15))
+            << each.way << ": the window stayed " << (app->isMinimized() ? "minimised" : "without the focus") << "\n"
+            << app->output();
+    }
     EXPECT_TRUE(app->running());
 }

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WindowActivation.h"
 #include "platform/services/BusApplication.h"
 
 #include <cstdio>
@@ -29,32 +30,37 @@ zx::BusApplication::Call handOverOnTheBus(const StartRequests& arguments, std::s
 {
     using Bus = zx::BusApplication;
     const std::string id = ApplicationBusService::kApplicationId;
+    const zx::Activation activation = zx::Activation::fromEnvironment();
     struct Request {
         std::string what;
         std::function<Bus::Call(std::string*)> call;
     };
     std::vector<Request> requests;
-    if (arguments.url)
-        requests.push_back({ *arguments.url, [&](std::string* e) { return Bus::open(id, { *arguments.url }, e); } });
+    if (arguments.url) {
+        requests.push_back(
+            { *arguments.url, [&](std::string* e) { return Bus::open(id, { *arguments.url }, activation, e); } });
+    }
     if (arguments.action) {
         requests.push_back({ "--action " + *arguments.action, [&](std::string* e) {
                                 return Bus::activateAction(
-                                    id, ApplicationBusService::kQuickActionAction, arguments.action, e);
+                                    id, ApplicationBusService::kQuickActionAction, arguments.action, activation, e);
                             } });
     }
     if (arguments.activity) {
         requests.push_back({ "--activity " + *arguments.activity, [&](std::string* e) {
                                 return Bus::activateAction(
-                                    id, ApplicationBusService::kActivityAction, arguments.activity, e);
+                                    id, ApplicationBusService::kActivityAction, arguments.activity, activation, e);
                             } });
     }
+    // A push leaves the window where it is: it only asks to be shown as a notification.
     if (arguments.push) {
         requests.push_back({ "--push", [&](std::string* e) {
-                                return Bus::activateAction(id, ApplicationBusService::kPushAction, arguments.push, e);
+                                return Bus::activateAction(
+                                    id, ApplicationBusService::kPushAction, arguments.push, activation, e);
                             } });
     }
     if (requests.empty())
-        requests.push_back({ "activation", [&](std::string* e) { return Bus::activate(id, e); } });
+        requests.push_back({ "activation", [&](std::string* e) { return Bus::activate(id, activation, e); } });
     for (const auto& request : requests) {
         std::string error;
         auto answer = request.call(&error);

@@ -26,8 +26,9 @@ struct StartRequests {
 
 // One running instance per user. The session bus comes first: a start that
 // finds the application's name owned hands its requests to the owner, in
-// order; one that does not takes the name (and listens on the socket too, for
-// a later start without the bus). Where there is no session bus the private
+// order, with the launcher's activation token so that the running window
+// may come forward; one that does not takes the name (and listens on the
+// socket too, for a later start without the bus). Where there is no session bus the private
 // socket carries the start's URL alone.
 class RunningInstance {
 public:

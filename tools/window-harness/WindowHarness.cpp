@@ -269,6 +269,62 @@ bool AppWindow::sendDeleteRequest()
     return sent && !failed;
 }
 
+namespace {
+
+    // A property of 32-bit items of a window (the root's or a client's), or
+    // nothing when the window lacks it.
+    std::optional<std::vector<unsigned long>> windowProperty(
+        const std::string& displayName, unsigned long window, const char* name)
+    {
+        Display* display = XOpenDisplay(displayName.c_str());
+        if (!display)
+            return std::nullopt;
+        ::Window target = window ? window : DefaultRootWindow(display);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::optional<std::vector<unsigned long>> values;
+        static bool failed = false;
+        failed = false;
+        auto previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+            failed = true;
+            return 0;
+        });
+        int status = XGetWindowProperty(display, target, XInternAtom(display, name, False), 0, 64, False,
+            AnyPropertyType, &type, &format, &count, &after, &data);
+        XSync(display, False);
+        if (status == Success && !failed && type != None && format == 32) {
+            auto* items = reinterpret_cast<unsigned long*>(data);
+            values.emplace(items, items + count);
+        }
+        if (data)
+            XFree(data);
+        XSetErrorHandler(previous);
+        XCloseDisplay(display);
+        return values;
+    }
+
+} // namespace
+
+bool AppWindow::minimize()
+{
+    return xdotool({ "windowminimize", "--sync", std::to_string(m_window) }).ok();
+}
+
+bool AppWindow::isMinimized()
+{
+    constexpr unsigned long kIconicState = 3;
+    auto state = windowProperty(m_display, m_window, "WM_STATE");
+    return state && !state->empty() && state->front() == kIconicState;
+}
+
+bool AppWindow::isActive()
+{
+    auto active = windowProperty(m_display, 0, "_NET_ACTIVE_WINDOW");
+    return active && !active->empty() && active->front() == m_window;
+}
+
 std::optional<Screenshot> AppWindow::screenshot()
 {
     std::string path = m_logPath + "-shot" + std::to_string(m_shots++ % 2) + ".png";
@@ -360,6 +416,8 @@ WindowHarness::WindowHarness(Options options)
     mkdir(path("runtime").c_str(), 0700);
     if (!startDisplay(options))
         return;
+    if (options.windowManager && !startWindowManager())
+        return;
     if (options.startService && !m_service.start(0))
         m_error = "the sample service did not start";
 }
@@ -367,6 +425,7 @@ WindowHarness::WindowHarness(Options options)
 WindowHarness::~WindowHarness()
 {
     m_service.stop();
+    m_windowManager.kill();
     m_xvfb.kill();
     const char* keep = std::getenv("ZX_KEEP_WINDOW_FILES");
     if (!m_folder.empty() && !(keep && *keep && std::string(keep) != "0")) {
@@ -383,6 +442,26 @@ std::string WindowHarness::missingTools()
             missing += missing.empty() ? tool : std::string(", ") + tool;
     }
     return missing;
+}
+
+std::string WindowHarness::missingWindowManager()
+{
+    return inPath("openbox") ? "" : "openbox";
+}
+
+bool WindowHarness::startWindowManager()
+{
+    if (!m_windowManager.start({ "openbox", "--sm-disable" }, { { "DISPLAY", m_display } }, path("openbox.log"))) {
+        m_error = "openbox did not start";
+        return false;
+    }
+    // The window manager is ready once it names itself on the root window
+    // (EWMH's check window): windows mapped before would go unmanaged.
+    if (!waitUntil([&] { return windowProperty(m_display, 0, "_NET_SUPPORTING_WM_CHECK").has_value(); }, 20)) {
+        m_error = "openbox did not take the display (see " + path("openbox.log") + ")";
+        return false;
+    }
+    return true;
 }
 
 std::string WindowHarness::builtProgram(const std::string& name)

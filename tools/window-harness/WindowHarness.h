@@ -63,6 +63,13 @@ public:
     // Unmaps and maps the window, as a desktop does when it is minimised and restored.
     bool hide();
     bool show();
+    // With a window manager (WindowHarness::Options::windowManager): asks it
+    // to minimise the window; whether the window is minimised (ICCCM's
+    // iconic state) and whether it is the active one (EWMH's
+    // _NET_ACTIVE_WINDOW), as the window manager tells.
+    bool minimize();
+    bool isMinimized();
+    bool isActive();
     // Asks the window to close the way a desktop's close button does.
     bool close();
 
@@ -120,6 +127,9 @@ public:
         int screenWidth { 1600 };
         int screenHeight { 1600 };
         bool startService { true };
+        // Runs openbox on the display, for tests of what a window manager
+        // does with the program's windows (minimise, raise, focus).
+        bool windowManager { false };
     };
 
     WindowHarness();
@@ -131,6 +141,8 @@ public:
     // The programs the harness needs that this machine lacks ("" when none is
     // missing); tools/setup installs them.
     static std::string missingTools();
+    // "openbox" when the window manager the tests use is missing, else "".
+    static std::string missingWindowManager();
     // A program of this build by name (zephyrixclock, zx-uidemo, zx-sample-service, zx-bare-window, ...).
     static std::string builtProgram(const std::string& name);
 
@@ -157,12 +169,14 @@ public:
 
 private:
     bool startDisplay(const Options& options);
+    bool startWindowManager();
     ChildProcess::Environment launchEnvironment(const LaunchOptions& options) const;
 
     std::string m_error;
     std::string m_folder;
     std::string m_display;
     ChildProcess m_xvfb;
+    ChildProcess m_windowManager;
     SampleService m_service;
     int m_launches { 0 };
 };

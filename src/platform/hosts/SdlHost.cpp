@@ -1,5 +1,6 @@
 #include "platform/hosts/SdlHost.h"
 
+#include "platform/hosts/X11Activation.h"
 #include "platform/layers/FrameClock.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
@@ -25,6 +26,8 @@ SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost()
 {
+    if (m_window)
+        WindowActivation::setHandler(nullptr);
     if (m_frameClock)
         m_frameClock->stop();
     if (m_texture)
@@ -91,7 +94,11 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         return false;
     applyIcon();
     m_sdl->SDL_SetWindowResizable(m_window, panel ? SDL_FALSE : SDL_TRUE);
+    // The launcher that started this process knows the window by its startup id.
+    X11Activation::markStartup(*m_sdl, m_window, Activation::fromEnvironment().token);
     m_sdl->SDL_ShowWindow(m_window);
+    if (!panel)
+        WindowActivation::setHandler([this](const Activation& activation) { raise(activation); });
     m_sdl->SDL_StartTextInput();
     // The frame's texture is always the window's size, copied one to one:
     // filtering it would only cost the renderer time on every frame.
@@ -103,6 +110,19 @@ void SdlHost::setApplicationId(const std::string& id)
 {
     ::setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
+void SdlHost::raise(const Activation& activation)
+{
+    if (!m_window)
+        return;
+    m_sdl->SDL_ShowWindow(m_window);
+    // Only a minimised window is restored: restoring a maximised one would shrink it.
+    if (m_sdl->SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)
+        m_sdl->SDL_RestoreWindow(m_window);
+    if (X11Activation::activate(*m_sdl, m_window, activation))
+        return;
+    m_sdl->SDL_RaiseWindow(m_window);
 }
 
 void SdlHost::setIcon(ImagePtr icon)

@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/runtime/WindowActivation.h"
 #include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Image.h"
 
@@ -62,6 +63,11 @@ public:
     // call it at the program's start, before any other thread runs. A name
     // the user's environment already gives is kept.
     static void setApplicationId(const std::string& id);
+    // Shows the window, restores it when minimised and asks the desktop to
+    // raise it and give it the focus, with what the caller handed (an open
+    // window hears every WindowActivation request this way). On Wayland,
+    // SDL asks for a token of its own: the caller's cannot be passed on.
+    void raise(const Activation& activation);
     // The window's icon (before or after opening).
     void setIcon(ImagePtr icon);
     // A panel takes a new size (its content grew or shrank).

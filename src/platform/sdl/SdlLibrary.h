@@ -4,6 +4,11 @@
 
 #include <string>
 
+// Declared as SDL_syswm.h does, without the window systems' headers it
+// brings (their macros would reach every file that uses SDL).
+struct SDL_SysWMinfo;
+extern "C" DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
 namespace zx {
 
 // Every SDL function the platform calls. A function used through the table
@@ -19,6 +24,10 @@ namespace zx {
     X(SDL_DestroyWindow)                                                                                               \
     X(SDL_SetWindowResizable)                                                                                          \
     X(SDL_ShowWindow)                                                                                                  \
+    X(SDL_RestoreWindow)                                                                                                \
+    X(SDL_RaiseWindow)                                                                                                  \
+    X(SDL_GetWindowFlags)                                                                                               \
+    X(SDL_GetWindowWMInfo)                                                                                              \
     X(SDL_SetWindowAlwaysOnTop)                                                                                        \
     X(SDL_SetWindowSize)                                                                                               \
     X(SDL_SetWindowIcon)                                                                                               \

@@ -104,6 +104,9 @@ namespace {
             g_variant_builder_add(&entry, "{sv}", "id", g_variant_new_string(meta.id.c_str()));
             g_variant_builder_add(&entry, "{sv}", "name", g_variant_new_string(meta.name.c_str()));
             g_variant_builder_add(&entry, "{sv}", "description", g_variant_new_string(meta.description.c_str()));
+            // A themed icon's name and a file's path are their icons' texts.
+            if (!meta.icon.empty())
+                g_variant_builder_add(&entry, "{sv}", "gicon", g_variant_new_string(meta.icon.c_str()));
             g_variant_builder_add_value(&builder, g_variant_builder_end(&entry));
         }
         return g_variant_builder_end(&builder);
@@ -122,6 +125,42 @@ namespace {
             return false;
         parameter = g_variant_get_string(value.get(), nullptr);
         return true;
+    }
+
+    // What a caller handed in its platform data to bring the window forward:
+    // Wayland's token, else X11's startup id (GLib sends both where it can).
+    Activation platformActivation(GVariant* parameters, gsize index)
+    {
+        GVariantRef data(g_variant_get_child_value(parameters, index));
+        Activation activation;
+        for (const char* key : { "desktop-startup-id", "activation-token" }) {
+            const char* token = nullptr;
+            if (g_variant_lookup(data.get(), key, "&s", &token) && token && *token)
+                activation.token = token;
+        }
+        activation.timestamp = Activation::startupIdTime(activation.token);
+        return activation;
+    }
+
+    GVariant* platformData(const Activation& activation)
+    {
+        GVariantBuilder builder;
+        g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+        if (!activation.token.empty()) {
+            g_variant_builder_add(&builder, "{sv}", "activation-token", g_variant_new_string(activation.token.c_str()));
+            g_variant_builder_add(
+                &builder, "{sv}", "desktop-startup-id", g_variant_new_string(activation.token.c_str()));
+        }
+        return g_variant_builder_end(&builder);
+    }
+
+    // The search's own requests carry the time of the user's action alone.
+    Activation searchActivation(GVariant* parameters, gsize index)
+    {
+        Activation activation;
+        GVariantRef child(g_variant_get_child_value(parameters, index));
+        activation.timestamp = g_variant_get_uint32(child.get());
+        return activation;
     }
 
     // An empty or refused reply, sent from whichever thread the handler ran on.
@@ -173,11 +212,6 @@ namespace {
         return g_variant_new_tuple(list.data(), list.size());
     }
 
-    GVariant* emptyPlatformData()
-    {
-        return g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0);
-    }
-
 } // namespace
 
 struct BusApplication::Connection {
@@ -209,15 +243,16 @@ struct BusApplication::Connection {
         const Handlers& handlers, std::string method, GVariant* parameters, GDBusMethodInvocation* invocation)
     {
         if (method == "Activate") {
-            RunLoop::main().post([activate = handlers.activate, invocation] {
+            RunLoop::main().post([activate = handlers.activate, activation = platformActivation(parameters, 0),
+                                     invocation] {
                 if (activate)
-                    activate();
+                    activate(activation);
                 answer(invocation, true);
             });
         } else if (method == "Open") {
-            RunLoop::main().post([open = handlers.open, uris = stringsAt(parameters, 0), invocation] {
-                answer(invocation, open && open(uris));
-            });
+            RunLoop::main().post([open = handlers.open, uris = stringsAt(parameters, 0),
+                                     activation = platformActivation(parameters, 1),
+                                     invocation] { answer(invocation, open && open(uris, activation)); });
         } else if (method == "ActivateAction") {
             std::optional<std::string> parameter;
             if (!actionParameter(parameters, parameter)) {
@@ -225,7 +260,9 @@ struct BusApplication::Connection {
                 return;
             }
             RunLoop::main().post([action = handlers.activateAction, name = stringAt(parameters, 0), parameter,
-                                     invocation] { answer(invocation, action && action(name, parameter)); });
+                                     activation = platformActivation(parameters, 2), invocation] {
+                answer(invocation, action && action(name, parameter, activation));
+            });
         } else {
             answer(invocation, false);
         }
@@ -258,15 +295,17 @@ struct BusApplication::Connection {
             });
         } else if (method == "ActivateResult") {
             RunLoop::main().post([activate = search.activateResult, id = stringAt(parameters, 0),
-                                     terms = stringsAt(parameters, 1), invocation] {
+                                     terms = stringsAt(parameters, 1), activation = searchActivation(parameters, 2),
+                                     invocation] {
                 if (activate)
-                    activate(id, terms);
+                    activate(id, terms, activation);
                 answer(invocation, true);
             });
         } else if (method == "LaunchSearch") {
-            RunLoop::main().post([launch = search.launchSearch, terms = stringsAt(parameters, 0), invocation] {
+            RunLoop::main().post([launch = search.launchSearch, terms = stringsAt(parameters, 0),
+                                     activation = searchActivation(parameters, 1), invocation] {
                 if (launch)
-                    launch(terms);
+                    launch(terms, activation);
                 answer(invocation, true);
             });
         } else {
@@ -384,26 +423,28 @@ bool BusApplication::isOwner() const
     return m_connection && m_connection->owner;
 }
 
-BusApplication::Call BusApplication::activate(const std::string& applicationId, std::string* error)
+BusApplication::Call BusApplication::activate(
+    const std::string& applicationId, const Activation& activation, std::string* error)
 {
-    return callRunning(applicationId, "Activate", tuple({ emptyPlatformData() }), error);
+    return callRunning(applicationId, "Activate", tuple({ platformData(activation) }), error);
 }
 
-BusApplication::Call BusApplication::open(
-    const std::string& applicationId, const std::vector<std::string>& uris, std::string* error)
+BusApplication::Call BusApplication::open(const std::string& applicationId, const std::vector<std::string>& uris,
+    const Activation& activation, std::string* error)
 {
-    return callRunning(applicationId, "Open", tuple({ stringArray(uris), emptyPlatformData() }), error);
+    return callRunning(applicationId, "Open", tuple({ stringArray(uris), platformData(activation) }), error);
 }
 
 BusApplication::Call BusApplication::activateAction(const std::string& applicationId, const std::string& name,
-    const std::optional<std::string>& parameter, std::string* error)
+    const std::optional<std::string>& parameter, const Activation& activation, std::string* error)
 {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("av"));
     if (parameter)
         g_variant_builder_add(&list, "v", g_variant_new_string(parameter->c_str()));
     return callRunning(applicationId, "ActivateAction",
-        tuple({ g_variant_new_string(name.c_str()), g_variant_builder_end(&list), emptyPlatformData() }), error);
+        tuple({ g_variant_new_string(name.c_str()), g_variant_builder_end(&list), platformData(activation) }),
+        error);
 }
 
 } // namespace zx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/WindowActivation.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +22,9 @@ namespace zx {
 // after the handler returned, so handlers may use main-thread objects freely.
 // A handler that answers false makes the call fail with
 // org.freedesktop.DBus.Error.InvalidArgs, which the caller sees as Refused.
+// Each handler that may bring the window forward hears what the caller handed
+// for it: the platform data's activation token or startup id, or the search's
+// timestamp.
 //
 // Nothing here starts a bus: without a session bus (no
 // DBUS_SESSION_BUS_ADDRESS and no $XDG_RUNTIME_DIR/bus) registration answers
@@ -31,21 +36,27 @@ public:
         std::string id;
         std::string name;
         std::string description;
+        // A themed icon's name, or a file's path; none when empty.
+        std::string icon {};
     };
     struct Handlers {
-        std::function<void()> activate;
+        std::function<void(const Activation& activation)> activate;
         // The URIs of an Open call; false refuses them.
-        std::function<bool(const std::vector<std::string>& uris)> open;
+        std::function<bool(const std::vector<std::string>& uris, const Activation& activation)> open;
         // An action by name, with its one text parameter if it has one; false refuses it.
-        std::function<bool(const std::string& name, const std::optional<std::string>& parameter)> activateAction;
+        std::function<bool(
+            const std::string& name, const std::optional<std::string>& parameter, const Activation& activation)>
+            activateAction;
     };
     struct SearchProvider {
         // Identifiers of the results for the terms (every term matches).
         std::function<std::vector<std::string>(const std::vector<std::string>& terms)> results;
         std::function<std::vector<ResultMeta>(const std::vector<std::string>& identifiers)> resultMetas;
-        std::function<void(const std::string& identifier, const std::vector<std::string>& terms)> activateResult;
+        std::function<void(
+            const std::string& identifier, const std::vector<std::string>& terms, const Activation& activation)>
+            activateResult;
         // The user asked to see every result in the program itself.
-        std::function<void(const std::vector<std::string>& terms)> launchSearch;
+        std::function<void(const std::vector<std::string>& terms, const Activation& activation)> launchSearch;
     };
     // Owner: this instance owns the name now. Elsewhere: another process
     // owns it (this start should hand over to it). NoBus: no session bus.
@@ -76,12 +87,14 @@ public:
 
     // Calls on the instance that owns the identifier (never one started for
     // the call). `error` gets the reason of a Refused or failed call. Not on
-    // the main thread of an instance that is itself the owner.
-    static Call activate(const std::string& applicationId, std::string* error = nullptr);
-    static Call open(
-        const std::string& applicationId, const std::vector<std::string>& uris, std::string* error = nullptr);
+    // the main thread of an instance that is itself the owner. The
+    // activation goes as the platform data's token and startup id.
+    static Call activate(
+        const std::string& applicationId, const Activation& activation = {}, std::string* error = nullptr);
+    static Call open(const std::string& applicationId, const std::vector<std::string>& uris,
+        const Activation& activation = {}, std::string* error = nullptr);
     static Call activateAction(const std::string& applicationId, const std::string& name,
-        const std::optional<std::string>& parameter, std::string* error = nullptr);
+        const std::optional<std::string>& parameter, const Activation& activation = {}, std::string* error = nullptr);
 
 private:
     struct Connection;

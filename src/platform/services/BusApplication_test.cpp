@@ -83,13 +83,20 @@ TEST(BusApplicationTest, TheOwnerAnswersEachMethodThroughItsHandlerOnTheMainLoop
         GTEST_SKIP() << "dbus-daemon is not installed";
     std::vector<std::string> heard;
     BusApplication::Handlers handlers;
-    handlers.activate = [&] { heard.push_back(std::string("activate") + (RunLoop::isMainThread() ? " main" : "")); };
-    handlers.open = [&](const std::vector<std::string>& uris) {
-        heard.push_back("open " + uris.at(0));
+    auto token = [](const Activation& activation) {
+        return activation.token.empty() ? std::string()
+                                        : " " + activation.token + "@" + std::to_string(activation.timestamp);
+    };
+    handlers.activate = [&](const Activation& activation) {
+        heard.push_back(std::string("activate") + (RunLoop::isMainThread() ? " main" : "") + token(activation));
+    };
+    handlers.open = [&](const std::vector<std::string>& uris, const Activation& activation) {
+        heard.push_back("open " + uris.at(0) + token(activation));
         return uris.at(0).rfind("x://", 0) == 0;
     };
-    handlers.activateAction = [&](const std::string& name, const std::optional<std::string>& parameter) {
-        heard.push_back("action " + name + " " + parameter.value_or("-"));
+    handlers.activateAction = [&](const std::string& name, const std::optional<std::string>& parameter,
+                                  const Activation& activation) {
+        heard.push_back("action " + name + " " + parameter.value_or("-") + token(activation));
         return name != "unknown";
     };
     std::optional<BusApplication> application(std::in_place, kId);
@@ -103,6 +110,12 @@ TEST(BusApplicationTest, TheOwnerAnswersEachMethodThroughItsHandlerOnTheMainLoop
     };
     const Case cases[] = {
         { [] { return BusApplication::activate(kId); }, BusApplication::Call::Taken, "activate main" },
+        { [] { return BusApplication::activate(kId, { "launcher-1_TIME4242" }); }, BusApplication::Call::Taken,
+            "activate main launcher-1_TIME4242@4242" },
+        { [] { return BusApplication::open(kId, { "x://map" }, { "wayland-token" }); }, BusApplication::Call::Taken,
+            "open x://map wayland-token@0" },
+        { [] { return BusApplication::activateAction(kId, "quick-action", std::string("T"), { "id_TIME9" }); },
+            BusApplication::Call::Taken, "action quick-action T id_TIME9@9" },
         { [] { return BusApplication::open(kId, { "x://day" }); }, BusApplication::Call::Taken, "open x://day" },
         { [] { return BusApplication::open(kId, { "https://a/" }); }, BusApplication::Call::Refused,
             "open https://a/" },
@@ -142,13 +155,16 @@ TEST(BusApplicationTest, TheSearchProviderFindsNarrowsDescribesAndActivates)
     search.resultMetas = [](const std::vector<std::string>& ids) {
         std::vector<BusApplication::ResultMeta> metas;
         for (const auto& id : ids)
-            metas.push_back({ id, "name of " + id, "weather" });
+            metas.push_back({ id, "name of " + id, "weather", "weather-icon" });
         return metas;
     };
-    search.activateResult = [&](const std::string& id, const std::vector<std::string>& terms) {
-        heard.push_back("activate " + id + " " + terms.at(0));
+    search.activateResult = [&](const std::string& id, const std::vector<std::string>& terms,
+                                const Activation& activation) {
+        heard.push_back("activate " + id + " " + terms.at(0) + " " + std::to_string(activation.timestamp));
     };
-    search.launchSearch = [&](const std::vector<std::string>& terms) { heard.push_back("launch " + terms.at(0)); };
+    search.launchSearch = [&](const std::vector<std::string>& terms, const Activation& activation) {
+        heard.push_back("launch " + terms.at(0) + " " + std::to_string(activation.timestamp));
+    };
     BusApplication application(kId);
     ASSERT_EQ(application.registerOnBus({}, search), BusApplication::Registration::Owner);
 
@@ -158,11 +174,11 @@ TEST(BusApplicationTest, TheSearchProviderFindsNarrowsDescribesAndActivates)
                   g_variant_new_parsed("(['guid-london', 'guid-londonderry'], ['lond'])"))),
         "(['guid-londonderry'],)");
     EXPECT_EQ(printed(searchCall(bus.address(), "GetResultMetas", g_variant_new_parsed("(['guid-london'],)"))),
-        "([{'id': <'guid-london'>, 'name': <'name of guid-london'>, 'description': <'weather'>}],)");
+        "([{'id': <'guid-london'>, 'name': <'name of guid-london'>, 'description': <'weather'>, 'gicon': <'weather-icon'>}],)");
     EXPECT_EQ(printed(searchCall(bus.address(), "ActivateResult",
                   g_variant_new_parsed("('guid-london', ['lon'], "
                                        "uint32 7)"))),
         "()");
     EXPECT_EQ(printed(searchCall(bus.address(), "LaunchSearch", g_variant_new_parsed("(['lon'], uint32 7)"))), "()");
-    EXPECT_EQ(heard, (std::vector<std::string> { "activate guid-london lon", "launch lon" }));
+    EXPECT_EQ(heard, (std::vector<std::string> { "activate guid-london lon 7", "launch lon 7" }));
 }

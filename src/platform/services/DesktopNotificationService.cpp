@@ -60,7 +60,7 @@ namespace {
 struct DesktopNotificationService::Connection {
     GObjectRef<GDBusConnection> bus;
     GLibLoopThread signals;
-    guint subscriptions[2] { 0, 0 };
+    guint subscriptions[3] { 0, 0, 0 };
     std::mutex mutex;
     Events events;
 
@@ -84,6 +84,11 @@ struct DesktopNotificationService::Connection {
             g_variant_get(parameters, "(u&s)", &id, &action);
             if (events.actionInvoked)
                 events.actionInvoked(id, action ? action : "");
+        } else if (g_strcmp0(signal, "ActivationToken") == 0) {
+            const char* token = nullptr;
+            g_variant_get(parameters, "(u&s)", &id, &token);
+            if (events.activationToken)
+                events.activationToken(id, token ? token : "");
         } else if (g_strcmp0(signal, "NotificationClosed") == 0) {
             guint32 reason = 4;
             g_variant_get(parameters, "(uu)", &id, &reason);
@@ -102,6 +107,9 @@ struct DesktopNotificationService::Connection {
                 subscriptions[1]
                     = g_dbus_connection_signal_subscribe(bus.get(), nullptr, kService, "NotificationClosed", kPath,
                         nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
+                // Sent just before ActionInvoked, on the same connection, so it is heard first.
+                subscriptions[2] = g_dbus_connection_signal_subscribe(bus.get(), nullptr, kService, "ActivationToken",
+                    kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::onSignal, this, nullptr);
             },
             [this] {
                 for (guint id : subscriptions)

@@ -30,6 +30,9 @@ public:
         // The action identifier, or "default" for a click on the notification.
         std::function<void(Id, std::string)> actionInvoked;
         std::function<void(Id, CloseReason)> closed;
+        // The activation token the desktop hands just before an action, for
+        // the window the action brings forward.
+        std::function<void(Id, std::string token)> activationToken;
     };
 
     virtual ~NotificationPresenter() = default;

@@ -44,13 +44,15 @@ void RecordingNotificationPresenter::setEvents(Events events)
     m_events = std::move(events);
 }
 
-void RecordingNotificationPresenter::invokeAction(Id id, const std::string& action)
+void RecordingNotificationPresenter::invokeAction(Id id, const std::string& action, const std::string& activationToken)
 {
     Events events;
     {
         std::lock_guard lock(m_mutex);
         events = m_events;
     }
+    if (!activationToken.empty() && events.activationToken)
+        events.activationToken(id, activationToken);
     if (events.actionInvoked)
         events.actionInvoked(id, action);
     if (events.closed)

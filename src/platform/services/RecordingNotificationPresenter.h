@@ -19,8 +19,9 @@ public:
     void setAvailable(bool available);
     std::vector<Entry> shown() const;
 
-    // Plays the user: a click ("default") or an action, and a dismissal.
-    void invokeAction(Id id, const std::string& action);
+    // Plays the user: a click ("default") or an action, with the activation
+    // token the desktop hands first when there is one, and a dismissal.
+    void invokeAction(Id id, const std::string& action, const std::string& activationToken = "");
     void close(Id id, CloseReason reason = CloseReason::DismissedByUser);
 
     bool isAvailable() const override;

@@ -7,9 +7,11 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
+#include "platform/runtime/WindowActivation.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace zx {
 
@@ -54,6 +56,13 @@ void UserNotificationCenter::attachPresenterLocked()
     };
     events.closed = [this](NotificationPresenter::Id id, NotificationPresenter::CloseReason reason) {
         RunLoop::main().post([this, id, reason] { onClosed(id, reason); });
+    };
+    events.activationToken = [this](NotificationPresenter::Id id, std::string token) {
+        RunLoop::main().post([this, id, token = std::move(token)] {
+            std::lock_guard lock(m_mutex);
+            if (m_shown.contains(id))
+                m_activationTokens[id] = token;
+        });
     };
     m_presenter->setEvents(std::move(events));
 }
@@ -276,6 +285,22 @@ void UserNotificationCenter::present(
     }
 }
 
+bool UserNotificationCenter::actionComesForward(const Shown& shown, const std::string& action) const
+{
+    if (action == "default" || shown.legacy)
+        return true;
+    std::lock_guard lock(m_mutex);
+    for (const auto& category : m_categories) {
+        if (category.identifier != shown.notification.request.content.categoryIdentifier)
+            continue;
+        for (const auto& each : category.actions) {
+            if (each.identifier == action)
+                return each.options & NotificationActionOption::kForeground;
+        }
+    }
+    return false;
+}
+
 bool UserNotificationCenter::categoryWantsDismissal(const std::string& identifier) const
 {
     std::lock_guard lock(m_mutex);
@@ -290,6 +315,7 @@ void UserNotificationCenter::onAction(NotificationPresenter::Id id, const std::s
     Shown shown;
     UserNotificationCenterDelegate* delegate;
     LocalNotificationHandler handler;
+    Activation activation;
     {
         std::lock_guard lock(m_mutex);
         auto it = m_shown.find(id);
@@ -299,7 +325,12 @@ void UserNotificationCenter::onAction(NotificationPresenter::Id id, const std::s
         m_shown.erase(it);
         delegate = m_delegate;
         handler = m_localHandler;
+        activation.token = std::exchange(m_activationTokens[id], {});
+        m_activationTokens.erase(id);
     }
+    // What the user clicked opens the application, as it would on a phone.
+    if (actionComesForward(shown, action))
+        WindowActivation::request(activation);
     if (shown.legacy) {
         if (handler)
             handler(*shown.legacy, false);
@@ -317,6 +348,7 @@ void UserNotificationCenter::onClosed(NotificationPresenter::Id id, Notification
     UserNotificationCenterDelegate* delegate;
     {
         std::lock_guard lock(m_mutex);
+        m_activationTokens.erase(id);
         auto it = m_shown.find(id);
         if (it == m_shown.end())
             return;

@@ -90,6 +90,7 @@ private:
     void onAction(NotificationPresenter::Id id, const std::string& action);
     void onClosed(NotificationPresenter::Id id, NotificationPresenter::CloseReason reason);
     bool categoryWantsDismissal(const std::string& identifier) const;
+    bool actionComesForward(const Shown& shown, const std::string& action) const;
     std::shared_ptr<NotificationPresenter> presenterLocked() const;
     void attachPresenterLocked();
 
@@ -100,6 +101,7 @@ private:
     std::map<std::string, Scheduled> m_pending;
     std::vector<UserNotification> m_delivered;
     std::map<NotificationPresenter::Id, Shown> m_shown;
+    std::map<NotificationPresenter::Id, std::string> m_activationTokens;
     LocalNotificationHandler m_localHandler;
     std::vector<std::string> m_soundDirectories;
     mutable std::shared_ptr<NotificationPresenter> m_presenter;

@@ -4,11 +4,13 @@
 #include "platform/base/Clock.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WindowActivation.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace zx;
 
@@ -128,6 +130,39 @@ TEST_F(UserNotificationCenterTest, ALocalNotificationReachesTheDesktopAtItsDateA
     EXPECT_EQ(delegate.responses,
         (std::vector<std::string> {
             std::string(kNotificationDefaultActionIdentifier) + ":Flood", "wxAlertContent.Details:Storm" }));
+}
+
+TEST_F(UserNotificationCenterTest, AClickOrAForegroundActionBringsTheWindowForwardWithItsToken)
+{
+    authorize();
+    center().setNotificationCategories({ { "wxAlertContent",
+        { { "wxAlertContent.Ack", "Acknowledge", NotificationActionOption::kNone },
+            { "wxAlertContent.Details", "Details", NotificationActionOption::kForeground } },
+        {}, NotificationCategoryOption::kNone } });
+    Application::shared().dispatchMoveToBackground();
+    std::vector<std::string> raised;
+    WindowActivation::setHandler([&](const Activation& activation) { raised.push_back(activation.token); });
+    struct Case {
+        const char* action;
+        const char* token;
+        bool comesForward;
+    };
+    const Case cases[] = {
+        { "default", "click-token", true },
+        { "wxAlertContent.Details", "details-token", true },
+        { "wxAlertContent.Ack", "ack-token", false },
+    };
+    for (const auto& each : cases) {
+        raised.clear();
+        center().addNotificationRequest(alert(each.action, 1));
+        RunLoop::main().advanceAndRun(2);
+        ASSERT_FALSE(presenter->shown().empty());
+        std::thread([&] { presenter->invokeAction(presenter->shown().back().id, each.action, each.token); }).join();
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(raised, each.comesForward ? std::vector<std::string> { each.token } : std::vector<std::string> {})
+            << each.action;
+    }
+    WindowActivation::setHandler(nullptr);
 }
 
 TEST_F(UserNotificationCenterTest, ForegroundPresentationAndDismissal)

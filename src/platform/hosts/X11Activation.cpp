@@ -1,0 +1,102 @@
+#include "platform/hosts/X11Activation.h"
+
+#include "platform/base/SharedLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
+
+#include <SDL_syswm.h>
+
+#include <memory>
+
+namespace zx {
+
+namespace {
+
+    struct Xlib {
+        decltype(&::XInternAtom) XInternAtom { nullptr };
+        decltype(&::XChangeProperty) XChangeProperty { nullptr };
+        decltype(&::XSendEvent) XSendEvent { nullptr };
+        decltype(&::XRaiseWindow) XRaiseWindow { nullptr };
+        decltype(&::XDefaultRootWindow) XDefaultRootWindow { nullptr };
+        decltype(&::XFlush) XFlush { nullptr };
+    };
+
+    struct OpenedXlib : SharedLibrary::Table<Xlib> { };
+
+    const Xlib* xlib()
+    {
+        static const OpenedXlib& opened = SharedLibrary::openTable<OpenedXlib>("Xlib", { "libX11.so.6", "libX11.so" },
+            std::make_unique<Xlib>(), [](SharedLibrary& shared, Xlib& functions) {
+                shared.resolve(functions.XInternAtom, "XInternAtom");
+                shared.resolve(functions.XChangeProperty, "XChangeProperty");
+                shared.resolve(functions.XSendEvent, "XSendEvent");
+                shared.resolve(functions.XRaiseWindow, "XRaiseWindow");
+                shared.resolve(functions.XDefaultRootWindow, "XDefaultRootWindow");
+                shared.resolve(functions.XFlush, "XFlush");
+            });
+        return opened.library.get();
+    }
+
+    struct X11Window {
+        const Xlib* x { nullptr };
+        Display* display { nullptr };
+        ::Window window { 0 };
+    };
+
+    X11Window x11Window(const SdlLibrary& sdl, SDL_Window* window)
+    {
+        SDL_SysWMinfo info {};
+        SDL_VERSION(&info.version);
+        if (!window || !sdl.SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11
+            || !info.info.x11.display)
+            return {};
+        return { xlib(), info.info.x11.display, info.info.x11.window };
+    }
+
+    void setStartupId(const Xlib& x, Display* display, ::Window window, const std::string& startupId)
+    {
+        Atom property = x.XInternAtom(display, "_NET_STARTUP_ID", False);
+        Atom utf8 = x.XInternAtom(display, "UTF8_STRING", False);
+        x.XChangeProperty(display, window, property, utf8, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(startupId.data()), int(startupId.size()));
+    }
+
+} // namespace
+
+bool X11Activation::markStartup(const SdlLibrary& sdl, SDL_Window* window, const std::string& startupId)
+{
+    auto [x, display, xwindow] = x11Window(sdl, window);
+    if (!x)
+        return false;
+    if (!startupId.empty())
+        setStartupId(*x, display, xwindow, startupId);
+    x->XFlush(display);
+    return true;
+}
+
+bool X11Activation::activate(const SdlLibrary& sdl, SDL_Window* window, const Activation& activation)
+{
+    auto [x, display, xwindow] = x11Window(sdl, window);
+    if (!x)
+        return false;
+    if (!activation.token.empty())
+        setStartupId(*x, display, xwindow, activation.token);
+    std::uint32_t time = activation.timestamp ? activation.timestamp : Activation::startupIdTime(activation.token);
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = x->XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    // 1: the request comes from an application, which the window manager
+    // weighs by the time against the user's latest input.
+    event.xclient.data.l[0] = 1;
+    event.xclient.data.l[1] = long(time ? time : CurrentTime);
+    event.xclient.data.l[2] = 0;
+    ::Window root = x->XDefaultRootWindow(display);
+    x->XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    // Without a window manager the message goes unheard: the window is raised all the same.
+    x->XRaiseWindow(display, xwindow);
+    x->XFlush(display);
+    return true;
+}
+
+}
