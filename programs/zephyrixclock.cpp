@@ -355,6 +355,13 @@ int run(const Arguments& arguments)
             "screen into a picture and --print prints the forecasts as text.\n");
         return 1;
     }
+    // Before the bus name and the socket: a start that cannot show its window
+    // must not become the instance every later start hands over to.
+    std::string displayFailure;
+    if (!headless && !zx::SdlHost::openDisplay(&displayFailure)) {
+        std::fprintf(stderr, "zephyrixclock: %s\n", displayFailure.c_str());
+        return 1;
+    }
     SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
     zx::BusApplication bus(ApplicationBusService::kApplicationId);
     if (!headless) {

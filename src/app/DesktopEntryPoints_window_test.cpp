@@ -288,3 +288,40 @@ TEST(DesktopEntryPointsWindow, AMinimisedWindowComesForwardForEveryWayIn)
     }
     EXPECT_TRUE(app->running());
 }
+
+TEST(DesktopEntryPointsWindow, AStartOnADisplayThatIsGoneSaysSoAndLeavesTheNameFree)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    // No server listens on these: display numbers far above any Xvfb of the
+    // tests, and a Wayland socket that was never made.
+    struct Case {
+        const char* what;
+        ChildProcess::Environment environment;
+        const char* named;
+    };
+    const Case cases[] = {
+        { "a gone X display, SDL left to choose", { { "DISPLAY", ":977" }, { "SDL_VIDEODRIVER", "" } },
+            "DISPLAY=:977" },
+        { "a gone X display, X11 asked for", { { "DISPLAY", ":977" } }, "DISPLAY=:977" },
+        { "a gone Wayland display",
+            { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "wayland-gone-977" }, { "SDL_VIDEODRIVER", "" } },
+            "WAYLAND_DISPLAY=wayland-gone-977" },
+    };
+    for (const auto& each : cases) {
+        auto dead = harness.launch({ .environment = each.environment });
+        auto status = dead->waitForExit(20);
+        EXPECT_TRUE(status && *status != 0) << each.what << "\n" << dead->output();
+        EXPECT_NE(dead->output().find(std::string("cannot open the display (")), std::string::npos) << each.what << "\n"
+                                                                                                    << dead->output();
+        EXPECT_NE(dead->output().find(each.named), std::string::npos) << each.what << "\n" << dead->output();
+    }
+    // The name was never taken: a start on the live display shows its window.
+    auto live = harness.launch({});
+    ASSERT_TRUE(live->waitForWindow()) << live->output();
+    EXPECT_EQ(applicationInterfaceCall(bus.address(), "Activate", "(@a{sv} {},)"), "()");
+}

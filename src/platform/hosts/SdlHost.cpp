@@ -49,6 +49,46 @@ bool SdlHost::isDisplayAvailable()
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+namespace {
+
+    // The display variables as the environment gives them, for a message.
+    std::string displayVariables()
+    {
+        std::string text;
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+            const char* value = std::getenv(name);
+            text += std::string(text.empty() ? "" : ", ") + name
+                + (value && *value ? "=" + std::string(value) : " unset");
+        }
+        return text;
+    }
+
+} // namespace
+
+bool SdlHost::openDisplay(std::string* failure)
+{
+    auto fail = [failure](const std::string& why) {
+        if (failure)
+            *failure = "cannot open the display (" + displayVariables() + "): " + why;
+        return false;
+    };
+    const SdlLibrary* sdl = SdlLibrary::get();
+    if (!sdl)
+        return fail(SdlLibrary::error());
+    if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(sdl->SDL_GetError());
+    // A driver the user named is theirs to choose; otherwise only a desktop's
+    // own counts: SDL falling back on another would run without a window
+    // anyone sees, owning the application's name on the bus.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = sdl->SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((asked && *asked) || name == "x11" || name == "wayland")
+        return true;
+    sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no X11 or Wayland server answers (SDL fell back on \"" + name + "\")");
+}
+
 bool SdlHost::open(const std::string& title, double windowScale)
 {
     return openWindow(title, windowScale, nullptr);

@@ -45,6 +45,11 @@ public:
 
     // Whether a desktop display can be opened ($DISPLAY or $WAYLAND_DISPLAY set).
     static bool isDisplayAvailable();
+    // Connects to the desktop's display as the window will (SDL stays
+    // initialised for it). A display that is gone, or one SDL could only
+    // replace by a video driver of its own choosing that puts nothing on the
+    // desktop, fails: `failure` then names the display and why.
+    static bool openDisplay(std::string* failure);
 
     // Opens the window; windowScale is desktop pixels per point ($ZX_WINDOW_SCALE, else 1).
     bool open(const std::string& title, double windowScale = 0);

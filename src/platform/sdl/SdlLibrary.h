@@ -18,16 +18,17 @@ namespace zx {
     X(SDL_InitSubSystem)                                                                                               \
     X(SDL_QuitSubSystem)                                                                                               \
     X(SDL_Quit)                                                                                                        \
+    X(SDL_GetCurrentVideoDriver)                                                                                       \
     X(SDL_GetError)                                                                                                    \
     X(SDL_SetHint)                                                                                                     \
     X(SDL_CreateWindow)                                                                                                \
     X(SDL_DestroyWindow)                                                                                               \
     X(SDL_SetWindowResizable)                                                                                          \
     X(SDL_ShowWindow)                                                                                                  \
-    X(SDL_RestoreWindow)                                                                                                \
-    X(SDL_RaiseWindow)                                                                                                  \
-    X(SDL_GetWindowFlags)                                                                                               \
-    X(SDL_GetWindowWMInfo)                                                                                              \
+    X(SDL_RestoreWindow)                                                                                               \
+    X(SDL_RaiseWindow)                                                                                                 \
+    X(SDL_GetWindowFlags)                                                                                              \
+    X(SDL_GetWindowWMInfo)                                                                                             \
     X(SDL_SetWindowAlwaysOnTop)                                                                                        \
     X(SDL_SetWindowSize)                                                                                               \
     X(SDL_SetWindowIcon)                                                                                               \
