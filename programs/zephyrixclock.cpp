@@ -71,8 +71,6 @@ struct Arguments : StartRequests {
     double wait { 15 };
     int hours { 6 };
     bool print { false };
-    // A settings screen (by class name) shown over the main screen at start.
-    std::optional<std::string> settings;
 };
 
 // A push payload file: a regular file holding a property-list dictionary,
@@ -322,21 +320,6 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
     return status;
 }
 
-// The settings screen of that class over the main screen, which it reports to
-// as it does when opened from the options.
-void showSettingsScreen(ZephyrixClockAppDelegate& delegate, const std::string& className)
-{
-    auto* main = delegate.getWeatherViewController();
-    if (!main)
-        return;
-    auto screen = SettingsScreenRegistry::makeScreen(className, main);
-    if (!screen) {
-        std::fprintf(stderr, "zephyrixclock: no settings screen %s\n", className.c_str());
-        return;
-    }
-    main->presentViewController(std::make_shared<zx::NavigationController>(screen), false);
-}
-
 // The program after its wiring: --print, --png, or the window.
 int run(const Arguments& arguments)
 {
@@ -393,7 +376,7 @@ int run(const Arguments& arguments)
     if (arguments.url)
         application.dispatchOpenURL(*arguments.url);
     if (arguments.settings)
-        showSettingsScreen(*delegate, *arguments.settings);
+        delegate->showSettingsScreen(*arguments.settings);
     performStartRequests(*delegate, arguments);
 
     if (headless)

@@ -325,3 +325,38 @@ TEST(DesktopEntryPointsWindow, AStartOnADisplayThatIsGoneSaysSoAndLeavesTheNameF
     ASSERT_TRUE(live->waitForWindow()) << live->output();
     EXPECT_EQ(applicationInterfaceCall(bus.address(), "Activate", "(@a{sv} {},)"), "()");
 }
+
+TEST(DesktopEntryPointsWindow, ASettingsScreenAskedOfTheRunningInstanceIsShown)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    // The options list as a start that asks for it shows it.
+    auto reference = harness.launch({ .arguments = { "--settings", "OptionsViewController" } });
+    ASSERT_TRUE(reference->waitForWindow()) << reference->output();
+    auto options = reference->waitForStill();
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(reference->close());
+    ASSERT_EQ(reference->waitForExit(15), 0) << reference->output();
+
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    auto main = app->waitForScreen(clockDrawn, 30);
+    ASSERT_TRUE(main);
+    PixelRect all { 0, 0, options->width(), options->height() };
+    ASSERT_GT(options->changed(*main, all), 0.3) << "the main screen looks like the options list";
+
+    auto second = harness.launch({ .arguments = { "--settings", "OptionsViewController" } });
+    EXPECT_EQ(second->waitForExit(20), 0) << second->output();
+    bool shown = false;
+    auto shot
+        = app->waitForScreen([&](const Screenshot& now) { return options->changed(now, all) < 0.05; }, 20, &shown);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shown) << "see " << harness.path("settings-handed-over.png") << "\n" << app->output();
+    if (!shown)
+        shot->save(harness.path("settings-handed-over.png"));
+    EXPECT_TRUE(app->running());
+}

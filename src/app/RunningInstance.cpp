@@ -40,6 +40,11 @@ zx::BusApplication::Call handOverOnTheBus(const StartRequests& arguments, std::s
         requests.push_back(
             { *arguments.url, [&](std::string* e) { return Bus::open(id, { *arguments.url }, activation, e); } });
     }
+    if (arguments.settings) {
+        std::string url = ZephyrixClockAppDelegate::settingsURL(*arguments.settings);
+        requests.push_back({ "--settings " + *arguments.settings,
+            [&, url](std::string* e) { return Bus::open(id, { url }, activation, e); } });
+    }
     if (arguments.action) {
         requests.push_back({ "--action " + *arguments.action, [&](std::string* e) {
                                 return Bus::activateAction(
@@ -118,7 +123,9 @@ std::optional<int> RunningInstance::become(
 // Where there is no session bus: the socket carries URLs only.
 std::optional<int> RunningInstance::becomeOverTheSocket(SingleInstance& instance, const StartRequests& arguments)
 {
-    std::string handed = arguments.url.value_or(std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
+    std::string handed
+        = arguments.url.value_or(arguments.settings ? ZephyrixClockAppDelegate::settingsURL(*arguments.settings)
+                                                    : std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
     auto runAlone = [&instance] {
         std::fprintf(stderr, "zephyrixclock: %s; running without handing over to a running instance\n",
             instance.unusableReason().c_str());
@@ -130,8 +137,8 @@ std::optional<int> RunningInstance::becomeOverTheSocket(SingleInstance& instance
             if (!arguments.handsOverMoreThanAURL())
                 return 0;
             std::fprintf(stderr,
-                "zephyrixclock: without a session bus the running instance takes URLs only, not "
-                "--action, --activity or --push\n");
+                "zephyrixclock: without a session bus the running instance takes one URL only, not "
+                "--action, --activity, --push or --settings with a URL\n");
             return 1;
         case SingleInstance::HandOff::Refused:
             std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", handed.c_str());

@@ -20,8 +20,12 @@ struct StartRequests {
     // A push payload (a property list file's text), delivered as the push
     // service would deliver it: the desktop has no push service.
     std::optional<std::string> push;
+    // A settings screen by class name, shown over the main screen; handed
+    // over as its URL (ZephyrixClockAppDelegate::settingsURL).
+    std::optional<std::string> settings;
 
-    bool handsOverMoreThanAURL() const { return action || activity || push; }
+    // Whether the socket, which carries one URL, would drop part of the start.
+    bool handsOverMoreThanAURL() const { return action || activity || push || (settings && url); }
 };
 
 // One running instance per user. The session bus comes first: a start that

@@ -8,6 +8,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"
 
@@ -28,6 +29,7 @@
 #include "platform/services/VoiceShortcutCenter.h"
 #include "platform/services/WatchSession.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/views/View.h"
@@ -35,9 +37,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <sstream>
+#include <strings.h>
 #include <thread>
 
 namespace {
@@ -931,9 +935,38 @@ void ZephyrixClockAppDelegate::selectShownLocation(const std::string& title)
     screen->selectedLocationRemote(location->m_pCode());
 }
 
+namespace {
+
+constexpr const char* kSettingsRoute = "://settings/";
+
+}
+
+std::string ZephyrixClockAppDelegate::settingsURL(const std::string& className)
+{
+    return std::string(kURLScheme) + kSettingsRoute + className;
+}
+
+bool ZephyrixClockAppDelegate::showSettingsScreen(const std::string& className)
+{
+    auto* main = getWeatherViewController();
+    if (!main)
+        return false;
+    auto screen = SettingsScreenRegistry::makeScreen(className, main);
+    if (!screen) {
+        std::fprintf(stderr, "zephyrixclock: no settings screen %s\n", className.c_str());
+        return false;
+    }
+    main->presentViewController(std::make_shared<zx::NavigationController>(screen), false);
+    return true;
+}
+
 bool ZephyrixClockAppDelegate::applicationOpenURL(zx::Application&, const std::string& url, const std::string&)
 {
     try {
+        // Before the mode routes, which look for their names anywhere in the URL.
+        if (auto at = url.find(kSettingsRoute);
+            at == std::strlen(kURLScheme) && !strncasecmp(url.c_str(), kURLScheme, at))
+            return showSettingsScreen(url.substr(at + std::strlen(kSettingsRoute)));
         if (url.find("clockwidget/cfg") != std::string::npos) {
             if (auto* screen = getWeatherViewController())
                 screen->displayWidgetCfg(2);

@@ -158,6 +158,13 @@ public:
 
     // ---- URL routes, quick actions, search results and voice shortcuts
     bool applicationOpenURL(zx::Application& application, const std::string& url, const std::string& source) override;
+    // "ZephyrixClock://settings/CLASS": the settings screen of that class over
+    // the main screen, the way --settings reaches a running instance.
+    static std::string settingsURL(const std::string& className);
+    // The settings screen of that class over the main screen, which it
+    // reports to as it does when opened from the options; false when there is
+    // no main screen or no such screen.
+    bool showSettingsScreen(const std::string& className);
     bool handleShortCutItem(const std::optional<zx::ShortcutItem>& item);
     void performActionForShortcutItem(const zx::ShortcutItem& item, std::function<void(bool)> completion);
     bool continueUserActivity(const zx::UserActivity& activity);
