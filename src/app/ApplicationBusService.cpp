@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/runtime/WindowActivation.h"
 #include "platform/services/SearchableIndex.h"
 
@@ -35,6 +36,7 @@ ApplicationBusService::Routes ApplicationBusService::routesToApplicationDelegate
         = [] { return std::dynamic_pointer_cast<ZephyrixClockAppDelegate>(zx::Application::shared().delegate()); };
     Routes routes;
     routes.activate = [](const zx::Activation& activation) { zx::WindowActivation::request(activation); };
+    routes.later = [](std::function<void()> work) { zx::RunLoop::main().post(std::move(work)); };
     routes.openURL = [](const std::string& url) { return zx::Application::shared().dispatchOpenURL(url); };
     routes.performShortcut = [delegate](const zx::ShortcutItem& item) {
         bool handled = false;
@@ -112,6 +114,14 @@ void ApplicationBusService::comeForward(const zx::Activation& activation) const
         m_routes.activate(activation);
 }
 
+void ApplicationBusService::later(std::function<void()> work) const
+{
+    if (m_routes.later)
+        m_routes.later(std::move(work));
+    else
+        work();
+}
+
 bool ApplicationBusService::open(const std::vector<std::string>& uris, const zx::Activation& activation) const
 {
     const std::string scheme = ZephyrixClockAppDelegate::kURLScheme;
@@ -121,11 +131,14 @@ bool ApplicationBusService::open(const std::vector<std::string>& uris, const zx:
         return false;
     // As with the socket: a URL of the scheme is taken whether or not a
     // route uses it ("ZephyrixClock://" alone only brings the window forward).
+    // Each opens a screen, which takes a frame's time or more: one a turn.
     for (const auto& url : uris) {
-        if (m_routes.openURL)
-            m_routes.openURL(url);
+        later([routes = m_routes, url] {
+            if (routes.openURL)
+                routes.openURL(url);
+        });
     }
-    comeForward(activation);
+    later([self = *this, activation] { self.comeForward(activation); });
     return true;
 }
 

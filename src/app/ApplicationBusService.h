@@ -15,7 +15,8 @@
 // application over the session bus, and where each request goes:
 // - Activate: the window comes forward;
 // - Open(uris): each URL of the application's scheme goes to the URL routes
-//   (any other URL refuses the call), and the window comes forward;
+//   (any other URL refuses the call), one a turn of the main loop so that
+//   frames go on between them, and the window comes forward;
 // - ActivateAction("quick-action", TYPE): the quick action of that type;
 // - ActivateAction("activity", TYPE): the user activity (voice shortcut) of that type;
 //   a quick action or activity taken brings the window forward too;
@@ -37,6 +38,8 @@ public:
 
     struct Routes {
         std::function<void(const zx::Activation& activation)> activate;
+        // Runs work at a later turn of the main loop; without one it runs at once.
+        std::function<void(std::function<void()> work)> later;
         std::function<bool(const std::string& url)> openURL;
         std::function<bool(const zx::ShortcutItem& item)> performShortcut;
         std::function<bool(const zx::UserActivity& activity)> continueActivity;
@@ -69,6 +72,7 @@ public:
 
 private:
     void comeForward(const zx::Activation& activation) const;
+    void later(std::function<void()> work) const;
 
     Routes m_routes;
 };

@@ -122,6 +122,25 @@ TEST(ApplicationBusServiceTest, OpenTakesOnlyURLsOfTheApplicationsScheme)
     }
 }
 
+TEST(ApplicationBusServiceTest, OpenServesEachURLAtItsOwnTurnOfTheMainLoop)
+{
+    Heard heard;
+    std::vector<std::function<void()>> turns;
+    auto routes = heard.routes();
+    routes.later = [&turns](std::function<void()> work) { turns.push_back(std::move(work)); };
+    ApplicationBusService service(routes);
+    EXPECT_TRUE(service.open({ "ZephyrixClock://daywidget", "ZephyrixClock://nowwidget" }, { "startup-7" }));
+    EXPECT_TRUE(heard.entries.empty()) << "the call is answered before any screen opens";
+    const std::vector<std::string> expected { "url ZephyrixClock://daywidget", "url ZephyrixClock://nowwidget",
+        "activate startup-7" };
+    ASSERT_EQ(turns.size(), expected.size());
+    for (size_t turn = 0; turn < turns.size(); ++turn) {
+        turns[turn]();
+        EXPECT_EQ(heard.entries.size(), turn + 1);
+        EXPECT_EQ(heard.entries.back(), expected[turn]);
+    }
+}
+
 TEST(ApplicationBusServiceTest, SearchFindsSavedLocationsByName)
 {
     Heard heard;

@@ -250,9 +250,15 @@ struct BusApplication::Connection {
                 answer(invocation, true);
             });
         } else if (method == "Open") {
-            RunLoop::main().post([open = handlers.open, uris = stringsAt(parameters, 0),
-                                     activation = platformActivation(parameters, 1),
-                                     invocation] { answer(invocation, open && open(uris, activation)); });
+            GVariantRef uris(g_variant_get_child_value(parameters, 0));
+            if (g_variant_n_children(uris.get()) > kMaxOpenURIs) {
+                g_dbus_method_invocation_return_dbus_error(invocation, kLimitsExceededError,
+                    ("at most " + std::to_string(kMaxOpenURIs) + " URIs a call").c_str());
+                return;
+            }
+            RunLoop::main().post(
+                [open = handlers.open, uris = strings(uris.get()), activation = platformActivation(parameters, 1),
+                    invocation] { answer(invocation, open && open(uris, activation)); });
         } else if (method == "ActivateAction") {
             std::optional<std::string> parameter;
             if (!actionParameter(parameters, parameter)) {

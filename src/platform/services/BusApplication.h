@@ -24,7 +24,8 @@ namespace zx {
 // org.freedesktop.DBus.Error.InvalidArgs, which the caller sees as Refused.
 // Each handler that may bring the window forward hears what the caller handed
 // for it: the platform data's activation token or startup id, or the search's
-// timestamp.
+// timestamp. Open takes at most kMaxOpenURIs a call and refuses more with
+// org.freedesktop.DBus.Error.LimitsExceeded before any reaches the main loop.
 //
 // Nothing here starts a bus: without a session bus (no
 // DBUS_SESSION_BUS_ADDRESS and no $XDG_RUNTIME_DIR/bus) registration answers
@@ -65,6 +66,9 @@ public:
     enum class Call { Taken, Refused, NoInstance, NoBus };
 
     static constexpr const char* kSearchProviderPathSuffix = "/SearchProvider";
+    // A caller asking for more in one call would hold the main loop that long.
+    static constexpr std::size_t kMaxOpenURIs = 16;
+    static constexpr const char* kLimitsExceededError = "org.freedesktop.DBus.Error.LimitsExceeded";
 
     explicit BusApplication(std::string applicationId);
     ~BusApplication(); // leaves the bus (the name is released with the connection)

@@ -43,6 +43,35 @@ GVariant* searchCall(const std::string& address, const char* method, GVariant* p
     });
 }
 
+// The error name of an Open call with `count` URIs, made from this thread
+// without turning the main loop ("" when it was taken).
+std::string openWithoutTheMainLoop(const std::string& address, int count, int timeoutMs)
+{
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(),
+        GDBusConnectionFlags(
+            G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    GVariantBuilder uris;
+    g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
+    for (int i = 0; i < count; ++i)
+        g_variant_builder_add(&uris, "s", ("x://day/" + std::to_string(i)).c_str());
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, kId, "/org/example/BusApplicationTest",
+        "org.freedesktop.Application", "Open", g_variant_new("(asa{sv})", &uris, nullptr), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &error);
+    g_object_unref(bus);
+    std::string name;
+    if (error) {
+        char* remote = g_dbus_error_get_remote_error(error);
+        name = remote ? remote : std::string("(local) ") + error->message;
+        g_free(remote);
+        g_error_free(error);
+    }
+    if (reply)
+        g_variant_unref(reply);
+    return name;
+}
+
 std::string printed(GVariant* reply)
 {
     if (!reply)
@@ -131,6 +160,15 @@ TEST(BusApplicationTest, TheOwnerAnswersEachMethodThroughItsHandlerOnTheMainLoop
         EXPECT_EQ(whileTheMainLoopRuns(each.call), each.answer) << each.heard;
         EXPECT_EQ(heard, std::vector<std::string> { each.heard });
     }
+
+    // More URIs than a call may carry are refused by name on the bus's own
+    // thread: the call is answered within a second while this thread, the
+    // main loop's, does not turn it at all.
+    heard.clear();
+    EXPECT_EQ(openWithoutTheMainLoop(bus.address(), 10'000, 1000), BusApplication::kLimitsExceededError);
+    std::vector<std::string> most(BusApplication::kMaxOpenURIs, "x://day");
+    EXPECT_EQ(whileTheMainLoopRuns([&] { return BusApplication::open(kId, most); }), BusApplication::Call::Taken);
+    EXPECT_EQ(heard, std::vector<std::string> { "open x://day" });
 
     // A second start finds the name taken; once the owner leaves, nobody answers.
     BusApplication second(kId);
