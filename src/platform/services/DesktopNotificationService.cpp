@@ -118,17 +118,17 @@ struct DesktopNotificationService::Connection {
     }
 };
 
-DesktopNotificationService::DesktopNotificationService(std::string applicationName)
+DesktopNotificationService::DesktopNotificationService(std::string applicationName, std::string desktopEntry)
     : m_applicationName(std::move(applicationName))
+    , m_desktopEntry(std::move(desktopEntry))
 { }
 
 DesktopNotificationService::~DesktopNotificationService() = default;
 
 bool DesktopNotificationService::connect() const
 {
-    if (m_tried)
-        return m_connection != nullptr;
-    m_tried = true;
+    if (m_connection)
+        return true;
     if (!sessionBusConfigured())
         return false;
     GErrorPtr error;
@@ -158,8 +158,11 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
     std::shared_ptr<Connection> connection;
     {
         std::lock_guard lock(m_mutex);
-        if (!connect())
+        if (!connect()) {
+            logWarning(
+                "notifications: no notification server on the session bus; not shown: %s", notification.title.c_str());
             return std::nullopt;
+        }
         connection = m_connection;
     }
     GVariantBuilder actions;
@@ -174,10 +177,11 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
     if (!notification.soundFile.empty())
         g_variant_builder_add(&hints, "{sv}", "sound-file", g_variant_new_string(notification.soundFile.c_str()));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(m_desktopEntry.c_str()));
     GErrorPtr error;
     GVariantRef reply(g_dbus_connection_call_sync(connection->bus.get(), kService, kPath, kService, "Notify",
-        g_variant_new("(susssasa{sv}i)", m_applicationName.c_str(), 0u, "", notification.title.c_str(),
-            notification.body.c_str(), &actions, &hints, -1),
+        g_variant_new("(susssasa{sv}i)", m_applicationName.c_str(), 0u, m_desktopEntry.c_str(),
+            notification.title.c_str(), notification.body.c_str(), &actions, &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, outParam(error)));
     if (!reply) {
         logWarning("notifications: not shown: %s", error ? error->message : "");

@@ -11,10 +11,17 @@ namespace zx {
 // Notifications through the desktop's notification service
 // (org.freedesktop.Notifications on the session D-Bus). Signals are received
 // on a thread of its own with its own GLib main context. Without a session
-// bus or a service on it, isAvailable() answers false and nothing is shown.
+// bus or a service on it, isAvailable() answers false and nothing is shown;
+// the service is looked for again at each question and each notification
+// (a desktop may start its notification server after the application), and
+// a notification no server takes is logged. Each notification names the
+// application, its desktop entry (so the desktop files it under the
+// application's settings) and its icon.
 class DesktopNotificationService final : public NotificationPresenter {
 public:
-    explicit DesktopNotificationService(std::string applicationName = "ZephyrixClock");
+    // The desktop entry's id (without ".desktop") is also the themed icon's name.
+    explicit DesktopNotificationService(
+        std::string applicationName = "ZephyrixClock", std::string desktopEntry = "com.tessaly.ZephyrixClock");
     ~DesktopNotificationService() override;
 
     bool isAvailable() const override;
@@ -27,9 +34,9 @@ private:
     bool connect() const;
 
     std::string m_applicationName;
+    std::string m_desktopEntry;
     mutable std::mutex m_mutex;
     mutable std::shared_ptr<Connection> m_connection;
-    mutable bool m_tried { false };
     Events m_events;
 };
 

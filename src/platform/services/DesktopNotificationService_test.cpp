@@ -105,6 +105,42 @@ TEST(DesktopNotificationServiceTest, ShowsOnTheSessionBusServiceAndHearsTheUser)
     EXPECT_EQ(received.calls.back(), "close 42");
 }
 
+TEST(DesktopNotificationServiceTest, AServerThatComesLaterIsAskedAtTheNextNotification)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    DesktopNotificationService service("ZephyrixClock", "com.example.Weather");
+    EXPECT_FALSE(service.isAvailable());
+    EXPECT_FALSE(service.show({ "First alert", "No one listens", {}, {} }));
+
+    Received received;
+    FakeDBusService server(bus.address(), "org.freedesktop.Notifications", zx::testing::kNotificationsIntrospection,
+        { "/org/freedesktop/Notifications" },
+        [&](const std::string&, const std::string&, const std::string& method, GVariant* parameters,
+            std::string&) -> GVariant* {
+            if (method != "Notify")
+                return nullptr;
+            const char *app, *icon, *summary, *body;
+            guint32 replaces;
+            GVariantIter* actions;
+            GVariant* hints;
+            gint32 timeout;
+            g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
+                &timeout);
+            const char* entry = "";
+            g_variant_lookup(hints, "desktop-entry", "&s", &entry);
+            received.add(received.calls, std::string(app) + "|" + icon + "|" + entry + "|" + summary);
+            g_variant_iter_free(actions);
+            g_variant_unref(hints);
+            return g_variant_new("(u)", 9u);
+        });
+    EXPECT_EQ(service.show({ "Second alert", "Someone listens", {}, {} }), 9u);
+    std::lock_guard lock(received.mutex);
+    EXPECT_EQ(received.calls,
+        std::vector<std::string> { "ZephyrixClock|com.example.Weather|com.example.Weather|Second alert" });
+}
+
 TEST(DesktopNotificationServiceTest, NotAvailableWithoutABusOrAService)
 {
     {

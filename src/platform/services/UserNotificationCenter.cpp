@@ -240,8 +240,10 @@ void UserNotificationCenter::present(
     bool active = Application::shared().applicationState() == ApplicationState::Active;
     UserNotificationCenterDelegate* delegate = this->delegate();
     auto show = [this, notification, legacy](unsigned options) {
-        if (!(options & NotificationOption::kAlert)
-            || authorizationStatus() != NotificationAuthorizationStatus::Authorized)
+        // Refused only because no desktop service answered when asked: the
+        // presenter looks for one again now, and one that answers authorises.
+        auto status = authorizationStatus();
+        if (!(options & NotificationOption::kAlert) || status == NotificationAuthorizationStatus::NotDetermined)
             return;
         const auto& content = notification.request.content;
         DesktopNotification shown { content.title, content.body, {}, {} };
@@ -257,6 +259,7 @@ void UserNotificationCenter::present(
         if (!id)
             return;
         std::lock_guard lock(m_mutex);
+        m_status = NotificationAuthorizationStatus::Authorized;
         m_shown[*id] = { notification, legacy };
     };
     constexpr unsigned everything

@@ -249,6 +249,24 @@ TEST_F(UserNotificationCenterTest, RemoteRegistrationHasNoToken)
     EXPECT_FALSE(center().isRegisteredForRemoteNotifications());
 }
 
+TEST_F(UserNotificationCenterTest, ADesktopServiceThatComesLaterShowsTheNextAlert)
+{
+    presenter->setAvailable(false);
+    authorize();
+    EXPECT_EQ(center().authorizationStatus(), NotificationAuthorizationStatus::Denied);
+    Application::shared().dispatchMoveToBackground();
+    center().addNotificationRequest(alert("Unheard", 0));
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(presenter->shown().empty());
+
+    presenter->setAvailable(true);
+    center().addNotificationRequest(alert("Heard", 0));
+    RunLoop::main().runUntilIdle();
+    ASSERT_EQ(presenter->shown().size(), 1u);
+    EXPECT_EQ(presenter->shown()[0].notification.body, "Heard");
+    EXPECT_EQ(center().authorizationStatus(), NotificationAuthorizationStatus::Authorized);
+}
+
 TEST_F(UserNotificationCenterTest, WithoutPermissionNothingIsShown)
 {
     Application::shared().dispatchMoveToBackground();
