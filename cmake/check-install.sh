@@ -43,6 +43,9 @@ grep -q "<release version=\"$version\"" "$share/metainfo/$id.metainfo.xml" || fa
 grep -qx "Exec=\"$prefix/bin/zephyrixclock\" %u" "$share/applications/$id.desktop" \
   || fail "the entry does not start the installed program: $(grep '^Exec=' "$share/applications/$id.desktop" | head -1)"
 grep -qx "Exec=\"$prefix/bin/zephyrixclock\"" "$share/dbus-1/services/$id.service" || fail "the D-Bus service does not start the installed program"
+# GeoClue asks the user with the entry of the id the program gives it.
+grep -q "^X-Geoclue-Reason=." "$share/applications/$id.desktop" || fail "the entry gives GeoClue no reason"
+grep -q "^X-GNOME-UsesNotifications=true" "$share/applications/$id.desktop" || fail "the entry does not say it notifies"
 
 # The installed application prints the forecast of the sample service.
 "$service" --port 0 --port-file "$scratch/port" > /dev/null 2>&1 &

@@ -13,8 +13,10 @@ namespace zx {
 // context, so it never depends on the program's run loop.
 class GeoClueLocationSource final : public LocationSource {
 public:
-    // The identifier GeoClue shows to the user and checks permissions for.
-    explicit GeoClueLocationSource(std::string desktopId = "zephyrixclock");
+    // The identifier GeoClue shows to the user and checks permissions for:
+    // the installed desktop entry's name without ".desktop", whose
+    // X-Geoclue-Reason says why the position is wanted.
+    explicit GeoClueLocationSource(std::string desktopId = "com.tessaly.ZephyrixClock");
     ~GeoClueLocationSource() override;
 
     // Whether the system bus has GeoClue running or can start it.

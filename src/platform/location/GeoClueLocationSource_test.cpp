@@ -158,7 +158,8 @@ TEST_F(GeoClueTest, PositionsFromTheSystemBusService)
     FakeGeoClue geoclue(bus.address());
     ASSERT_TRUE(GeoClueLocationSource::isOffered());
 
-    auto source = std::make_shared<GeoClueLocationSource>("zephyrixclock");
+    // The application's own: the desktop entry GeoClue looks up.
+    auto source = std::make_shared<GeoClueLocationSource>();
     LocationServices::shared().resetForTesting(source);
     EXPECT_TRUE(LocationManager::locationServicesEnabled());
     LocationManager manager;
@@ -169,7 +170,7 @@ TEST_F(GeoClueTest, PositionsFromTheSystemBusService)
     manager.startUpdatingLocation();
     ASSERT_TRUE(waitFor([&] { return geoclue.started(); }));
     EXPECT_EQ(geoclue.calls(),
-        (std::vector<std::string> { "GetClient", "Set DesktopId='zephyrixclock'", "Set RequestedAccuracyLevel=6",
+        (std::vector<std::string> { "GetClient", "Set DesktopId='com.tessaly.ZephyrixClock'", "Set RequestedAccuracyLevel=6",
             "Set DistanceThreshold=0", "Start" }));
 
     geoclue.moveTo(48.8566, 2.3522);
