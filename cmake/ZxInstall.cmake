@@ -22,6 +22,14 @@ install(CODE "
 install(FILES ${zx_desktop}/${zx_id}.search-provider.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/search-providers)
 install(FILES ${zx_desktop}/${zx_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# Last: a desktop reads the entry's URL scheme from the desktop database and
+# the icons from the theme's cache, so an install into a live prefix
+# refreshes both (a staged install, with DESTDIR, leaves that to the
+# package's own scripts on the target system).
+install(CODE "
+  set(zx_datadir \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/ZxInstallCaches.cmake\")")
+
 if(ZX_BUILD_TESTS)
   add_test(NAME install.IntoATemporaryPrefix
     COMMAND ${PROJECT_SOURCE_DIR}/cmake/check-install.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:zx-sample-service>

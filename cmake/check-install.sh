@@ -3,7 +3,8 @@
 # Installs the build into a temporary prefix and checks what a desktop finds
 # there: the programs run from it (their version, a printout against the
 # sample service), and the desktop entry, the software centre's description,
-# the icons, the search provider and the D-Bus service are in place and valid.
+# the icons, the search provider and the D-Bus service are in place and valid,
+# and that the install refreshed the desktop database and the icon cache.
 build=$1 service=$2 version=$3
 id=com.tessaly.ZephyrixClock
 fail() { echo "install: $*" >&2; exit 1; }
@@ -43,6 +44,15 @@ grep -q "<release version=\"$version\"" "$share/metainfo/$id.metainfo.xml" || fa
 grep -qx "Exec=\"$prefix/bin/zephyrixclock\" %u" "$share/applications/$id.desktop" \
   || fail "the entry does not start the installed program: $(grep '^Exec=' "$share/applications/$id.desktop" | head -1)"
 grep -qx "Exec=\"$prefix/bin/zephyrixclock\"" "$share/dbus-1/services/$id.service" || fail "the D-Bus service does not start the installed program"
+# The live install refreshed the desktop database (the scheme handler) and the icon cache.
+grep -qx "x-scheme-handler/zephyrixclock=$id.desktop;" "$share/applications/mimeinfo.cache" \
+  || fail "the desktop database does not name the entry for zephyrixclock:// links"
+[ -s "$share/icons/hicolor/icon-theme.cache" ] || fail "no icon cache in icons/hicolor"
+# A staged install (DESTDIR) leaves the caches to the target system.
+DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/zx > "$scratch/staged.log" 2>&1 \
+  || fail "the staged install: $(tail -5 "$scratch/staged.log")"
+[ -s "$scratch/stage/opt/zx/share/applications/$id.desktop" ] || fail "the staged install has no entry"
+[ ! -e "$scratch/stage/opt/zx/share/applications/mimeinfo.cache" ] || fail "the staged install wrote a desktop database"
 # GeoClue asks the user with the entry of the id the program gives it.
 grep -q "^X-Geoclue-Reason=." "$share/applications/$id.desktop" || fail "the entry gives GeoClue no reason"
 grep -q "^X-GNOME-UsesNotifications=true" "$share/applications/$id.desktop" || fail "the entry does not say it notifies"
