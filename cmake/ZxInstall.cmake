@@ -6,6 +6,18 @@
 # application for them, and the software centre's description.
 set(zx_desktop ${PROJECT_SOURCE_DIR}/assets/desktop)
 set(zx_id com.tessaly.ZephyrixClock)
+# The entry and the description as installed: with every catalogue's texts.
+set(zx_translated ${PROJECT_BINARY_DIR}/desktop)
+file(GLOB zx_desktop_catalogs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/i18n/*.po)
+add_custom_command(
+  OUTPUT ${zx_translated}/${zx_id}.desktop ${zx_translated}/${zx_id}.metainfo.xml
+  COMMAND ${CMAKE_COMMAND} -DCATALOGS=${PROJECT_SOURCE_DIR}/assets/i18n -DTEMPLATES=${zx_desktop}
+          -DOUT=${zx_translated} -DID=${zx_id} -P ${PROJECT_SOURCE_DIR}/cmake/ZxTranslateDesktop.cmake
+  DEPENDS ${zx_desktop}/${zx_id}.desktop ${zx_desktop}/${zx_id}.metainfo.xml ${zx_desktop_catalogs}
+          ${PROJECT_SOURCE_DIR}/cmake/ZxTranslateDesktop.cmake
+  COMMENT "Translating the desktop entry and the metainfo from assets/i18n")
+add_custom_target(zx_desktop_translations ALL
+  DEPENDS ${zx_translated}/${zx_id}.desktop ${zx_translated}/${zx_id}.metainfo.xml)
 
 install(TARGETS zephyrixclock zephyrixwidget zephyrixfcwidget zephyrixnowwidget
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -16,11 +28,12 @@ install(FILES ${zx_desktop}/${zx_id}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/ze
 
 install(CODE "
   set(zx_from \"${zx_desktop}\")
+  set(zx_translated \"${zx_translated}\")
   set(zx_bindir \"${CMAKE_INSTALL_BINDIR}\")
   set(zx_datadir \"${CMAKE_INSTALL_DATADIR}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/ZxInstallEntries.cmake\")")
 install(FILES ${zx_desktop}/${zx_id}.search-provider.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/search-providers)
-install(FILES ${zx_desktop}/${zx_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${zx_translated}/${zx_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Last: a desktop reads the entry's URL scheme from the desktop database and
 # the icons from the theme's cache, so an install into a live prefix

@@ -1,8 +1,9 @@
 # Run by `cmake --install` (the prefix is known only then): the desktop entry
 # and the D-Bus service file, each starting the program of this install by its
 # full path, whether or not PREFIX/bin is on the desktop's PATH.
-# Set by the caller: zx_from (the source folder), zx_bindir and zx_datadir (as
-# GNUInstallDirs gives them, relative to the prefix or absolute).
+# Set by the caller: zx_from (the source folder), zx_translated (the build's
+# folder of the translated entry), zx_bindir and zx_datadir (as GNUInstallDirs
+# gives them, relative to the prefix or absolute).
 foreach(folder IN ITEMS bindir datadir)
   if(IS_ABSOLUTE "${zx_${folder}}")
     set(${folder} "${zx_${folder}}")
@@ -12,8 +13,8 @@ foreach(folder IN ITEMS bindir datadir)
 endforeach()
 set(program "${bindir}/zephyrixclock")
 
-function(zx_install_starting_the_program file folder)
-  file(READ "${zx_from}/${file}" text)
+function(zx_install_starting_the_program from file folder)
+  file(READ "${from}/${file}" text)
   # TryExec first: "Exec=" is also the end of "TryExec=".
   string(REPLACE "TryExec=zephyrixclock" "TryExec=${program}" text "${text}")
   string(REPLACE "Exec=zephyrixclock" "Exec=\"${program}\"" text "${text}")
@@ -23,5 +24,5 @@ function(zx_install_starting_the_program file folder)
   file(WRITE "${target}/${file}" "${text}")
 endfunction()
 
-zx_install_starting_the_program(com.tessaly.ZephyrixClock.desktop applications)
-zx_install_starting_the_program(com.tessaly.ZephyrixClock.service dbus-1/services)
+zx_install_starting_the_program("${zx_translated}" com.tessaly.ZephyrixClock.desktop applications)
+zx_install_starting_the_program("${zx_from}" com.tessaly.ZephyrixClock.service dbus-1/services)

@@ -53,6 +53,21 @@ DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/zx > "$scratch/s
   || fail "the staged install: $(tail -5 "$scratch/staged.log")"
 [ -s "$scratch/stage/opt/zx/share/applications/$id.desktop" ] || fail "the staged install has no entry"
 [ ! -e "$scratch/stage/opt/zx/share/applications/mimeinfo.cache" ] || fail "the staged install wrote a desktop database"
+# Every catalogue translated the entry (its launcher actions too) and the description.
+catalogs=$(ls "$(dirname "$0")/../assets/i18n/"*.po | wc -l)
+entry="$share/applications/$id.desktop"
+for key in GenericName Comment Keywords X-Geoclue-Reason; do
+  count=$(grep -c "^$key\[" "$entry")
+  [ "$count" -eq "$catalogs" ] || fail "the entry's $key has $count translations, not $catalogs"
+done
+count=$(grep -c "^Name\[" "$entry")
+[ "$count" -eq $((catalogs * 4)) ] || fail "the launcher actions have $count translated names, not $((catalogs * 4))"
+grep -qx "Name\[de\]=Wetterkarten" "$entry" || fail "the map action is not in German"
+metainfo="$share/metainfo/$id.metainfo.xml"
+for element in summary p; do
+  langs=$(grep -o "<$element xml:lang=\"[^\"]*\"" "$metainfo" | sort -u | wc -l)
+  [ "$langs" -eq "$catalogs" ] || fail "the metainfo's $element is in $langs languages, not $catalogs"
+done
 # GeoClue asks the user with the entry of the id the program gives it.
 grep -q "^X-Geoclue-Reason=." "$share/applications/$id.desktop" || fail "the entry gives GeoClue no reason"
 grep -q "^X-GNOME-UsesNotifications=true" "$share/applications/$id.desktop" || fail "the entry does not say it notifies"

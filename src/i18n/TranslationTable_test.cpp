@@ -28,7 +28,8 @@ TEST(TranslationTable, BuiltInTableIsSound)
 TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
-    EXPECT_EQ(texts.size(), 1126u);
+    // The program's texts and the desktop entry's and software centre's six.
+    EXPECT_EQ(texts.size(), 1132u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -36,6 +37,7 @@ TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
     EXPECT_TRUE(has("h\\"));
     EXPECT_TRUE(has("Show More") && has("Show Less"));
     EXPECT_TRUE(has("Calm") && has("calm") && has("CALM"));
+    EXPECT_TRUE(has("weather;forecast;clock;radar;rain;temperature;tide;alert;"));
 }
 
 TEST(TranslationTable, RowsStandInSearchOrder)
