@@ -360,3 +360,30 @@ TEST(DesktopEntryPointsWindow, ASettingsScreenAskedOfTheRunningInstanceIsShown)
         shot->save(harness.path("settings-handed-over.png"));
     EXPECT_TRUE(app->running());
 }
+
+TEST(DesktopEntryPointsWindow, TheWindowFollowsTheDesktopsScale)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    // The device's points times the desktop's scale; the program's own
+    // variable overrides the desktop's.
+    struct Case {
+        ChildProcess::Environment environment;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        { { { "ZX_WINDOW_SCALE", "" }, { "GDK_SCALE", "2" } }, 750, 1334 },
+        { { { "ZX_WINDOW_SCALE", "1" }, { "GDK_SCALE", "2" } }, 375, 667 },
+    };
+    for (const auto& each : cases) {
+        auto app = harness.launch({ .environment = each.environment });
+        ASSERT_TRUE(app->waitForWindow()) << app->output();
+        auto frame = app->frame();
+        EXPECT_EQ(frame.width, each.width) << each.environment[0].second;
+        EXPECT_EQ(frame.height, each.height) << each.environment[0].second;
+        ASSERT_TRUE(app->close());
+        EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/hosts/SdlHost.h"
 
+#include "platform/hosts/DesktopScale.h"
 #include "platform/hosts/X11Activation.h"
 #include "platform/layers/FrameClock.h"
 #include "platform/ui/Keyboard.h"
@@ -99,12 +100,8 @@ bool SdlHost::open(const std::string& title, double windowScale)
 // later resize, a screenshot or a user would see one).
 bool SdlHost::openWindow(const std::string& title, double windowScale, const PanelOptions* panel)
 {
-    if (windowScale <= 0) {
-        const char* env = std::getenv("ZX_WINDOW_SCALE");
-        windowScale = env ? std::atof(env) : 1;
-        if (windowScale <= 0)
-            windowScale = 1;
-    }
+    if (windowScale <= 0)
+        windowScale = DesktopScale::current();
     m_windowScale = windowScale;
     // SDL is opened here, with a window, and not at the program's start.
     m_sdl = SdlLibrary::get();

@@ -51,7 +51,8 @@ public:
     // desktop, fails: `failure` then names the display and why.
     static bool openDisplay(std::string* failure);
 
-    // Opens the window; windowScale is desktop pixels per point ($ZX_WINDOW_SCALE, else 1).
+    // Opens the window; windowScale is desktop pixels per point (by default
+    // the desktop's, see DesktopScale).
     bool open(const std::string& title, double windowScale = 0);
     // Opens a panel instead: an undecorated window of the given size in points
     // that shows the top-left part of the screen (a desktop applet), kept

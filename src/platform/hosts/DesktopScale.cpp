@@ -1,0 +1,112 @@
+#include "platform/hosts/DesktopScale.h"
+
+#include "platform/base/SharedLibrary.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace zx {
+
+namespace {
+
+    // X's reference resolution: Xft.dpi 96 is a scale of 1.
+    constexpr double kReferenceDpi = 96;
+    // Past this a variable is a typo rather than a display.
+    constexpr double kLargestScale = 8;
+
+    std::optional<double> positiveScale(const char* text)
+    {
+        if (!text || !*text)
+            return std::nullopt;
+        char* end = nullptr;
+        double value = std::strtod(text, &end);
+        if (end == text || *end || !(value > 0) || value > kLargestScale)
+            return std::nullopt;
+        return value;
+    }
+
+    std::string trimmed(const std::string& text)
+    {
+        auto first = text.find_first_not_of(" \t");
+        auto last = text.find_last_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    }
+
+    struct XlibResources {
+        decltype(&::XOpenDisplay) XOpenDisplay { nullptr };
+        decltype(&::XResourceManagerString) XResourceManagerString { nullptr };
+        decltype(&::XCloseDisplay) XCloseDisplay { nullptr };
+    };
+    struct OpenedXlibResources : SharedLibrary::Table<XlibResources> { };
+
+    const XlibResources* xlibResources()
+    {
+        static const OpenedXlibResources& opened = SharedLibrary::openTable<OpenedXlibResources>("Xlib",
+            { "libX11.so.6", "libX11.so" }, std::make_unique<XlibResources>(),
+            [](SharedLibrary& shared, XlibResources& functions) {
+                shared.resolve(functions.XOpenDisplay, "XOpenDisplay");
+                shared.resolve(functions.XResourceManagerString, "XResourceManagerString");
+                shared.resolve(functions.XCloseDisplay, "XCloseDisplay");
+            });
+        return opened.library.get();
+    }
+
+} // namespace
+
+double DesktopScale::current()
+{
+    const char* override = std::getenv("ZX_WINDOW_SCALE");
+    const char* gdkScale = std::getenv("GDK_SCALE");
+    // The server is asked only when nothing above it decides.
+    if (positiveScale(override) || positiveScale(gdkScale))
+        return choose(override, gdkScale, {});
+    return choose(override, gdkScale, xResources());
+}
+
+double DesktopScale::choose(const char* override, const char* gdkScale, const std::string& resources)
+{
+    for (const char* variable : { override, gdkScale }) {
+        if (auto scale = positiveScale(variable))
+            return *scale;
+    }
+    return xftScale(resources).value_or(1);
+}
+
+std::optional<double> DesktopScale::xftScale(const std::string& resources)
+{
+    std::istringstream lines(resources);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto colon = line.find(':');
+        if (colon == std::string::npos || trimmed(line.substr(0, colon)) != "Xft.dpi")
+            continue;
+        std::string value = trimmed(line.substr(colon + 1));
+        char* end = nullptr;
+        double dpi = std::strtod(value.c_str(), &end);
+        double scale = dpi / kReferenceDpi;
+        if (end == value.c_str() || *end || !(scale > 0) || scale > kLargestScale)
+            return std::nullopt;
+        return scale;
+    }
+    return std::nullopt;
+}
+
+std::string DesktopScale::xResources()
+{
+    const char* display = std::getenv("DISPLAY");
+    const XlibResources* x = display && *display ? xlibResources() : nullptr;
+    if (!x)
+        return {};
+    Display* connection = x->XOpenDisplay(display);
+    if (!connection)
+        return {};
+    const char* text = x->XResourceManagerString(connection);
+    std::string resources = text ? text : "";
+    x->XCloseDisplay(connection);
+    return resources;
+}
+
+}
