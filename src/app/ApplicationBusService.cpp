@@ -199,8 +199,10 @@ std::vector<zx::BusApplication::ResultMeta> ApplicationBusService::resultMetas(
     for (const auto& identifier : identifiers) {
         auto item = std::find_if(items.begin(), items.end(),
             [&](const zx::SearchableItem& each) { return each.uniqueIdentifier == identifier; });
+        // The installed themed icon, which the desktop shows beside the result.
         if (item != items.end())
-            metas.push_back({ identifier, item->attributeSet.title, item->attributeSet.contentDescription });
+            metas.push_back(
+                { identifier, item->attributeSet.title, item->attributeSet.contentDescription, kApplicationId });
     }
     return metas;
 }

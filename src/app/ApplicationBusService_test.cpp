@@ -165,6 +165,7 @@ TEST(ApplicationBusServiceTest, SearchFindsSavedLocationsByName)
     EXPECT_EQ(metas[0].id, "g-berlin");
     EXPECT_EQ(metas[0].name, "Berlin");
     EXPECT_EQ(metas[0].description, "Weather");
+    EXPECT_EQ(metas[0].icon, ApplicationBusService::kApplicationId);
 }
 
 TEST(ApplicationBusServiceTest, AChosenResultIsASearchResultActivity)

@@ -162,6 +162,7 @@ TEST(DesktopEntryPointsWindow, TheSearchProviderFindsASavedLocationAndShowsIt)
     EXPECT_EQ(found, "(['" + london + "'],)") << "only London holds \"lon\"";
     std::string metas = searchProviderCall(bus.address(), "GetResultMetas", ("(['" + london + "'],)").c_str());
     EXPECT_NE(metas.find("'name': <'London'>"), std::string::npos) << metas;
+    EXPECT_NE(metas.find("'gicon': <'com.tessaly.ZephyrixClock'>"), std::string::npos) << metas;
     EXPECT_EQ(searchProviderCall(bus.address(), "GetInitialResultSet", "(['paris'],)"), "([],)");
 
     EXPECT_EQ(
