@@ -27,7 +27,8 @@ SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost()
 {
-    if (m_window)
+    // Only the main window registered for activation requests; a panel never did.
+    if (m_window && !m_panel)
         WindowActivation::setHandler(nullptr);
     if (m_frameClock)
         m_frameClock->stop();
