@@ -184,7 +184,11 @@ void ctrlAlert::loadAlert(ctrlItem* item)
     double begin = item->getAlertStart().timeIntervalSince1970();
     double end = item->getAlertEnd().timeIntervalSince1970();
     auto type = item->getAlertType();
-    if (begin == m_tAlertBegin && end == m_tAlertEnd && m_pstrAlertTypeRaw && type && *type == *m_pstrAlertTypeRaw) {
+    zx::TimeZone zone = item->locationZone();
+    bool sameZone = zone.name() == m_zone.name();
+    m_zone = zone;
+    if (begin == m_tAlertBegin && end == m_tAlertEnd && m_pstrAlertTypeRaw && type && *type == *m_pstrAlertTypeRaw
+        && sameZone) {
         setMode(defaultMode(), false);
         return;
     }
@@ -231,6 +235,7 @@ void ctrlAlert::loadDates()
 {
     zx::DateFormatter& formatter = sharedFormatter();
     formatter.setLocale(languageLocale::current());
+    formatter.setTimeZone(m_zone);
     bool hasBegin = m_tAlertBegin != 0;
     bool hasEnd = m_tAlertEnd != 0;
     showGroup(true, hasBegin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/TimeZone.h"
 #include "platform/gfx/Rect.h"
 #include "platform/views/View.h"
 
@@ -92,6 +93,8 @@ private:
     std::shared_ptr<zx::ImageView> m_pAlertTypeBackArrow;
     double m_tAlertBegin { 0 };
     double m_tAlertEnd { 0 };
+    // The alert's times are the location's wall clock, not the computer's.
+    zx::TimeZone m_zone { zx::TimeZone::local() };
     bool m_blExpandedByDefault_ { false };
     float m_fCurrentAngle { 0 };
     int m_iAlertIndex_ { -1 };

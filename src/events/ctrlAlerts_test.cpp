@@ -6,6 +6,8 @@
 #include "events/EventsTestSupport.h"
 #include "events/ctrlAlert.h"
 
+#include "platform/base/Calendar.h"
+#include "platform/base/TimeZone.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -135,6 +137,41 @@ TEST_F(AlertListTest, AnUnsetTimeHidesItsDateInsteadOfShowing1970)
     EXPECT_TRUE(card->toDayLabel()->isHidden());
     EXPECT_TRUE(card->toTimeLabel()->isHidden());
     EXPECT_EQ(card->toDayLabel()->text(), "");
+}
+
+// A New York alert from 11 PM on Tue 15 to 5 PM on Wed 16 reads so on the
+// card whatever zone the computer is in, also where that zone is on another date.
+TEST_F(AlertListTest, AlertTimesAreTheLocationsWhateverTheComputersZone)
+{
+    auto forecast = std::make_shared<cityCode>();
+    forecast->setM_GMTMin(-5 * 60);
+    auto current = std::make_shared<cityDay>(forecast);
+    current->setType(cityCode::kCurrent);
+    forecast->addDay(current);
+    zx::Calendar gmt = zx::Calendar::gmt();
+    double begin = gmt.date(2026, 12, 16, 4, 0, 0).timeIntervalSince1970();
+    double end = gmt.date(2026, 12, 16, 22, 0, 0).timeIntervalSince1970();
+    const char* zones[] = { "America/New_York", "Pacific/Pago_Pago", "Asia/Tokyo", "Pacific/Honolulu" };
+    for (const char* name : zones) {
+        SCOPED_TRACE(name);
+        zx::TimeZone::setLocalOverride(*zx::TimeZone::named(name));
+        auto item = tile();
+        item->Load(current, std::nullopt);
+        item->setM_iAlertCount(1);
+        item->setM_iCurrentAlertIndex(0);
+        item->setAlertType(std::string("Winter Storm Warning"));
+        item->setAlertText(std::string("Heavy snow expected through the evening commute."));
+        item->setAlertStart(zx::Date::fromTimeIntervalSince1970(begin));
+        item->setAlertEnd(zx::Date::fromTimeIntervalSince1970(end));
+        auto list = ctrlAlerts::create({ 0, 16, 375, 4500 }, CTessalyLanguage::sharedLanguage(), 0, 0);
+        list->loadAlert(item.get());
+        ASSERT_EQ(list->cards().size(), 1u);
+        const auto& card = list->cards()[0];
+        std::vector<std::string> texts { card->fromTimeLabel()->text(), card->fromDayLabel()->text(),
+            card->toTimeLabel()->text(), card->toDayLabel()->text() };
+        EXPECT_EQ(texts, (std::vector<std::string> { "11:00 PM", "Tue 15", "5:00 PM", "Wed 16" }));
+    }
+    zx::TimeZone::setLocalOverride(zx::TimeZone::fixed(3600));
 }
 
 TEST_F(AlertListTest, AReloadOfTheSameAlertsKeepsTextsAndResetsModes)

@@ -124,6 +124,14 @@ std::optional<zx::Date> cityCode::dateToLocationTime(std::optional<zx::Date> dat
     return base.addingTimeInterval(static_cast<double>(*offset) - deviceOffset);
 }
 
+std::optional<zx::TimeZone> cityCode::locationZone() const
+{
+    auto offset = locationOffsetSeconds();
+    if (!offset)
+        return std::nullopt;
+    return zx::TimeZone::fixed(*offset);
+}
+
 zx::Date cityCode::getLocationTime() const
 {
     return *dateToLocationTime(zx::Date::now(), false);
@@ -175,10 +183,29 @@ bool cityCode::checkDayEx(const cityDay* item, std::optional<zx::Date> date, int
         auto end = item->m_dtAlertEnd();
         if (!begin || !end || !date)
             return false;
+        if (auto covered = alertCoversLocationDay(*item, *date))
+            return *covered;
         double from = seconds(begin) - zx::TimeZone::local().secondsFromGMT();
         return from <= seconds(date) && seconds(date) <= seconds(end);
     }
     return false;
+}
+
+// The days of the strip are the location's calendar days (their midnight on
+// the device's clock), so an alert's first day is the location's day of its
+// start, not the computer's; without the location's offset or the start's
+// moment the caller falls back to the computer's day.
+std::optional<bool> cityCode::alertCoversLocationDay(const cityDay& item, zx::Date dayStart) const
+{
+    auto offset = locationOffsetSeconds();
+    auto start = item.m_dtAlertBegin();
+    auto end = item.m_dtAlertEnd();
+    if (!offset || !start || !end)
+        return std::nullopt;
+    constexpr double kDay = 86400;
+    double day = dayStart.timeIntervalSince1970() + zx::TimeZone::local().secondsFromGMT();
+    double firstDay = std::floor((start->timeIntervalSince1970() + *offset) / kDay) * kDay;
+    return firstDay <= day && day <= end->timeIntervalSince1970() + *offset;
 }
 
 bool cityCode::checkDay(const cityDay* item, std::optional<zx::Date> date, int32_t type) const

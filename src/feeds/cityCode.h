@@ -186,6 +186,9 @@ public:
     zx::Date getLocationTimeGMT0() const;
     // The date moved by the location's offset only.
     std::optional<zx::Date> gmt0ToLocationTime(std::optional<zx::Date> date) const;
+    // The location's own zone, at its fixed offset from GMT; none while the
+    // forecast has not given the offset.
+    std::optional<zx::TimeZone> locationZone() const;
 
     // ---- Texts, formatters, badge -----------------------------------------------------
 
@@ -219,6 +222,7 @@ private:
     bool isMinuteOffsetKnown() const;
     bool isHourOffsetKnown() const;
     std::optional<int32_t> locationOffsetSeconds() const;
+    std::optional<bool> alertCoversLocationDay(const cityDay& item, zx::Date dayStart) const;
 
     Days m_pDays_;
     Text m_sLocName_;

@@ -157,6 +157,12 @@ std::optional<zx::Date> cityDay::getLocationTime() const
     return forecast->getLocationTime();
 }
 
+std::optional<zx::TimeZone> cityDay::locationZone() const
+{
+    auto forecast = m_forecast.lock();
+    return forecast ? forecast->locationZone() : std::nullopt;
+}
+
 // ---- Values in the user's units ------------------------------------------------------------
 
 double cityDay::temperature(double celsius, double fahrenheit) const

@@ -3,6 +3,7 @@
 #include "feeds/EQItem.h"
 
 #include "platform/base/Date.h"
+#include "platform/base/TimeZone.h"
 #include "platform/xml/XmlAttributes.h"
 
 #include <atomic>
@@ -173,6 +174,8 @@ public:
     double getLat() const;
     double getLon() const;
     std::optional<zx::Date> getLocationTime() const;
+    // The zone of the forecast's location, when its offset is known.
+    std::optional<zx::TimeZone> locationZone() const;
 
     // ---- Values in the user's units ----------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "feeds/FeedsTestSupport.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Locale.h"
+#include "platform/base/TimeZone.h"
 
 #include <cmath>
 #include <thread>
@@ -537,6 +539,44 @@ TEST_F(CityDayTimeTest, AlertsOfTheItemsDate)
     auto hour = addItem(forecast, cityCode::kHour);
     EXPECT_EQ(hour->getAlertCount(), 0);
     EXPECT_EQ(forecast->getDayNumber(cityCode::kWatchWarning), 0);
+}
+
+// A New York alert on Thu 17 from 10 AM to 6 PM belongs to Thu 17 of the strip,
+// and one starting at 1 AM on Fri 18 to Fri 18, in every zone of the computer.
+TEST_F(CityDayTimeTest, AlertsAreGroupedByTheLocationsDay)
+{
+    zx::Calendar gmt = zx::Calendar::gmt();
+    struct Alert {
+        zx::Date begin;
+        zx::Date end;
+    };
+    const Alert thursday { gmt.date(2026, 12, 17, 15, 0, 0), gmt.date(2026, 12, 17, 23, 0, 0) };
+    const Alert friday { gmt.date(2026, 12, 18, 6, 0, 0), gmt.date(2026, 12, 18, 20, 0, 0) };
+    for (const char* zone : { "America/New_York", "Asia/Tokyo", "Europe/Moscow", "Pacific/Pago_Pago" }) {
+        SCOPED_TRACE(zone);
+        zx::ScopedTimeZone computer(*zx::TimeZone::named(zone));
+        auto forecast = makeForecast();
+        forecast->setM_GMTMin(-5 * 60);
+        std::vector<std::shared_ptr<cityDay>> days;
+        for (int day : { 16, 17, 18 }) {
+            days.push_back(addItem(forecast, cityCode::kDay));
+            days.back()->setM_dt0(gmt.date(2026, 12, day, 1, 1, 0));
+        }
+        std::vector<std::shared_ptr<cityDay>> alerts;
+        for (const Alert& a : { thursday, friday }) {
+            alerts.push_back(addItem(forecast, cityCode::kWatchWarning));
+            auto local = zx::Calendar::current().components(a.begin);
+            alerts.back()->setM_dtAlertDateBegin(gmt.date(local.year, local.month, local.day));
+            alerts.back()->setM_dtAlertBegin(a.begin);
+            alerts.back()->setM_dtAlertEnd(a.end);
+        }
+        std::vector<int> counts;
+        for (const auto& day : days)
+            counts.push_back(day->getAlertCount());
+        EXPECT_EQ(counts, (std::vector<int> { 0, 1, 1 }));
+        EXPECT_EQ(days[1]->getAlertDayEx(0), alerts[0]);
+        EXPECT_EQ(days[2]->getAlertDayEx(0), alerts[1]);
+    }
 }
 
 TEST_F(CityDayTest, SunAndMoonTimesInTheLocalFormat)

@@ -187,6 +187,7 @@ bool ctrlItem::Load(const std::shared_ptr<cityDay>& item, const Text& selectAler
     m_dWaterTemp_ = item->getWaterTemp();
     m_etTempTrend_ = item->getCurrentTempTrend();
     m_pCurrentTime_ = item->getLocationTime();
+    m_locationZone_ = item->locationZone();
     m_dLocationShift_ = m_pCurrentTime_
         ? std::round((m_pCurrentTime_->timeIntervalSince1970() - zx::Date::now().timeIntervalSince1970()) / 60) * 60
         : 0;

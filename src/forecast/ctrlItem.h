@@ -6,6 +6,7 @@
 #include "controls/oppositeScrollCtrlDelegate.h"
 
 #include "platform/base/Date.h"
+#include "platform/base/TimeZone.h"
 #include "platform/views/View.h"
 
 #include <array>
@@ -245,6 +246,10 @@ public:
     void setM_pDate(std::optional<zx::Date> date) { m_pDate_ = date; }
     const std::optional<zx::Date>& m_pCurrentTime() const { return m_pCurrentTime_; }
     void setM_pCurrentTime(std::optional<zx::Date> date) { m_pCurrentTime_ = date; }
+    // The zone the location's times are read in (its fixed offset), when the
+    // forecast gave it; the device's zone otherwise.
+    zx::TimeZone locationZone() const { return m_locationZone_.value_or(zx::TimeZone::local()); }
+    void setLocationZone(std::optional<zx::TimeZone> zone) { m_locationZone_ = std::move(zone); }
     Coordinate m_sLocationCoordinate() const { return m_sLocationCoordinate_; }
     // The saved location whose forecast filled the tile (its code and identifier),
     // so that what a tab stores for the tile goes to that location and not to the
@@ -376,6 +381,7 @@ private:
     // How far the location's wall clock, read on the device's calendar, is
     // from the device's own: "today" is the location's day at every update.
     double m_dLocationShift_ { 0 };
+    std::optional<zx::TimeZone> m_locationZone_;
     Coordinate m_sLocationCoordinate_;
     Text m_pstrLocation_;
     Text m_pstrLocationGUID_;
