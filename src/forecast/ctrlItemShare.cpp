@@ -9,9 +9,11 @@
 
 namespace {
 
-std::string dateText(zx::Date date, zx::DateFormatter::Style dateStyle, zx::DateFormatter::Style timeStyle)
+// Dates and times are read on the location's clock, whatever the computer's zone.
+std::string dateText(
+    zx::Date date, zx::DateFormatter::Style dateStyle, zx::DateFormatter::Style timeStyle, const zx::TimeZone& zone)
 {
-    zx::DateFormatter formatter;
+    zx::DateFormatter formatter(std::string_view(), zone);
     formatter.setDateStyle(dateStyle);
     formatter.setTimeStyle(timeStyle);
     return formatter.stringFromDate(date);
@@ -32,12 +34,15 @@ std::string ctrlItem::getWeatherDescription()
     };
     if (m_ewType_ == cityCode::kCurrent) {
         out += t("Current conditions");
-        out += zx::format(" %@\n\r", dateText(zx::Date::now(), Style::Short, Style::Short));
+        out += zx::format(" %@\n\r", dateText(zx::Date::now(), Style::Short, Style::Short, locationZone()));
         temperatures();
         out += ",";
         out += m_pText.value_or("");
     } else if (m_ewType_ == cityCode::kDay) {
-        out += zx::format(" %@\n\r", m_pDate_ ? dateText(*m_pDate_, Style::Full, Style::None) : std::string());
+        // A day's date is already the location's day on the computer's calendar.
+        zx::TimeZone calendar = zx::TimeZone::local();
+        out += zx::format(
+            " %@\n\r", m_pDate_ ? dateText(*m_pDate_, Style::Full, Style::None, calendar) : std::string());
         out += end;
         bool english = lang->GetLanguage() == lang->GetLCIDDefault();
         if (m_ewProvider_ == 1 && english && m_pDescText && !m_pDescText->empty()) {
@@ -92,8 +97,8 @@ std::string ctrlItem::getWeatherDescription()
         if (!text)
             continue;
         out += zx::format("----------\n\r%@ #%d\n\r %@\n\r", t("Alerts"), i + 1, getAlertType().value_or(""));
-        out += zx::format("%@\n\r", dateText(getAlertStart(), Style::Full, Style::Short));
-        out += zx::format("%@\n\r", dateText(getAlertEnd(), Style::Full, Style::Short));
+        out += zx::format("%@\n\r", dateText(getAlertStart(), Style::Full, Style::Short, locationZone()));
+        out += zx::format("%@\n\r", dateText(getAlertEnd(), Style::Full, Style::Short, locationZone()));
         out += zx::format("%@\n\r----------\n\r", *text);
     }
     m_iCurrentAlertIndex_ = saved;

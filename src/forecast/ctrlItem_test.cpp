@@ -11,7 +11,10 @@
 #include "feeds/cityCodeParser.h"
 #include "sample-service/SampleAnswers.h"
 
+#include "platform/base/Calendar.h"
+#include "platform/base/Format.h"
 #include "platform/base/Locale.h"
+#include "platform/base/TimeZone.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -375,6 +378,34 @@ TEST_F(CtrlItemTest, AWorldProviderDaySharesItsChannelAndGeomagneticIndex)
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[geomagnetic + 15]))) << text;
     EXPECT_NE(text.find("\n\rChannel: European Weather\n\r"), std::string::npos) << text;
     EXPECT_EQ(text.find("U.S. Weather"), std::string::npos) << text;
+}
+
+// "Current conditions" and an alert's dates are the location's, also with the
+// computer in zones on another date than New York.
+TEST_F(CtrlItemTest, ShareTextDatesAreTheLocationsWhateverTheComputersZone)
+{
+    zx::Calendar gmt = zx::Calendar::gmt();
+    setNow(gmt.date(2026, 12, 16, 6, 46, 0));
+    std::vector<std::string> texts;
+    for (const char* zone : { "America/New_York", "Pacific/Pago_Pago", "Asia/Tokyo" }) {
+        zx::TimeZone::setLocalOverride(*zx::TimeZone::named(zone));
+        auto t = tile();
+        t->setM_ewType(cityCode::kCurrent);
+        t->setM_ewProvider(0);
+        t->setLocationZone(zx::TimeZone::fixed(-5 * 3600));
+        t->setM_iAlertCount(1);
+        t->setAlertType(std::string("Winter Storm Warning"));
+        t->setAlertText(std::string("Heavy snow."));
+        t->setAlertStart(gmt.date(2026, 12, 16, 4, 0, 0));
+        t->setAlertEnd(gmt.date(2026, 12, 16, 22, 0, 0));
+        texts.push_back(t->getWeatherDescription());
+    }
+    zx::TimeZone::setLocalOverride(zx::TimeZone::fixed(3600));
+    for (const char* part : { "Current conditions 12/16/26, 1:46 AM\n\r", "Tuesday, December 15, 2026 at 11:00 PM\n\r",
+             "Wednesday, December 16, 2026 at 5:00 PM\n\r" })
+        EXPECT_NE(texts[0].find(part), std::string::npos) << part << "\n" << texts[0];
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(texts[2], texts[0]);
 }
 
 TEST_F(CtrlItemTest, AFirstProviderDescriptionWithItsNightGetsNoSeparateNightLine)
