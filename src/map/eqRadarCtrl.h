@@ -38,6 +38,7 @@ class wxLocationAnnotation;
 class wxLocationAnnotationView;
 struct KVPopoverContainerViewProperties;
 class cfgService;
+class cityCode;
 class clockStatusNotify;
 class eqRadarFrame;
 class feedInfo;
@@ -265,8 +266,10 @@ public:
     // language, and the whole minutes from now to it, "14:05/-20".
     static std::string frameTimeText(double time, double now, const zx::TimeZone& locationZone);
     // The location's zone as its forecast gives it (to the minute where the
-    // feed says so), else its whole-hour offset, else the device's.
-    zx::TimeZone locationZone() const;
+    // feed says so), else its whole-hour offset; the device's for a map of no
+    // location. None while a location's offset is still unknown: the
+    // computer's clock would be shown as the location's.
+    std::optional<zx::TimeZone> locationZone() const;
     // The download text for pending and most pending tile downloads.
     static std::string downloadText(int pending, int maxPending);
     zx::Timer* playTimer() const { return m_pPlayTimer.get(); }
@@ -275,6 +278,11 @@ public:
     int preloadingForZoom() const { return m_iPreloadingForZoom; }
     void setGMTForTesting(int hours) { m_dGMT_ = hours; }
     void setLocationOffsetForTesting(std::optional<int> seconds) { m_locationOffset_ = seconds; }
+    // Reads the offset from the location's stored forecast while it is unknown
+    // (a fresh start shows frames before that forecast is stored); at most
+    // once a second, since it reads the stored feed.
+    void learnLocationOffset();
+    void takeLocationOffset(const cityCode& forecast);
 
     // ---- Map view delegate -------------------------------------------------------------------
     void mapViewRegionDidChangeAnimated(zx::MapView& mapView, bool animated) override;
@@ -515,6 +523,7 @@ private:
     std::map<std::string, std::shared_ptr<weatherMapItem>> m_parrWxCurrentLocation_;
     int m_dGMT_ { kUnknownGMT };
     std::optional<int> m_locationOffset_;
+    double m_dLastOffsetRead_ { 0 };
     double m_dSelectedLon { std::numeric_limits<double>::infinity() };
     double m_dSelectedLat { std::numeric_limits<double>::infinity() };
     int m_ePlayState_ { 0 };

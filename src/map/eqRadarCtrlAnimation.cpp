@@ -1,3 +1,6 @@
+#include "feeds/cityCode.h"
+#include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 #include "map/eqRadarCtrl.h"
@@ -193,7 +196,8 @@ void eqRadarCtrl::goToFrame(int frame, bool forced)
         if ((mode != 1 && mode != 2) || !point->m_pdtDateItem())
             continue;
         if (mode == 2) {
-            displayingFrame(stepMoment(*point, locationZone()), frame, cRidge::getMaxFrames(imageClass));
+            displayingFrame(stepMoment(*point, locationZone().value_or(zx::TimeZone::local())), frame,
+                cRidge::getMaxFrames(imageClass));
         } else if (m_pFrame_) {
             // The stamp read in the device's zone gives back the place's own date.
             zx::DateFormatter day("dd MMM", zx::TimeZone::local(), languageLocale::current());
@@ -221,14 +225,37 @@ std::string eqRadarCtrl::frameTimeText(double time, double now, const zx::TimeZo
     return formatter.stringFromDate(zx::Date::fromTimeIntervalSince1970(time)) + "/" + std::to_string(minutes);
 }
 
-zx::TimeZone eqRadarCtrl::locationZone() const
+std::optional<zx::TimeZone> eqRadarCtrl::locationZone() const
 {
     if (m_locationOffset_)
         return zx::TimeZone::fixed(*m_locationOffset_);
     // A forecast without an offset gives a mark far outside any zone.
     if (m_dGMT_ >= -25 && m_dGMT_ <= 25)
         return zx::TimeZone::fixed(m_dGMT_ * 3600);
-    return zx::TimeZone::local();
+    if (!m_pstrLocationGUID_)
+        return zx::TimeZone::local();
+    return std::nullopt;
+}
+
+void eqRadarCtrl::learnLocationOffset()
+{
+    double now = zx::Clock::timeNow();
+    if (!m_pstrLocationGUID_ || std::abs(now - m_dLastOffsetRead_) < 1)
+        return;
+    m_dLastOffsetRead_ = now;
+    weatherService service;
+    service.setM_ewfmMode(weatherService::kFileModeMap);
+    auto feed = service.requestService(m_pstrLocationGUID_, weatherService::kOptionStoredIgnoreMove, 1);
+    if (feed && feed->m_pCityCode())
+        takeLocationOffset(*feed->m_pCityCode());
+}
+
+void eqRadarCtrl::takeLocationOffset(const cityCode& forecast)
+{
+    m_dGMT_ = forecast.m_GMT();
+    m_locationOffset_.reset();
+    if (forecast.m_GMTMin() >= -1440 && forecast.m_GMTMin() <= 1440)
+        m_locationOffset_ = forecast.m_GMTMin() * 60;
 }
 
 void eqRadarCtrl::displayingFrameEx(double time, int, int index, const Text& sclass, int count)
@@ -237,10 +264,15 @@ void eqRadarCtrl::displayingFrameEx(double time, int, int index, const Text& scl
     Text visible = getVisibleGoesClass();
     if (sclass && visible && sclass != visible)
         return;
-    std::string text = frameTimeText(time, zx::Clock::timeNow(), locationZone());
-    m_strLastStatus = text;
     if (m_pFrame_)
         m_pFrame_->advance(index, count, cRidge::getMaxFrames(sclass, 2));
+    if (!locationZone())
+        learnLocationOffset();
+    auto zone = locationZone();
+    if (!zone)
+        return;
+    std::string text = frameTimeText(time, zx::Clock::timeNow(), *zone);
+    m_strLastStatus = text;
     setStatusRadar(4, text);
 }
 

@@ -174,6 +174,25 @@ TEST_F(FrameAnimationTest, TheBarReadsTheLocationsClockWhateverTheComputersZone)
     }
 }
 
+// A location whose offset is not known yet (no forecast stored on a fresh
+// start) shows no time rather than the computer's clock, then the location's.
+TEST_F(FrameAnimationTest, ALocationsBarWaitsForItsOffsetInsteadOfTheComputersClock)
+{
+    zx::ScopedTimeZone computer(*zx::TimeZone::named("Pacific/Pago_Pago"));
+    auto page = makePage(std::string("3f2c1a0e-5b7d-4c8e-9a1f-2d3e4f5a6b7c"));
+    page->m_pFrame()->setClass(std::string(kGoes));
+    page->setGMTForTesting(eqRadarCtrl::kUnknownGMT);
+    page->setLocationOffsetForTesting(std::nullopt);
+    double time = std::floor(zx::Clock::timeNow() / 86400) * 86400 + 6 * 3600 + 35 * 60; // 06:35 GMT
+    page->displayingFrameEx(time, 0, 4, std::string(kGoes), 10);
+    EXPECT_FALSE(page->lastStatus()) << *page->lastStatus();
+    EXPECT_EQ(page->m_pFrame()->m_iStep(), 4);
+    page->setLocationOffsetForTesting(-5 * 3600);
+    page->displayingFrameEx(time, 0, 5, std::string(kGoes), 10);
+    ASSERT_TRUE(page->lastStatus());
+    EXPECT_EQ(page->lastStatus()->rfind("1:35", 0), 0u) << *page->lastStatus();
+}
+
 TEST_F(FrameAnimationTest, AFrameOfTheVisibleClassDrivesTheBarAndTheStatus)
 {
     auto page = goesPage();

@@ -84,10 +84,7 @@ zx::LocationCoordinate2D eqRadarCtrl::loadRegionFromLocation()
         auto custom = cfg->getCustomCoordinates(feed->m_strLocationGUID());
         if (isSet(custom))
             result = custom;
-        m_dGMT_ = forecast->m_GMT();
-        m_locationOffset_.reset();
-        if (forecast->m_GMTMin() >= -1440 && forecast->m_GMTMin() <= 1440)
-            m_locationOffset_ = forecast->m_GMTMin() * 60;
+        takeLocationOffset(*forecast);
         m_strEuroAlert = forecast->m_sEuroAlert();
         m_strEuroRadar = forecast->m_sEuroRadar();
         m_strEuroGoes = forecast->m_sEuroGoes();
