@@ -97,7 +97,7 @@ std::vector<UILineChartFooterView::Label> UILineChartFooterView::labels(double h
     double w = hourWidth();
     if (w <= 0)
         return result;
-    int hour = 0;
+    int hour = m_firstHour;
     for (int32_t i = 0; i <= m_sectionCount; ++i, hour = (hour + 1) % 24) {
         if (i % 2 != 0)
             continue;

@@ -52,6 +52,10 @@ public:
     void setFooterSeparatorColor(const zx::Color& color);
     int32_t sectionCount() const { return m_sectionCount; }
     void setSectionCount(int32_t count);
+    // The station's hour of day at index 0; the data may start off a
+    // midnight (at the hour its first value has), and the ruler follows it.
+    int firstHour() const { return m_firstHour; }
+    void setFirstHour(int hour) { m_firstHour = ((hour % 24) + 24) % 24; }
     const std::map<int32_t, std::string>& m_mapLabelToIndex() const { return m_mapLabelToIndex_; }
     void setM_mapLabelToIndex(std::map<int32_t, std::string> labels) { m_mapLabelToIndex_ = std::move(labels); }
     // The stored label of an index, or "" (never nothing).
@@ -84,6 +88,7 @@ private:
     std::string m_pm { "PM" };
     zx::Color m_footerSeparatorColor { defaultSeparatorColor() };
     int32_t m_sectionCount { 0 };
+    int m_firstHour { 0 };
     std::map<int32_t, std::string> m_mapLabelToIndex_;
     std::shared_ptr<zx::View> m_topSeparatorView;
 };

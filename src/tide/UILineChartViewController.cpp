@@ -631,6 +631,9 @@ void UILineChartViewController::refreshFooterView()
         s_dayFormatter.emplace(tideDateTexts::formatter("MMM\ndd", m_iTimeZoneOffset_));
     int32_t hours = int32_t(m_daysOfWeek.size() / 60);
     m_footerView->setSectionCount(hours);
+    // The ruler's hours are the station's clock at the data's first value.
+    if (!m_daysOfWeek.empty())
+        m_footerView->setFirstHour(int(std::floor((m_daysOfWeek.front() + m_iTimeZoneOffset_) / 3600)) % 24);
     std::map<int32_t, std::string> labels;
     double previous = 0;
     for (int32_t k = 0; size_t(k) * 60 <= m_daysOfWeek.size(); ++k) {

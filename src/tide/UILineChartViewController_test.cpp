@@ -54,6 +54,41 @@ TEST_F(TideGraphTest, NineDaysGiveNineSectionsAndAStripOf216Hours)
     EXPECT_EQ(labels.at(216), day.stringFromDate(zx::Date(controller->daysOfWeek()[215 * 60] + 3600)));
 }
 
+// Data that starts at noon (the document's first moment is after the asked
+// window) still has each ruler hour over its own moment on the station's clock.
+TEST_F(TideGraphTest, TheRulersHoursStandOverTheirMomentsWhenTheDataStartsAtNoon)
+{
+    std::ifstream in(std::string(ZX_TESTDATA_DIR) + "/tide/station-9days.xml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string document = bytes.str();
+    const std::string midnight = "tdbeg=\"2026-06-14T00:00:00\"";
+    auto at = document.find(midnight);
+    ASSERT_NE(at, std::string::npos);
+    document.replace(at, midnight.size(), "tdbeg=\"2026-06-14T12:00:00\"");
+    auto parser = std::make_shared<tideParser>();
+    parser->parseXMLFile(document);
+    m_clock.clock().set(juneDay(16) + 12 * 3600);
+    auto controller = UILineChartViewController::create(zx::Rect(0, 0, 375, 600), 0);
+    controller->setLocation(std::string("T1"), std::string("Station"), parser.get(), juneDay(14));
+    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+    window->addSubview(controller);
+    controller->loadView();
+    ASSERT_TRUE(controller->footerView());
+    const auto& moments = controller->daysOfWeek();
+    zx::DateFormatter stationHour("H", zx::TimeZone::fixed(-18000), zx::Locale("en_US_POSIX"));
+    ASSERT_NE(stationHour.stringFromDate(zx::Date(moments.front())), "0") << "the data must start off a midnight";
+    int checked = 0;
+    for (const auto& label : controller->footerView()->labels(25)) {
+        if (!label.hourText || size_t(label.index) * 60 >= moments.size())
+            continue;
+        int hour = std::stoi(stationHour.stringFromDate(zx::Date(moments[size_t(label.index) * 60])));
+        ASSERT_EQ(label.text, controller->footerView()->hourText(hour)) << "at index " << label.index;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
 TEST_F(TideGraphTest, ChartHeightByDevice)
 {
     useProfile(zx::DeviceProfile::ScreenClass::Phone4);
