@@ -1,7 +1,10 @@
 // The service's answers agree with each other as the real service's do: a
 // map point, an air-quality station and a forecast asked for by their codes
 // tell the same values for the same place and time.
+#include "sample-service/SampleFeedSections.h"
+#include "sample-service/SamplePlaces.h"
 #include "sample-service/SampleService.h"
+#include "sample-service/SampleWeatherModel.h"
 
 #include "platform/net/HttpClient.h"
 #include "platform/xml/XmlDictionaryReader.h"
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <set>
 
 using namespace zx;
@@ -189,6 +193,37 @@ TEST_F(SampleAgreementTest, EveryHourAndDayHasTheGeomagneticIndexOfItsTime)
     for (std::size_t d = 0; d < days.size(); ++d)
         EXPECT_FALSE(text(days[d], "GeoKp").empty()) << "day " << d;
     EXPECT_GE(highest, 1) << "a day of quiet hours only is unlikely";
+}
+
+// The tide list's sunrise and sunset read, to the minute as the pages show
+// them, what the forecast tells for the same day.
+TEST(SampleTideAgreement, TheTideListsSunTimesAreTheForecastsMinutes)
+{
+    SamplePlace place = SamplePlaces::forCode("USNY0996");
+    SampleWeatherModel model(place);
+    int offset = place.gmtMinutes * 60;
+    double start = std::floor(fixedNow / 86400) * 86400 - offset;
+    std::string document = SampleFeedSections::tide(place, start, start + 30 * 86400);
+    std::regex event("<(tsr|tss) dt=\"(\\d+)-(\\d+)-(\\d+)T(\\d+):(\\d+):(\\d+)\"/>");
+    int checked = 0;
+    for (std::sregex_iterator it(document.begin(), document.end(), event), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        std::tm civil {};
+        civil.tm_year = std::stoi(m[2]) - 1900;
+        civil.tm_mon = std::stoi(m[3]) - 1;
+        civil.tm_mday = std::stoi(m[4]);
+        civil.tm_hour = std::stoi(m[5]);
+        civil.tm_min = std::stoi(m[6]);
+        civil.tm_sec = std::stoi(m[7]);
+        double local = static_cast<double>(timegm(&civil)) + offset;
+        long day = static_cast<long>(std::floor(local / 86400));
+        int shown = static_cast<int>(std::floor((local - day * 86400.0) / 60)); // a clock drops the seconds
+        SampleSunMoon sun = model.sunMoon(day);
+        double hours = m[1] == "tsr" ? sun.sunriseHour : sun.sunsetHour;
+        EXPECT_EQ(shown, static_cast<int>(std::lround(hours * 60))) << m[0];
+        ++checked;
+    }
+    EXPECT_GE(checked, 58);
 }
 
 } // namespace agreement

@@ -281,9 +281,12 @@ std::string SampleFeedSections::tide(const SamplePlace& place, double utcStart, 
     for (double day = std::floor((utcStart + offset) / kDay); day * kDay - offset <= utcEnd; day += 1) {
         SampleSunMoon sun = model.sunMoon(static_cast<long>(day));
         double midnight = day * kDay - offset;
+        // The forecast gives the same events rounded to the minute; the tide
+        // list tells that minute too, or the two pages would differ by one.
+        auto minute = [&](double hours) { return isoText(midnight + std::round(hours * 60) * 60); };
         out += format("<tsr dt=\"%s\"/>\n<tss dt=\"%s\"/>\n<tmr dt=\"%s\"/>\n<tms dt=\"%s\"/>\n",
-            isoText(midnight + sun.sunriseHour * kHour).c_str(), isoText(midnight + sun.sunsetHour * kHour).c_str(),
-            isoText(midnight + sun.moonriseHour * kHour).c_str(), isoText(midnight + sun.moonsetHour * kHour).c_str());
+            minute(sun.sunriseHour).c_str(), minute(sun.sunsetHour).c_str(), minute(sun.moonriseHour).c_str(),
+            minute(sun.moonsetHour).c_str());
     }
     return out + "</tdastro>\n</tide>\n";
 }
