@@ -59,4 +59,46 @@ TEST(AddLocationWindow, TypingLonAndChoosingLondonAddsItAsANewPage)
     EXPECT_EQ(saved.substr(saved.find("<string>", position) + 8, 1), "1") << "London, the second page, shows";
 }
 
+// Escape on "Choose the provider" closes only that dialog: the search and Add
+// City stay under it, and the place can still be chosen and added.
+TEST(AddLocationWindow, EscapeOnTheProviderDialogClosesOnlyTheDialog)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    auto started = app->waitForScreen(
+        [](const Screenshot& shot) {
+            return shot.varied({ 20, 130, 335, 335 }) > 0.15;
+        },
+        30);
+    ASSERT_TRUE(started) << app->output();
+    ASSERT_EQ(started->width(), 375) << "the places below assume the default phone";
+
+    auto addCityBar = [](const Screenshot& s) {
+        return s.fraction({ 250, 25, 110, 30 }, [](const Rgb& c) { return c.near(Rgb { 67, 67, 67 }, 12); });
+    };
+    auto providerButton = [](const Screenshot& s) {
+        return s.fraction({ 100, 357, 170, 30 }, [](const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 20; });
+    };
+    std::vector<WindowStep> steps = stepsToThePlaceSearch();
+    for (auto& step : stepsToLondonsProvider())
+        steps.push_back(step);
+    steps.push_back({ "Escape closes the dialog and leaves the search with its places",
+        [](AppWindow& w) { return w.key("Escape"); },
+        [=](const Screenshot& s) {
+            return providerButton(s) < 0.1 && addCityBar(s) >= 0.3 && s.varied({ 0, 140, 375, 400 }) > 0.03;
+        } });
+    // A point apart from the last click's: a move to where the pointer is never ends.
+    steps.push_back({ "London asks for its provider again", [](AppWindow& w) { return w.click(84, 162); },
+        [=](const Screenshot& s) { return providerButton(s) > 0.5; } });
+    steps.push_back({ "the provider adds London", [](AppWindow& w) { return w.click(188, 372); },
+        [=](const Screenshot& s) { return addCityBar(s) < 0.3; } });
+    runSteps(harness, *app, steps, "escape-provider-");
+    EXPECT_TRUE(waitUntil([&] { return harness.readSettings().find("London") != std::string::npos; }, 15))
+        << harness.readSettings();
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+}
+
 } // namespace

@@ -382,6 +382,19 @@ void PaneAlertView::buttonPressed(Button* button)
     dismissWithClickedButtonIndex(index, true);
 }
 
+bool PaneAlertView::handleEscape()
+{
+    if (!m_pOverlayWindow)
+        return false;
+    auto keepAlive = shared_from_this();
+    if (m_cancelButtonIndex >= 0 && size_t(m_cancelButtonIndex) < m_buttons.size()) {
+        buttonPressed(m_buttons[size_t(m_cancelButtonIndex)].get());
+        return true;
+    }
+    dismissWithClickedButtonIndex(-1, true);
+    return true;
+}
+
 void PaneAlertView::dismissWithClickedButtonIndex(int index, bool animated)
 {
     if (m_delegate)

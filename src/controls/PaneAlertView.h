@@ -73,6 +73,11 @@ public:
     std::optional<zx::ImagePtr> blurImageForBlurredView(BTBlurredView&, const zx::ImagePtr& image) override;
     std::optional<int> getHardwareBlurEffectStyle() override;
 
+    // Escape is the cancel button, or closes the dialog without a choice
+    // (index -1); either way it stops here and never reaches the screens under
+    // the dialog.
+    bool handleEscape() override;
+
 protected:
     void layoutSubviews() override;
 

@@ -151,6 +151,9 @@ void addLocMasterVC::alertViewDidDismissWithButtonIndex(PaneAlertView& dialog, i
         return;
     }
     closeProviderDialog();
+    // Closed without a choice (Escape): Add City stays open.
+    if (index < 0)
+        return;
     if (index != 0 && index != 1) {
         done();
         return;

@@ -209,6 +209,11 @@ void commonGeosearchView::alertViewDidDismissWithButtonIndex(PaneAlertView& dial
     }
     if (dialog.tag() != kProviderDialogTag)
         return;
+    // Closed without a choice (Escape): the search stays where it was.
+    if (index < 0) {
+        closeProviderDialog();
+        return;
+    }
     answerProviderDialog(index);
 }
 
