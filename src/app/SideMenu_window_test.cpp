@@ -81,7 +81,7 @@ protected:
         opened = harness.path("opened.txt");
         {
             std::ofstream script(bin + "/xdg-open");
-            script << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened << "'\n";
+            script << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened << "'\n" << openerEnd();
         }
         std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
         beforeLaunch();
@@ -100,6 +100,8 @@ protected:
     }
 
     virtual void beforeLaunch() { }
+    // How the stand-in opener ends once it has written the link down.
+    virtual std::string openerEnd() const { return {}; }
 
     std::optional<Screenshot> expect(const char* name, const std::function<bool(const Screenshot&)>& shows)
     {
@@ -224,6 +226,24 @@ TEST_F(SideMenuWindow, EveryShareButtonEndsInItsRecordOrAlert)
     ASSERT_TRUE(picture) << saved[0];
     EXPECT_GE(picture->size().width, 375);
     std::filesystem::copy_file(saved[0], harness.path("saved-image.png"));
+}
+
+// A desktop with an opener but nothing for mail links: the opener starts,
+// then refuses as xdg-open does.
+class SideMenuWindowMailRefused : public SideMenuWindow {
+protected:
+    std::string openerEnd() const override
+    {
+        return "echo 'xdg-open: no method available for opening '\"'$1'\" >&2\nexit 3\n";
+    }
+};
+
+TEST_F(SideMenuWindowMailRefused, ARefusedMailLinkIsToldInAnAlert)
+{
+    openWithButton();
+    ASSERT_TRUE(app->click(235, 495));
+    ASSERT_TRUE(waitUntil([&] { return fileText(opened).find("mailto:") != std::string::npos; }, 20)) << app->output();
+    ASSERT_TRUE(expect("the refused link is told", alertShown));
 }
 
 // A program in use: its documents hold many cached files, whose listing makes

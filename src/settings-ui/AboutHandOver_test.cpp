@@ -100,12 +100,14 @@ TEST_F(AboutHandOverTest, ALinkNoProgramTakesIsSaid)
     auto screen = std::make_shared<aboutVC>();
     show(screen);
     screen->FAQClick();
+    settle();
     EXPECT_EQ(closeAlert(*screen), "none");
     zx::Application::shared().setURLLauncher([](const std::vector<std::string>&) { return false; });
     const std::function<void()> clicks[] = { [&] { screen->FAQClick(); }, [&] { screen->contactClick(); },
         [&] { screen->linkClick(); }, [&] { screen->continueClick(); } };
     for (const auto& click : clicks) {
         click();
+        settle();
         EXPECT_EQ(closeAlert(*screen), "|No program on this computer could open the link.");
     }
 }

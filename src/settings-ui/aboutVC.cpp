@@ -137,8 +137,12 @@ void aboutVC::showAlert(const std::string& title, const std::string& message)
 
 void aboutVC::open(const std::string& url)
 {
-    if (!zx::Application::shared().openURL(url))
-        showAlert("", translated("No program on this computer could open the link."));
+    // The desktop may refuse the link after its opener started.
+    std::weak_ptr<zx::ViewController> screen = shared_from_this();
+    zx::Application::shared().openURL(url, [this, screen](bool taken) {
+        if (!taken && screen.lock())
+            showAlert("", translated("No program on this computer could open the link."));
+    });
 }
 
 void aboutVC::continueClick()

@@ -1,5 +1,6 @@
 #include "platform/runtime/Application.h"
 
+#include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 
@@ -490,6 +491,29 @@ bool Application::openURL(const std::string& url)
         return launch({ kDesktopOpener, url });
     }
     return false;
+}
+
+bool Application::openURL(const std::string& url, std::function<void(bool taken)> completion)
+{
+    auto reply = [completion = std::move(completion)](bool taken) {
+        RunLoop::main().post([completion, taken] {
+            if (completion)
+                completion(taken);
+        });
+    };
+    bool injected = false;
+    {
+        std::lock_guard lock(m_mutex);
+        injected = static_cast<bool>(m_launcher);
+    }
+    if (injected || routeFor(url, nullptr) != Route::Opener) {
+        bool taken = openURL(url);
+        reply(taken);
+        return taken;
+    }
+    std::vector<std::string> argv { kDesktopOpener, url };
+    DispatchQueue::global().async([argv, reply] { reply(URLLauncher::runToEnd(argv)); });
+    return true;
 }
 
 bool Application::canOpenURL(const std::string& url) const

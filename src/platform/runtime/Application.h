@@ -117,6 +117,11 @@ public:
     std::string urlScheme() const;
     void setProgramForScheme(const std::string& scheme, std::vector<std::string> argv);
     bool openURL(const std::string& url);
+    // As openURL, but also tells on the main loop whether the URL was taken:
+    // the desktop's opener is waited for on a worker, since it fails after it
+    // started when the desktop has nothing for the URL. Answers false when
+    // the URL was refused at once (the completion hears false as well).
+    bool openURL(const std::string& url, std::function<void(bool taken)> completion);
     bool canOpenURL(const std::string& url) const;
     // Replaces the program starter (tests); nullptr restores the real one.
     void setURLLauncher(URLLauncher::Function launcher);

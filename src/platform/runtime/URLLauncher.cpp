@@ -126,6 +126,43 @@ bool URLLauncher::spawn(const std::vector<std::string>& argv)
     return true;
 }
 
+bool URLLauncher::runToEnd(const std::vector<std::string>& argv)
+{
+    if (argv.empty())
+        return false;
+    auto path = programPath(argv[0]);
+    if (!path) {
+        logWarning("URLLauncher: could not start %@ (not found)", argv[0]);
+        return false;
+    }
+    std::vector<char*> arguments;
+    for (auto& argument : argv)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        // Only calls that are safe after fork from here on.
+        int input = open("/dev/null", O_RDONLY);
+        if (input > STDIN_FILENO) {
+            dup2(input, STDIN_FILENO);
+            close(input);
+        }
+        execve(path->c_str(), arguments.data(), environ);
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    logWarning("URLLauncher: %@ did not take the URL (exit %d)", argv[0], WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return false;
+}
+
 bool URLLauncher::isProgramOnPath(const std::string& program)
 {
     if (!std::getenv("PATH") || program.empty() || program.find('/') != std::string::npos)

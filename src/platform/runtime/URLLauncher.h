@@ -32,6 +32,12 @@ public:
     // of this one, with standard input from /dev/null; answers false when it
     // could not be found or run.
     static bool spawn(const std::vector<std::string>& argv);
+    // Starts argv[0] as a child with standard input from /dev/null and waits
+    // for it to end: for the desktop's opener, which ends once it has handed
+    // the URL on and fails ("no method available") when nothing takes it.
+    // Answers whether it ran and exited with 0. It blocks: call it off the
+    // main thread.
+    static bool runToEnd(const std::vector<std::string>& argv);
     static bool isProgramOnPath(const std::string& program);
 };
 

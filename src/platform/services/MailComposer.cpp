@@ -280,16 +280,21 @@ bool MailComposer::present()
 {
     std::string url = mailtoURL();
     m_log.record("present " + url);
-    bool opened = Application::shared().openURL(url);
-    MailComposeResult result = opened ? MailComposeResult::Saved : MailComposeResult::Failed;
+    // The desktop may refuse the link after its opener started; the answer
+    // comes back on the main loop.
+    return Application::shared().openURL(url, m_weakOwner.guard([this](bool taken) { finish(taken); }));
+}
+
+void MailComposer::finish(bool taken)
+{
+    MailComposeResult result = taken ? MailComposeResult::Saved : MailComposeResult::Failed;
     std::optional<std::string> error;
-    if (!opened)
+    if (!taken)
         error = "No mail program is available";
     RunLoop::main().post(m_weakOwner.guard([this, result, error] {
         if (m_delegate)
             m_delegate->mailComposeControllerDidFinish(*this, result, error);
     }));
-    return opened;
 }
 
 } // namespace zx

@@ -71,7 +71,9 @@ public:
     std::string mailtoURL() const;
     // Whether the link carries only the start of the body.
     bool isBodyShortened() const;
-    // Opens the link; the delegate hears the result on the main loop.
+    // Opens the link; the delegate hears the result on the main loop, once
+    // the desktop's opener has taken or refused it. Answers false when no
+    // program could be asked at all.
     bool present();
     // The whole message (HTML body and attachments) as an RFC 5322 / MIME
     // text, which desktop mail programs open as a draft.
@@ -90,6 +92,8 @@ public:
     static std::string plainTextFromHTML(const std::string& html);
 
 private:
+    void finish(bool taken);
+
     struct Link {
         std::string url;
         bool shortened { false };
