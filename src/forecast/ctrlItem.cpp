@@ -172,6 +172,9 @@ bool ctrlItem::Load(const std::shared_ptr<cityDay>& item, const Text& selectAler
                 m_iMoonPhase_ = today->getMoonPhaseIdx();
             if (m_iMoonDay_ < 0)
                 m_iMoonDay_ = today->getMoonDay();
+            // The moon's age without its phase name would read "7, " in the texts.
+            if (!m_strMoonp_ || m_strMoonp_->empty())
+                m_strMoonp_ = today->getMoonPhaseText();
             m_sLocationCoordinate_ = { today->getLat(), today->getLon() };
         }
     }

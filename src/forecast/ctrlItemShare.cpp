@@ -106,6 +106,6 @@ std::string ctrlItem::getWeatherDescription()
     if (m_ewProvider_ == 1)
         out += zx::format("\n\r%@: %@\n\r", t("Channel"), t("U.S. Weather"));
     else if (m_ewProvider_ == 2)
-        out += zx::format("\n\r%@: %@\n\r", t("Channel"), t("European Weather"));
+        out += zx::format("\n\r%@: %@\n\r", t("Channel"), t("World Weather"));
     return out;
 }

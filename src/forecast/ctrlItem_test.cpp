@@ -376,8 +376,28 @@ TEST_F(CtrlItemTest, AWorldProviderDaySharesItsChannelAndGeomagneticIndex)
     auto geomagnetic = text.find("\n\rGeomagnetic: ");
     ASSERT_NE(geomagnetic, std::string::npos) << text;
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[geomagnetic + 15]))) << text;
-    EXPECT_NE(text.find("\n\rChannel: European Weather\n\r"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\rChannel: World Weather\n\r"), std::string::npos) << text;
     EXPECT_EQ(text.find("U.S. Weather"), std::string::npos) << text;
+}
+
+// The current conditions take the moon's age from today; its phase name comes
+// with it, as the page shows "7, First Quarter".
+TEST_F(CtrlItemTest, AWorldProviderCurrentItemSharesTheMoonPhaseName)
+{
+    zx::SampleQuery query { "/foreca/wsiservices.aspx",
+        zx::SampleAnswers::parseQuery("url=http://x/weather/local/100002643743?cc=*&dayf=10&unit=m&EarthQuake=0"
+                                      "&DailyFC=1&HourlyFC=1&Archive=0&Alerts=0&Maps=0&archive365=0&AQ=0") };
+    auto answer = zx::SampleAnswers::answer(query, zx::Date::now().timeIntervalSince1970());
+    auto forecast = cityCodeParser::parseFeed(answer.body, 0, nullptr, cityCode::Units {});
+    ASSERT_TRUE(forecast);
+    auto current = forecast->getDay(0, cityCode::kCurrent);
+    ASSERT_TRUE(current);
+    auto today = current->getToday();
+    ASSERT_TRUE(today);
+    std::string line = zx::format("Day,Moon phase: %d, %@\n\r", today->getMoonDay(), today->getMoonPhaseText());
+    ASSERT_FALSE(today->getMoonPhaseText().empty());
+    std::string text = loaded(current)->getWeatherDescription();
+    EXPECT_NE(text.find(line), std::string::npos) << text;
 }
 
 // "Current conditions" and an alert's dates are the location's, also with the
