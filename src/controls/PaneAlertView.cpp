@@ -189,6 +189,17 @@ ImageView* PaneAlertView::messageTextViewMaskView()
     return m_messageTextViewMaskView.get();
 }
 
+int PaneAlertView::addButtonOnPlate(const std::string& title, const std::string& plateImageName)
+{
+    int index = addButtonWithTitle(title);
+    auto& button = m_buttons.at(size_t(index));
+    button->setBackgroundImage(cfgScreen::imageNamedForDevice(plateImageName), ControlStateNormal);
+    button->setBackgroundColor(Color::clear());
+    button->setTitleColor(Color::white());
+    button->titleLabel()->setFont(Font::boldSystemFont(cfgService::isIPad() ? 17 : 16));
+    return index;
+}
+
 int PaneAlertView::addButtonWithTitle(const std::string& title, const std::string& imageName)
 {
     auto button = Button::create(ButtonType::Custom);

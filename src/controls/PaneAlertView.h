@@ -52,6 +52,9 @@ public:
     bool usesMessageTextView() const { return m_usesMessageTextView; }
 
     int addButtonWithTitle(const std::string& title, const std::string& imageName = {});
+    // A button whose image is the plate under a white title: the title is
+    // text, so that it is read in the interface language.
+    int addButtonOnPlate(const std::string& title, const std::string& plateImageName);
     const std::vector<std::shared_ptr<zx::Button>>& buttons() const { return m_buttons; }
     int numberOfButtons() const { return static_cast<int>(m_buttons.size()); }
     int cancelButtonIndex() const { return m_cancelButtonIndex; }

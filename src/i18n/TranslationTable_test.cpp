@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,7 +31,7 @@ TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
     // The program's texts and the desktop entry's and software centre's six.
-    EXPECT_EQ(texts.size(), 1132u);
+    EXPECT_EQ(texts.size(), 1145u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -158,6 +160,45 @@ TEST_F(ValidatorFixture, CatchesEachBrokenRule)
 
     std::vector<TranslationRow> short_(TranslationTable::rows().begin(), TranslationTable::rows().end() - 1);
     EXPECT_TRUE(mentions(TranslationTableValidator::problems(short_, TranslationTable::sourceTexts()), "34 rows"));
+}
+
+// Texts the screens, dialogs and notices show that once stayed English in
+// every language: each catalogue translates each of them.
+TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
+{
+    const char* const texts[] = {
+        "World Weather",
+        "U.S. Weather",
+        "(Auto)",
+        "'Follow me'",
+        "Mini:",
+        "FAQ",
+        "Proxy:",
+        "OK",
+        "Siri status restricted",
+        "Current location",
+        "The service sent an unreadable answer",
+        "The service sent no forecast",
+        "The service sent no map data",
+        "The settings could not be saved to %@: %@. They are kept, and saved again with the next change.",
+        "The widgets' shared settings could not be read and were kept as %@.",
+        "This location has no code and cannot be saved.",
+        "trying %@ ...",
+    };
+    auto lower = [](std::string_view text) {
+        std::string folded(text);
+        std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
+        return folded;
+    };
+    for (const TranslationRow& row : TranslationTable::rows()) {
+        for (const char* text : texts) {
+            auto pairs = row.pairSpan();
+            auto first = std::find_if(pairs.begin(), pairs.end(),
+                [&](const TranslationPair& pair) { return lower(pair.english) == lower(text); });
+            ASSERT_NE(first, pairs.end()) << row.lcid << ": " << text;
+            EXPECT_FALSE(first->translation.empty()) << row.lcid << ": " << text;
+        }
+    }
 }
 
 } // namespace

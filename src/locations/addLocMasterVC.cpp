@@ -139,8 +139,8 @@ void addLocMasterVC::askForFollowMeProvider()
         return;
     auto dialog = makeProviderDialog(kFollowMeDialogTag);
     bool us = cfgService::checkCountry(std::string("US"));
-    dialog->addButtonWithTitle(translated(""), iconService::providerImageNameForButton(us ? 1 : 2));
-    dialog->addButtonWithTitle(translated(""), iconService::providerImageNameForButton(us ? 2 : 1));
+    dialog->addButtonOnPlate(providerTitle(us ? 1 : 2), iconService::providerImageNameForButton(us ? 1 : 2));
+    dialog->addButtonOnPlate(providerTitle(us ? 2 : 1), iconService::providerImageNameForButton(us ? 2 : 1));
     dialog->show();
 }
 
@@ -159,7 +159,7 @@ void addLocMasterVC::alertViewDidDismissWithButtonIndex(PaneAlertView& dialog, i
         return;
     }
     auto codes = followMeCodesInDialogOrder();
-    auto location = sLocation::init(index == 0 ? codes.first : codes.second, "Current location");
+    auto location = sLocation::init(index == 0 ? codes.first : codes.second, translated("Current location"));
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
     cfg->addLocation(location);

@@ -168,6 +168,12 @@ void commonGeosearchView::saveSingleLocation()
     done();
 }
 
+// The provider's name on its button, in the interface language.
+std::string commonGeosearchView::providerTitle(int provider)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(provider == 1 ? "U.S. Weather" : "World Weather");
+}
+
 std::shared_ptr<PaneAlertView> commonGeosearchView::makeProviderDialog(int tag)
 {
     auto language = CTessalyLanguage::sharedLanguage();
@@ -195,8 +201,8 @@ void commonGeosearchView::askForProvider()
     bool us = cfgService::isUS(m_code1);
     int first = us ? 1 : 2;
     int second = us ? 2 : 1;
-    dialog->addButtonWithTitle(language->translateFrom(""), iconService::providerImageNameForButton(first));
-    dialog->addButtonWithTitle(language->translateFrom(""), iconService::providerImageNameForButton(second));
+    dialog->addButtonOnPlate(providerTitle(first), iconService::providerImageNameForButton(first));
+    dialog->addButtonOnPlate(providerTitle(second), iconService::providerImageNameForButton(second));
     dialog->addButtonWithTitle(language->translateFrom("Add both"));
     dialog->show();
 }

@@ -74,6 +74,7 @@ protected:
     // Opens the provider choice of Add City's "Follow Me" and of a place with
     // two codes; buttons are added by the caller.
     std::shared_ptr<PaneAlertView> makeProviderDialog(int tag);
+    static std::string providerTitle(int provider);
     void closeProviderDialog();
 
 private:

@@ -2,6 +2,9 @@
 #include "locations/commonGeosearchView.h"
 
 #include "controls/PaneAlertView.h"
+#include "i18n/CTessalyLanguage.h"
+
+#include "platform/ui/Button.h"
 
 #include <cmath>
 
@@ -164,4 +167,21 @@ TEST_F(ResultToLocationTest, TwitterDialogOnlySetsTheReturnFlag)
     EXPECT_TRUE(screen.m_blReturnToCurrentPage);
     EXPECT_EQ(screen.closed, 0);
     EXPECT_TRUE(savedCodes().empty());
+}
+
+// The provider buttons are titled in the interface language, over their plates.
+TEST_F(ResultToLocationTest, ProviderButtonsReadInTheInterfaceLanguage)
+{
+    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "ru" }; });
+    CTessalyLanguage::resetCache();
+    PlaceScreen screen;
+    screen.geoNamesSearchController(nullptr, place("SZXX0006", "100002661552"));
+    ASSERT_NE(screen.providerDialog(), nullptr);
+    const auto& buttons = screen.providerDialog()->buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->currentTitle(), "Мировая погода");
+    EXPECT_EQ(buttons[1]->currentTitle(), "Погода США");
+    screen.providerDialog()->dismissWithClickedButtonIndex(-1, false);
+    CTessalyLanguage::setPreferredLanguagesProvider({});
+    CTessalyLanguage::resetCache();
 }

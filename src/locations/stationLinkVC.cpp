@@ -116,7 +116,7 @@ void stationLinkVC::updateControls()
         auto code = stationCode(*location);
         bool station = code && code->size() > 1;
         if (m_stationButton)
-            m_stationButton->setTitle(station ? stationName(*location).value_or("") : std::string("(Auto)"));
+            m_stationButton->setTitle(station ? stationName(*location).value_or("") : translated("(Auto)"));
         if (m_autoButton)
             m_autoButton->setHidden(!station);
     } else {

@@ -1,5 +1,7 @@
 #include "settings-ui/SettingsListCells.h"
 
+#include "i18n/CTessalyLanguage.h"
+
 #include "controls/RoundedBackgroundSelectedView.h"
 #include "controls/RoundedBackgroundView.h"
 #include "settings/cfgService.h"
@@ -90,8 +92,9 @@ void SettingsListCells::styleTable(zx::TableView& table, bool rowHeight)
 
 std::shared_ptr<zx::BarButtonItem> SettingsListCells::okButton(std::function<void()> action)
 {
-    auto item = zx::BarButtonItem::withTitle(
-        "OK", zx::BarButtonItemStyle::Done, [action = std::move(action)](zx::BarButtonItem&) { action(); });
+    // The title bar reads in the interface language ("موافق" in Arabic).
+    auto item = zx::BarButtonItem::withTitle(CTessalyLanguage::sharedLanguage()->translateFrom("OK"),
+        zx::BarButtonItemStyle::Done, [action = std::move(action)](zx::BarButtonItem&) { action(); });
     item->setTintColor(zx::Color(1, 1, 1));
     return item;
 }

@@ -139,6 +139,6 @@ void advOptionsProxy::showResult(bool success)
         m_progress->dismissWithClickedButtonIndex(-1, false);
         m_progress.reset();
     }
-    m_result = zx::AlertView::create(translated("Proxy:"), success ? kSuccess : kFailure, nullptr, "OK");
+    m_result = zx::AlertView::create(translated("Proxy:"), success ? kSuccess : kFailure, nullptr, translated("OK"));
     m_result->show();
 }

@@ -124,8 +124,11 @@ void alertVC::viewDidLoad()
         m_backgroundButton->setTitle(translated("Zephyrix HD settings"));
         m_backgroundButton->setHidden(true);
     }
-    if (m_faqButton)
-        m_faqButton->setTitle("FAQ");
+    if (m_faqButton) {
+        // The short button holds the longer translations ("Вопросы и ответы") whole.
+        m_faqButton->setTitle(translated("FAQ"));
+        SettingsListCells::fitWidth(*m_faqButton->titleLabel());
+    }
     if (m_reportButton)
         m_reportButton->setTitle(translated("Report a problem"));
     setText(m_cityLabel.get(), translated("City:"));

@@ -144,8 +144,11 @@ void pushVC::viewDidLoad()
     setTranslatedText(m_everyChangeSoundLabel.get(), "Sound");
     if (m_advancedButton)
         m_advancedButton->setTitle(translated("Advanced"));
-    if (m_faqButton)
-        m_faqButton->setTitle("FAQ");
+    if (m_faqButton) {
+        // The short button holds the longer translations ("Вопросы и ответы") whole.
+        m_faqButton->setTitle(translated("FAQ"));
+        SettingsListCells::fitWidth(*m_faqButton->titleLabel());
+    }
     if (m_reportButton)
         m_reportButton->setTitle(translated("Report a problem"));
     auto& cfg = settings();

@@ -88,8 +88,11 @@ void pushVCAdv::viewDidLoad()
         label->setText(translated(text));
         SettingsListCells::fitWidth(*label);
     }
-    if (m_faqButton)
-        m_faqButton->setTitle("FAQ");
+    if (m_faqButton) {
+        // The short button holds the longer translations ("Вопросы и ответы") whole.
+        m_faqButton->setTitle(translated("FAQ"));
+        SettingsListCells::fitWidth(*m_faqButton->titleLabel());
+    }
     if (m_reportButton)
         m_reportButton->setTitle(translated("Report a problem"));
     if (m_negative)

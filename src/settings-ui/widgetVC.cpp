@@ -76,8 +76,11 @@ void widgetVC::viewDidLoad()
     }
     setText(m_modeLabel.get(), zx::format("%@:", translated("Weather data")));
     setText(m_hint.get(), translated("Select a city for Today screen extension"));
-    if (m_faqButton)
-        m_faqButton->setTitle("FAQ");
+    if (m_faqButton) {
+        // The short button holds the longer translations ("Вопросы и ответы") whole.
+        m_faqButton->setTitle(translated("FAQ"));
+        SettingsListCells::fitWidth(*m_faqButton->titleLabel());
+    }
     if (m_reportButton)
         m_reportButton->setTitle(translated("Report a problem"));
     setText(m_cityLabel.get(), translated("City:"));

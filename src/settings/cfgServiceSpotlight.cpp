@@ -155,7 +155,8 @@ void cfgService::setupQuickactions()
 void cfgService::setupFollowMeLocation()
 {
     std::string code = checkCountry("US") ? "Current location Intellicast" : "Current location Foreca";
-    auto location = sLocation::init(code, "Current location");
+    // Named in the interface language, as a language change renames it.
+    auto location = sLocation::init(code, m_pLang()->translateFrom("Current location"));
     loadPrefs();
     addLocation(location);
     setLastKnownLocationRequiresGeocoding(true);
