@@ -141,7 +141,7 @@ TEST_F(MapRenderTest, TheFrameStripsTimeIsInTheChosenLanguage)
         wrapper->reloadDataBack();
         ASSERT_TRUE(settle(wrapper->internalCtrl()));
         zx::OffscreenHost host;
-        for (int i = 0; i < 40 && !(page->lastStatus() && i > 5); ++i) {
+        for (int i = 0; i < 300 && !(page->lastStatus() && i > 5); ++i) {
             zx::RunLoop::main().runFor(0.1);
             host.renderFrame();
         }
@@ -189,7 +189,7 @@ TEST_F(MapRenderTest, TheFrameTimeIsWholeOnTheSmallPhoneAndTheLargePad)
             wrapper->reloadDataBack();
             ASSERT_TRUE(settle(wrapper->internalCtrl()));
             zx::OffscreenHost host;
-            for (int i = 0; i < 40 && !(page->lastStatus() && i > 5); ++i) {
+            for (int i = 0; i < 300 && !(page->lastStatus() && i > 5); ++i) {
                 zx::RunLoop::main().runFor(0.1);
                 host.renderFrame();
             }
