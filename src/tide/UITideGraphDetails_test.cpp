@@ -5,6 +5,7 @@
 #include "tide/UITideGraphDetailView.h"
 #include "tide/UITideGraphDetailsNowView.h"
 #include "tide/UITideGraphDetailsView.h"
+#include "tide/tideDateTexts.h"
 
 namespace {
 
@@ -118,6 +119,37 @@ TEST_F(TideTilesTest, PresentLevelTrendAndTexts)
     EXPECT_EQ(head->nameLabel()->text(), "Sandy Hook");
     EXPECT_TRUE(head->icon()->image());
     EXPECT_FALSE(head->timeLabel()->text().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A level is written as the interface language writes numbers with a unit:
+// English keeps "2.73m", other languages set the unit, in the language, apart.
+TEST_F(TideTilesTest, LevelsReadInTheLanguagesNumberFormat)
+{
+    struct Case {
+        const char* language;
+        int32_t units;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "en", 0, "2.73m" },
+        { "ru", 0, "2,73\u00A0м" },
+        { "de", 0, "2,73\u00A0m" },
+        { "ru", 2, "8,96\u00A0фут" },
+        { "ar", 0, "2.73\u00A0م" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::string code = c.language;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        EXPECT_EQ(tideDateTexts::levelText(2.7321, c.units), c.text);
+    }
+    CTessalyLanguage::setPreferredLanguagesProvider({});
+    CTessalyLanguage::resetCache();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tide/tideDateTexts.h"
 
+#include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 
 #include "platform/base/TimeZone.h"
@@ -27,10 +28,17 @@ std::string dayText(double secondsSince1970, int32_t secondsFromUTC)
     return formatter("MMM dd", secondsFromUTC).stringFromDate(zx::Date(secondsSince1970));
 }
 
+// English keeps its compact "2.73m"; other languages write the number as
+// their format does, a no-break space and the unit in the language ("2,73 м").
 std::string levelText(double metres, int32_t sizeUnits)
 {
     bool feet = sizeUnits == 2;
-    return languageLocale::decimal(feet ? metres * 3.2808399 : metres, 2) + (feet ? "ft" : "m");
+    std::string number = languageLocale::decimal(feet ? metres * 3.2808399 : metres, 2);
+    const char* unit = feet ? "ft" : "m";
+    auto language = CTessalyLanguage::sharedLanguage();
+    if (language->GetLanguage() == language->GetLCIDDefault())
+        return number + unit;
+    return number + "\u00A0" + language->translateFrom(unit);
 }
 
 } // namespace tideDateTexts

@@ -21,7 +21,7 @@ std::string timeText(double secondsSince1970, int32_t secondsFromUTC);
 std::string dayText(double secondsSince1970, int32_t secondsFromUTC);
 
 // A level with two decimals and the language's separator, with its unit
-// ("m", or "ft" for size units 2): "1.25m", "1,25m".
+// ("m", or "ft" for size units 2): "1.25m" in English, "1,25 м" in Russian.
 std::string levelText(double metres, int32_t sizeUnits);
 
 } // namespace tideDateTexts

@@ -72,7 +72,8 @@ const legibility::KnownFinding kKnownFindings[] = {
     // The panels inside the point popover belong to the forecast and tide
     // pages and are laid out there.
     { "^city-.*: (over an icon|overlap|cut|small)", "forecast detail page: labels over their icons and values" },
-    { "^tide-.*: contrast [0-9.]+: \"(2[.,]14m|12:10.*)\"", "white on the tide page's light blue high-water tile" },
+    { "^tide-.*: contrast [0-9.]+: \"(2[.,]14(m|\u00A0[^\"]+)|12:10.*)\"",
+        "white on the tide page's light blue high-water tile" },
 };
 
 // ZX_LEGIBILITY_ALL=1 lists the known findings too.
