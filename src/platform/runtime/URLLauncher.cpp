@@ -38,6 +38,30 @@ namespace {
         return std::nullopt;
     }
 
+    // What execve needs to run argv: the program's path and the argument
+    // list (pointing into argv). Nothing, said in the log, when there is no
+    // such program.
+    struct Launch {
+        std::string path;
+        std::vector<char*> arguments;
+    };
+
+    std::optional<Launch> prepareLaunch(const std::vector<std::string>& argv)
+    {
+        if (argv.empty())
+            return std::nullopt;
+        auto path = programPath(argv[0]);
+        if (!path) {
+            logWarning("URLLauncher: could not start %@ (not found)", argv[0]);
+            return std::nullopt;
+        }
+        Launch launch { *path, {} };
+        for (auto& argument : argv)
+            launch.arguments.push_back(const_cast<char*>(argument.c_str()));
+        launch.arguments.push_back(nullptr);
+        return launch;
+    }
+
 } // namespace
 
 std::optional<std::string> URLLauncher::schemeOf(const std::string& url)
@@ -71,17 +95,9 @@ bool URLLauncher::hasHost(const std::string& url)
 
 bool URLLauncher::spawn(const std::vector<std::string>& argv)
 {
-    if (argv.empty())
+    auto launch = prepareLaunch(argv);
+    if (!launch)
         return false;
-    auto path = programPath(argv[0]);
-    if (!path) {
-        logWarning("URLLauncher: could not start %@ (not found)", argv[0]);
-        return false;
-    }
-    std::vector<char*> arguments;
-    for (auto& argument : argv)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
 
     // The started program is not this program's child: a short-lived child
     // starts it and ends at once, so nothing has to wait for the program
@@ -103,7 +119,7 @@ bool URLLauncher::spawn(const std::vector<std::string>& argv)
             dup2(input, STDIN_FILENO);
             close(input);
         }
-        execve(path->c_str(), arguments.data(), environ);
+        execve(launch->path.c_str(), launch->arguments.data(), environ);
         int error = errno;
         [[maybe_unused]] ssize_t written = write(report[1], &error, sizeof error);
         _exit(127);
@@ -128,17 +144,9 @@ bool URLLauncher::spawn(const std::vector<std::string>& argv)
 
 bool URLLauncher::runToEnd(const std::vector<std::string>& argv)
 {
-    if (argv.empty())
+    auto launch = prepareLaunch(argv);
+    if (!launch)
         return false;
-    auto path = programPath(argv[0]);
-    if (!path) {
-        logWarning("URLLauncher: could not start %@ (not found)", argv[0]);
-        return false;
-    }
-    std::vector<char*> arguments;
-    for (auto& argument : argv)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
     pid_t child = fork();
     if (child < 0)
         return false;
@@ -149,7 +157,7 @@ bool URLLauncher::runToEnd(const std::vector<std::string>& argv)
             dup2(input, STDIN_FILENO);
             close(input);
         }
-        execve(path->c_str(), arguments.data(), environ);
+        execve(launch->path.c_str(), launch->arguments.data(), environ);
         _exit(127);
     }
     int status = 0;
