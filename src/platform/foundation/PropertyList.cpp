@@ -379,6 +379,15 @@ std::optional<PlistValue> PropertyList::readFile(const std::string& path, Error*
     return fromXml(*bytes, error);
 }
 
+std::optional<std::string> PropertyList::readFileBytes(const std::string& path, Error* error)
+{
+    Error failure = Error::None;
+    auto bytes = readRegularFile(path, failure);
+    if (error)
+        *error = failure;
+    return bytes;
+}
+
 bool PropertyList::writeFile(const std::string& path, const PlistValue& value)
 {
     return FileUtil::writeAtomically(path, toXml(value));

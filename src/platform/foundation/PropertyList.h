@@ -27,6 +27,9 @@ public:
     // list or is past the limits above. A FIFO or device is never opened for
     // reading, so that the read cannot wait or go on forever.
     static std::optional<PlistValue> readFile(const std::string& path, Error* error = nullptr);
+    // The bytes of a regular file within kMaxBytes, read the same careful way,
+    // for a reader that also salvages what it can.
+    static std::optional<std::string> readFileBytes(const std::string& path, Error* error = nullptr);
     // Writes value as an XML property list, atomically (see FileUtil::writeAtomically).
     // XML dates keep whole seconds, as the format defines them.
     static bool writeFile(const std::string& path, const PlistValue& value);

@@ -107,13 +107,28 @@ UserDefaults::FileStamp UserDefaults::stampOf(const std::string& path)
         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
 }
 
+// A shared file of ours that others may read (written by an older version
+// or under an open umask) is narrowed when it is read, not only at the next
+// save.
+void UserDefaults::narrowStoredFile() const
+{
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    PrivateFiles::narrow(fd);
+    ::close(fd);
+}
+
 PlistDict UserDefaults::readStored(bool* unreadable) const
 {
     if (unreadable)
         *unreadable = false;
     if (!FileUtil::exists(m_path))
         return {};
-    auto bytes = FileUtil::readFile(m_path);
+    narrowStoredFile();
+    // A FIFO, a device or a file past the size limit in the file's place is
+    // unreadable, never waited on or read without end.
+    auto bytes = PropertyList::readFileBytes(m_path);
     auto stored = bytes ? PropertyList::fromXml(*bytes) : std::nullopt;
     if (stored && stored->isDictionary())
         return stored->asDictionary();

@@ -83,6 +83,7 @@ private:
     // The stored values; `unreadable` tells whether the file exists but could not
     // be read whole (the answer then holds what could be salvaged).
     PlistDict readStored(bool* unreadable = nullptr) const;
+    void narrowStoredFile() const;
     void applyPending(PlistDict& values) const;
     void refreshIfChanged();
     void reloadLocked();

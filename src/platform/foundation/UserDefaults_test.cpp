@@ -222,6 +222,26 @@ namespace {
         }
     }
 
+    // The shared file as another program or an older version left it: readable
+    // by everyone, it is narrowed at the first read; a FIFO in its place reads
+    // as an unreadable file at once instead of waiting for a writer.
+    TEST_F(UserDefaultsTest, TheSharedFileIsNarrowedWhenReadAndAFifoInItsPlaceIsNoFile)
+    {
+        std::string path = FileUtil::join(m_home, "open.plist");
+        ASSERT_TRUE(PropertyList::writeFile(path, PlistValue(PlistDict { { "tempunits", PlistValue("1") } })));
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        UserDefaults defaults(path);
+        EXPECT_EQ(defaults.string("tempunits"), "1");
+        struct stat info { };
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+        std::string fifo = FileUtil::join(m_home, "fifo.plist");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        UserDefaults fromFifo(fifo);
+        EXPECT_EQ(fromFifo.string("tempunits"), "");
+    }
+
     TEST_F(UserDefaultsTest, WhatAKilledSaveLeftBesideTheFileGoesAtFirstUse)
     {
         std::string path = FileUtil::join(m_home, "shared.plist");
