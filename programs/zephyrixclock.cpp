@@ -190,6 +190,7 @@ void tellLoadNotice(const ZephyrixClockAppDelegate& delegate, bool headless)
     if (!notice)
         return;
     std::printf("zephyrixclock: %s\n", notice->c_str());
+    std::fflush(stdout);
     if (headless)
         return;
     auto* screen = delegate.getWeatherViewController();
