@@ -147,6 +147,8 @@ public:
     void createProgressionAlertWithMessage(const std::string& title, bool activity);
     void startReloadTimer(bool now);
     virtual void stopReloadTimer();
+    // True while a reload asked for at once waits for its turn on the main loop.
+    bool reloadNowPending() const;
     void startLocationUpdateTimer(bool now);
     virtual void stopLocationUpdateTimer();
     void stopGeocoderTimer();
@@ -329,6 +331,9 @@ private:
     bool m_built { false };
 
     std::shared_ptr<zx::Timer> m_pReloadTimer;
+    // The reload timer stands for a reload asked for at once (a new position):
+    // a status report or the periodic restart must not drop it before it runs.
+    bool m_reloadNow { false };
     std::shared_ptr<zx::Timer> m_pUpdateLocationTimer;
     std::shared_ptr<zx::Timer> m_pGeocoderTimer;
     std::shared_ptr<zx::Timer> m_pNoticeTimer;

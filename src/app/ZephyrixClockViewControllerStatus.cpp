@@ -182,6 +182,8 @@ std::optional<int> ZephyrixClockViewController::locationTimerPeriod(int update)
 
 void ZephyrixClockViewController::startReloadTimer(bool now)
 {
+    if (!now && reloadNowPending())
+        return;
     stopReloadTimer();
     if (!m_pCfgService)
         return;
@@ -189,12 +191,19 @@ void ZephyrixClockViewController::startReloadTimer(bool now)
     if (!now && !period)
         return;
     auto alive = m_alive;
+    m_reloadNow = now;
     m_pReloadTimer = zx::Timer::scheduled(now ? 0.0 : double(*period), false, [this, alive] {
         if (!*alive)
             return;
         m_pReloadTimer.reset();
+        m_reloadNow = false;
         tapReload(ReloadSender::Timer);
     });
+}
+
+bool ZephyrixClockViewController::reloadNowPending() const
+{
+    return m_reloadNow && m_pReloadTimer && m_pReloadTimer->isValid();
 }
 
 void ZephyrixClockViewController::stopReloadTimer()
@@ -202,6 +211,7 @@ void ZephyrixClockViewController::stopReloadTimer()
     if (m_pReloadTimer && m_pReloadTimer->isValid())
         m_pReloadTimer->invalidate();
     m_pReloadTimer.reset();
+    m_reloadNow = false;
 }
 
 void ZephyrixClockViewController::startLocationUpdateTimer(bool now)
@@ -255,7 +265,7 @@ void ZephyrixClockViewController::statusChanged(int status, const Text& text)
     if (!inBackground()) {
         if (status == 3)
             startReloadTimer(false);
-        else if (status == 1)
+        else if (status == 1 && !reloadNowPending())
             stopReloadTimer();
     }
     if (m_pStatusActivity && m_pReloadImage) {

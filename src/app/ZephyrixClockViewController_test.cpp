@@ -236,6 +236,25 @@ TEST_F(MainScreenTest, TheReloadTimerFollowsTheShownPagesStatus)
     EXPECT_NE(screen->reloadTimer(), nullptr);
 }
 
+// A new position asks for a reload at once while the page's own reload (which
+// found no position yet) still runs: that reload's reports must not drop it.
+TEST_F(MainScreenTest, AReloadAskedForAtOnceOutlivesTheRunningReloadsReports)
+{
+    setLocations(kThreePlaces);
+    open();
+    auto* clockPage = shown();
+    clockPage->report(2);
+    screen->startReloadTimer(true);
+    clockPage->report(1);
+    clockPage->report(3, std::string("Updated"));
+    EXPECT_DOUBLE_EQ(secondsLeft(screen->reloadTimer()), 0);
+    clockPage->clear();
+    zx::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(clockPage->has("forced"));
+    clockPage->report(3, std::string("Now"));
+    EXPECT_DOUBLE_EQ(secondsLeft(screen->reloadTimer()), 600) << "then the period again";
+}
+
 TEST_F(MainScreenTest, TimerPeriodsFollowTheUpdateSetting)
 {
     struct Case {
