@@ -31,7 +31,7 @@ TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
     // The program's texts and the desktop entry's and software centre's six.
-    EXPECT_EQ(texts.size(), 1145u);
+    EXPECT_EQ(texts.size(), 1150u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -184,6 +184,14 @@ TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
         "The widgets' shared settings could not be read and were kept as %@.",
         "This location has no code and cannot be saved.",
         "trying %@ ...",
+        "Add to Siri",
+        "Added to Siri",
+        "Edit Shortcut",
+        "Delete Shortcut",
+        "When I say:",
+        "Phrase",
+        "Cancel",
+        "Done",
     };
     auto lower = [](std::string_view text) {
         std::string folded(text);

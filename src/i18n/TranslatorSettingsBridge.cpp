@@ -4,6 +4,8 @@
 #include "settings/TranslatorAdapter.h"
 #include "settings/cfgService.h"
 
+#include "platform/base/SystemText.h"
+
 void connectTranslatorToSettings()
 {
     ITextTranslator::registerShared(
@@ -11,5 +13,8 @@ void connectTranslatorToSettings()
     CTessalyLanguage::setLanguageChoiceProvider([] {
         return cfgService::sharedCfgService()->getLanguage().value_or(std::string());
     });
+    // The platform's own screens speak the same language as ours.
+    zx::SystemText::setTranslator(
+        [](std::string_view english) { return CTessalyLanguage::sharedLanguage()->translateFrom(english); });
     CTessalyLanguage::resetCache();
 }

@@ -304,12 +304,12 @@ void siriVC::updateButton(zx::Button& button)
 {
     auto voiceShortcut = voiceShortcutForTag(button.tag());
     if (voiceShortcut) {
-        button.setTitle(std::string(zx::AddVoiceShortcutButton::kAddedTitle), zx::ControlStateNormal);
+        button.setTitle(translated(zx::AddVoiceShortcutButton::kAddedTitle), zx::ControlStateNormal);
         button.setContentVerticalAlignment(zx::ControlContentVerticalAlignment::Top);
         setLabel("\"" + voiceShortcut->invocationPhrase + "\"", button);
         return;
     }
-    button.setTitle(std::string(zx::AddVoiceShortcutButton::kAddTitle), zx::ControlStateNormal);
+    button.setTitle(translated(zx::AddVoiceShortcutButton::kAddTitle), zx::ControlStateNormal);
     button.setContentVerticalAlignment(zx::ControlContentVerticalAlignment::Center);
     setLabel("", button);
 }

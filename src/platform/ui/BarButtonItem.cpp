@@ -1,5 +1,7 @@
 #include "platform/ui/BarButtonItem.h"
 
+#include "platform/base/SystemText.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 
@@ -191,22 +193,19 @@ std::string BarButtonItem::displayTitle() const
 {
     if (!m_title.empty() || !m_systemItem)
         return m_title;
-    switch (*m_systemItem) {
-    case BarButtonSystemItem::Done:
-        return "Done";
-    case BarButtonSystemItem::Cancel:
-        return "Cancel";
-    case BarButtonSystemItem::Edit:
-        return "Edit";
-    case BarButtonSystemItem::Save:
-        return "Save";
-    case BarButtonSystemItem::Undo:
-        return "Undo";
-    case BarButtonSystemItem::Redo:
-        return "Redo";
-    default:
-        return {};
+    static constexpr std::pair<BarButtonSystemItem, const char*> kTitles[] = {
+        { BarButtonSystemItem::Done, "Done" },
+        { BarButtonSystemItem::Cancel, "Cancel" },
+        { BarButtonSystemItem::Edit, "Edit" },
+        { BarButtonSystemItem::Save, "Save" },
+        { BarButtonSystemItem::Undo, "Undo" },
+        { BarButtonSystemItem::Redo, "Redo" },
+    };
+    for (const auto& [item, title] : kTitles) {
+        if (item == *m_systemItem)
+            return SystemText::text(title);
     }
+    return {};
 }
 
 std::shared_ptr<View> BarButtonItem::view()

@@ -1,5 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/base/SystemText.h"
+
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationItem.h"
@@ -97,7 +99,7 @@ std::string NavigationBar::backButtonTitle() const
         return {};
     if (!m_backItem->backButtonTitle().empty())
         return m_backItem->backButtonTitle();
-    return m_backItem->title().empty() ? "Back" : m_backItem->title();
+    return m_backItem->title().empty() ? SystemText::text("Back") : m_backItem->title();
 }
 
 bool NavigationBar::isRightToLeft() const

@@ -1,5 +1,7 @@
 #include "platform/services/screens/AddVoiceShortcutButton.h"
 
+#include "platform/base/SystemText.h"
+
 #include <platform/gfx/Font.h>
 
 namespace zx {
@@ -36,7 +38,7 @@ void AddVoiceShortcutButton::setShortcut(Shortcut shortcut)
 void AddVoiceShortcutButton::refresh()
 {
     m_voiceShortcut = VoiceShortcutCenter::shared().voiceShortcutForShortcut(m_shortcut);
-    setTitle(m_voiceShortcut ? kAddedTitle : kAddTitle);
+    setTitle(SystemText::text(m_voiceShortcut ? kAddedTitle : kAddTitle));
 }
 
 void AddVoiceShortcutButton::didMoveToWindow()

@@ -1,5 +1,7 @@
 #include "platform/services/screens/AddVoiceShortcutViewController.h"
 
+#include "platform/base/SystemText.h"
+
 namespace zx {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 } // namespace
 
 AddVoiceShortcutViewController::AddVoiceShortcutViewController(Shortcut shortcut)
-    : VoiceShortcutViewController("Add to Siri", describe(shortcut), suggestedPhrase(shortcut))
+    : VoiceShortcutViewController(SystemText::text("Add to Siri"), describe(shortcut), suggestedPhrase(shortcut))
     , m_shortcut(std::move(shortcut))
 { }
 

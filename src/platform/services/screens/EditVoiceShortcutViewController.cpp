@@ -1,13 +1,15 @@
 #include "platform/services/screens/EditVoiceShortcutViewController.h"
 
+#include "platform/base/SystemText.h"
+
 namespace zx {
 
 EditVoiceShortcutViewController::EditVoiceShortcutViewController(VoiceShortcut voiceShortcut)
-    : VoiceShortcutViewController("Edit Shortcut", describe(voiceShortcut.shortcut), voiceShortcut.invocationPhrase)
+    : VoiceShortcutViewController(SystemText::text("Edit Shortcut"), describe(voiceShortcut.shortcut), voiceShortcut.invocationPhrase)
     , m_voiceShortcut(std::move(voiceShortcut))
     , m_delete(Button::create(ButtonType::System))
 {
-    m_delete->setTitle("Delete Shortcut");
+    m_delete->setTitle(SystemText::text("Delete Shortcut"));
     m_delete->setTitleColor(Color::fromHex(0xFF3B30));
     m_delete->setBackgroundColor(Color::white());
 }

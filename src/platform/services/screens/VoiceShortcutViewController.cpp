@@ -1,5 +1,7 @@
 #include "platform/services/screens/VoiceShortcutViewController.h"
 
+#include "platform/base/SystemText.h"
+
 #include <platform/gfx/Font.h>
 
 namespace zx {
@@ -39,8 +41,8 @@ VoiceShortcutViewController::VoiceShortcutViewController(
     , m_description(Label::create())
     , m_caption(Label::create())
     , m_phrase(TextField::create())
-    , m_cancel(barButton("Cancel", false))
-    , m_done(barButton("Done", true))
+    , m_cancel(barButton(SystemText::text("Cancel"), false))
+    , m_done(barButton(SystemText::text("Done"), true))
 {
     setTitle(m_screenTitle);
     m_phrase->setText(m_initialPhrase);
@@ -56,10 +58,10 @@ void VoiceShortcutViewController::viewDidLoad()
     m_description->setFont(Font::systemFont(15));
     m_description->setTextColor(Color::darkGray());
     m_description->setNumberOfLines(2);
-    m_caption->setText("When I say:");
+    m_caption->setText(SystemText::text("When I say:"));
     m_caption->setFont(Font::systemFont(13));
     m_caption->setTextColor(Color::gray());
-    m_phrase->setPlaceholder("Phrase");
+    m_phrase->setPlaceholder(SystemText::text("Phrase"));
     m_phrase->setFont(Font::systemFont(20));
     m_phrase->setBorderStyle(TextBorderStyle::RoundedRect);
     m_phrase->setBackgroundColor(Color::white());
