@@ -3,6 +3,10 @@
 #include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
+#include "feeds/ForecastSummary.h"
+#include "settings/cfgService.h"
+#include "settings/sLocation.h"
+
 #include "platform/base/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Application.h"
@@ -53,6 +57,11 @@ ApplicationBusService::Routes ApplicationBusService::routesToApplicationDelegate
         return target && target->deliverRemoteNotification(payload);
     };
     routes.searchableItems = [] { return zx::SearchableIndex::defaultSearchableIndex().items(); };
+    routes.resultDescription = [](const std::string& identifier) -> std::optional<std::string> {
+        auto store = cfgService::sharedCfgService();
+        auto location = store->getLocation(store->getLocationIndex(identifier));
+        return location ? ForecastSummary::storedConditions(*location) : std::nullopt;
+    };
     return routes;
 }
 
@@ -199,10 +208,12 @@ std::vector<zx::BusApplication::ResultMeta> ApplicationBusService::resultMetas(
     for (const auto& identifier : identifiers) {
         auto item = std::find_if(items.begin(), items.end(),
             [&](const zx::SearchableItem& each) { return each.uniqueIdentifier == identifier; });
+        if (item == items.end())
+            continue;
+        auto conditions = m_routes.resultDescription ? m_routes.resultDescription(identifier) : std::nullopt;
         // The installed themed icon, which the desktop shows beside the result.
-        if (item != items.end())
-            metas.push_back(
-                { identifier, item->attributeSet.title, item->attributeSet.contentDescription, kApplicationId });
+        metas.push_back({ identifier, item->attributeSet.title,
+            conditions.value_or(item->attributeSet.contentDescription), kApplicationId });
     }
     return metas;
 }

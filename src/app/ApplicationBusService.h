@@ -23,8 +23,8 @@
 // - ActivateAction("push", PLIST): a push payload, given to the notification
 //   center as the push service would (there is none on a desktop), leaving
 //   the window where it is;
-// - the search provider: saved locations by name, and a chosen one as a
-//   search-result activity; a chosen result and "more results" bring the
+// - the search provider: saved locations by name with their stored current
+//   conditions, and a chosen one as a search-result activity; a chosen result and "more results" bring the
 //   window forward.
 // What brings the window forward carries the caller's activation token.
 // A request the application does not take is refused, so a later start can
@@ -46,6 +46,9 @@ public:
         std::function<bool(const zx::PlistDict& payload)> deliverPush;
         // The searchable items the settings store published.
         std::function<std::vector<zx::SearchableItem>()> searchableItems;
+        // A result's line under its name: the place's stored current
+        // conditions; without them the item's own description is shown.
+        std::function<std::optional<std::string>(const std::string& identifier)> resultDescription;
     };
 
     // The routes into the entry points of the application's delegate, looked

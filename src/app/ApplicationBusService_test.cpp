@@ -51,6 +51,11 @@ struct Heard {
                 item("", "Londonderry", {}),
             };
         };
+        routes.resultDescription = [](const std::string& identifier) -> std::optional<std::string> {
+            if (identifier == "g-london")
+                return "12°, Cloudy";
+            return std::nullopt;
+        };
         return routes;
     }
 };
@@ -160,12 +165,15 @@ TEST(ApplicationBusServiceTest, SearchFindsSavedLocationsByName)
     for (const auto& each : cases)
         EXPECT_EQ(service.search(each.terms), each.found) << (each.terms.empty() ? "" : each.terms[0]);
 
-    auto metas = service.resultMetas({ "g-berlin", "g-gone" });
-    ASSERT_EQ(metas.size(), 1u);
+    // A place with stored conditions shows them; one without keeps the item's line.
+    auto metas = service.resultMetas({ "g-berlin", "g-gone", "g-london" });
+    ASSERT_EQ(metas.size(), 2u);
     EXPECT_EQ(metas[0].id, "g-berlin");
     EXPECT_EQ(metas[0].name, "Berlin");
     EXPECT_EQ(metas[0].description, "Weather");
     EXPECT_EQ(metas[0].icon, ApplicationBusService::kApplicationId);
+    EXPECT_EQ(metas[1].id, "g-london");
+    EXPECT_EQ(metas[1].description, "12°, Cloudy");
 }
 
 TEST(ApplicationBusServiceTest, AChosenResultIsASearchResultActivity)

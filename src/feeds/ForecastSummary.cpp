@@ -18,11 +18,18 @@
 
 namespace {
 
-std::string temperatureText(double value, int32_t units)
+// "12°"; nothing for the feed's unknown mark.
+std::optional<std::string> degreesText(double value)
 {
     if (std::isnan(value) || std::fabs(value) > 1000)
-        return "--";
-    return zx::format("%ld°%@", std::lround(value), units == 2 ? "F" : "C");
+        return std::nullopt;
+    return zx::format("%ld°", std::lround(value));
+}
+
+std::string temperatureText(double value, int32_t units)
+{
+    auto degrees = degreesText(value);
+    return degrees ? *degrees + (units == 2 ? "F" : "C") : "--";
 }
 
 // The feed's unknown mark (or anything no percentage can be) is no chance to print.
@@ -101,6 +108,31 @@ std::string ForecastSummary::describeForecast(const cityCode& forecast, int hour
         text += zx::format("  %@    %@  %@, precipitation %@\n", hourText(*hour), temperatureText(hour->getHi(), units),
             description(*hour), percentText(hour->m_iPpcp()));
     }
+    return text;
+}
+
+std::string ForecastSummary::currentConditions(const cityCode& forecast)
+{
+    auto now = forecast.getDay(0, cityCode::kCurrent);
+    if (!now)
+        return {};
+    std::string text = degreesText(now->getHi()).value_or(std::string());
+    std::string sky = description(*now);
+    if (!text.empty() && !sky.empty())
+        text += ", ";
+    return text + sky;
+}
+
+std::optional<std::string> ForecastSummary::storedConditions(const sLocation& location)
+{
+    weatherService service;
+    int expiry = cfgService::sharedCfgService()->getUpdate();
+    auto stored = service.requestServiceEx(location, weatherService::kOptionStored, expiry);
+    if (!stored || !stored->m_pCityCode() || !stored->m_pCityCode()->holdsWeather())
+        return std::nullopt;
+    std::string text = currentConditions(*stored->m_pCityCode());
+    if (text.empty())
+        return std::nullopt;
     return text;
 }
 

@@ -46,6 +46,14 @@ public:
     static Description describeLocation(const sLocation& location, int hours);
     // The lines of a parsed forecast.
     static std::string describeForecast(const cityCode& forecast, int hours);
+    // The current conditions in one line ("12°, Cloudy"), in the forecast's
+    // temperature unit and the interface language; a part the feed lacks is
+    // left out, and empty when it has neither.
+    static std::string currentConditions(const cityCode& forecast);
+    // The current conditions of the location's stored forecast, however old,
+    // read without asking the service: a caller that must answer at once (the
+    // desktop's search) cannot wait for the network. Nothing without one.
+    static std::optional<std::string> storedConditions(const sLocation& location);
     // How many locations a printout showed with a forecast, and how many
     // without one (their lines say why).
     struct Printed {

@@ -143,3 +143,44 @@ TEST_F(WeatherServiceTest, PrintShowsTheFollowMeLocationAtThePositionFound)
 }
 
 } // namespace
+
+// The one-line current conditions the desktop's search shows beside a place.
+TEST_F(WeatherServiceTest, CurrentConditionsAreTheTemperatureAndTheSky)
+{
+    struct Case {
+        const char* current;
+        int32_t unit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "<cc><tmp>12.4</tmp><t>Cloudy</t></cc>", 1, "12°, Cloudy" },
+        { "<cc><tmp>-3.6</tmp><t>Light Snow</t></cc>", 1, "-4°, Light Snow" },
+        { "<cc><tmp>12</tmp><t>Fog</t></cc>", 2, "54°, Fog" },
+        { "<cc><tmp>nan</tmp><t>Fog</t></cc>", 1, "Fog" },
+        { "<cc><tmp>12</tmp></cc>", 1, "12°" },
+        { "", 1, "" },
+    };
+    for (const auto& each : cases) {
+        std::string error;
+        cityCode::Units units;
+        units.temp = each.unit;
+        auto forecast
+            = cityCodeParser::parseFeed(std::string("<weather>") + each.current + "</weather>", 0, &error, units);
+        ASSERT_TRUE(forecast) << each.current << ": " << error;
+        EXPECT_EQ(ForecastSummary::currentConditions(*forecast), each.expected) << each.current;
+    }
+}
+
+TEST_F(WeatherServiceTest, StoredConditionsNeverAskTheService)
+{
+    auto location = sLocation::init("10001", "New York");
+    EXPECT_EQ(ForecastSummary::storedConditions(*location), std::nullopt);
+    EXPECT_EQ(forecastRequests().size(), 0u);
+
+    ASSERT_NE(ForecastSummary::describe(*location, 1).find("\n  Now "), std::string::npos);
+    weatherService::invalidateLocation(std::string("10001"));
+    auto stored = ForecastSummary::storedConditions(*location);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("°, "), std::string::npos) << *stored;
+    EXPECT_EQ(forecastRequests().size(), 1u) << "the stale copy was answered without a new request";
+}
