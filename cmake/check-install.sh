@@ -43,7 +43,7 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" > "$scratch/ap
 grep -q "<release version=\"$version\"" "$share/metainfo/$id.metainfo.xml" || fail "the metainfo's release is not $version"
 grep -qx "Exec=\"$prefix/bin/zephyrixclock\" %u" "$share/applications/$id.desktop" \
   || fail "the entry does not start the installed program: $(grep '^Exec=' "$share/applications/$id.desktop" | head -1)"
-grep -qx "Exec=\"$prefix/bin/zephyrixclock\"" "$share/dbus-1/services/$id.service" || fail "the D-Bus service does not start the installed program"
+grep -qx "Exec=\"$prefix/bin/zephyrixclock\" --gapplication-service" "$share/dbus-1/services/$id.service" || fail "the D-Bus service does not start the installed program"
 # The live install refreshed the desktop database (the scheme handler) and the icon cache.
 grep -qx "x-scheme-handler/zephyrixclock=$id.desktop;" "$share/applications/mimeinfo.cache" \
   || fail "the desktop database does not name the entry for zephyrixclock:// links"

@@ -12,11 +12,15 @@
 // desktop's launcher actions (--action TYPE), voice-shortcut activities
 // (--activity TYPE), search results and later starts reach it there. Without
 // a session bus a later start hands its URL over a private socket instead.
+// Started by the bus for the desktop's search alone (--gapplication-service,
+// as the service file starts it), it answers the search without a window
+// until something asks for the window, and ends after a minute unused.
 
 #include "app/ApplicationBusService.h"
 #include "app/DesktopPositionSources.h"
 #include "app/DesktopShell.h"
 #include "app/RunningInstance.h"
+#include "app/SearchService.h"
 #include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
 #include "app/ZephyrixClockViewController.h"
@@ -71,6 +75,7 @@ struct Arguments : StartRequests {
     double wait { 15 };
     int hours { 6 };
     bool print { false };
+    bool service { false };
 };
 
 // A push payload file: a regular file holding a property-list dictionary,
@@ -93,7 +98,8 @@ const zx::ProgramOptions& options()
     static const zx::ProgramOptions options("zephyrixclock",
         "zephyrixclock [ZephyrixClock://ROUTE] [--settings SCREEN] [--action TYPE] [--activity TYPE] [--push FILE]\n"
         "       zephyrixclock --png FILE [--wait SECONDS]\n"
-        "       zephyrixclock --print [--hours N]",
+        "       zephyrixclock --print [--hours N]\n"
+        "       zephyrixclock --gapplication-service",
         "The forecast clock of your saved locations, in a window. A second start hands its\n"
         "request to the running one.\n"
         "\n"
@@ -107,6 +113,9 @@ const zx::ProgramOptions& options()
         "  --wait SECONDS         how long --png waits for the forecast (default 15)\n"
         "  --print                print the saved locations' forecasts as text\n"
         "  --hours N              hours --print shows (default 6)\n"
+        "  --gapplication-service answer the desktop's search without a window until one is\n"
+        "                         asked for (the session bus starts it so); it ends after\n"
+        "                         ZEPHYRIX_SEARCH_IDLE_SECONDS (default 60) without calls\n"
         "\n"
         "ZEPHYRIX_SERVICE and ZEPHYRIX_SERVICE_PORT point it at a weather service (tools/run\n"
         "starts the bundled sample service); ZEPHYRIX_HOME keeps its files below one folder.");
@@ -119,6 +128,8 @@ std::optional<Arguments> parse(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--print"))
             arguments.print = true;
+        else if (!std::strcmp(argv[i], "--gapplication-service"))
+            arguments.service = true;
         else if (!std::strcmp(argv[i], "--hours") && i + 1 < argc)
             arguments.hours = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
@@ -321,38 +332,9 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
     return status;
 }
 
-// The program after its wiring: --print, --png, or the window.
-int run(const Arguments& arguments)
+// The application made and launched, and what the start asked for done.
+std::shared_ptr<ZephyrixClockAppDelegate> launchApplication(const Arguments& arguments, bool headless)
 {
-    if (arguments.print) {
-        // A follow-me location waits a few seconds at most for the desktop's position.
-        auto position = [] { return waitForDesktopPosition(4.0); };
-        // A location without a forecast fails the printout, whatever the
-        // others showed: a script reading it must not take a gap for a forecast.
-        auto printed = ForecastSummary::print(stdout, arguments.hours, position);
-        return printed.shown > 0 && printed.missing == 0 ? 0 : 1;
-    }
-    bool headless = !arguments.png.empty();
-    if (!headless && !zx::SdlHost::isDisplayAvailable()) {
-        std::fprintf(stderr,
-            "zephyrixclock: no display found (DISPLAY or WAYLAND_DISPLAY). Without one, --png FILE draws the main "
-            "screen into a picture and --print prints the forecasts as text.\n");
-        return 1;
-    }
-    // Before the bus name and the socket: a start that cannot show its window
-    // must not become the instance every later start hands over to.
-    std::string displayFailure;
-    if (!headless && !zx::SdlHost::openDisplay(&displayFailure)) {
-        std::fprintf(stderr, "zephyrixclock: %s\n", displayFailure.c_str());
-        return 1;
-    }
-    SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
-    zx::BusApplication bus(ApplicationBusService::kApplicationId);
-    if (!headless) {
-        if (auto status = RunningInstance::become(bus, instance, arguments))
-            return *status;
-    }
-
     cfgService::sharedCfgService()->loadPrefs();
     bool firstRun = !zx::FileUtil::exists(cfgService::sharedCfgService()->prefsFilePath());
     auto& application = zx::Application::shared();
@@ -379,14 +361,83 @@ int run(const Arguments& arguments)
     if (arguments.settings)
         delegate->showSettingsScreen(*arguments.settings);
     performStartRequests(*delegate, arguments);
+    return delegate;
+}
 
-    if (headless)
-        return renderPNG(*delegate, arguments);
+int runLaunchedWindow(ZephyrixClockAppDelegate& delegate)
+{
     // Memory the system runs short of releases the pages not shown.
     zx::MemoryPressureMonitor memoryPressure(
         [] { zx::RunLoop::main().post([] { zx::Application::shared().dispatchDidReceiveMemoryWarning(); }); });
     memoryPressure.start();
-    return runWindow(application, *delegate);
+    return runWindow(zx::Application::shared(), delegate);
+}
+
+// Started by the bus for the search: the window and the application wait
+// until a request asks for them.
+int runSearchService(const Arguments& arguments)
+{
+    zx::BusApplication bus(ApplicationBusService::kApplicationId);
+    std::shared_ptr<ZephyrixClockAppDelegate> delegate;
+    SearchService service(
+        ApplicationBusService::routesToApplicationDelegate(), [&] { delegate = launchApplication(arguments, false); });
+    switch (service.registerOn(bus)) {
+    case zx::BusApplication::Registration::Owner:
+        break;
+    case zx::BusApplication::Registration::Elsewhere:
+        // The running instance answers the search itself.
+        return 0;
+    case zx::BusApplication::Registration::NoBus:
+        std::fprintf(stderr, "zephyrixclock: --gapplication-service needs the session bus\n");
+        return 1;
+    }
+    if (!service.waitForWindow(SearchService::idleSecondsFromEnvironment()))
+        return 0;
+    std::string displayFailure;
+    if (!zx::SdlHost::openDisplay(&displayFailure)) {
+        std::fprintf(stderr, "zephyrixclock: %s\n", displayFailure.c_str());
+        return 1;
+    }
+    return runLaunchedWindow(*delegate);
+}
+
+// The program after its wiring: --print, --png, the search service or the window.
+int run(const Arguments& arguments)
+{
+    if (arguments.print) {
+        // A follow-me location waits a few seconds at most for the desktop's position.
+        auto position = [] { return waitForDesktopPosition(4.0); };
+        // A location without a forecast fails the printout, whatever the
+        // others showed: a script reading it must not take a gap for a forecast.
+        auto printed = ForecastSummary::print(stdout, arguments.hours, position);
+        return printed.shown > 0 && printed.missing == 0 ? 0 : 1;
+    }
+    if (arguments.service)
+        return runSearchService(arguments);
+    bool headless = !arguments.png.empty();
+    if (!headless && !zx::SdlHost::isDisplayAvailable()) {
+        std::fprintf(stderr,
+            "zephyrixclock: no display found (DISPLAY or WAYLAND_DISPLAY). Without one, --png FILE draws the main "
+            "screen into a picture and --print prints the forecasts as text.\n");
+        return 1;
+    }
+    // Before the bus name and the socket: a start that cannot show its window
+    // must not become the instance every later start hands over to.
+    std::string displayFailure;
+    if (!headless && !zx::SdlHost::openDisplay(&displayFailure)) {
+        std::fprintf(stderr, "zephyrixclock: %s\n", displayFailure.c_str());
+        return 1;
+    }
+    SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
+    zx::BusApplication bus(ApplicationBusService::kApplicationId);
+    if (!headless) {
+        if (auto status = RunningInstance::become(bus, instance, arguments))
+            return *status;
+    }
+    auto delegate = launchApplication(arguments, headless);
+    if (headless)
+        return renderPNG(*delegate, arguments);
+    return runLaunchedWindow(*delegate);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The desktop's ways into the running application over a private session
-// bus: launcher actions, the search provider and notification actions.
+// bus: launcher actions, the search provider (and the search service the bus
+// starts for it) and notification actions.
 
 #include "app/AppWindowTestSupport.h"
 #include "platform/services/testing/PrivateDBus.h"
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <signal.h>
+#include <sstream>
 #include <string>
 
 using namespace zx;
@@ -41,9 +45,10 @@ bool waitForSavedSetting(const WindowHarness& harness, const std::string& key, c
     return waitUntil([&] { return savedSettingText(harness.readSettings(), key) == value; }, 15);
 }
 
-// A call on the application's object, as the desktop makes it (a reply or "(error) ...").
-std::string applicationCall(const std::string& address, const char* path, const char* interface,
-    const char* method, const char* parameters)
+// A call on a bus name's object (a reply or "(error) ..."); the bus starts
+// no service for it unless the flags allow.
+std::string busCall(const std::string& address, const char* name, const char* path, const char* interface,
+    const char* method, const char* parameters, GDBusCallFlags flags)
 {
     GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(),
         GDBusConnectionFlags(
@@ -52,8 +57,8 @@ std::string applicationCall(const std::string& address, const char* path, const 
     if (!bus)
         return "(no bus)";
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, "com.tessaly.ZephyrixClock", path, interface, method,
-        g_variant_new_parsed(parameters), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 20000, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, name, path, interface, method, g_variant_new_parsed(parameters), nullptr, flags, 20000, nullptr, &error);
     g_object_unref(bus);
     std::string text = error ? std::string("(error) ") + error->message : "";
     g_clear_error(&error);
@@ -66,11 +71,48 @@ std::string applicationCall(const std::string& address, const char* path, const 
     return text;
 }
 
+// A call on the application's object, as the desktop makes it (a reply or "(error) ...").
+std::string applicationCall(const std::string& address, const char* path, const char* interface, const char* method,
+    const char* parameters, GDBusCallFlags flags = G_DBUS_CALL_FLAGS_NO_AUTO_START)
+{
+    return busCall(address, "com.tessaly.ZephyrixClock", path, interface, method, parameters, flags);
+}
+
 // A call on the application's search provider, as the desktop's search makes it.
-std::string searchProviderCall(const std::string& address, const char* method, const char* parameters)
+std::string searchProviderCall(const std::string& address, const char* method, const char* parameters,
+    GDBusCallFlags flags = G_DBUS_CALL_FLAGS_NO_AUTO_START)
 {
     return applicationCall(address, "/com/tessaly/ZephyrixClock/SearchProvider", "org.gnome.Shell.SearchProvider2",
-        method, parameters);
+        method, parameters, flags);
+}
+
+// The process that owns the application's name; 0 while none does.
+pid_t nameOwner(const std::string& address)
+{
+    std::string reply = busCall(address, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetConnectionUnixProcessID", "('com.tessaly.ZephyrixClock',)", G_DBUS_CALL_FLAGS_NONE);
+    // "(1234,)", or "(error) ..." while the name has no owner.
+    if (reply.size() < 2 || !std::isdigit(static_cast<unsigned char>(reply[1])))
+        return 0;
+    return pid_t(std::stol(reply.substr(1)));
+}
+
+// The first "Now" line after `header` in a printout, as a search result's
+// line shows it: "  Now      12°C  Cloudy, wind ..." is "12°, Cloudy".
+std::string printedConditions(const std::string& printout, const std::string& header)
+{
+    auto at = printout.find("\n  Now ", printout.find(header));
+    if (at == std::string::npos)
+        return {};
+    auto start = printout.find_first_not_of(' ', at + 7);
+    auto gap = printout.find("  ", start);
+    auto wind = printout.find(", wind ", gap);
+    if (gap == std::string::npos || wind == std::string::npos)
+        return {};
+    // The printout names the unit; the search's line keeps to the degrees.
+    std::string temperature = printout.substr(start, gap - start);
+    temperature.pop_back();
+    return temperature + ", " + printout.substr(gap + 2, wind - gap - 2);
 }
 
 std::string applicationInterfaceCall(const std::string& address, const char* method, const char* parameters)
@@ -387,4 +429,91 @@ TEST(DesktopEntryPointsWindow, TheWindowFollowsTheDesktopsScale)
         ASSERT_TRUE(app->close());
         EXPECT_EQ(app->waitForExit(15), 0) << app->output();
     }
+}
+
+// The bus starts the program for the desktop's search alone: it answers the
+// first call in full, with the stored conditions, and shows no window until
+// asked; a later Activate opens the window in that same process, and unused
+// the service ends by itself.
+TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheWindowWhenAsked)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    // The service file as installed, starting this build's program in the harness's display and home.
+    std::string services = harness.path("bus-services");
+    std::filesystem::create_directories(services);
+    std::string script = harness.path("start-service.sh");
+    std::string idle = harness.path("idle-seconds");
+    std::string log = harness.path("service.log");
+    std::ofstream(services + "/com.tessaly.ZephyrixClock.service")
+        << "[D-BUS Service]\nName=com.tessaly.ZephyrixClock\nExec=/bin/sh " << script << "\n";
+    PrivateDBus bus(G_BUS_TYPE_SESSION, services);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    {
+        std::string removed, set;
+        for (const auto& [name, value] : harness.launchEnvironment({}))
+            (value.empty() ? removed : set) += value.empty() ? " -u " + name : " '" + name + "=" + value + "'";
+        std::ofstream(script) << "exec env" << removed << set << " ZEPHYRIX_SEARCH_IDLE_SECONDS=\"$(cat " << idle
+                              << ")\" '" << WindowHarness::builtProgram("zephyrixclock")
+                              << "' --gapplication-service >>" << log << " 2>&1\n";
+    }
+    auto serviceLog = [&] {
+        std::stringstream text;
+        text << std::ifstream(log).rdbuf();
+        return text.str();
+    };
+    // Only the processes the bus started for this test are ended.
+    std::vector<pid_t> started;
+    struct EndStarted {
+        std::vector<pid_t>& pids;
+        ~EndStarted()
+        {
+            for (pid_t pid : pids)
+                ::kill(pid, SIGKILL);
+        }
+    } endStarted { started };
+    auto visibleWindows = [&](pid_t pid) {
+        return runTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) },
+            { { "DISPLAY", harness.display() } })
+            .output;
+    };
+
+    saveLocations(harness, kEntryPointPlaces);
+    // The stored forecasts the search shows.
+    auto print = harness.launch({ .arguments = { "--print", "--hours", "1" } });
+    ASSERT_EQ(print->waitForExit(30), 0) << print->output();
+    std::string conditions = printedConditions(print->output(), "New York (10001)");
+    ASSERT_FALSE(conditions.empty()) << print->output();
+
+    std::ofstream(idle) << "60";
+    std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
+    pid_t service = nameOwner(bus.address());
+    if (service)
+        started.push_back(service);
+    ASSERT_EQ(found.rfind("(['", 0), 0u) << found << "\n" << serviceLog();
+    std::string newYork = found.substr(3, found.find('\'', 3) - 3);
+    EXPECT_EQ(found, "(['" + newYork + "'],)") << "only New York holds \"york\"";
+    std::string metas = searchProviderCall(bus.address(), "GetResultMetas", ("(['" + newYork + "'],)").c_str());
+    EXPECT_NE(metas.find("'name': <'New York'>"), std::string::npos) << metas;
+    EXPECT_NE(metas.find("'description': <'" + conditions + "'>"), std::string::npos) << metas;
+    ASSERT_GT(service, 0);
+    EXPECT_EQ(visibleWindows(service), "") << serviceLog();
+
+    EXPECT_EQ(applicationInterfaceCall(bus.address(), "Activate", "(@a{sv} {},)"), "()");
+    EXPECT_TRUE(waitUntil([&] { return !visibleWindows(service).empty(); }, 30)) << serviceLog();
+    EXPECT_EQ(nameOwner(bus.address()), service) << "the window opened in another process";
+    ::kill(service, SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return nameOwner(bus.address()) == 0; }, 15)) << serviceLog();
+
+    // Unused, a service ends by itself.
+    std::ofstream(idle) << "1";
+    found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
+    EXPECT_EQ(found, "(['" + newYork + "'],)") << serviceLog();
+    pid_t unused = nameOwner(bus.address());
+    ASSERT_GT(unused, 0) << serviceLog();
+    started.push_back(unused);
+    EXPECT_NE(unused, service);
+    EXPECT_TRUE(waitUntil([&] { return nameOwner(bus.address()) == 0; }, 30)) << serviceLog();
+    EXPECT_TRUE(waitUntil([&] { return ::kill(unused, 0) != 0; }, 10)) << "the service left the bus but runs on";
 }

@@ -166,11 +166,13 @@ public:
     // while there is none).
     std::string settingsPath() const;
     std::string readSettings() const;
+    // The environment launch() gives a program (for one that something else
+    // starts, such as the session bus): an empty value removes a variable.
+    ChildProcess::Environment launchEnvironment(const LaunchOptions& options) const;
 
 private:
     bool startDisplay(const Options& options);
     bool startWindowManager();
-    ChildProcess::Environment launchEnvironment(const LaunchOptions& options) const;
 
     std::string m_error;
     std::string m_folder;

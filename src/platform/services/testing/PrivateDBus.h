@@ -7,6 +7,7 @@
 #include <gio/gio.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
@@ -31,13 +32,17 @@ inline constexpr const char* kNotificationsIntrospection = R"(<node>
 
 class PrivateDBus {
 public:
-    // Starts dbus-daemon and points the given bus type's environment variable at it.
-    explicit PrivateDBus(GBusType type)
+    // Starts dbus-daemon and points the given bus type's environment variable
+    // at it. With a services folder, the bus starts the services whose
+    // .service files are there (and only those) when a call names them.
+    explicit PrivateDBus(GBusType type, const std::string& servicesFolder = {})
         : m_variable(type == G_BUS_TYPE_SYSTEM ? "DBUS_SYSTEM_BUS_ADDRESS" : "DBUS_SESSION_BUS_ADDRESS")
     {
         GError* error = nullptr;
-        m_daemon = g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon", "--session", "--nofork",
-            "--print-address=1", nullptr);
+        std::string configuration
+            = servicesFolder.empty() ? "--session" : "--config-file=" + configFile(servicesFolder);
+        m_daemon = g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon", configuration.c_str(),
+            "--nofork", "--print-address=1", nullptr);
         if (!m_daemon) {
             g_clear_error(&error);
             return;
@@ -64,6 +69,17 @@ public:
     const std::string& address() const { return m_address; }
 
 private:
+    // A session bus's configuration with the folder as its only service folder.
+    static std::string configFile(const std::string& servicesFolder)
+    {
+        std::string path = servicesFolder + "/bus.conf";
+        std::ofstream(path) << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                            << "<servicedir>" << servicesFolder << "</servicedir>"
+                            << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                            << "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        return path;
+    }
+
     std::string m_variable;
     GSubprocess* m_daemon { nullptr };
     std::string m_address;
