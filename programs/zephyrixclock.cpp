@@ -398,6 +398,9 @@ int runSearchService(const Arguments& arguments)
         std::fprintf(stderr, "zephyrixclock: %s\n", displayFailure.c_str());
         return 1;
     }
+    // From here on the running instance, as a start with the window would be.
+    SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
+    RunningInstance::listenForURLs(instance);
     return runLaunchedWindow(*delegate);
 }
 

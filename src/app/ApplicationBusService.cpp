@@ -73,6 +73,14 @@ zx::UserActivity ApplicationBusService::searchResultActivity(const std::string& 
     return activity;
 }
 
+bool ApplicationBusService::acceptsURLs(const std::vector<std::string>& uris)
+{
+    const std::string scheme = ZephyrixClockAppDelegate::kURLScheme;
+    return !uris.empty() && std::all_of(uris.begin(), uris.end(), [&](const std::string& url) {
+        return SingleInstance::isAcceptableURL(scheme, url);
+    });
+}
+
 bool ApplicationBusService::matches(const zx::SearchableItem& item, const std::vector<std::string>& terms)
 {
     if (terms.empty())
@@ -133,10 +141,7 @@ void ApplicationBusService::later(std::function<void()> work) const
 
 bool ApplicationBusService::open(const std::vector<std::string>& uris, const zx::Activation& activation) const
 {
-    const std::string scheme = ZephyrixClockAppDelegate::kURLScheme;
-    if (uris.empty() || !std::all_of(uris.begin(), uris.end(), [&](const std::string& url) {
-            return SingleInstance::isAcceptableURL(scheme, url);
-        }))
+    if (!acceptsURLs(uris))
         return false;
     // As with the socket: a URL of the scheme is taken whether or not a
     // route uses it ("ZephyrixClock://" alone only brings the window forward).

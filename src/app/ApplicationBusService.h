@@ -57,6 +57,8 @@ public:
     static Routes routesToApplicationDelegate();
     // The activity a chosen search result stands for.
     static zx::UserActivity searchResultActivity(const std::string& identifier);
+    // Whether Open takes the URLs: some, each of the application's scheme.
+    static bool acceptsURLs(const std::vector<std::string>& uris);
     // Whether an item's title (or a keyword) holds every term, in any case.
     static bool matches(const zx::SearchableItem& item, const std::vector<std::string>& terms);
 

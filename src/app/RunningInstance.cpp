@@ -16,14 +16,6 @@
 
 namespace {
 
-// Starts that have no session bus hand their URLs over this socket.
-bool listenForURLs(SingleInstance& instance)
-{
-    return instance.listen([](const std::string& received) {
-        zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
-    });
-}
-
 // Everything this start asks of the running instance on the bus, in order;
 // `refused` names what was not taken.
 zx::BusApplication::Call handOverOnTheBus(const StartRequests& arguments, std::string& refused)
@@ -78,6 +70,13 @@ zx::BusApplication::Call handOverOnTheBus(const StartRequests& arguments, std::s
 }
 
 } // namespace
+
+bool RunningInstance::listenForURLs(SingleInstance& instance)
+{
+    return instance.listen([](const std::string& received) {
+        zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
+    });
+}
 
 std::optional<int> RunningInstance::become(
     zx::BusApplication& bus, SingleInstance& instance, const StartRequests& arguments)

@@ -40,6 +40,9 @@ public:
     // it); nothing when this start runs now: as the running instance, or on
     // its own when the hand-over cannot be used safely.
     static std::optional<int> become(zx::BusApplication& bus, SingleInstance& instance, const StartRequests& requests);
+    // Starts that have no session bus hand their URLs over the socket to this
+    // instance from now on; false when it cannot listen.
+    static bool listenForURLs(SingleInstance& instance);
 
 private:
     static std::optional<int> becomeOverTheSocket(SingleInstance& instance, const StartRequests& requests);

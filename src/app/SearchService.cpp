@@ -84,6 +84,11 @@ zx::BusApplication::Handlers SearchService::handlers() const
         inner.activate(activation);
     };
     handlers.open = [state = m_state, inner](const std::vector<std::string>& uris, const zx::Activation& activation) {
+        // A refused call leaves the service as it was: nothing asked for the window.
+        if (!ApplicationBusService::acceptsURLs(uris)) {
+            state->used();
+            return false;
+        }
         state->wantWindow();
         return inner.open(uris, activation);
     };

@@ -1,0 +1,74 @@
+#include "app/SearchService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ServiceRequests {
+    int launches { 0 };
+    std::vector<std::string> entries;
+
+    ApplicationBusService::Routes routes()
+    {
+        ApplicationBusService::Routes routes;
+        routes.activate = [this](const zx::Activation&) { entries.push_back("forward"); };
+        routes.continueActivity = [this](const zx::UserActivity& activity) {
+            entries.push_back("activity " + activity.activityType);
+            return true;
+        };
+        routes.searchableItems = [] {
+            zx::SearchableItem london;
+            london.uniqueIdentifier = "g-london";
+            london.attributeSet.title = "London";
+            return std::vector<zx::SearchableItem> { london };
+        };
+        return routes;
+    }
+};
+
+} // namespace
+
+TEST(SearchServiceTest, OnlyARequestForTheWindowLaunchesTheApplicationAndOnlyOnce)
+{
+    ServiceRequests heard;
+    SearchService service(
+        heard.routes(), [&heard] { heard.entries.push_back("launch " + std::to_string(++heard.launches)); });
+    auto handlers = service.handlers();
+    auto search = service.searchProvider();
+
+    EXPECT_EQ(search.results({ "lon" }), std::vector<std::string> { "g-london" });
+    EXPECT_EQ(search.resultMetas({ "g-london" }).size(), 1u);
+    EXPECT_FALSE(handlers.open({ "https://example.org/" }, {})) << "another scheme's URL is refused";
+    EXPECT_EQ(heard.launches, 0);
+    EXPECT_FALSE(service.waitForWindow(0)) << "idle at once, and nothing asked for the window";
+
+    search.activateResult("g-london", { "lon" }, {});
+    handlers.activate({});
+    search.launchSearch({ "lon" }, {});
+    EXPECT_TRUE(service.waitForWindow(0));
+    const std::vector<std::string> expected { "launch 1", "activity " + std::string(zx::kSearchableItemActionType),
+        "forward", "forward", "forward" };
+    EXPECT_EQ(heard.entries, expected);
+}
+
+TEST(SearchServiceTest, TheIdleTimeComesFromTheEnvironmentOrIsAMinute)
+{
+    struct Case {
+        const char* value;
+        double seconds;
+    };
+    const Case cases[]
+        = { { nullptr, 60 }, { "", 60 }, { "2.5", 2.5 }, { "0", 0 }, { "soon", 60 }, { "-1", 60 }, { "inf", 60 } };
+    for (const auto& each : cases) {
+        if (each.value)
+            setenv(SearchService::kIdleVariable, each.value, 1);
+        else
+            unsetenv(SearchService::kIdleVariable);
+        EXPECT_EQ(SearchService::idleSecondsFromEnvironment(), each.seconds) << (each.value ? each.value : "unset");
+    }
+    unsetenv(SearchService::kIdleVariable);
+}
