@@ -39,6 +39,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/gfx/Image.h"
 
+#include "platform/accessibility/AccessibilityBus.h"
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
@@ -327,6 +328,9 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
         std::fprintf(stderr, "zephyrixclock: no window could be opened\n");
         return 1;
     }
+    // A screen reader finds the window's views once the window is there.
+    zx::AccessibilityBus accessibility("ZephyrixClock");
+    accessibility.start();
     int status = host.run();
     application.dispatchWillTerminate();
     return status;

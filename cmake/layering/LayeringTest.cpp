@@ -336,7 +336,8 @@ TEST(LayeringTest, HostsKnowWindowsAndLayersNotViews)
 {
     Sources sources = projectSources();
     const std::set<std::string> known { "src/platform/ui/Window.h", "src/platform/ui/Screen.h",
-        "src/platform/ui/TouchInjector.h", "src/platform/ui/Keyboard.h", "src/platform/views/KeyEvent.h" };
+        "src/platform/ui/TouchInjector.h", "src/platform/ui/Keyboard.h", "src/platform/ui/KeyboardFocus.h",
+        "src/platform/views/KeyEvent.h" };
     std::vector<std::string> faults;
     for (const auto& file : sources.files()) {
         if (sources.owner(file) != "zx_platform_hosts" || isTestFile(file))

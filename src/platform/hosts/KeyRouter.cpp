@@ -1,9 +1,19 @@
 #include "platform/hosts/KeyRouter.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Window.h"
 
 namespace zx {
+
+namespace {
+
+    bool isActivationKey(const std::string& name)
+    {
+        return name == "Return" || name == "Space" || name == "Keypad Enter";
+    }
+
+} // namespace
 
 KeyRouter::Outcome KeyRouter::route(const KeyEvent& key) const
 {
@@ -13,6 +23,10 @@ KeyRouter::Outcome KeyRouter::route(const KeyEvent& key) const
         return Outcome::Taken;
     if (!key.down)
         return Outcome::Unused;
+    if (key.key == "Tab" && !key.control && !key.alt)
+        return KeyboardFocus::shared().move(!key.shift) ? Outcome::Taken : Outcome::Unused;
+    if (isActivationKey(key.key) && !key.control && !key.alt)
+        return KeyboardFocus::shared().activateFocused() ? Outcome::Taken : Outcome::Unused;
     if (key.key == "Escape")
         return Window::dispatchEscape() ? Outcome::Taken : Outcome::Unused;
     if (key.key == "Q" && key.control)

@@ -10,7 +10,8 @@ namespace zx {
 // have a keyboard. The text input that has the keyboard sees every key first
 // and keeps the ones it uses (Keyboard::takesKey), so typing never sets off a
 // shortcut; what it leaves goes to the program's handler; what that leaves
-// is the host's own: Escape closes the topmost thing the screens show
+// is the host's own: Tab and Shift+Tab move the keyboard focus, Enter and
+// Space activate the focused control (KeyboardFocus), Escape closes the topmost thing the screens show
 // (Window::dispatchEscape) and otherwise does nothing, Control+Q quits, F5
 // or Control+R turns the device. Key-ups travel the same way and only the
 // input and the handler see them.

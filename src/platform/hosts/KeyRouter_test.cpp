@@ -2,7 +2,9 @@
 
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
@@ -88,7 +90,6 @@ TEST_F(KeyRouting, AFocusedFieldKeepsTheKeysItUsesAndLeavesCommandsToTheProgram)
         { press("B", true, true), false },
         { press("U", true, true), false },
         { press("F5"), false },
-        { press("Tab"), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.key + (c.key.down ? " down" : " up"));
@@ -117,6 +118,36 @@ TEST_F(KeyRouting, AFocusedFieldKeepsTheKeysItUsesAndLeavesCommandsToTheProgram)
     Keyboard::shared().insertText("-");
     EXPECT_EQ(field->text(), "Big U-lm");
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(KeyRouting, TabAndEnterThatTheFieldAndTheProgramLeaveMoveAndClickTheFocus)
+{
+    auto field = TextField::create(Rect(20, 100, 280, 31));
+    auto button = Button::create(ButtonType::Custom, Rect(20, 200, 100, 40));
+    window->addSubview(field);
+    window->addSubview(button);
+    int clicks = 0;
+    button->addAction([&](Control&, ControlEvents) { ++clicks; }, ControlEventTouchUpInside);
+    auto& focus = KeyboardFocus::shared();
+
+    EXPECT_EQ(router.route(press("Tab")), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(heard, std::vector<std::string> { "Tab" }) << "the program hears it first";
+    EXPECT_EQ(focus.focused(), field.get());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(router.route(press("Tab")), KeyRouter::Outcome::Taken) << "the field leaves Tab";
+    EXPECT_EQ(focus.focused(), button.get());
+    EXPECT_EQ(router.route(press("Tab", true)), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(focus.focused(), field.get());
+    EXPECT_EQ(router.route(press("Tab")), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(router.route(press("Return")), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(clicks, 0) << "the field keeps its Return";
+    Keyboard::shared().dismiss();
+    EXPECT_EQ(router.route(press("Return")), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(router.route(press("Space")), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(clicks, 2);
+    focus.clear();
+    EXPECT_EQ(router.route(press("Return")), KeyRouter::Outcome::Unused);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(KeyRouting, ControlQQuitsAndF5TurnsWhetherOrNotAFieldHasTheKeyboard)

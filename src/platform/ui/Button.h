@@ -65,6 +65,9 @@ public:
     Size sizeThatFits(Size size) const override;
     void setTintColor(std::optional<Color> color) override;
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::PushButton; }
+    std::string accessibilityText() const override { return currentTitle(); }
+
 protected:
     void drawRect(const Rect& rect) override;
     void layoutSubviews() override;

@@ -83,6 +83,11 @@ public:
     void touchesEnded(const TouchSet& touches, const Event* event) override;
     void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
+    // The reader's view of a control: it takes the focus while it takes touches.
+    bool isAccessibilityFocusable() const override { return isAccessibilityEnabled(); }
+    bool isAccessibilityEnabled() const override { return m_enabled && isUserInteractionEnabled(); }
+    bool isAccessibilitySelected() const override { return m_selected; }
+
 protected:
     // Tracking hooks, in the control's coordinates. Answer false to stop tracking.
     virtual bool beginTrackingWithTouch(const Touch& touch, const Event* event) { return true; }

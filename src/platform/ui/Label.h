@@ -86,6 +86,9 @@ public:
     virtual Rect textRectForBounds(const Rect& bounds, int numberOfLines) const;
     Size sizeThatFits(Size size) const override;
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Label; }
+    std::string accessibilityText() const override { return m_text; }
+
 protected:
     void drawRect(const Rect& rect) override;
     virtual void drawTextInRect(const Rect& rect);

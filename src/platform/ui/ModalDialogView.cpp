@@ -36,6 +36,7 @@ ModalDialogView::ModalDialogView(const Rect& frame)
 {
     setClipsToBounds(true);
     layer().setCornerRadius(12);
+    setAccessibilityViewIsModal(true);
 }
 
 ModalDialogView::~ModalDialogView() = default;

@@ -32,6 +32,8 @@ public:
     // The rectangle of a button, in the dialog's coordinates (empty when there is no such button).
     Rect buttonRect(int index) const;
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Dialog; }
+
 protected:
     static constexpr double kFadeDuration = 0.2;
 

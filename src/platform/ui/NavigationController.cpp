@@ -3,6 +3,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/Screen.h"
+#include "platform/views/AccessibilityNotice.h"
 
 #include <algorithm>
 
@@ -403,6 +404,8 @@ void NavigationController::finishTransition(std::shared_ptr<ViewController> outg
             vc->didMoveToParentViewController(this);
         }
     }
+    if (incoming)
+        AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
     if (incoming && m_delegate && isViewLoaded())
         m_delegate->didShowViewController(*this, *incoming, animated);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Window.h"
+#include "platform/views/AccessibilityNotice.h"
 #include "platform/views/TapGestureRecognizer.h"
 
 #include "platform/gfx/GraphicsContext.h"
@@ -22,7 +23,10 @@ namespace {
         PopoverOverlay(const Rect& frame, PopoverController& owner)
             : View(frame)
             , m_owner(owner)
-        { }
+        {
+            // The screen behind waits until the popover closes.
+            setAccessibilityViewIsModal(true);
+        }
 
         View* hitTest(Point point, const Event* event) override
         {
@@ -48,6 +52,8 @@ namespace {
     class PopoverBubble : public View {
     public:
         using View::View;
+
+        AccessibilityRole accessibilityRole() const override { return AccessibilityRole::PopupMenu; }
 
         PopoverArrowDirection direction { PopoverArrowDirectionUp };
         double arrowOffset { 0 }; // along the edge the arrow sits on, from the bubble's origin
@@ -202,6 +208,7 @@ void PopoverController::presentPopoverFromRect(const Rect& rect, View* inView, u
     m_content->beginAppearanceTransition(true, animated);
     bubble->addSubview(contentView);
     window->addSubview(overlay);
+    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
     if (animated && View::areAnimationsEnabled()) {
         View::performWithoutAnimation([&] { bubble->setAlpha(0); });
         auto content = m_content;

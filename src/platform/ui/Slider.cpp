@@ -28,6 +28,17 @@ Slider::Slider(const Rect& frame)
         setFrame(Rect(frame.origin, Size(frame.width(), 31)));
 }
 
+std::optional<View::AccessibilityValue> Slider::accessibilityValue() const
+{
+    return AccessibilityValue { m_minimum, m_maximum, m_value, 0 };
+}
+
+void Slider::setAccessibilityValue(double value)
+{
+    setValue(value);
+    sendActionsForControlEvents(ControlEventValueChanged);
+}
+
 void Slider::setValue(double value, bool animated)
 {
     value = std::clamp(value, m_minimum, std::max(m_minimum, m_maximum));

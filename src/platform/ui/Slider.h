@@ -49,6 +49,11 @@ public:
     virtual Rect thumbRectForBounds(const Rect& bounds, const Rect& trackRect, double value) const;
     Size sizeThatFits(Size size) const override;
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Slider; }
+    std::optional<AccessibilityValue> accessibilityValue() const override;
+    // Moves the thumb as a drag would, telling the targets.
+    void setAccessibilityValue(double value) override;
+
 protected:
     void drawRect(const Rect& rect) override;
     bool beginTrackingWithTouch(const Touch& touch, const Event* event) override;

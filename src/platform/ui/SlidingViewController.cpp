@@ -1,5 +1,6 @@
 #include "platform/ui/SlidingViewController.h"
 
+#include "platform/views/AccessibilityNotice.h"
 #include "platform/views/PanGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
 
@@ -190,6 +191,7 @@ void SlidingViewController::moveTopView(
             return;
         // A later move took over; its own completion reports the final place.
         if (m_position == position) {
+            AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
             bool showing = underRightShowing();
             if (m_underRight && m_underRightOnScreen) {
                 if (showing) {

@@ -11,6 +11,17 @@ Stepper::Stepper(const Rect& frame)
     : Control(Rect(frame.origin, Size(94, 29)))
 { }
 
+std::optional<View::AccessibilityValue> Stepper::accessibilityValue() const
+{
+    return AccessibilityValue { m_minimum, m_maximum, m_value, m_step };
+}
+
+void Stepper::setAccessibilityValue(double value)
+{
+    setValue(value);
+    sendActionsForControlEvents(ControlEventValueChanged);
+}
+
 void Stepper::setValue(double value)
 {
     m_value = std::clamp(value, m_minimum, m_maximum);

@@ -30,6 +30,11 @@ public:
 
     Size sizeThatFits(Size) const override { return Size(94, 29); }
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::SpinButton; }
+    std::optional<AccessibilityValue> accessibilityValue() const override;
+    // Sets the value as the buttons would, telling the targets.
+    void setAccessibilityValue(double value) override;
+
 protected:
     void drawRect(const Rect& rect) override;
     bool beginTrackingWithTouch(const Touch& touch, const Event* event) override;

@@ -23,6 +23,9 @@ public:
     // 0 off .. 1 on: where the knob is shown.
     double knobPosition() const { return m_knob; }
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::ToggleButton; }
+    bool isAccessibilityChecked() const override { return m_on; }
+
 protected:
     void drawRect(const Rect& rect) override;
     bool beginTrackingWithTouch(const Touch& touch, const Event* event) override;

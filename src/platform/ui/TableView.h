@@ -119,6 +119,8 @@ public:
     void accessoryButtonTapped(TableViewCell& cell);
     void deleteConfirmationTapped(TableViewCell& cell);
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Table; }
+
 protected:
     void layoutSubviews() override;
     void contentOffsetDidChange() override;

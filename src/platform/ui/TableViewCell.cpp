@@ -75,6 +75,15 @@ namespace {
 
 }
 
+std::string TableViewCell::accessibilityText() const
+{
+    std::string text = m_textLabel ? m_textLabel->text() : "";
+    std::string detail = m_detailTextLabel ? m_detailTextLabel->text() : "";
+    if (text.empty() || detail.empty())
+        return text + detail;
+    return text + ", " + detail;
+}
+
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : View(Rect(0, 0, 320, 44))
     , m_style(style)

@@ -94,6 +94,12 @@ public:
     static constexpr double reorderControlWidth = 38;
     static constexpr double detailGap = 8;
 
+    // A cell reads as its texts, "title, detail".
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::TableCell; }
+    std::string accessibilityText() const override;
+    bool isAccessibilityFocusable() const override { return isUserInteractionEnabled(); }
+    bool isAccessibilitySelected() const override { return isSelected(); }
+
 protected:
     void layoutSubviews() override;
 

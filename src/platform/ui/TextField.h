@@ -129,6 +129,9 @@ public:
     virtual Rect rightViewRectForBounds(const Rect& bounds) const;
     Size sizeThatFits(Size size) const override;
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::TextEntry; }
+    std::string accessibilityText() const override { return m_text; }
+
 protected:
     void drawRect(const Rect& rect) override;
     void layoutSubviews() override;

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
+#include "platform/views/AccessibilityNotice.h"
 
 #include <algorithm>
 
@@ -252,6 +253,7 @@ void ViewController::finishPresenting(std::function<void()> completion)
     endAppearanceTransition();
     if (m_presenting)
         m_presenting->endAppearanceTransition();
+    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
     if (completion)
         completion();
 }
@@ -323,6 +325,7 @@ void ViewController::finishDismissing(std::function<void()> completion)
         presented->m_presenting = nullptr;
     }
     endAppearanceTransition();
+    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
     if (completion)
         completion();
 }

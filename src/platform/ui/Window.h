@@ -65,6 +65,8 @@ public:
     // Delivers the touches of one moment; touches whose phase is Began are routed by hit test first.
     void sendEvent(const Event& event);
 
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Frame; }
+
 protected:
     void layoutSubviews() override;
     const Window* asWindow() const override { return this; }

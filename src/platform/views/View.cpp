@@ -68,6 +68,15 @@ View::View(const Rect& frame, std::shared_ptr<Layer> layer)
         Point(f.x() + f.width() * m_layer->anchorPoint().x, f.y() + f.height() * m_layer->anchorPoint().y));
 }
 
+std::uint64_t View::accessibilityId() const
+{
+    // Handed out on the main thread only, like everything else of a view.
+    static std::uint64_t s_lastId = 0;
+    if (m_accessibilityId == 0)
+        m_accessibilityId = ++s_lastId;
+    return m_accessibilityId;
+}
+
 View::~View()
 {
     m_layer->setDelegate(nullptr);

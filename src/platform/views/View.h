@@ -2,12 +2,14 @@
 
 #include "platform/layers/Layer.h"
 #include "platform/layers/LayerDelegate.h"
+#include "platform/views/AccessibilityRole.h"
 #include "platform/views/Event.h"
 #include "platform/views/Touch.h"
 #include "platform/views/ViewAnimationDelegate.h"
 #include "platform/views/ViewAnimationOptions.h"
 #include "platform/views/ViewOwner.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -155,6 +157,48 @@ public:
     // popover's backdrop) closes what it covers for and answers true.
     virtual bool handleEscape() { return false; }
 
+    // What a screen reader hears of the view. The name is the accessibility
+    // label when one is set, else what the view shows as text (see
+    // accessibilityText); a view drawn as a picture sets a label.
+    const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
+    void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
+    std::string accessibilityName() const
+    {
+        return m_accessibilityLabel.empty() ? accessibilityText() : m_accessibilityLabel;
+    }
+    // The text the view shows, for the reader's text interface.
+    virtual std::string accessibilityText() const { return {}; }
+    // None leaves the view out, its exposed descendants in its place; a plain
+    // view with a label stands for a picture.
+    virtual AccessibilityRole accessibilityRole() const
+    {
+        return m_accessibilityLabel.empty() ? AccessibilityRole::None : AccessibilityRole::Image;
+    }
+    // Whether the view takes the keyboard focus and Enter (a control, a cell).
+    virtual bool isAccessibilityFocusable() const { return false; }
+    virtual bool isAccessibilityEnabled() const { return m_userInteractionEnabled; }
+    virtual bool isAccessibilityChecked() const { return false; }
+    virtual bool isAccessibilitySelected() const { return false; }
+    // Left out of what the reader hears, with everything inside it (a part
+    // of a picture that a view standing for the whole already names).
+    bool isAccessibilityHidden() const { return m_accessibilityHidden; }
+    void setAccessibilityHidden(bool hidden) { m_accessibilityHidden = hidden; }
+    // A view that covers its siblings for the reader and the keyboard (an
+    // alert, a popover's backdrop): the views behind it are not exposed.
+    bool accessibilityViewIsModal() const { return m_accessibilityModal; }
+    void setAccessibilityViewIsModal(bool modal) { m_accessibilityModal = modal; }
+    // A number the reader can read and set (a slider, a stepper).
+    struct AccessibilityValue {
+        double minimum { 0 };
+        double maximum { 0 };
+        double current { 0 };
+        double step { 0 };
+    };
+    virtual std::optional<AccessibilityValue> accessibilityValue() const { return std::nullopt; }
+    virtual void setAccessibilityValue(double) { }
+    // Stays the view's own for its life: the key of its object on the bus.
+    std::uint64_t accessibilityId() const;
+
     // Touches; by default they go on to the next responder (the superview).
     virtual void touchesBegan(const TouchSet& touches, const Event* event);
     virtual void touchesMoved(const TouchSet& touches, const Event* event);
@@ -238,6 +282,10 @@ private:
     bool m_exclusiveTouch { false };
     unsigned m_autoresizingMask { AutoresizingNone };
     bool m_autoresizesSubviews { true };
+    std::string m_accessibilityLabel;
+    bool m_accessibilityModal { false };
+    bool m_accessibilityHidden { false };
+    mutable std::uint64_t m_accessibilityId { 0 };
     mutable bool m_baseDrawRectRan { false };
     mutable std::optional<bool> m_drawsContent;
 };

@@ -1,0 +1,313 @@
+#include "platform/accessibility/AccessibilityBus.h"
+
+#include "platform/accessibility/AccessibleObjects.h"
+#include "platform/accessibility/AtspiInterfaces.h"
+
+#include "platform/services/BusApplication.h"
+#include "platform/services/GLibLoopThread.h"
+
+#include "platform/ui/AccessibilityTree.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Window.h"
+#include "platform/views/AccessibilityNotice.h"
+
+#include "platform/base/GLibHandles.h"
+#include "platform/base/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <cstdlib>
+
+namespace zx {
+
+namespace {
+
+    constexpr const char* kSubtreePath = "/org/a11y/atspi/accessible";
+    constexpr const char* kCachePath = "/org/a11y/atspi/cache";
+    constexpr const char* kRegistryName = "org.a11y.atspi.Registry";
+    constexpr const char* kObjectEvents = "org.a11y.atspi.Event.Object";
+    constexpr const char* kWindowEvents = "org.a11y.atspi.Event.Window";
+    // The bus launcher answers at once when it runs; no answer in this time
+    // means no accessibility bus worth waiting for.
+    constexpr int kLookupTimeoutMs = 3000;
+    // The reader speaks a polite announcement after what it is saying.
+    constexpr int kPolite = 1;
+
+    std::string accessibilityBusAddress()
+    {
+        if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given)
+            return given;
+        if (!BusApplication::isSessionBusAvailable())
+            return {};
+        GErrorPtr error;
+        GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, outParam(error)));
+        if (!session)
+            return {};
+        GVariantRef reply(g_dbus_connection_call_sync(session.get(), "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+            "GetAddress", nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kLookupTimeoutMs, nullptr,
+            outParam(error)));
+        if (!reply) {
+            logDebug("accessibility: no accessibility bus: %s", error ? error->message : "");
+            return {};
+        }
+        const char* address = nullptr;
+        g_variant_get(reply.get(), "(&s)", &address);
+        return address ? address : "";
+    }
+
+    GVariant* noProperties()
+    {
+        return g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0);
+    }
+
+} // namespace
+
+struct AccessibilityBus::MainSide {
+    explicit MainSide(std::string name)
+        : objects(std::move(name))
+    { }
+
+    AccessibleObjects objects;
+    GObjectRef<GDBusConnection> bus;
+    bool registered { false };
+    ObserverToken notices { 0 };
+
+    void emit(
+        const View* source, const char* interface, const char* member, const char* detail, int detail1, GVariant* data)
+    {
+        if (!bus)
+            return;
+        std::string path = objects.pathOf(source);
+        g_dbus_connection_emit_signal(bus.get(), nullptr, path.c_str(), interface, member,
+            g_variant_new("(siiv@a{sv})", detail, detail1, 0, data, noProperties()), nullptr);
+    }
+
+    void focusMoved(View* previous, View* focused)
+    {
+        if (previous && previous->window())
+            emit(previous, kObjectEvents, "StateChanged", "focused", 0, g_variant_new_int32(0));
+        if (focused)
+            emit(focused, kObjectEvents, "StateChanged", "focused", 1, g_variant_new_int32(0));
+    }
+
+    void noticed(const Notification& notification)
+    {
+        auto windows = AccessibilityTree::windows();
+        if (!bus || windows.empty())
+            return;
+        const auto& info = notification.userInfo;
+        auto kindAt = info.find(AccessibilityNotice::kKindKey);
+        auto kind = kindAt == info.end() ? AccessibilityNotice::Kind::ScreenChanged
+                                         : static_cast<AccessibilityNotice::Kind>(kindAt->second.asInteger());
+        auto textAt = info.find(AccessibilityNotice::kTextKey);
+        std::string text = textAt == info.end() ? "" : textAt->second.asString();
+        Window* top = windows.back();
+        auto children = AccessibilityTree::children(*top);
+        if (kind == AccessibilityNotice::Kind::ScreenChanged)
+            emit(top, kWindowEvents, "Activate", "", 0, g_variant_new_string(objects.pathOf(top).c_str()));
+        if (kind != AccessibilityNotice::Kind::Announcement && !children.empty())
+            emit(top, kObjectEvents, "ChildrenChanged", "add", 0, objects.reference(children.front()));
+        if (text.empty() && kind == AccessibilityNotice::Kind::ScreenChanged && !children.empty())
+            text = AccessibilityTree::name(*children.front());
+        if (!text.empty())
+            emit(top, kObjectEvents, "Announcement", "", kPolite, g_variant_new_string(text.c_str()));
+    }
+};
+
+struct AccessibilityBus::Connection {
+    std::string applicationName;
+    std::weak_ptr<MainSide> main;
+    GLibLoopThread thread;
+    GObjectRef<GDBusConnection> bus;
+    GDBusNodeInfo* interfaces { nullptr };
+    GDBusNodeInfo* cache { nullptr };
+
+    ~Connection()
+    {
+        thread.stop();
+        if (bus)
+            g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
+        if (interfaces)
+            g_dbus_node_info_unref(interfaces);
+        if (cache)
+            g_dbus_node_info_unref(cache);
+    }
+
+    static const GDBusInterfaceVTable* vtable()
+    {
+        // No property getters: GDBus hands Get, GetAll and Set to onCall,
+        // so they are answered on the main loop like the methods.
+        static const GDBusInterfaceVTable table = { &Connection::onCall, nullptr, nullptr, {} };
+        return &table;
+    }
+
+    static void onCall(GDBusConnection*, const char*, const char* path, const char* interface, const char* method,
+        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        RunLoop::main().post(
+            [main = self->main, path = std::string(path), interface = std::string(interface),
+                method = std::string(method),
+                arguments = std::shared_ptr<GVariant>(g_variant_ref(parameters), g_variant_unref), invocation] {
+                auto side = main.lock();
+                if (!side) {
+                    g_dbus_method_invocation_return_dbus_error(
+                        invocation, "org.freedesktop.DBus.Error.Failed", "the program is closing");
+                    return;
+                }
+                auto reply = side->objects.call(path, interface, method, arguments.get());
+                if (!reply.errorName.empty())
+                    g_dbus_method_invocation_return_dbus_error(
+                        invocation, reply.errorName.c_str(), reply.errorText.c_str());
+                else
+                    g_dbus_method_invocation_return_value(invocation, reply.value);
+            });
+    }
+
+    static void onCacheCall(GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*,
+        GDBusMethodInvocation* invocation, gpointer)
+    {
+        GVariant* empty = g_variant_new_array(G_VARIANT_TYPE("((so)(so)(so)iiassusau)"), nullptr, 0);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new_tuple(&empty, 1));
+    }
+
+    static char** enumerate(GDBusConnection*, const char*, const char*, gpointer)
+    {
+        // The views come and go; callers find them through their parents.
+        return g_new0(char*, 1);
+    }
+
+    static GDBusInterfaceInfo** introspect(GDBusConnection*, const char*, const char*, const char*, gpointer data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        GPtrArray* list = g_ptr_array_new();
+        for (int i = 0; self->interfaces->interfaces[i]; ++i)
+            g_ptr_array_add(list, g_dbus_interface_info_ref(self->interfaces->interfaces[i]));
+        g_ptr_array_add(list, nullptr);
+        return reinterpret_cast<GDBusInterfaceInfo**>(g_ptr_array_free(list, FALSE));
+    }
+
+    static const GDBusInterfaceVTable* dispatch(
+        GDBusConnection*, const char*, const char*, const char*, const char*, gpointer* userData, gpointer data)
+    {
+        *userData = data;
+        return vtable();
+    }
+
+    // On the bus's thread.
+    void connect()
+    {
+        std::string address = accessibilityBusAddress();
+        if (address.empty())
+            return;
+        GErrorPtr error;
+        bus.reset(g_dbus_connection_new_for_address_sync(address.c_str(),
+            GDBusConnectionFlags(
+                G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, outParam(error)));
+        if (!bus) {
+            logInfo("accessibility: cannot join the accessibility bus at %s: %s", address.c_str(),
+                error ? error->message : "");
+            return;
+        }
+        interfaces = g_dbus_node_info_new_for_xml(kAtspiInterfacesXml, nullptr);
+        cache = g_dbus_node_info_new_for_xml(kAtspiCacheXml, nullptr);
+        static const GDBusSubtreeVTable subtree
+            = { &Connection::enumerate, &Connection::introspect, &Connection::dispatch, {} };
+        g_dbus_connection_register_subtree(bus.get(), kSubtreePath, &subtree,
+            G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this, nullptr, nullptr);
+        static const GDBusInterfaceVTable cacheTable = { &Connection::onCacheCall, nullptr, nullptr, {} };
+        g_dbus_connection_register_object(
+            bus.get(), kCachePath, cache->interfaces[0], &cacheTable, nullptr, nullptr, nullptr);
+        std::string name = g_dbus_connection_get_unique_name(bus.get());
+        auto* connection = G_DBUS_CONNECTION(g_object_ref(bus.get()));
+        RunLoop::main().post([main = main, name, connection] {
+            GObjectRef<GDBusConnection> kept(connection);
+            if (auto side = main.lock()) {
+                side->objects.setBusName(name);
+                side->bus = std::move(kept);
+            }
+        });
+        embed(name);
+    }
+
+    void embed(const std::string& name)
+    {
+        g_dbus_connection_call(bus.get(), kRegistryName, AccessibleObjects::kRootPath, "org.a11y.atspi.Socket", "Embed",
+            g_variant_new("((so))", name.c_str(), AccessibleObjects::kRootPath), G_VARIANT_TYPE("((so))"),
+            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &Connection::embedded, new std::weak_ptr<MainSide>(main));
+    }
+
+    static void embedded(GObject* source, GAsyncResult* result, gpointer data)
+    {
+        std::unique_ptr<std::weak_ptr<MainSide>> main(static_cast<std::weak_ptr<MainSide>*>(data));
+        GErrorPtr error;
+        GVariantRef reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, outParam(error)));
+        if (!reply) {
+            logInfo("accessibility: the registry did not take the program: %s", error ? error->message : "");
+            return;
+        }
+        const char *desktopName = nullptr, *desktopPath = nullptr;
+        g_variant_get(reply.get(), "((&s&o))", &desktopName, &desktopPath);
+        RunLoop::main().post(
+            [main = *main, desktopName = std::string(desktopName), desktopPath = std::string(desktopPath)] {
+                if (auto side = main.lock()) {
+                    side->objects.setDesktop(desktopName, desktopPath);
+                    side->registered = true;
+                    logInfo("accessibility: on the accessibility bus");
+                }
+            });
+    }
+};
+
+AccessibilityBus::AccessibilityBus(std::string applicationName)
+    : m_main(std::make_shared<MainSide>(applicationName))
+    , m_connection(std::make_shared<Connection>())
+{
+    m_connection->applicationName = std::move(applicationName);
+    m_connection->main = m_main;
+}
+
+AccessibilityBus::~AccessibilityBus()
+{
+    KeyboardFocus::shared().setObserver(nullptr);
+    if (m_main->notices)
+        NotificationCenter::defaultCenter().removeObserver(m_main->notices);
+    m_connection.reset();
+}
+
+void AccessibilityBus::start()
+{
+    std::weak_ptr<MainSide> main = m_main;
+    KeyboardFocus::shared().setObserver([main](View* previous, View* focused) {
+        if (auto side = main.lock())
+            side->focusMoved(previous, focused);
+    });
+    m_main->notices = NotificationCenter::defaultCenter().addObserver(
+        AccessibilityNotice::kNotificationName, nullptr, [main](const Notification& notification) {
+            if (auto side = main.lock())
+                side->noticed(notification);
+        });
+    Connection* connection = m_connection.get();
+    m_connection->thread.start(
+        [connection] {
+            GSource* idle = g_idle_source_new();
+            g_source_set_callback(
+                idle,
+                [](gpointer data) -> gboolean {
+                    static_cast<Connection*>(data)->connect();
+                    return G_SOURCE_REMOVE;
+                },
+                connection, nullptr);
+            g_source_attach(idle, g_main_context_get_thread_default());
+            g_source_unref(idle);
+        },
+        {});
+}
+
+bool AccessibilityBus::isRegistered() const
+{
+    return m_main->registered;
+}
+
+}

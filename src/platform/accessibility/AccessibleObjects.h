@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zx {
+
+class View;
+
+// The program's objects on the accessibility bus, answered from the live
+// view tree on the main thread (AccessibilityTree decides what is exposed).
+// The root (kRootPath) is the application, its children the shown windows;
+// every exposed view is kPathPrefix + its accessibility id, a path that stays
+// the view's for its life. Serves org.a11y.atspi.Accessible, Application
+// (the root), Component, Action (a click, as ViewActivation makes it), Text
+// (labels and fields) and Value (sliders and steppers), and their
+// properties through org.freedesktop.DBus.Properties.
+class AccessibleObjects {
+public:
+    static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
+    static constexpr const char* kPathPrefix = "/org/a11y/atspi/accessible/";
+
+    struct Reply {
+        GVariant* value { nullptr }; // floating; a tuple
+        std::string errorName {};
+        std::string errorText {};
+    };
+
+    explicit AccessibleObjects(std::string applicationName);
+
+    // Our unique name on the bus, and the desktop's root that embeds ours.
+    void setBusName(std::string name) { m_busName = std::move(name); }
+    void setDesktop(std::string name, std::string path);
+
+    Reply call(const std::string& path, const std::string& interface, const std::string& method, GVariant* parameters);
+
+    // The object path of an exposed view (nullptr: the root); the view is
+    // known by it from then on.
+    std::string pathOf(const View* view);
+    // (bus name, path), the bus's reference to an object.
+    GVariant* reference(const View* view);
+    // The interfaces the object at a path implements (the root's too).
+    std::vector<std::string> interfacesOf(const View* view) const;
+
+private:
+    struct Target {
+        bool found { false };
+        View* view { nullptr }; // nullptr with found: the root
+    };
+
+    Target resolve(const std::string& path);
+    Reply accessibleCall(const Target& target, const std::string& method, GVariant* parameters);
+    Reply componentCall(View& view, const std::string& method, GVariant* parameters);
+    Reply actionCall(View& view, const std::string& method, GVariant* parameters);
+    Reply textCall(View& view, const std::string& method, GVariant* parameters);
+    Reply propertiesCall(const Target& target, const std::string& method, GVariant* parameters);
+    GVariant* property(const Target& target, const std::string& interface, const std::string& name);
+    std::vector<View*> children(const View* view) const;
+    GVariant* parentReference(const View* view);
+    std::string name(const View* view) const;
+    GVariant* states(const View* view) const;
+    View* elementAt(View& within, double x, double y);
+    void forgetGoneViews();
+
+    std::string m_applicationName;
+    std::string m_busName;
+    std::string m_desktopName;
+    std::string m_desktopPath;
+    std::int32_t m_applicationId { 0 };
+    std::unordered_map<std::uint64_t, std::weak_ptr<View>> m_views;
+};
+
+}

@@ -1,0 +1,252 @@
+// The accessibility tree as the bus reads it, answered from live views
+// without a bus: roles, names, what is left out, actions and the keyboard
+// focus that walks the same tree.
+
+#include "platform/accessibility/AccessibleObjects.h"
+#include "platform/accessibility/AtspiRole.h"
+
+#include "platform/ui/AccessibilityTree.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/ModalDialogView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Stepper.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/GLibHandles.h"
+#include "platform/runtime/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace zx;
+
+namespace {
+
+// A dialog that stays where the test puts it.
+class PlainDialog : public ModalDialogView {
+public:
+    using ModalDialogView::ModalDialogView;
+
+protected:
+    void layoutDialog(const Rect&) override { }
+    void notifyClicked(int) override { }
+    void notifyWillPresent() override { }
+    void notifyDidPresent() override { }
+    void notifyWillDismiss(int) override { }
+    void notifyDidDismiss(int) override { }
+};
+
+struct AccessibleObjectsTest : ::testing::Test {
+    ScopedManualClock clock;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    AccessibleObjects objects { "Tester" };
+
+    AccessibleObjectsTest() { window->makeKeyAndVisible(); }
+    ~AccessibleObjectsTest() override
+    {
+        KeyboardFocus::shared().clear();
+        LayoutLoader::setDirectionProvider({});
+        RunLoop::main().reset();
+    }
+
+    template<typename T> std::shared_ptr<T> place(std::shared_ptr<T> view, Rect frame, View* in = nullptr)
+    {
+        view->setFrame(frame);
+        (in ? in : window.get())->addSubview(view);
+        return view;
+    }
+
+    // A call's reply as GVariant's text, or "error: <name>".
+    std::string ask(const View* view, const char* interface, const char* method, GVariant* parameters = nullptr)
+    {
+        GVariantRef owned(parameters ? g_variant_ref_sink(parameters) : g_variant_ref_sink(g_variant_new("()")));
+        auto reply = objects.call(objects.pathOf(view), interface, method, owned.get());
+        if (!reply.errorName.empty())
+            return "error: " + reply.errorName;
+        GVariantRef value(g_variant_ref_sink(reply.value));
+        GLibString text(g_variant_print(value.get(), FALSE));
+        return text.get();
+    }
+    std::string nameOf(const View* view)
+    {
+        return ask(
+            view, "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", "org.a11y.atspi.Accessible", "Name"));
+    }
+    std::vector<View*> elements() { return AccessibilityTree::children(*window); }
+};
+
+TEST_F(AccessibleObjectsTest, EachKindOfViewHasItsRoleAndName)
+{
+    auto titled = Button::create();
+    titled->setTitle("Done");
+    auto iconOnly = Button::create();
+    iconOnly->setAccessibilityLabel("Menu");
+    auto label = Label::create();
+    label->setText("12°");
+    auto toggle = Switch::create();
+    toggle->setAccessibilityLabel("Alerts");
+    auto slider = Slider::create();
+    auto stepper = Stepper::create();
+    auto field = TextField::create();
+    field->setText("Lon");
+    auto cell = TableViewCell::create(TableViewCellStyle::Subtitle);
+    cell->textLabel()->setText("London");
+    cell->detailTextLabel()->setText("United Kingdom");
+    auto picture = ImageView::create();
+    picture->setAccessibilityLabel("Light rain");
+    auto plainWithLabel = View::create();
+    plainWithLabel->setAccessibilityLabel("3 PM, 12°, light rain");
+
+    struct Case {
+        std::shared_ptr<View> view;
+        AtspiRole role;
+        const char* name;
+    };
+    const Case cases[] = {
+        { titled, { 43, "push button" }, "Done" },
+        { iconOnly, { 43, "push button" }, "Menu" },
+        { label, { 29, "label" }, "12°" },
+        { toggle, { 62, "toggle button" }, "Alerts" },
+        { slider, { 51, "slider" }, "" },
+        { stepper, { 52, "spin button" }, "" },
+        { field, { 79, "entry" }, "Lon" },
+        { cell, { 56, "table cell" }, "London, United Kingdom" },
+        { picture, { 27, "image" }, "Light rain" },
+        { plainWithLabel, { 27, "image" }, "3 PM, 12°, light rain" },
+        { window, { 23, "frame" }, "Tester" },
+    };
+    double y = 0;
+    for (const auto& each : cases) {
+        if (each.view != window)
+            place(each.view, Rect(10, y += 40, 200, 36));
+    }
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.role.name);
+        auto role = AtspiRole::of(each.view->accessibilityRole());
+        EXPECT_EQ(role.number, each.role.number);
+        EXPECT_STREQ(role.name, each.role.name);
+        EXPECT_EQ(ask(each.view.get(), "org.a11y.atspi.Accessible", "GetRole"),
+            "(" + std::to_string(each.role.number) + ",)");
+        EXPECT_EQ(ask(each.view.get(), "org.a11y.atspi.Accessible", "GetRoleName"),
+            std::string("('") + each.role.name + "',)");
+        GLibString quoted(g_variant_print(g_variant_new_string(each.name), FALSE));
+        EXPECT_EQ(nameOf(each.view.get()), std::string("(<") + quoted.get() + ">,)");
+    }
+    EXPECT_EQ(elements().size(), std::size(cases) - 1);
+    EXPECT_EQ(ask(nullptr, "org.a11y.atspi.Accessible", "GetRoleName"), "('application',)");
+    EXPECT_EQ(nameOf(nullptr), "(<'Tester'>,)");
+}
+
+TEST_F(AccessibleObjectsTest, HiddenCoveredAndOffWindowViewsAreLeftOut)
+{
+    auto container = place(View::create(), Rect(0, 0, 300, 300));
+    auto inContainer = place(Label::create(), Rect(10, 10, 100, 20), container.get());
+    inContainer->setText("shown through its container");
+    auto hidden = place(Label::create(), Rect(10, 40, 100, 20));
+    hidden->setHidden(true);
+    auto faded = place(Label::create(), Rect(10, 70, 100, 20));
+    faded->setAlpha(0);
+    auto outside = place(Label::create(), Rect(-500, 10, 100, 20));
+    auto underOpaque = place(Label::create(), Rect(10, 400, 100, 20));
+    auto cover = place(View::create(), Rect(0, 390, 300, 60));
+    cover->setBackgroundColor(Color(1, 1, 1));
+    EXPECT_EQ(elements(), std::vector<View*> { inContainer.get() });
+
+    auto dialog = place(std::make_shared<PlainDialog>(), Rect(20, 20, 200, 100));
+    auto inDialog = place(Label::create(), Rect(10, 10, 100, 20), dialog.get());
+    EXPECT_EQ(elements(), std::vector<View*> { dialog.get() });
+    EXPECT_EQ(AccessibilityTree::children(*dialog), std::vector<View*> { inDialog.get() });
+    EXPECT_FALSE(AccessibilityTree::isExposed(*inContainer));
+    EXPECT_TRUE(AccessibilityTree::isExposed(*inDialog));
+    EXPECT_EQ(ask(dialog.get(), "org.a11y.atspi.Accessible", "GetRoleName"), "('dialog',)");
+}
+
+TEST_F(AccessibleObjectsTest, TheClickActionGoesThroughTheButtonsOwnTouches)
+{
+    auto button = place(Button::create(), Rect(40, 40, 80, 40));
+    button->setTitle("Go");
+    int clicks = 0;
+    button->addAction([&](Control&, ControlEvents) { ++clicks; }, ControlEventTouchUpInside);
+    EXPECT_EQ(ask(button.get(), "org.a11y.atspi.Action", "GetName", g_variant_new("(i)", 0)), "('click',)");
+    EXPECT_EQ(ask(button.get(), "org.a11y.atspi.Action", "DoAction", g_variant_new("(i)", 0)), "(true,)");
+    EXPECT_EQ(clicks, 1);
+    // A view over it takes the click, as it would take the mouse's.
+    auto over = place(View::create(), Rect(0, 0, 200, 200));
+    over->setBackgroundColor(Color(0, 0, 0, 0.5));
+    EXPECT_EQ(ask(button.get(), "org.a11y.atspi.Action", "DoAction", g_variant_new("(i)", 0)), "(true,)");
+    EXPECT_EQ(clicks, 1);
+    auto label = place(Label::create(), Rect(40, 300, 80, 20));
+    EXPECT_EQ(ask(label.get(), "org.a11y.atspi.Action", "DoAction", g_variant_new("(i)", 0)),
+        "error: org.freedesktop.DBus.Error.UnknownMethod");
+}
+
+TEST_F(AccessibleObjectsTest, TextAndValueAreReadInCharactersAndSetLikeADrag)
+{
+    auto label = place(Label::create(), Rect(10, 10, 200, 20));
+    label->setText("12° rain");
+    EXPECT_EQ(ask(label.get(), "org.a11y.atspi.Text", "GetText", g_variant_new("(ii)", 0, 3)), "('12°',)");
+    EXPECT_EQ(ask(label.get(), "org.a11y.atspi.Text", "GetText", g_variant_new("(ii)", 4, -1)), "('rain',)");
+    EXPECT_EQ(ask(label.get(), "org.freedesktop.DBus.Properties", "Get",
+                  g_variant_new("(ss)", "org.a11y.atspi.Text", "CharacterCount")),
+        "(<8>,)");
+    auto stepper = place(Stepper::create(), Rect(10, 50, 100, 30));
+    stepper->setMaximumValue(10);
+    int changes = 0;
+    stepper->addAction([&](Control&, ControlEvents) { ++changes; }, ControlEventValueChanged);
+    EXPECT_EQ(ask(stepper.get(), "org.freedesktop.DBus.Properties", "Set",
+                  g_variant_new("(ssv)", "org.a11y.atspi.Value", "CurrentValue", g_variant_new_double(4))),
+        "()");
+    EXPECT_EQ(stepper->value(), 4);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(AccessibleObjectsTest, TabWalksTheControlsInReadingOrderAndEnterClicks)
+{
+    // Two rows: a header of three, a wide button below.
+    auto right = place(Button::create(), Rect(200, 12, 40, 40));
+    auto left = place(Button::create(), Rect(10, 10, 40, 40));
+    auto middle = place(Button::create(), Rect(100, 14, 40, 40));
+    auto below = place(Button::create(), Rect(10, 200, 230, 40));
+    auto label = place(Label::create(), Rect(10, 100, 100, 20));
+    label->setText("not focusable");
+    auto disabled = place(Button::create(), Rect(10, 300, 40, 40));
+    disabled->setEnabled(false);
+    int belowClicks = 0;
+    below->addAction([&](Control&, ControlEvents) { ++belowClicks; }, ControlEventTouchUpInside);
+
+    using Order = std::vector<View*>;
+    EXPECT_EQ(AccessibilityTree::focusOrder(false), (Order { left.get(), middle.get(), right.get(), below.get() }));
+    EXPECT_EQ(AccessibilityTree::focusOrder(true), (Order { right.get(), middle.get(), left.get(), below.get() }));
+
+    auto& focus = KeyboardFocus::shared();
+    Order walked;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(focus.move(true));
+        walked.push_back(focus.focused());
+    }
+    EXPECT_EQ(walked, (Order { left.get(), middle.get(), right.get(), below.get(), left.get() }));
+    ASSERT_TRUE(focus.move(false));
+    EXPECT_EQ(focus.focused(), below.get());
+    EXPECT_NE(ask(below.get(), "org.a11y.atspi.Accessible", "GetState"),
+        ask(left.get(), "org.a11y.atspi.Accessible", "GetState"));
+    EXPECT_TRUE(focus.activateFocused());
+    EXPECT_EQ(belowClicks, 1);
+    below->setHidden(true);
+    EXPECT_FALSE(focus.activateFocused());
+    EXPECT_EQ(belowClicks, 1);
+
+    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::RightToLeft; });
+    focus.clear();
+    ASSERT_TRUE(focus.move(true));
+    EXPECT_EQ(focus.focused(), right.get());
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "platform/ui/AccessibilityTree.h"
+
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace zx {
+
+namespace {
+
+    // Below this a view is as good as invisible (a fade's end, a hidden pane).
+    constexpr double kVisibleAlpha = 0.01;
+
+    // Roles whose elements are read whole: what they hold is their name.
+    bool isReadWhole(AccessibilityRole role)
+    {
+        switch (role) {
+        case AccessibilityRole::None:
+        case AccessibilityRole::Table:
+        case AccessibilityRole::Dialog:
+        case AccessibilityRole::PopupMenu:
+        case AccessibilityRole::Frame:
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    bool isShownAlone(const View& view)
+    {
+        return !view.isHidden() && view.alpha() >= kVisibleAlpha && !view.isAccessibilityHidden();
+    }
+
+    bool holdsModal(const View& view)
+    {
+        if (!isShownAlone(view))
+            return false;
+        if (view.accessibilityViewIsModal())
+            return true;
+        return std::any_of(
+            view.subviews().begin(), view.subviews().end(), [](const auto& sub) { return holdsModal(*sub); });
+    }
+
+    bool liesOpaqueOver(const View& top, const View& below)
+    {
+        auto colour = top.backgroundColor();
+        bool opaque = colour && colour->a >= 0.99 && top.alpha() >= 0.99;
+        return opaque && top.transform().isIdentity() && top.frame().contains(below.frame());
+    }
+
+} // namespace
+
+std::vector<Window*> AccessibilityTree::windows()
+{
+    std::vector<Window*> shown;
+    for (Window* window : Window::windows()) {
+        if (isShownAlone(*window))
+            shown.push_back(window);
+    }
+    return shown;
+}
+
+bool AccessibilityTree::holdsElementsOnly(const View& view)
+{
+    return !isReadWhole(view.accessibilityRole());
+}
+
+std::vector<View*> AccessibilityTree::shownSubviews(const View& view)
+{
+    const auto& all = view.subviews();
+    // A modal view covers everything drawn before the subview that holds it.
+    size_t first = 0;
+    for (size_t i = all.size(); i-- > 0;) {
+        if (holdsModal(*all[i])) {
+            first = i;
+            break;
+        }
+    }
+    std::vector<View*> shown;
+    for (size_t i = first; i < all.size(); ++i) {
+        View& sub = *all[i];
+        if (!isShownAlone(sub) || screenRect(sub).isEmpty())
+            continue;
+        bool covered = std::any_of(all.begin() + i + 1, all.end(),
+            [&](const auto& later) { return isShownAlone(*later) && liesOpaqueOver(*later, sub); });
+        if (!covered)
+            shown.push_back(&sub);
+    }
+    return shown;
+}
+
+void AccessibilityTree::collect(const View& view, std::vector<View*>& out)
+{
+    for (View* sub : shownSubviews(view)) {
+        if (sub->accessibilityRole() != AccessibilityRole::None)
+            out.push_back(sub);
+        else
+            collect(*sub, out);
+    }
+}
+
+std::vector<View*> AccessibilityTree::children(const View& view)
+{
+    std::vector<View*> out;
+    if (holdsElementsOnly(view))
+        collect(view, out);
+    return out;
+}
+
+View* AccessibilityTree::parent(const View& view)
+{
+    for (View* up = view.superview(); up; up = up->superview()) {
+        if (up->accessibilityRole() != AccessibilityRole::None)
+            return up;
+    }
+    return nullptr;
+}
+
+bool AccessibilityTree::isExposed(const View& view)
+{
+    Window* window = view.window();
+    if (!window || !isShownAlone(*window))
+        return false;
+    if (&view == window)
+        return true;
+    View* container = parent(view);
+    if (!container)
+        return false;
+    auto siblings = children(*container);
+    return std::find(siblings.begin(), siblings.end(), &view) != siblings.end() && isExposed(*container);
+}
+
+std::string AccessibilityTree::name(const View& view)
+{
+    std::string own = view.accessibilityName();
+    if (!own.empty() || holdsElementsOnly(view))
+        return own;
+    std::vector<View*> inside;
+    collect(view, inside);
+    std::string joined;
+    for (View* each : inside) {
+        std::string part = name(*each);
+        if (part.empty())
+            continue;
+        joined += (joined.empty() ? "" : ", ") + part;
+    }
+    return joined;
+}
+
+Rect AccessibilityTree::screenRect(const View& view)
+{
+    Window* window = view.window();
+    if (!window)
+        return {};
+    Rect visible = view.convertRectToView(view.bounds(), nullptr);
+    for (const View* up = view.superview(); up; up = up->superview()) {
+        if (up->clipsToBounds() || up == window)
+            visible = visible.intersection(up->convertRectToView(up->bounds(), nullptr));
+    }
+    if (visible.isEmpty())
+        return {};
+    return visible.offsetBy(window->frame().origin.x, window->frame().origin.y);
+}
+
+void AccessibilityTree::collectFocusable(const View& view, std::vector<View*>& out)
+{
+    for (View* child : children(view)) {
+        if (child->isAccessibilityFocusable())
+            out.push_back(child);
+        collectFocusable(*child, out);
+    }
+}
+
+std::vector<View*> AccessibilityTree::focusOrder(bool rightToLeft)
+{
+    auto shown = windows();
+    std::vector<View*> order;
+    for (auto it = shown.rbegin(); it != shown.rend() && order.empty(); ++it)
+        collectFocusable(**it, order);
+    std::vector<std::pair<View*, Rect>> placed;
+    for (View* each : order)
+        placed.emplace_back(each, screenRect(*each));
+    std::stable_sort(
+        placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.second.minY() < b.second.minY(); });
+    // A row takes every element whose middle lies within the first one's height.
+    std::vector<View*> sorted;
+    for (size_t start = 0; start < placed.size();) {
+        double rowBottom = placed[start].second.maxY();
+        size_t end = start + 1;
+        while (end < placed.size() && placed[end].second.midY() < rowBottom)
+            ++end;
+        std::stable_sort(placed.begin() + start, placed.begin() + end, [rightToLeft](const auto& a, const auto& b) {
+            return rightToLeft ? a.second.maxX() > b.second.maxX() : a.second.minX() < b.second.minX();
+        });
+        for (size_t i = start; i < end; ++i)
+            sorted.push_back(placed[i].first);
+        start = end;
+    }
+    return sorted;
+}
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace zx {
+
+class View;
+
+// The keyboard's focus among the elements of the top screen (see
+// AccessibilityTree::focusOrder): Tab and Shift+Tab move it in reading
+// order, Enter and Space activate the element as a click would
+// (ViewActivation). A ring drawn inside the focused view shows it, and goes
+// with the view wherever the view goes. One focus for the program, on the
+// main thread.
+class KeyboardFocus {
+public:
+    using Observer = std::function<void(View* previous, View* focused)>;
+
+    static KeyboardFocus& shared();
+
+    // The focused view, or nullptr when there is none or it went away.
+    View* focused() const { return m_focused.lock().get(); }
+    // Moves to the next element (forward) or the previous one, wrapping
+    // round; starts at the first (last) when the focused view is no longer
+    // on show. False when the top screen has nothing to focus.
+    bool move(bool forward);
+    void focus(View* view);
+    // Activates the focused view; false when none is on show.
+    bool activateFocused();
+    void clear() { focus(nullptr); }
+    // Hears every change of focus (the accessibility bus tells the reader).
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
+private:
+    void showRing(View* view);
+
+    std::weak_ptr<View> m_focused;
+    std::shared_ptr<View> m_ring;
+    Observer m_observer;
+};
+
+}
