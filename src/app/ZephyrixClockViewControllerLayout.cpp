@@ -31,6 +31,12 @@ bool notched()
     return cfgService::isIPhoneX() || cfgService::isIPhoneXR_XMax();
 }
 
+// A picture's name for a screen reader, in the interface language.
+std::string translated(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
 std::shared_ptr<zx::Button> makeButton(std::function<void()> action, unsigned events = zx::ControlEventTouchUpInside)
 {
     auto button = zx::Button::create(zx::ButtonType::Custom);
@@ -277,6 +283,7 @@ void ZephyrixClockViewController::buildStatusStrip()
 
     bool sidePanel = cfgService::prefersRightPanel();
     m_pInfoButton = makeButton([this] { tapShowInfo(); });
+    m_pInfoButton->setAccessibilityLabel(translated("Menu"));
     if (sidePanel) {
         m_pInfoButton->setImage(cfgScreen::imageNamedForDevice(m_eclColorScheme == 1 ? "rightpanelb" : "rightpanel"));
         m_pInfoButton->setAdjustsImageWhenHighlighted(false);
@@ -290,6 +297,7 @@ void ZephyrixClockViewController::buildStatusStrip()
         cfgScreen::imageNamedForDevice(sidePanel ? (m_eclColorScheme == 1 ? "updateb" : "update") : "reload"));
     m_pReloadImage->setHidden(true);
     m_pReloadButton = makeButton([this] { tapReload(ReloadSender::Button); });
+    m_pReloadButton->setAccessibilityLabel(translated("Update"));
     for (auto child : std::initializer_list<std::shared_ptr<zx::View>> {
              m_pInfoButton, m_pStatusActivity, m_pReloadImage, m_pReloadButton })
         view()->addSubview(child);
@@ -445,6 +453,9 @@ void ZephyrixClockViewController::updateHeaderIcon()
         break;
     }
     setHeaderImage(m_pHeaderIcon.get(), m_daysIconImage);
+    // The button is read as what its picture shows: the mode it leads to.
+    if (m_pDaysButton)
+        m_pDaysButton->setAccessibilityLabel(translated(m_eHeaderIcon == 0 ? "Hours" : "Days"));
     if (m_ewMode == kModeEQMap) {
         m_pHeaderIconRadar->setHidden(true);
         m_pHeaderButtonRadarBtn->setEnabled(false);
@@ -489,12 +500,16 @@ void ZephyrixClockViewController::setRadarButton()
 {
     m_radarIconImage = m_ewMode == kModeRadar ? schemeImage("clock") : schemeImage("radar");
     setHeaderImage(m_pHeaderIconRadar.get(), m_radarIconImage);
+    if (m_pHeaderButtonRadarBtn)
+        m_pHeaderButtonRadarBtn->setAccessibilityLabel(translated(m_ewMode == kModeRadar ? "Hours" : "Radar"));
 }
 
 void ZephyrixClockViewController::setMapButton()
 {
     m_radarIconImage = m_ewMode == kModeRadar ? schemeImage("clock") : schemeImage("mapicon");
     setHeaderImage(m_pHeaderIconRadar.get(), m_radarIconImage);
+    if (m_pHeaderButtonRadarBtn)
+        m_pHeaderButtonRadarBtn->setAccessibilityLabel(translated(m_ewMode == kModeRadar ? "Hours" : "Map"));
 }
 
 void ZephyrixClockViewController::setProviderIconFor(const Text& code)

@@ -590,11 +590,47 @@ int CSector::dialMode() const
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
+std::string CSector::spokenHour(int timeFormat) const
+{
+    if (!m_date_)
+        return {};
+    int h = zx::Calendar::current().components(*m_date_).hour;
+    if (timeFormat != 1)
+        return zx::format("%d:00", h);
+    int shown = h % 12 == 0 ? 12 : h % 12;
+    std::string mark = CTessalyLanguage::sharedLanguage()->translateFrom(h < 12 ? "AM" : "PM");
+    if (clockTimeText::markLeads())
+        return zx::format("%@ %d", mark, shown);
+    return zx::format("%d %@", shown, mark);
+}
+
+void CSector::labelForReader(int mode)
+{
+    std::string weather = m_pText_.empty() ? "" : CTessalyLanguage::sharedLanguage()->translateFrom(m_pText_);
+    std::string label;
+    for (const auto& part : { spokenHour(m_pClock ? m_pClock->getTimeFormat() : 2),
+             mode <= 8 ? valueTextForMode(mode) : std::string(), weather }) {
+        if (!part.empty())
+            label += (label.empty() ? "" : ", ") + part;
+    }
+    // The icon stands for the whole sector; its labels would only repeat it.
+    for (zx::View* each : std::initializer_list<zx::View*> { m_pImageView_.get(), m_pAnimatedIcon.get() }) {
+        if (each)
+            each->setAccessibilityLabel(label);
+    }
+    for (zx::View* each :
+        std::initializer_list<zx::View*> { m_pSectorLabel_.get(), m_pTempLabel_.get(), m_pWindLabel_.get() }) {
+        if (each)
+            each->setAccessibilityHidden(true);
+    }
+}
+
 void CSector::drawSectorText()
 {
     if (m_date_ && m_pSectorLabel_)
         clockLabel::showText(*m_pSectorLabel_, hourText(m_pClock ? m_pClock->getTimeFormat() : 2));
     int mode = dialMode();
+    labelForReader(mode);
     if (m_pWindLabel_)
         m_pWindLabel_->setHidden(mode != 4);
     if (mode > 8 || !m_pTempLabel_)

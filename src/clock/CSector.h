@@ -135,6 +135,10 @@ private:
     zx::Rect valueLabelRect(int k) const;
     void animateVisibility(zx::View* view, bool hidden, const std::string& key);
     std::string temperatureText(double value) const;
+    // The hour as a reader says it, with its AM or PM in the 12-hour format.
+    std::string spokenHour(int timeFormat) const;
+    // What a screen reader hears of the sector: "3 PM, 12°, light rain".
+    void labelForReader(int mode);
     int dialMode() const;
     void takeIconRecord(const cityDay& item);
     void releaseWidgetViews();

@@ -61,6 +61,10 @@ public:
         return std::make_shared<ctrlItem>(frame, index, std::move(language), mode, colorScheme);
     }
 
+    // A tile reads as the texts it shows and opens its day as a tap does.
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::ListItem; }
+    bool isAccessibilityFocusable() const override { return true; }
+
     // ---- Sizes by device class (each through the layout scale) -----------------------------
     // With ignoreLandscape the landscape sizes are never used (the compact modes).
     static double iconHeight(bool ignoreLandscape);

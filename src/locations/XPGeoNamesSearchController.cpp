@@ -8,9 +8,11 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Format.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/views/AccessibilityNotice.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -147,8 +149,11 @@ void XPGeoNamesSearchController::removeMoreItem()
 
 void XPGeoNamesSearchController::reloadTable()
 {
-    if (m_tableView)
-        m_tableView->reloadData();
+    if (!m_tableView)
+        return;
+    m_tableView->reloadData();
+    // A screen reader hears that the list under the field is new.
+    zx::AccessibilityNotice::post(zx::AccessibilityNotice::Kind::LayoutChanged);
 }
 
 void XPGeoNamesSearchController::cancelPendingSearch()
@@ -268,6 +273,7 @@ std::shared_ptr<zx::TableViewCell> XPGeoNamesSearchController::cellForRowAtIndex
     std::string detail = detailOf(record);
     cell->textLabel()->setText(title);
     cell->detailTextLabel()->setText(detail);
+    cell->setAccessibilityLabel(detail.empty() ? title : zx::format("%@, %@", title, detail));
     return cell;
 }
 

@@ -1,0 +1,352 @@
+// The application as a screen reader meets it, in a real window under Xvfb
+// with the desktop's accessibility bus running on a private session bus:
+// read through the bus's own client library, the program is in the
+// registry under its name, its header buttons are named in the interface
+// language, a button's action does what its click does, and the keyboard
+// alone walks the header and opens the side menu.
+
+#include "app/AppWindowTestSupport.h"
+#include "platform/services/testing/PrivateDBus.h"
+#include "window-harness/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#ifdef ZX_HAVE_ATSPI
+#include <atspi/atspi.h>
+#endif
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zx;
+using zx::testing::PrivateDBus;
+
+// Named, so that its helpers stand apart from the other window tests' in a unity build.
+namespace accessibility_window_test {
+
+constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
+const std::vector<std::pair<std::string, std::string>> kReaderPlaces { { "10001", "New York" } };
+
+// The desktop's accessibility bus launcher on the private session bus, with a
+// runtime folder of its own so that its socket is the test's alone.
+class ReaderBus {
+public:
+    explicit ReaderBus(const std::string& runtimeFolder)
+    {
+        std::filesystem::create_directories(runtimeFolder);
+        std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all);
+        GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+        g_subprocess_launcher_setenv(launcher, "XDG_RUNTIME_DIR", runtimeFolder.c_str(), TRUE);
+        g_subprocess_launcher_unsetenv(launcher, "DISPLAY");
+        m_process = g_subprocess_launcher_spawn(launcher, nullptr, kBusLauncher, nullptr);
+        g_object_unref(launcher);
+    }
+    ~ReaderBus()
+    {
+        if (!m_process)
+            return;
+        // Asked, the launcher takes its bus and registry down with it.
+        g_subprocess_send_signal(m_process, SIGTERM);
+        g_subprocess_wait(m_process, nullptr, nullptr);
+        g_object_unref(m_process);
+    }
+    // Waits until the launcher answers on the session bus.
+    bool waitForBus()
+    {
+        return m_process && waitUntil([] { return !busAddress().empty(); }, 15);
+    }
+    static std::string busAddress()
+    {
+        GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (!session)
+            return {};
+        GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+            "GetAddress", nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, nullptr);
+        g_object_unref(session);
+        if (!reply)
+            return {};
+        const char* address = nullptr;
+        g_variant_get(reply, "(&s)", &address);
+        std::string text = address ? address : "";
+        g_variant_unref(reply);
+        return text;
+    }
+
+private:
+    GSubprocess* m_process { nullptr };
+};
+
+#ifdef ZX_HAVE_ATSPI
+
+struct Element {
+    std::string role;
+    std::string name;
+    std::shared_ptr<AtspiAccessible> object;
+};
+
+std::shared_ptr<AtspiAccessible> own(AtspiAccessible* object)
+{
+    return std::shared_ptr<AtspiAccessible>(object, [](AtspiAccessible* each) {
+        if (each)
+            g_object_unref(each);
+    });
+}
+
+std::string text(gchar* owned)
+{
+    std::string copy = owned ? owned : "";
+    g_free(owned);
+    return copy;
+}
+
+// The application named so among the registry's children, once it is there.
+std::shared_ptr<AtspiAccessible> findApplication(const std::string& name, double seconds)
+{
+    std::shared_ptr<AtspiAccessible> found;
+    waitUntil(
+        [&] {
+            auto desktop = own(atspi_get_desktop(0));
+            gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
+            for (gint i = 0; i < count && !found; ++i) {
+                auto child = own(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
+                if (child && text(atspi_accessible_get_name(child.get(), nullptr)) == name)
+                    found = child;
+            }
+            return found != nullptr;
+        },
+        seconds);
+    return found;
+}
+
+void collect(AtspiAccessible* object, std::vector<Element>& out, int depth = 0)
+{
+    gint count = atspi_accessible_get_child_count(object, nullptr);
+    for (gint i = 0; i < count && depth < 40; ++i) {
+        auto child = own(atspi_accessible_get_child_at_index(object, i, nullptr));
+        if (!child)
+            continue;
+        out.push_back({ text(atspi_accessible_get_role_name(child.get(), nullptr)),
+            text(atspi_accessible_get_name(child.get(), nullptr)), child });
+        collect(child.get(), out, depth + 1);
+    }
+}
+
+std::vector<Element> elementsOf(AtspiAccessible* application)
+{
+    std::vector<Element> all;
+    collect(application, all);
+    return all;
+}
+
+const Element* findElement(const std::vector<Element>& all, const std::string& role, const std::string& name)
+{
+    for (const auto& each : all) {
+        if (each.role == role && each.name == name)
+            return &each;
+    }
+    return nullptr;
+}
+
+std::string describe(const std::vector<Element>& all)
+{
+    std::string out;
+    for (const auto& each : all)
+        out += each.role + " \"" + each.name + "\"\n";
+    return out;
+}
+
+struct Focused {
+    std::string id; // the object's own, apart from its name (two buttons may have none)
+    std::string name;
+};
+
+Focused focusedElement(AtspiAccessible* application)
+{
+    for (const auto& each : elementsOf(application)) {
+        auto states = atspi_accessible_get_state_set(each.object.get());
+        bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+        g_object_unref(states);
+        if (focused)
+            return { text(atspi_accessible_get_accessible_id(each.object.get(), nullptr)), each.name };
+    }
+    return {};
+}
+
+bool sidePanelOpen(const Screenshot& s)
+{
+    return s.fraction({ 120, 600, 200, 40 }, [](const Rgb& c) { return c.near(Rgb { 64, 64, 64 }, 12); }) > 0.9;
+}
+
+// The program started in the harness with the accessibility bus running,
+// and the reader's client joined to the same bus.
+struct ReaderSession {
+    PrivateDBus bus { G_BUS_TYPE_SESSION };
+    WindowHarness harness;
+    std::unique_ptr<ReaderBus> readerBus;
+    std::unique_ptr<AppWindow> app;
+    std::shared_ptr<AtspiAccessible> application;
+    std::string problem;
+
+    explicit ReaderSession(const std::string& language)
+    {
+        if (!bus.isRunning() || !std::filesystem::exists(kBusLauncher)) {
+            problem = "skip";
+            return;
+        }
+        readerBus = std::make_unique<ReaderBus>(harness.path("a11y-runtime"));
+        if (!readerBus->waitForBus()) {
+            problem = "the accessibility bus did not start";
+            return;
+        }
+        saveLocations(harness, kReaderPlaces);
+        editSettings(harness, [&](cfgService& cfg) { cfg.setLanguage(language); });
+        app = harness.launch({});
+        if (!app->waitForWindow()) {
+            problem = "no window: " + app->output();
+            return;
+        }
+        atspi_init();
+        application = findApplication("ZephyrixClock", 20);
+        if (!application)
+            problem = "the program is not in the registry\n" + app->output();
+    }
+    ~ReaderSession()
+    {
+        application.reset();
+        if (app) {
+            app->close();
+            app->waitForExit(15);
+        }
+        atspi_exit();
+    }
+};
+
+#define ZX_REQUIRE_READER_SESSION(session)                                                                             \
+    do {                                                                                                               \
+        if ((session).problem == "skip")                                                                               \
+            GTEST_SKIP() << "needs dbus-daemon and at-spi2-core";                                                      \
+        ASSERT_TRUE((session).problem.empty()) << (session).problem;                                                   \
+    } while (0)
+
+// The header's buttons by the names a reader hears, and the dial's hours
+// each read as one element ("3 PM, 12°, light rain").
+void expectHeaderNamed(const char* language, const std::vector<const char*>& buttons)
+{
+    ReaderSession session(language);
+    ZX_REQUIRE_READER_SESSION(session);
+    auto frame = own(atspi_accessible_get_child_at_index(session.application.get(), 0, nullptr));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(atspi_accessible_get_role(frame.get(), nullptr), ATSPI_ROLE_FRAME);
+    std::vector<Element> all;
+    bool named = waitUntil(
+        [&] {
+            all = elementsOf(session.application.get());
+            return std::all_of(buttons.begin(), buttons.end(),
+                [&](const char* name) { return findElement(all, "push button", name); });
+        },
+        20);
+    EXPECT_TRUE(named) << describe(all);
+    bool sectors = std::any_of(all.begin(), all.end(),
+        [](const Element& e) { return e.role == "image" && e.name.find(", ") != std::string::npos; });
+    EXPECT_TRUE(sectors) << describe(all);
+}
+
+// New York has radar coverage: the second mode button is the radar's.
+TEST(AccessibilityWindow, TheHeaderButtonsAreNamedInEnglish)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    expectHeaderNamed("en", { "Days", "Radar", "Menu", "Update" });
+}
+
+TEST(AccessibilityWindow, TheHeaderButtonsAreNamedInArabic)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    expectHeaderNamed("ar", { "الأيام", "الرادار", "القائمة", "تحديث" });
+}
+
+TEST(AccessibilityWindow, AButtonsActionOpensItsScreenAsAClickWould)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    ReaderSession session("en");
+    ZX_REQUIRE_READER_SESSION(session);
+    std::vector<Element> all;
+    const Element* days = nullptr;
+    waitUntil(
+        [&] {
+            all = elementsOf(session.application.get());
+            days = findElement(all, "push button", "Days");
+            return days != nullptr;
+        },
+        20);
+    ASSERT_TRUE(days) << describe(all);
+    AtspiAction* action = atspi_accessible_get_action_iface(days->object.get());
+    ASSERT_TRUE(action);
+    EXPECT_EQ(text(atspi_action_get_action_name(action, 0, nullptr)), "click");
+    EXPECT_TRUE(atspi_action_do_action(action, 0, nullptr));
+    g_object_unref(action);
+    // The days mode is saved as soon as it is shown; its button then leads back to the hours.
+    EXPECT_TRUE(waitUntil(
+        [&] { return session.harness.readSettings().find("<string>days</string>") != std::string::npos; }, 15))
+        << session.harness.readSettings();
+    EXPECT_TRUE(waitUntil(
+        [&] { return findElement(elementsOf(session.application.get()), "push button", "Hours") != nullptr; }, 15))
+        << describe(elementsOf(session.application.get()));
+}
+
+TEST(AccessibilityWindow, TabReachesTheHeaderButtonsAndEnterOnMenuOpensTheSideMenu)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    ReaderSession session("en");
+    ZX_REQUIRE_READER_SESSION(session);
+    ASSERT_TRUE(waitUntil(
+        [&] { return findElement(elementsOf(session.application.get()), "push button", "Menu") != nullptr; }, 20));
+    ASSERT_TRUE(session.app->focus());
+    std::vector<std::string> walked;
+    std::string lastId;
+    for (int i = 0; i < 40 && (walked.empty() || walked.back() != "Menu"); ++i) {
+        ASSERT_TRUE(session.app->key("Tab"));
+        Focused now;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                now = focusedElement(session.application.get());
+                return !now.id.empty() && now.id != lastId;
+            },
+            10))
+            << "the focus did not move after " << walked.size() << " tabs";
+        lastId = now.id;
+        walked.push_back(now.name);
+    }
+    std::string order;
+    for (const auto& each : walked)
+        order += each + " | ";
+    ASSERT_EQ(walked.back(), "Menu") << order;
+    auto at = [&](const std::string& name) { return std::find(walked.begin(), walked.end(), name) - walked.begin(); };
+    // Reading order: the header row (its mode buttons) comes before the status strip's menu button.
+    EXPECT_LT(at("Days"), at("Menu")) << order;
+    EXPECT_LT(at("Radar"), at("Menu")) << order;
+    ASSERT_TRUE(session.app->key("Return"));
+    bool opened = false;
+    auto shot = session.app->waitForScreen(sidePanelOpen, 15, &opened);
+    EXPECT_TRUE(opened);
+    if (shot)
+        shot->save(session.harness.path("menu-by-keyboard.png"));
+}
+
+#else
+
+TEST(AccessibilityWindow, NeedsTheAccessibilityClientLibrary)
+{
+    GTEST_SKIP() << "built without the AT-SPI client library (libatspi2.0-dev)";
+}
+
+#endif
+
+} // namespace accessibility_window_test
