@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Timer.h"
 #include "platform/services/Altimeter.h"
+#include "platform/services/HighContrast.h"
 
 // ---- Deferred calls and device capabilities -----------------------------------------------
 
@@ -25,6 +26,6 @@ bool cfgService::isAltimeterPresent()
 
 bool cfgService::isAccessibilityTransparencyDisabled()
 {
-    // The desktop has no setting to reduce transparency.
-    return false;
+    // The desktop's nearest preference: who asks for higher contrast wants no see-through panels.
+    return zx::HighContrast::isOn();
 }
