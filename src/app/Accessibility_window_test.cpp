@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,6 +339,77 @@ TEST(AccessibilityWindow, TabReachesTheHeaderButtonsAndEnterOnMenuOpensTheSideMe
     EXPECT_TRUE(opened);
     if (shot)
         shot->save(session.harness.path("menu-by-keyboard.png"));
+}
+
+// What the bus announces, as a reader listening for announcements hears it.
+class Announcements {
+public:
+    Announcements()
+    {
+        m_listener = atspi_event_listener_new(&Announcements::heard, this, nullptr);
+        m_registered = atspi_event_listener_register(m_listener, "object:announcement", nullptr);
+    }
+    ~Announcements()
+    {
+        atspi_event_listener_deregister(m_listener, "object:announcement", nullptr);
+        g_object_unref(m_listener);
+    }
+    bool registered() const { return m_registered; }
+    // Waits, delivering the bus's events, until one said what `wanted` accepts.
+    bool waitFor(const std::function<bool(const std::string&)>& wanted, double seconds)
+    {
+        return waitUntil(
+            [&] {
+                while (g_main_context_iteration(nullptr, FALSE)) { }
+                return std::any_of(m_texts.begin(), m_texts.end(), wanted);
+            },
+            seconds);
+    }
+    const std::vector<std::string>& texts() const { return m_texts; }
+
+private:
+    static void heard(AtspiEvent* event, void* data)
+    {
+        auto* self = static_cast<Announcements*>(data);
+        if (G_VALUE_HOLDS_STRING(&event->any_data))
+            self->m_texts.emplace_back(g_value_get_string(&event->any_data));
+        g_boxed_free(ATSPI_TYPE_EVENT, event);
+    }
+
+    AtspiEventListener* m_listener { nullptr };
+    bool m_registered { false };
+    std::vector<std::string> m_texts;
+};
+
+TEST(AccessibilityWindow, AddCitysResultsAreReadAsTitleAndDetailAndAnnounced)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    ReaderSession session("en");
+    ZX_REQUIRE_READER_SESSION(session);
+    Announcements announcements;
+    ASSERT_TRUE(announcements.registered());
+    app_window_test::runSteps(
+        session.harness, *session.app, app_window_test::stepsToThePlaceSearch(), "reader-search-");
+    ASSERT_TRUE(session.app->type("Lon"));
+    // The results are cells named "title, detail"; the new list announces its first.
+    std::vector<Element> all;
+    std::vector<std::string> londons;
+    waitUntil(
+        [&] {
+            all = elementsOf(session.application.get());
+            londons.clear();
+            for (const auto& each : all) {
+                if (each.role == "table cell" && each.name.rfind("London, ", 0) == 0)
+                    londons.push_back(each.name);
+            }
+            return !londons.empty();
+        },
+        20);
+    ASSERT_FALSE(londons.empty()) << describe(all);
+    bool announced = announcements.waitFor(
+        [&](const std::string& text) { return std::find(londons.begin(), londons.end(), text) != londons.end(); }, 15);
+    EXPECT_TRUE(announced) << "heard: " << ::testing::PrintToString(announcements.texts()) << "\n" << describe(all);
 }
 
 #else

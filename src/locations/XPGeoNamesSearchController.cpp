@@ -152,8 +152,16 @@ void XPGeoNamesSearchController::reloadTable()
     if (!m_tableView)
         return;
     m_tableView->reloadData();
-    // A screen reader hears that the list under the field is new.
-    zx::AccessibilityNotice::post(zx::AccessibilityNotice::Kind::LayoutChanged);
+    // A screen reader hears that the list under the field is new, and its first place.
+    zx::AccessibilityNotice::post(zx::AccessibilityNotice::Kind::LayoutChanged,
+        m_searchResults.empty() ? std::string() : spokenResult(m_searchResults.front()));
+}
+
+std::string XPGeoNamesSearchController::spokenResult(const GeoNameRecord& record)
+{
+    std::string title = titleOf(record);
+    std::string detail = detailOf(record);
+    return detail.empty() ? title : zx::format("%@, %@", title, detail);
 }
 
 void XPGeoNamesSearchController::cancelPendingSearch()
@@ -266,6 +274,7 @@ std::shared_ptr<zx::TableViewCell> XPGeoNamesSearchController::cellForRowAtIndex
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(m_searchResults.size())) {
         cell->textLabel()->setText("");
         cell->detailTextLabel()->setText("");
+        cell->setAccessibilityLabel("");
         return cell;
     }
     const GeoNameRecord& record = m_searchResults[static_cast<std::size_t>(indexPath.row)];
@@ -273,7 +282,7 @@ std::shared_ptr<zx::TableViewCell> XPGeoNamesSearchController::cellForRowAtIndex
     std::string detail = detailOf(record);
     cell->textLabel()->setText(title);
     cell->detailTextLabel()->setText(detail);
-    cell->setAccessibilityLabel(detail.empty() ? title : zx::format("%@, %@", title, detail));
+    cell->setAccessibilityLabel(spokenResult(record));
     return cell;
 }
 

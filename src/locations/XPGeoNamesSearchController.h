@@ -93,6 +93,8 @@ public:
     // The texts of a result row: title and detail.
     static std::string titleOf(const GeoNameRecord& record);
     static std::string detailOf(const GeoNameRecord& record);
+    // What a screen reader says of a result: "title, detail".
+    static std::string spokenResult(const GeoNameRecord& record);
 
 private:
     void cancelPendingSearch();
