@@ -104,7 +104,7 @@ struct AccessibilityBus::MainSide {
         Window* top = windows.back();
         auto children = AccessibilityTree::children(*top);
         if (kind == AccessibilityNotice::Kind::ScreenChanged)
-            emit(top, kWindowEvents, "Activate", "", 0, g_variant_new_string(objects.pathOf(top).c_str()));
+            emit(top, kWindowEvents, "Activate", "", 0, g_variant_new_string(objects.name(top).c_str()));
         if (kind != AccessibilityNotice::Kind::Announcement && !children.empty())
             emit(top, kObjectEvents, "ChildrenChanged", "add", 0, objects.reference(children.front()));
         if (text.empty() && kind == AccessibilityNotice::Kind::ScreenChanged && !children.empty())

@@ -44,6 +44,9 @@ public:
     std::string pathOf(const View* view);
     // (bus name, path), the bus's reference to an object.
     GVariant* reference(const View* view);
+    // What the reader calls the object (nullptr: the root): a window without
+    // a name of its own goes by the program's.
+    std::string name(const View* view) const;
     // The interfaces the object at a path implements (the root's too).
     std::vector<std::string> interfacesOf(const View* view) const;
 
@@ -62,7 +65,6 @@ private:
     GVariant* property(const Target& target, const std::string& interface, const std::string& name);
     std::vector<View*> children(const View* view) const;
     GVariant* parentReference(const View* view);
-    std::string name(const View* view) const;
     GVariant* states(const View* view) const;
     View* elementAt(View& within, double x, double y);
     void forgetGoneViews();
