@@ -16,6 +16,7 @@
 #include "platform/gfx/SurfacePattern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace zx {
 namespace {
 
     double s_snapshotScale = 2;
+    std::atomic<uint64_t> s_shadowsBlurred { 0 };
 
     void addRoundedRect(cairo_t* cr, const Rect& r, double radius)
     {
@@ -347,7 +349,9 @@ namespace {
         cairo_set_matrix(cr, &m);
     }
 
-    // The blurred shadow of a picture as it was last drawn for a layer.
+    // The blurred shadow of a picture, or of a layer's whole tree, as it was
+    // last made for a layer: its alpha at `scale` pixels per point over the
+    // bounds, with a margin of the blur's reach, blurred by `sigma` pixels.
     struct KeptShadow {
         std::weak_ptr<const Layer> layer;
         std::weak_ptr<const Image> image;
@@ -356,32 +360,39 @@ namespace {
         Rect bounds;
         bool clipped { false };
         double corner { 0 };
-        double radius { 0 };
+        double sigma { 0 };
         double scale { 0 };
+        uint64_t version { 0 }; // of the tree, for the shadow of a whole tree
         std::shared_ptr<cairo_surface_t> alpha;
 
-        bool fits(const Layer& other, double otherScale) const
+        bool fits(const KeptShadow& other) const
         {
-            return layer.lock().get() == &other && image.lock() == other.contents()
-                && contentsRect == other.contentsRect() && gravity == other.contentsGravity()
-                && bounds == other.bounds() && clipped == other.masksToBounds() && corner == other.cornerRadius()
-                && radius == other.shadowRadius() && scale == otherScale;
+            return layer.lock() == other.layer.lock() && image.lock() == other.image.lock()
+                && contentsRect == other.contentsRect && gravity == other.gravity && bounds == other.bounds
+                && clipped == other.clipped && corner == other.corner && sigma == other.sigma && scale == other.scale
+                && version == other.version;
         }
     };
 
-    // Shadows of pictures of layers drawn lately, by layer: a hand that turns
-    // on every frame casts the same shadow in its own coordinates, and its
-    // blur need not be made again.
+    KeptShadow shadowKey(const Layer& layer, double scale, double sigma, uint64_t version = 0)
+    {
+        return { layer.weak_from_this(), layer.contents(), layer.contentsRect(), layer.contentsGravity(),
+            layer.bounds(), layer.masksToBounds(), layer.cornerRadius(), sigma, scale, version, nullptr };
+    }
+
+    // Shadows made lately, by layer: a hand that turns on every frame, or a
+    // cloud of an animated icon that drifts, casts the same shadow in its own
+    // coordinates, and its blur need not be made again.
     class KeptShadows {
     public:
-        std::shared_ptr<cairo_surface_t> find(const Layer& layer, double scale)
+        std::shared_ptr<cairo_surface_t> find(const KeptShadow& key)
         {
             std::lock_guard lock(m_mutex);
-            auto it = m_shadows.find(&layer);
-            return it != m_shadows.end() && it->second.fits(layer, scale) ? it->second.alpha : nullptr;
+            auto it = m_shadows.find(key.layer.lock().get());
+            return it != m_shadows.end() && it->second.fits(key) ? it->second.alpha : nullptr;
         }
 
-        void keep(const Layer& layer, double scale, cairo_surface_t* alpha)
+        void keep(KeptShadow key, cairo_surface_t* alpha)
         {
             constexpr size_t kMostShadows = 256;
             std::lock_guard lock(m_mutex);
@@ -390,10 +401,9 @@ namespace {
                 if (m_shadows.size() >= kMostShadows)
                     m_shadows.clear();
             }
-            KeptShadow kept { layer.weak_from_this(), layer.contents(), layer.contentsRect(), layer.contentsGravity(),
-                layer.bounds(), layer.masksToBounds(), layer.cornerRadius(), layer.shadowRadius(), scale,
-                std::shared_ptr<cairo_surface_t>(retain(alpha)) };
-            m_shadows.insert_or_assign(&layer, std::move(kept));
+            const Layer* layer = key.layer.lock().get();
+            key.alpha = std::shared_ptr<cairo_surface_t>(retain(alpha));
+            m_shadows.insert_or_assign(layer, std::move(key));
         }
 
     private:
@@ -401,10 +411,32 @@ namespace {
         std::map<const Layer*, KeptShadow> m_shadows;
     };
 
+    // Of the pictures of layers (each its own), and of whole trees.
     KeptShadows& keptShadows()
     {
         static NoDestructor<KeptShadows> shadows;
         return *shadows;
+    }
+    KeptShadows& keptTreeShadows()
+    {
+        static NoDestructor<KeptShadows> shadows;
+        return *shadows;
+    }
+
+    // The blur's reach beyond the shape, in pixels.
+    int shadowPad(double sigma)
+    {
+        return int(std::ceil(sigma * 3)) + 1;
+    }
+
+    // Whether something in the layer's tree below it moves with time: its
+    // shadow, made of that tree, changes from frame to frame.
+    bool sublayersMove(const Layer& layer)
+    {
+        for (const auto& sub : layer.sublayers())
+            if (sub->isTimeDependent() || (sub->mask() && sub->mask()->isTimeDependent()) || sublayersMove(*sub))
+                return true;
+        return false;
     }
 
     std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
@@ -421,6 +453,11 @@ void LayerRenderer::setSnapshotScale(double scale)
 {
     s_snapshotScale = scale > 0 ? scale : 1;
 }
+uint64_t LayerRenderer::shadowsBlurred()
+{
+    return s_shadowsBlurred;
+}
+
 double LayerRenderer::snapshotScale()
 {
     return s_snapshotScale;
@@ -624,14 +661,6 @@ bool LayerRenderer::drawsOnlyItsPicture(Layer& layer)
     if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0 || image->isResizable())
         return false;
     return !(layer.shadowOpacity() > 0 && layer.shadowColor().a > 0) && bodyIsPictureAlone(layer);
-}
-
-// Whether a layer's shadow follows its picture alone, so that the shadow's
-// shape, in the layer's own coordinates, stays while the picture and its
-// placement in the bounds do, however the layer is turned or moved.
-bool LayerRenderer::shadowOfPictureAlone(Layer& layer)
-{
-    return !layer.shadowPath() && bodyIsPictureAlone(layer);
 }
 
 // Whether a faded layer may hand its opacity down to its sublayers instead of
@@ -998,23 +1027,20 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
 {
     if (bodyHidesShadow(layer, cr))
         return;
-    Rect bounds = layer.bounds();
-    Rect area = bounds;
+    Rect area = layer.bounds();
     if (layer.shadowPath())
         area = layer.shadowPath()->bounds();
     if (area.isEmpty())
         return;
     double sigma = std::max(0.0, layer.shadowRadius()) * m_scale * 0.5;
-    int pad = int(std::ceil(sigma * 3)) + 1;
+    int pad = shadowPad(sigma);
     int width = int(std::ceil(area.width() * m_scale)) + 2 * pad;
     int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
     if (width > 8192 || height > 8192)
         return;
-    bool keepable = shadowOfPictureAlone(layer);
-    std::shared_ptr<cairo_surface_t> kept = keepable ? keptShadows().find(layer, m_scale) : nullptr;
-    CairoSurface alpha = kept ? retain(kept.get()) : makeShadowAlpha(layer, mediaTime, area, pad, sigma);
-    if (keepable && !kept)
-        keptShadows().keep(layer, m_scale, alpha.get());
+    CairoSurface alpha = keptShadowAlpha(layer, mediaTime, sigma);
+    if (!alpha)
+        alpha = makeShadowAlpha(layer, mediaTime, area, pad, sigma);
     Color c = layer.shadowColor();
     cairo_save(cr);
     cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
@@ -1022,6 +1048,152 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
     maskSurface(cr, alpha.get(), -pad, -pad);
     cairo_restore(cr);
+}
+
+// The shadow of a layer whose body is pictures alone (its own and its
+// sublayers'), from what is kept: a picture's shadow stays while the picture
+// and its placement in its bounds do, and the shadow of a tree in which
+// nothing moves stays while the tree does, however the layer itself is
+// placed, faded or turned. A tree whose pictures move (an animated icon) is
+// laid together from its pictures' kept shadows, each where it is now, so
+// that only a picture that changed is blurred again. Null for a shadow that
+// does not follow pictures alone.
+CairoSurface LayerRenderer::keptShadowAlpha(Layer& layer, double mediaTime, double sigma)
+{
+    if (layer.shadowPath() || castsShadowOfBounds(layer) || !picturesAlone(layer, true))
+        return nullptr;
+    if (layer.sublayers().empty())
+        return retain(pictureShadow(layer, m_scale, sigma).get());
+    bool still = !sublayersMove(layer);
+    KeptShadow key = shadowKey(layer, m_scale, sigma, layer.treeVersion());
+    if (still) {
+        if (auto kept = keptTreeShadows().find(key))
+            return retain(kept.get());
+    }
+    Rect bounds = layer.bounds();
+    int pad = shadowPad(sigma);
+    int width = int(std::ceil(bounds.width() * m_scale)) + 2 * pad;
+    int height = int(std::ceil(bounds.height() * m_scale)) + 2 * pad;
+    CairoSurface alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    {
+        CairoContext a(cairo_create(alpha.get()));
+        cairo_translate(a.get(), pad, pad);
+        cairo_scale(a.get(), m_scale, m_scale);
+        cairo_translate(a.get(), -bounds.x(), -bounds.y());
+        if (!layPictureShadows(layer, a.get(), mediaTime, sigma, 1))
+            return nullptr;
+    }
+    cairo_surface_flush(alpha.get());
+    if (still)
+        keptTreeShadows().keep(key, alpha.get());
+    return alpha;
+}
+
+// Whether what a layer draws of itself is its picture, if any, and nothing
+// else: no mask, background, border, drawing of its own nor (below the layer
+// casting the shadow) a shadow of its own.
+bool LayerRenderer::picturesAlone(Layer& layer, bool casting)
+{
+    if (layer.mask() || layer.backgroundColor().a > 0 || (layer.borderWidth() > 0 && layer.borderColor().a > 0)
+        || layer.hasDirectContent() || layer.drawsOntoBackdrop() || layer.hasCustomDrawing())
+        return false;
+    if (casting)
+        return layer.contents() || !layer.sublayers().empty();
+    return !(layer.shadowOpacity() > 0 && layer.shadowColor().a > 0);
+}
+
+// Lays the kept shadow of each picture shown in the layer's tree (the layer's
+// own coordinates on a), over what is there; answers false, part way, for a
+// tree with something shown that is not a picture.
+bool LayerRenderer::layPictureShadows(Layer& layer, cairo_t* a, double mediaTime, double sigma, double opacity)
+{
+    cairo_save(a);
+    if (layer.masksToBounds()) {
+        addRoundedRect(a, layer.bounds(), layer.cornerRadius());
+        cairo_clip(a);
+    }
+    bool laid = layPictureShadow(layer, a, sigma, opacity);
+    snapScrolledSublayers(layer, a);
+    for (const auto& sub : layer.sublayers()) {
+        if (!laid)
+            break;
+        auto saved = sub->applyPresentation(mediaTime);
+        double shown = sub->isHidden() ? 0 : std::clamp(sub->opacity(), 0.0, 1.0);
+        if (shown > 0) {
+            laid = !sub->activeTransition(mediaTime) && picturesAlone(*sub, false);
+            cairo_save(a);
+            concat(a, sub->transformToSuperlayer());
+            laid = laid && layPictureShadows(*sub, a, mediaTime, sigma, opacity * shown);
+            cairo_restore(a);
+        }
+        sub->restorePresentation(saved);
+    }
+    cairo_restore(a);
+    return laid;
+}
+
+// Lays the kept shadow of a layer's own picture, at the pixels per point it
+// is shown at (in steps of a sixteenth of an octave, so that a picture
+// scaling by animation does not make a shadow on every frame).
+bool LayerRenderer::layPictureShadow(Layer& layer, cairo_t* a, double sigma, double opacity)
+{
+    const auto& image = layer.contents();
+    if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0 || layer.bounds().isEmpty())
+        return true;
+    cairo_matrix_t m;
+    cairo_get_matrix(a, &m);
+    double shown = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+    if (!(shown > 0) || !std::isfinite(shown))
+        return true;
+    double scale = std::exp2(std::round(std::log2(shown) * 16) / 16);
+    constexpr double kMostScale = 64;
+    if (scale > kMostScale)
+        return false;
+    auto alpha = pictureShadow(layer, scale, sigma);
+    cairo_save(a);
+    cairo_translate(a, layer.bounds().x(), layer.bounds().y());
+    cairo_scale(a, 1 / scale, 1 / scale);
+    cairo_set_source_rgba(a, 0, 0, 0, opacity);
+    int pad = shadowPad(sigma);
+    maskSurface(a, alpha.get(), -pad, -pad);
+    cairo_restore(a);
+    return true;
+}
+
+// The shadow of a layer's own picture alone at the given pixels per point:
+// kept, or made and kept.
+std::shared_ptr<cairo_surface_t> LayerRenderer::pictureShadow(Layer& layer, double scale, double sigma)
+{
+    KeptShadow key = shadowKey(layer, scale, sigma);
+    if (auto kept = keptShadows().find(key))
+        return kept;
+    Rect bounds = layer.bounds();
+    auto picture = Image::render(bounds.size, scale, [&](GraphicsContext& context) {
+        cairo_t* cr = context.cairo();
+        cairo_translate(cr, -bounds.x(), -bounds.y());
+        if (layer.masksToBounds()) {
+            addRoundedRect(cr, bounds, layer.cornerRadius());
+            cairo_clip(cr);
+        }
+        LayerRenderer(scale).drawContentsImage(layer, cr);
+    });
+    int pad = shadowPad(sigma);
+    int width = int(std::ceil(bounds.width() * scale)) + 2 * pad;
+    int height = int(std::ceil(bounds.height() * scale)) + 2 * pad;
+    CairoSurface alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    if (picture) {
+        CairoContext a(cairo_create(alpha.get()));
+        cairo_translate(a.get(), pad, pad);
+        // The picture has the same pixels per point: laid pixel on pixel.
+        cairo_set_source_surface(a.get(), picture->surface(), 0, 0);
+        cairo_paint(a.get());
+    }
+    cairo_surface_flush(alpha.get());
+    ++s_shadowsBlurred;
+    blurImageSurface(alpha.get(), sigma);
+    cairo_surface_mark_dirty(alpha.get());
+    keptShadows().keep(key, alpha.get());
+    return std::shared_ptr<cairo_surface_t>(retain(alpha.get()));
 }
 
 // The shadow's alpha: the shape (the shadow path, the bounds, or the body's
@@ -1053,6 +1225,7 @@ CairoSurface LayerRenderer::makeShadowAlpha(Layer& layer, double mediaTime, cons
         }
     }
     cairo_surface_flush(alpha.get());
+    ++s_shadowsBlurred;
     blurImageSurface(alpha.get(), sigma);
     cairo_surface_mark_dirty(alpha.get());
     return alpha;

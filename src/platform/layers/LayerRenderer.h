@@ -5,6 +5,7 @@
 #include "platform/gfx/Rect.h"
 #include "platform/layers/LayerCache.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     // The pixels per point for transition snapshots (the main screen's scale).
     static void setSnapshotScale(double scale);
     static double snapshotScale();
+    // How many shadows were blurred so far: the shadows a frame made anew
+    // rather than took from what is kept.
+    static uint64_t shadowsBlurred();
 
 private:
     void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
@@ -65,7 +69,6 @@ private:
     // sublayers one by one instead of as a group.
     void renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade = 1);
     static bool drawsOnlyItsPicture(Layer& layer);
-    static bool shadowOfPictureAlone(Layer& layer);
     static bool bodyIsPictureAlone(Layer& layer);
     bool sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTime);
     void renderBody(Layer& layer, cairo_t* cr, double mediaTime);
@@ -93,6 +96,11 @@ private:
     void drawContentsImage(Layer& layer, cairo_t* cr, double alpha = 1);
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
+    CairoSurface keptShadowAlpha(Layer& layer, double mediaTime, double sigma);
+    static bool picturesAlone(Layer& layer, bool casting);
+    bool layPictureShadows(Layer& layer, cairo_t* a, double mediaTime, double sigma, double opacity);
+    bool layPictureShadow(Layer& layer, cairo_t* a, double sigma, double opacity);
+    static std::shared_ptr<cairo_surface_t> pictureShadow(Layer& layer, double scale, double sigma);
     CairoSurface makeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
     bool castsShadowOfBounds(const Layer& layer) const;
     bool bodyHidesShadow(const Layer& layer, cairo_t* cr) const;

@@ -1,3 +1,4 @@
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/LayerRenderer.h"
 
@@ -390,6 +391,98 @@ TEST(LayerRenderer, AKeptShadowOfATurningPictureIsTheOneCastAnew)
         showAs(*fresh, shown);
         EXPECT_EQ(worstDifference(renderAtTestScale(*freshRoot), drawn, 1), 0);
     }
+}
+
+// An animated icon: a cloud drifting and a sun turning, both pictures, in a
+// layer that casts their shadow. They lie further apart than the blur
+// reaches.
+struct AnimatedIcon {
+    std::shared_ptr<Layer> root = Layer::layer();
+    std::shared_ptr<Layer> icon = Layer::layer();
+    std::shared_ptr<Layer> cloud = pictureLayer(Rect(4, 64, 40, 30), markerPicture());
+    std::shared_ptr<Layer> sun = pictureLayer(Rect(70, 15, 40, 30), partlyInkedPicture());
+
+    AnimatedIcon()
+    {
+        root->setFrame(Rect(0, 0, 130, 100));
+        icon->setFrame(root->bounds());
+        icon->setShadowColor(Color(0, 0, 0, 1));
+        icon->setShadowOpacity(0.8);
+        icon->setShadowRadius(2);
+        icon->setShadowOffset(Size(1, 1));
+        icon->addSublayer(cloud);
+        icon->addSublayer(sun);
+        root->addSublayer(icon);
+    }
+    void animate(double begin)
+    {
+        auto drift = BasicAnimation::animationWithKeyPath("position");
+        drift->setFromValue(cloud->position());
+        drift->setToValue(cloud->position() + Point(7.3, -2.6));
+        auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+        turn->setFromValue(0.0);
+        turn->setToValue(2 * M_PI);
+        for (auto& animation : { drift, turn }) {
+            animation->setBeginTime(begin);
+            animation->setDuration(1);
+            animation->setRepeatCount(Animation::repeatForever);
+        }
+        cloud->addAnimation(drift, "drift");
+        sun->addAnimation(turn, "turn");
+    }
+    ImagePtr render(double time) { return LayerRenderer::renderTree(*root, root->bounds().size, kScale, time); }
+    // The icon drawn as one picture casting the shadow of all it shows.
+    ImagePtr renderFlattened(double time)
+    {
+        icon->setShadowOpacity(0);
+        auto body = render(time);
+        icon->setShadowOpacity(0.8);
+        auto flatRoot = Layer::layer();
+        flatRoot->setFrame(root->bounds());
+        auto flat = pictureLayer(root->bounds(), body);
+        flat->setShadowColor(icon->shadowColor());
+        flat->setShadowOpacity(icon->shadowOpacity());
+        flat->setShadowRadius(icon->shadowRadius());
+        flat->setShadowOffset(icon->shadowOffset());
+        flatRoot->addSublayer(flat);
+        return LayerRenderer::renderTree(*flatRoot, flatRoot->bounds().size, kScale, time);
+    }
+};
+
+// While an icon's pictures move, its shadow is laid from each picture's kept
+// shadow and no blur is made again; it shows as the shadow of the whole icon
+// would (within 4 levels: a blurred shadow sampled turned differs that much
+// at its soft edges from the blur of the turned picture). A picture changed
+// is blurred again alone, and the icon only moved, faded or turned makes
+// nothing.
+TEST(LayerRenderer, AnAnimatedIconsShadowIsLaidFromItsPicturesKeptShadows)
+{
+    AnimatedIcon shown;
+    double begin = currentMediaTime();
+    shown.animate(begin);
+    shown.render(begin);
+    uint64_t blurred = LayerRenderer::shadowsBlurred();
+    for (double t : { 0.1, 0.37, 0.52, 0.9 }) {
+        SCOPED_TRACE(t);
+        auto drawn = shown.render(begin + t);
+        EXPECT_EQ(LayerRenderer::shadowsBlurred(), blurred);
+        EXPECT_LE(worstDifference(shown.renderFlattened(begin + t), drawn, 1), 4);
+        blurred = LayerRenderer::shadowsBlurred();
+    }
+
+    shown.cloud->setContents(picture(3));
+    shown.render(begin + 0.4);
+    EXPECT_EQ(LayerRenderer::shadowsBlurred(), blurred + 1);
+
+    shown.cloud->removeAllAnimations();
+    shown.sun->removeAllAnimations();
+    shown.render(begin);
+    blurred = LayerRenderer::shadowsBlurred();
+    shown.icon->setPosition(Point(30, 47));
+    shown.icon->setOpacity(0.6);
+    shown.icon->setTransform(AffineTransform::makeRotation(0.4));
+    shown.render(begin);
+    EXPECT_EQ(LayerRenderer::shadowsBlurred(), blurred);
 }
 
 // A transition's snapshot of a layer it covers whole (a window, a page with
