@@ -11,6 +11,8 @@
 #include "platform/views/ScrollView.h"
 
 #include <algorithm>
+#include <cairo.h>
+#include <cstdint>
 
 using namespace zx;
 
@@ -60,6 +62,28 @@ bool isUnderlinedButton(View* view)
     return dynamic_cast<UIUnderlinedButton*>(view) != nullptr;
 }
 
+// Whether every pixel of a picture is opaque.
+bool paintsOpaque(const Image& image)
+{
+    cairo_surface_t* surface = image.surface();
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_surface_flush(surface);
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24)
+        return true;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return false;
+    int stride = cairo_image_surface_get_stride(surface);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        if (std::any_of(row, row + width, [](uint32_t pixel) { return (pixel >> 24) != 0xff; }))
+            return false;
+    }
+    return true;
+}
+
 // The picture tiled over the whole of the root view, behind everything in it.
 class PatternBackgroundView final : public View {
 public:
@@ -71,6 +95,9 @@ public:
         setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         setContentMode(ViewContentMode::Redraw);
         setBackgroundColor(Color::clear());
+        // An opaque picture tiled over the view hides the pages under the
+        // screen: what moves there waits instead of being drawn unseen.
+        setOpaque(m_tile && !m_tile->isResizable() && paintsOpaque(*m_tile));
     }
 
 protected:

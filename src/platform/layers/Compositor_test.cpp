@@ -1,4 +1,5 @@
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/layers/BackdropLayer.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Compositor.h"
 #include "platform/layers/GradientLayer.h"
@@ -423,6 +424,88 @@ TEST_F(RetainedFixture, EverySlideDrawnStraightOntoTheScreenMatchesAFullRedraw)
         }
         clock.advance(1);
         frame();
+    }
+}
+
+// A page painted over whole, by a screen with an opaque background or
+// picture or by a backdrop that blurs it, stops asking for frames while its
+// hand turns under it, as a page off the window does; it moves on at the
+// frame that uncovers it. A screen that leaves part of it in sight does not
+// stop it.
+TEST_F(RetainedFixture, AnAnimatedPageCoveredWholeAsksForNoFramesUntilUncovered)
+{
+    class OpaquePicture : public View {
+    public:
+        using View::View;
+
+    protected:
+        void drawRect(const Rect& rect) override
+        {
+            currentContext()->setFillColor(Color(0.2, 0.3, 0.4));
+            currentContext()->fillRect(rect);
+        }
+    };
+    struct Cover {
+        const char* name;
+        std::function<std::shared_ptr<View>(const Rect&)> make;
+        bool hides;
+    };
+    const Rect whole = window->bounds();
+    const Cover covers[] = {
+        { "opaque background",
+            [](const Rect& frame) {
+                auto view = View::create(frame);
+                view->setBackgroundColor(Color::black());
+                return view;
+            },
+            true },
+        { "opaque picture",
+            [](const Rect& frame) {
+                auto view = std::make_shared<OpaquePicture>(frame);
+                view->setOpaque(true);
+                return std::shared_ptr<View>(view);
+            },
+            true },
+        { "backdrop",
+            [](const Rect& frame) {
+                auto backdrop = BackdropLayer::layer();
+                backdrop->setBlurStyle(BlurEffectStyle::Light);
+                return std::make_shared<View>(frame, backdrop);
+            },
+            true },
+        { "the bottom half of an opaque background",
+            [](const Rect& frame) {
+                auto view = View::create(Rect(frame.x(), frame.midY(), frame.width(), frame.height() / 2));
+                view->setBackgroundColor(Color::black());
+                return view;
+            },
+            false },
+    };
+    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(2 * M_PI);
+    turn->setDuration(4);
+    turn->setRepeatCount(Animation::repeatForever);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        frame();
+        ASSERT_TRUE(host.compositor().showsMotion());
+        auto screen = cover.make(whole);
+        window->addSubview(screen);
+        frame();
+        frame();
+        EXPECT_EQ(host.compositor().showsMotion(), !cover.hides);
+        double now = currentMediaTime();
+        if (cover.hides) {
+            EXPECT_NE(host.compositor().nextDueTime(now), std::optional<double>(now));
+            EXPECT_FALSE(host.compositor().needsRedraw());
+        }
+        screen->removeFromSuperview();
+        EXPECT_TRUE(host.compositor().needsRedraw());
+        auto image = frame();
+        EXPECT_TRUE(host.compositor().showsMotion());
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
     }
 }
 

@@ -106,6 +106,41 @@ void DamageTracker::addCover(const DeviceBox& box)
         m_covers.emplace_back(box, ++m_step);
 }
 
+void DamageTracker::addVeil(const DeviceBox& box)
+{
+    if (!box.isEmpty())
+        m_veils.emplace_back(box, ++m_step);
+}
+
+// The veils of the backdrops in a tree passed over as it was (still, and
+// so moving nothing under them of its own), as they were last found.
+void DamageTracker::addVeilsWithin(const Layer& layer)
+{
+    for (const auto& backdrop : m_backdrops) {
+        auto shown = backdrop.layer.lock();
+        if (!shown || shown->m_damage.tracker != m_id || !shown->m_damage.drawn)
+            continue;
+        for (const Layer* above = shown.get(); above; above = above->superlayer()) {
+            if (above == &layer) {
+                addVeil(backdrop.veil);
+                break;
+            }
+        }
+    }
+}
+
+void DamageTracker::noteMotion(const DeviceBox& box, std::optional<double> next)
+{
+    m_motions.push_back({ box, m_step, next });
+}
+
+// Whether a box drawn at the step lies wholly under a cover or a veil drawn after it.
+bool DamageTracker::hidden(const DeviceBox& box, uint64_t step) const
+{
+    auto over = [&](const auto& hider) { return hider.second > step && hider.first.contains(box); };
+    return std::any_of(m_covers.begin(), m_covers.end(), over) || std::any_of(m_veils.begin(), m_veils.end(), over);
+}
+
 DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const DeviceBox& area, double mediaTime)
 {
     if (scale != m_scale) {
@@ -118,29 +153,43 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
     m_damage.clear();
     m_damageSteps.clear();
     m_covers.clear();
+    m_veils.clear();
+    m_motions.clear();
     m_step = 0;
     visit(root, AffineTransform::makeScale(scale, scale), area, false, 1);
+
+    // What moves under a page painted over it, or under a backdrop that
+    // blurs it, asks for no frames: it stands as a page off the window
+    // does, and moves on once what covers it goes (a change that damages).
+    for (const Motion& motion : m_motions) {
+        if (hidden(motion.box, motion.step))
+            continue;
+        if (!motion.next)
+            m_moves = true;
+        else
+            m_nextChange = std::min(m_nextChange.value_or(*motion.next), *motion.next);
+    }
 
     // What changed under a page painted opaque over it shows nothing.
     std::vector<DeviceBox> shown;
     for (size_t i = 0; i < m_damage.size(); ++i) {
-        bool hidden = std::any_of(m_covers.begin(), m_covers.end(),
+        bool covered = std::any_of(m_covers.begin(), m_covers.end(),
             [&](const auto& cover) { return cover.second > m_damageSteps[i] && cover.first.contains(m_damage[i]); });
-        if (!hidden)
+        if (!covered)
             shown.push_back(m_damage[i]);
     }
     m_damage = std::move(shown);
 
     // A layer that blurs what lies under it reads every pixel under its
     // bounds: where any changed, it is drawn anew over all of them.
-    std::erase_if(m_backdrops, [&](const std::weak_ptr<Layer>& weak) {
-        auto layer = weak.lock();
+    std::erase_if(m_backdrops, [&](const Backdrop& backdrop) {
+        auto layer = backdrop.layer.lock();
         return !layer || layer->m_damage.tracker != m_id || !layer->m_damage.drawn;
     });
     for (bool grew = true; grew && !m_damage.empty();) {
         grew = false;
-        for (const auto& weak : m_backdrops) {
-            DeviceBox box = weak.lock()->m_damage.box;
+        for (const auto& backdrop : m_backdrops) {
+            DeviceBox box = backdrop.layer.lock()->m_damage.box;
             bool touched = std::any_of(m_damage.begin(), m_damage.end(),
                 [&](const DeviceBox& d) { return d.intersects(box) && !d.contains(box); });
             bool covered
@@ -177,6 +226,7 @@ DeviceBox DamageTracker::visit(
     if (known && !record.moves && record.tree == layer.treeVersion() && record.placement == placement
         && record.clip == clip && record.fade == fade) {
         addCover(record.cover);
+        addVeilsWithin(layer);
         return record.box;
     }
 
@@ -214,10 +264,17 @@ DeviceBox DamageTracker::visit(
     // before it; its sublayers are drawn after it.
     double opacity = layer.opacity();
     DeviceBox cover;
-    if (fade * opacity >= 1 && !moves && !layer.mask() && layer.backgroundColor().a >= 1 && layer.cornerRadius() <= 0
-        && placement.b == 0 && placement.c == 0 && !layer.drawsOntoBackdrop())
+    bool upright = placement.b == 0 && placement.c == 0;
+    bool filled = layer.backgroundColor().a >= 1 || layer.isOpaque();
+    if (fade * opacity >= 1 && !moves && !layer.mask() && filled && layer.cornerRadius() <= 0 && upright
+        && !layer.drawsOntoBackdrop())
         cover = innerBox(placement, layer.bounds(), clip);
     addCover(cover);
+    // A backdrop shown whole blurs what lies under it out of sight.
+    DeviceBox veil;
+    if (fade * opacity >= 1 && !layer.mask() && upright && layer.drawsOntoBackdrop())
+        veil = innerBox(placement, layer.bounds(), clip);
+    addVeil(veil);
     // Under a mask or inside a transition nothing is surely opaque.
     double inside = layer.mask() || transition ? 0 : fade * opacity;
     bool treeMoves = moves;
@@ -245,13 +302,15 @@ DeviceBox DamageTracker::visit(
         // Animations holding still until a later step ask for no frames
         // until then.
         bool changing = runsByItself;
+        std::optional<double> next;
         if (!changing) {
-            auto next = layer.nextPresentationChange(m_mediaTime);
+            next = layer.nextPresentationChange(m_mediaTime);
             changing = next && *next <= m_mediaTime;
-            if (next && !changing)
-                m_nextChange = std::min(m_nextChange.value_or(*next), *next);
         }
-        m_moves = m_moves || changing;
+        if (changing)
+            noteMotion(box, std::nullopt);
+        else if (next)
+            noteMotion(box, next);
     }
     record.tracker = m_id;
     record.drawn = true;
@@ -269,10 +328,13 @@ DeviceBox DamageTracker::visit(
     record.presented = std::move(presentedValues);
     if (layer.drawsOntoBackdrop()) {
         auto self = layer.weak_from_this();
-        bool listed = std::any_of(m_backdrops.begin(), m_backdrops.end(),
-            [&](const std::weak_ptr<Layer>& weak) { return !weak.owner_before(self) && !self.owner_before(weak); });
-        if (!listed)
-            m_backdrops.push_back(self);
+        auto listed = std::find_if(m_backdrops.begin(), m_backdrops.end(), [&](const Backdrop& backdrop) {
+            return !backdrop.layer.owner_before(self) && !self.owner_before(backdrop.layer);
+        });
+        if (listed == m_backdrops.end())
+            m_backdrops.push_back({ self, veil });
+        else
+            listed->veil = veil;
     }
     return box;
 }

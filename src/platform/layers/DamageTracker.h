@@ -19,7 +19,9 @@ class Layer;
 // and lie now. Each layer remembers where its tree was drawn, so a tree
 // that did not change since is passed over whole. A layer that is hidden,
 // inside a hidden one, fully transparent or outside the window adds nothing,
-// and its animations ask for no frames.
+// and its animations ask for no frames; nor do those of a tree that lies
+// wholly under something drawn later that hides it (a screen painted opaque
+// over a page, or a backdrop that blurs it), until it shows again.
 class DamageTracker {
 public:
     DamageTracker();
@@ -50,6 +52,10 @@ public:
 private:
     DeviceBox visit(Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet, double fade);
     void addCover(const DeviceBox& box);
+    void addVeil(const DeviceBox& box);
+    void addVeilsWithin(const Layer& layer);
+    void noteMotion(const DeviceBox& box, std::optional<double> next);
+    bool hidden(const DeviceBox& box, uint64_t step) const;
     void add(const DeviceBox& box);
     static DeviceBox deviceBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip);
     // The whole device pixels inside the area.
@@ -66,7 +72,23 @@ private:
     uint64_t m_step { 0 };
     std::vector<uint64_t> m_damageSteps;
     std::vector<std::pair<DeviceBox, uint64_t>> m_covers;
-    std::vector<std::weak_ptr<Layer>> m_backdrops;
+    // Boxes that hide what moves under them from sight without painting
+    // them opaque (a backdrop's blur), with their steps.
+    std::vector<std::pair<DeviceBox, uint64_t>> m_veils;
+    // Where something moves now (no time) or will move next, with the step
+    // it was drawn at.
+    struct Motion {
+        DeviceBox box;
+        uint64_t step { 0 };
+        std::optional<double> next;
+    };
+    std::vector<Motion> m_motions;
+    // The backdrops drawn, with where each hides what lies under it.
+    struct Backdrop {
+        std::weak_ptr<Layer> layer;
+        DeviceBox veil;
+    };
+    std::vector<Backdrop> m_backdrops;
 };
 
 }
