@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/ui/CoveredPages.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverHost.h"
@@ -250,6 +251,9 @@ void ViewController::presentOver(std::function<void()> completion, bool animated
 void ViewController::finishPresenting(std::function<void()> completion)
 {
     m_beingPresented = false;
+    // Pages hidden whole under the screen wait off the window until it goes.
+    if (isViewLoaded())
+        CoveredPages::coverBy(*view());
     endAppearanceTransition();
     if (m_presenting)
         m_presenting->endAppearanceTransition();
@@ -281,6 +285,9 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         presented->dismissViewControllerAnimated(false);
 
     presented->m_beingDismissed = true;
+    // The pages under it come back first, to be seen as it goes.
+    if (presented->isViewLoaded())
+        CoveredPages::uncover(*presented->view());
     presented->beginAppearanceTransition(false, animated);
     beginAppearanceTransition(true, animated);
 
@@ -318,8 +325,10 @@ void ViewController::finishDismissing(std::function<void()> completion)
     auto presented = std::move(m_presented);
     m_presented.reset();
     if (presented) {
-        if (presented->isViewLoaded())
+        if (presented->isViewLoaded()) {
+            CoveredPages::uncover(*presented->view());
             presented->view()->removeFromSuperview();
+        }
         presented->m_beingDismissed = false;
         presented->endAppearanceTransition();
         presented->m_presenting = nullptr;

@@ -229,6 +229,63 @@ TEST_F(ModalPresentation, FlipPresentsAndDismissesWithCompletion)
         takeLog(), (std::vector<std::string> { "M.willDisappear", "A.willAppear", "M.didDisappear", "A.didAppear" }));
 }
 
+// A screen presented over the whole window that paints it opaque takes the
+// page under it off the window while it stands, as a page the user left
+// (whose timers and animations wait); the page is back under it, in the
+// window, as soon as it starts to go. A translucent screen, or one that
+// leaves part of the window in sight, takes nothing away.
+TEST_F(ModalPresentation, APageHiddenWholeByTheScreenOverItWaitsOffTheWindow)
+{
+    class WindowWatcher : public View {
+    public:
+        using View::View;
+        int moves { 0 };
+
+    protected:
+        void didMoveToWindow() override { ++moves; }
+    };
+    struct Case {
+        const char* name;
+        Color color;
+        // Something opaque inside the screen, inset from its edges by this much.
+        std::optional<double> opaqueInside;
+        bool hides;
+    };
+    const Case cases[] = {
+        { "opaque", Color::blue(), std::nullopt, true },
+        { "translucent", Color(0, 0, 1, 0.6), std::nullopt, false },
+        { "clear over an opaque view as large", Color::clear(), 0.0, true },
+        { "clear over an opaque view short of the window", Color::clear(), 40.0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto base = std::make_shared<LoggingController>("A", Color::red(), log);
+        window->setRootViewController(base);
+        auto watcher = std::make_shared<WindowWatcher>(Rect(10, 10, 20, 20));
+        base->view()->addSubview(watcher);
+        watcher->moves = 0;
+        auto modal = std::make_shared<LoggingController>("M", c.color, log);
+        if (c.opaqueInside) {
+            auto inside = View::create(window->bounds().insetBy(0, *c.opaqueInside));
+            inside->setBackgroundColor(Color::blue());
+            inside->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+            modal->view()->addSubview(inside);
+        }
+        base->presentViewController(modal, false);
+        EXPECT_EQ(watcher->window() == nullptr, c.hides);
+        EXPECT_EQ(base->view()->window() == nullptr, c.hides);
+
+        modal->dismissViewControllerAnimated(true);
+        EXPECT_EQ(watcher->window(), window.get());
+        ASSERT_FALSE(window->subviews().empty());
+        EXPECT_EQ(window->subviews().front(), base->view()->shared_from_this());
+        step(0.6);
+        EXPECT_TRUE(near(colorAt(Point(160, 240)), Color::red()));
+        EXPECT_EQ(watcher->moves, c.hides ? 2 : 0);
+        takeLog();
+    }
+}
+
 TEST_F(ModalPresentation, CoverRisesFromTheBottomAndFadeBlends)
 {
     auto base = std::make_shared<LoggingController>("A", Color::red(), log);

@@ -1,0 +1,76 @@
+#include "platform/ui/CoveredPages.h"
+
+#include "platform/base/NoDestructor.h"
+#include "platform/ui/Window.h"
+#include "platform/views/View.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zx {
+
+namespace {
+
+    // The pages each screen took off its window, bottom to top: held here,
+    // since the window held them alone.
+    std::map<const View*, std::vector<std::shared_ptr<View>>>& takenPages()
+    {
+        static NoDestructor<std::map<const View*, std::vector<std::shared_ptr<View>>>> pages;
+        return *pages;
+    }
+
+}
+
+bool CoveredPages::paintsOpaque(const View& view, const Rect& windowBounds)
+{
+    if (view.isHidden() || view.alpha() < 1)
+        return false;
+    Rect frame = view.convertRectToView(view.bounds(), nullptr);
+    bool covers = frame.minX() <= windowBounds.minX() && frame.minY() <= windowBounds.minY()
+        && frame.maxX() >= windowBounds.maxX() && frame.maxY() >= windowBounds.maxY();
+    if (!covers)
+        return false;
+    auto color = view.backgroundColor();
+    if (view.isOpaque() || (color && color->a >= 1))
+        return true;
+    const auto& subviews = view.subviews();
+    return std::any_of(
+        subviews.begin(), subviews.end(), [&](const auto& sub) { return paintsOpaque(*sub, windowBounds); });
+}
+
+void CoveredPages::coverBy(View& screen)
+{
+    Window* window = screen.window();
+    if (!window || screen.superview() != window || takenPages().count(&screen)
+        || !paintsOpaque(screen, window->bounds()))
+        return;
+    std::vector<std::shared_ptr<View>> under;
+    for (const auto& page : window->subviews()) {
+        if (page.get() == &screen)
+            break;
+        under.push_back(page);
+    }
+    if (under.empty())
+        return;
+    for (const auto& page : under)
+        page->removeFromSuperview();
+    takenPages()[&screen] = std::move(under);
+}
+
+void CoveredPages::uncover(View& screen)
+{
+    auto taken = takenPages().find(&screen);
+    if (taken == takenPages().end())
+        return;
+    auto pages = std::move(taken->second);
+    takenPages().erase(taken);
+    auto* window = screen.superview();
+    if (!window)
+        return;
+    for (size_t i = 0; i < pages.size(); ++i)
+        window->insertSubviewAtIndex(pages[i], i);
+}
+
+}
