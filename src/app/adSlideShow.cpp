@@ -121,8 +121,25 @@ void adSlideShow::cancelNext()
     m_pNextTimer.reset();
 }
 
+// Nobody sees the pictures off the window: turning them would only wake
+// the program (a scroll of 60 frames a second every few seconds).
+void adSlideShow::didMoveToWindow()
+{
+    m_leftWindow = window() == nullptr;
+    if (m_leftWindow) {
+        cancelNext();
+        return;
+    }
+    if (!m_doStop && !m_pNextTimer)
+        m_pNextTimer = zx::Timer::scheduled(m_delay, false, [this] { next(); });
+}
+
 void adSlideShow::next()
 {
+    if (m_leftWindow) {
+        cancelNext();
+        return;
+    }
     int count = int(m_images.size());
     int index = count > 0 ? (m_currentIndex + 1) % count : 0;
     m_pScrollView->setContentOffset({ index * bounds().width(), 0 }, true);

@@ -18,7 +18,9 @@ class Timer;
 
 // A paging strip of pictures that turns to the next one every few seconds
 // and wraps after the last. A drag pauses it; it starts again 3 s after the
-// drag began. A tap hands the shown picture's name to the tap handler.
+// drag began. A tap hands the shown picture's name to the tap handler. Taken
+// off the window it showed in (its panel away, a screen over it), it waits,
+// and turns again a delay after it is back.
 class adSlideShow : public zx::View, public zx::ScrollViewDelegate {
 public:
     static constexpr int kPageTag = 9540717;
@@ -58,6 +60,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
 private:
     void setDefaultValues();
@@ -74,5 +77,6 @@ private:
     int m_currentIndex { 0 };
     double m_delay { 4.0 };
     bool m_doStop { true };
+    bool m_leftWindow { false }; // taken off the window it showed in
     TapHandler m_tapHandler;
 };

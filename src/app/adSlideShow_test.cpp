@@ -9,6 +9,7 @@
 #include "platform/foundation/TestHome.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,33 @@ TEST_F(SlideShowTest, TheShowAdvancesEveryFourSecondsAndWrapsAfterTheLast)
     }
     EXPECT_EQ(seen, (std::vector<int> { 1, 0, 0, 1, 1, 0 }));
     EXPECT_EQ(show->pageControl()->currentPage(), 0);
+}
+
+// Taken off its window (the panel away, a screen over it) the show waits,
+// however long; back, it turns again after the usual delay.
+TEST_F(SlideShowTest, TheShowWaitsOffItsWindowAndTurnsAgainOnceBack)
+{
+    auto window = zx::Window::create({ 0, 0, 320, 480 });
+    auto show = adSlideShow::create({ 0, 0, 270, 110 });
+    show->addImagesFromResources({ "adpanel_t1.png", "adpanel_t2.png", "adpanel_t3.png" });
+    window->addSubview(show);
+    show->start();
+    zx::RunLoop::main().advanceAndRun(4.1);
+    EXPECT_EQ(show->currentIndex(), 2);
+    show->removeFromSuperview();
+    zx::RunLoop::main().advanceAndRun(20);
+    EXPECT_EQ(show->currentIndex(), 2);
+    // A drag's restart while away does not start it either.
+    window->addSubview(show);
+    show->scrollViewWillBeginDragging(*show->scrollView());
+    show->removeFromSuperview();
+    zx::RunLoop::main().advanceAndRun(20);
+    EXPECT_EQ(show->currentIndex(), 2);
+    window->addSubview(show);
+    zx::RunLoop::main().advanceAndRun(3.9);
+    EXPECT_EQ(show->currentIndex(), 2);
+    zx::RunLoop::main().advanceAndRun(0.2);
+    EXPECT_EQ(show->currentIndex(), 0);
 }
 
 TEST_F(SlideShowTest, ADragPausesTheShowForThreeSeconds)
