@@ -4,7 +4,12 @@
 #   1. its days page against a bare window waiting for events (goal: <= 1.2x);
 #   2. its clock with animated icons (the sample service's weather) against a
 #      bare program redrawing 12 boxes of a sector icon's size 60 times a
-#      second (goal: <= 1.5x).
+#      second (goal: <= 1.5x);
+#   3. that clock under the Options screen presented over it at the start
+#      (--settings), and 4. under Add City (the side panel's +), each against
+#      a bare window waiting for events (goal: <= 1.2x, the clock standing);
+#   5. Add City's manual search standing, against the same (goal: <= 2
+#      wakeups a second).
 # Prints processor time (user + system, all threads) in CPU-seconds and in %
 # of one core, and the main thread's voluntary context switches a second
 # (its wakeups). Run by hand:
@@ -43,11 +48,14 @@ start_bare() {
   bare=$started
 }
 
-# The application on a fresh home, once it has asked the sample service for
-# its forecast.
+# The application on a fresh home, with the arguments after the home's
+# name, once it has asked the sample service for its forecast. ZX_DEVICE
+# names the device profile (the bench's phone-4 unless set; empty for the
+# default phone, whose places the clicks below are for).
 start_application() {
   export ZEPHYRIX_HOME="$work/home-$1"
-  start 0 "$build/programs/zephyrixclock"
+  shift
+  start 0 env ZEPHYRIX_DEVICE="${ZX_DEVICE-$ZEPHYRIX_DEVICE}" "$build/programs/zephyrixclock" "$@"
   app=$started app_window=$window
   wait_for 30 asked_for_forecast
 }
@@ -106,4 +114,32 @@ start_bare --redraw-boxes 12 $icon
 sleep "$settle"
 import -window "$app_window" "$shots/clock.png"
 compare_for "clock with animated icons against 12 boxes at 60 frames/s" "$app" "$bare" 1.5
-echo "the screens measured: $shots/days.png, $shots/clock.png"
+kill "$app" "$bare"; wait "$app" "$bare" 2>/dev/null || true
+
+# 3. The clock under the Options screen presented over it at the start.
+start_application options --settings OptionsViewController
+start_bare --stay
+wait_for 20 still "$app_window"
+sleep "$settle"
+import -window "$app_window" "$shots/options.png"
+compare_for "clock under the Options screen against a bare window" "$app" "$bare" 1.2
+kill "$app" "$bare"; wait "$app" "$bare" 2>/dev/null || true
+
+# 4. The clock under Add City, opened from the side panel on the default
+# phone (the menu button, then the panel's +), and 5. Add City's manual search.
+ZX_DEVICE='' start_application addcity
+sleep "$settle"
+xdotool mousemove --sync --window "$app_window" 352 646 click 1
+sleep 2
+xdotool mousemove --sync --window "$app_window" 314 34 click 1
+start_bare --stay
+wait_for 20 still "$app_window"
+sleep "$settle"
+import -window "$app_window" "$shots/addcity.png"
+compare_for "clock under Add City against a bare window" "$app" "$bare" 1.2
+xdotool mousemove --sync --window "$app_window" 150 104 click 1
+wait_for 20 still "$app_window"
+sleep "$settle"
+import -window "$app_window" "$shots/search.png"
+compare_for "Add City's manual search against a bare window (goal: <= 2 wakeups/s)" "$app" "$bare" 1.2
+echo "the screens measured: $shots/{days,clock,options,addcity,search}.png"
