@@ -38,8 +38,12 @@ namespace {
     // faults it in: the next large pages, for the pictures and the rest the
     // main thread allocates in the coming frames.
     constexpr uintptr_t kFaultedAhead = 2 * kLargePage;
-    // A worker looks where the heap's use ends at most this often.
-    constexpr auto kAheadInterval = std::chrono::milliseconds(10);
+    // A worker looks where the heap's use ends at most this often: only as
+    // new pictures are made (never on a timer), and so seldom that a clock
+    // animating all day wakes no thread for it between its frames. A second
+    // lets the heap grow by a few pictures past the pages made ready, which
+    // then cost their faults once.
+    constexpr auto kAheadInterval = std::chrono::seconds(1);
 
     // The main thread's heap laid out on large pages. The first write to a
     // large page makes the kernel clear 2 MB (and, when none is free, gather

@@ -15,9 +15,10 @@ namespace zx {
 // on the main thread also lays 96 MB of its heap out on large pages, each
 // faulted in at once for 2 MB, so that the other pictures of the first
 // frames (and the rest of what the heap holds) cost a fault per 2 MB rather
-// than per 4 kB. Each later call (every new picture makes one) lets a worker
-// fault in the next large pages beyond where the heap's use ends, so that
-// the thread drawing the frames seldom waits for the kernel to clear one.
+// than per 4 kB. A later call (every new picture makes one), at most once a
+// second, lets a worker fault in the next large pages beyond where the
+// heap's use ends, so that the thread drawing the frames seldom waits for the
+// kernel to clear one; nothing looks at the heap between pictures.
 void keepFreedPictureMemory();
 
 // An ARGB32 image surface for a picture kept between frames, whose pixels
