@@ -13,12 +13,17 @@ namespace zx {
 
 namespace {
 
-    // The pages each screen took off its window, bottom to top: held here,
-    // since the window held them alone.
-    std::map<const View*, std::vector<std::shared_ptr<View>>>& takenPages()
+    // The pages a screen took off its window, bottom to top (held here,
+    // since the window held them alone), and the window's bounds then.
+    struct Taken {
+        std::vector<std::shared_ptr<View>> pages;
+        Rect windowBounds;
+    };
+
+    std::map<const View*, Taken>& takenPages()
     {
-        static NoDestructor<std::map<const View*, std::vector<std::shared_ptr<View>>>> pages;
-        return *pages;
+        static NoDestructor<std::map<const View*, Taken>> taken;
+        return *taken;
     }
 
 }
@@ -56,7 +61,7 @@ void CoveredPages::coverBy(View& screen)
         return;
     for (const auto& page : under)
         page->removeFromSuperview();
-    takenPages()[&screen] = std::move(under);
+    takenPages()[&screen] = { std::move(under), window->bounds() };
 }
 
 void CoveredPages::uncover(View& screen)
@@ -64,13 +69,20 @@ void CoveredPages::uncover(View& screen)
     auto taken = takenPages().find(&screen);
     if (taken == takenPages().end())
         return;
-    auto pages = std::move(taken->second);
+    Taken pages = std::move(taken->second);
     takenPages().erase(taken);
     auto* window = screen.superview();
     if (!window)
         return;
-    for (size_t i = 0; i < pages.size(); ++i)
-        window->insertSubviewAtIndex(pages[i], i);
+    // Off the window a page did not follow it (a turn of the device): one
+    // that filled it fills it again.
+    Rect bounds = window->bounds();
+    for (size_t i = 0; i < pages.pages.size(); ++i) {
+        const auto& page = pages.pages[i];
+        if (!(bounds == pages.windowBounds) && page->frame() == pages.windowBounds)
+            page->setFrame(bounds);
+        window->insertSubviewAtIndex(page, i);
+    }
 }
 
 }

@@ -284,6 +284,17 @@ TEST_F(ModalPresentation, APageHiddenWholeByTheScreenOverItWaitsOffTheWindow)
         EXPECT_EQ(watcher->moves, c.hides ? 2 : 0);
         takeLog();
     }
+
+    // The window turned while the page waited: the page fills it again.
+    auto base = std::make_shared<LoggingController>("A", Color::red(), log);
+    window->setRootViewController(base);
+    auto modal = std::make_shared<LoggingController>("M", Color::blue(), log);
+    base->presentViewController(modal, false);
+    ASSERT_EQ(base->view()->window(), nullptr);
+    Rect turned(0, 0, window->bounds().height(), window->bounds().width());
+    window->setFrame(turned);
+    base->dismissViewControllerAnimated(false);
+    EXPECT_EQ(base->view()->frame(), turned);
 }
 
 TEST_F(ModalPresentation, CoverRisesFromTheBottomAndFadeBlends)
