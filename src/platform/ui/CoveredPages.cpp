@@ -48,8 +48,11 @@ bool CoveredPages::paintsOpaque(const View& view, const Rect& windowBounds)
 void CoveredPages::coverBy(View& screen)
 {
     Window* window = screen.window();
-    if (!window || screen.superview() != window || takenPages().count(&screen)
-        || !paintsOpaque(screen, window->bounds()))
+    if (!window || screen.superview() != window || takenPages().count(&screen))
+        return;
+    // A screen shown without animation is judged as it will be drawn, laid out.
+    screen.layoutIfNeeded();
+    if (!paintsOpaque(screen, window->bounds()))
         return;
     std::vector<std::shared_ptr<View>> under;
     for (const auto& page : window->subviews()) {
