@@ -38,6 +38,8 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PictureMemory.h"
+#include "platform/hosts/DesktopScale.h"
 
 #include "platform/accessibility/AccessibilityBus.h"
 #include "platform/hosts/OffscreenHost.h"
@@ -52,6 +54,7 @@
 #include "platform/services/BusApplication.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -459,6 +462,8 @@ int main(int argc, char** argv)
     auto arguments = parse(argc, argv);
     if (!arguments)
         return 2;
+    // The window shows the device's screen at the desktop's scale.
+    zx::sizePictureMemoryFor(zx::Screen::mainScreen().bounds().size, zx::DesktopScale::current());
     ZephyrixClockWiring::install();
     int status = run(*arguments);
     // Every worker ends before the static objects go: requests in flight are

@@ -15,6 +15,8 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PictureMemory.h"
+#include "platform/hosts/DesktopScale.h"
 #include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ProcessSetup.h"
@@ -238,6 +240,9 @@ int main(int argc, char** argv)
             options().name().c_str());
         return 1;
     }
+    // A panel a few hundred points wide keeps a few of its own pictures at
+    // hand, not a screen's.
+    zx::sizePictureMemoryFor(WidgetDesktopHost::largestPanel(), zx::DesktopScale::current());
     WidgetWiring::install(kWidgetType, applicationProgram());
     auto& application = zx::Application::shared();
     application.dispatchDidFinishLaunching({});

@@ -84,6 +84,12 @@ zx::Size WidgetDesktopHost::maximumSize(int displayMode)
     return { width, std::max(screen.width(), screen.height()) - 2 * kHeaderHeight };
 }
 
+zx::Size WidgetDesktopHost::largestPanel()
+{
+    zx::Size expanded = maximumSize(WidgetExtensionContext::kDisplayModeExpanded);
+    return { expanded.width, expanded.height + kHeaderHeight };
+}
+
 double WidgetDesktopHost::refreshInterval()
 {
     int update = cfgService::sharedCfgService()->getUpdate();

@@ -61,6 +61,8 @@ public:
     void layoutIfNeeded();
     // The panel as a frame of its window draws it: laid out, then drawn.
     zx::ImagePtr renderPanel(double scale);
+    // The largest the panel grows, its header included.
+    static zx::Size largestPanel();
 
 private:
     void buildWidget();

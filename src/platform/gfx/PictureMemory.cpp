@@ -22,15 +22,50 @@ namespace zx {
 
 namespace {
 
+    size_t roundUp(size_t n, size_t to)
+    {
+        return (n + to - 1) / to * to;
+    }
+
+    // The pixels of the largest window the program draws, when it said.
+    std::atomic<size_t> s_screenBytes { 0 };
+
+    // How much memory pictures keep at hand, by the program's largest window:
+    // a frame makes and releases pictures of up to a few screens, and the
+    // pictures kept between frames take up to a few screens more. Without a
+    // size, for a full screen of a large display.
+    struct Plan {
+        size_t largePageHeap; // 0: none
+        size_t chunk;
+        size_t keepFree;
+        size_t trimThreshold;
+    };
+
+    Plan plan()
+    {
+        constexpr size_t kMB = size_t(1) << 20;
+        size_t screen = s_screenBytes.load(std::memory_order_relaxed);
+        if (screen == 0)
+            return { 96 * kMB, 16 * kMB, 64 * kMB, 128 * kMB };
+        auto screens = [screen](size_t count, size_t most, size_t unit) {
+            return std::min(most, roundUp(count * screen, unit));
+        };
+        // A heap of a few large pages saves few faults: a small program keeps its small pages.
+        size_t heap = screens(24, 96 * kMB, 2 * kMB);
+        size_t chunk = screens(4, 16 * kMB, 2 * kMB);
+        return { heap < 8 * kMB ? 0 : heap, chunk, screens(16, 64 * kMB, chunk),
+            std::max(8 * kMB, screens(32, 128 * kMB, kMB)) };
+    }
+
     // The main thread's heap is grown once by this much and its pages are
     // advised as large pages: a fault then maps 2 MB instead of 4 kB. A
     // fresh page costs a fault (and on a virtual machine tens of
     // microseconds: a picture of a screen took about 15 ms to fault in, ten
     // times its drawing); pictures and the rest of the heap are laid out in
     // it as before.
-    constexpr size_t kLargePageHeap = size_t(96) << 20;
-    // Each block under the size above which the allocator maps memory of its
-    // own, so that they come from the heap, one after the other.
+    // (The plan's large-page heap.) Each block under the size above which
+    // the allocator maps memory of its own, so that they come from the heap,
+    // one after the other.
     constexpr size_t kBlock = size_t(24) << 20;
     constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
 
@@ -62,13 +97,18 @@ namespace {
         // On the main thread, once.
         void advise()
         {
-            void* blocks[kLargePageHeap / kBlock] = {};
+            size_t heap = plan().largePageHeap;
+            if (heap == 0)
+                return;
+            size_t count = (heap + kBlock - 1) / kBlock;
+            size_t size = roundUp(heap / count, kLargePage);
+            std::vector<void*> blocks(count, nullptr);
             for (auto& block : blocks) {
-                block = std::malloc(kBlock);
+                block = std::malloc(size);
                 if (!block)
                     continue;
                 uintptr_t begin = (uintptr_t(block) + kLargePage - 1) & ~(kLargePage - 1);
-                uintptr_t end = (uintptr_t(block) + kBlock) & ~(kLargePage - 1);
+                uintptr_t end = (uintptr_t(block) + size) & ~(kLargePage - 1);
                 if (begin < end && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0)
                     m_ranges.push_back({ begin, end });
             }
@@ -138,7 +178,7 @@ void keepFreedPictureMemory()
 {
     static const bool kept = [] {
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        mallopt(M_TRIM_THRESHOLD, int(plan().trimThreshold));
         return true;
     }();
     (void)kept;
@@ -154,17 +194,11 @@ void keepFreedPictureMemory()
 namespace {
 
     constexpr size_t kHugePage = size_t(2) << 20;
-    // Pictures share chunks of this size; a larger one gets a chunk of its own.
-    constexpr size_t kChunk = size_t(16) << 20;
+    // Pictures share chunks of the plan's size; a larger one gets a chunk of
+    // its own. Chunks left wholly free are kept up to the plan's amount, for
+    // the next pictures.
     // Blocks start on page boundaries, so that no two pictures share a page.
     constexpr size_t kBlockAlign = 4096;
-    // Chunks left wholly free are kept up to this much, for the next pictures.
-    constexpr size_t kKeepFree = size_t(64) << 20;
-
-    size_t roundUp(size_t n, size_t to)
-    {
-        return (n + to - 1) / to * to;
-    }
 
     struct Chunk {
         void* mapping { nullptr };
@@ -201,9 +235,10 @@ namespace {
                     spareWhenFilling();
                     return true;
                 }
-            size_t size = std::max(kChunk, roundUp(length, kHugePage));
+            size_t chunkSize = plan().chunk;
+            size_t size = std::max(chunkSize, roundUp(length, kHugePage));
             std::unique_ptr<Chunk> chunk;
-            if (size == kChunk && m_spare)
+            if (m_spare && size == m_spare->size)
                 chunk = std::move(m_spare);
             else
                 chunk = map(size);
@@ -296,7 +331,7 @@ namespace {
         {
             if (m_spare)
                 return;
-            m_spare = map(kChunk);
+            m_spare = map(plan().chunk);
             if (!m_spare)
                 return;
             m_spare->faultedIn = std::make_shared<std::atomic<bool>>(false);
@@ -346,6 +381,7 @@ namespace {
         void unmapSpareChunks()
         {
             size_t spare = 0;
+            size_t keepFree = plan().keepFree;
             for (auto it = m_chunks.begin(); it != m_chunks.end();) {
                 Chunk& chunk = **it;
                 if (chunk.used != 0 || (chunk.faultedIn && !chunk.faultedIn->load())) {
@@ -353,7 +389,7 @@ namespace {
                     continue;
                 }
                 spare += chunk.size;
-                if (spare <= kKeepFree) {
+                if (spare <= keepFree) {
                     ++it;
                     continue;
                 }
@@ -397,6 +433,13 @@ cairo_surface_t* createPictureSurface(int width, int height)
     }
     block.release();
     return surface;
+}
+
+void sizePictureMemoryFor(Size points, double scale)
+{
+    double pixels = std::max(0.0, points.width * scale) * std::max(0.0, points.height * scale);
+    s_screenBytes.store(size_t(std::min(pixels, 1e9)) * 4, std::memory_order_relaxed);
+    mallopt(M_TRIM_THRESHOLD, int(plan().trimThreshold));
 }
 
 void reservePictureMemory()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gfx/Size.h"
+
 #include <cairo.h>
 #include <cstddef>
 
@@ -39,6 +41,16 @@ cairo_surface_t* createPictureSurface(int width, int height);
 // memory and holds the picture it was made from; nullptr when any pixel lets
 // something through, or the picture is not an ARGB32 image.
 cairo_surface_t* opaqueViewOf(cairo_surface_t* picture);
+
+// What the program shows decides how much memory its pictures keep at hand:
+// the largest window it draws, in points at its pixels per point. Sizes the
+// large-page heap (none for a small window), the chunks pictures share, the
+// free chunks and freed heap kept for the next pictures, each a few times the
+// window's pixels; a desktop panel then holds a fraction of what a screen
+// does. For the program's start, before its first picture: later, only the
+// chunks and what is kept follow it. Without it, the sizes above (for a full
+// screen of a large display).
+void sizePictureMemoryFor(Size points, double scale);
 
 // Maps the first block of picture memory and has a worker fault it in, so
 // that the first pictures find their memory ready.
