@@ -46,8 +46,6 @@ const std::vector<Known>& knownFindings()
         { std::regex(R"(^phone\S* \S+: small \((5|6|7)\.00 pt\)[\s\S]*)"), "ruler and mark faces are fixed sizes" },
         // The high water tiles write white on their light blue (39, 170, 225).
         { std::regex(R"([\s\S]*: contrast 2\.65: [\s\S]*)"), "white text on the high water tiles' blue" },
-        // The tooltip of the chosen point stands at its point, over the header's date.
-        { std::regex(R"([\s\S]*: overlap: "[^"]*16" and [\s\S]*)"), "the tooltip stands over the header" },
         { std::regex(R"([\s\S]*: small \(8\.50 pt\): "10:17[\s\S]*)"), "the tooltip's time shrinks into its box" },
     };
     return known;

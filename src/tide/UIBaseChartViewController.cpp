@@ -1,5 +1,7 @@
 #include "tide/UIBaseChartViewController.h"
 
+#include "tide/UIChartHeaderView.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +57,18 @@ void UIBaseChartViewController::applyTooltipAlpha()
     double alpha = m_tooltipVisible ? 1.0 : 0.0;
     m_tooltipView->setAlpha(alpha);
     m_tooltipTipView->setAlpha(alpha);
+    clearHeaderOfTooltip();
+}
+
+// The bubble stands over the header strip; the shown date steps aside.
+void UIBaseChartViewController::clearHeaderOfTooltip()
+{
+    auto* chart = chartView();
+    auto* header = chart ? dynamic_cast<UIChartHeaderView*>(chart->headerView()) : nullptr;
+    if (!header)
+        return;
+    bool shown = m_tooltipVisible && m_tooltipView;
+    header->setCoveredRect(shown ? header->convertRectFromView(m_tooltipView->frame(), this) : zx::Rect());
 }
 
 void UIBaseChartViewController::placeTooltip(zx::Point touchPoint)
@@ -81,4 +95,5 @@ void UIBaseChartViewController::placeTooltip(zx::Point touchPoint)
         tipX = left + width - tip.width();
     m_tooltipTipView->setFrame(
         zx::Rect(tipX - std::ceil(tip.width() * 0.5), m_tooltipView->frame().maxY(), tip.width(), tip.height()));
+    clearHeaderOfTooltip();
 }

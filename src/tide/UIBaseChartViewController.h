@@ -31,6 +31,7 @@ public:
 private:
     void placeTooltip(zx::Point touchPoint);
     void applyTooltipAlpha();
+    void clearHeaderOfTooltip();
 
     std::shared_ptr<UIChartTooltipView> m_tooltipView;
     std::shared_ptr<UIChartTooltipTipView> m_tooltipTipView;

@@ -70,10 +70,37 @@ void UIChartHeaderView::layoutSubviews()
     double needed = zx::TextLayout::measure(m_titleLabel->text(), m_titleLabel->font()).width + 4;
     double room = std::max(110.0, b.width() - 2 * (month.width() + 10));
     double width = std::min(room, std::max(110.0, std::ceil(needed)));
-    m_titleLabel->setFrame(zx::Rect(b.midX() - width / 2, b.midY() - h / 2, width, h));
+    auto [middle, fitted] = titlePlace(width, month.width() + 5);
+    m_titleLabel->setFrame(zx::Rect(middle - fitted / 2, b.midY() - h / 2, fitted, h));
     zx::Rect title = m_titleLabel->frame();
     m_monthIcon->setFrame(zx::Rect(title.maxX() + 5, month.minY(), month.width(), month.height()));
     m_titleNowIcon->setFrame(zx::Rect(title.minX() - month.width() - 5, month.minY(), month.width(), month.height()));
+}
+
+void UIChartHeaderView::setCoveredRect(const zx::Rect& covered)
+{
+    if (covered == m_covered)
+        return;
+    m_covered = covered;
+    setNeedsLayout();
+}
+
+std::pair<double, double> UIChartHeaderView::titlePlace(double width, double iconRoom) const
+{
+    zx::Rect b = bounds();
+    double half = width / 2 + iconRoom;
+    bool covered = !m_covered.isEmpty() && m_covered.minY() < b.maxY() && m_covered.maxY() > b.minY()
+        && m_covered.minX() < b.midX() + half && m_covered.maxX() > b.midX() - half;
+    if (!covered)
+        return { b.midX(), width };
+    // The bubble follows the touched time across the strip: the date goes to
+    // the wider side of it, shrinking its face rather than lying under it.
+    double left = m_covered.minX() - b.minX();
+    double right = b.maxX() - m_covered.maxX();
+    double from = left >= right ? b.minX() : m_covered.maxX();
+    double room = std::max(left, right);
+    double fitted = std::max(0.0, std::min(width, room - 2 * iconRoom));
+    return { from + room / 2, fitted };
 }
 
 void UIChartHeaderView::showNowButton(bool hide)

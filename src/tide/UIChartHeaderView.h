@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 // The strip above the tide graph: the shown date as a centred title, a "now"
 // icon left of it that brings the graph back to the present, and a month icon
@@ -32,6 +33,10 @@ public:
 
     // YES fades the "now" icon out and then hides it; NO shows it and fades it in.
     void showNowButton(bool hide);
+    // The part of the strip something in front of it covers (the chart's
+    // level bubble), in the header's coordinates; an empty rect for none.
+    // The title and its icons stand beside it, on the side with more room.
+    void setCoveredRect(const zx::Rect& covered);
     // Routes a tap of the header's recogniser (also usable with a recogniser of the owner's).
     void onHeaderTap(zx::GestureRecognizer* recognizer);
     // Routes a tap at a point of the header.
@@ -46,9 +51,13 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // The middle of the title and the width it may take, clear of the covered rect.
+    std::pair<double, double> titlePlace(double width, double iconRoom) const;
+
     std::shared_ptr<zx::Label> m_titleLabel;
     std::shared_ptr<zx::ImageView> m_titleNowIcon;
     std::shared_ptr<zx::ImageView> m_monthIcon;
     std::shared_ptr<zx::TapGestureRecognizer> m_tap;
     UIChartHeaderDelegate* m_delegate { nullptr };
+    zx::Rect m_covered;
 };
