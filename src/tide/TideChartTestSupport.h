@@ -126,9 +126,9 @@ public:
 // The texts the tide chart draws itself (the hour ruler, the value column and
 // the high and low water marks), read as the legibility checker reads labels:
 // their glyphs in window points, the smallest face they use, and whether they
-// run beyond the view that draws them. Texts scrolled wholly or partly out of
-// the chart's visible part are left out: scrolling them in and out is the
-// ruler's nature, not a cut.
+// run beyond the view that draws them. Texts scrolled wholly out of the
+// chart's visible part are left out; one standing partly out of it at rest
+// reads cut ("ec" of "Dec") and counts as cut.
 namespace tideLegibility {
 
 namespace detail {
@@ -148,10 +148,10 @@ namespace detail {
         bool beyond = ink.x() < inView.x() - 0.5 || ink.maxX() > inView.maxX() + 0.5 || ink.y() < inView.y() - 0.5
             || ink.maxY() > inView.maxY() + 0.5;
         zx::Rect seen = visible(view, window);
-        bool scrolledAway = box.x() < seen.x() - 0.5 || box.maxX() > seen.maxX() + 0.5;
-        if (scrolledAway && !beyond)
+        if (box.maxX() <= seen.x() + 0.5 || box.x() >= seen.maxX() - 0.5)
             return;
-        out.push_back({ text, box, fontSize * unit.height(), color, color.a, beyond, &view });
+        bool partlyOut = box.x() < seen.x() - 0.5 || box.maxX() > seen.maxX() + 0.5;
+        out.push_back({ text, box, fontSize * unit.height(), color, color.a, beyond || partlyOut, &view });
     }
 
     inline double smallestSize(const zx::AttributedString& string, double otherwise)
@@ -203,9 +203,10 @@ namespace detail {
                 zx::Rect box = view.convertRectToView(
                     zx::Rect(origin.x + glyphs.x(), origin.y + glyphs.y(), glyphs.width(), glyphs.height()), nullptr);
                 zx::Rect seen = legibility::detail::visiblePart(view, box).intersection(window);
-                if (seen.width() >= box.width() - 0.5 && seen.height() >= box.height() - 0.5)
+                bool whole = seen.width() >= box.width() - 0.5 && seen.height() >= box.height() - 0.5;
+                if (!seen.isEmpty())
                     out.push_back(
-                        { string.text(), box, smallestSize(string, font.pointSize()), color, 1, false, &view });
+                        { string.text(), box, smallestSize(string, font.pointSize()), color, 1, !whole, &view });
             }
         }
         for (const auto& child : view.subviews())
