@@ -468,7 +468,11 @@ double ctrlDetailItem::buildBars(const Geometry& g, bool updateSize, double tile
     double h = getDefaultDetailBarHeight();
     double gap = barGap(m_eclColorScheme);
     double total = 5 * h + 4 * gap;
-    double space = g.offset + g.pageHeight - tilesBottom;
+    // The tiles' last line (the difference, the moon phase) reaches their
+    // bottom edge, and some scripts' marks a little past it: the first
+    // caption, and the light scheme's frame of its bar, keep off it.
+    double top = tilesBottom + s(5);
+    double space = g.offset + g.pageHeight - top;
     // A short page (the 3.5-inch phone) draws the bars and their gaps smaller
     // rather than let the last bar fall below its bottom, where the pager cuts it.
     if (total > space && space > 0) {
@@ -477,7 +481,7 @@ double ctrlDetailItem::buildBars(const Geometry& g, bool updateSize, double tile
         gap *= factor;
         total = space;
     }
-    double y = tilesBottom + std::max(0.0, (space - total) / 2);
+    double y = top + std::max(0.0, (space - total) / 2);
     std::shared_ptr<ctrlDetailBar>* bars[] = { &m_pPPCP, &m_pPHUM, &m_pClc, &m_pPUV, &m_pPGeo };
     for (int i = 0; i < 5; ++i) {
         zx::Rect frame { barsX, y + i * (h + gap), barsW, h };

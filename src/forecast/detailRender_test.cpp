@@ -297,6 +297,37 @@ protected:
     // clear of the header, every view of the details on the page the pager
     // shows, the big icon whole above the page's bottom and clear of the
     // description's text.
+    // The day's bars stand clear below the texts of the sun and moon tiles
+    // (their last row: the difference and the moon phase): a caption or a
+    // bar's frame reaching into a tile's last line covers it.
+    static std::vector<std::string> tilesOverBars(ctrlDetailItem& shown)
+    {
+        constexpr double kGap = 2;
+        std::vector<std::string> found;
+        std::optional<zx::Rect> bars;
+        for (const auto& view : shown.subviews()) {
+            if (!dynamic_cast<ctrlDetailBar*>(view.get()) || view->isHidden())
+                continue;
+            zx::Rect r = view->convertRectToView(view->bounds(), nullptr);
+            for (const auto& part : view->subviews())
+                r = r.unionWith(part->convertRectToView(part->bounds(), nullptr));
+            bars = bars ? bars->unionWith(r) : r;
+        }
+        if (!bars)
+            return found;
+        for (const auto& view : shown.subviews()) {
+            if (!dynamic_cast<ctrlDetail2Way*>(view.get()) || view->isHidden() || view->alpha() < 0.01)
+                continue;
+            for (const auto& text : legibility::texts(*view)) {
+                bool above = text.box.maxX() > bars->minX() && text.box.minX() < bars->maxX();
+                if (above && text.box.maxY() > bars->minY() - kGap)
+                    found.push_back(zx::format("tile text over the bars: \"%@\" (to y %@, bars from %@)", text.text,
+                        text.box.maxY(), bars->minY()));
+            }
+        }
+        return found;
+    }
+
     static std::vector<std::string> placementProblems(
         forecastCtrl& page, ctrlDetail& pager, int detail, zx::OffscreenHost& host, const zx::Image& picture)
     {
@@ -314,6 +345,8 @@ protected:
                     found.push_back("below the page: " + (texts.empty() ? std::string("a picture") : texts.back()));
                 }
             }
+            for (const auto& problem : tilesOverBars(*shown))
+                found.push_back(problem);
             TransitionImageView* icon = shown->detailIcon();
             Ink ink = inkOf(*icon, host, picture, icon->convertRectToView(icon->bounds(), nullptr).intersection(room));
             if (ink.box && ink.box->minY() < headerBottom + 1)
