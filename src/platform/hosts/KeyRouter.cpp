@@ -4,6 +4,10 @@
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Window.h"
 
+#include <map>
+#include <optional>
+#include <string>
+
 namespace zx {
 
 namespace {
@@ -13,11 +17,30 @@ namespace {
         return name == "Return" || name == "Space" || name == "Keypad Enter";
     }
 
+    std::optional<KeyboardFocus::Arrow> arrowOf(const KeyEvent& key)
+    {
+        using Arrow = KeyboardFocus::Arrow;
+        static const std::map<std::string, Arrow> arrows {
+            { "Left", Arrow::Left },
+            { "Right", Arrow::Right },
+            { "Up", Arrow::Up },
+            { "Down", Arrow::Down },
+        };
+        auto found = arrows.find(key.key);
+        if (!key.down || key.control || key.alt || key.shift || found == arrows.end())
+            return std::nullopt;
+        return found->second;
+    }
+
 } // namespace
 
 KeyRouter::Outcome KeyRouter::route(const KeyEvent& key) const
 {
     if (Keyboard::shared().takesKey(key))
+        return Outcome::Taken;
+    // Ahead of the program, whose arrows page the screen: within a list the
+    // arrows belong to the list.
+    if (auto arrow = arrowOf(key); arrow && KeyboardFocus::shared().moveWithin(*arrow))
         return Outcome::Taken;
     if (m_handler && m_handler(key))
         return Outcome::Taken;

@@ -9,7 +9,9 @@ namespace zx {
 // The way a desktop key takes through the application, for the hosts that
 // have a keyboard. The text input that has the keyboard sees every key first
 // and keeps the ones it uses (Keyboard::takesKey), so typing never sets off a
-// shortcut; what it leaves goes to the program's handler; what that leaves
+// shortcut; the arrows then move the focus within its list, strip or
+// segmented control (KeyboardFocus::moveWithin); what is left goes to the
+// program's handler; what that leaves
 // is the host's own: Tab and Shift+Tab move the keyboard focus, Enter and
 // Space activate the focused control (KeyboardFocus), Escape closes the topmost thing the screens show
 // (Window::dispatchEscape) and otherwise does nothing, Control+Q quits, F5

@@ -5,9 +5,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -230,4 +233,99 @@ TEST_F(KeyRouting, EscapeFinishesAPresentedScreenThroughItsDoneItemAndLeavesOneW
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(router.route(press("Escape")), KeyRouter::Outcome::Unused);
     EXPECT_EQ(finished, 1);
+}
+
+namespace {
+
+// A strip's tile or a table as the forecast and the lists make them.
+struct Tile : View {
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::ListItem; }
+    bool isAccessibilityFocusable() const override { return true; }
+};
+
+struct Table : View {
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Table; }
+};
+
+} // namespace
+
+TEST_F(KeyRouting, ArrowsWalkTheFocusedListInReadingOrderAndOtherwiseReachTheProgram)
+{
+    auto strip = View::create(Rect(0, 100, 300, 60));
+    std::vector<std::shared_ptr<Tile>> tiles;
+    for (int i = 0; i < 3; ++i) {
+        tiles.push_back(std::make_shared<Tile>());
+        tiles.back()->setFrame(Rect(i * 100, 0, 100, 60));
+        strip->addSubview(tiles.back());
+    }
+    auto table = std::make_shared<Table>();
+    table->setFrame(Rect(0, 200, 300, 120));
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (int i = 0; i < 2; ++i) {
+        cells.push_back(std::make_shared<TableViewCell>(TableViewCellStyle::Default, "cell"));
+        cells.back()->setFrame(Rect(0, i * 60, 300, 60));
+        table->addSubview(cells.back());
+    }
+    auto button = Button::create(ButtonType::Custom, Rect(20, 400, 100, 40));
+    window->addSubview(strip);
+    window->addSubview(table);
+    window->addSubview(button);
+    auto& focus = KeyboardFocus::shared();
+
+    struct Case {
+        bool rightToLeft;
+        View* from;
+        const char* key;
+        View* to; // nullptr: the key goes on to the program
+    };
+    const std::vector<Case> cases {
+        { false, tiles[0].get(), "Right", tiles[1].get() },
+        { false, tiles[1].get(), "Left", tiles[0].get() },
+        { false, tiles[2].get(), "Right", tiles[2].get() }, // the end keeps the key from paging
+        { false, tiles[0].get(), "Down", nullptr },
+        { true, tiles[2].get(), "Left", tiles[1].get() }, // reading runs leftwards: the next one
+        { true, tiles[1].get(), "Right", tiles[2].get() },
+        { false, cells[0].get(), "Down", cells[1].get() },
+        { false, cells[1].get(), "Up", cells[0].get() },
+        { false, cells[0].get(), "Right", nullptr },
+        { false, button.get(), "Left", nullptr },
+        { false, nullptr, "Right", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.rightToLeft ? " right to left" : ""));
+        LayoutLoader::setDirectionProvider([rtl = c.rightToLeft] {
+            return rtl ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+        });
+        focus.focus(c.from);
+        heard.clear();
+        auto outcome = router.route(press(c.key));
+        EXPECT_EQ(outcome == KeyRouter::Outcome::Taken, c.to != nullptr);
+        EXPECT_EQ(heard.empty(), c.to != nullptr) << "the program pages with what the list leaves";
+        EXPECT_EQ(focus.focused(), c.to ? c.to : c.from);
+    }
+    LayoutLoader::setDirectionProvider({});
+    focus.clear();
+}
+
+TEST_F(KeyRouting, ArrowsStepAFocusedSegmentedControlAsATapWouldPassingDisabledSegments)
+{
+    auto segments = SegmentedControl::create({ std::string("°C"), std::string("K"), std::string("°F") });
+    segments->setFrame(Rect(20, 100, 240, 30));
+    segments->setSelectedSegmentIndex(0);
+    segments->setEnabled(false, 1);
+    window->addSubview(segments);
+    std::vector<int> sent;
+    segments->addAction(
+        [&](Control& control, ControlEvents) {
+            sent.push_back(static_cast<SegmentedControl&>(control).selectedSegmentIndex());
+        },
+        ControlEventValueChanged);
+    KeyboardFocus::shared().focus(segments.get());
+
+    for (const char* key : { "Right", "Right", "Left", "Left" })
+        EXPECT_EQ(router.route(press(key)), KeyRouter::Outcome::Taken) << key;
+    EXPECT_EQ(sent, (std::vector<int> { 2, 0 }));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(router.route(press("Down")), KeyRouter::Outcome::Unused);
+    KeyboardFocus::shared().clear();
 }

@@ -3,11 +3,14 @@
 #include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/LayoutLoader.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewActivation.h"
 
 #include "platform/base/NoDestructor.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zx {
 
@@ -15,6 +18,45 @@ namespace {
 
     constexpr double kRingWidth = 2;
     constexpr double kRingCornerRadius = 4;
+
+    using Arrow = KeyboardFocus::Arrow;
+
+    // How far an arrow steps on a row drawn left to right; 0 across it.
+    int horizontalStep(Arrow arrow)
+    {
+        return arrow == Arrow::Right ? 1 : arrow == Arrow::Left ? -1 : 0;
+    }
+
+    int verticalStep(Arrow arrow)
+    {
+        return arrow == Arrow::Down ? 1 : arrow == Arrow::Up ? -1 : 0;
+    }
+
+    bool isRightToLeft()
+    {
+        return LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft;
+    }
+
+    // The container whose elements the arrows walk, and the step an arrow
+    // takes through them in reading order; nullptr for an element that
+    // stands alone.
+    std::pair<const View*, int> containerOf(const View& view, Arrow arrow)
+    {
+        switch (view.accessibilityRole()) {
+        case AccessibilityRole::TableCell:
+            for (const View* up = view.superview(); up; up = up->superview()) {
+                if (up->accessibilityRole() == AccessibilityRole::Table)
+                    return { up, verticalStep(arrow) };
+            }
+            return { view.superview(), verticalStep(arrow) };
+        case AccessibilityRole::ListItem:
+        case AccessibilityRole::PageTab:
+            // Reading order runs right to left there, the arrows as drawn.
+            return { view.superview(), horizontalStep(arrow) * (isRightToLeft() ? -1 : 1) };
+        default:
+            return { nullptr, 0 };
+        }
+    }
 
 } // namespace
 
@@ -39,6 +81,40 @@ bool KeyboardFocus::move(bool forward)
     else
         next = (size_t(at - order.begin()) + (forward ? 1 : order.size() - 1)) % order.size();
     focus(order[next]);
+    return true;
+}
+
+bool KeyboardFocus::moveWithin(Arrow arrow)
+{
+    View* view = focused();
+    if (!view || !AccessibilityTree::isExposed(*view))
+        return false;
+    if (auto* segments = dynamic_cast<SegmentedControl*>(view)) {
+        int step = horizontalStep(arrow);
+        if (step != 0)
+            segments->selectNeighbour(step);
+        return step != 0;
+    }
+    return moveAmongSiblings(*view, arrow);
+}
+
+bool KeyboardFocus::moveAmongSiblings(View& view, Arrow arrow)
+{
+    auto [container, step] = containerOf(view, arrow);
+    if (!container || step == 0)
+        return false;
+    std::vector<View*> siblings;
+    for (View* each : AccessibilityTree::focusOrder(isRightToLeft())) {
+        if (containerOf(*each, arrow).first == container)
+            siblings.push_back(each);
+    }
+    auto at = std::find(siblings.begin(), siblings.end(), &view);
+    if (at == siblings.end())
+        return false;
+    auto index = (at - siblings.begin()) + step;
+    // At an end the arrow stays taken: it would otherwise page the screen.
+    if (index >= 0 && index < std::ssize(siblings))
+        focus(siblings[size_t(index)]);
     return true;
 }
 

@@ -16,6 +16,7 @@ class View;
 class KeyboardFocus {
 public:
     using Observer = std::function<void(View* previous, View* focused)>;
+    enum class Arrow { Left, Right, Up, Down };
 
     static KeyboardFocus& shared();
 
@@ -26,6 +27,12 @@ public:
     // on show. False when the top screen has nothing to focus.
     bool move(bool forward);
     void focus(View* view);
+    // Moves within the focused element's container: along a table's cells
+    // (up, down), a strip's or tab bar's items and a segmented control's
+    // segments (left, right, as they are drawn, so mirrored in right-to-left
+    // reading), stopping at the ends. False when the focus is in no such
+    // container or the arrow runs across it, so the key keeps its other use.
+    bool moveWithin(Arrow arrow);
     // Activates the focused view; false when none is on show.
     bool activateFocused();
     void clear() { focus(nullptr); }
@@ -34,6 +41,7 @@ public:
 
 private:
     void showRing(View* view);
+    bool moveAmongSiblings(View& focused, Arrow arrow);
 
     std::weak_ptr<View> m_focused;
     std::shared_ptr<View> m_ring;

@@ -218,6 +218,27 @@ void SegmentedControl::endTrackingWithTouch(const Touch* touch, const Event*)
         sendActionsForControlEvents(ControlEventValueChanged);
 }
 
+std::string SegmentedControl::accessibilityText() const
+{
+    return m_selected == noSegment ? std::string() : titleForSegmentAtIndex(size_t(m_selected));
+}
+
+bool SegmentedControl::selectNeighbour(int step)
+{
+    if (step == 0)
+        return false;
+    int from = m_selected == noSegment ? (step > 0 ? -1 : int(m_segments.size())) : m_selected;
+    for (int i = from + step; i >= 0 && i < int(m_segments.size()); i += step) {
+        if (!m_segments[size_t(i)].enabled)
+            continue;
+        m_selected = i;
+        setNeedsDisplay();
+        sendActionsForControlEvents(ControlEventValueChanged);
+        return true;
+    }
+    return false;
+}
+
 void SegmentedControl::cancelTrackingWithEvent(const Event*)
 {
     m_pressed = noSegment;

@@ -43,6 +43,10 @@ public:
 
     int selectedSegmentIndex() const { return m_selected; }
     void setSelectedSegmentIndex(int index);
+    // Selects the nearest enabled segment drawn step segments away (+1 the
+    // next one to the right), as a tap on it would, sending value-changed;
+    // false when there is none that way.
+    bool selectNeighbour(int step);
     bool isMomentary() const { return m_momentary; }
     void setMomentary(bool momentary);
     SegmentedControlStyle segmentedControlStyle() const { return m_style; }
@@ -59,6 +63,9 @@ public:
     // The segment shown highlighted under the finger, or noSegment.
     int highlightedSegmentIndex() const { return m_pressed; }
     Size sizeThatFits(Size size) const override;
+    // Read as the tab it has selected; the arrows step it (selectNeighbour).
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::PageTab; }
+    std::string accessibilityText() const override;
 
 protected:
     void drawRect(const Rect& rect) override;
