@@ -233,6 +233,8 @@ void ZephyrixClockViewController::buildHeader()
     m_pDaysButton = makeButton([this] { tapDays(); });
     m_pHeaderButtonRadarBtn = makeButton([this] { tapRadar(); });
     m_pHeaderButtonProvider = makeButton([this] { tapProvider(); });
+    // It switches the place between its two forecast providers.
+    m_pHeaderButtonProvider->setAccessibilityLabel(translated("Choose the provider"));
     // The name opens the location popover.
     auto nameButton = makeButton([this] { touchesBeganOnName(); }, zx::ControlEventTouchDown);
     for (auto child : std::initializer_list<std::shared_ptr<zx::View>> { m_pHeader, m_pHeaderIcon, m_pHeaderIconRadar,

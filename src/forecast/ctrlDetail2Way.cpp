@@ -540,6 +540,17 @@ void ctrlDetail2Way::setHumidityCaption()
 
 // ---- Loading -----------------------------------------------------------------------------------
 
+std::string ctrlDetail2Way::accessibilityText() const
+{
+    std::string spoken;
+    for (auto* label : { m_pName1.get(), m_pText1.get(), m_pName2.get(), m_pText2.get(), m_pText3.get() }) {
+        if (!label || label->isHidden() || label->text().empty())
+            continue;
+        spoken += (spoken.empty() ? "" : ", ") + label->text();
+    }
+    return spoken;
+}
+
 void ctrlDetail2Way::Load(const std::string& str1, const std::string& str2, const std::string& str3)
 {
     if (m_pText1)

@@ -57,6 +57,11 @@ public:
     // Ends the live barometer readings of a type-7 tile.
     void stopAutoUpdates();
     int etwType() const { return m_etwType; }
+    // The tile reads as one text, each caption before its value
+    // ("Sunrise, 7:02, Sunset, 16:30"), where its labels apart would be read
+    // captions first.
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::Label; }
+    std::string accessibilityText() const override;
 
     static zx::Rect getDefaultIconRect(const zx::Rect& frame);
     static double getheight();

@@ -10,6 +10,7 @@
 
 #include "platform/base/Locale.h"
 #include "platform/services/ScriptedAltimeterSource.h"
+#include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -248,6 +249,20 @@ TEST_F(DetailTilesTest, SunAndDayLengthTilesShowBothRows)
     length->Load(m_item.get(), true);
     EXPECT_EQ(length->text1()->text(), "13:05");
     EXPECT_EQ(length->text2()->text(), "+2 min");
+}
+
+TEST_F(DetailTilesTest, ATwoWayTileReadsAsOneTextEachCaptionBeforeItsValue)
+{
+    auto sun = twoWay(ctrlDetail2Way::kSun);
+    m_item->setM_strSunr(std::string("6:12 AM"));
+    m_item->setM_strSuns(std::string("8:41 PM"));
+    sun->Load(m_item.get(), true);
+    EXPECT_EQ(sun->accessibilityRole(), zx::AccessibilityRole::Label);
+    EXPECT_EQ(zx::AccessibilityTree::name(*sun), "Sunrise, 6:12 AM, Sunset, 8:41 PM");
+    EXPECT_TRUE(zx::AccessibilityTree::children(*sun).empty()) << "its labels are not read again apart";
+
+    sun->text2()->setHidden(true);
+    EXPECT_EQ(zx::AccessibilityTree::name(*sun), "Sunrise, 6:12 AM, Sunset") << "a hidden value is not read";
 }
 
 // ---- Bar tiles ---------------------------------------------------------------------------------

@@ -192,6 +192,10 @@ TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
         "Phrase",
         "Cancel",
         "Done",
+        // What a screen reader says of buttons drawn as pictures.
+        "Animations",
+        "More options",
+        "Choose the provider",
     };
     auto lower = [](std::string_view text) {
         std::string folded(text);

@@ -159,6 +159,9 @@ void eqRadarFrame::build()
         },
         zx::ControlEventTouchUpInside);
     addSubview(m_pMoreButton);
+    // Pictures only: they read as what they start and open.
+    m_pPlayButton->setAccessibilityLabel(CTessalyLanguage::sharedLanguage()->translateFrom("Animations"));
+    m_pMoreButton->setAccessibilityLabel(CTessalyLanguage::sharedLanguage()->translateFrom("More options"));
 
     m_pPath = zx::ImageView::create(image("framenew"));
     m_pPathOld = zx::ImageView::create(image("framenew"));

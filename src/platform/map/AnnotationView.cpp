@@ -74,4 +74,15 @@ void PinAnnotationView::drawRect(const Rect&)
     context->strokeEllipse(Rect(b.minX() + 1, b.minY() + 1, b.width() - 2, b.width() - 2));
 }
 
+std::string AnnotationView::accessibilityText() const
+{
+    if (!m_annotation)
+        return {};
+    std::string title = m_annotation->title();
+    std::string subtitle = m_annotation->subtitle();
+    if (title.empty() || subtitle.empty())
+        return title + subtitle;
+    return title + ", " + subtitle;
+}
+
 } // namespace zx

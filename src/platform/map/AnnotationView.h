@@ -55,6 +55,13 @@ public:
 
     virtual void prepareForReuse();
 
+    // A marker reads as its annotation's title and subtitle, and Enter
+    // selects it as a tap does.
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::PushButton; }
+    std::string accessibilityText() const override;
+    bool isAccessibilityFocusable() const override { return m_enabled && isUserInteractionEnabled(); }
+    bool isAccessibilitySelected() const override { return m_selected; }
+
 private:
     std::shared_ptr<MapAnnotation> m_annotation;
     std::string m_reuseIdentifier;

@@ -16,6 +16,7 @@
 #include <platform/sdl/SdlLibrary.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/Screen.h>
+#include <platform/ui/ViewActivation.h>
 #include <platform/ui/Window.h>
 
 #include <gtest/gtest.h>
@@ -279,6 +280,41 @@ TEST_F(MapViewTest, AnnotationsAreReusedByIdentifierAndSelectedByATap)
     EXPECT_EQ(observed, (std::vector<bool> { true, false }));
     EXPECT_EQ(std::count(delegate.events.begin(), delegate.events.end(), "select Lyon"), 1);
     EXPECT_EQ(std::count(delegate.events.begin(), delegate.events.end(), "deselect Geneva"), 1);
+}
+
+TEST_F(MapViewTest, AMarkerReadsAsItsPlaceAndEnterSelectsItAsATapWould)
+{
+    map->setRegion({ { 45, 5 }, { 10, 10 } });
+    struct Case {
+        const char* title;
+        const char* subtitle;
+        const char* name;
+    };
+    const Case cases[] = {
+        { "Lyon", "12°, light rain", "Lyon, 12°, light rain" },
+        { "Lyon", "", "Lyon" },
+        { "", "12°", "12°" },
+        { "", "", "" },
+    };
+    for (const auto& c : cases) {
+        auto place = std::make_shared<PointAnnotation>(LocationCoordinate2D { 45.76, 4.84 }, c.title, c.subtitle);
+        map->addAnnotation(place);
+        auto marker = map->viewForAnnotation(place.get());
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->accessibilityRole(), AccessibilityRole::PushButton);
+        EXPECT_EQ(marker->accessibilityName(), c.name) << c.title << " / " << c.subtitle;
+        map->removeAnnotation(place);
+    }
+
+    auto lyon = std::make_shared<PointAnnotation>(LocationCoordinate2D { 45.76, 4.84 }, "Lyon");
+    map->addAnnotation(lyon);
+    host.renderFrame();
+    auto marker = map->viewForAnnotation(lyon.get());
+    EXPECT_TRUE(marker->isAccessibilityFocusable());
+    EXPECT_TRUE(ViewActivation::activate(*marker));
+    host.advance(0.5);
+    EXPECT_TRUE(marker->isAccessibilitySelected());
+    EXPECT_EQ(map->selectedAnnotations(), std::vector<std::shared_ptr<MapAnnotation>> { lyon });
 }
 
 // Stations that share a spot stand on a small circle about it, each one a
