@@ -163,6 +163,7 @@ std::string describe(const std::vector<Element>& all)
 struct Focused {
     std::string id; // the object's own, apart from its name (two buttons may have none)
     std::string name;
+    std::string role;
 };
 
 Focused focusedElement(AtspiAccessible* application)
@@ -172,7 +173,7 @@ Focused focusedElement(AtspiAccessible* application)
         bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
         g_object_unref(states);
         if (focused)
-            return { text(atspi_accessible_get_accessible_id(each.object.get(), nullptr)), each.name };
+            return { text(atspi_accessible_get_accessible_id(each.object.get(), nullptr)), each.name, each.role };
     }
     return {};
 }
@@ -339,6 +340,94 @@ TEST(AccessibilityWindow, TabReachesTheHeaderButtonsAndEnterOnMenuOpensTheSideMe
     EXPECT_TRUE(opened);
     if (shot)
         shot->save(session.harness.path("menu-by-keyboard.png"));
+}
+
+// Presses Tab until the focus lies on an element `wanted` accepts; what the
+// focus met on the way goes to `walked`, for the failure message.
+bool tabTo(ReaderSession& session, const std::function<bool(const Focused&)>& wanted, std::string& walked)
+{
+    walked.clear();
+    std::string lastId;
+    for (int i = 0; i < 60; ++i) {
+        if (!session.app->key("Tab"))
+            return false;
+        Focused now;
+        bool moved = waitUntil(
+            [&] {
+                now = focusedElement(session.application.get());
+                return !now.id.empty() && now.id != lastId;
+            },
+            10);
+        if (!moved)
+            return false;
+        lastId = now.id;
+        walked += now.role + " \"" + now.name + "\" | ";
+        if (wanted(now))
+            return true;
+    }
+    return false;
+}
+
+bool hasElement(ReaderSession& session, const std::function<bool(const Element&)>& wanted, double seconds)
+{
+    return waitUntil(
+        [&] {
+            auto all = elementsOf(session.application.get());
+            return std::any_of(all.begin(), all.end(), wanted);
+        },
+        seconds);
+}
+
+// The walk a keyboard user takes, no mouse event sent: the days mode, a
+// day's details, the side menu.
+TEST(AccessibilityWindow, TheKeyboardAloneReachesTheDaysADaysDetailsAndTheSideMenu)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    ReaderSession session("en");
+    ZX_REQUIRE_READER_SESSION(session);
+    ASSERT_TRUE(waitUntil(
+        [&] { return findElement(elementsOf(session.application.get()), "push button", "Days") != nullptr; }, 20));
+    ASSERT_TRUE(session.app->focus());
+    std::string walked;
+    auto named = [](const char* name) { return [name](const Focused& f) { return f.name == name; }; };
+
+    ASSERT_TRUE(tabTo(session, named("Days"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    auto isTile = [](const auto& e) { return e.role == "list item"; };
+    ASSERT_TRUE(hasElement(session, isTile, 15)) << describe(elementsOf(session.application.get()));
+
+    ASSERT_TRUE(tabTo(session, isTile, walked)) << walked;
+    std::string first = focusedElement(session.application.get()).name;
+    ASSERT_TRUE(session.app->key("Right"));
+    ASSERT_TRUE(waitUntil([&] { return focusedElement(session.application.get()).name != first; }, 10))
+        << "the arrow stays on " << first;
+    // The details below the strip are drawn for the chosen day: they change.
+    auto before = session.app->waitForScreen([](const Screenshot&) { return true; }, 10);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(session.app->key("Return"));
+    auto detailsChanged = [&](const Screenshot& now) {
+        int changed = 0;
+        int top = now.height() / 3;
+        for (int y = top; y < now.height(); y += 2) {
+            for (int x = 0; x < now.width(); x += 2)
+                changed += !now.pixel(x, y).near(before->pixel(x, y), 8);
+        }
+        return changed > (now.width() / 2) * ((now.height() - top) / 2) / 50;
+    };
+    bool details = false;
+    auto shot = session.app->waitForScreen(detailsChanged, 15, &details);
+    EXPECT_TRUE(details) << "the day's details did not change for the day Enter chose";
+    if (shot)
+        shot->save(session.harness.path("walk-details.png"));
+
+    ASSERT_TRUE(tabTo(session, named("Menu"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    bool opened = false;
+    shot = session.app->waitForScreen(sidePanelOpen, 15, &opened);
+    EXPECT_TRUE(opened);
+    if (shot)
+        shot->save(session.harness.path("walk-menu.png"));
 }
 
 // What the bus announces, as a reader listening for announcements hears it.
