@@ -357,9 +357,12 @@ bool tabTo(ReaderSession& session, const std::function<bool(const Focused&)>& wa
                 now = focusedElement(session.application.get());
                 return !now.id.empty() && now.id != lastId;
             },
-            10);
-        if (!moved)
-            return false;
+            5);
+        // A Tab pressed while a screen slides in may land on the leaving one.
+        if (!moved) {
+            walked += "(no move) | ";
+            continue;
+        }
         lastId = now.id;
         walked += now.role + " \"" + now.name + "\" | ";
         if (wanted(now))
@@ -379,8 +382,9 @@ bool hasElement(ReaderSession& session, const std::function<bool(const Element&)
 }
 
 // The walk a keyboard user takes, no mouse event sent: the days mode, a
-// day's details, the side menu.
-TEST(AccessibilityWindow, TheKeyboardAloneReachesTheDaysADaysDetailsAndTheSideMenu)
+// day's details, the side menu, London added through the search, Celsius
+// chosen in Options, and back to the clock.
+TEST(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUnitAndBack)
 {
     if (std::string missing = WindowHarness::missingTools(); !missing.empty())
         GTEST_SKIP() << "window tests need " << missing;
@@ -428,6 +432,70 @@ TEST(AccessibilityWindow, TheKeyboardAloneReachesTheDaysADaysDetailsAndTheSideMe
     EXPECT_TRUE(opened);
     if (shot)
         shot->save(session.harness.path("walk-menu.png"));
+
+    ASSERT_TRUE(tabTo(session, named("Add location"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    auto startsWith = [](const char* role, const char* start) {
+        return [role, start](const auto& e) { return e.role == role && e.name.rfind(start, 0) == 0; };
+    };
+    ASSERT_TRUE(hasElement(session, startsWith("table cell", "Manually"), 15))
+        << describe(elementsOf(session.application.get()));
+    ASSERT_TRUE(tabTo(session, startsWith("table cell", "Manually"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(hasElement(
+        session, [](const auto& e) { return e.role == "entry"; }, 15))
+        << describe(elementsOf(session.application.get()));
+    ASSERT_TRUE(session.app->type("London"));
+    auto london = startsWith("table cell", "London, United Kingdom");
+    ASSERT_TRUE(hasElement(session, london, 15)) << describe(elementsOf(session.application.get()));
+    // Escape ends the typing, so that Enter reaches the chosen result rather than the field.
+    ASSERT_TRUE(session.app->key("Escape"));
+    ASSERT_TRUE(tabTo(session, london, walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(hasElement(session, startsWith("push button", "World Weather"), 15))
+        << describe(elementsOf(session.application.get()));
+    ASSERT_TRUE(tabTo(session, named("World Weather"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(hasElement(session, startsWith("label", "London"), 20))
+        << "London was not added\n"
+        << describe(elementsOf(session.application.get()));
+
+    ASSERT_TRUE(tabTo(session, named("Menu"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(hasElement(session, startsWith("table cell", "Options"), 15));
+    ASSERT_TRUE(tabTo(session, startsWith("table cell", "Options"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(hasElement(session, startsWith("table cell", "Units:"), 15));
+    ASSERT_TRUE(tabTo(session, startsWith("table cell", "Units:"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(hasElement(session, startsWith("table cell", "Temperature"), 15));
+    ASSERT_TRUE(tabTo(session, startsWith("table cell", "Temperature"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(hasElement(session, startsWith("table cell", "Celsius"), 15));
+    ASSERT_TRUE(tabTo(session, startsWith("table cell", "Celsius"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    // Escape leaves each screen as its OK would, down to the main screen.
+    auto unitsShowCelsius = startsWith("table cell", "Temperature, C");
+    bool chosen = false;
+    for (int i = 0; i < 4 && !chosen; ++i) {
+        chosen = hasElement(session, unitsShowCelsius, 5);
+        if (!chosen)
+            ASSERT_TRUE(session.app->key("Escape"));
+    }
+    ASSERT_TRUE(chosen) << describe(elementsOf(session.application.get()));
+    auto onMainScreen = [&] {
+        auto all = elementsOf(session.application.get());
+        return findElement(all, "push button", "Menu") && !findElement(all, "push button", "OK");
+    };
+    for (int i = 0; i < 4 && !waitUntil(onMainScreen, 5); ++i)
+        ASSERT_TRUE(session.app->key("Escape"));
+    EXPECT_TRUE(onMainScreen()) << describe(elementsOf(session.application.get()));
+    ASSERT_TRUE(tabTo(session, named("Hours"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return findElement(elementsOf(session.application.get()), "push button", "Days") != nullptr; }, 15))
+        << "the clock did not come back\n"
+        << describe(elementsOf(session.application.get()));
 }
 
 // What the bus announces, as a reader listening for announcements hears it.

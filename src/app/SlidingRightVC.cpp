@@ -428,9 +428,11 @@ void SlidingRightVC::fillHeader(zx::View& header, zx::TableView& table, int sect
     auto plus = zx::Button::create(zx::ButtonType::Custom, { mirrored ? 40.0 : width - 80, y, 40, 40 });
     plus->setImage(cfgScreen::imageNamedForDevice(std::string("plus_ios7")));
     plus->addAction([this](zx::Control&, zx::ControlEvents) { addLocation(); }, zx::ControlEventTouchUpInside);
+    plus->setAccessibilityLabel(tr("Add location"));
     auto minus = zx::Button::create(zx::ButtonType::Custom, { mirrored ? 0.0 : width - 40, y, 40, 40 });
     minus->setImage(cfgScreen::imageNamedForDevice(std::string("minus_ios7")));
     minus->addAction([this](zx::Control&, zx::ControlEvents) { deleteLocation(); }, zx::ControlEventTouchUpInside);
+    minus->setAccessibilityLabel(tr("Delete location"));
     header.addSubview(plus);
     header.addSubview(minus);
 }

@@ -196,6 +196,8 @@ TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
         "Animations",
         "More options",
         "Choose the provider",
+        "Add location",
+        "Delete location",
     };
     auto lower = [](std::string_view text) {
         std::string folded(text);
