@@ -13,6 +13,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/TestHome.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
@@ -111,6 +112,11 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // What reaches past the delegate's own store (the shared one, the
+        // documents) lands in the program's temporary home, never the user's:
+        // the shared store is made there before a test points the home elsewhere.
+        zx::useProgramTestHome("zx-app-screen");
+        cfgService::sharedCfgService();
         std::string pattern = (std::filesystem::temp_directory_path() / "zx-app-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;

@@ -1,5 +1,6 @@
 #include "app/AppTestSupport.h"
 
+#include "platform/base/ScopedEnvironment.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
@@ -541,7 +542,7 @@ TEST_F(AppDelegateTest, GetConfigSavesOnceAndAnswersEmpty)
 
 TEST_F(AppDelegateTest, AFileFromTheWatchIsKeptUnderTheMinute)
 {
-    ::setenv("ZEPHYRIX_HOME", m_folder.c_str(), 1);
+    zx::ScopedEnvironment home("ZEPHYRIX_HOME", m_folder);
     auto& delegate = launch();
     m_clock.clock().set(1551794820); // 2019-03-05 14:07 UTC
     for (const char* contents : { "first", "second" }) {
@@ -554,7 +555,6 @@ TEST_F(AppDelegateTest, AFileFromTheWatchIsKeptUnderTheMinute)
         if (entry.path().filename().string().rfind("woslog-", 0) == 0)
             logs.push_back(entry.path().string());
     }
-    ::unsetenv("ZEPHYRIX_HOME");
     ASSERT_EQ(logs.size(), 1u);
     std::ifstream kept(logs[0]);
     std::string text((std::istreambuf_iterator<char>(kept)), {});
