@@ -129,8 +129,8 @@ std::string largeFeed(int scale)
     for (int q = 0; q < 30 * scale; ++q) {
         feed += format("<q dst=\"%d.5\" lat=\"40.1\" lon=\"-73.5\" m=\"3.%d\" "
                        "d=\"10.0\" r=\"Off the coast\" "
-                       "dt=\"2025-12-30T18:%02d:00\"/>\n",
-            100 + q * 20, q % 10, q);
+                       "dt=\"2025-12-%02dT%02d:%02d:00\"/>\n",
+            100 + q * 20, q % 10, 30 - q / 1440 % 28, 23 - q / 60 % 24, q % 60);
     }
     feed += "</EQ>\n<Archives>\n" + series("hiArchive", 800 * scale, 30, 60) + series("lowArchive", 800 * scale, 10, 40)
         + series("precipPArchive", 800 * scale, 0, 100) + series("iconArchive", 800 * scale, 100, 300)
