@@ -15,6 +15,7 @@
 #include "clock/AnimatedIconSupport.h"
 
 #include "platform/runtime/Application.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <vector>
@@ -97,6 +98,38 @@ TEST_F(AnimatedIconPartsTest, FramesWaitWhileTheApplicationIsAwayOrTheIconOutOfI
     sun->startAnimation(false, code(1));
     window->addSubview(page);
     EXPECT_FALSE(sun->isRunning());
+    window->setHidden(true);
+}
+
+// A page under a screen that hides it whole waits off the window; an icon
+// made and started there (a forecast that came meanwhile) waits with it,
+// though it never saw the window go, and ticks once the screen goes.
+TEST_F(AnimatedIconPartsTest, AnIconStartedInAPageUnderAScreenWaitsUntilTheScreenGoes)
+{
+    auto window = zx::Window::create(kIconFrame);
+    window->makeKeyAndVisible();
+    auto base = std::make_shared<zx::ViewController>();
+    window->setRootViewController(base);
+    auto screen = std::make_shared<zx::ViewController>();
+    screen->view()->setBackgroundColor(zx::Color::white());
+    base->presentViewController(screen, false);
+    ASSERT_EQ(base->view()->window(), nullptr);
+
+    auto sun = WXSun::create(kIconFrame, IWeatherImage::kNone, code(1));
+    base->view()->addSubview(sun);
+    sun->startAnimation(true, code(1));
+    EXPECT_TRUE(sun->isRunning());
+    EXPECT_FALSE(sun->isTicking());
+    advance(3.0);
+    EXPECT_EQ(sun->frameIndex(), 1);
+
+    screen->dismissViewControllerAnimated(false);
+    EXPECT_TRUE(sun->isTicking());
+    EXPECT_EQ(sun->frameIndex(), 2) << "uncovered, it shows its next frame at once";
+    advance(1.0);
+    EXPECT_EQ(sun->frameIndex(), 3);
+    sun->startAnimation(false, code(1));
+    window->setRootViewController(nullptr);
     window->setHidden(true);
 }
 

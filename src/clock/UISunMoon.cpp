@@ -7,6 +7,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/layers/GradientLayer.h"
+#include "platform/ui/CoveredPages.h"
 
 #include <algorithm>
 #include <random>
@@ -92,7 +93,7 @@ void UISunMoon::startAnimation(bool start, const sIconCode& iconCode)
     // The frames wait while nobody can see them: the application away (its
     // window hidden) or the icon out of the window it was shown in.
     m_pTimer = std::make_unique<zx::ForegroundTimer>(m_ewa == kLightning ? 0.1 : 1.0, [this] { advance(); });
-    m_pTimer->setShown(!m_leftWindow);
+    m_pTimer->setShown(!m_leftWindow && !zx::CoveredPages::holds(*this));
 }
 
 // A page taken off the screen keeps its icons; their frames wait with them

@@ -20,6 +20,7 @@
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/MediaTimingFunction.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/CoveredPages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/views/Touch.h"
@@ -133,6 +134,8 @@ void clockCtrl::scheduleTimer()
     // The view invalidates the timer when it goes away, so the timer never outlives it.
     // In the background the hands stand; back, they are put right at once.
     m_pTimer = std::make_unique<zx::ForegroundTimer>(1.0, [this] { updateTimer(); });
+    // A clock made under a screen that hides it stands until it is uncovered.
+    m_pTimer->setShown(!zx::CoveredPages::holds(*this));
 }
 
 void clockCtrl::updateTimer()

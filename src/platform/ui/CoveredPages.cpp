@@ -45,6 +45,22 @@ bool CoveredPages::paintsOpaque(const View& view, const Rect& windowBounds)
         subviews.begin(), subviews.end(), [&](const auto& sub) { return paintsOpaque(*sub, windowBounds); });
 }
 
+bool CoveredPages::holds(const View& view)
+{
+    if (view.window())
+        return false;
+    const View* root = &view;
+    while (root->superview())
+        root = root->superview();
+    for (const auto& [screen, taken] : takenPages()) {
+        for (const auto& page : taken.pages) {
+            if (page.get() == root)
+                return true;
+        }
+    }
+    return false;
+}
+
 void CoveredPages::coverBy(View& screen)
 {
     Window* window = screen.window();

@@ -19,6 +19,10 @@ public:
     static void coverBy(View& screen);
     // As the screen starts to go (again later: nothing).
     static void uncover(View& screen);
+    // Whether the view hangs in a page a screen took off the window: what it
+    // starts there (a view made while the page waits) waits with the page
+    // until it comes back, though it never saw the window go.
+    static bool holds(const View& view);
     // Whether the view, or a view inside it as large as it, paints all of
     // the window's bounds opaque.
     static bool paintsOpaque(const View& view, const Rect& windowBounds);

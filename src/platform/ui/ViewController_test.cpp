@@ -1,5 +1,6 @@
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CoveredPages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationController.h"
@@ -8,6 +9,8 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
+
+#include "platform/ui/CoveredPages.h"
 #include "platform/ui/Window.h"
 #include "platform/views/ViewTestSupport.h"
 
@@ -274,9 +277,12 @@ TEST_F(ModalPresentation, APageHiddenWholeByTheScreenOverItWaitsOffTheWindow)
         base->presentViewController(modal, false);
         EXPECT_EQ(watcher->window() == nullptr, c.hides);
         EXPECT_EQ(base->view()->window() == nullptr, c.hides);
+        EXPECT_EQ(CoveredPages::holds(*watcher), c.hides);
+        EXPECT_FALSE(CoveredPages::holds(*modal->view()));
 
         modal->dismissViewControllerAnimated(true);
         EXPECT_EQ(watcher->window(), window.get());
+        EXPECT_FALSE(CoveredPages::holds(*watcher));
         ASSERT_FALSE(window->subviews().empty());
         EXPECT_EQ(window->subviews().front(), base->view()->shared_from_this());
         step(0.6);
