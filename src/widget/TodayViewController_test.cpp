@@ -9,6 +9,8 @@
 #include "feeds/images/iconImages.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/services/HighContrast.h"
+#include "platform/services/testing/FakeSettingsPortal.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -255,6 +257,29 @@ TEST_F(TodayViewControllerTest, DayWidgetShowsItsStatusLineOnlyExpanded)
     widget.checkMultivewDisplayMode(kExpanded);
     EXPECT_TRUE(widget.m_pForecastCtrl());
     EXPECT_FALSE(widget.m_pClockCtrl());
+}
+
+// Who asks the desktop for higher contrast gets the status line on the
+// panel itself, not behind a see-through effect; the preference is the
+// settings portal's, on a private bus.
+TEST_F(TodayViewControllerTest, TheStatusLineStandsPlainWhenTheDesktopAsksForHigherContrast)
+{
+    zx::testing::PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    addLocation("2643743", "London");
+    for (unsigned contrast : { 1u, 0u }) {
+        SCOPED_TRACE(contrast);
+        zx::testing::FakeSettingsPortal portal(bus.address(), contrast);
+        zx::HighContrast::reset();
+        auto& widget = showWidget(kDayType, kExpanded);
+        ASSERT_TRUE(widget.m_plblStatus());
+        EXPECT_EQ(widget.m_plblVibrantStatus() == nullptr, contrast == 1);
+        // On the panel either way: plain, or inside the effect's content.
+        EXPECT_NE(widget.m_plblStatus()->superview(), nullptr);
+        EXPECT_EQ(portal.reads(), 1);
+    }
+    zx::HighContrast::reset();
 }
 
 TEST_F(TodayViewControllerTest, NowWidgetGrowsWhenExpanded)
