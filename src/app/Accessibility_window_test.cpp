@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,50 @@ bool hasElement(ReaderSession& session, const std::function<bool(const Element&)
         seconds);
 }
 
+// The texts the bus's events of one kind carry, as a reader listening for
+// them hears them ("object:announcement": what is said;
+// "object:property-change:accessible-name": an element's new name).
+class HeardEvents {
+public:
+    explicit HeardEvents(std::string kind)
+        : m_kind(std::move(kind))
+    {
+        m_listener = atspi_event_listener_new(&HeardEvents::heard, this, nullptr);
+        m_registered = atspi_event_listener_register(m_listener, m_kind.c_str(), nullptr);
+    }
+    ~HeardEvents()
+    {
+        atspi_event_listener_deregister(m_listener, m_kind.c_str(), nullptr);
+        g_object_unref(m_listener);
+    }
+    bool registered() const { return m_registered; }
+    // Waits, delivering the bus's events, until one said what `wanted` accepts.
+    bool waitFor(const std::function<bool(const std::string&)>& wanted, double seconds)
+    {
+        return waitUntil(
+            [&] {
+                while (g_main_context_iteration(nullptr, FALSE)) { }
+                return std::any_of(m_texts.begin(), m_texts.end(), wanted);
+            },
+            seconds);
+    }
+    const std::vector<std::string>& texts() const { return m_texts; }
+
+private:
+    static void heard(AtspiEvent* event, void* data)
+    {
+        auto* self = static_cast<HeardEvents*>(data);
+        if (G_VALUE_HOLDS_STRING(&event->any_data))
+            self->m_texts.emplace_back(g_value_get_string(&event->any_data));
+        g_boxed_free(ATSPI_TYPE_EVENT, event);
+    }
+
+    std::string m_kind;
+    AtspiEventListener* m_listener { nullptr };
+    bool m_registered { false };
+    std::vector<std::string> m_texts;
+};
+
 // The walk a keyboard user takes, no mouse event sent: the days mode, a
 // day's details, the side menu, London added through the search, Celsius
 // chosen in Options, and back to the clock.
@@ -390,6 +435,8 @@ TEST(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUn
         GTEST_SKIP() << "window tests need " << missing;
     ReaderSession session("en");
     ZX_REQUIRE_READER_SESSION(session);
+    HeardEvents newNames("object:property-change:accessible-name");
+    ASSERT_TRUE(newNames.registered());
     ASSERT_TRUE(waitUntil(
         [&] { return findElement(elementsOf(session.application.get()), "push button", "Days") != nullptr; }, 20));
     ASSERT_TRUE(session.app->focus());
@@ -496,47 +543,12 @@ TEST(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUn
         [&] { return findElement(elementsOf(session.application.get()), "push button", "Days") != nullptr; }, 15))
         << "the clock did not come back\n"
         << describe(elementsOf(session.application.get()));
+    // An hour of the clock that took its forecast in place told its reader
+    // its new name.
+    std::regex hourName("[0-9]{1,2} (AM|PM), .*°.*");
+    EXPECT_TRUE(newNames.waitFor([&](const std::string& name) { return std::regex_match(name, hourName); }, 15))
+        << "heard: " << ::testing::PrintToString(newNames.texts());
 }
-
-// What the bus announces, as a reader listening for announcements hears it.
-class Announcements {
-public:
-    Announcements()
-    {
-        m_listener = atspi_event_listener_new(&Announcements::heard, this, nullptr);
-        m_registered = atspi_event_listener_register(m_listener, "object:announcement", nullptr);
-    }
-    ~Announcements()
-    {
-        atspi_event_listener_deregister(m_listener, "object:announcement", nullptr);
-        g_object_unref(m_listener);
-    }
-    bool registered() const { return m_registered; }
-    // Waits, delivering the bus's events, until one said what `wanted` accepts.
-    bool waitFor(const std::function<bool(const std::string&)>& wanted, double seconds)
-    {
-        return waitUntil(
-            [&] {
-                while (g_main_context_iteration(nullptr, FALSE)) { }
-                return std::any_of(m_texts.begin(), m_texts.end(), wanted);
-            },
-            seconds);
-    }
-    const std::vector<std::string>& texts() const { return m_texts; }
-
-private:
-    static void heard(AtspiEvent* event, void* data)
-    {
-        auto* self = static_cast<Announcements*>(data);
-        if (G_VALUE_HOLDS_STRING(&event->any_data))
-            self->m_texts.emplace_back(g_value_get_string(&event->any_data));
-        g_boxed_free(ATSPI_TYPE_EVENT, event);
-    }
-
-    AtspiEventListener* m_listener { nullptr };
-    bool m_registered { false };
-    std::vector<std::string> m_texts;
-};
 
 TEST(AccessibilityWindow, AddCitysResultsAreReadAsTitleAndDetailAndAnnounced)
 {
@@ -544,7 +556,7 @@ TEST(AccessibilityWindow, AddCitysResultsAreReadAsTitleAndDetailAndAnnounced)
         GTEST_SKIP() << "window tests need " << missing;
     ReaderSession session("en");
     ZX_REQUIRE_READER_SESSION(session);
-    Announcements announcements;
+    HeardEvents announcements("object:announcement");
     ASSERT_TRUE(announcements.registered());
     app_window_test::runSteps(
         session.harness, *session.app, app_window_test::stepsToThePlaceSearch(), "reader-search-");

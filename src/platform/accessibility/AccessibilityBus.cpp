@@ -90,6 +90,21 @@ struct AccessibilityBus::MainSide {
             emit(focused, kObjectEvents, "StateChanged", "focused", 1, g_variant_new_int32(0));
     }
 
+    // A reader hears the new name of the element the view is, or is read in
+    // (a button's label); a view no reader can reach says nothing.
+    void nameChanged(View& view)
+    {
+        if (!bus)
+            return;
+        for (View* each = &view; each && !dynamic_cast<Window*>(each); each = each->superview()) {
+            if (!AccessibilityTree::isExposed(*each))
+                continue;
+            std::string name = AccessibilityTree::name(*each);
+            emit(each, kObjectEvents, "PropertyChange", "accessible-name", 0, g_variant_new_string(name.c_str()));
+            return;
+        }
+    }
+
     void noticed(const Notification& notification)
     {
         auto windows = AccessibilityTree::windows();
@@ -271,6 +286,7 @@ AccessibilityBus::AccessibilityBus(std::string applicationName)
 AccessibilityBus::~AccessibilityBus()
 {
     KeyboardFocus::shared().setObserver(nullptr);
+    AccessibilityNotice::setNameObserver(nullptr);
     if (m_main->notices)
         NotificationCenter::defaultCenter().removeObserver(m_main->notices);
     m_connection.reset();
@@ -282,6 +298,10 @@ void AccessibilityBus::start()
     KeyboardFocus::shared().setObserver([main](View* previous, View* focused) {
         if (auto side = main.lock())
             side->focusMoved(previous, focused);
+    });
+    AccessibilityNotice::setNameObserver([main](View& view) {
+        if (auto side = main.lock())
+            side->nameChanged(view);
     });
     m_main->notices = NotificationCenter::defaultCenter().addObserver(
         AccessibilityNotice::kNotificationName, nullptr, [main](const Notification& notification) {

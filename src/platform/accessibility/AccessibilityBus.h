@@ -18,8 +18,9 @@ namespace zx {
 //
 // Calls arrive on a thread of the bus's own and are answered on the main
 // loop from the live views, then sent back from there. The keyboard focus
-// moving and the screens' AccessibilityNotice go out as the bus's events
-// (focused state, children changed, window activated, an announcement).
+// moving, the screens' AccessibilityNotice and the views' new names go out
+// as the bus's events (focused state, children changed, window activated,
+// an announcement, the accessible name changed).
 class AccessibilityBus {
 public:
     explicit AccessibilityBus(std::string applicationName);

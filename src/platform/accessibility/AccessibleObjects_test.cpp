@@ -19,6 +19,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/views/AccessibilityNotice.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/GLibHandles.h"
@@ -167,6 +168,26 @@ TEST_F(AccessibleObjectsTest, HiddenCoveredAndOffWindowViewsAreLeftOut)
     EXPECT_FALSE(AccessibilityTree::isExposed(*inContainer));
     EXPECT_TRUE(AccessibilityTree::isExposed(*inDialog));
     EXPECT_EQ(ask(dialog.get(), "org.a11y.atspi.Accessible", "GetRoleName"), "('dialog',)");
+}
+
+// A label's new text and a view's new accessibility label are told to the
+// one listener, once per real change; no listener, nothing is asked.
+TEST_F(AccessibleObjectsTest, NewNamesAreToldOncePerChange)
+{
+    std::vector<const View*> told;
+    AccessibilityNotice::setNameObserver([&](View& view) { told.push_back(&view); });
+    auto label = place(Label::create(Rect()), Rect(10, 10, 100, 20));
+    label->setText("12°");
+    label->setText("12°");
+    label->setAttributedText(AttributedString("12°"));
+    label->setText("13°");
+    auto picture = place(View::create(Rect()), Rect(10, 40, 20, 20));
+    picture->setAccessibilityLabel("Radar");
+    picture->setAccessibilityLabel("Radar");
+    EXPECT_EQ(told, (std::vector<const View*> { label.get(), label.get(), picture.get() }));
+    AccessibilityNotice::setNameObserver(nullptr);
+    label->setText("14°");
+    EXPECT_EQ(told.size(), 3u);
 }
 
 TEST_F(AccessibleObjectsTest, TheClickActionGoesThroughTheButtonsOwnTouches)

@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/views/AccessibilityNotice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,16 +18,22 @@ Label::Label(const Rect& frame)
 
 void Label::setText(std::string text)
 {
+    bool changed = text != m_text;
     m_text = std::move(text);
     m_attributedText.reset();
     setNeedsDisplay();
+    if (changed)
+        AccessibilityNotice::nameChanged(*this);
 }
 
 void Label::setAttributedText(std::optional<AttributedString> text)
 {
+    std::string before = m_text;
     m_attributedText = std::move(text);
     m_text = m_attributedText ? m_attributedText->text() : std::string();
     setNeedsDisplay();
+    if (m_text != before)
+        AccessibilityNotice::nameChanged(*this);
 }
 
 void Label::setFont(const Font& font)

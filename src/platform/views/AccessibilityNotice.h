@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zx {
+
+class View;
 
 // What a screen tells the desktop's screen reader about itself changing: a
 // new screen (or popover) came up, or the layout of the one on show changed
@@ -20,6 +23,13 @@ public:
 
     // text: what to say (empty: the reader finds it from the new focus).
     static void post(Kind kind, const std::string& text = {});
+
+    // What a reader hears of the view may have changed (a label's text, an
+    // accessibility label). Asks nothing of the view when nobody listens, so
+    // that a program without a screen reader pays for no name changes.
+    static void nameChanged(View& view);
+    // The one listener (main thread); nullptr stops listening.
+    static void setNameObserver(std::function<void(View&)> observer);
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/views/View.h"
 
+#include "platform/views/AccessibilityNotice.h"
 #include "platform/views/GestureRecognizer.h"
 #include "platform/views/ViewAnimationBlock.h"
 
@@ -142,6 +143,14 @@ void View::setTransform(const AffineTransform& transform)
 void View::setAlpha(double alpha)
 {
     changeAnimatable(LayerProperty::Opacity, alpha);
+}
+
+void View::setAccessibilityLabel(std::string label)
+{
+    if (label == m_accessibilityLabel)
+        return;
+    m_accessibilityLabel = std::move(label);
+    AccessibilityNotice::nameChanged(*this);
 }
 
 void View::setHidden(bool hidden)

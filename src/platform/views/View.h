@@ -161,7 +161,7 @@ public:
     // label when one is set, else what the view shows as text (see
     // accessibilityText); a view drawn as a picture sets a label.
     const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
-    void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
+    void setAccessibilityLabel(std::string label);
     std::string accessibilityName() const
     {
         return m_accessibilityLabel.empty() ? accessibilityText() : m_accessibilityLabel;
