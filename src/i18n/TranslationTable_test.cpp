@@ -31,7 +31,7 @@ TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
     // The program's texts and the desktop entry's and software centre's six.
-    EXPECT_EQ(texts.size(), 1150u);
+    EXPECT_EQ(texts.size(), 1175u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -198,6 +198,33 @@ TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
         "Choose the provider",
         "Add location",
         "Delete location",
+        // The air-quality service's own texts, the printout's, the promotion
+        // strip's and the phase names some services send.
+        "Ozone",
+        "The index of the pollutant that is worst this hour.",
+        "Ozone near the ground can irritate the airways.",
+        "Fine particles reach deep into the lungs.",
+        "Nitrogen dioxide comes mostly from traffic.",
+        "updated now",
+        "stored copy, %@; the service is still preparing a new forecast",
+        "stored copy, %@; the service is unreachable: %@",
+        "stored copy, %@; the service's answer was no use: %@",
+        "No current conditions in the feed",
+        "%@, wind %@ %@",
+        "%@, precipitation %@",
+        "position unknown (no location service answered; set ZEPHYRIX_POSITION=LAT,LON)",
+        "no forecast",
+        "the service is still preparing it",
+        "%@ (%@ at %@, %@)",
+        "Live rain radar and alerts",
+        "Storm tracks at a glance",
+        "Lightning near you",
+        "Satellite and cloud layers",
+        "Hurricane season tracker",
+        "Tide tables for 3,000 stations",
+        "High and low water, sun and moon",
+        "New Moon",
+        "Full Moon",
     };
     auto lower = [](std::string_view text) {
         std::string folded(text);
