@@ -144,7 +144,7 @@ void airCtrl::loadAirQuality(const airQualityItem* item)
         m_plblAQIIndex->setText(zx::format("%d", item->m_AQI()));
     auto category = item->getCategoryText();
     m_plblAQIText->setText(category ? zx::format("%@  ", *category) : std::string());
-    m_plblAQDescription->setText(item->m_sDesc().value_or(std::string()));
+    m_plblAQDescription->setText(item->getDescriptionText().value_or(std::string()));
     auto background = item->getCategoryColor();
     auto ink = item->getCategoryTextColor();
     if (item->m_eaqCategory() != -1 && background && ink) {

@@ -204,4 +204,40 @@ TEST_F(AirCardTest, MeasuredValuesUseTheLanguagesDecimalSeparator)
     EXPECT_EQ(row->valueLabel()->text(), "168,0 ppb");
 }
 
+// The service writes its names and sentences in English; the card and the
+// rows show the ones the catalogue knows in the interface language, and a
+// text it does not know as the service sent it.
+TEST_F(AirCardTest, TheServicesKnownTextsAreShownInTheLanguage)
+{
+    const char* known[][2] = {
+        { "Ozone", "The index of the pollutant that is worst this hour." },
+        { "Ozone", "Ozone near the ground can irritate the airways." },
+        { "PM2.5", "Fine particles reach deep into the lungs." },
+        { "NO2", "Nitrogen dioxide comes mostly from traffic." },
+    };
+    for (const char* language : { "ru", "ar", "ja", "de" }) {
+        SCOPED_TRACE(language);
+        std::string code = language;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        auto translate = [](const char* text) { return CTessalyLanguage::sharedLanguage()->translateFrom(text); };
+        auto card = airCtrl::create(0, { 0, 16, 375, 300 }, 0, true);
+        auto row = airSectionCtrl::create(0, { 5, 100, 177, 50 }, 1, 0, false);
+        for (const auto& pair : known) {
+            EXPECT_NE(translate(pair[1]), pair[1]) << "the catalogue translates " << pair[1];
+            auto item = value(84, 1, pair[0], pair[1]);
+            card->loadAirQuality(&item);
+            row->loadAirQuality(&item);
+            EXPECT_EQ(card->descriptionLabel()->text(), translate(pair[1]));
+            EXPECT_EQ(row->descriptionLabel()->text(), translate(pair[1]));
+            EXPECT_EQ(row->nameLabel()->text(), translate(pair[0]));
+        }
+        EXPECT_NE(translate("Ozone"), "Ozone");
+        auto unknown = value(84, 1, "Radon", "Radon seeps from the ground.");
+        row->loadAirQuality(&unknown);
+        EXPECT_EQ(row->nameLabel()->text(), "Radon");
+        EXPECT_EQ(row->descriptionLabel()->text(), "Radon seeps from the ground.");
+    }
+}
+
 } // namespace

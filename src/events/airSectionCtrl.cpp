@@ -161,7 +161,7 @@ void airSectionCtrl::loadAirQuality(const airQualityItem* item)
     m_blEmpty = false;
     if (item->m_AQI() != airQualityItem::kMissing)
         m_plblAQIIndex->setText(zx::format("%d", item->m_AQI()));
-    m_plblName->setText(item->m_sName().value_or(std::string()));
+    m_plblName->setText(item->getNameText().value_or(std::string()));
     const auto& value = item->m_sValue();
     const auto& unit = item->m_sUnit();
     if (value) {
@@ -171,7 +171,7 @@ void airSectionCtrl::loadAirQuality(const airQualityItem* item)
     m_plblAQIText->setText(item->getCategoryText().value_or(std::string()));
     auto colour = item->getCategoryColor();
     m_plblAQIColor->setBackgroundColor(item->m_eaqCategory() != -1 && colour ? *colour : zx::Color::clear());
-    m_plblAQDescription->setText(item->m_sDesc().value_or(std::string()));
+    m_plblAQDescription->setText(item->getDescriptionText().value_or(std::string()));
     updateLayout();
 }
 

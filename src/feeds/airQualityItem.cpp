@@ -10,6 +10,8 @@
 #include "platform/base/Numbers.h"
 #include "platform/foundation/Crypto.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Category {
@@ -32,6 +34,24 @@ const Category* category(int32_t number)
     if (number < 0 || number >= static_cast<int32_t>(std::size(kCategories)))
         return nullptr;
     return &kCategories[number];
+}
+
+// The service's own English texts that the catalogue translates; any other
+// text the service sends is shown as it came, never looked up, so that a
+// station's wording cannot pick up an unrelated catalogue entry.
+constexpr std::string_view kServiceTexts[] = {
+    "Ozone",
+    "The index of the pollutant that is worst this hour.",
+    "Ozone near the ground can irritate the airways.",
+    "Fine particles reach deep into the lungs.",
+    "Nitrogen dioxide comes mostly from traffic.",
+};
+
+airQualityItem::Text serviceText(const airQualityItem::Text& text)
+{
+    if (!text || std::find(std::begin(kServiceTexts), std::end(kServiceTexts), *text) == std::end(kServiceTexts))
+        return text;
+    return CTessalyLanguage::sharedLanguage()->translateFrom(*text);
 }
 
 // Each parsing thread keeps its own readers, so parses on several threads need no lock.
@@ -93,6 +113,16 @@ void airQualityItem::setAttributes(const zx::XmlAttributes& attributes)
     readDate(attributes, "time", readTime, m_dTimeFrom_);
     readDate(attributes, "to", readTime, m_dTimeTo_);
     readDate(attributes, "date", readDay, m_dDate_);
+}
+
+airQualityItem::Text airQualityItem::getNameText() const
+{
+    return serviceText(m_sName_);
+}
+
+airQualityItem::Text airQualityItem::getDescriptionText() const
+{
+    return serviceText(m_sDesc_);
 }
 
 airQualityItem::Text airQualityItem::getCategoryText() const

@@ -52,6 +52,10 @@ public:
     double m_dTimeTo() const { return m_dTimeTo_; }
     void setM_dTimeTo(double secondsSince1970) { m_dTimeTo_ = secondsSince1970; }
 
+    // The pollutant's name and the description as the screens show them: the
+    // service's known texts translated, any other as sent.
+    Text getNameText() const;
+    Text getDescriptionText() const;
     // The category's name, translated; nullopt outside 0 to 5.
     Text getCategoryText() const;
     static std::optional<zx::Color> getCategoryColorForCategory(int32_t category);
