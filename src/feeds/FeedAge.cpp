@@ -21,9 +21,6 @@ namespace ageRules {
     constexpr double kDay = 86400;
     constexpr double kAny = -std::numeric_limits<double>::infinity();
 
-    constexpr pluralRules::CountedText kMinutesAgo { "%d minute ago", "%d minutes ago" };
-    constexpr pluralRules::CountedText kHoursAgo { "%d hour ago", "%d hours ago" };
-
     // The first row of a style that the age passes decides: an age above the
     // limit (or at it, where inclusive) reads as the text, its count the age over
     // the divisor cut towards zero. A row without a count is a word.
@@ -60,9 +57,9 @@ namespace ageRules {
         { Style::DaysMinutesPastAMinute, 20, false, pluralRules::kUpdatedSecondsAgo, 1 },
         { Style::DaysMinutesPastAMinute, kAny, true, word("Now"), 0 },
 
-        { Style::Summary, kHour, true, kHoursAgo, kHour },
-        { Style::Summary, 20, true, kMinutesAgo, kMinute },
-        { Style::Summary, kAny, true, word("now"), 0 },
+        { Style::Summary, kHour, true, pluralRules::kUpdatedHoursAgo, kHour },
+        { Style::Summary, 20, true, pluralRules::kUpdatedMinutesAgo, kMinute },
+        { Style::Summary, kAny, true, word("updated now"), 0 },
     };
 
     bool passes(const Row& row, double seconds)
@@ -71,13 +68,6 @@ namespace ageRules {
         if (row.limit == kAny)
             return true;
         return row.inclusive ? seconds >= row.limit : seconds > row.limit;
-    }
-
-    // The summary is English whatever the interface language.
-    std::string english(const Row& row, int count)
-    {
-        bool one = pluralRules::categoryFor("en", count) == pluralRules::Category::One;
-        return zx::format(one ? row.text.one : row.text.other, count);
     }
 
     std::string translated(const Row& row, int count)
@@ -97,7 +87,7 @@ std::string FeedAge::text(double seconds, Style style)
         if (row.style != style || !ageRules::passes(row, seconds))
             continue;
         int count = row.divisor == 0 ? 0 : static_cast<int>(seconds / row.divisor);
-        return style == Style::Summary ? ageRules::english(row, count) : ageRules::translated(row, count);
+        return ageRules::translated(row, count);
     }
     return {};
 }

@@ -15,12 +15,13 @@ public:
         Days,
         // As Days, but a feed of exactly a minute still counts its seconds.
         DaysMinutesPastAMinute,
-        // The console summary's English: "now", "1 minute ago", "3 hours ago".
+        // The console summary's: "updated now", "updated 1 minute ago", then
+        // hours however old.
         Summary,
     };
 
-    // The text for a feed that many seconds old; a negative age reads as new.
-    // Every style but Summary speaks the interface language.
+    // The text for a feed that many seconds old, in the interface language; a
+    // negative age reads as new.
     static std::string text(double seconds, Style style);
 
     // A page's status line for its status (PageReloader's codes): the

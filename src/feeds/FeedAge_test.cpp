@@ -1,5 +1,5 @@
 // The age rules of the pages' status lines: where the styles part ways, the
-// console summary's English in any interface language, and the status text.
+// console summary's age in the interface language, and the status text.
 #include "feeds/FeedAge.h"
 
 #include "feeds/FeedsTestSupport.h"
@@ -28,24 +28,26 @@ TEST_F(FeedAgeTest, EachStyleKeepsItsOwnRules)
         { 7 * 86400, Style::Hours, "updated 168 hours ago" },
         { 7 * 86400, Style::DaysMinutesPastAMinute, "updated 7 days ago" },
         { 61 * 86400, Style::Days, "Updated" },
-        { 19, Style::Summary, "now" },
-        { 20, Style::Summary, "0 minutes ago" },
-        { 60, Style::Summary, "1 minute ago" },
-        { 3599, Style::Summary, "59 minutes ago" },
-        { 3600, Style::Summary, "1 hour ago" },
-        { 61 * 86400, Style::Summary, "1464 hours ago" },
+        { 19, Style::Summary, "updated now" },
+        { 20, Style::Summary, "updated 0 minutes ago" },
+        { 60, Style::Summary, "updated 1 minute ago" },
+        { 3599, Style::Summary, "updated 59 minutes ago" },
+        { 3600, Style::Summary, "updated 1 hour ago" },
+        { 61 * 86400, Style::Summary, "updated 1464 hours ago" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(FeedAge::text(c.seconds, c.style), c.text) << c.seconds << " in style " << static_cast<int>(c.style);
 }
 
-TEST_F(FeedAgeTest, ThePagesSpeakTheInterfaceLanguageAndTheSummaryEnglish)
+// The console summary too: a printout in French says its age in French.
+TEST_F(FeedAgeTest, EveryStyleSpeaksTheInterfaceLanguage)
 {
-    useTranslations({ { "updated %d minutes ago", "il y a %d minutes" }, { "Now", "Maintenant" } });
+    useTranslations({ { "updated %d minutes ago", "il y a %d minutes" }, { "Now", "Maintenant" },
+        { "updated now", "mis à jour à l'instant" } });
     EXPECT_EQ(FeedAge::text(300, Style::Days), "il y a 5 minutes");
     EXPECT_EQ(FeedAge::text(5, Style::Hours), "Maintenant");
-    EXPECT_EQ(FeedAge::text(300, Style::Summary), "5 minutes ago");
-    EXPECT_EQ(FeedAge::text(5, Style::Summary), "now");
+    EXPECT_EQ(FeedAge::text(300, Style::Summary), "il y a 5 minutes");
+    EXPECT_EQ(FeedAge::text(5, Style::Summary), "mis à jour à l'instant");
 }
 
 TEST_F(FeedAgeTest, StatusTexts)

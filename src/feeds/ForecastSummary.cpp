@@ -5,6 +5,8 @@
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
+#include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
@@ -14,9 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace {
+
+std::string summaryText(const char* text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
 
 // "12°"; nothing for the feed's unknown mark.
 std::optional<std::string> degreesText(double value)
@@ -40,15 +46,13 @@ std::string percentText(int32_t value)
     return zx::format("%d%%", value);
 }
 
-// "14:00" of an item's time (already moved to the location's wall clock).
-std::string hourText(const cityDay& item)
+// "14:00" or "2:00 PM" of an item's time (already moved to the location's
+// wall clock), as the interface language writes a time.
+std::string hourText(const cityCode& forecast, const cityDay& item)
 {
     if (!item.m_dt())
         return "--:--";
-    auto t = static_cast<time_t>(std::floor(item.m_dt()->timeIntervalSince1970()));
-    std::tm tm {};
-    localtime_r(&t, &tm);
-    return zx::format("%02d:%02d", tm.tm_hour, tm.tm_min);
+    return forecast.localTimeFormatters().display->stringFromDate(*item.m_dt());
 }
 
 std::string description(const cityDay& item)
@@ -64,14 +68,15 @@ std::string summarySourceText(const weatherService& service, feedInfo& result)
     std::string age
         = FeedAge::text(time ? zx::Clock::timeNow() - time->timeIntervalSince1970() : 0, FeedAge::Style::Summary);
     if (result.m_FeedLoadResult() & feedInfo::kAnswerPending)
-        return zx::format("stored copy of %@, the service is still preparing a new forecast", age);
+        return zx::format(summaryText("stored copy, %@; the service is still preparing a new forecast"), age);
     int32_t code = service.getLastErrorCode();
     if (code == 0)
-        return zx::format("updated %@", age);
+        return age;
     // The transport's own errors are negative; the service's answers that
     // were no use have codes of their own.
-    const char* why = code < 0 ? "the service is unreachable" : "the service's answer was no use";
-    return zx::format("stored copy of %@, %@: %@", age, why, service.getLastErrorString());
+    const char* why = code < 0 ? "stored copy, %@; the service is unreachable: %@"
+                               : "stored copy, %@; the service's answer was no use: %@";
+    return zx::format(summaryText(why), age, service.getLastErrorString());
 }
 
 } // namespace
@@ -95,18 +100,19 @@ std::string ForecastSummary::describeForecast(const cityCode& forecast, int hour
     std::string text;
     int32_t units = forecast.m_eTempUnits();
     if (auto now = forecast.getDay(0, cityCode::kCurrent)) {
-        text += zx::format("  Now      %@  %@, wind %@ %@\n", temperatureText(now->getHi(), units), description(*now),
-            now->getWindSpeedText(), now->getWindDirectionText());
+        std::string wind = zx::format(
+            summaryText("%@, wind %@ %@"), description(*now), now->getWindSpeedText(), now->getWindDirectionText());
+        text += zx::format("  %@      %@  %@\n", summaryText("Now"), temperatureText(now->getHi(), units), wind);
     } else {
-        text += "  No current conditions in the feed\n";
+        text += "  " + summaryText("No current conditions in the feed") + "\n";
     }
     int count = std::min(hours, static_cast<int>(forecast.getDayNumber(cityCode::kHour)));
     for (int i = 0; i < count; ++i) {
         auto hour = forecast.getDay(i, cityCode::kHour);
         if (!hour)
             break;
-        text += zx::format("  %@    %@  %@, precipitation %@\n", hourText(*hour), temperatureText(hour->getHi(), units),
-            description(*hour), percentText(hour->m_iPpcp()));
+        std::string rain = zx::format(summaryText("%@, precipitation %@"), description(*hour), percentText(hour->m_iPpcp()));
+        text += zx::format("  %@    %@  %@\n", hourText(forecast, *hour), temperatureText(hour->getHi(), units), rain);
     }
     return text;
 }
@@ -146,7 +152,7 @@ ForecastSummary::Description ForecastSummary::describeLocation(const sLocation& 
     if (followsDevice) {
         position = store->getLastKnownLocationRetained();
         if (!position)
-            return { header + ": " + kPositionUnknown + "\n", false };
+            return { header + ": " + summaryText(kPositionUnknown) + "\n", false };
     }
     weatherService service;
     int expiry = store->getUpdate();
@@ -154,15 +160,17 @@ ForecastSummary::Description ForecastSummary::describeLocation(const sLocation& 
     if (!result || !result->m_pCityCode() || !result->m_pCityCode()->holdsWeather()) {
         std::string error = service.getLastErrorString();
         if (error.empty() && result && (result->m_FeedLoadResult() & feedInfo::kAnswerPending))
-            error = "the service is still preparing it";
-        return { header + ": no forecast" + (error.empty() ? std::string() : " (" + error + ")") + "\n", false };
+            error = summaryText("the service is still preparing it");
+        std::string missing = summaryText("no forecast") + (error.empty() ? std::string() : " (" + error + ")");
+        return { header + ": " + missing + "\n", false };
     }
     std::string source = summarySourceText(service, *result);
     if (position) {
         // The place is the one the service found at the position.
         auto place = result->m_pCityCode()->getPlaceNameAndState().first;
-        header = zx::format("%@ (%@ at %.4f, %.4f)", place && !place->empty() ? *place : name,
-            location.m_pCode().value_or(""), position->coordinate().latitude, position->coordinate().longitude);
+        header = zx::format(summaryText("%@ (%@ at %@, %@)"), place && !place->empty() ? *place : name,
+            location.m_pCode().value_or(""), languageLocale::decimal(position->coordinate().latitude, 4),
+            languageLocale::decimal(position->coordinate().longitude, 4));
     }
     return { header + " - " + source + "\n" + describeForecast(*result->m_pCityCode(), hours), true };
 }

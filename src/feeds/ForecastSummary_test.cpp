@@ -98,7 +98,7 @@ TEST_F(WeatherServiceTest, PrintCountsTheLocationsWithoutAForecastToShow)
     weatherService::invalidateLocation(std::string("10001"));
     m_service.fail("", zx::SampleFailure::AbsurdValues);
     EXPECT_EQ(printInto(text), 0) << text;
-    EXPECT_NE(text.find("stored copy of"), std::string::npos) << text;
+    EXPECT_NE(text.find("stored copy, updated"), std::string::npos) << text;
     EXPECT_NE(text.find("The service sent no forecast"), std::string::npos) << text;
     store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
 }
@@ -140,6 +140,51 @@ TEST_F(WeatherServiceTest, PrintShowsTheFollowMeLocationAtThePositionFound)
     store->deleteLocation(store->getLocationIndex(followMe->m_pGUID()));
     store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
     store->setLastKnownLocation(std::nullopt);
+}
+
+// A printout in another interface language says every word in it: no
+// English word of the summary's own stays, and numbers take the language's
+// decimal mark.
+TEST_F(WeatherServiceTest, PrintSpeaksTheInterfaceLanguage)
+{
+    auto store = cfgService::sharedCfgService();
+    store->loadPrefs();
+    store->setLastKnownLocation(std::nullopt);
+    auto city = sLocation::init("10001", "New York");
+    auto followMe = sLocation::init("Current location Foreca", "Current location");
+    store->addLocation(city);
+    store->addLocation(followMe);
+    struct Case {
+        const char* language;
+        const char* now;
+        const char* coordinates;
+    };
+    const Case cases[] = {
+        { "ru", "Сейчас", "47,3700, 8,5400" },
+        { "de", "Jetzt", "47,3700, 8,5400" },
+        { "ja", "現在", "47.3700, 8.5400" },
+        { "ar", "الان", "47.3700، 8.5400" },
+    };
+    const char* english[] = { "updated", "wind", "precipitation", "position unknown", " at ", "Now", "stored copy",
+        "no forecast", "AM", "PM" };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.language);
+        chooseLanguage(each.language);
+        std::string text;
+        printInto(text, [] { return std::optional<zx::Location>(); });
+        for (const char* word : english)
+            EXPECT_EQ(text.find(word), std::string::npos) << word << " in\n" << text;
+        EXPECT_NE(text.find(std::string("  ") + each.now + " "), std::string::npos) << text;
+
+        printInto(text, [] { return std::optional(zx::Location(47.37, 8.54)); });
+        EXPECT_NE(text.find(each.coordinates), std::string::npos) << text;
+        for (const char* word : english)
+            EXPECT_EQ(text.find(word), std::string::npos) << word << " in\n" << text;
+        store->setLastKnownLocation(std::nullopt);
+    }
+    chooseLanguage("");
+    store->deleteLocation(store->getLocationIndex(followMe->m_pGUID()));
+    store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
 }
 
 } // namespace
