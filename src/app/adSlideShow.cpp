@@ -1,5 +1,7 @@
 #include "app/adSlideShow.h"
 
+#include "app/adCaptionView.h"
+
 #include "platform/gfx/ImageAssets.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ImageView.h"
@@ -103,6 +105,10 @@ void adSlideShow::loadImages()
         picture->setContentMode(zx::ViewContentMode::ScaleAspectFit);
         picture->setImage(m_images[i]);
         page->addSubview(picture);
+        if (i < m_names.size()) {
+            if (auto caption = adCaptionView::create(m_names[i], page->bounds()))
+                page->addSubview(caption);
+        }
         m_pScrollView->addSubview(page);
     }
     setNeedsLayout();

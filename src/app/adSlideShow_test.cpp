@@ -3,15 +3,21 @@
 #include "app/adCell.h"
 #include "app/adSlideShow.h"
 
+#include "app/adCaptionView.h"
+#include "i18n/CTessalyLanguage.h"
+
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -158,6 +164,58 @@ TEST_F(SlideShowTest, ATapOpensTheStorePageOfTheApplicationShown)
     empty->m_pAdSlideShow()->handleSingleTap();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], 918273652) << "without a picture the second application's page opens";
+}
+
+// The pictures carry no words; each page's line is the catalogue's in the
+// interface language, whole and at least 9 points on the phone.
+TEST_F(SlideShowTest, TheCaptionsSpeakTheInterfaceLanguage)
+{
+    const std::vector<std::string> pictures { "adpanel_t1.png", "adpanel_t2.png", "adpanel_t3.png", "adpanel_t4.png",
+        "adpanel_t5.png", "adpanel_b1.png", "adpanel_b2.png" };
+    const char* english[] = { "Live rain radar and alerts", "Storm tracks at a glance", "Lightning near you",
+        "Satellite and cloud layers", "Hurricane season tracker", "Tide tables for 3,000 stations",
+        "High and low water, sun and moon" };
+    auto folder = std::filesystem::path(ZX_BINARY_DIR) / "promotion-render";
+    std::filesystem::create_directories(folder);
+    for (const char* language : { "ru", "ar", "ja", "de", "en" }) {
+        SCOPED_TRACE(language);
+        std::string code = language;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        auto window = zx::Window::create({ 0, 0, 320, 480 });
+        window->setBackgroundColor(zx::Color::black());
+        window->makeKeyAndVisible();
+        auto show = adSlideShow::create({ 5, 0, 270, 110 });
+        show->addImagesFromResources(pictures);
+        window->addSubview(show);
+        ASSERT_EQ(show->names(), pictures);
+        int page = 0;
+        for (auto& view : show->scrollView()->subviews()) {
+            if (view->tag() != adSlideShow::kPageTag)
+                continue;
+            view->layoutIfNeeded();
+            adCaptionView* caption = nullptr;
+            for (auto& child : view->subviews()) {
+                if (auto* found = dynamic_cast<adCaptionView*>(child.get()))
+                    caption = found;
+            }
+            ASSERT_TRUE(caption) << pictures[size_t(page)];
+            caption->layoutIfNeeded();
+            std::string line = caption->lineLabel()->text();
+            EXPECT_EQ(line, CTessalyLanguage::sharedLanguage()->translateFrom(english[page]));
+            EXPECT_EQ(line == english[page], code == "en") << line;
+            EXPECT_FALSE(caption->lineLabel()->drawnText().cut) << line;
+            EXPECT_GE(caption->lineLabel()->drawnText().fontSize, 9.0) << line;
+            EXPECT_FALSE(caption->titleLabel()->drawnText().cut);
+            ++page;
+        }
+        EXPECT_EQ(page, 7);
+        zx::OffscreenHost host;
+        host.renderFrame();
+        host.writePNG((folder / ("promotion-" + code + ".png")).string());
+    }
+    CTessalyLanguage::setPreferredLanguagesProvider({});
+    CTessalyLanguage::resetCache();
 }
 
 } // namespace
