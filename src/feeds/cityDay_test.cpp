@@ -629,3 +629,23 @@ TEST_F(CityDayTest, LocalTimeFormattersAreMadeOnceForConcurrentReaders)
 }
 
 } // namespace
+
+// The services name the phases in English, some "New" and "Full", others
+// "New Moon" and "Full Moon"; every name reads in the interface language.
+TEST_F(CityDayTest, MoonPhaseNamesAreTranslated)
+{
+    const char* names[] = { "New Moon", "Full Moon", "New", "Waxing Crescent", "First Quarter", "Waxing Gibbous",
+        "Full", "Waning Gibbous", "Last Quarter", "Waning Crescent" };
+    auto forecast = makeForecast();
+    auto day = addItem(forecast, cityCode::kDay);
+    for (const char* language : { "ar", "ru", "ja", "he" }) {
+        chooseLanguage(language);
+        for (const char* name : names) {
+            day->setM_strMoonp(std::string(name));
+            std::string shown = day->getMoonPhaseText();
+            EXPECT_FALSE(shown.empty()) << language << ": " << name;
+            EXPECT_NE(shown, name) << language;
+        }
+    }
+    chooseLanguage("");
+}
