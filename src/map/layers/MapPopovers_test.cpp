@@ -287,6 +287,24 @@ TEST_F(PointPopoverTest, TitlesOfForecastPoints)
     EXPECT_EQ(tide->titleText(), "");
 }
 
+// A long place name stays inside the popover: it shrinks and then ends in
+// an ellipsis the user can see, never past the popover's edge.
+TEST_F(PointPopoverTest, ALongTitleEndsInsideThePopover)
+{
+    for (SC device : { SC::Phone4, SC::Phone4_7, SC::Pad12_9 }) {
+        useDevice(device);
+        for (int type : { wxMapPopover::kForecastCity, wxMapPopover::kMapStep }) {
+            auto popover = point(type, "UKXX0085");
+            popover->setM_pstrTitle(std::string("Place 40.26, -70.93"));
+            popover->setM_pstrCountry(std::string("Samplelandia Republic"));
+            popover->loadViewIfNeeded();
+            zx::Rect title = popover->titleLabel()->frame();
+            EXPECT_LE(title.maxX(), popover->view()->bounds().width()) << type;
+            EXPECT_LE(title.maxX(), popover->preferredContentSize().width) << type;
+        }
+    }
+}
+
 TEST_F(PointPopoverTest, HeightsByKindAndDevice)
 {
     EXPECT_FLOAT_EQ(point(wxMapPopover::kTideStation)->getWXPOPUP_H_PORTRAIT(), 250);

@@ -197,7 +197,11 @@ void wxMapPopover::viewDidLoad()
     m_pCurrentTemp->setAdjustsFontSizeToFitWidth(true);
     m_pCurrentTemp->setMinimumFontSize(s(8));
     root->addSubview(m_pCurrentTemp);
-    m_pTitle->setFrame(Rect(s(10), tempFrame.maxY() + s(5), titleFrame.width(), titleFrame.height()));
+    // Moved in by s(10), the title would reach s(5) past the popover's edge and
+    // lose its end there unseen; it ends at the same margin instead, so that a
+    // long name shrinks and then shows its ellipsis.
+    double titleWidth = std::min(titleFrame.width(), root->bounds().width() - s(10) - s(5));
+    m_pTitle->setFrame(Rect(s(10), tempFrame.maxY() + s(5), titleWidth, titleFrame.height()));
 
     // 7: the forecast mode, from the map's time mode for its steps.
     auto cfg = cfgService::sharedCfgService();
