@@ -295,6 +295,7 @@ private:
     void buildStatusStrip();
     void layoutHeader();
     void layoutStatusStrip();
+    void layoutStatusLabel(double stripHeight, bool landscape);
     void layoutStartMessage();
     void layoutRadarViews();
     void chooseShownLocation();

@@ -305,6 +305,26 @@ void ZephyrixClockViewController::buildStatusStrip()
         view()->addSubview(child);
 }
 
+// The status takes the whole room between the reload and side-menu buttons,
+// centred, so that a long error keeps its end ("Could not connect to the
+// server, updated 5 minutes ago").
+void ZephyrixClockViewController::layoutStatusLabel(double stripHeight, bool landscape)
+{
+    if (!m_pStatusLabelCtrl)
+        return;
+    double width = getAppFrame().width();
+    double inset = width / 5;
+    if (m_pReloadButton && m_pInfoButton)
+        inset = std::max(m_pReloadButton->frame().maxX(), width - m_pInfoButton->frame().minX()) + s(2);
+    m_pStatusLabelCtrl->setFrame(
+        { inset, m_rPage.maxY(), std::max(0.0, width - 2 * inset), std::max(0.0, stripHeight - s(12)) });
+    // Grows with the screen as the strip does (11 points on a phone); a long
+    // error shrinks to the 9 points still read easily before it loses its end.
+    m_pStatusLabelCtrl->setFont(zx::Font::systemFont(s(landscape ? 12 : 11)));
+    m_pStatusLabelCtrl->setMinimumFontSize(s(9));
+    m_pStatusLabelCtrl->setAdjustsFontSizeToFitWidth(true);
+}
+
 void ZephyrixClockViewController::layoutStatusStrip()
 {
     auto app = getAppFrame();
@@ -318,13 +338,6 @@ void ZephyrixClockViewController::layoutStatusStrip()
     }
     double stripTop = ctrl.maxY();
     double stripHeight = cfgScreen::appStatusHeightUnscaled();
-    if (m_pStatusLabelCtrl) {
-        m_pStatusLabelCtrl->setFrame(
-            { app.width() / 5, m_rPage.maxY(), app.width() * 3 / 5, std::max(0.0, stripHeight - s(12)) });
-        // Grows with the screen as the strip does (11 points on a phone).
-        m_pStatusLabelCtrl->setFont(zx::Font::systemFont(s(landscape ? 12 : 11)));
-        m_pStatusLabelCtrl->setMinimumFontSize(s(11));
-    }
     double side = cfgService::isIPad() ? 25 : 20;
     double middle = stripTop + stripHeight / 2;
     zx::Rect spinner { s(8), middle - side / 2, side, side };
@@ -337,6 +350,7 @@ void ZephyrixClockViewController::layoutStatusStrip()
     double infoSide = std::min(stripHeight, s(30));
     if (m_pInfoButton)
         m_pInfoButton->setFrame({ app.width() - s(8) - infoSide, middle - infoSide / 2, infoSide, infoSide });
+    layoutStatusLabel(stripHeight, landscape);
     // The dots stay centred between the reload and side-menu buttons.
     if (m_pPageControl && m_pReloadButton && m_pInfoButton) {
         double left = m_pReloadButton->frame().maxX();

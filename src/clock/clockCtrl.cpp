@@ -61,7 +61,16 @@ clockCtrl::Text clockErrorWithAge(const clockCtrl::Text& error, const std::optio
     if (!error || !feedTime)
         return error;
     auto age = clockCtrl::ageText(zx::Clock::timeNow() - feedTime->timeIntervalSince1970());
-    return zx::format("%@, %@", *error, age.value_or(std::string()));
+    if (!age || age->empty())
+        return error;
+    // The service's messages end as sentences; the age follows after a comma,
+    // which would otherwise stand after the full stop (".,").
+    std::string sentence = *error;
+    for (std::string_view stop : { ".", "\u3002" }) {
+        if (sentence.size() >= stop.size() && sentence.compare(sentence.size() - stop.size(), stop.size(), stop) == 0)
+            sentence.erase(sentence.size() - stop.size());
+    }
+    return zx::format("%@, %@", sentence, *age);
 }
 
 } // namespace

@@ -162,6 +162,20 @@ TEST_F(ClockReloadTest, AnAnswerWithoutAForecastKeepsTheFaceAndNamesTheErrorWith
     }
 }
 
+// The transport's message is a sentence; the age follows it after a comma,
+// never after its full stop (".,").
+TEST_F(ClockReloadTest, AnUnreachableServiceIsNamedWithTheAgeAndNoStrayFullStop)
+{
+    ASSERT_EQ(reload(), (std::vector<int> { 1, 3 }));
+    setNow(at(13, 40).addingTimeInterval(80 * 60));
+    m_service.fail("", zx::SampleFailure::Refuse);
+    EXPECT_EQ(reload().back(), 3);
+    const std::string& text = m_log.texts.back();
+    std::string age = *clockCtrl::ageText(80 * 60);
+    EXPECT_EQ(text, "The network connection was lost, " + age);
+    EXPECT_EQ(text.find(".,"), std::string::npos) << text;
+}
+
 TEST_F(ClockReloadTest, WhileADomainFailsTheStatusNamesTheNextOneTried)
 {
     m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);
