@@ -10,6 +10,8 @@
 #include "settings-ui/mapSettingsVC.h"
 #include "settings-ui/moreAppsVC.h"
 
+#include "platform/ui/LayoutLoader.h"
+
 #include "controls/KVPopoverController.h"
 #include "feeds/weatherService.h"
 
@@ -339,6 +341,28 @@ TEST_F(ThemeAndAdvancedTest, MoreAppsOpensOurPageInTheBrowser)
     EXPECT_EQ(openedURLs.size(), 2u);
     screen->done();
     EXPECT_TRUE(preferences.reports.empty()) << "without a delegate OK does nothing";
+}
+
+// The open button's ">" points onwards: in a right-to-left language the line
+// reads right to left even under a Latin title, so the sign stands at its
+// left end, drawn mirrored.
+TEST_F(ThemeAndAdvancedTest, MoreAppsSignPointsTheWayTheScreenReads)
+{
+    struct Case {
+        zx::LayoutLoader::Direction direction;
+        const char* title;
+    };
+    const Case cases[] = {
+        { zx::LayoutLoader::Direction::LeftToRight, "More apps by Tessaly >" },
+        { zx::LayoutLoader::Direction::RightToLeft, "\u200FMore apps by Tessaly >" },
+    };
+    for (const Case& c : cases) {
+        zx::LayoutLoader::setDirectionProvider([&c] { return c.direction; });
+        auto screen = std::make_shared<moreAppsVC>();
+        show(screen);
+        EXPECT_EQ(screen->m_pbtnOpen()->currentTitle(), c.title);
+    }
+    zx::LayoutLoader::setDirectionProvider({});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgService.h"
 
+#include "platform/ui/LayoutLoader.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/Button.h"
 
@@ -23,6 +24,15 @@ std::string moreAppsVC::pageURL()
         hardware.empty() ? "Unknown" : hardware);
 }
 
+// The sign points the way the screen reads. A right-to-left mark makes the
+// line read right to left whatever the title's script, so that the sign
+// stands at its left end and is drawn mirrored ("<").
+std::string moreAppsVC::openTitle(const std::string& title)
+{
+    bool rightToLeft = zx::LayoutLoader::direction() == zx::LayoutLoader::Direction::RightToLeft;
+    return (rightToLeft ? "\u200F" : "") + title + " >";
+}
+
 void moreAppsVC::viewDidLoad()
 {
     PreferencesScreen::viewDidLoad();
@@ -30,7 +40,7 @@ void moreAppsVC::viewDidLoad()
     setTitle(title);
     addOKButton();
     if (m_openButton)
-        m_openButton->setTitle(title + " >");
+        m_openButton->setTitle(openTitle(title));
     openPage();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"
+#include "platform/ui/LayoutLoader.h"
 
 using namespace zx;
 
@@ -66,11 +67,14 @@ void CustomColouredDisclosure::drawRect(const Rect&)
         style.cap = LineCap::Round;
         style.join = LineJoin::Round;
     } else {
-        double r = b.maxX() - 5;
+        // The chevron points onwards: to the left where the screen reads right to left.
+        bool mirrored = LayoutLoader::direction() == LayoutLoader::Direction::RightToLeft;
+        double tip = mirrored ? b.minX() + 5 : b.maxX() - 5;
+        double back = mirrored ? tip + 4.5 : tip - 4.5;
         double m = b.midY();
-        line.moveTo(Point(r - 4.5, m - 4.5));
-        line.lineTo(Point(r, m));
-        line.lineTo(Point(r - 4.5, m + 4.5));
+        line.moveTo(Point(back, m - 4.5));
+        line.lineTo(Point(tip, m));
+        line.lineTo(Point(back, m + 4.5));
         style.width = 3;
         style.cap = LineCap::Square;
         style.join = LineJoin::Miter;
