@@ -14,6 +14,7 @@
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
@@ -378,6 +379,8 @@ void ctrlItem::update()
         checkCreateBadge();
     if (m_pGraphItem)
         m_pGraphItem->setNeedsDisplay();
+    // The low keeps its distance from the new high's width.
+    setNeedsLayout();
 }
 
 void ctrlItem::updateTemperatureLabels(double w)
@@ -420,9 +423,30 @@ void ctrlItem::updateTemperatureLabels(double w)
         low.size.width += s(5);
     low.origin.y = temp.origin.y + 0.7;
     low.size.height = temp.size.height;
-    m_pLblLoTemp->setFrame(low);
     m_pLblLoTemp->setTextAlignment(zx::TextAlignment::Center);
+    m_pLblLoTemp->setFrame(keptApartFromHigh(low, temp, gap, w - gap));
     m_pLblLoTemp->setHidden(false);
+}
+
+// The high and the low stand side by side, each centred in its frame: two
+// wide numbers met ("48°31°"). The high then moves left into the room its
+// frame leaves, and the low starts a thin gap after it and reads from there
+// to the tile's end.
+zx::Rect ctrlItem::keptApartFromHigh(zx::Rect low, zx::Rect high, double left, double right)
+{
+    double highText = std::min(zx::TextLayout::measure(m_pLblTemp->text(), m_pLblTemp->font()).width, high.width());
+    double lowText = std::min(zx::TextLayout::measure(m_pLblLoTemp->text(), m_pLblLoTemp->font()).width, low.width());
+    double highEnd = high.midX() + highText / 2;
+    double needed = highEnd + s(3) - (low.midX() - lowText / 2);
+    if (needed <= 0 || m_pLblLoTemp->text().empty())
+        return low;
+    double moved = std::clamp(high.midX() - highText / 2 - left, 0.0, needed);
+    high.origin.x -= moved;
+    m_pLblTemp->setFrame(high);
+    low.origin.x = highEnd - moved + s(3);
+    low.size.width = std::max(0.0, right - low.origin.x);
+    m_pLblLoTemp->setTextAlignment(zx::TextAlignment::Left);
+    return low;
 }
 
 void ctrlItem::checkCreateBadge()

@@ -156,6 +156,14 @@ TEST_F(ForecastRenderTest, TilesAreLegibleOnEveryDeviceAndLanguage)
                     zx::Rect text = label->convertRectToView(label->bounds(), nullptr);
                     EXPECT_GT(inkIn(*image, text, m_background), 4) << label->text();
                 }
+                // The high and the low read as two numbers: a gap parts their drawn texts.
+                if (!tile->loTempLabel()->isHidden() && !tile->loTempLabel()->text().empty()) {
+                    auto drawnIn = [](zx::Label* label) {
+                        return label->convertRectToView(label->drawnText().ink, nullptr);
+                    };
+                    EXPECT_GE(drawnIn(tile->loTempLabel()).minX() - drawnIn(tile->tempLabel()).maxX(), 2.0)
+                        << tile->tempLabel()->text() << tile->loTempLabel()->text();
+                }
                 // The curve piece draws its dot.
                 auto curve = tile->convertRectToView(tile->graphItem()->frame(), nullptr);
                 EXPECT_GT(inkIn(*image, curve, m_background), 4);
