@@ -454,8 +454,28 @@ void ctrlDetail2Way::layoutViews(const zx::Rect& frame, bool updateSize)
     }
     if (m_etwType == kLivePressure)
         layoutThirdRow();
+    if (!singleValue(m_etwType) && m_etwType != kHumidity && m_etwType != kDayWind)
+        keepCaptionsClearOfValues();
     if (CTessalyLanguage::sharedLanguage()->isRTL())
         mirrorForRightToLeft(w);
+}
+
+// A caption ends a gap before its value's text, so that a long one
+// ("Восход луны") shrinks rather than run into the time ("22:20").
+void ctrlDetail2Way::keepCaptionsClearOfValues()
+{
+    std::pair<VerticallyAlignedLabel*, VerticallyAlignedLabel*> rows[]
+        = { { m_pName1.get(), m_pText1.get() }, { m_pName2.get(), m_pText2.get() } };
+    for (auto [name, value] : rows) {
+        if (!name || !value || value->text().empty())
+            continue;
+        zx::Rect box = value->frame();
+        double text = std::min(zx::TextLayout::measure(value->text(), value->font()).width, box.width());
+        double start = value->textAlignment() == zx::TextAlignment::Right ? box.maxX() - text : box.minX();
+        zx::Rect caption = name->frame();
+        caption.size.width = std::max(0.0, std::min(caption.width(), start - s(4) - caption.minX()));
+        name->setFrame(caption);
+    }
 }
 
 void ctrlDetail2Way::layoutHumidity(const Columns& c)
@@ -632,6 +652,8 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
     }
     if (m_efcMode == 8)
         fitWidgetValue();
+    else
+        setNeedsLayout();
 }
 
 void ctrlDetail2Way::loadMoonPhase(const ctrlItem& item)

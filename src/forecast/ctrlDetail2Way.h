@@ -97,6 +97,7 @@ private:
     void layoutViews(const zx::Rect& frame, bool updateSize);
     Columns columns(const zx::Rect& frame) const;
     void layoutThirdRow();
+    void keepCaptionsClearOfValues();
     void layoutHumidity(const Columns& c);
     void mirrorForRightToLeft(double width);
     void setValueAlignment(VerticallyAlignedLabel& label, zx::TextAlignment leftToRight);

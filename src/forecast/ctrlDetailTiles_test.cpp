@@ -217,6 +217,40 @@ TEST_F(DetailTilesTest, HumidityAndWaterCaptionsKeepClearOfTheirValuesInBothDire
     }
 }
 
+// A long caption ("Восход луны") never runs into its value ("22:20"): its
+// drawn text ends a gap before the value's.
+TEST_F(DetailTilesTest, RiseAndSetCaptionsKeepAGapBeforeTheirTimes)
+{
+    zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Phone4));
+    cfgService::resetDeviceCaches();
+    std::optional<zx::ScopedLocale> locale;
+    for (const char* language : { "ru", "de", "uk" }) {
+        SCOPED_TRACE(language);
+        std::string code = language;
+        useLanguage(code, code + "_" + (code == "uk" ? std::string("UA") : code == "ru" ? "RU" : "DE"));
+        locale.reset();
+        locale.emplace(code == "uk" ? "uk_UA" : code == "ru" ? "ru_RU" : "de_DE");
+        for (int type : { ctrlDetail2Way::kMoon, ctrlDetail2Way::kSun }) {
+            // As wide as a tile of the 4-inch phone's day details.
+            auto tile = ctrlDetail2Way::create({ 0, 0, 130, 26 }, type, CTessalyLanguage::sharedLanguage(), 0, 0);
+            m_item->setM_strSunr(std::string("22:20"));
+            m_item->setM_strSuns(std::string("11:00"));
+            m_item->setM_strMoonr(std::string("22:20"));
+            m_item->setM_strMoons(std::string("11:00"));
+            tile->Load(m_item.get(), true);
+            tile->layoutIfNeeded();
+            for (auto [caption, value] : { std::pair { tile->name1(), tile->text1() }, std::pair { tile->name2(), tile->text2() } }) {
+                ASSERT_FALSE(value->text().empty()) << caption->text();
+                double captionEnd = caption->frame().minX() + caption->drawnText().ink.maxX();
+                double valueStart = value->frame().minX() + value->drawnText().ink.minX();
+                EXPECT_GE(valueStart - captionEnd, 2.0) << caption->text() << " " << value->text();
+            }
+        }
+    }
+    zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Phone4_7));
+    cfgService::resetDeviceCaches();
+}
+
 TEST_F(DetailTilesTest, RiseAndSetCaptionsAreNarrowerOnATwelveHourClock)
 {
     std::optional<zx::ScopedLocale> locale;
