@@ -394,6 +394,10 @@ void TableViewCell::layoutContent(const Rect& content)
         // A title allowed more than one line takes the lines its text needs, as far as the row has room.
         if (m_textLabel->numberOfLines() != 1 && !m_textLabel->text().empty())
             top = std::max(top, std::min(h - bottom, std::ceil(m_textLabel->sizeThatFits(Size(width, 0)).height)));
+        // So may the subtitle, in the room the title leaves.
+        if (m_detailTextLabel->numberOfLines() != 1 && bottom > 0)
+            bottom = std::max(
+                bottom, std::min(h - top, std::ceil(m_detailTextLabel->sizeThatFits(Size(width, 0)).height)));
         double y = (h - top - bottom) / 2;
         m_textLabel->setFrame(Rect(x, y, width, top));
         m_detailTextLabel->setFrame(Rect(x, y + top, width, bottom));

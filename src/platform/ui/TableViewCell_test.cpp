@@ -138,3 +138,21 @@ TEST(CellDirection, TheDeleteButtonTakesTheEditingAccessorysPlaceAndLeavesTheTex
 }
 
 } // namespace
+
+// A subtitle allowed two lines takes them, wrapped at words, where the row
+// has room ("automatically follow your location" under "Follow Me").
+TEST(SubtitleCell, ASubtitleAllowedTwoLinesTakesThem)
+{
+    auto cell = zx::TableViewCell::create(zx::TableViewCellStyle::Subtitle, "two");
+    cell->setFrame({ 0, 0, 200, 60 });
+    cell->textLabel()->setText("Follow Me");
+    cell->detailTextLabel()->setText("automatically follow your location wherever you go");
+    cell->detailTextLabel()->setNumberOfLines(2);
+    cell->layoutIfNeeded();
+    zx::Label* detail = cell->detailTextLabel();
+    EXPECT_FALSE(detail->drawnText().cut) << detail->frame().height();
+    EXPECT_GE(detail->frame().height(), 2 * detail->font().lineHeight() - 0.5);
+    EXPECT_LE(detail->frame().maxY(), 60);
+    EXPECT_GE(cell->textLabel()->frame().minY(), 0);
+    EXPECT_LE(cell->textLabel()->frame().maxY(), detail->frame().minY() + 0.5);
+}
