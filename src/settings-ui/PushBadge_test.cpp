@@ -123,6 +123,29 @@ TEST_F(PushBadgeTest, TheBadgeScreensControlsFollowTheBadgeAndTheNegativeSwitch)
     EXPECT_EQ(screen->m_pbtnLocations()->currentTitle(), "(None)");
 }
 
+// The caption beside the value button stays at 9 points or more and whole:
+// a long translation takes a second line instead of shrinking to 7.
+TEST_F(PushBadgeTest, TheValueCaptionIsReadableInEveryLanguage)
+{
+    const Language languages[] = { { "ru", "ru_RU" }, { "uk", "uk_UA" }, { "de", "de_DE" }, { "el", "el_GR" },
+        { "fr", "fr_FR" }, { "en", "en_US" } };
+    for (zx::DeviceProfile::ScreenClass device :
+        { zx::DeviceProfile::ScreenClass::Phone3_5, zx::DeviceProfile::ScreenClass::Phone4 }) {
+        for (const Language& language : languages) {
+            SCOPED_TRACE(language.code);
+            useDevice(device);
+            useLanguage(language);
+            auto screen = std::make_shared<pushVC>();
+            show(screen);
+            settle(0.2);
+            zx::Label* caption = screen->m_lblFeelsLike();
+            ASSERT_TRUE(caption);
+            EXPECT_GE(caption->drawnText().fontSize, 9.0) << caption->text();
+            EXPECT_FALSE(caption->drawnText().cut) << caption->text();
+        }
+    }
+}
+
 TEST_F(PushBadgeTest, TheBadgeRegistrationCarriesItsSettingsAndEachChangeEndsWithItsOwnControl)
 {
     PushSettingsUpdateDelay delay(0.3);

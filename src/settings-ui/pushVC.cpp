@@ -16,6 +16,7 @@
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/runtime/Application.h"
@@ -122,6 +123,33 @@ void pushVC::layoutScrollImages()
         m_scroll->setContentSize(zx::Size(320, 1450));
 }
 
+// A long translation ("Значок на иконке показывает") beside the value
+// button takes a second line rather than shrink below 9 points.
+void pushVC::fitValueCaption()
+{
+    if (!m_valueLabel)
+        return;
+    m_valueLabel->setNumberOfLines(2);
+    m_valueLabel->setLineBreakMode(zx::LineBreakMode::WordWrap);
+    m_valueLabel->setAdjustsFontSizeToFitWidth(false);
+    zx::Rect frame = m_valueLabel->frame();
+    // A text that needs a third line ("Das / Symbolkennzeichen / zeigt")
+    // shrinks until two hold it, down to 9 points.
+    zx::Font font = m_valueLabel->font();
+    auto tooTall = [&](const zx::Font& f) {
+        return zx::TextLayout::measure(m_valueLabel->text(), f, frame.width()).height > 2 * f.lineHeight() + 0.5;
+    };
+    while (font.pointSize() > 9 && tooTall(font))
+        font = font.withSize(std::max(9.0, font.pointSize() - 0.5));
+    m_valueLabel->setFont(font);
+    double lines = zx::TextLayout::measure(m_valueLabel->text(), m_valueLabel->font(), frame.width()).height;
+    lines = std::ceil(lines) + 2;
+    if (lines > frame.height()) {
+        // The row has room above and below the button for the second line.
+        m_valueLabel->setFrame({ frame.minX(), frame.midY() - lines / 2, frame.width(), lines });
+    }
+}
+
 void pushVC::viewDidLoad()
 {
     PreferencesScreen::viewDidLoad();
@@ -135,6 +163,7 @@ void pushVC::viewDidLoad()
     }
     setTranslatedText(m_cityLabel.get(), "City:");
     setTranslatedText(m_valueLabel.get(), "The icon badge shows the");
+    fitValueCaption();
     setTranslatedText(m_negativeLabel.get(), "Negative values");
     setTranslatedText(m_formatLabel.get(), "Method to display negative numbers");
     setTranslatedText(m_format2Label.get(), "Negative numbers (-7) will be displayed as");

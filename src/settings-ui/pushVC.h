@@ -68,6 +68,7 @@ public:
     zx::Switch* m_swEveryChangeAlert() const { return m_everyChange.get(); }
     zx::Label* m_plblNegativeInfo() const { return m_negativeInfo.get(); }
     zx::Label* m_PushBackground() const { return m_backgroundText.get(); }
+    zx::Label* m_lblFeelsLike() const { return m_valueLabel.get(); }
     zx::ImageView* m_pimgIcon() const { return m_icon.get(); }
     // The spinner and the control of a control number.
     zx::ActivityIndicatorView* activityFor(int indicator) const;
@@ -100,6 +101,7 @@ public:
     void popoverControllerDidDismissPopover(KVPopoverController&) override;
 
 private:
+    void fitValueCaption();
     void switchChanged(zx::Switch* control, Indicator indicator, void (cfgService::*setter)(int));
     void registerChange(Indicator indicator);
     void setStatusDownloading(int indicator);
