@@ -552,7 +552,7 @@ TEST_F(WeatherServiceTest, AnAnswerWithoutAForecastIsANamedErrorAndTheStoredCopy
         }
         std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
         EXPECT_EQ(
-            summary.rfind("New York (10001) - stored copy of 1 hour ago, the service's answer was no use: ", 0), 0u)
+            summary.rfind("New York (10001) - stored copy, updated 1 hour ago; the service's answer was no use: ", 0), 0u)
             << summary;
         EXPECT_NE(summary.find("\n  Now "), std::string::npos) << summary;
     }
@@ -879,7 +879,7 @@ TEST_F(WeatherServiceTest, APendingAnswerKeepsTheStoredCopyShownWithItsOwnTime)
     EXPECT_EQ(indexValue(cacheFile("10001.idx"), "sessionID"), "zx-sample-1");
 
     std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
-    EXPECT_EQ(summary.rfind("New York (10001) - stored copy of 5 hours ago", 0), 0u) << summary;
+    EXPECT_EQ(summary.rfind("New York (10001) - stored copy, updated 5 hours ago", 0), 0u) << summary;
     EXPECT_EQ(summary.find("updated now"), std::string::npos) << summary;
 }
 
