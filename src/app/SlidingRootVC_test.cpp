@@ -2,6 +2,8 @@
 
 #include "platform/ui/Window.h"
 
+using namespace side_menu_test;
+
 TEST_F(SideMenuTest, EscapeClosesWhatTheSideMenuShowsThenTheMenuThenNothing)
 {
     // Escape as the host hands it to this window (other tests' windows may still be up).

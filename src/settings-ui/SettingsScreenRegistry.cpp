@@ -68,6 +68,14 @@ bool SettingsScreenRegistry::hasScreen(const std::string& className)
     return factories().count(className) > 0;
 }
 
+std::vector<std::string> SettingsScreenRegistry::classNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : factories())
+        names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<zx::ViewController> SettingsScreenRegistry::makeScreen(
     const std::string& className, PreferencesViewControllerDelegate* delegate)
 {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PreferencesViewControllerDelegate;
 
@@ -27,6 +28,8 @@ public:
     // An empty factory takes the class's screen away.
     static void registerScreen(const std::string& className, Factory factory);
     static bool hasScreen(const std::string& className);
+    // Every registered class, in name order: what a check of all screens walks.
+    static std::vector<std::string> classNames();
     // A new screen of that class with the delegate, or nullptr when none is registered.
     static std::shared_ptr<zx::ViewController> makeScreen(
         const std::string& className, PreferencesViewControllerDelegate* delegate);

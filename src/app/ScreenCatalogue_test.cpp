@@ -1,0 +1,54 @@
+// The screen catalogue holds every screen the program has lists of: each
+// registered settings screen, each popover class, each events tab and each
+// alert kind has an entry, so that a sweep over the catalogue misses none.
+#include "app/ScreenCatalogue.h"
+
+#include <algorithm>
+
+namespace screen_catalogue_test {
+
+using namespace screen_catalogue;
+
+class ScreenCatalogueTest : public Stage { };
+
+std::set<std::string> subjects(const std::vector<Entry>& list, Kind kind)
+{
+    std::set<std::string> found;
+    for (const auto& entry : list)
+        if (entry.kind == kind)
+            found.insert(entry.subject);
+    return found;
+}
+
+} // namespace screen_catalogue_test
+
+using screen_catalogue_test::ScreenCatalogueTest;
+
+TEST_F(ScreenCatalogueTest, EveryScreenTheProgramListsHasAnEntry)
+{
+    using namespace screen_catalogue;
+    using screen_catalogue_test::subjects;
+    auto list = entries();
+    struct Listed {
+        Kind kind;
+        std::vector<std::string> names;
+    };
+    std::vector<std::string> tabs;
+    for (int tab = 0; tab < ctrlEvents::kTabCount; ++tab)
+        tabs.push_back(std::to_string(tab));
+    const Listed listed[]
+        = { { Kind::Settings, SettingsScreenRegistry::classNames() }, { Kind::Popover, popoverClasses() },
+              { Kind::EventsTab, tabs }, { Kind::Dialog, alertKinds() }, { Kind::ModePage, { "0", "1", "2", "3" } } };
+    // The registry was filled by the program's wiring, as at start.
+    EXPECT_GE(SettingsScreenRegistry::classNames().size(), 30u);
+    for (const auto& [kind, names] : listed) {
+        auto covered = subjects(list, kind);
+        for (const auto& name : names)
+            EXPECT_TRUE(covered.count(name)) << kindName(kind) << " \"" << name << "\" has no catalogue entry";
+    }
+    for (Kind kind : { Kind::SideMenu, Kind::AddCity, Kind::Widget, Kind::ShareText })
+        EXPECT_FALSE(subjects(list, kind).empty()) << kindName(kind);
+    std::set<std::string> names;
+    for (const auto& entry : list)
+        EXPECT_TRUE(names.insert(entry.name).second) << "two entries named " << entry.name;
+}
