@@ -103,6 +103,8 @@ protected:
         SideMenuTest::SetUp();
         m_start = clock.clock().now();
         ZephyrixClockWiring::install();
+        // The screens' links (About's pages, more apps) go nowhere: no browser starts.
+        zx::Application::shared().setURLLauncher([](const std::vector<std::string>&) { return true; });
         feedFromSampleService(m_service);
         m_service.setFixedTime(clock.clock().now());
         setLocations({ { kCode, kName }, { "100002643743", "London" } });
