@@ -102,6 +102,9 @@ protected:
     {
         SideMenuTest::SetUp();
         m_start = clock.clock().now();
+        for (const char* name : kShareScreens)
+            if (!SlidingRightVC::hasShareScreen(name))
+                m_addedShareScreens.push_back(name);
         ZephyrixClockWiring::install();
         // The screens' links (About's pages, more apps) go nowhere: no browser starts.
         zx::Application::shared().setURLLauncher([](const std::vector<std::string>&) { return true; });
@@ -114,6 +117,9 @@ protected:
     {
         clear();
         stopSampleService(m_service);
+        // The tests after this one find the share commands as they were.
+        for (const char* name : m_addedShareScreens)
+            SlidingRightVC::registerShareScreen(name, {});
         SideMenuTest::TearDown();
     }
 
@@ -320,6 +326,8 @@ public:
     std::vector<std::string> extraTexts;
     zx::SampleService m_service;
     double m_start { 0 };
+    static constexpr const char* kShareScreens[] = { "IGLoginViewController", "IGPublishViewController" };
+    std::vector<const char*> m_addedShareScreens;
 };
 
 inline std::vector<Entry> entries()
