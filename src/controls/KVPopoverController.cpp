@@ -154,6 +154,9 @@ void KVPopoverController::presentPopoverFromRect(const Rect& rect, View* view, u
     m_backgroundView = background;
 
     container->setFrame(background->convertRectFromView(container->frame(), view));
+    m_anchor = background->convertRectFromView(rect, view);
+    m_displayArea = background->convertRectFromView(display, view);
+    m_permittedArrows = permitted;
     background->addSubview(container);
     container->setContentView(contentView);
     container->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
@@ -162,6 +165,7 @@ void KVPopoverController::presentPopoverFromRect(const Rect& rect, View* view, u
 
     if (auto* adopter = dynamic_cast<KVPopoverContentDelegate*>(m_content.get()))
         adopter->contentOverflow(container->m_eowfOptions());
+    m_content->setPopoverHost(this);
     m_content->viewWillAppear(animated);
 
     if (animated) {
@@ -204,8 +208,10 @@ void KVPopoverController::dismissPopoverAnimated(bool animated, bool userInitiat
 void KVPopoverController::finishDismissal(bool userInitiated)
 {
     m_popoverVisible = false;
-    if (m_content)
+    if (m_content) {
+        m_content->setPopoverHost(nullptr);
         m_content->viewDidDisappear(true);
+    }
     if (m_view) {
         m_view->removeFromSuperview();
         m_view.reset();
@@ -230,4 +236,30 @@ void KVPopoverController::viewWasTouched(KVTouchableView&)
         return;
     if (!m_delegate || m_delegate->popoverControllerShouldDismissPopover(*this))
         dismissPopoverAnimated(m_dismissAnimated, true);
+}
+
+std::shared_ptr<KVPopoverContainerView> KVPopoverController::makeContainer(Size size) const
+{
+    auto properties = m_properties.value_or(defaultContainerViewProperties());
+    return std::make_shared<KVPopoverContainerView>(size, m_anchor, m_displayArea, m_permittedArrows, properties);
+}
+
+void KVPopoverController::preferredContentSizeDidChange(ViewController& content)
+{
+    Size size = content.preferredContentSize();
+    if (&content != m_content.get() || !m_view || !m_backgroundView || size == m_contentSize)
+        return;
+    m_contentSize = size;
+    // A new frame for the new size: the arrow and the side it opens to are
+    // chosen again as on presenting, in the room the window gives.
+    auto container = makeContainer(size);
+    container->setUserInteractionEnabled(m_view->isUserInteractionEnabled());
+    container->setAlpha(m_view->alpha());
+    container->setAutoresizingMask(m_view->autoresizingMask());
+    m_view->removeFromSuperview();
+    m_backgroundView->addSubview(container);
+    container->setContentView(m_content->viewPtr());
+    m_view = container;
+    if (auto* adopter = dynamic_cast<KVPopoverContentDelegate*>(m_content.get()))
+        adopter->contentOverflow(container->m_eowfOptions());
 }

@@ -6,6 +6,7 @@
 #include "controls/KVTouchableView.h"
 
 #include "platform/foundation/WeakOwner.h"
+#include "platform/ui/PopoverHost.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -15,7 +16,9 @@
 // Presents a content view controller's view in a frame with an arrow pointing
 // at an anchor rectangle, over a transparent background that closes it when
 // the user touches outside.
-class KVPopoverController : public KVTouchableViewDelegate {
+// A content that asks for another size while shown gets it, the arrow kept on
+// its anchor: a panel that learns its height from data it loads after opening.
+class KVPopoverController : public KVTouchableViewDelegate, public zx::PopoverHost {
 public:
     KVPopoverController();
     explicit KVPopoverController(std::shared_ptr<zx::ViewController> content);
@@ -36,19 +39,20 @@ public:
     void setDelegate(KVPopoverControllerDelegate* delegate) { m_delegate = delegate; }
     const std::vector<zx::View*>& passthroughViews() const { return m_passthroughViews; }
     void setPassthroughViews(std::vector<zx::View*> views);
-    bool isPopoverVisible() const { return m_popoverVisible; }
+    bool isPopoverVisible() const override { return m_popoverVisible; }
     bool m_blDismissAnimated() const { return m_dismissAnimated; }
 
     KVPopoverContainerView* view() const { return m_view.get(); }
     KVTouchableView* backgroundView() const { return m_backgroundView.get(); }
 
     void presentPopoverFromRect(const zx::Rect& rect, zx::View* view, unsigned permittedArrowDirections, bool animated);
-    void dismissPopoverAnimated(bool animated) { dismissPopoverAnimated(animated, false); }
+    void dismissPopoverAnimated(bool animated) override { dismissPopoverAnimated(animated, false); }
     void dismissPopoverAnimated(bool animated, bool userInitiated);
 
     void viewWasTouched(KVTouchableView& view) override;
     // Escape closes the popover as a touch outside it would.
     bool escapePressed(KVTouchableView& view) override;
+    void preferredContentSizeDidChange(zx::ViewController& content) override;
 
     static KVPopoverContainerViewProperties defaultContainerViewProperties();
     // The frame presets screens build their properties from.
@@ -60,6 +64,7 @@ public:
 private:
     void updateBackgroundPassthroughViews();
     void finishDismissal(bool userInitiated);
+    std::shared_ptr<KVPopoverContainerView> makeContainer(zx::Size size) const;
 
     std::shared_ptr<zx::ViewController> m_content;
     std::shared_ptr<KVPopoverContainerView> m_view;
@@ -69,6 +74,10 @@ private:
     zx::Size m_contentSize;
     std::optional<KVPopoverContainerViewProperties> m_properties;
     std::vector<zx::View*> m_passthroughViews;
+    // Where the popover points and the room it has, in the background's space.
+    zx::Rect m_anchor;
+    zx::Rect m_displayArea;
+    unsigned m_permittedArrows { 0 };
     bool m_dismissAnimated { true };
     // Lets a fade that ends after the controller is gone do nothing.
     zx::WeakOwner m_weakOwner;

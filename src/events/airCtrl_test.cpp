@@ -5,9 +5,13 @@
 #include "events/EventsTestSupport.h"
 #include "events/airSectionCtrl.h"
 #include "events/ctrlAir.h"
+#include "events/eventsCommon.h"
 #include "feeds/airQuality.h"
 #include "feeds/airQualityItem.h"
 
+#include "controls/LegibilityTestSupport.h"
+
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/ui/Label.h"
 
@@ -241,3 +245,24 @@ TEST_F(AirCardTest, TheServicesKnownTextsAreShownInTheLanguage)
 }
 
 } // namespace
+
+// The map's point popover gives each row half of its s(250): the longest
+// category beside a three-digit index keeps every word on the phone and the pad.
+TEST_F(AirCardTest, TheLongestCategoryStandsWholeInAPopoversRow)
+{
+    using SC = zx::DeviceProfile::ScreenClass;
+    for (SC device : { SC::Phone3_5, SC::Phone4, SC::Pad12_9 }) {
+        zx::ScopedDeviceProfile profile { zx::DeviceProfile(device) };
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        double width = events_ui::s(250) / 2 - 10;
+        auto row = airSectionCtrl::create(1, { 0, 0, width, events_ui::s(50) }, 1, 1, false);
+        auto item = value(153, 2, "PM10");
+        row->loadAirQuality(&item);
+        row->layoutIfNeeded();
+        SCOPED_TRACE(::testing::Message() << "screen class " << int(device));
+        EXPECT_EQ(row->categoryLabel()->text(), "Unhealthy for Sensitive Groups");
+        for (const auto& problem : legibility::problems(*row, nullptr))
+            EXPECT_EQ(problem.find("cut"), std::string::npos) << problem;
+    }
+}

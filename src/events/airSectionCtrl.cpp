@@ -69,7 +69,7 @@ void airSectionCtrl::build()
     zx::Color ink = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
     m_plblName = makeAirLabel(cfgScreen::defaultFontOfSize(10, 10), ink, zx::TextAlignment::Natural);
     addSubview(m_plblName);
-    m_plblAQIIndex = makeAirLabel(cfgScreen::defaultFontOfSize(30, 31, 32, 32), ink, zx::TextAlignment::Natural);
+    m_plblAQIIndex = makeAirLabel(indexFont(), ink, zx::TextAlignment::Natural);
     addSubview(m_plblAQIIndex);
     m_plblValue = makeAirLabel(cfgScreen::defaultFontOfSize(9, 9), ink, zx::TextAlignment::Natural);
     addSubview(m_plblValue);
@@ -97,11 +97,20 @@ void airSectionCtrl::updateLayout()
     m_plblAQIIndex->setFrame({ 0, 0, w, h });
     m_plblValue->setFrame({ 0, h - r, w, r });
     m_plblAQIColor->setFrame({ 0, h - r - 1, W - 1, 1 });
-    double n = m_plblAQIIndex->text().empty()
-        ? 0
-        : airCtrl::textSize(m_plblAQIIndex->text(), m_plblAQIIndex->font(), { W, h }).width;
-    m_plblAQIText->setFrame({ n, r, W - n - 1, h - 2 * r });
-    fitCategory();
+    // A row too narrow for its category even in three lines of 9 points (a
+    // three-digit index in half a map popover) takes the room from the
+    // index, which steps down to no less than two thirds of its size.
+    zx::Font index = indexFont();
+    double smallest = std::floor(index.pointSize() * 2 / 3);
+    for (double size = index.pointSize();; size -= 1) {
+        m_plblAQIIndex->setFont(index.withSize(size));
+        double n = m_plblAQIIndex->text().empty()
+            ? 0
+            : airCtrl::textSize(m_plblAQIIndex->text(), m_plblAQIIndex->font(), { W, h }).width;
+        m_plblAQIText->setFrame({ n, r, W - n - 1, h - 2 * r });
+        if (fitCategory() || size - 1 < smallest)
+            break;
+    }
     m_plblAQDescription->setFrame({ 0, h, W, 2 * h });
     if (!m_plblAQDescription->text().empty()) {
         double height = getHeight() - h;
@@ -114,7 +123,7 @@ void airSectionCtrl::updateLayout()
 // no further than 9, until two lines hold it; when even that is too little it
 // takes three lines, its band then reaching up beside the pollutant's name
 // (which stands under the index) down to the colour bar.
-void airSectionCtrl::fitCategory()
+bool airSectionCtrl::fitCategory()
 {
     zx::Font font = cfgScreen::defaultFontOfSize(12, 6);
     zx::Rect band = m_plblAQIText->frame();
@@ -131,10 +140,10 @@ void airSectionCtrl::fitCategory()
     m_plblAQIText->setNumberOfLines(2);
     m_plblAQIText->setFont(font);
     if (text.empty())
-        return;
+        return true;
     if (auto two = fitting(band)) {
         m_plblAQIText->setFont(*two);
-        return;
+        return true;
     }
     double nameRight = airCtrl::textSize(m_plblName->text(), m_plblName->font(), { bounds().width(), 100000 }).width;
     zx::Rect tall { band.minX(), 0, band.width(), s(50) - s(10) - 1 };
@@ -142,7 +151,14 @@ void airSectionCtrl::fitCategory()
         tall = band;
     m_plblAQIText->setNumberOfLines(3);
     m_plblAQIText->setFrame(tall);
-    m_plblAQIText->setFont(fitting(tall).value_or(font.withSize(smallest)));
+    auto three = fitting(tall);
+    m_plblAQIText->setFont(three.value_or(font.withSize(smallest)));
+    return three.has_value();
+}
+
+zx::Font airSectionCtrl::indexFont()
+{
+    return cfgScreen::defaultFontOfSize(30, 31, 32, 32);
 }
 
 void airSectionCtrl::layoutSubviews()

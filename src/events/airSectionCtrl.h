@@ -45,7 +45,9 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void fitCategory();
+    // Whether the category fits its band at 9 points or more.
+    bool fitCategory();
+    static zx::Font indexFont();
     void build();
 
     int m_eclColorScheme { 0 };

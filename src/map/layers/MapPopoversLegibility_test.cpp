@@ -108,7 +108,9 @@ protected:
         m_popover->presentPopoverFromRect(zx::Rect(anchor, zx::Size(1, 1)), root.get(), arrows, false);
     }
     // Draws, checks and takes the popover down.
-    void check(const std::string& name, const legibility::Limits& limits = {})
+    // `wholeRows`: the popover holds no list, so a text its edge slices is cut
+    // even inside a scroll view.
+    void check(const std::string& name, bool wholeRows = false, const legibility::Limits& limits = {})
     {
         host.renderFrame();
         auto picture = host.renderFrame();
@@ -120,6 +122,9 @@ protected:
             zx::Rect frame = shown->convertRectToView(shown->bounds(), nullptr);
             if (!maptestWithin(window->bounds(), frame))
                 findings.push_back(name + ": popover beyond the window");
+            for (const auto& text : legibility::texts(*shown))
+                if (wholeRows && !maptestWithin(frame.intersection(legibility::detail::visiblePart(*text.view, text.box)), text.box))
+                    findings.push_back(name + ": beyond the popover: \"" + text.text + "\"");
         }
         m_popover->dismissPopoverAnimated(false);
         m_popover.reset();
@@ -174,7 +179,7 @@ TEST_F(MapPopoversLegibilityTest, EveryPopoverIsLegibleOnEveryDeviceInFourLangua
                 // The panels lay their tiles out with a short animation once the
                 // data arrive: the picture is of the settled popover.
                 pass(1);
-                check(std::string(kind.tag) + suffix);
+                check(std::string(kind.tag) + suffix, true);
             }
 
             auto alerts = std::make_shared<alertMapPopover>("alertMapPopover", alertMapPopover::Details {});

@@ -1,7 +1,11 @@
 #include "map/layers/wxMapPopover.h"
 
 #include "controls/BTBlurredView.h"
+#include "events/airCtrl.h"
 #include "events/airQualityCtrl.h"
+#include "events/airSectionCtrl.h"
+#include "events/aqInfoCtrl.h"
+#include "events/ctrlAir.h"
 #include "events/buoyCtrl.h"
 #include "feeds/images/iconImages.h"
 #include "forecast/forecastCtrl.h"
@@ -10,11 +14,14 @@
 #include "settings/screen/cfgScreen.h"
 #include "tide/UITideDetailsCtrl.h"
 
+#include <algorithm>
+
 #include "platform/base/Format.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 using namespace zx;
@@ -343,8 +350,58 @@ void wxMapPopover::initAirCtrl()
         view()->bringSubviewToFront(m_pActivity.get());
 }
 
+// How tall the content may grow with the popover's arrow kept on its point:
+// the popover opens below or above the point, on the side with more room.
+double wxMapPopover::roomForContent()
+{
+    // The frame's margins and a gap to the window's edge.
+    constexpr double kEdge = 20;
+    const View* root = view();
+    const View* window = root ? root->window() : nullptr;
+    if (!window)
+        return Screen::mainScreen().bounds().height() / 2;
+    Rect shown = root->convertRectToView(root->bounds(), nullptr);
+    Rect area = window->bounds();
+    return std::max(area.maxY() - shown.minY(), shown.maxY() - area.minY()) - s(kEdge);
+}
+
+// The station's index card and its pollutant rows in view at once: the
+// popover grows from its first height to hold them, as far as the window
+// leaves room. Past that it ends under the last
+// whole row and the others scroll, so that no row is sliced by its edge.
+void wxMapPopover::fitAirContent()
+{
+    auto* info = m_pAirCtrl ? m_pAirCtrl->infoView() : nullptr;
+    auto* tab = info ? info->airTab() : nullptr;
+    if (!tab || !tab->card() || tab->card()->isHidden())
+        return;
+    double margin = s(5);
+    double room = std::max<double>(getWXPOPUP_H_PORTRAIT(), roomForContent());
+    double cardBottom = tab->card()->frame().minY() + tab->card()->getHeight();
+    double shown = cardBottom + margin;
+    for (const auto& section : tab->sections()) {
+        double bottom = tab->convertRectToView(section->frame(), info).maxY();
+        if (bottom + margin > room) {
+            // The next row starts right under the last whole one.
+            shown -= margin;
+            break;
+        }
+        shown = std::max(shown, bottom + margin);
+    }
+    double height = std::floor(std::min(room, shown));
+    if (height == preferredContentSize().height)
+        return;
+    for (View* view : { static_cast<View*>(m_pAirCtrl.get()), static_cast<View*>(info) }) {
+        Rect frame = view->frame();
+        view->setFrame(Rect(frame.minX(), frame.minY(), frame.width(), height));
+    }
+    setPreferredContentSize(Size(s(250), height));
+}
+
 void wxMapPopover::statusChanged(int status, const Text&)
 {
+    if (status == airQualityCtrl::kStatusCompleted)
+        fitAirContent();
     if (!m_pActivity)
         return;
     if (status == 1 || status == 2)
