@@ -17,6 +17,7 @@
 
 #include "platform/map/OfflineBaseMap.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Slider.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,10 +127,32 @@ protected:
                 if (wholeRows && !maptestWithin(frame.intersection(legibility::detail::visiblePart(*text.view, text.box)), text.box))
                     findings.push_back(name + ": beyond the popover: \"" + text.text + "\"");
         }
+        for (const auto* knob : sliderKnobsCut(*window))
+            findings.push_back(name + ": slider knob cut flat (tag " + std::to_string(knob->tag()) + ")");
         m_popover->dismissPopoverAnimated(false);
         m_popover.reset();
         for (const auto& sub : std::vector(window->subviews()))
             sub->removeFromSuperview();
+    }
+    // Sliders whose knob is taller than what they and the views above them show.
+    static std::vector<const zx::Slider*> sliderKnobsCut(const zx::View& root)
+    {
+        std::vector<const zx::Slider*> cut;
+        if (root.isHidden())
+            return cut;
+        if (auto* slider = dynamic_cast<const zx::Slider*>(&root)) {
+            zx::Rect local = slider->bounds();
+            zx::Rect knob = slider->convertRectToView(
+                slider->thumbRectForBounds(local, slider->trackRectForBounds(local), slider->value()), nullptr);
+            zx::Rect bounds = slider->convertRectToView(local, nullptr);
+            zx::Rect shown = legibility::detail::visiblePart(*slider, bounds.intersection(knob));
+            if (shown.height() < knob.height() - 0.5)
+                cut.push_back(slider);
+        }
+        for (const auto& child : root.subviews())
+            for (const auto* found : sliderKnobsCut(*child))
+                cut.push_back(found);
+        return cut;
     }
     static bool maptestWithin(const zx::Rect& outer, const zx::Rect& inner)
     {

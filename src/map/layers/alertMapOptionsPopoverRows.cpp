@@ -137,7 +137,12 @@ void alertMapOptionsPopover::setupControl(View& control, TableViewCell& cell)
     double tableWidth = preferredContentSize().width;
     if (m_ctvTableView && m_ctvTableView->bounds().width() > 0)
         tableWidth = std::min(tableWidth, m_ctvTableView->bounds().width());
-    control.setFrame(Rect(0, 0, tableWidth - cfgService::scaleX(30), cfgService::scaleX(20)));
+    // A slider's knob is taller than the row's control band: the slider is
+    // given its knob's height, or the knob is drawn cut flat.
+    double height = cfgService::scaleX(20);
+    if (auto* slider = dynamic_cast<Slider*>(&control))
+        height = std::max(height, slider->sizeThatFits(Size()).height);
+    control.setFrame(Rect(0, 0, tableWidth - cfgService::scaleX(30), height));
     control.setCenter(cell.contentView()->center());
     // The cell places its accessory at its right edge with the accessory's own width.
     control.setAutoresizingMask(AutoresizingFlexibleTopMargin | AutoresizingFlexibleBottomMargin);
