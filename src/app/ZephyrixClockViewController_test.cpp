@@ -702,3 +702,28 @@ TEST_F(MainScreenTest, TheHeaderButtonsSwitchModes)
     EXPECT_FALSE(screen->pageControl()->isHidden());
     EXPECT_EQ(screen->radarIconImage(), "radar") << "New York lies in the radar's coverage";
 }
+
+// From a quake's pin to its map, back and on to the radar: each header
+// button goes where its icon says (both to the clock, having come from the days).
+TEST_F(MainScreenTest, AfterTheEarthquakeMapTheRadarsHeaderButtonsGoWhereTheirIconsSay)
+{
+    setLocations(kThreePlaces);
+    cfg->setGUIMode(1);
+    cfg->savePrefs();
+    open();
+    screen->showMapView(-122, 37, 4);
+    screen->backFromMapView();
+    ASSERT_EQ(screen->weatherMode(), 1);
+    screen->radarButton()->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
+    ASSERT_EQ(screen->weatherMode(), 3);
+    EXPECT_EQ(screen->radarIconImage(), "clock");
+    std::string shown = screen->daysIconImage();
+    screen->daysButton()->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
+    EXPECT_EQ(screen->weatherMode(), shown == "clock" ? 0 : 1) << "the days button showed " << shown;
+    screen->setWeatherMode(1);
+    screen->showMapView(-122, 37, 4);
+    screen->backFromMapView();
+    screen->setWeatherMode(3);
+    screen->radarButton()->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
+    EXPECT_EQ(screen->weatherMode(), 0) << "the radar button showed " << screen->radarIconImage();
+}
