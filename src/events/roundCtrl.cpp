@@ -286,7 +286,19 @@ bool roundCtrl::gestureRecognizerShouldBegin(zx::GestureRecognizer& recognizer)
         return true;
     zx::Point now = recognizer.locationInView(this);
     zx::Point moved = m_pSwipeGesture->translationInView(this);
-    return isOnRing({ now.x - moved.x, now.y - moved.y });
+    zx::Point start { now.x - moved.x, now.y - moved.y };
+    if (!isOnRing(start))
+        return false;
+    // Along the ring the drag turns the pointer; across it (up or down over
+    // the ring's top or bottom) it is the page's scroll.
+    zx::Rect chart = bounds();
+    double rx = start.x - chart.midX(), ry = start.y - chart.midY();
+    double length = std::hypot(rx, ry);
+    if (length <= 0)
+        return true;
+    double across = std::fabs((moved.x * rx + moved.y * ry) / length);
+    double along = std::fabs((moved.x * ry - moved.y * rx) / length);
+    return along >= across;
 }
 
 void roundCtrl::onSwipeGesture(zx::GestureRecognizer& recognizer)

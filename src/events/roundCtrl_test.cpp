@@ -251,18 +251,24 @@ public:
     void touchesMoved(const zx::TouchSet&, const zx::Event*) override { ++moves; }
 };
 
-TEST_F(RoundChartTest, OnlyADragStartingOnTheRingMovesThePointer)
+// A drag along the ring turns the pointer; one across the ring, or one
+// starting off it, scrolls the page.
+TEST_F(RoundChartTest, OnlyADragAlongTheRingMovesThePointer)
 {
     struct Case {
         const char* name;
         double dx, dy; // start, as fractions of the chart's radius
-        bool onRing;
+        double mx, my; // the drag, in points
+        enum { Pointer, Page, PageOnly } goes;
     };
+    // Page: the touch-down picks its day, as a tap does, and the drag scrolls.
     const Case cases[] = {
-        { "on the bars above the centre", 0, -0.85, true },
-        { "on the bars left of the centre", -0.8, 0.1, true },
-        { "in the chart's corner, off the circle", 0.8, -0.8, false },
-        { "beside the chart", 0, 1.4, false },
+        { "up over the bars above the centre", 0, -0.85, 0, -120, Case::Page },
+        { "down over the bars below the centre", 0.1, 0.85, 0, 120, Case::Page },
+        { "sideways over the bars above the centre", 0, -0.85, 120, 0, Case::Pointer },
+        { "up over the bars left of the centre", -0.8, 0.1, 0, -120, Case::Pointer },
+        { "in the chart's corner, off the circle", 0.8, -0.8, 0, -120, Case::PageOnly },
+        { "beside the chart", 0, 1.4, 0, -120, Case::PageOnly },
     };
     for (const Case& c : cases) {
         auto shown = zx::Window::create({ 0, 0, 375, 1200 });
@@ -280,13 +286,23 @@ TEST_F(RoundChartTest, OnlyADragStartingOnTheRingMovesThePointer)
         zx::Rect chart = tab->chart()->frame();
         double r = chart.width() / 2;
         zx::Point from = tab->convertPointToView({ chart.midX() + c.dx * r, chart.midY() + c.dy * r }, nullptr);
-        host.drag(from, { from.x, from.y - 120 }, 12, 0.3);
+        zx::Point start = tab->chart()->convertPointFromView(from, nullptr);
+        host.drag(from, { from.x + c.mx, from.y + c.my }, 12, 0.3);
         host.renderFrame();
-        if (c.onRing) {
-            EXPECT_NE(tab->chart()->m_pntTouches(), (zx::Point {})) << c.name;
-        } else {
-            EXPECT_EQ(tab->chart()->m_pntTouches(), (zx::Point {})) << c.name;
+        zx::Point pointer = tab->chart()->m_pntTouches();
+        double followed = std::hypot(pointer.x - start.x, pointer.y - start.y);
+        switch (c.goes) {
+        case Case::Pointer:
+            EXPECT_GT(followed, 60) << c.name << ": the pointer follows the drag";
+            break;
+        case Case::Page:
+            EXPECT_LT(followed, 1) << c.name << ": the pointer stays where the finger came down";
             EXPECT_GT(page->moves, 0) << c.name << ": the page gets the drag";
+            break;
+        case Case::PageOnly:
+            EXPECT_EQ(pointer, (zx::Point {})) << c.name;
+            EXPECT_GT(page->moves, 0) << c.name << ": the page gets the drag";
+            break;
         }
         tab->chart()->stopTimer(true);
     }
