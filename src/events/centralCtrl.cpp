@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace events_ui;
@@ -115,6 +116,10 @@ void centralCtrl::updateLayout()
     m_pwater->setFont(small);
     m_pHiTemp->setFont(large);
     m_pLoTemp->setFont(large);
+    // Three-digit highs and lows below zero narrow to fit their half of the
+    // circle, no further than the 9 points a reader needs.
+    for (auto* label : { m_pHiTemp.get(), m_pLoTemp.get() })
+        label->setMinimumScaleFactor(std::min(1.0, 9 / large.pointSize()));
 }
 
 void centralCtrl::layoutSubviews()

@@ -11,6 +11,8 @@
 #include "i18n/CTessalyLanguage.h"
 
 #include "platform/base/Calendar.h"
+#include "controls/LegibilityTestSupport.h"
+
 #include "platform/base/DeviceProfile.h"
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/ImageView.h"
@@ -358,3 +360,39 @@ TEST_F(RoundChartTest, TheScaleFiguresReadAtNinePointsAtLeastAndGrowWithTheScree
 }
 
 } // namespace
+
+// The centre's readout of a chosen day, three-digit highs and two-digit lows
+// below zero, stands whole on the smallest phone as on the pad.
+TEST_F(RoundChartTest, TheChosenDaysReadoutStandsWholeOnEveryDevice)
+{
+    using SC = zx::DeviceProfile::ScreenClass;
+    for (SC device : { SC::Phone3_5, SC::Phone4, SC::Pad12_9 }) {
+        zx::ScopedDeviceProfile profile { zx::DeviceProfile(device) };
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        double width = zx::Screen::mainScreen().bounds().width();
+        auto tab = ctrl365::create({ 0, 0, width, 4500 }, CTessalyLanguage::sharedLanguage(), 0, 0);
+        tab->updateLayout(tab->frame());
+        tab->loadArchive(*stationTile(cityCode::kArchive365, [&](cityDay& d) {
+            d.setM_pRoundArchive(archive([](int) { return 104; }, [](int) { return -15; }, [](int) { return 77; },
+                [](int) { return 100; }));
+        }));
+        auto shown = zx::Window::create({ 0, 0, width, 4500 });
+        shown->addSubview(tab);
+        shown->makeKeyAndVisible();
+        zx::Rect chart = tab->chart()->frame();
+        tab->doClick(tab->convertPointToView({ chart.midX(), chart.maxY() - 5 }, nullptr), 0);
+        tab->chart()->setNeedsDisplay();
+        zx::OffscreenHost host;
+        host.renderFrame();
+        host.renderFrame();
+        SCOPED_TRACE(::testing::Message() << "screen class " << int(device));
+        std::string readout;
+        for (const auto& text : legibility::texts(*tab->central()))
+            readout += text.text + " ";
+        EXPECT_NE(readout.find("°"), std::string::npos) << readout;
+        for (const auto& problem : legibility::problems(*tab, nullptr))
+            EXPECT_EQ(problem.find("cut"), std::string::npos) << problem;
+        tab->chart()->stopTimer(true);
+    }
+}
