@@ -538,7 +538,11 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
     int count = m_efcMode == 8 ? 4 : 3;
     // Four tiles share the row of the now widget, so none falls off its edge.
     double tileW = (g.width - (count + 1) * gap) / count;
-    double rowY = icon.maxY() + gap;
+    // The compact page's rows stand under the temperature's caption and each
+    // other; the tiles' captions reach a little above their top (further in
+    // tall scripts such as Arabic), so those rows keep the day tiles' wider gap.
+    double rowGap = m_efcMode == 2 ? s(8) : gap;
+    double rowY = icon.maxY() + rowGap;
     auto slot = [&](int i) { return zx::Rect { gap + i * (tileW + gap), rowY, tileW, T }; };
     int pressureType = usesLiveBarometer() ? ctrlDetail2Way::kLivePressure : ctrlDetail2Way::kPressure;
     int humidityType = m_efcMode == 8 ? ctrlDetail2Way::kPrecipitation : ctrlDetail2Way::kHumidity;
@@ -548,7 +552,8 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
         m_pCCHumidity = placeTile(m_pCCHumidity, humidityType, { gap, rowY, halfW, T }, updateSize);
         m_pCCWind = placeTile(m_pCCWind, ctrlDetail2Way::kWind, { 2 * gap + halfW, rowY, halfW, T }, updateSize);
         double inset = (m_lang->GetLanguage() == kEnglish || m_lang->GetLanguage() == kRussian) ? s(30) : s(3);
-        m_pSun = placeTile(m_pSun, ctrlDetail2Way::kSun, { inset, rowY + T + gap, g.width - 2 * inset, T }, updateSize);
+        m_pSun
+            = placeTile(m_pSun, ctrlDetail2Way::kSun, { inset, rowY + T + rowGap, g.width - 2 * inset, T }, updateSize);
         return;
     }
     m_pCCPressure = placeTile(m_pCCPressure, pressureType, slot(0), updateSize);

@@ -70,9 +70,6 @@ const Point kPoints[] = {
 
 // Findings still open, each with why; the test fails on any other.
 const legibility::KnownFinding kKnownFindings[] = {
-    // The panels inside the point popover belong to the forecast and tide
-    // pages and are laid out there.
-    { "^city-.*: (over an icon|overlap|cut|small)", "forecast detail page: labels over their icons and values" },
     { "^tide-.*: contrast [0-9.]+: \"(2[.,]14(m|\u00A0[^\"]+)|12:10.*)\"",
         "white on the tide page's light blue high-water tile" },
 };
