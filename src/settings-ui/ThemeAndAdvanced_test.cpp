@@ -139,6 +139,28 @@ TEST_F(ThemeAndAdvancedTest, TheCarouselStartsAtTheEffectiveTheme)
     EXPECT_EQ(second->m_pCarousel()->currentItemIndex(), 3);
 }
 
+// The screen is made at its layout file's size and then grows to the
+// device's; its theme pictures grow with the carousel, so a pad shows them
+// as tall as the space they have rather than small in its middle.
+TEST_F(ThemeAndAdvancedTest, TheThemePicturesAreAsTallAsTheCarouselOnEveryScreen)
+{
+    for (auto screenClass : { zx::DeviceProfile::ScreenClass::Phone4, zx::DeviceProfile::ScreenClass::Pad12_9 }) {
+        useDevice(screenClass);
+        SCOPED_TRACE(zx::DeviceProfile::current().name());
+        auto screen = std::make_shared<mapSettingsVC>();
+        show(screen);
+        zx::Carousel& carousel = *screen->m_pCarousel();
+        double height = carousel.frame().height();
+        EXPECT_GT(height, screen->view()->bounds().height() / 2) << "the carousel takes most of the screen";
+        for (int i = 0; i < carousel.numberOfItems(); ++i) {
+            zx::View* item = carousel.itemViewAtIndex(i);
+            ASSERT_TRUE(item) << i;
+            EXPECT_NEAR(item->bounds().height(), height, 0.5) << "item " << i;
+            EXPECT_NEAR(item->bounds().width(), height * UIPreviewControl::kPictureRatio, 0.5) << "item " << i;
+        }
+    }
+}
+
 TEST_F(ThemeAndAdvancedTest, OKWithANewThemeRestartsOnceAndLeavingAfterwardsDoesNotAgain)
 {
     auto screen = std::make_shared<mapSettingsVC>();

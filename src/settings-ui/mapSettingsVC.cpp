@@ -240,14 +240,19 @@ std::shared_ptr<zx::View> mapSettingsVC::carouselViewForItemAtIndex(
 {
     if (index < 0 || index >= int(kThemes.size()))
         return nullptr;
+    double height = carousel.frame().size.height;
+    zx::Rect frame(0, 0, height * UIPreviewControl::kPictureRatio, height);
     auto view = reusingView;
     if (!view) {
-        double height = carousel.frame().size.height;
-        auto item = UIThemeItem::create(
-            zx::Rect(0, 0, height * UIPreviewControl::kPictureRatio, height), kThemes[size_t(index)]);
+        auto item = UIThemeItem::create(frame, kThemes[size_t(index)]);
         item->setDelegate(this);
         view = item;
     }
+    // The items are made while the screen still has its layout file's size;
+    // on a pad the carousel then grows to the screen, and items kept at the
+    // first size would stand small in the middle of it.
+    if (view->frame().size != frame.size)
+        view->setFrame(frame);
     if (auto* item = dynamic_cast<UIThemeItem*>(view.get())) {
         auto name = getPreviewName(kThemes[size_t(index)]);
         item->setImage(name ? zx::Image::named(*name) : nullptr);
