@@ -112,7 +112,9 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
     ++m_forcedReloadsRunning;
     auto alive = m_alive;
     auto makeService = m_feedServiceFactory;
-    m_forcedReloadQueue->async([this, alive, targets, makeService, done = std::move(done)] {
+    // `done` may hold views (the progress alert): it goes to the main loop with
+    // the answer, so that no copy of it is left to die on the worker.
+    m_forcedReloadQueue->async([this, alive, targets, makeService, done = std::move(done)]() mutable {
         for (const auto& target : targets) {
             try {
                 std::unique_ptr<clockFeedService> service
@@ -123,7 +125,7 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
                 zx::logError("forced reload: %s", failure.what());
             }
         }
-        zx::RunLoop::main().post([this, alive, targets, done] {
+        zx::RunLoop::main().post([this, alive, targets, done = std::move(done)] {
             if (!*alive)
                 return;
             --m_forcedReloadsRunning;
