@@ -154,13 +154,20 @@ public:
     // The dialogs on screen (each in a window of its own), their answers unheard.
     static std::vector<std::shared_ptr<zx::View>> dialogs()
     {
+        // A dialog stands in its window or in the screen a presenter put
+        // over it, a level or two down.
         std::vector<std::shared_ptr<zx::View>> found;
-        for (auto* shown : zx::Window::windows()) {
-            if (shown->isHidden())
-                continue;
-            for (const auto& view : shown->subviews())
+        std::function<void(const zx::View&, int)> look = [&](const zx::View& in, int depth) {
+            for (const auto& view : in.subviews()) {
                 if (std::dynamic_pointer_cast<zx::AlertView>(view) || std::dynamic_pointer_cast<PaneAlertView>(view))
                     found.push_back(view);
+                else if (depth > 0)
+                    look(*view, depth - 1);
+            }
+        };
+        for (auto* shown : zx::Window::windows()) {
+            if (!shown->isHidden())
+                look(*shown, 2);
         }
         return found;
     }
