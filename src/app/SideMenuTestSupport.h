@@ -11,6 +11,7 @@
 #include "platform/services/GooglePlusClient.h"
 #include "platform/services/SocialComposeSheet.h"
 #include "platform/services/VkClient.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
 namespace side_menu_test {
@@ -55,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        closeAlerts();
         menu = nullptr;
         main = nullptr;
         if (window)
@@ -65,6 +67,20 @@ protected:
         zx::VkClient::shared().resetForTesting();
         zx::SocialComposeSheet::setTestResult(std::nullopt);
         MainScreenTest::TearDown();
+    }
+
+    // An alert a test left standing holds itself and its window until it is
+    // answered: answer it, unheard, so that it goes with the test.
+    static void closeAlerts()
+    {
+        for (auto* shown : zx::Window::windows()) {
+            for (const auto& view : std::vector(shown->subviews())) {
+                if (auto alert = std::dynamic_pointer_cast<zx::AlertView>(view)) {
+                    alert->setDelegate(nullptr);
+                    alert->dismissWithClickedButtonIndex(0, false);
+                }
+            }
+        }
     }
 
     // The container with a journal main screen (recording pages) and its side menu.
