@@ -20,7 +20,6 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
-#include "platform/base/TimeZone.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/URLLauncher.h"
@@ -178,9 +177,15 @@ double tideCtrl::chosenDay(const Text& guid, std::optional<int32_t> locationOffs
     if (!where)
         return 0;
     double now = zx::Date::now().timeIntervalSince1970();
-    if (alwaysToday || choiceExpired(where->m_dSaveDate(), now)) {
+    bool fresh = alwaysToday || choiceExpired(where->m_dSaveDate(), now);
+    // Until the tides tell the place's zone its today is a guess: the
+    // computer's own day may be the place's tomorrow or yesterday, and a
+    // kept guess would outlast the tides that arrive a moment later.
+    if (fresh && !locationOffset)
+        return todayUTC(now);
+    if (fresh) {
         where->setM_dSaveDate(now);
-        where->setM_dDate(locationOffset ? todayLocal(now, *locationOffset) : todayUTC(now));
+        where->setM_dDate(todayLocal(now, *locationOffset));
         store->savePrefs();
     }
     double day = where->m_dDate();
@@ -210,8 +215,7 @@ void tideCtrl::Load(feedInfo* feed)
         Text guid = m_pstrLocationGUID_ ? m_pstrLocationGUID_ : feed->m_strLocationGUID();
         if (auto offset = locationOffset(tides.get()))
             m_locationOffset_ = offset;
-        int32_t offset = m_locationOffset_.value_or(zx::TimeZone::local().secondsFromGMT());
-        double day = chosenDay(guid, offset, m_etcv_ == 1);
+        double day = chosenDay(guid, m_locationOffset_, m_etcv_ == 1);
         m_pTideGraph->setLocation(code, m_pstrLocationName_, tides.get(), day);
         m_pTideGraph->loadView();
         m_pTideGraph->viewWillAppear(false);

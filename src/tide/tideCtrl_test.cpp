@@ -26,6 +26,7 @@
 #include "sample-service/SampleService.h"
 #include "settings/sLocation.h"
 
+#include "platform/base/TimeZone.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/hosts/OffscreenHost.h"
@@ -148,6 +149,28 @@ TEST_F(TidePageTest, AChosenDayLastsAnHour)
         auto store = cfgService::sharedCfgService();
         store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
     }
+}
+
+TEST_F(TidePageTest, TheDayWaitsForTheTidesToTellThePlacesZone)
+{
+    // The computer's zone is already on the place's tomorrow; the page loads
+    // once before its tides arrive and once with them.
+    auto tides = loadTideFixture();
+    double now = juneDay(16) + 20 * 3600;
+    zx::ScopedTimeZone computer(*zx::TimeZone::named("Pacific/Kiritimati"));
+    ASSERT_NE(tideCtrl::todayLocal(now, zx::TimeZone::local().secondsFromGMT()),
+        tideCtrl::todayLocal(now, tides->getTimeZoneOffset()));
+    m_clock.clock().set(now);
+    auto city = addCity(0, 0);
+    auto page = tideCtrl::create(zx::Rect(0, 0, 375, 667), std::nullopt, city->m_pGUID());
+    feedInfo before;
+    before.setM_strLocation(std::string("T1"));
+    before.setM_strLocationGUID(city->m_pGUID());
+    page->Load(&before);
+    page->Load(fixtureFeed(*city->m_pGUID()).get());
+    EXPECT_DOUBLE_EQ(page->graph()->m_dDatePickerDate(), tideCtrl::todayLocal(now, tides->getTimeZoneOffset()));
+    auto store = cfgService::sharedCfgService();
+    store->deleteLocation(store->getLocationIndex(city->m_pGUID()));
 }
 
 TEST_F(TidePageTest, AnEventsPanelPageTakesTheFeedsCodeAndACompactPageShowsToday)
