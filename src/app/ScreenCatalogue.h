@@ -39,6 +39,8 @@
 #include "settings-ui/widgetVC.h"
 
 #include "platform/base/TimeZone.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
@@ -196,6 +198,18 @@ public:
             waitForPageReloads(30);
         }
         pass(0.5);
+        settleHandOvers();
+    }
+
+    // Screens hand their loading to a worker that answers through the main
+    // loop (the events panel's tabs do): wait until both have nothing left.
+    static void settleHandOvers()
+    {
+        for (int round = 0; round < 4; ++round) {
+            zx::DispatchQueue::global().waitUntilIdle(10);
+            if (!zx::RunLoop::main().runUntilIdle())
+                return;
+        }
     }
 
     // The main screen in its sliding container at a mode, its page loaded.
