@@ -186,6 +186,46 @@ TEST(RadarMapWindow, RadarAndPointsLoadWhileTheWheelZoomsAndADragPans)
     app->waitForExit();
 }
 
+// After zooming out, the radar of the new zoom level covers the whole map
+// and not only the area shown before the zoom, within 15 seconds.
+TEST(RadarMapWindow, AfterZoomingOutTheRadarCoversTheWholeMap)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = harness.launch(
+        { .program = WindowHarness::builtProgram("zx-radarmap"), .arguments = { "10001", "--layers", "1" } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    auto first = app->screenshot();
+    ASSERT_TRUE(first);
+    PixelRect map { 20, 80, first->width() - 40, first->height() - 200 };
+    bool echoes = false;
+    auto before
+        = app->waitForScreen([&](const Screenshot& shot) { return shot.fraction(map, isEcho) > 0.01; }, 40, &echoes);
+    ASSERT_TRUE(echoes) << "radar echoes before the zoom";
+
+    ASSERT_TRUE(app->scroll(first->width() / 2, first->height() / 2, -3));
+    // The map's outer bands lay outside what was shown before the zoom.
+    int bandW = map.width / 4;
+    int bandH = map.height / 4;
+    const PixelRect bands[] = { { map.x, map.y, bandW, map.height },
+        { map.x + map.width - bandW, map.y, bandW, map.height }, { map.x, map.y, map.width, bandH },
+        { map.x, map.y + map.height - bandH, map.width, bandH } };
+    auto covered = [&](const Screenshot& shot) {
+        if (difference(*before, shot, map) < 0.2)
+            return false;
+        return std::all_of(std::begin(bands), std::end(bands),
+            [&](const PixelRect& band) { return shot.fraction(band, isEcho) > 0.01; });
+    };
+    bool whole = false;
+    auto after = app->waitForScreen(covered, 15, &whole);
+    std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-zoomed-out.png";
+    if (after)
+        after->save(picture);
+    EXPECT_TRUE(whole) << "radar in every outer band of the map after zooming out; see " << picture;
+    ASSERT_TRUE(app->close());
+    app->waitForExit();
+}
+
 // The chevron at the bar's right end opens its second row while the map
 // stands still: the Past/Auto/Future choice (its chosen item in the
 // selector's blue) and the speed, not an empty band.
