@@ -580,7 +580,10 @@ std::shared_ptr<cityDay> cityDay::getToday() const
     if (!first)
         return nullptr;
     if (m_dt0_ && first->m_dt()) {
-        double reference = m_dt0_->timeIntervalSince1970();
+        // The days' dates are the place's calendar days read on the
+        // computer's clock: this item's moment is read the same way, or a
+        // computer on another date than the place picks its neighbour day.
+        double reference = forecast->dateToLocationTime(m_dt0_, false)->timeIntervalSince1970();
         double start = first->m_dt()->timeIntervalSince1970();
         if (reference > start && reference < start + 86400)
             return first;

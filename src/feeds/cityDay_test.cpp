@@ -471,6 +471,27 @@ TEST_F(CityDayTimeTest, QuakesAreReadInTheForecastsUnitsAndTime)
     EXPECT_EQ(current->getEQItem(0), nullptr);
 }
 
+TEST_F(CityDayTimeTest, TodayIsThePlacesTodayWhateverTheComputersZone)
+{
+    // 22:00 on 10 June at the place, ten hours east of GMT. The days' dates
+    // are the place's calendar days at 01:01 on the computer's clock, as the
+    // feed's reader makes them.
+    double now = zx::Clock::timeNow();
+    for (const char* zone : { "UTC", "America/New_York", "Pacific/Kiritimati", "Pacific/Pago_Pago" }) {
+        SCOPED_TRACE(zone);
+        zx::ScopedTimeZone computer(*zx::TimeZone::named(zone));
+        auto forecast = makeForecast();
+        forecast->setM_GMTMin(600);
+        auto today = addItem(forecast, cityCode::kDay);
+        today->setM_dt(zx::Calendar::current().date(2024, 6, 10, 1, 1, 0));
+        auto tomorrow = addItem(forecast, cityCode::kDay);
+        tomorrow->setM_dt(zx::Calendar::current().date(2024, 6, 11, 1, 1, 0));
+        auto current = addItem(forecast, cityCode::kCurrent);
+        current->setM_dt0(zx::Date(now));
+        EXPECT_EQ(current->getToday(), today);
+    }
+}
+
 TEST_F(CityDayTimeTest, TodayAndTheHourStandingInForOldConditions)
 {
     auto forecast = makeForecast();
