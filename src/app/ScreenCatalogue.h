@@ -3,9 +3,10 @@
 // Test support: every screen the program shows, each reached the way the
 // program reaches it (the main screen's modes and pages, its presented
 // locations list with the settings screens pushed on it, the popovers the
-// pages open, the alerts, the side menu, Add City, the widgets' settings and
-// the share texts), drawn offscreen from the sample service at the manual
-// clock's moment. A sweep draws each entry and reads what it shows.
+// pages open, the alerts, the side menu, Add City, the widgets' settings,
+// the three widgets' panels compact and expanded, and the share texts),
+// drawn offscreen from the sample service at the manual clock's moment. A
+// sweep draws each entry and reads what it shows.
 
 #include "app/SideMenuTestSupport.h"
 
@@ -37,6 +38,9 @@
 #include "settings-ui/alertVC.h"
 #include "settings-ui/mapSettingsVC.h"
 #include "settings-ui/widgetVC.h"
+#include "widget/TodayViewController.h"
+#include "widget/WidgetDesktopHost.h"
+#include "widget/todayWidgetKinds.h"
 
 #include "platform/base/TimeZone.h"
 #include "platform/runtime/DispatchQueue.h"
@@ -145,12 +149,14 @@ public:
                 sub->removeFromSuperview();
         }
         closeDialogs();
+        m_widgetPanel = nullptr;
         m_main = nullptr;
         root.reset();
         m_keep.clear();
         extraTexts.clear();
         waitForPageReloads();
         zx::RunLoop::main().runUntilIdle();
+        cfgService::setWidgetType(0);
     }
 
     // The dialogs on screen (each in a window of its own), their answers unheard.
@@ -331,6 +337,38 @@ public:
     }
 
     // The share texts of the shown location, as the side menu sends them.
+    // A widget program's panel as its desktop host shows it, moved into the
+    // window so that it is drawn and read as a screen is.
+    void widget(int type, int mode)
+    {
+        cfgService::setWidgetType(type);
+        auto host = std::make_shared<WidgetDesktopHost>();
+        host->start(mode);
+        zx::RunLoop::main().runUntil([&] { return widgetLoaded(*host); }, 20);
+        // The status line tells of the load a moment after it ends.
+        settle();
+        host->layoutIfNeeded();
+        pass(TodayViewController::kLayoutCheckDelay + 0.1);
+        auto panel = host->panel()->shared_from_this();
+        window->addSubview(panel);
+        m_widgetPanel = panel.get();
+        m_keep.push_back(host);
+    }
+    static bool widgetLoaded(const WidgetDesktopHost& host)
+    {
+        auto* widget = host.widget();
+        if (!widget || !widget->m_plblStatus() || widget->m_plblStatus()->text().empty())
+            return false;
+        if (auto* clock = widget->m_pClockCtrl(); clock && clock->m_esStatus() != 3)
+            return false;
+        for (auto* forecast : { widget->m_pForecastCtrl(), widget->m_pNowForecastCtrl() })
+            if (forecast && forecast->m_esStatus() != 3)
+                return false;
+        return true;
+    }
+    // The widget panel an entry shows, if any.
+    zx::View* widgetPanel() const { return m_widgetPanel; }
+
     void shareTexts()
     {
         auto& screen = mainScreen(1);
@@ -341,6 +379,7 @@ public:
     }
 
     ZephyrixClockViewController* m_main { nullptr };
+    zx::View* m_widgetPanel { nullptr };
     std::shared_ptr<KVPopoverController> m_popover;
     std::vector<std::shared_ptr<void>> m_keep;
     // Texts an entry yields besides what it draws (the share texts).
@@ -350,6 +389,12 @@ public:
     static constexpr const char* kShareScreens[] = { "IGLoginViewController", "IGPublishViewController" };
     std::vector<const char*> m_addedShareScreens;
 };
+
+// A widget program's entry: its kind and display mode (0 compact, 1 expanded).
+inline std::string widgetSubject(int type, int mode)
+{
+    return std::to_string(type) + (mode ? " expanded" : " compact");
+}
 
 inline std::vector<Entry> entries()
 {
@@ -465,6 +510,13 @@ inline std::vector<Entry> entries()
     });
     add("add-city", Kind::AddCity, "add city", [](Stage& s) { s.locationsList(1); });
     add("widget-settings", Kind::Widget, "widget", [](Stage& s) { s.locationsList(2); });
+    // The three widget programs, compact and expanded.
+    const std::pair<int, const char*> widgets[]
+        = { { kClockWidget, "clock" }, { kDayWidget, "day" }, { kNowWidget, "now" } };
+    for (const auto& [type, tag] : widgets)
+        for (int mode = 0; mode < 2; ++mode)
+            add(std::string("widget-") + tag + (mode ? "-expanded" : "-compact"), Kind::Widget,
+                widgetSubject(type, mode), [type, mode](Stage& s) { s.widget(type, mode); });
     add("share-texts", Kind::ShareText, "share", [](Stage& s) { s.shareTexts(); });
     // What `--print` writes for the saved locations.
     add("print-summary", Kind::ShareText, "print", [](Stage& s) {

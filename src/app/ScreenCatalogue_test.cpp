@@ -1,6 +1,7 @@
 // The screen catalogue holds every screen the program has lists of: each
-// registered settings screen, each popover class, each events tab and each
-// alert kind has an entry, so that a sweep over the catalogue misses none.
+// registered settings screen, each popover class, each events tab, each
+// alert kind and each widget program in both display modes has an entry, so that a sweep over the catalogue misses
+// none.
 #include "app/ScreenCatalogue.h"
 
 #include <algorithm>
@@ -36,9 +37,13 @@ TEST_F(ScreenCatalogueTest, EveryScreenTheProgramListsHasAnEntry)
     std::vector<std::string> tabs;
     for (int tab = 0; tab < ctrlEvents::kTabCount; ++tab)
         tabs.push_back(std::to_string(tab));
-    const Listed listed[]
-        = { { Kind::Settings, SettingsScreenRegistry::classNames() }, { Kind::Popover, popoverClasses() },
-              { Kind::EventsTab, tabs }, { Kind::Dialog, alertKinds() }, { Kind::ModePage, { "0", "1", "2", "3" } } };
+    std::vector<std::string> widgets;
+    for (int type : { kClockWidget, kDayWidget, kNowWidget })
+        for (int mode : { 0, 1 })
+            widgets.push_back(widgetSubject(type, mode));
+    const Listed listed[] = { { Kind::Settings, SettingsScreenRegistry::classNames() },
+        { Kind::Popover, popoverClasses() }, { Kind::EventsTab, tabs }, { Kind::Dialog, alertKinds() },
+        { Kind::ModePage, { "0", "1", "2", "3" } }, { Kind::Widget, widgets } };
     // The registry was filled by the program's wiring, as at start.
     EXPECT_GE(SettingsScreenRegistry::classNames().size(), 30u);
     for (const auto& [kind, names] : listed) {

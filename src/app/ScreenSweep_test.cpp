@@ -347,6 +347,8 @@ protected:
         bool presented = entry.kind == Kind::Settings || entry.kind == Kind::AddCity || entry.kind == Kind::Widget;
         if (presented && m_main && m_main->presentedViewController())
             found = m_main->presentedViewController()->view();
+        if (widgetPanel())
+            found = widgetPanel();
         if (entry.kind == Kind::SideMenu && container() && container()->underRightViewController())
             found = container()->underRightViewController()->view();
         return found ? *found : *window;
