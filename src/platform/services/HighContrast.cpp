@@ -86,18 +86,22 @@ struct HighContrast::Watcher {
             nullptr, nullptr, nullptr));
         if (!session)
             return false;
+        // Listening starts before the read: the bus installs the match in
+        // the order it gets the two, so no change after the read is missed.
+        subscription = g_dbus_connection_signal_subscribe(session.get(), kPortalName, kPortalSettings, "SettingChanged",
+            kPortalPath, kAppearance, G_DBUS_SIGNAL_FLAGS_NONE, &Watcher::portalChanged, this, nullptr);
         GErrorPtr error;
         GVariantRef reply(g_dbus_connection_call_sync(session.get(), kPortalName, kPortalPath, kPortalSettings,
             "ReadOne", g_variant_new("(ss)", kAppearance, kContrastKey), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
             kPortalTimeoutMs, nullptr, outParam(error)));
         if (!reply) {
             logDebug("high contrast: no settings portal: %s", error ? error->message : "");
+            g_dbus_connection_signal_unsubscribe(session.get(), subscription);
+            subscription = 0;
             return false;
         }
         GVariantRef value(g_variant_get_child_value(reply.get(), 0));
         on = contrastFrom(value.get()).value_or(false);
-        subscription = g_dbus_connection_signal_subscribe(session.get(), kPortalName, kPortalSettings, "SettingChanged",
-            kPortalPath, kAppearance, G_DBUS_SIGNAL_FLAGS_NONE, &Watcher::portalChanged, this, nullptr);
         return true;
     }
 
