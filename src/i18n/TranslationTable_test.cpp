@@ -31,7 +31,7 @@ TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
     // The program's texts and the desktop entry's and software centre's six.
-    EXPECT_EQ(texts.size(), 1175u);
+    EXPECT_EQ(texts.size(), 1189u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -225,6 +225,22 @@ TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
         "High and low water, sun and moon",
         "New Moon",
         "Full Moon",
+        // The alert-type list's reset button, the alert types of its fixed
+        // table that came last, and the more-apps button around the maker's name.
+        "Default",
+        "Aviation Weather Warning",
+        "Tropical Cyclone: Storm",
+        "Tropical Cyclone: Depression",
+        "Tropical Cyclone: Hurricane",
+        "Post-Tropical Cyclone",
+        "Tropical Cyclone: Remnants",
+        "Tropical Cyclone: Major Hurricane",
+        "Small Craft Advisory For Hazardous Seas",
+        "PolarNight",
+        "PolarDay",
+        "SolarEclipse",
+        "LunarEclipse",
+        "More apps by %@",
     };
     auto lower = [](std::string_view text) {
         std::string folded(text);

@@ -346,6 +346,37 @@ TEST_F(LayersPopoverTest, AGroupRowHidesOrShowsTheWholeGroupAndCustomOpensTheFil
     EXPECT_EQ(filter->rectPopup().size, popover->preferredContentSize());
 }
 
+// The alert types are the program's own fixed table, so the list names every
+// one of them, and its reset button, in the interface language.
+TEST_F(PopoverTest, TheAlertTypeListSpeaksTheInterfaceLanguage)
+{
+    const std::pair<const char*, const char*> languages[]
+        = { { "ru-RU", "ru_RU" }, { "ja-JP", "ja_JP" }, { "ar-EG", "ar_EG" } };
+    CAlertList english;
+    for (const auto& [code, locale] : languages) {
+        popovertest::useLanguage(code, locale);
+        auto list = std::make_shared<alertMapOptionsListVC>();
+        list->setM_blPushAlerts(true);
+        auto navigation = std::make_shared<zx::NavigationController>(list);
+        navigation->view()->setFrame(window->bounds());
+        window->addSubview(navigation->viewPtr());
+        navigation->beginAppearanceTransition(true, false);
+        navigation->endAppearanceTransition();
+        auto reset = list->navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(reset) << code;
+        EXPECT_NE(reset->title(), "Default") << code;
+        auto& table = *list->tableView();
+        for (int group = 0; group < alertMapOptionsListVC::kGroups; ++group) {
+            for (int row = 0; row < english.getCountByType(group); ++row) {
+                auto cell = list->cellForRowAtIndexPath(table, zx::IndexPath(group, row));
+                std::string name = english.getNameByType(group, row).value_or("");
+                EXPECT_NE(cell->textLabel()->text(), name) << code;
+            }
+        }
+        navigation->view()->removeFromSuperview();
+    }
+}
+
 } // namespace
 
 namespace {
