@@ -387,4 +387,27 @@ TEST_F(ThemeAndAdvancedTest, MoreAppsSignPointsTheWayTheScreenReads)
     zx::LayoutLoader::setDirectionProvider({});
 }
 
+// The title is in the interface language around the maker's name, which
+// stands as it is in every language.
+TEST_F(ThemeAndAdvancedTest, MoreAppsTitleIsTranslatedAroundTheMakersName)
+{
+    struct Case {
+        Language language;
+        const char* title;
+    };
+    const Case cases[] = {
+        { { "en", "en_US" }, "More apps by Tessaly" },
+        { { "ru", "ru_RU" }, "Другие приложения Tessaly" },
+        { { "ja", "ja_JP" }, "Tessaly のその他のアプリ" },
+        { { "ar", "ar_EG" }, "تطبيقات أخرى من Tessaly" },
+    };
+    for (const Case& c : cases) {
+        useLanguage(c.language);
+        auto screen = std::make_shared<moreAppsVC>();
+        show(screen);
+        EXPECT_EQ(screen->title(), c.title) << c.language.code;
+        EXPECT_NE(screen->m_pbtnOpen()->currentTitle().find(c.title), std::string::npos) << c.language.code;
+    }
+}
+
 } // namespace

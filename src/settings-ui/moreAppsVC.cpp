@@ -6,9 +6,17 @@
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgService.h"
 
-#include "platform/ui/LayoutLoader.h"
+#include "platform/base/Format.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayoutLoader.h"
+
+namespace {
+
+// The maker's name stands as it is in every language; only the words around it are translated.
+constexpr const char* kMaker = "Tessaly";
+
+} // namespace
 
 moreAppsVC::moreAppsVC()
     : PreferencesScreen("moreAppsVC")
@@ -36,7 +44,7 @@ std::string moreAppsVC::openTitle(const std::string& title)
 void moreAppsVC::viewDidLoad()
 {
     PreferencesScreen::viewDidLoad();
-    std::string title = CTessalyLanguage::sharedLanguage()->translateFrom("More apps by Tessaly");
+    std::string title = zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("More apps by %@"), kMaker);
     setTitle(title);
     addOKButton();
     if (m_openButton)
