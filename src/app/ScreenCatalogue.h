@@ -326,6 +326,8 @@ public:
         point->setM_pstrCurrentTemp(std::string("21°"));
         if (station)
             point->setM_sStation(std::string(station));
+        if (type == wxMapPopover::kWaterPoint)
+            observeBuoy(*point);
         popover(point, point->preferredContentSize());
         m_keep.push_back(point);
         pass(3);
@@ -334,6 +336,31 @@ public:
             waitForPageReloads(30);
             pass(1);
         }
+    }
+
+    // What a buoy's marker hands its popover (the map copies the station's
+    // reading into it): the buoy's card shows these values and loads them
+    // from nowhere else, so without them it stands blank under its name.
+    static void observeBuoy(wxMapPopover& point)
+    {
+        auto& obs = point.observations();
+        obs.WDIR = 200;
+        obs.WSPD = 5.1;
+        obs.GST = 7.2;
+        obs.WVHT = 1.1;
+        obs.DPD = 5;
+        obs.MWD = 227;
+        obs.PRES = 1011;
+        obs.PTDY = -0.6;
+        obs.ATMP = 20.3;
+        obs.WaterTempC = 18.4;
+        obs.DEWP = 15.2;
+        obs.VIS = 17.6;
+        point.setM_sFullName(std::string("44025 - Long Island"));
+        point.setM_sTime(std::string("2026-12-16T05:50:00"));
+        // The map hands over its location's zone with the reading.
+        point.setLocationZone(zx::TimeZone::named("America/New_York"));
+        point.setM_iSrc(2);
     }
 
     // The share texts of the shown location, as the side menu sends them.

@@ -4,6 +4,8 @@
 // none.
 #include "app/ScreenCatalogue.h"
 
+#include "events/buoyCtrl.h"
+
 #include <algorithm>
 
 namespace screen_catalogue_test {
@@ -56,4 +58,24 @@ TEST_F(ScreenCatalogueTest, EveryScreenTheProgramListsHasAnEntry)
     std::set<std::string> names;
     for (const auto& entry : list)
         EXPECT_TRUE(names.insert(entry.name).second) << "two entries named " << entry.name;
+}
+
+// The buoy's popover shows the values its marker carries: the card loads
+// them from nowhere else, so a popover made without them is blank but for
+// the station's name.
+TEST_F(ScreenCatalogueTest, TheBuoyPopoverShowsItsStationsValues)
+{
+    using namespace screen_catalogue;
+    for (auto screenClass : { zx::DeviceProfile::ScreenClass::Phone3_5, zx::DeviceProfile::ScreenClass::Phone4 }) {
+        useDevice(screenClass);
+        clear();
+        rewind();
+        for (const auto& entry : entries())
+            if (entry.name == "popover-point-buoy")
+                entry.show(*this);
+        ASSERT_TRUE(m_popover);
+        auto* point = dynamic_cast<wxMapPopover*>(m_popover->contentViewController().get());
+        ASSERT_TRUE(point && point->buoyPanel());
+        EXPECT_FALSE(point->buoyPanel()->isEmpty()) << "no section of the buoy's card has a value";
+    }
 }
