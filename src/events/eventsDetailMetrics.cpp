@@ -20,6 +20,10 @@ int scaled(float length)
 int baseDetailHeight(bool landscape)
 {
     if (cfgService::isIPad()) {
+        // As the forecast page's: the 12.9-inch pad's page takes the height it
+        // has more than the 9.7-inch pad, halved by the pad's scale.
+        if (cfgService::isIPadPro129())
+            return landscape ? scaled(224 + 128) : scaled(295 + 171);
         if (cfgService::isIPadPro105())
             return landscape ? scaled(254) : scaled(345);
         return landscape ? scaled(224) : scaled(295);

@@ -46,7 +46,9 @@ const Row kPortrait[] = {
     { SC::PhoneXR, "XR", 145.18, 45.14, 20, 555, false, 146.4 },
     { SC::Pad9_7, "9.7-inch pad", 188, 58, 36, 590, true, 200 },
     { SC::Pad10_5, "10.5-inch pad", 188, 58, 36, 690, true, 200 },
-    { SC::Pad12_9, "12.9-inch pad", 188, 58, 36, 590, true, 200 },
+    // The 12.9-inch pad's page reaches the strip: the 9.7-inch pad's and the
+    // height it has more, 1366 - 1024 points.
+    { SC::Pad12_9, "12.9-inch pad", 188, 58, 36, 590 + 342, true, 200 },
 };
 
 TEST_F(DetailMetricsTest, EveryDeviceClassHasItsSizesInPortrait)
@@ -75,6 +77,11 @@ TEST_F(DetailMetricsTest, LandscapeUsesTheLowPagesAndTheHiddenStatusBar)
 
     useDevice(SC::Pad10_5, true);
     EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 508 + cfgScreen::headerHeight());
+    EXPECT_DOUBLE_EQ(getDefaultTrendHeight(), 140);
+    EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 108);
+
+    useDevice(SC::Pad12_9, true);
+    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 448 + 256 + cfgScreen::headerHeight()) << "1024 - 768 points more";
     EXPECT_DOUBLE_EQ(getDefaultTrendHeight(), 140);
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 108);
 }
