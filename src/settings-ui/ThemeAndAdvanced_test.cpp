@@ -161,6 +161,27 @@ TEST_F(ThemeAndAdvancedTest, TheThemePicturesAreAsTallAsTheCarouselOnEveryScreen
     }
 }
 
+// A pad lays the screen out from its own layout: the theme pictures stand in
+// a carousel of about half the screen with the switches right under it,
+// rather than one picture as tall as the whole pad over switches at its foot.
+TEST_F(ThemeAndAdvancedTest, OnAPadTheCarouselLeavesTheSwitchesUnderIt)
+{
+    for (auto screenClass : { zx::DeviceProfile::ScreenClass::Pad9_7, zx::DeviceProfile::ScreenClass::Pad12_9 }) {
+        useDevice(screenClass);
+        SCOPED_TRACE(zx::DeviceProfile::current().name());
+        auto screen = std::make_shared<mapSettingsVC>();
+        show(screen);
+        double height = screen->view()->bounds().height();
+        zx::Rect carousel = screen->m_pCarousel()->frame();
+        EXPECT_LT(carousel.height(), height * 0.6);
+        EXPECT_GT(carousel.height(), height / 3);
+        ASSERT_TRUE(screen->m_pswNightSwitch());
+        double gap = screen->m_pswNightSwitch()->frame().minY() - carousel.maxY();
+        EXPECT_GE(gap, 0);
+        EXPECT_LE(gap, 10) << "the night switch stands right under the pictures";
+    }
+}
+
 TEST_F(ThemeAndAdvancedTest, OKWithANewThemeRestartsOnceAndLeavingAfterwardsDoesNotAgain)
 {
     auto screen = std::make_shared<mapSettingsVC>();
