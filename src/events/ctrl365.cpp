@@ -74,6 +74,8 @@ void ctrl365::updateLayout(const zx::Rect& frame)
     double W = frame.width();
     m_rectVisible = { 0, m_rectVisible.minY(), W, visibleDetailHeight() };
     double T = chartTop();
+    if (cfgService::isIPad())
+        T += padChartDrop(T);
     double side = cfgService::isIPad() ? orbit365Ctrl::getCtrlSize().height : m_rectVisible.height() - T;
     double D = std::max(0.0, std::min(W, side));
     double x0 = (X + W / 2) - D / 2;
@@ -122,6 +124,17 @@ void ctrl365::updateLayout(const zx::Rect& frame)
         m_pView365->setNeedsDisplay();
     }
     m_pCentral->updateLayout();
+}
+
+// The tablet's chart has a size of its own; where the page gives the events
+// more room than that chart and its legend need, the two stand in the middle
+// of it rather than leave the room's lower part empty.
+double ctrl365::padChartDrop(double T) const
+{
+    double g = legendScale();
+    double legend = s(5) + 3 * kScaleSize.height * g + 2 * 5 * g;
+    double spare = m_rectVisible.height() - T - orbit365Ctrl::getCtrlSize().height - legend;
+    return std::max(0.0, spare / 2);
 }
 
 void ctrl365::layoutSubviews()

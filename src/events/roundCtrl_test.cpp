@@ -5,13 +5,14 @@
 #include "events/EventsTestSupport.h"
 #include "events/centralCtrl.h"
 #include "events/ctrl365.h"
+#include "events/ctrlEvents.h"
 #include "events/orbit365Ctrl.h"
 #include "feeds/roundArchive.h"
 #include "feeds/sArchiveItem.h"
 #include "i18n/CTessalyLanguage.h"
 
-#include "platform/base/Calendar.h"
 #include "controls/LegibilityTestSupport.h"
+#include "platform/base/Calendar.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/hosts/OffscreenHost.h"
@@ -204,6 +205,36 @@ TEST_F(CentrePanelTest, FrozenWaterMissingValuesAndTheSameDay)
     EXPECT_EQ(panel->m_iLastItemSelected(), -1);
 }
 
+// On a tablet the page gives the events the room down to the strip or the
+// bottom: the chart and its three legend bars stand in the middle of it,
+// the rain bar shown and no tall empty band left under them.
+TEST_F(RoundChartTest, OnATabletTheChartAndLegendFillTheRoomThePageGives)
+{
+    zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Pad12_9));
+    cfgService::resetDeviceCaches();
+    zx::Screen::mainScreen().refresh();
+    for (double room : { 670.0, 960.0, 1316.0 }) {
+        TabRecorder owner;
+        owner.size = { 1024, room };
+        auto panel = ctrlEvents::create(
+            { 0, 0, 1024, 9000 }, CTessalyLanguage::sharedLanguage(), cfgService::sharedCfgService(), 0, 0);
+        panel->setDelegate(&owner);
+        panel->buttonClicked365();
+        auto* tab = dynamic_cast<ctrl365*>(panel->content(ctrlEvents::k365));
+        ASSERT_TRUE(tab);
+        tab->updateLayout(tab->frame());
+        double chartTop = tab->chart()->frame().minY();
+        double below = room - tab->ppcpScale()->frame().maxY();
+        EXPECT_GE(chartTop, cfgService::scaleX(30)) << room;
+        if (room > 900) {
+            EXPECT_GE(below, 0) << room << ": the rain bar is shown";
+            EXPECT_NEAR(below, chartTop - cfgService::scaleX(30), 1)
+                << room << ": as much room under the legend as over the chart";
+        }
+        panel->setDelegate(nullptr);
+    }
+}
+
 TEST_F(RoundChartTest, TheTabSelectsByTapAndProbesOnlyTheRing)
 {
     auto window = std::make_shared<zx::View>(zx::Rect { 0, 0, 375, 4500 });
@@ -374,8 +405,8 @@ TEST_F(RoundChartTest, TheChosenDaysReadoutStandsWholeOnEveryDevice)
         auto tab = ctrl365::create({ 0, 0, width, 4500 }, CTessalyLanguage::sharedLanguage(), 0, 0);
         tab->updateLayout(tab->frame());
         tab->loadArchive(*stationTile(cityCode::kArchive365, [&](cityDay& d) {
-            d.setM_pRoundArchive(archive([](int) { return 104; }, [](int) { return -15; }, [](int) { return 77; },
-                [](int) { return 100; }));
+            d.setM_pRoundArchive(archive(
+                [](int) { return 104; }, [](int) { return -15; }, [](int) { return 77; }, [](int) { return 100; }));
         }));
         auto shown = zx::Window::create({ 0, 0, width, 4500 });
         shown->addSubview(tab);

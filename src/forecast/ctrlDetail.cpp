@@ -125,6 +125,14 @@ double ctrlDetail::pulledUpPageHeight() const
     return ctrlDetailItem::getDefaultHeight(3, 1);
 }
 
+// What the pulled-up events page shows: its height, or more where the page
+// gives the events more room (the tablets).
+double ctrlDetail::pulledUpRoom() const
+{
+    double suggested = m_detailChangedDelegate ? m_detailChangedDelegate->suggestDetailSize(3).height : 0;
+    return std::max(pulledUpPageHeight(), suggested);
+}
+
 int ctrlDetail::firstPage() const
 {
     int first = m_pCfgService ? m_pCfgService->getDetail() : 0;
@@ -576,7 +584,7 @@ bool ctrlDetail::doDrag(zx::Point point, zx::Point, int phase)
                 position = -K;
             // A glide past the end of the events rests with their end at the
             // bottom of the pulled-up page: never on an empty page.
-            position = std::max(position, -(K + std::max(0.0, eventsBottom(events, E) - pulledUpPageHeight())));
+            position = std::max(position, -(K + std::max(0.0, eventsBottom(events, E) - pulledUpRoom())));
             target = std::fabs(std::fabs(position) - K) < s(30) ? 2 : 3;
             setDetail(target, position, true);
         } else {

@@ -57,6 +57,7 @@ public:
     void willChangeVisibility(bool visible) override;
     int m_edtLast() const override { return m_edtLast_; }
     double pulledUpPageHeight() const override;
+    double pulledUpRoom() const;
 
     IDetailChanged* detailChangedDelegate() const { return m_detailChangedDelegate; }
     clockStatusNotify* statusDelegate() const { return m_statusDelegate; }

@@ -265,6 +265,27 @@ TEST_F(DetailPagerTest, DraggingOnTheEventsPageGlidesIntoItsContent)
     EXPECT_DOUBLE_EQ(pager->m_dPos(), -K);
 }
 
+// Where the page gives the events more room than the pulled-up page (the
+// tablets), a glide rests their end at the bottom of that room, not a blank
+// band above it.
+TEST_F(DetailPagerTest, AGlideRestsTheEventsEndAtTheRoomThePageGives)
+{
+    auto pager = allPagesAt(2);
+    double K = H(1) + H(0);
+    auto* panel = m_panels.last();
+    ASSERT_TRUE(panel);
+    double top = panel->panelView()->frame().origin.y - pager->contentOffset(2);
+    double room = pager->pulledUpPageHeight() + 300;
+    m_delegate.suggestedHeight = room;
+    panel->height = room + 100;
+    for (int k = 0; k < 3; ++k) {
+        zx::Rect f = pager->frame();
+        drag(*pager, { 180, f.maxY() - 20 }, { 180, f.minY() + 20 });
+    }
+    EXPECT_EQ(pager->m_edtLast(), 3);
+    EXPECT_DOUBLE_EQ(pager->m_dPos(), -(K + top + panel->height + 10 - room));
+}
+
 TEST_F(DetailPagerTest, CompactModesLoadOnlyTheCurrentConditions)
 {
     auto pager = makePager(2);

@@ -116,6 +116,7 @@ public:
     void detailCreatedDelayed(int pageType) override;
     void detailRequestedLoad(IDetailPage* page) override;
     zx::Size suggestDetailSize(int index) override;
+    double eventsRoom(bool stripAway) const;
     void eventTabSelected(int tab) override;
     void animateChange(zx::View* view, const std::string& key);
     void setDetail(int index, bool animation);

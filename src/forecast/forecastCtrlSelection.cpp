@@ -13,6 +13,8 @@
 #include "platform/views/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
 
+#include <algorithm>
+
 using namespace forecast_ui;
 
 // ---- Day selection -------------------------------------------------------------------------------
@@ -87,9 +89,22 @@ zx::Size forecastCtrl::suggestDetailSize(int index)
 {
     bool below = m_pDaysCtrl_ && m_pDaysCtrl_->isMovedBelowScreen();
     bool eventsPage = index == 3 || (index == 2 && m_currentEventTab_ >= 1 && m_currentEventTab_ <= 7);
-    if (below && eventsPage && m_pDetails_)
-        return { 0, m_pDetails_->pulledUpPageHeight() };
-    return { 0, 0 };
+    double height = below && eventsPage && m_pDetails_ ? m_pDetails_->pulledUpPageHeight() : 0;
+    if (index == 2 || index == 3)
+        height = std::max(height, eventsRoom(index == 3 || below));
+    return { 0, height };
+}
+
+// A tablet's pages are much shorter than the page itself: the events tabs,
+// which run longer than a page (the pollutant rows, the archive's legend, the
+// quake list), take the room down to the strip, or to the bottom with the
+// strip away, rather than stop over a blank band. Phones' pages fill it already.
+double forecastCtrl::eventsRoom(bool stripAway) const
+{
+    if (!cfgService::isIPad() || !m_pDaysCtrl_ || isCompactMode(m_efcMode_))
+        return 0;
+    double page = bounds().height();
+    return stripAway || m_pDaysCtrl_->isHidden() ? page : page - ctrlItem::stripHeight(false);
 }
 
 void forecastCtrl::detailSelected(int index)

@@ -4,6 +4,8 @@
 // selection to the detail pager.
 #include "forecast/forecastCtrl.h"
 
+#include "platform/ui/Screen.h"
+
 #include "forecast/ForecastTestSupport.h"
 #include "forecast/IDetailPager.h"
 
@@ -293,6 +295,37 @@ TEST_F(ForecastCtrlTest, ReportsOfAStripOutsideTheMainScreenSelectTheFirstTile)
     EXPECT_EQ(p.m_iSelected(), 0);
     p.setDetail(1, false);
     p.stopTimer(true);
+}
+
+// A tablet's pages are shorter than the page: the events page is given the
+// room down to the strip, or to the bottom with the strip away, so its longer
+// tabs (the pollutant rows, the archive's legend, the quake list) are not cut
+// over a blank band. A phone keeps the pages' own heights.
+TEST_F(ForecastCtrlTest, TheEventsPageTakesTheTabletsRoom)
+{
+    zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Pad12_9));
+    cfgService::resetDeviceCaches();
+    zx::Screen::mainScreen().refresh();
+    m_window = zx::Window::create({ 0, 0, 1024, 1366 });
+    m_page = forecastCtrl::create({ 0, 0, 1024, 1316 }, 0, std::string("10001"), std::string("guid-1"),
+        cfgService::sharedCfgService(), std::nullopt, 0);
+    m_window->addSubview(m_page);
+    forecastCtrl& p = *m_page;
+    double strip = p.m_pDaysCtrl()->frame().height();
+    struct Case {
+        int index;
+        int tab;
+        bool stripAway;
+        double height;
+    };
+    const Case cases[] = { { 2, 8, false, 1316 - strip }, { 2, 1, false, 1316 - strip }, { 2, 2, true, 1316 },
+        { 3, 2, true, 1316 }, { 1, 1, false, 0 }, { 0, 1, false, 0 } };
+    for (const auto& c : cases) {
+        m_pager->last = c.index;
+        p.eventTabSelected(c.tab);
+        p.hideDays(c.stripAway);
+        EXPECT_DOUBLE_EQ(p.suggestDetailSize(c.index).height, c.height) << c.index << " tab " << c.tab;
+    }
 }
 
 TEST_F(ForecastCtrlTest, PagerPagesMoveTheStripAndAreRememberedAsTheStartPage)
