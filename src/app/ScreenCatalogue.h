@@ -22,8 +22,10 @@
 #include "controls/PaneAlertView.h"
 #include "events/EventsDetailPanel.h"
 #include "events/airQualityCtrl.h"
+#include "events/ctrlEQ.h"
 #include "events/ctrlEvents.h"
 #include "feeds/ForecastSummary.h"
+#include "forecast/ctrlDays.h"
 #include "forecast/ctrlDetail.h"
 #include "forecast/ctrlDetailItem.h"
 #include "forecast/forecastCtrl.h"
@@ -278,12 +280,37 @@ public:
         auto* panel = item ? dynamic_cast<EventsDetailPanel*>(item->m_pEvents()) : nullptr;
         if (!panel || !panel->panel())
             return;
-        using Show = void (ctrlEvents::*)();
-        static const Show shows[]
-            = { &ctrlEvents::buttonClickedAlerts, &ctrlEvents::buttonClickedQuakes, &ctrlEvents::buttonClickedTide,
-                  &ctrlEvents::buttonClickedBuoy, &ctrlEvents::buttonClickedAir, &ctrlEvents::buttonClicked365 };
-        (panel->panel()->*shows[tab])();
+        // A tap on the tab, as a finger gives it: the page then hears which
+        // tab shows and moves the day strip away or back as that tab asks.
+        auto& events = *panel->panel();
+        auto* image = events.tabImage(ctrlEvents::Tab(tab));
+        zx::Rect spot = image->convertRectToView(image->bounds(), nullptr);
+        events.doClick({ spot.midX(), spot.midY() }, 0);
         settle();
+        steady(*page, events, ctrlEvents::Tab(tab));
+    }
+
+    // Waits for the events page to come to rest: the strip's move, the tabs'
+    // loads (each arrives through the main queue) and the heights they give.
+    void steady(forecastCtrl& page, ctrlEvents& events, ctrlEvents::Tab tab)
+    {
+        auto* quakes = dynamic_cast<ctrlEQ*>(events.content(ctrlEvents::kQuakes));
+        if (tab == ctrlEvents::kQuakes && quakes)
+            zx::RunLoop::main().runUntil([&] { return !quakes->lines().empty(); }, 30);
+        auto state = [&] {
+            auto* strip = page.m_pDaysCtrl();
+            auto* pager = dynamic_cast<ctrlDetail*>(page.m_pDetails());
+            return std::vector<double> { events.getHeight(), events.frame().minY(), strip ? strip->frame().minY() : 0,
+                pager ? pager->frame().height() : 0, quakes ? double(quakes->lines().size()) : 0 };
+        };
+        auto last = state();
+        for (int calm = 0, round = 0; calm < 2 && round < 60; ++round) {
+            pass(0.5);
+            waitForPageReloads(30);
+            auto now = state();
+            calm = now == last ? calm + 1 : 0;
+            last = now;
+        }
     }
 
     // The locations list the main screen presents, with a settings screen pushed on it.

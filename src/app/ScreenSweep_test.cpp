@@ -226,7 +226,7 @@ protected:
             m_ran.insert({ "cut", "small", "overlap", "icon", "contrast", "outside", "blank" });
         if (checks.texts)
             m_ran.insert("english");
-        auto list = entries();
+        auto list = chosenEntries();
         for (const auto* d : devices) {
             for (const auto* l : languages) {
                 use(*d, *l);
@@ -252,6 +252,19 @@ protected:
             }
         }
         clear();
+    }
+
+    // Entries picked by name (ZX_SWEEP_ONLY, a regular expression), to look at
+    // one screen again without sweeping them all.
+    std::vector<Entry> chosenEntries()
+    {
+        auto list = entries();
+        if (const char* only = std::getenv("ZX_SWEEP_ONLY"))
+            std::erase_if(
+                list, [pattern = std::regex(only)](const Entry& e) { return !std::regex_match(e.name, pattern); });
+        for (const auto& e : list)
+            m_sweptEntries.insert(e.name);
+        return list;
     }
 
     void writePicture(const Entry& entry, const Device& d, const Language& l)
@@ -438,7 +451,7 @@ protected:
     {
         m_ran.insert("zone");
         use(d, l);
-        for (const auto& entry : entries()) {
+        for (const auto& entry : chosenEntries()) {
             SCOPED_TRACE(entry.name);
             std::map<std::string, std::multiset<std::string>> seen;
             for (const char* zone : { kZone, "Pacific/Pago_Pago", "Asia/Tokyo" }) {
@@ -483,12 +496,14 @@ protected:
         EXPECT_TRUE(fresh.empty()) << fresh.size() << " findings not in the known list:" << list;
         bool strict = std::getenv("ZX_SWEEP_STRICT") && std::string(std::getenv("ZX_SWEEP_STRICT")) == "1";
         for (const auto& k : known) {
-            if (k.seen || !m_ran.count(k.pattern.rule) || !coveredBy(k.pattern))
+            if (k.seen || !m_ran.count(k.pattern.rule) || !coveredBy(k.pattern) || !swept(k.pattern.entry))
                 continue;
             std::printf("[%s] mended, remove from the list: %s\n", k.fault.c_str(), k.pattern.line().c_str());
             EXPECT_FALSE(strict) << "mended: " << k.pattern.line();
         }
     }
+
+    bool swept(const std::string& entry) const { return entry == "*" || m_sweptEntries.count(entry); }
 
     bool coveredBy(const Finding& pattern) const
     {
@@ -502,6 +517,7 @@ protected:
     std::vector<Finding> m_findings;
     std::set<std::string> m_ran;
     std::set<std::pair<std::string, std::string>> m_covered;
+    std::set<std::string> m_sweptEntries;
 };
 
 std::vector<const Language*> languages(std::initializer_list<const char*> codes)
