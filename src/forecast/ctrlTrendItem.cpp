@@ -293,27 +293,27 @@ void ctrlTrendItem::setDisplayMode(int mode)
 
 void ctrlTrendItem::adjustSizeHourLabel()
 {
-    if (cfgService::isIPad() || m_pHourLabel->text().empty())
+    if (m_pHourLabel->text().empty())
         return;
     double T = getDefaultTrendHeight();
     double C = columnWidth();
     const std::string& text = m_pHourLabel->text();
     bool signs = text.find("\u33C2") != std::string::npos || text.find("\u33D8") != std::string::npos;
     bool letterM = text.find('M') != std::string::npos;
-    // A time with another language's marker (Arabic "ص") that is too wide
-    // for its column takes the two lines too, rather than an ellipsis; the
-    // present column's first tries one line reaching into its neighbours'
-    // margins (their short hour offsets leave them free).
     double width = zx::TextLayout::measure(text, m_pHourLabel->font()).width;
-    if (!signs && !letterM && (width <= C || (m_iHour_ == 0 && width <= C + s(10)))) {
+    // The tablet's columns hold their times on one line; only a time too
+    // wide for its column (a language's own marker) wraps like a phone's.
+    if (cfgService::isIPad() && width <= C)
+        return;
+    if (!signs && !letterM && width <= C) {
         m_pHourLabel->setNumberOfLines(1);
-        if (width <= C)
-            m_pHourLabel->setFrame({ 0, T, C, s(15) });
-        else
-            m_pHourLabel->setFrame({ -s(5), T, C + s(10), s(15) });
+        m_pHourLabel->setFrame({ 0, T, C, s(15) });
         return;
     }
-    double height = signs ? s(15) : s(30);
+    // A time too wide for its column (Arabic "م" as much as "PM") takes the
+    // second line within the column's own margins: reaching into the
+    // neighbours' room ran it into their hour offsets.
+    double height = signs && width <= C + s(5) ? s(15) : s(30);
     m_pHourLabel->setNumberOfLines(2);
     if (m_iHour_ != 0)
         m_pHourLabel->setFrame({ 0, T, C, height });

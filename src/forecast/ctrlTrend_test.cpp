@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 
@@ -403,6 +404,38 @@ TEST_F(TrendTest, AWideTimeWithAnotherMarkerTakesTwoLines)
     label->setText("+4h");
     column->adjustSizeHourLabel();
     EXPECT_EQ(label->numberOfLines(), 1);
+}
+
+// The present column's time, too wide for its column, wraps within the
+// column's own margins on a phone and on a tablet: it neither loses its end
+// nor runs into its neighbours' hour offsets ("-1h 12:30 م+1h").
+TEST_F(TrendTest, ThePresentTimeStaysInItsColumnWhole)
+{
+    using SC = zx::DeviceProfile::ScreenClass;
+    struct Case {
+        SC screen;
+        const char* text;
+    };
+    const Case cases[] = { { SC::Phone4, "12:30 \u0645" }, { SC::Phone4, "12:30 PM" }, { SC::Phone4_7, "12:30 \u0645" },
+        { SC::Pad12_9, "12:30 \u33D8" }, { SC::Pad12_9, "12:30 \u0645" },
+        { SC::Pad12_9, "12:30 \u0635\u0628\u0627\u062d\u0627\u064b" } };
+    for (const auto& c : cases) {
+        zx::DeviceProfile::setCurrent(zx::DeviceProfile(c.screen));
+        cfgService::resetDeviceCaches();
+        zx::Screen::mainScreen().refresh();
+        fullRecord();
+        auto trend = graph();
+        trend->Load(m_item.get());
+        ctrlTrendItem* column = trend->column(4);
+        zx::Label* label = column->hourLabel();
+        label->setText(c.text);
+        column->adjustSizeHourLabel();
+        double C = getTrendColumnWidth(trend->frame());
+        EXPECT_FALSE(label->drawnText().cut) << c.text << " " << label->frame().size.width;
+        EXPECT_GE(label->frame().minX(), -cfgService::scaleX(2.5)) << c.text;
+        EXPECT_LE(label->frame().maxX(), C + cfgService::scaleX(2.5)) << c.text;
+        trend->removeFromSuperview();
+    }
 }
 
 TEST_F(TrendTest, TheLowestValueStandsJustAboveTheBottom)
