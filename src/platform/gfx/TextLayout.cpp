@@ -62,6 +62,58 @@ TextLayout::TextLayout(const AttributedString& text, const Font& defaultFont)
 
 TextLayout::~TextLayout() = default;
 
+namespace {
+
+    enum class Letter { Other, Kanji, Hiragana };
+
+    Letter letterOf(gunichar c)
+    {
+        if (c >= 0x3041 && c <= 0x309F)
+            return Letter::Hiragana;
+        if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == 0x3005)
+            return Letter::Kanji;
+        return Letter::Other;
+    }
+
+    // Japanese sets no spaces between words and the line breaker may break
+    // between any two letters, even inside a word ("曇 / り"). A hiragana after a
+    // kanji or another hiragana (a word's ending, or a word spelt in kana) is
+    // kept with what precedes it, as long as the run stays short enough for a
+    // line to hold it: a break then falls where a word begins.
+    bool keepJapaneseWordsWhole(PangoAttrList* list, const std::string& text)
+    {
+        constexpr int kLongestRun = 6;
+        const char* begin = text.c_str();
+        const char* end = begin + text.size();
+        int runStart = 0;
+        int runLetters = 0;
+        Letter previous = Letter::Other;
+        bool held = false;
+        auto close = [&](int at) {
+            if (runLetters < 2)
+                return;
+            insertRange(list, pango_attr_allow_breaks_new(FALSE), runStart, at - runStart);
+            held = true;
+        };
+        for (const char* p = begin; p < end; p = g_utf8_next_char(p)) {
+            Letter letter = letterOf(g_utf8_get_char(p));
+            int at = static_cast<int>(p - begin);
+            bool joins = letter == Letter::Hiragana && previous != Letter::Other && runLetters < kLongestRun;
+            if (joins) {
+                ++runLetters;
+            } else {
+                close(at);
+                runStart = at;
+                runLetters = letter == Letter::Other ? 0 : 1;
+            }
+            previous = letter;
+        }
+        close(static_cast<int>(text.size()));
+        return held;
+    }
+
+} // namespace
+
 void TextLayout::applyAttributes(const AttributedString* attributed)
 {
     pango_layout_set_font_description(m_layout.get(), m_font.newPangoDescription().get());
@@ -74,8 +126,10 @@ void TextLayout::applyAttributes(const AttributedString* attributed)
             height = std::min(height, m_maxLineHeight);
         insertRange(list.get(), pango_attr_line_height_new_absolute(toPango(height)), 0, m_text.size());
     }
+    m_wordsHeld = m_keepWordsWhole && keepJapaneseWordsWhole(list.get(), m_text);
     if (!attributed) {
         pango_layout_set_attributes(m_layout.get(), list.get());
+        breakWordsThatCannotFit();
         return;
     }
     for (const AttributedString::Range& r : attributed->ranges()) {
@@ -103,6 +157,21 @@ void TextLayout::applyAttributes(const AttributedString* attributed)
             insertRange(list.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), r.start, r.length);
     }
     pango_layout_set_attributes(m_layout.get(), list.get());
+    breakWordsThatCannotFit();
+}
+
+// A word kept whole that is wider than the line is broken after all.
+void TextLayout::breakWordsThatCannotFit()
+{
+    if (!m_wordsHeld || m_width <= 0)
+        return;
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout.get(), nullptr, &logical);
+    if (logical.width <= toPango(m_width))
+        return;
+    m_keepWordsWhole = false;
+    applyAttributes(m_attributed.get());
+    m_keepWordsWhole = true;
 }
 
 void TextLayout::applyParagraph()
@@ -147,6 +216,7 @@ void TextLayout::applyParagraph()
     }
     pango_layout_set_alignment(m_layout.get(), align);
     pango_layout_set_justify(m_layout.get(), m_alignment == TextAlignment::Justified);
+    breakWordsThatCannotFit();
 }
 
 void TextLayout::setWidth(double width)

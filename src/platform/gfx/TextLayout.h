@@ -92,6 +92,7 @@ private:
     void applyParagraph();
     Rect drawBounds(Point topLeft, double dx) const;
     void applyAttributes(const AttributedString* attributed);
+    void breakWordsThatCannotFit();
 
     PangoLayoutRef m_layout;
     std::string m_text;
@@ -104,6 +105,9 @@ private:
     double m_minLineHeight { 0 };
     double m_maxLineHeight { 0 };
     bool m_hasColors { false };
+    // Japanese words kept whole on wrapping while they fit the line.
+    bool m_keepWordsWhole { true };
+    bool m_wordsHeld { false };
     // The paragraph's direction, found from the first line the first time it
     // is asked: it follows from the text alone, and asking pango lays the
     // whole text out again after every change of width, lines or alignment.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <pango/pango.h>
 
 using namespace zx;
 
@@ -183,6 +184,32 @@ TEST(TextLayout, OtherScriptsHaveFontsAndInk)
         ASSERT_FALSE(ink.isNull()) << text;
         EXPECT_GT(ink.width(), 40) << text;
     }
+}
+
+// Japanese breaks where a word begins, not inside one ("曇 / り"); a run of
+// kana too long for the line still wraps.
+TEST(TextLayout, JapaneseWrapsBetweenWords)
+{
+    zx::Font font = zx::Font::systemFont(17);
+    struct Case {
+        const char* text;
+        const char* fitting;
+        const char* secondLine;
+    };
+    const Case cases[] = { { "おおむね曇り", "おおむね曇", "曇り" }, { "晴れ時々曇り", "晴れ時々曇", "曇り" },
+        { "ところにより雨", "ところにより", "雨" } };
+    for (const auto& c : cases) {
+        zx::TextLayout layout(c.text, font);
+        layout.setWidth(zx::TextLayout::measure(c.fitting, font).width + 1);
+        ASSERT_EQ(layout.lineCount(), 2) << c.text;
+        PangoLayoutLine* second = pango_layout_get_line_readonly(layout.pangoLayout(), 1);
+        EXPECT_EQ(std::string(c.text).substr(second->start_index), c.secondLine) << c.text;
+    }
+    zx::TextLayout longKana("ありがとうございますありがとうございます", font);
+    double width = zx::TextLayout::measure("ありがと", font).width + 1;
+    longKana.setWidth(width);
+    EXPECT_GE(longKana.lineCount(), 4);
+    EXPECT_LE(longKana.size().width, width);
 }
 
 TEST(TextLayout, OutlinedTextHasFillAndStroke)
