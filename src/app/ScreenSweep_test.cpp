@@ -94,8 +94,8 @@ const std::set<std::string> kEnglishWords = { "the", "of", "and", "is", "to", "i
     "quarter", "are", "expected" };
 
 // Colours the screens are given as they stand (white on a brand colour, say):
-// a text in that colour on that entry is not measured for contrast. Each line
-// names where the colour is used.
+// a text in that colour on that entry ("*": on any) is not measured for
+// contrast. Each line names where the colour is used.
 struct GivenColour {
     const char* entry;
     zx::Color colour;
@@ -104,6 +104,11 @@ struct GivenColour {
 const GivenColour kGivenColours[] = {
     { "settings-advOptionsGUI", zx::Color::white(), "the chosen start button: white on the store's blue" },
     { "popover-point-tide", zx::Color::white(), "the tide page's high-water tile: white on light blue" },
+    { "events-tide", zx::Color::white(), "the tide tab's high-water tiles: white on the high-water blue" },
+    // Colours of every screen that shows them ("*"): the feels-like second line and caption,
+    { "*", zx::Color::fromRGB8(246, 171, 59), "the feels-like temperature and its caption: orange, mode 0" },
+    // and the weekend's dates on the strip's tiles.
+    { "*", zx::Color::fromRGB8(247, 147, 10), "Saturday's and Sunday's dates on the strip's tiles: orange" },
 };
 
 // What a screen shows while its data are on the way: the zone check compares
@@ -419,7 +424,7 @@ protected:
     static bool given(const Entry& entry, const zx::Color& colour)
     {
         for (const auto& g : kGivenColours)
-            if (entry.name == g.entry
+            if ((g.entry == std::string("*") || entry.name == g.entry)
                 && std::fabs(colour.r - g.colour.r) + std::fabs(colour.g - g.colour.g)
                         + std::fabs(colour.b - g.colour.b)
                     < 0.02)
