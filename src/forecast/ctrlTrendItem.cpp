@@ -32,6 +32,8 @@ const zx::Color kPressureOverflow = zx::Color::fromRGB8(198, 2, 198);
 const zx::Color kPresentGrey = zx::Color::fromRGB8(200, 200, 200);
 
 constexpr double kTemperatureHeight = 64;
+// The smallest size a time under the graph narrows to: still legible.
+constexpr double kSmallestTimeSize = 9;
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to)
 {
@@ -313,7 +315,20 @@ void ctrlTrendItem::adjustSizeHourLabel()
     // A time too wide for its column (Arabic "م" as much as "PM") takes the
     // second line within the column's own margins: reaching into the
     // neighbours' room ran it into their hour offsets.
-    double height = signs && width <= C + s(5) ? s(15) : s(30);
+    double frameWidth = m_iHour_ != 0 ? C : C + s(5);
+    // The present time with a language's own marker a little too wide narrows to fit
+    // one line (no smaller than legible): a second line lifts the widget's
+    // graph into the rows above it.
+    if (m_iHour_ == 0 && !signs && !letterM && width > frameWidth) {
+        const zx::Font& font = m_pHourLabel->font();
+        double size = zx::TextLayout::fittingFontSize(text, font, frameWidth, kSmallestTimeSize);
+        if (zx::TextLayout::measure(text, font.withSize(size)).width <= frameWidth) {
+            m_pHourLabel->setFont(font.withSize(size));
+            width = frameWidth;
+        }
+    }
+    bool oneLine = width <= frameWidth && (signs || !letterM);
+    double height = oneLine ? s(15) : s(30);
     m_pHourLabel->setNumberOfLines(2);
     if (m_iHour_ != 0)
         m_pHourLabel->setFrame({ 0, T, C, height });
