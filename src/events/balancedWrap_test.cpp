@@ -43,8 +43,9 @@ TEST_F(BalancedWrapTest, NoLoneCharactersOnTheLastLine)
         int atLeast; // on the last line once balanced
     };
     const Case cases[] = {
-        // "々" may not begin a line, so "曇り" is the shortest last line there is.
-        { "晴れ時々曇り", 1, 2 },
+        // A word's kana stay with its kanji, but two kanji may part: "天"
+        // alone; "々" may not begin a line, so "晴天" is the shortest last line.
+        { "曇り時々晴天", 1, 2 },
         { "この地点の気象警報はありません。", 2, 7 },
     };
     for (const Case& c : cases) {
