@@ -72,14 +72,36 @@ struct AccessibilityBus::MainSide {
     bool registered { false };
     ObserverToken notices { 0 };
 
-    void emit(
-        const View* source, const char* interface, const char* member, const char* detail, int detail1, GVariant* data)
+    void emit(const View* source, const char* interface, const char* member, const char* detail, int detail1,
+        GVariant* data, int detail2 = 0)
     {
         if (!bus)
             return;
         std::string path = objects.pathOf(source);
         g_dbus_connection_emit_signal(bus.get(), nullptr, path.c_str(), interface, member,
-            g_variant_new("(siiv@a{sv})", detail, detail1, 0, data, noProperties()), nullptr);
+            g_variant_new("(siiv@a{sv})", detail, detail1, detail2, data, noProperties()), nullptr);
+    }
+
+    void textSent(const View& view, const char* detail, std::size_t offset, const std::string& text)
+    {
+        auto length = AccessibilityNotice::characterOffset(text, text.size());
+        emit(&view, kObjectEvents, "TextChanged", detail, int(offset), g_variant_new_string(text.c_str()), int(length));
+    }
+
+    // A field's edit as the reader hears it: what went, then what came, then
+    // where the caret stands; a field no reader can reach says nothing.
+    void textChanged(View& view, const AccessibilityNotice::TextEvent& event)
+    {
+        if (!bus || !AccessibilityTree::isExposed(view))
+            return;
+        if (event.kind == AccessibilityNotice::TextEvent::Kind::CaretMoved) {
+            emit(&view, kObjectEvents, "TextCaretMoved", "", int(event.offset), g_variant_new_int32(0));
+            return;
+        }
+        if (!event.removed.empty())
+            textSent(view, "delete", event.offset, event.removed);
+        if (!event.inserted.empty())
+            textSent(view, "insert", event.offset, event.inserted);
     }
 
     void focusMoved(View* previous, View* focused)
@@ -241,6 +263,11 @@ struct AccessibilityBus::Connection {
             if (auto side = main.lock()) {
                 side->objects.setBusName(name);
                 side->bus = std::move(kept);
+                // Only now: without a bus, inputs keep no copies of their text for it.
+                AccessibilityNotice::setTextObserver([main](View& view, const AccessibilityNotice::TextEvent& event) {
+                    if (auto listening = main.lock())
+                        listening->textChanged(view, event);
+                });
             }
         });
         embed(name);
@@ -287,6 +314,7 @@ AccessibilityBus::~AccessibilityBus()
 {
     KeyboardFocus::shared().setObserver(nullptr);
     AccessibilityNotice::setNameObserver(nullptr);
+    AccessibilityNotice::setTextObserver(nullptr);
     if (m_main->notices)
         NotificationCenter::defaultCenter().removeObserver(m_main->notices);
     m_connection.reset();

@@ -430,7 +430,7 @@ GVariant* AccessibleObjects::property(const Target& target, const std::string& i
         if (name == "CharacterCount")
             return g_variant_new_int32(gint32(codePoints(view->accessibilityText()).size()));
         if (name == "CaretOffset")
-            return g_variant_new_int32(0);
+            return g_variant_new_int32(gint32(view->accessibilityCaretOffset()));
     }
     if (interface == kValue && view) {
         if (auto value = view->accessibilityValue()) {

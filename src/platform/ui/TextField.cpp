@@ -2,6 +2,7 @@
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/LayoutLoader.h"
+#include "platform/views/AccessibilityNotice.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
@@ -31,15 +32,49 @@ TextField::TextField(const Rect& frame)
 
 void TextField::setText(std::string text)
 {
+    auto before = readerState();
     m_text = std::move(text);
     m_caret.collapseTo(m_text, m_text.size());
     setNeedsDisplay();
+    tellReader(before);
 }
 
 void TextField::setSelectedRange(size_t start, size_t length)
 {
+    auto before = readerState();
     m_caret.select(m_text, start, length);
     setNeedsDisplay();
+    tellReader(before);
+}
+
+size_t TextField::accessibilityCaretOffset() const
+{
+    return AccessibilityNotice::characterOffset(m_text, m_caret.caret());
+}
+
+std::optional<TextField::ReaderState> TextField::readerState() const
+{
+    if (!AccessibilityNotice::hearsText())
+        return std::nullopt;
+    return ReaderState { displayedText(), accessibilityCaretOffset() };
+}
+
+void TextField::tellReader(const std::optional<ReaderState>& before)
+{
+    if (!before)
+        return;
+    auto edit = AccessibilityNotice::editBetween(before->text, displayedText());
+    if (edit)
+        AccessibilityNotice::textChanged(*this, *edit);
+    size_t caret = accessibilityCaretOffset();
+    // An edit moves the caret as well; readers speak the typed character from
+    // the edit and follow the caret from its own event, as other toolkits send.
+    if (caret == before->caret && !edit)
+        return;
+    AccessibilityNotice::TextEvent moved;
+    moved.kind = AccessibilityNotice::TextEvent::Kind::CaretMoved;
+    moved.offset = caret;
+    AccessibilityNotice::textChanged(*this, moved);
 }
 
 void TextField::setPlaceholder(std::string placeholder)
@@ -250,10 +285,12 @@ bool TextField::becomeFirstResponder()
     if (m_delegate && !m_delegate->textFieldShouldBeginEditing(*this))
         return false;
     auto keep = shared_from_this();
+    auto before = readerState();
     m_editing = true;
     if (m_clearsOnBeginEditing)
         m_text.clear();
     m_caret.collapseTo(m_text, m_text.size());
+    tellReader(before);
     Keyboard::shared().becameFirstResponder(keep, this);
     setNeedsDisplay();
     setNeedsLayout();
@@ -297,8 +334,10 @@ bool TextField::replace(size_t start, size_t length, const std::string& replacem
 {
     if (m_delegate && !m_delegate->textFieldShouldChangeCharactersInRange(*this, start, length, replacement))
         return false;
+    auto before = readerState();
     m_text.replace(start, length, replacement);
     m_caret.collapseTo(m_text, start + replacement.size());
+    tellReader(before);
     setNeedsDisplay();
     setNeedsLayout();
     sendActionsForControlEvents(ControlEventEditingChanged);
@@ -339,16 +378,20 @@ void TextField::moveCaret(CaretMovement movement, bool extend)
 {
     if (!m_editing)
         return;
+    auto before = readerState();
     m_caret.move(m_text, movement, extend);
     setNeedsDisplay();
+    tellReader(before);
 }
 
 void TextField::selectAll()
 {
     if (!m_editing)
         return;
+    auto before = readerState();
     m_caret.selectAll(m_text);
     setNeedsDisplay();
+    tellReader(before);
 }
 
 void TextField::returnKeyPressed()
@@ -373,9 +416,11 @@ void TextField::endTrackingWithTouch(const Touch* touch, const Event*)
         return;
     if (m_editing && showsClearButton() && clearButtonRectForBounds(bounds()).insetBy(-6, -6).contains(p)) {
         if (!m_delegate || m_delegate->textFieldShouldClear(*this)) {
+            auto before = readerState();
             m_text.clear();
             m_caret.collapseTo(m_text, 0);
             setNeedsDisplay();
+            tellReader(before);
             sendActionsForControlEvents(ControlEventEditingChanged);
         }
         return;
@@ -383,11 +428,13 @@ void TextField::endTrackingWithTouch(const Touch* touch, const Event*)
     bool wasEditing = m_editing;
     if (!becomeFirstResponder())
         return;
+    auto before = readerState();
     // A tap on the text puts the caret there; elsewhere in the field it goes to the end.
     Rect textRect = editingRectForBounds(bounds());
     if (wasEditing || (p.x >= textRect.minX() && p.x <= textRect.maxX()))
         m_caret.collapseTo(m_text, offsetAtPoint(p));
     setNeedsDisplay();
+    tellReader(before);
 }
 
 size_t TextField::displayOffset(size_t offset) const

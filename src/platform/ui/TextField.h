@@ -130,7 +130,8 @@ public:
     Size sizeThatFits(Size size) const override;
 
     AccessibilityRole accessibilityRole() const override { return AccessibilityRole::TextEntry; }
-    std::string accessibilityText() const override { return m_text; }
+    std::string accessibilityText() const override { return displayedText(); }
+    std::size_t accessibilityCaretOffset() const override;
 
 protected:
     void drawRect(const Rect& rect) override;
@@ -154,6 +155,14 @@ private:
     std::pair<std::unique_ptr<TextLayout>, double> editingLayout(const Rect& rect) const;
     size_t displayOffset(size_t textOffset) const;
     size_t textOffset(size_t displayOffset) const;
+    // The text and caret a screen reader last knew, taken before a change
+    // when one listens (nullopt: nobody does), and told what changed after.
+    struct ReaderState {
+        std::string text;
+        size_t caret { 0 };
+    };
+    std::optional<ReaderState> readerState() const;
+    void tellReader(const std::optional<ReaderState>& before);
 
     std::string m_text;
     std::string m_placeholder;

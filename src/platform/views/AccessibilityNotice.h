@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zx {
@@ -30,6 +32,28 @@ public:
     static void nameChanged(View& view);
     // The one listener (main thread); nullptr stops listening.
     static void setNameObserver(std::function<void(View&)> observer);
+
+    // An edit of a text input's text, or its caret moving, as the reader
+    // counts them: in characters, not bytes.
+    struct TextEvent {
+        enum class Kind { Edited, CaretMoved };
+        Kind kind { Kind::Edited };
+        // Where the edit starts, or where the caret now stands.
+        std::size_t offset { 0 };
+        std::string removed {};
+        std::string inserted {};
+    };
+    // Whether anyone listens for text events: an input works out none
+    // (no copies of its text) when nobody does.
+    static bool hearsText();
+    static void textChanged(View& view, const TextEvent& event);
+    // The one listener (main thread); nullptr stops listening.
+    static void setTextObserver(std::function<void(View&, const TextEvent&)> observer);
+    // The edit that turns `before` into `after`, narrowed to what differs
+    // (the common start and end left out); nullopt when they are the same.
+    static std::optional<TextEvent> editBetween(const std::string& before, const std::string& after);
+    // Characters in the first `bytes` bytes of a UTF-8 text.
+    static std::size_t characterOffset(const std::string& text, std::size_t bytes);
 };
 
 }

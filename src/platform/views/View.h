@@ -168,6 +168,8 @@ public:
     }
     // The text the view shows, for the reader's text interface.
     virtual std::string accessibilityText() const { return {}; }
+    // Where the caret stands in that text, in characters (an input's).
+    virtual std::size_t accessibilityCaretOffset() const { return 0; }
     // None leaves the view out, its exposed descendants in its place; a plain
     // view with a label stands for a picture.
     virtual AccessibilityRole accessibilityRole() const
