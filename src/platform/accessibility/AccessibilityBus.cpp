@@ -127,6 +127,13 @@ struct AccessibilityBus::MainSide {
         }
     }
 
+    void selectionChanged(View& container)
+    {
+        if (!bus || !AccessibilityTree::isExposed(container))
+            return;
+        emit(&container, kObjectEvents, "SelectionChanged", "", 0, g_variant_new_int32(0));
+    }
+
     void noticed(const Notification& notification)
     {
         auto windows = AccessibilityTree::windows();
@@ -315,6 +322,7 @@ AccessibilityBus::~AccessibilityBus()
     KeyboardFocus::shared().setObserver(nullptr);
     AccessibilityNotice::setNameObserver(nullptr);
     AccessibilityNotice::setTextObserver(nullptr);
+    AccessibilityNotice::setSelectionObserver(nullptr);
     if (m_main->notices)
         NotificationCenter::defaultCenter().removeObserver(m_main->notices);
     m_connection.reset();
@@ -330,6 +338,10 @@ void AccessibilityBus::start()
     AccessibilityNotice::setNameObserver([main](View& view) {
         if (auto side = main.lock())
             side->nameChanged(view);
+    });
+    AccessibilityNotice::setSelectionObserver([main](View& container) {
+        if (auto side = main.lock())
+            side->selectionChanged(container);
     });
     m_main->notices = NotificationCenter::defaultCenter().addObserver(
         AccessibilityNotice::kNotificationName, nullptr, [main](const Notification& notification) {

@@ -8,6 +8,7 @@
 #include "platform/services/testing/PrivateDBus.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/views/AccessibilityNotice.h"
@@ -207,6 +208,19 @@ TEST_F(AccessibilityBusTest, AFieldOffTheWindowTellsNothing)
     window->addSubview(shown);
     shown->setText("A");
     EXPECT_EQ(textEvents(2), (std::vector<std::string> { "TextChanged insert 0 1 A", "TextCaretMoved  1 0 " }));
+}
+
+TEST_F(AccessibilityBusTest, AChangedTabIsToldAsTheTabListsSelectionChanging)
+{
+    auto segments = SegmentedControl::create({ std::string("°C"), std::string("°F") });
+    segments->setFrame(Rect(20, 100, 200, 30));
+    window->addSubview(segments);
+    segments->setSelectedSegmentIndex(0);
+    segments->setSelectedSegmentIndex(0);
+    segments->selectNeighbour(1);
+    RunLoop::main().runUntil([&] { return listener->count("SelectionChanged") >= 2; }, 10);
+    EXPECT_EQ(listener->take({ "SelectionChanged" }),
+        (std::vector<std::string> { "SelectionChanged  0 0 ", "SelectionChanged  0 0 " }));
 }
 
 // Without a bus to tell, inputs keep no copies of their text for a reader.

@@ -23,6 +23,8 @@ namespace {
     constexpr const char* kAction = "org.a11y.atspi.Action";
     constexpr const char* kText = "org.a11y.atspi.Text";
     constexpr const char* kValue = "org.a11y.atspi.Value";
+    constexpr const char* kSelection = "org.a11y.atspi.Selection";
+    constexpr const char* kNullPath = "/org/a11y/atspi/null";
     constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
     constexpr const char* kUnknownObject = "org.freedesktop.DBus.Error.UnknownObject";
     constexpr const char* kUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
@@ -52,6 +54,18 @@ namespace {
     {
         auto role = view.accessibilityRole();
         return role == AccessibilityRole::Label || role == AccessibilityRole::TextEntry;
+    }
+
+    bool hasSelection(const View& view)
+    {
+        auto role = view.accessibilityRole();
+        return role == AccessibilityRole::Table || role == AccessibilityRole::PageTabList;
+    }
+
+    bool isSelectable(const View& view)
+    {
+        auto role = view.accessibilityRole();
+        return role == AccessibilityRole::TableCell || role == AccessibilityRole::PageTab;
     }
 
     bool hasAction(const View& view)
@@ -154,6 +168,8 @@ std::vector<std::string> AccessibleObjects::interfacesOf(const View* view) const
         list.push_back(kText);
     if (view->accessibilityValue())
         list.push_back(kValue);
+    if (hasSelection(*view))
+        list.push_back(kSelection);
     return list;
 }
 
@@ -249,6 +265,8 @@ AccessibleObjects::Reply AccessibleObjects::call(
         return actionCall(*target.view, method, parameters);
     if (target.view && interface == kText && hasText(*target.view))
         return textCall(*target.view, method, parameters);
+    if (target.view && interface == kSelection && hasSelection(*target.view))
+        return selectionCall(*target.view, method, parameters);
     return failure(kUnknownMethod, interface + "." + method + " is not answered here");
 }
 
@@ -401,6 +419,55 @@ AccessibleObjects::Reply AccessibleObjects::textCall(View& view, const std::stri
     return failure(kUnknownMethod, std::string(kText) + "." + method + " is not answered here");
 }
 
+View* AccessibleObjects::selectableChild(View& container, int index) const
+{
+    auto list = children(&container);
+    if (index < 0 || size_t(index) >= list.size() || !isSelectable(*list[size_t(index)]))
+        return nullptr;
+    return list[size_t(index)];
+}
+
+AccessibleObjects::Reply AccessibleObjects::selectionCall(View& view, const std::string& method, GVariant* parameters)
+{
+    gint32 index = -1;
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(i)")))
+        g_variant_get(parameters, "(i)", &index);
+    std::vector<View*> selected;
+    for (View* child : children(&view)) {
+        if (child->isAccessibilitySelected())
+            selected.push_back(child);
+    }
+    bool inSelected = index >= 0 && size_t(index) < selected.size();
+    if (method == "GetSelectedChild") {
+        if (!inSelected)
+            return reply(g_variant_new("((so))", "", kNullPath));
+        return reply(tupleOf(reference(selected[size_t(index)])));
+    }
+    View* child = method == "DeselectSelectedChild" ? (inSelected ? selected[size_t(index)] : nullptr)
+                                                    : selectableChild(view, index);
+    if (method == "IsChildSelected")
+        return reply(g_variant_new("(b)", child && child->isAccessibilitySelected()));
+    if (method == "SelectChild") {
+        if (!child || !child->isAccessibilityEnabled())
+            return reply(g_variant_new("(b)", false));
+        // Chosen already: a click would choose it again and run its action.
+        bool done = child->isAccessibilitySelected() || ViewActivation::activate(*child);
+        return reply(g_variant_new("(b)", done));
+    }
+    if (method == "DeselectChild" || method == "DeselectSelectedChild") {
+        if (!child)
+            return reply(g_variant_new("(b)", false));
+        if (!child->isAccessibilitySelected())
+            return reply(g_variant_new("(b)", true));
+        bool done = view.accessibilityClickDeselects() && ViewActivation::activate(*child);
+        return reply(g_variant_new("(b)", done));
+    }
+    // Many at once is not what a click does.
+    if (method == "SelectAll" || method == "ClearSelection")
+        return reply(g_variant_new("(b)", false));
+    return failure(kUnknownMethod, std::string(kSelection) + "." + method + " is not answered here");
+}
+
 GVariant* AccessibleObjects::property(const Target& target, const std::string& interface, const std::string& name)
 {
     View* view = target.view;
@@ -431,6 +498,11 @@ GVariant* AccessibleObjects::property(const Target& target, const std::string& i
             return g_variant_new_int32(gint32(codePoints(view->accessibilityText()).size()));
         if (name == "CaretOffset")
             return g_variant_new_int32(gint32(view->accessibilityCaretOffset()));
+    }
+    if (interface == kSelection && view && hasSelection(*view) && name == "NSelectedChildren") {
+        auto list = children(view);
+        return g_variant_new_int32(gint32(
+            std::count_if(list.begin(), list.end(), [](const View* each) { return each->isAccessibilitySelected(); })));
     }
     if (interface == kValue && view) {
         if (auto value = view->accessibilityValue()) {
@@ -469,6 +541,7 @@ AccessibleObjects::Reply AccessibleObjects::propertiesCall(
             { kAction, { "NActions" } },
             { kText, { "CharacterCount", "CaretOffset" } },
             { kValue, { "MinimumValue", "MaximumValue", "MinimumIncrement", "CurrentValue", "Text" } },
+            { kSelection, { "NSelectedChildren" } },
         };
         GVariantBuilder builder;
         g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));

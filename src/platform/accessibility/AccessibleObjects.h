@@ -18,7 +18,8 @@ class View;
 // every exposed view is kPathPrefix + its accessibility id, a path that stays
 // the view's for its life. Serves org.a11y.atspi.Accessible, Application
 // (the root), Component, Action (a click, as ViewActivation makes it), Text
-// (labels and fields) and Value (sliders and steppers), and their
+// (labels and fields), Value (sliders and steppers) and Selection (tables'
+// cells, tab lists' tabs, picked by a click as the mouse would), and their
 // properties through org.freedesktop.DBus.Properties.
 class AccessibleObjects {
 public:
@@ -61,6 +62,9 @@ private:
     Reply componentCall(View& view, const std::string& method, GVariant* parameters);
     Reply actionCall(View& view, const std::string& method, GVariant* parameters);
     Reply textCall(View& view, const std::string& method, GVariant* parameters);
+    Reply selectionCall(View& view, const std::string& method, GVariant* parameters);
+    // The container's child at a place, when it is one a click selects.
+    View* selectableChild(View& container, int index) const;
     Reply propertiesCall(const Target& target, const std::string& method, GVariant* parameters);
     GVariant* property(const Target& target, const std::string& interface, const std::string& name);
     std::vector<View*> children(const View* view) const;

@@ -13,9 +13,11 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/ModalDialogView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -268,6 +270,102 @@ TEST_F(AccessibleObjectsTest, TabWalksTheControlsInReadingOrderAndEnterClicks)
     focus.clear();
     ASSERT_TRUE(focus.move(true));
     EXPECT_EQ(focus.focused(), right.get());
+}
+
+// Three cities in a table, each row picked as the program's lists pick them.
+struct Cities : TableViewDataSource, TableViewDelegate {
+    std::vector<std::string> picked;
+    int numberOfRowsInSection(TableView&, int) override { return 3; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        auto cell = TableViewCell::create(TableViewCellStyle::Default);
+        cell->textLabel()->setText(std::vector<std::string> { "London", "Paris", "Rome" }[size_t(ip.row)]);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        picked.push_back("+" + std::to_string(ip.row));
+    }
+    void didDeselectRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        picked.push_back("-" + std::to_string(ip.row));
+    }
+};
+
+// The reader's Selection interface picks a table's row and a tab list's tab
+// by a click, as the mouse would: the control's own handlers run, and the
+// selection-changed notice goes once per change.
+TEST_F(AccessibleObjectsTest, TablesAndTabListsAreChosenFromThroughAClick)
+{
+    int selectionNotices = 0;
+    AccessibilityNotice::setSelectionObserver([&](View&) { ++selectionNotices; });
+    auto segments = place(SegmentedControl::create({ std::string("Hours"), std::string("Days"), std::string("Map") }),
+        Rect(10, 10, 300, 30));
+    segments->setSelectedSegmentIndex(0);
+    segments->setEnabled(false, 2);
+    segments->layoutIfNeeded();
+    std::vector<int> sent;
+    segments->addAction(
+        [&](Control& control, ControlEvents) {
+            sent.push_back(static_cast<SegmentedControl&>(control).selectedSegmentIndex());
+        },
+        ControlEventValueChanged);
+    Cities cities;
+    auto table = place(TableView::create(), Rect(0, 100, 320, 200));
+    table->setDataSource(&cities);
+    table->setDelegate(&cities);
+    table->reloadData();
+    table->layoutIfNeeded();
+    auto selection = [&](const View* view, const char* method, int index) {
+        return ask(view, "org.a11y.atspi.Selection", method, g_variant_new("(i)", index));
+    };
+    auto selectedCount = [&](const View* view) {
+        return ask(view, "org.freedesktop.DBus.Properties", "Get",
+            g_variant_new("(ss)", "org.a11y.atspi.Selection", "NSelectedChildren"));
+    };
+    selectionNotices = 0;
+
+    // The tab list: its segments are page tabs, read by their titles.
+    EXPECT_EQ(ask(segments.get(), "org.a11y.atspi.Accessible", "GetRoleName"), "('page tab list',)");
+    auto tabs = AccessibilityTree::children(*segments);
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_EQ(nameOf(tabs[1]), "(<'Days'>,)");
+    EXPECT_EQ(ask(tabs[1], "org.a11y.atspi.Accessible", "GetRoleName"), "('page tab',)");
+    EXPECT_EQ(selectedCount(segments.get()), "(<1>,)");
+    EXPECT_EQ(selection(segments.get(), "IsChildSelected", 0), "(true,)");
+    EXPECT_EQ(selection(segments.get(), "SelectChild", 1), "(true,)");
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_EQ(sent, std::vector<int> { 1 });
+    EXPECT_EQ(selectionNotices, 1);
+    EXPECT_EQ(selection(segments.get(), "SelectChild", 1), "(true,)") << "chosen already";
+    EXPECT_EQ(selection(segments.get(), "SelectChild", 2), "(false,)") << "a disabled tab";
+    EXPECT_EQ(selection(segments.get(), "DeselectChild", 1), "(false,)") << "one tab is always chosen";
+    EXPECT_EQ(selection(segments.get(), "SelectChild", 7), "(false,)");
+    EXPECT_EQ(sent, std::vector<int> { 1 });
+    EXPECT_EQ(selectionNotices, 1);
+    EXPECT_EQ(ask(segments.get(), "org.a11y.atspi.Selection", "GetSelectedChild", g_variant_new("(i)", 0)),
+        "((" + std::string("'") + "', '" + objects.pathOf(tabs[1]) + "'),)");
+    segments->setSelectedSegmentIndex(1);
+    EXPECT_EQ(selectionNotices, 1) << "the same tab again is no change";
+    selectionNotices = 0;
+
+    // The table: a click on a row runs the delegate's choice of it.
+    EXPECT_EQ(selectedCount(table.get()), "(<0>,)");
+    auto cells = AccessibilityTree::children(*table);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(nameOf(cells[0]), "(<'London'>,)") << "rows are read from the top, whatever order they were made in";
+    EXPECT_EQ(selection(table.get(), "SelectChild", 2), "(true,)");
+    EXPECT_EQ(cities.picked, std::vector<std::string> { "+2" });
+    EXPECT_EQ(selection(table.get(), "IsChildSelected", 2), "(true,)");
+    EXPECT_EQ(selection(table.get(), "SelectChild", 0), "(true,)");
+    EXPECT_EQ(cities.picked, (std::vector<std::string> { "+2", "-2", "+0" }));
+    EXPECT_EQ(selectionNotices, 2) << "one notice for each click, though the click changed two rows";
+    EXPECT_EQ(selection(table.get(), "DeselectChild", 0), "(false,)") << "a click keeps a single choice";
+    table->setAllowsMultipleSelection(true);
+    EXPECT_EQ(selection(table.get(), "DeselectChild", 0), "(true,)");
+    EXPECT_EQ(cities.picked, (std::vector<std::string> { "+2", "-2", "+0", "-0" }));
+    EXPECT_EQ(selectedCount(table.get()), "(<0>,)");
+    AccessibilityNotice::setSelectionObserver(nullptr);
 }
 
 } // namespace

@@ -69,6 +69,16 @@ inline constexpr const char* kAtspiInterfacesXml = R"xml(<node>
     </method>
     <method name="GetCharacterAtOffset"><arg direction="in" type="i"/><arg direction="out" type="i"/></method>
   </interface>
+  <interface name="org.a11y.atspi.Selection">
+    <property name="NSelectedChildren" type="i" access="read"/>
+    <method name="GetSelectedChild"><arg direction="in" type="i"/><arg direction="out" type="(so)"/></method>
+    <method name="SelectChild"><arg direction="in" type="i"/><arg direction="out" type="b"/></method>
+    <method name="DeselectSelectedChild"><arg direction="in" type="i"/><arg direction="out" type="b"/></method>
+    <method name="IsChildSelected"><arg direction="in" type="i"/><arg direction="out" type="b"/></method>
+    <method name="SelectAll"><arg direction="out" type="b"/></method>
+    <method name="ClearSelection"><arg direction="out" type="b"/></method>
+    <method name="DeselectChild"><arg direction="in" type="i"/><arg direction="out" type="b"/></method>
+  </interface>
   <interface name="org.a11y.atspi.Value">
     <property name="MinimumValue" type="d" access="read"/>
     <property name="MaximumValue" type="d" access="read"/>

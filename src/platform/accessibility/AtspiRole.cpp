@@ -22,6 +22,7 @@ namespace {
         std::pair { AccessibilityRole::TableCell, AtspiRole { 56, "table cell" } },
         std::pair { AccessibilityRole::ListItem, AtspiRole { 32, "list item" } },
         std::pair { AccessibilityRole::PageTab, AtspiRole { 37, "page tab" } },
+        std::pair { AccessibilityRole::PageTabList, AtspiRole { 38, "page tab list" } },
         std::pair { AccessibilityRole::Image, AtspiRole { 27, "image" } },
         std::pair { AccessibilityRole::Dialog, AtspiRole { 16, "dialog" } },
         std::pair { AccessibilityRole::PopupMenu, AtspiRole { 41, "popup menu" } },

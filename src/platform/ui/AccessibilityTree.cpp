@@ -17,6 +17,7 @@ namespace {
         switch (role) {
         case AccessibilityRole::None:
         case AccessibilityRole::Table:
+        case AccessibilityRole::PageTabList:
         case AccessibilityRole::Dialog:
         case AccessibilityRole::PopupMenu:
         case AccessibilityRole::Frame:
@@ -104,6 +105,11 @@ std::vector<View*> AccessibilityTree::children(const View& view)
     std::vector<View*> out;
     if (holdsElementsOnly(view))
         collect(view, out);
+    // A table draws its reused cells in whatever order it made them; a
+    // reader reads its rows from the top.
+    if (view.accessibilityRole() == AccessibilityRole::Table)
+        std::stable_sort(out.begin(), out.end(),
+            [](const View* a, const View* b) { return screenRect(*a).minY() < screenRect(*b).minY(); });
     return out;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/ui/SegmentElement.h"
+#include "platform/views/AccessibilityNotice.h"
+
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -17,6 +20,35 @@ SegmentedControl::SegmentedControl(std::vector<Item> items)
     if (!m_segments.empty())
         setFrame(Rect(0, 0, sizeThatFits({}).width, 29));
     layer().setNeedsDisplayOnBoundsChange(true);
+    syncElements();
+}
+
+void SegmentedControl::syncElements()
+{
+    while (m_elements.size() > m_segments.size()) {
+        m_elements.back()->removeFromSuperview();
+        m_elements.pop_back();
+    }
+    while (m_elements.size() < m_segments.size()) {
+        m_elements.push_back(std::make_shared<SegmentElement>(*this, m_elements.size()));
+        addSubview(m_elements.back());
+    }
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        m_elements[i]->setFrame(rectForSegmentAtIndex(i));
+}
+
+void SegmentedControl::layoutSubviews()
+{
+    Control::layoutSubviews();
+    syncElements();
+}
+
+void SegmentedControl::tellSelection(int before)
+{
+    if (m_selected == before)
+        return;
+    AccessibilityNotice::selectionChanged(*this);
+    AccessibilityNotice::nameChanged(*this);
 }
 
 void SegmentedControl::insertSegment(Item item, size_t index)
@@ -26,6 +58,7 @@ void SegmentedControl::insertSegment(Item item, size_t index)
     if (m_selected >= int(index))
         ++m_selected;
     setNeedsDisplay();
+    syncElements();
 }
 
 void SegmentedControl::insertSegmentWithTitle(const std::string& title, size_t index, bool)
@@ -48,6 +81,7 @@ void SegmentedControl::removeSegmentAtIndex(size_t index, bool)
     else if (m_selected > int(index))
         --m_selected;
     setNeedsDisplay();
+    syncElements();
 }
 
 void SegmentedControl::removeAllSegments()
@@ -55,6 +89,7 @@ void SegmentedControl::removeAllSegments()
     m_segments.clear();
     m_selected = noSegment;
     setNeedsDisplay();
+    syncElements();
 }
 
 void SegmentedControl::setTitle(const std::string& title, size_t segment)
@@ -92,6 +127,7 @@ void SegmentedControl::setWidth(double width, size_t segment)
     if (segment < m_segments.size())
         m_segments[segment].width = std::max(0.0, width);
     setNeedsDisplay();
+    syncElements();
 }
 
 double SegmentedControl::widthForSegmentAtIndex(size_t segment) const
@@ -115,8 +151,9 @@ void SegmentedControl::setSelectedSegmentIndex(int index)
 {
     if (index < noSegment || index >= int(m_segments.size()))
         index = noSegment;
-    m_selected = index;
+    int before = std::exchange(m_selected, index);
     setNeedsDisplay();
+    tellSelection(before);
 }
 
 void SegmentedControl::setMomentary(bool momentary)
@@ -212,10 +249,10 @@ void SegmentedControl::endTrackingWithTouch(const Touch* touch, const Event*)
         return;
     if (segmentAtPoint(touch->locationInView(this)) != pressed)
         return;
-    bool changed = pressed != m_selected;
-    m_selected = pressed;
-    if (changed || m_momentary || m_everyTouchEnd)
+    int before = std::exchange(m_selected, pressed);
+    if (pressed != before || m_momentary || m_everyTouchEnd)
         sendActionsForControlEvents(ControlEventValueChanged);
+    tellSelection(before);
 }
 
 std::string SegmentedControl::accessibilityText() const
@@ -231,9 +268,10 @@ bool SegmentedControl::selectNeighbour(int step)
     for (int i = from + step; i >= 0 && i < int(m_segments.size()); i += step) {
         if (!m_segments[size_t(i)].enabled)
             continue;
-        m_selected = i;
+        int before = std::exchange(m_selected, i);
         setNeedsDisplay();
         sendActionsForControlEvents(ControlEventValueChanged);
+        tellSelection(before);
         return true;
     }
     return false;

@@ -63,11 +63,13 @@ public:
     // The segment shown highlighted under the finger, or noSegment.
     int highlightedSegmentIndex() const { return m_pressed; }
     Size sizeThatFits(Size size) const override;
-    // Read as the tab it has selected; the arrows step it (selectNeighbour).
-    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::PageTab; }
+    // Read as a list of page tabs (SegmentElement), named by the tab it has
+    // selected; one stop for Tab, the arrows step it (selectNeighbour).
+    AccessibilityRole accessibilityRole() const override { return AccessibilityRole::PageTabList; }
     std::string accessibilityText() const override;
 
 protected:
+    void layoutSubviews() override;
     void drawRect(const Rect& rect) override;
     bool beginTrackingWithTouch(const Touch& touch, const Event* event) override;
     bool continueTrackingWithTouch(const Touch& touch, const Event* event) override;
@@ -82,6 +84,10 @@ private:
         bool enabled { true };
     };
     void insertSegment(Item item, size_t index);
+    // One element per segment, over it, for the screen reader.
+    void syncElements();
+    // Tells the reader when the selected segment is another than `before`.
+    void tellSelection(int before);
     void drawSegment(GraphicsContext& ctx, size_t index, bool selected);
 
     std::vector<Segment> m_segments;
@@ -92,6 +98,7 @@ private:
     bool m_everyTouchEnd { false };
     SegmentedControlStyle m_style { SegmentedControlStyle::Plain };
     std::map<unsigned, TextAttributes> m_titleAttributes;
+    std::vector<std::shared_ptr<View>> m_elements;
 };
 
 }

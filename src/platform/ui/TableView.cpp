@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/Label.h"
+#include "platform/views/AccessibilityNotice.h"
 #include "platform/views/PanGestureRecognizer.h"
 #include "platform/views/Touch.h"
 
@@ -866,10 +867,24 @@ std::optional<IndexPath> TableView::indexPathForSelectedRow() const
     return *m_selected.begin();
 }
 
+TableView::SelectionTeller::SelectionTeller(TableView& table)
+    : m_table(table)
+    , m_before(table.m_selected)
+    , m_outermost(table.m_selectionDepth++ == 0)
+{ }
+
+TableView::SelectionTeller::~SelectionTeller()
+{
+    --m_table.m_selectionDepth;
+    if (m_outermost && m_table.m_selected != m_before)
+        AccessibilityNotice::selectionChanged(m_table);
+}
+
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position)
 {
     if (!m_loaded && m_dataSource)
         reloadData();
+    SelectionTeller teller(*this);
     if (!m_allowsMultipleSelection || !ip) {
         for (auto& old : m_selected)
             if (auto* cell = cellForRowAtIndexPath(old))
@@ -887,6 +902,7 @@ void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated,
 
 void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool animated)
 {
+    SelectionTeller teller(*this);
     m_selected.erase(ip);
     if (auto* cell = cellForRowAtIndexPath(ip))
         cell->setSelected(false, animated);
@@ -906,6 +922,7 @@ void TableView::userDeselect(const IndexPath& ip)
 
 void TableView::userSelect(const IndexPath& ip)
 {
+    SelectionTeller teller(*this);
     if (m_allowsMultipleSelection && m_selected.count(ip)) {
         userDeselect(ip);
         return;

@@ -120,6 +120,8 @@ public:
     void deleteConfirmationTapped(TableViewCell& cell);
 
     AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Table; }
+    // A click on a selected row takes it out of a selection of many.
+    bool accessibilityClickDeselects() const override { return m_allowsMultipleSelection; }
 
 protected:
     void layoutSubviews() override;
@@ -198,6 +200,19 @@ private:
     std::map<int, std::shared_ptr<View>> m_headers;
     std::map<int, std::shared_ptr<View>> m_footers;
     std::set<IndexPath> m_selected;
+    // Tells the reader once, as the outermost change of the selection ends,
+    // when the rows selected differ from those at its start.
+    class SelectionTeller {
+    public:
+        explicit SelectionTeller(TableView& table);
+        ~SelectionTeller();
+
+    private:
+        TableView& m_table;
+        std::set<IndexPath> m_before;
+        bool m_outermost;
+    };
+    int m_selectionDepth { 0 };
     std::optional<IndexPath> m_confirming;
     std::optional<IndexPath> m_pressed;
     std::shared_ptr<Touch> m_pressTouch;

@@ -15,6 +15,12 @@ namespace {
         return *observer;
     }
 
+    std::function<void(View&)>& selectionObserver()
+    {
+        static NoDestructor<std::function<void(View&)>> observer;
+        return *observer;
+    }
+
     std::function<void(View&, const AccessibilityNotice::TextEvent&)>& textObserver()
     {
         static NoDestructor<std::function<void(View&, const AccessibilityNotice::TextEvent&)>> observer;
@@ -42,6 +48,17 @@ void AccessibilityNotice::nameChanged(View& view)
 void AccessibilityNotice::setNameObserver(std::function<void(View&)> observer)
 {
     nameObserver() = std::move(observer);
+}
+
+void AccessibilityNotice::selectionChanged(View& container)
+{
+    if (auto& observer = selectionObserver())
+        observer(container);
+}
+
+void AccessibilityNotice::setSelectionObserver(std::function<void(View&)> observer)
+{
+    selectionObserver() = std::move(observer);
 }
 
 bool AccessibilityNotice::hearsText()

@@ -33,6 +33,11 @@ public:
     // The one listener (main thread); nullptr stops listening.
     static void setNameObserver(std::function<void(View&)> observer);
 
+    // Which of a table's cells or a tab list's tabs are selected changed.
+    static void selectionChanged(View& container);
+    // The one listener (main thread); nullptr stops listening.
+    static void setSelectionObserver(std::function<void(View&)> observer);
+
     // An edit of a text input's text, or its caret moving, as the reader
     // counts them: in characters, not bytes.
     struct TextEvent {

@@ -17,10 +17,10 @@ enum class AccessibilityRole {
     TableCell,
     ListItem,
     PageTab,
+    PageTabList,
     Image,
     Dialog,
     PopupMenu,
     Frame,
 };
-
 }

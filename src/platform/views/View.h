@@ -181,6 +181,9 @@ public:
     virtual bool isAccessibilityEnabled() const { return m_userInteractionEnabled; }
     virtual bool isAccessibilityChecked() const { return false; }
     virtual bool isAccessibilitySelected() const { return false; }
+    // Whether a click on a selected element of this container (a table)
+    // deselects it, as the reader's "deselect" would ask.
+    virtual bool accessibilityClickDeselects() const { return false; }
     // Left out of what the reader hears, with everything inside it (a part
     // of a picture that a view standing for the whole already names).
     bool isAccessibilityHidden() const { return m_accessibilityHidden; }

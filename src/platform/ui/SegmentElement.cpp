@@ -1,0 +1,29 @@
+#include "platform/ui/SegmentElement.h"
+
+#include "platform/ui/SegmentedControl.h"
+
+namespace zx {
+
+SegmentElement::SegmentElement(SegmentedControl& control, size_t index)
+    : m_control(control)
+    , m_index(index)
+{
+    setUserInteractionEnabled(false);
+}
+
+std::string SegmentElement::accessibilityText() const
+{
+    return m_control.titleForSegmentAtIndex(m_index);
+}
+
+bool SegmentElement::isAccessibilitySelected() const
+{
+    return m_control.selectedSegmentIndex() == int(m_index) && !m_control.isMomentary();
+}
+
+bool SegmentElement::isAccessibilityEnabled() const
+{
+    return m_control.isEnabled() && m_control.isEnabledForSegmentAtIndex(m_index);
+}
+
+}
