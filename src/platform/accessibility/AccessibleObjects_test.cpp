@@ -172,6 +172,22 @@ TEST_F(AccessibleObjectsTest, HiddenCoveredAndOffWindowViewsAreLeftOut)
     EXPECT_EQ(ask(dialog.get(), "org.a11y.atspi.Accessible", "GetRoleName"), "('dialog',)");
 }
 
+// A pager places its page off the window and the page's content back in
+// sight: the content is read; a page that clips keeps it out.
+TEST_F(AccessibleObjectsTest, ContentShownFromAContainerOffTheWindowIsRead)
+{
+    for (bool clips : { false, true }) {
+        SCOPED_TRACE(clips ? "clipping" : "not clipping");
+        auto page = place(View::create(), Rect(0, -400, 300, 400));
+        page->setClipsToBounds(clips);
+        auto shown = place(Label::create(), Rect(10, 450, 100, 20), page.get());
+        shown->setText("Pressure");
+        EXPECT_EQ(elements(), clips ? std::vector<View*> {} : std::vector<View*> { shown.get() });
+        EXPECT_EQ(AccessibilityTree::isExposed(*shown), !clips);
+        page->removeFromSuperview();
+    }
+}
+
 // A label's new text and a view's new accessibility label are told to the
 // one listener, once per real change; no listener, nothing is asked.
 TEST_F(AccessibleObjectsTest, NewNamesAreToldOncePerChange)

@@ -49,6 +49,15 @@ namespace {
         return opaque && top.transform().isIdentity() && top.frame().contains(below.frame());
     }
 
+    // A container that does not clip may lie off the window while what it
+    // holds shows (a pager's page placed by its content's offset); its
+    // elements are judged each by their own place.
+    bool liesOutside(const View& view)
+    {
+        bool judgedByContent = view.accessibilityRole() == AccessibilityRole::None && !view.clipsToBounds();
+        return !judgedByContent && AccessibilityTree::screenRect(view).isEmpty();
+    }
+
 } // namespace
 
 std::vector<Window*> AccessibilityTree::windows()
@@ -80,7 +89,7 @@ std::vector<View*> AccessibilityTree::shownSubviews(const View& view)
     std::vector<View*> shown;
     for (size_t i = first; i < all.size(); ++i) {
         View& sub = *all[i];
-        if (!isShownAlone(sub) || screenRect(sub).isEmpty())
+        if (!isShownAlone(sub) || liesOutside(sub))
             continue;
         bool covered = std::any_of(all.begin() + i + 1, all.end(),
             [&](const auto& later) { return isShownAlone(*later) && liesOpaqueOver(*later, sub); });
