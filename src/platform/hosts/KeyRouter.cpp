@@ -48,8 +48,12 @@ KeyRouter::Outcome KeyRouter::route(const KeyEvent& key) const
         return Outcome::Unused;
     if (key.key == "Tab" && !key.control && !key.alt)
         return KeyboardFocus::shared().move(!key.shift) ? Outcome::Taken : Outcome::Unused;
-    if (isActivationKey(key.key) && !key.control && !key.alt)
+    if (isActivationKey(key.key) && !key.control && !key.alt) {
+        // A field's Enter is its own (a search), not a click on it.
+        if (key.key != "Space" && KeyboardFocus::shared().returnInFocusedField())
+            return Outcome::Taken;
         return KeyboardFocus::shared().activateFocused() ? Outcome::Taken : Outcome::Unused;
+    }
     if (key.key == "Escape")
         return Window::dispatchEscape() ? Outcome::Taken : Outcome::Unused;
     if (key.key == "Q" && key.control)

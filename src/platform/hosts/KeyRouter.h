@@ -13,7 +13,8 @@ namespace zx {
 // segmented control (KeyboardFocus::moveWithin); what is left goes to the
 // program's handler; what that leaves
 // is the host's own: Tab and Shift+Tab move the keyboard focus, Enter and
-// Space activate the focused control (KeyboardFocus), Escape closes the topmost thing the screens show
+// Space activate the focused control (KeyboardFocus), Enter on a focused
+// field being the field's own return key, Escape closes the topmost thing the screens show
 // (Window::dispatchEscape) and otherwise does nothing, Control+Q quits, F5
 // or Control+R turns the device. Key-ups travel the same way and only the
 // input and the handler see them.

@@ -153,6 +153,45 @@ TEST_F(KeyRouting, TabAndEnterThatTheFieldAndTheProgramLeaveMoveAndClickTheFocus
     EXPECT_EQ(clicks, 2);
 }
 
+// Tab onto a search field and Enter: the field searches, editing or not,
+// and no click lands on it or on anything else.
+TEST_F(KeyRouting, EnterOnAFocusedFieldIsTheFieldsOwnReturn)
+{
+    struct Search : TextFieldDelegate {
+        int searches { 0 };
+        bool textFieldShouldReturn(TextField&) override
+        {
+            ++searches;
+            return true;
+        }
+    } search;
+    auto field = TextField::create(Rect(20, 100, 280, 31));
+    field->setDelegate(&search);
+    auto button = Button::create(ButtonType::Custom, Rect(20, 200, 100, 40));
+    window->addSubview(field);
+    window->addSubview(button);
+    int clicks = 0;
+    button->addAction([&](Control&, ControlEvents) { ++clicks; }, ControlEventTouchUpInside);
+    auto& focus = KeyboardFocus::shared();
+    for (const char* enter : { "Return", "Keypad Enter" }) {
+        SCOPED_TRACE(enter);
+        Keyboard::shared().dismiss();
+        focus.focus(field.get());
+        int before = search.searches;
+        EXPECT_EQ(router.route(press(enter)), KeyRouter::Outcome::Taken);
+        EXPECT_EQ(search.searches, before + 1) << "not editing: the field still searches";
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_EQ(router.route(press(enter)), KeyRouter::Outcome::Taken);
+        EXPECT_EQ(search.searches, before + 2);
+    }
+    EXPECT_EQ(clicks, 0);
+    Keyboard::shared().dismiss();
+    focus.focus(button.get());
+    EXPECT_EQ(router.route(press("Return")), KeyRouter::Outcome::Taken);
+    EXPECT_EQ(clicks, 1) << "a focused button still clicks";
+    focus.clear();
+}
+
 TEST_F(KeyRouting, ControlQQuitsAndF5TurnsWhetherOrNotAFieldHasTheKeyboard)
 {
     auto field = TextField::create(Rect(20, 100, 280, 31));

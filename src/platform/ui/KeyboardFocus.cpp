@@ -4,6 +4,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewActivation.h"
 
 #include "platform/base/NoDestructor.h"
@@ -135,6 +136,15 @@ bool KeyboardFocus::activateFocused()
     if (!view || !AccessibilityTree::isExposed(*view))
         return false;
     return ViewActivation::activate(*view);
+}
+
+bool KeyboardFocus::returnInFocusedField()
+{
+    auto* field = dynamic_cast<TextField*>(focused());
+    if (!field || !AccessibilityTree::isExposed(*field) || !field->becomeFirstResponder())
+        return false;
+    field->returnKeyPressed();
+    return true;
 }
 
 void KeyboardFocus::showRing(View* view)

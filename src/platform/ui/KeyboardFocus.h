@@ -35,6 +35,10 @@ public:
     bool moveWithin(Arrow arrow);
     // Activates the focused view; false when none is on show.
     bool activateFocused();
+    // Enter on a focused text field is the field's own return key (a search
+    // field searches), editing it first if it was not; false when the focus
+    // is on no field on show.
+    bool returnInFocusedField();
     void clear() { focus(nullptr); }
     // Hears every change of focus (the accessibility bus tells the reader).
     void setObserver(Observer observer) { m_observer = std::move(observer); }
