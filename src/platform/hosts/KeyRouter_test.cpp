@@ -1,6 +1,7 @@
 #include "platform/hosts/KeyRouter.h"
 
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -368,3 +370,67 @@ TEST_F(KeyRouting, ArrowsStepAFocusedSegmentedControlAsATapWouldPassingDisabledS
     EXPECT_EQ(router.route(press("Down")), KeyRouter::Outcome::Unused);
     KeyboardFocus::shared().clear();
 }
+
+namespace {
+
+// Twenty hours in a table that shows four of them at a time.
+struct Hours : TableViewDataSource {
+    int numberOfRowsInSection(TableView&, int) override { return 20; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("Hour");
+        if (!cell)
+            cell = TableViewCell::create(TableViewCellStyle::Default, "Hour");
+        cell->textLabel()->setText(std::to_string(ip.row) + ":00");
+        return cell;
+    }
+};
+
+std::string rowOf(View* focused)
+{
+    auto* cell = dynamic_cast<TableViewCell*>(focused);
+    return cell ? cell->textLabel()->text() : "no cell";
+}
+
+} // namespace
+
+// The focus moving past a list's visible end scrolls the list to it, and a
+// control Tab reaches half hidden is scrolled into full sight.
+TEST_F(KeyRouting, TheFocusScrollsItsListToStayInSight)
+{
+    Hours hours;
+    auto table = TableView::create(Rect(0, 100, 320, 176));
+    table->setRowHeight(44);
+    table->setDataSource(&hours);
+    window->addSubview(table);
+    table->reloadData();
+    table->layoutIfNeeded();
+    auto& focus = KeyboardFocus::shared();
+    auto cells = AccessibilityTree::children(*table);
+    ASSERT_EQ(cells.size(), 4u);
+    focus.focus(cells.back());
+    ASSERT_EQ(rowOf(focus.focused()), "3:00");
+
+    for (const char* row : { "4:00", "5:00" }) {
+        EXPECT_EQ(router.route(press("Down")), KeyRouter::Outcome::Taken);
+        EXPECT_EQ(rowOf(focus.focused()), row);
+        ASSERT_TRUE(focus.focused());
+        Rect shown = AccessibilityTree::screenRect(*focus.focused());
+        EXPECT_EQ(shown.height(), 44) << "all of the row shows";
+    }
+    EXPECT_EQ(table->contentOffset().y, 88);
+    for (int i = 0; i < 5; ++i)
+        router.route(press("Up"));
+    EXPECT_EQ(rowOf(focus.focused()), "0:00");
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    // A row cut by the list's edge, reached by Tab, shows whole.
+    table->setContentOffset(Point(0, 22));
+    table->layoutIfNeeded();
+    focus.clear();
+    ASSERT_TRUE(focus.move(true));
+    EXPECT_EQ(rowOf(focus.focused()), "0:00");
+    EXPECT_EQ(table->contentOffset().y, 0);
+    focus.clear();
+}
+

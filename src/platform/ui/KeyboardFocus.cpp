@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include "platform/views/ScrollView.h"
 #include "platform/ui/ViewActivation.h"
 
 #include "platform/base/NoDestructor.h"
@@ -59,6 +60,40 @@ namespace {
         }
     }
 
+    // Scrolls each scroll view the view lies in until all of it shows: the
+    // focus never rests where the eye cannot follow it.
+    void reveal(View& view)
+    {
+        for (View* up = view.superview(); up; up = up->superview()) {
+            auto* scroll = dynamic_cast<ScrollView*>(up);
+            if (!scroll || !scroll->isScrollEnabled())
+                continue;
+            scroll->scrollRectToVisible(view.convertRectToView(view.bounds(), scroll), false);
+            // The rows it brings in (a table's cells) are made now, for the next arrow.
+            scroll->layoutIfNeeded();
+        }
+    }
+
+    // At the visible end of a list that scrolls, shows the place one
+    // element beyond the view the way the arrow points; false when the list
+    // cannot go further.
+    bool scrollBeyond(View& view, Arrow arrow)
+    {
+        for (View* up = view.superview(); up; up = up->superview()) {
+            auto* scroll = dynamic_cast<ScrollView*>(up);
+            if (!scroll || !scroll->isScrollEnabled())
+                continue;
+            Rect place = view.convertRectToView(view.bounds(), scroll);
+            Point before = scroll->contentOffset();
+            scroll->scrollRectToVisible(place.offsetBy(horizontalStep(arrow) * place.width(),
+                                            verticalStep(arrow) * place.height()),
+                false);
+            scroll->layoutIfNeeded();
+            return scroll->contentOffset() != before;
+        }
+        return false;
+    }
+
 } // namespace
 
 KeyboardFocus& KeyboardFocus::shared()
@@ -99,11 +134,9 @@ bool KeyboardFocus::moveWithin(Arrow arrow)
     return moveAmongSiblings(*view, arrow);
 }
 
-bool KeyboardFocus::moveAmongSiblings(View& view, Arrow arrow)
+std::optional<View*> KeyboardFocus::neighbour(View& view, Arrow arrow)
 {
     auto [container, step] = containerOf(view, arrow);
-    if (!container || step == 0)
-        return false;
     std::vector<View*> siblings;
     for (View* each : AccessibilityTree::focusOrder(isRightToLeft())) {
         if (containerOf(*each, arrow).first == container)
@@ -111,11 +144,24 @@ bool KeyboardFocus::moveAmongSiblings(View& view, Arrow arrow)
     }
     auto at = std::find(siblings.begin(), siblings.end(), &view);
     if (at == siblings.end())
-        return false;
+        return std::nullopt;
     auto index = (at - siblings.begin()) + step;
+    return index >= 0 && index < std::ssize(siblings) ? siblings[size_t(index)] : nullptr;
+}
+
+bool KeyboardFocus::moveAmongSiblings(View& view, Arrow arrow)
+{
+    auto [container, step] = containerOf(view, arrow);
+    if (!container || step == 0)
+        return false;
+    auto next = neighbour(view, arrow);
+    if (!next)
+        return false;
+    if (!*next && scrollBeyond(view, arrow))
+        next = neighbour(view, arrow);
     // At an end the arrow stays taken: it would otherwise page the screen.
-    if (index >= 0 && index < std::ssize(siblings))
-        focus(siblings[size_t(index)]);
+    if (next && *next)
+        focus(*next);
     return true;
 }
 
@@ -125,6 +171,8 @@ void KeyboardFocus::focus(View* view)
     if (previous == view)
         return;
     m_focused = view ? view->weak_from_this() : std::weak_ptr<View>();
+    if (view)
+        reveal(*view);
     showRing(view);
     if (m_observer)
         m_observer(previous, view);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zx {
 
@@ -46,6 +47,9 @@ public:
 private:
     void showRing(View* view);
     bool moveAmongSiblings(View& focused, Arrow arrow);
+    // The element the arrow steps to among the view's siblings in its
+    // container (nullptr at an end); nullopt when the view is not among them.
+    std::optional<View*> neighbour(View& view, Arrow arrow);
 
     std::weak_ptr<View> m_focused;
     std::shared_ptr<View> m_ring;
