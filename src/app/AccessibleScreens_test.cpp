@@ -1,15 +1,74 @@
 // The program's screens as a screen reader meets them, shown through the
-// screen catalogue: the pages a user sees are in the tree.
+// screen catalogue: the pages a user sees are in the tree, and every
+// control a user acts on (a push button, a cell, a list item, a toggle, a
+// check box, a tab, a picture that acts) has a name to be told apart by.
 #include "app/ScreenCatalogue.h"
 
 #include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <set>
 
 namespace accessible_screens_test {
 
 using namespace screen_catalogue;
+
+// What a reader must hear a name for: what a user acts on.
+bool mustBeNamed(const zx::View& view)
+{
+    using Role = zx::AccessibilityRole;
+    switch (view.accessibilityRole()) {
+    case Role::PushButton:
+    case Role::TableCell:
+    case Role::ListItem:
+    case Role::ToggleButton:
+    case Role::CheckBox:
+    case Role::PageTab:
+        return true;
+    case Role::Image:
+        return view.isAccessibilityFocusable();
+    default:
+        return false;
+    }
+}
+
+// A view's class and where it hangs, enough to find it in the code.
+std::string describe(const zx::View& view)
+{
+    std::string out = typeid(view).name();
+    for (const zx::View* up = view.superview(); up && !dynamic_cast<const zx::Window*>(up); up = up->superview())
+        out += std::string(" in ") + typeid(*up).name();
+    return out;
+}
+
+// The element's class and its container's, as the known list names them.
+std::string kindOf(const zx::View& view)
+{
+    std::string kind = typeid(view).name();
+    if (const zx::View* up = view.superview())
+        kind += std::string(" in ") + typeid(*up).name();
+    return kind;
+}
+
+// Controls the walk finds without a name today, by class and container:
+// each line goes when its controls are named; any other unnamed control
+// fails the walk.
+const std::set<std::string> kKnownUnnamed = {
+    "11sharingCell in 16FoldingTableView",
+    "24wxLocationAnnotationView in N2zx7MapViewE",
+    "27LocationPointAnnotationView in N2zx7MapViewE",
+    "29EQLocationPointAnnotationView in N2zx7MapViewE",
+    "N12_GLOBAL__N_111LayerSwitchE in N2zx4ViewE",
+    "N2zx6ButtonE in 10ctrlEQLine",
+    "N2zx6ButtonE in 11eqRadarCtrl",
+    "N2zx6ButtonE in 13BTBlurredView",
+    "N2zx6ButtonE in 8myNavBar",
+    "N2zx6ButtonE in 9eqMapCtrl",
+    "N2zx6SwitchE in 13BTBlurredView",
+    "N2zx6SwitchE in N2zx10ScrollViewE",
+    "N2zx6SwitchE in N2zx4ViewE",
+};
 
 void collect(const zx::View& view, std::vector<zx::View*>& out)
 {
@@ -50,3 +109,32 @@ TEST_F(AccessibleScreensTest, TheDaysDetailsPageIsInTheTree)
     EXPECT_TRUE(has("Wind, ")) << ::testing::PrintToString(names);
     EXPECT_TRUE(has("Hours")) << "the header stays";
 }
+
+// Every screen: a control without a name is a control a reader cannot tell apart.
+TEST_F(AccessibleScreensTest, EveryControlOnEveryScreenHasAName)
+{
+    using namespace accessible_screens_test;
+    std::vector<std::string> unnamed;
+    std::set<std::string> known;
+    for (const auto& entry : entries()) {
+        clear();
+        rewind();
+        entry.show(*this);
+        frame();
+        for (auto* each : exposedElements()) {
+            if (!mustBeNamed(*each) || !zx::AccessibilityTree::name(*each).empty())
+                continue;
+            if (kKnownUnnamed.contains(kindOf(*each)))
+                known.insert(kindOf(*each));
+            else
+                unnamed.push_back(entry.name + ": " + describe(*each));
+        }
+    }
+    std::string listed;
+    for (const auto& each : unnamed)
+        listed += "\n  " + each;
+    EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed:" << listed;
+    for (const auto& each : kKnownUnnamed)
+        EXPECT_TRUE(known.contains(each)) << each << " are all named now: take the line out of the known list";
+}
+
