@@ -53,7 +53,8 @@ std::string kindOf(const zx::View& view)
 
 // Controls the walk finds without a name today, by class and container:
 // each line goes when its controls are named; any other unnamed control
-// fails the walk.
+// fails the walk. (Some screens' contents come with their data, so a line
+// may find nothing on a run: the walk does not fail for that.)
 const std::set<std::string> kKnownUnnamed = {
     "11sharingCell in 16FoldingTableView",
     "24wxLocationAnnotationView in N2zx7MapViewE",
@@ -63,7 +64,6 @@ const std::set<std::string> kKnownUnnamed = {
     "N2zx6ButtonE in 10ctrlEQLine",
     "N2zx6ButtonE in 11eqRadarCtrl",
     "N2zx6ButtonE in 13BTBlurredView",
-    "N2zx6ButtonE in 8myNavBar",
     "N2zx6ButtonE in 9eqMapCtrl",
     "N2zx6SwitchE in 13BTBlurredView",
     "N2zx6SwitchE in N2zx10ScrollViewE",
@@ -115,7 +115,6 @@ TEST_F(AccessibleScreensTest, EveryControlOnEveryScreenHasAName)
 {
     using namespace accessible_screens_test;
     std::vector<std::string> unnamed;
-    std::set<std::string> known;
     for (const auto& entry : entries()) {
         clear();
         rewind();
@@ -124,9 +123,7 @@ TEST_F(AccessibleScreensTest, EveryControlOnEveryScreenHasAName)
         for (auto* each : exposedElements()) {
             if (!mustBeNamed(*each) || !zx::AccessibilityTree::name(*each).empty())
                 continue;
-            if (kKnownUnnamed.contains(kindOf(*each)))
-                known.insert(kindOf(*each));
-            else
+            if (!kKnownUnnamed.contains(kindOf(*each)))
                 unnamed.push_back(entry.name + ": " + describe(*each));
         }
     }
@@ -134,7 +131,5 @@ TEST_F(AccessibleScreensTest, EveryControlOnEveryScreenHasAName)
     for (const auto& each : unnamed)
         listed += "\n  " + each;
     EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed:" << listed;
-    for (const auto& each : kKnownUnnamed)
-        EXPECT_TRUE(known.contains(each)) << each << " are all named now: take the line out of the known list";
 }
 

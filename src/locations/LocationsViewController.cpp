@@ -29,7 +29,8 @@
 
 namespace {
 
-std::shared_ptr<zx::BarButtonItem> imageItem(const char* name, std::function<void()> action)
+// The picture's item, named for a screen reader by the catalogue's text.
+std::shared_ptr<zx::BarButtonItem> imageItem(const char* name, const char* label, std::function<void()> action)
 {
     auto image = cfgScreen::imageNamedForPhone(std::string(name));
     auto item = image ? zx::BarButtonItem::withImage(image, zx::BarButtonItemStyle::Bordered)
@@ -38,6 +39,7 @@ std::shared_ptr<zx::BarButtonItem> imageItem(const char* name, std::function<voi
                                                                     : "Edit",
                           zx::BarButtonItemStyle::Bordered);
     item->setAction([action = std::move(action)](zx::BarButtonItem&) { action(); });
+    item->setAccessibilityLabel(CTessalyLanguage::sharedLanguage()->translateFrom(label));
     return item;
 }
 
@@ -89,9 +91,9 @@ void LocationsViewController::viewDidLoad()
 
     std::vector<std::shared_ptr<zx::BarButtonItem>> items;
     if (cfgService::isIPad())
-        items.push_back(imageItem("edit_ios7", [this] { editLocations(); }));
-    items.push_back(imageItem("minus_ios7", [this] { editLocations(); }));
-    items.push_back(imageItem("plus_ios7", [this] { addLocation(); }));
+        items.push_back(imageItem("edit_ios7", "Edit location", [this] { editLocations(); }));
+    items.push_back(imageItem("minus_ios7", "Delete location", [this] { editLocations(); }));
+    items.push_back(imageItem("plus_ios7", "Add location", [this] { addLocation(); }));
     navigationItem().setRightBarButtonItems(items);
     auto ok = zx::BarButtonItem::withTitle("OK", zx::BarButtonItemStyle::Done, [this](zx::BarButtonItem&) { done(); });
     ok->setTintColor(zx::Color(1, 1, 1));

@@ -229,6 +229,12 @@ std::shared_ptr<View> BarButtonItem::view()
     return m_button;
 }
 
+void BarButtonItem::setAccessibilityLabel(std::string label)
+{
+    m_accessibilityLabel = std::move(label);
+    refreshView();
+}
+
 void BarButtonItem::refreshView()
 {
     auto* button = dynamic_cast<Button*>(m_button.get());
@@ -240,6 +246,7 @@ void BarButtonItem::refreshView()
         m_style == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17));
     button->setTintColor(effectiveTintColor());
     button->setEnabled(m_enabled);
+    button->setAccessibilityLabel(m_accessibilityLabel);
     button->setContentEdgeInsets(EdgeInsets(0, 6, 0, 6));
     Size fit = button->sizeThatFits(Size());
     button->setFrame(Rect(button->frame().origin, Size(m_width > 0 ? m_width : std::max(fit.width, 30.0), 44)));

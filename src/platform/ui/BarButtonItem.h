@@ -69,6 +69,9 @@ public:
     void setEnabled(bool enabled);
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // What a screen reader calls an item shown as a picture.
+    const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
+    void setAccessibilityLabel(std::string label);
     std::optional<Color> tintColor() const { return m_tintColor; }
     void setTintColor(std::optional<Color> color);
     // The tint of the bar showing the item, used when the item has none of its own.
@@ -97,6 +100,7 @@ private:
     std::shared_ptr<View> m_customView;
     bool m_enabled { true };
     int m_tag { 0 };
+    std::string m_accessibilityLabel;
     std::optional<Color> m_tintColor;
     std::optional<Color> m_inheritedTint;
     Action m_action;
