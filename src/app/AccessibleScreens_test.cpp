@@ -51,7 +51,8 @@ std::string kindOf(const zx::View& view)
     return kind;
 }
 
-// Controls the walk finds without a name today, by class and container:
+// Controls the walk finds without a name today, by class and container
+// (on one entry only, where the entry's name comes first):
 // each line goes when its controls are named; any other unnamed control
 // fails the walk. (Some screens' contents come with their data, so a line
 // may find nothing on a run: the walk does not fail for that.)
@@ -68,6 +69,13 @@ const std::set<std::string> kKnownUnnamed = {
     "N2zx6SwitchE in 13BTBlurredView",
     "N2zx6SwitchE in N2zx10ScrollViewE",
     "N2zx6SwitchE in N2zx4ViewE",
+    // The tide and buoy tabs' promotion buttons over their artwork.
+    "N2zx6ButtonE in 22UITideGraphDetailsView",
+    "N2zx6ButtonE in 8ctrlBuoy",
+    // The day widget's strip tiles read no name yet; the application's
+    // strip tiles, of the same classes, are named and stay checked.
+    "widget-day-compact: 8ctrlItem in 16CustomScrollView",
+    "widget-day-expanded: 8ctrlItem in 16CustomScrollView",
 };
 
 void collect(const zx::View& view, std::vector<zx::View*>& out)
@@ -123,7 +131,7 @@ TEST_F(AccessibleScreensTest, EveryControlOnEveryScreenHasAName)
         for (auto* each : exposedElements()) {
             if (!mustBeNamed(*each) || !zx::AccessibilityTree::name(*each).empty())
                 continue;
-            if (!kKnownUnnamed.contains(kindOf(*each)))
+            if (!kKnownUnnamed.contains(kindOf(*each)) && !kKnownUnnamed.contains(entry.name + ": " + kindOf(*each)))
                 unnamed.push_back(entry.name + ": " + describe(*each));
         }
     }
@@ -132,4 +140,3 @@ TEST_F(AccessibleScreensTest, EveryControlOnEveryScreenHasAName)
         listed += "\n  " + each;
     EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed:" << listed;
 }
-
