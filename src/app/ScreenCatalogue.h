@@ -398,7 +398,7 @@ public:
         cfgService::setWidgetType(type);
         auto host = std::make_shared<WidgetDesktopHost>();
         host->start(mode);
-        zx::RunLoop::main().runUntil([&] { return widgetLoaded(*host); }, 20);
+        zx::RunLoop::main().runUntil([&] { return host->loaded(); }, 20);
         // The status line tells of the load a moment after it ends.
         settle();
         host->layoutIfNeeded();
@@ -407,18 +407,6 @@ public:
         window->addSubview(panel);
         m_widgetPanel = panel.get();
         m_keep.push_back(host);
-    }
-    static bool widgetLoaded(const WidgetDesktopHost& host)
-    {
-        auto* widget = host.widget();
-        if (!widget || !widget->m_plblStatus() || widget->m_plblStatus()->text().empty())
-            return false;
-        if (auto* clock = widget->m_pClockCtrl(); clock && clock->m_esStatus() != 3)
-            return false;
-        for (auto* forecast : { widget->m_pForecastCtrl(), widget->m_pNowForecastCtrl() })
-            if (forecast && forecast->m_esStatus() != 3)
-                return false;
-        return true;
     }
     // The widget panel an entry shows, if any.
     zx::View* widgetPanel() const { return m_widgetPanel; }

@@ -2,6 +2,9 @@
 
 #include "widget/TodayViewController.h"
 
+#include "clock/clockCtrl.h"
+#include "forecast/forecastCtrl.h"
+
 #include "settings/ITextTranslator.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -159,6 +162,18 @@ void WidgetDesktopHost::startRefreshTimer(double seconds)
     if (seconds <= 0)
         return;
     m_refreshTimer = zx::Timer::scheduled(seconds, true, [this] { refresh(); });
+}
+
+bool WidgetDesktopHost::loaded() const
+{
+    if (!m_widget || !m_widget->m_plblStatus() || m_widget->m_plblStatus()->text().empty())
+        return false;
+    if (auto* clock = m_widget->m_pClockCtrl(); clock && clock->m_esStatus() != 3)
+        return false;
+    for (auto* forecast : { m_widget->m_pForecastCtrl(), m_widget->m_pNowForecastCtrl() })
+        if (forecast && forecast->m_esStatus() != 3)
+            return false;
+    return true;
 }
 
 zx::Size WidgetDesktopHost::panelSize() const

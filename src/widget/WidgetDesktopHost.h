@@ -52,6 +52,8 @@ public:
     zx::Rect chevronFrame() const;
     const zx::Label& chevron() const { return *m_chevron; }
     unsigned refreshCount() const { return m_refreshes; }
+    // Whether every control the widget shows has ended its first load.
+    bool loaded() const;
 
     WidgetExtensionContext& context() { return *m_context; }
     TodayViewController* widget() const { return m_widget.get(); }

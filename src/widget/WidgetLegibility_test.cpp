@@ -144,7 +144,7 @@ protected:
         {
             WidgetDesktopHost host;
             host.start(mode);
-            zx::RunLoop::main().runUntil([&] { return loaded(host); }, 20);
+            zx::RunLoop::main().runUntil([&] { return host.loaded(); }, 20);
             // The first frame lays the panel out; its layout check follows.
             host.layoutIfNeeded();
             zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
@@ -169,19 +169,6 @@ protected:
             [&] { return std::all_of(controls.begin(), controls.end(), [](const auto& c) { return c.expired(); }); },
             30))
             << name;
-    }
-    // Whether every control the widget shows has ended its first load.
-    static bool loaded(const WidgetDesktopHost& host)
-    {
-        auto* widget = host.widget();
-        if (!widget || !widget->m_plblStatus() || widget->m_plblStatus()->text().empty())
-            return false;
-        if (auto* clock = widget->m_pClockCtrl(); clock && clock->m_esStatus() != 3)
-            return false;
-        for (auto* forecast : { widget->m_pForecastCtrl(), widget->m_pNowForecastCtrl() })
-            if (forecast && forecast->m_esStatus() != 3)
-                return false;
-        return true;
     }
 };
 
