@@ -228,7 +228,7 @@ protected:
     void sweep(const std::vector<const Device*>& devices, const std::vector<const Language*>& languages, Checks checks)
     {
         if (checks.layout)
-            m_ran.insert({ "cut", "small", "overlap", "icon", "contrast", "outside", "blank" });
+            m_ran.insert({ "cut", "small", "overlap", "together", "icon", "contrast", "outside", "blank" });
         if (checks.texts)
             m_ran.insert("english");
         auto list = chosenEntries();
@@ -395,6 +395,8 @@ protected:
             for (size_t j = i + 1; j < shown.size(); ++j)
                 if (legibility::detail::overlap(text.box, shown[j].box, 1))
                     note(entry, d, l, "overlap", inQuotes(text.text) + " and " + inQuotes(shown[j].text));
+                else if (legibility::detail::runTogether(text, shown[j]))
+                    note(entry, d, l, "together", inQuotes(text.text) + " and " + inQuotes(shown[j].text));
             for (const auto& icon : icons) {
                 if (icon.box.width() * icon.box.height() > 0.125 * area.width() * area.height())
                     continue;

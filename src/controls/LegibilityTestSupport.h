@@ -154,6 +154,21 @@ namespace detail {
         return both.width() > slack && both.height() > slack;
     }
 
+    // Two texts on one line with less between them than a space read as one
+    // word ("48°31°"): their glyphs stand closer than three tenths of the
+    // smaller text's size (a space and the letters' own margins come to about
+    // half of it; two labels that merely touch leave about a fifth).
+    inline bool runTogether(const ShownText& a, const ShownText& b)
+    {
+        double top = std::max(a.box.y(), b.box.y());
+        double bottom = std::min(a.box.maxY(), b.box.maxY());
+        double shorter = std::min(a.box.height(), b.box.height());
+        if (shorter <= 0 || bottom - top < 0.5 * shorter)
+            return false;
+        double gap = std::max(b.box.x() - a.box.maxX(), a.box.x() - b.box.maxX());
+        return gap < 0.3 * std::min(a.points, b.points);
+    }
+
 } // namespace detail
 
 // The shown texts and icons of a window (or any root view).

@@ -84,6 +84,29 @@ TEST_F(LegibilityTest, EachFaultIsFoundAndNamed)
     }
 }
 
+// The day strip's high and low with nothing between them read "48°31°"; a
+// space's width apart, or one over the other, they read as two values.
+TEST_F(LegibilityTest, TextsWithoutASpaceBetweenThemRunTogether)
+{
+    struct Case {
+        double gap, drop;
+        bool together;
+    };
+    const Case cases[] = { { 0, 0, true }, { 1, 3, true }, { 8, 0, false }, { 0, 20, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gap " << c.gap << " drop " << c.drop);
+        auto views = window->subviews();
+        for (const auto& view : views)
+            view->removeFromSuperview();
+        auto high = add("48°", { 20, 40, 100, 24 });
+        high->sizeToFit();
+        add("31°", { high->frame().maxX() + c.gap, 40 + c.drop, 100, 24 })->sizeToFit();
+        auto shown = legibility::texts(*window);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(legibility::detail::runTogether(shown[0], shown[1]), c.together);
+    }
+}
+
 TEST_F(LegibilityTest, HiddenTextsAndTextsOnABadgeAreLeftAlone)
 {
     auto hidden = add("Hidden", { 20, 40, 30, 24 }, 5);
