@@ -36,6 +36,7 @@
 #include "map/eqRadarCtrlWithOptions.h"
 #include "map/layers/alertMapPopover.h"
 #include "map/layers/wxMapPopover.h"
+#include "platform/base/DateFormatter.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/alertVC.h"
 #include "settings-ui/mapSettingsVC.h"
@@ -44,6 +45,7 @@
 #include "widget/WidgetDesktopHost.h"
 #include "widget/todayWidgetKinds.h"
 
+#include "platform/base/DateFormatter.h"
 #include "platform/base/TimeZone.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
@@ -368,7 +370,8 @@ public:
     // What a buoy's marker hands its popover (the map copies the station's
     // reading into it): the buoy's card shows these values and loads them
     // from nowhere else, so without them it stands blank under its name.
-    static void observeBuoy(wxMapPopover& point)
+    // The reading is twenty minutes old at the catalogue's moment.
+    void observeBuoy(wxMapPopover& point) const
     {
         auto& obs = point.observations();
         obs.WDIR = 200;
@@ -384,7 +387,8 @@ public:
         obs.DEWP = 15.2;
         obs.VIS = 17.6;
         point.setM_sFullName(std::string("44025 - Long Island"));
-        point.setM_sTime(std::string("2026-12-16T05:50:00"));
+        zx::DateFormatter stamp("yyyy-MM-dd'T'HH:mm:ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+        point.setM_sTime(stamp.stringFromDate(zx::Date(m_start - 20 * 60)));
         // The map hands over its location's zone with the reading.
         point.setLocationZone(zx::TimeZone::named("America/New_York"));
         point.setM_iSrc(2);
