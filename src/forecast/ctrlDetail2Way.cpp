@@ -248,6 +248,12 @@ void ctrlDetail2Way::createWidgetViews()
     addSubview(m_pIcon);
     setIcon(iconNameFor(m_etwType, true));
     zx::Color color = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    // The widget's own icons (pressure, precipitation, UV: those named apart
+    // from the application's) are drawn white for
+    // the dark ground; on the light one they take the value's colour, as the
+    // other tiles' icons read dark there.
+    if (m_eclColorScheme == 1 && m_pIcon->image() && iconNameFor(m_etwType, true) != iconNameFor(m_etwType, false))
+        m_pIcon->setImage(m_pIcon->image()->tinted(color));
     m_pText2 = makeLabel(widgetValueFont(), color);
     m_pText2->setTextAlignment(zx::TextAlignment::Center);
     m_pText2->setVerticalAlignment(VerticallyAlignedLabel::Middle);

@@ -133,6 +133,32 @@ TEST_F(DetailTilesTest, PrecipitationTileOfTheNowWidget)
     }
 }
 
+// The now widget's pressure, precipitation and UV icons are white artwork:
+// on the light ground (colour scheme 1) they must read dark, like the value.
+TEST_F(DetailTilesTest, TheNowWidgetsIconsReadOnTheirGround)
+{
+    for (int type : { ctrlDetail2Way::kPressure, ctrlDetail2Way::kPrecipitation, ctrlDetail2Way::kUV }) {
+        for (int scheme : { 0, 1 }) {
+            SCOPED_TRACE(::testing::Message() << "type " << type << " scheme " << scheme);
+            auto tile = twoWay(type, 8, scheme);
+            auto image = tile->icon()->image();
+            ASSERT_TRUE(image);
+            double ink = 0, lightness = 0;
+            for (int y = 0; y < image->pixelHeight(); ++y)
+                for (int x = 0; x < image->pixelWidth(); ++x) {
+                    zx::Color c = image->pixel(x, y);
+                    ink += c.a;
+                    lightness += c.a * (c.r + c.g + c.b) / 3;
+                }
+            ASSERT_GT(ink, 0);
+            if (scheme == 1)
+                EXPECT_LT(lightness / ink, 0.2);
+            else
+                EXPECT_GT(lightness / ink, 0.8);
+        }
+    }
+}
+
 TEST_F(DetailTilesTest, MoonPhaseCaptionCarriesTheMoonDay)
 {
     auto tile = twoWay(ctrlDetail2Way::kMoonPhase);
