@@ -164,7 +164,11 @@ std::shared_ptr<zx::TableViewCell> clockModePopover::cellForRowAtIndexPath(
     // The pad's rows shrink their icons from the double-size artwork.
     const char* size = cfgService::isIPad() ? "@2x" : "";
     if (mode->mode != 2 && mode->mode != 3) {
-        image->setImage(cfgScreen::imageNamedForDevice(std::string(mode->icon) + size));
+        // Each icon has a drawing for a light ground ("_w"): the light colour
+        // scheme's rows and the grey selection take it, as their text turns black.
+        std::string light = std::string(mode->icon) + "_w" + size;
+        image->setImage(cfgScreen::imageNamedForDevice(m_colorScheme == 1 ? light : std::string(mode->icon) + size));
+        image->setHighlightedImage(cfgScreen::imageNamedForDevice(light));
         return cell;
     }
     bool on = currentSecondValue() == mode->mode;

@@ -8,7 +8,9 @@
 #include "controls/KVPopoverController.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 
 using namespace settings_ui_test;
@@ -139,6 +141,33 @@ TEST_F(ClockModePopoverListTest, EveryRowsIconIsReadableOnPhoneAndPad)
         m_popover->dismissPopoverAnimated(false);
         settle(0.3);
     }
+}
+
+// The current mode's row shows the grey selection with black text; its icon
+// must read there too (the wind icon's light strokes once stood at about
+// 1.2:1 on it).
+TEST_F(ClockModePopoverListTest, TheSelectedRowsIconReadsOnTheGreySelection)
+{
+    cfg()->setClockMode(4);
+    auto list = present(2);
+    for (int row = 0; row < list->getModeCount(); ++row) {
+        auto* cell = list->myTableView()->cellForRowAtIndexPath(zx::IndexPath(0, row));
+        ASSERT_TRUE(cell && cell->imageView());
+        if (row != 2 && row != 3)
+            EXPECT_TRUE(cell->imageView()->highlightedImage()) << "row " << row;
+    }
+    auto* wind = list->myTableView()->cellForRowAtIndexPath(zx::IndexPath(0, 4));
+    auto image = wind->imageView()->highlightedImage();
+    ASSERT_TRUE(image);
+    double ink = 0, lightness = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            zx::Color c = image->pixel(x, y);
+            ink += c.a;
+            lightness += c.a * (c.r + c.g + c.b) / 3;
+        }
+    ASSERT_GT(ink, 0);
+    EXPECT_LT(lightness / ink, 0.3) << "the wind's strokes turn dark on the light selection";
 }
 
 TEST_F(ClockModePopoverListTest, TheIconsSwitchTheRingsSecondValue)
