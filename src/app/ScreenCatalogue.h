@@ -37,6 +37,7 @@
 #include "map/layers/alertMapPopover.h"
 #include "map/layers/wxMapPopover.h"
 #include "platform/base/DateFormatter.h"
+#include "sample-service/SampleAlertMap.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/alertVC.h"
 #include "settings-ui/mapSettingsVC.h"
@@ -394,6 +395,29 @@ public:
         point.setM_iSrc(2);
     }
 
+    // What a tap on the alert map hands its popover: the sample service's
+    // first two areas, as the map reads them, timed from the catalogue's hour.
+    alertMapPopover::Details tappedAlerts() const
+    {
+        alertMapPopover::Details details;
+        double hour = std::floor(m_start / 3600) * 3600;
+        for (const auto& area : zx::SampleAlertMap::areas()) {
+            if (details.size() == 2)
+                break;
+            auto alert = std::make_shared<sAlertDetails>();
+            alert->sType = area.type;
+            alert->sDesc = area.description;
+            alert->m_iID = area.id;
+            alert->m_iIDH = area.hazardID;
+            alert->m_iClass = area.classID;
+            alert->m_iType = area.typeID;
+            alert->m_dtBegin = hour + area.beginHours * 3600;
+            alert->m_dtEnd = hour + area.endHours * 3600;
+            details.push_back(alert);
+        }
+        return details;
+    }
+
     // The share texts of the shown location, as the side menu sends them.
     // A widget program's panel as its desktop host shows it, moved into the
     // window so that it is drawn and read as a screen is.
@@ -510,7 +534,9 @@ inline std::vector<Entry> entries()
         s.pass(1);
     });
     add("popover-alerts", Kind::Popover, "alertMapPopover", [](Stage& s) {
-        auto alerts = std::make_shared<alertMapPopover>("alertMapPopover", alertMapPopover::Details {});
+        auto alerts = std::make_shared<alertMapPopover>("alertMapPopover", s.tappedAlerts());
+        // The map hands over its location's zone with the alerts.
+        alerts->setLocationZone(zx::TimeZone::named(kZone));
         s.popover(alerts, alerts->preferredContentSize());
         s.m_keep.push_back(alerts);
         s.pass(1);

@@ -334,6 +334,7 @@ void eqRadarCtrl::showAlertMapPopover(const std::vector<std::shared_ptr<sAlertDe
     if (closePopover(true))
         return;
     auto content = std::make_shared<alertMapPopover>("alertMapPopover", details);
+    content->setLocationZone(locationZone());
     auto popover = std::make_shared<KVPopoverController>(content);
     popover->setPopoverContentSize(content->preferredContentSize());
     popover->setContainerViewProperties(improvedContainerViewProperties());

@@ -23,6 +23,7 @@
 #include "forecast/ctrlItem.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/base/TimeZone.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
@@ -226,6 +227,30 @@ TEST_F(AlertPopoverTest, NoAlertsShowTheNoAlertTextAndTextsArePreparedLikeTheFee
     one->loadViewIfNeeded();
     ASSERT_EQ(one->alertList()->cards().size(), 1u);
     EXPECT_EQ(one->alertList()->cards()[0]->typeLabel()->text().find("Issued"), std::string::npos);
+}
+
+// The cards tell an alert's times on the tapped location's clock: the
+// computer's own zone changes nothing.
+TEST_F(AlertPopoverTest, TimesAreTheLocationsWhateverTheComputersZone)
+{
+    std::vector<std::vector<std::string>> seen;
+    zx::TimeZone before = zx::TimeZone::local();
+    for (const char* name : { "America/New_York", "Pacific/Pago_Pago", "Asia/Tokyo" }) {
+        SCOPED_TRACE(name);
+        zx::TimeZone::setLocalOverride(*zx::TimeZone::named(name));
+        auto popover = std::make_shared<alertMapPopover>(
+            "alertMapPopover", alertMapPopover::Details { alert("Flood Warning", "Rivers rise.") });
+        popover->setLocationZone(zx::TimeZone::fixed(-5 * 3600));
+        popover->loadViewIfNeeded();
+        ASSERT_EQ(popover->alertList()->cards().size(), 1u);
+        const auto& card = popover->alertList()->cards()[0];
+        seen.push_back({ card->fromTimeLabel()->text(), card->fromDayLabel()->text(), card->toTimeLabel()->text(),
+            card->toDayLabel()->text() });
+    }
+    zx::TimeZone::setLocalOverride(before);
+    EXPECT_EQ(seen[0], (std::vector<std::string> { "12:00 AM", "Mon 14", "12:00 AM", "Tue 15" }));
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
 }
 
 // ---- Point popover -------------------------------------------------------------------------

@@ -84,6 +84,8 @@ void alertMapPopover::viewDidLoad()
 
     auto holder = ctrlItem::create(Rect(), 0, language, kAlertMapMode, 0);
     auto model = std::make_shared<cityCode>();
+    if (m_locationZone)
+        model->setM_GMTMin(m_locationZone->secondsFromGMT() / 60);
     std::shared_ptr<cityDay> last;
     for (const auto& details : m_alerts) {
         if (!details)

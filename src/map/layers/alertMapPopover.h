@@ -6,9 +6,11 @@
 #include "controls/BTBlurredViewDelegate.h"
 #include "controls/KVPopoverDelegates.h"
 
+#include "platform/base/TimeZone.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ctrlAlerts;
@@ -31,6 +33,9 @@ public:
 
     const Details& m_pAlertDetails() const { return m_alerts; }
     void setM_pAlertDetails(Details alerts) { m_alerts = std::move(alerts); }
+    // The zone of the location whose map was tapped: the cards tell the
+    // alerts' times on its clock, not the computer's.
+    void setLocationZone(std::optional<zx::TimeZone> zone) { m_locationZone = std::move(zone); }
     zx::ScrollView* scrollView() const { return m_pScrollView.get(); }
     ctrlAlerts* alertList() const { return m_pAlertCtrl.get(); }
 
@@ -50,6 +55,7 @@ public:
 
 private:
     Details m_alerts;
+    std::optional<zx::TimeZone> m_locationZone;
     std::shared_ptr<zx::ScrollView> m_pScrollView;
     std::shared_ptr<ctrlAlerts> m_pAlertCtrl;
 };
