@@ -126,6 +126,8 @@ void TextLayout::applyAttributes(const AttributedString* attributed)
             height = std::min(height, m_maxLineHeight);
         insertRange(list.get(), pango_attr_line_height_new_absolute(toPango(height)), 0, m_text.size());
     }
+    if (m_keepWordsWhole)
+        m_wordsBroken = false;
     m_wordsHeld = m_keepWordsWhole && keepJapaneseWordsWhole(list.get(), m_text);
     if (!attributed) {
         pango_layout_set_attributes(m_layout.get(), list.get());
@@ -172,6 +174,7 @@ void TextLayout::breakWordsThatCannotFit()
     m_keepWordsWhole = false;
     applyAttributes(m_attributed.get());
     m_keepWordsWhole = true;
+    m_wordsBroken = true;
 }
 
 void TextLayout::applyParagraph()
@@ -216,6 +219,12 @@ void TextLayout::applyParagraph()
     }
     pango_layout_set_alignment(m_layout.get(), align);
     pango_layout_set_justify(m_layout.get(), m_alignment == TextAlignment::Justified);
+    // Words broken at an earlier width may fit whole at this one: judged again.
+    if (m_wordsBroken) {
+        m_wordsBroken = false;
+        applyAttributes(m_attributed.get());
+        return;
+    }
     breakWordsThatCannotFit();
 }
 

@@ -107,6 +107,8 @@ private:
     bool m_hasColors { false };
     // Japanese words kept whole on wrapping while they fit the line.
     bool m_keepWordsWhole { true };
+    // The words held whole were broken after all because one was wider than the line.
+    bool m_wordsBroken { false };
     bool m_wordsHeld { false };
     // The paragraph's direction, found from the first line the first time it
     // is asked: it follows from the text alone, and asking pango lays the

@@ -210,6 +210,14 @@ TEST(TextLayout, JapaneseWrapsBetweenWords)
     longKana.setWidth(width);
     EXPECT_GE(longKana.lineCount(), 4);
     EXPECT_LE(longKana.size().width, width);
+
+    // Narrowed below a word and widened again, a label breaks between words again.
+    zx::TextLayout label("おおむね曇り", font);
+    label.setWidth(zx::TextLayout::measure("おお", font).width + 1);
+    label.setWidth(zx::TextLayout::measure("おおむね曇", font).width + 1);
+    ASSERT_EQ(label.lineCount(), 2);
+    PangoLayoutLine* second = pango_layout_get_line_readonly(label.pangoLayout(), 1);
+    EXPECT_EQ(std::string("おおむね曇り").substr(second->start_index), "曇り");
 }
 
 TEST(TextLayout, OutlinedTextHasFillAndStroke)
