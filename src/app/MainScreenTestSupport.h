@@ -16,6 +16,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "sample-service/SampleAlertMap.h" // the alert areas a tap on the map hands over
 #include "sample-service/SampleService.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"

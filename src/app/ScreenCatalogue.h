@@ -37,7 +37,6 @@
 #include "map/layers/alertMapPopover.h"
 #include "map/layers/wxMapPopover.h"
 #include "platform/base/DateFormatter.h"
-#include "sample-service/SampleAlertMap.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/alertVC.h"
 #include "settings-ui/mapSettingsVC.h"
