@@ -581,8 +581,12 @@ void clockCtrl::Load(feedInfo* result)
     }
     m_dtFeedTime_ = result->getFeedTime();
     showHourMarker();
-    if (isWidgetBuild())
+    // The widget is drawn as soon as a load ends: its middle texts follow the
+    // new forecast now, not at the next tick of its clock.
+    if (isWidgetBuild()) {
+        updateDisplay();
         return;
+    }
     setNeedsFaceRedraw();
     m_pClock->resetTouchEvent();
     auto weak = std::weak_ptr<zx::View>(shared_from_this());

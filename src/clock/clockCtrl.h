@@ -118,6 +118,9 @@ public:
 
     // ---- Modes, texts, touch --------------------------------------------------------------------
     void updateDisplay();
+    // Shows the middle texts of the clock this one replaces where it has none
+    // yet: its own load replaces them.
+    void keepCentreTextsOf(const clockCtrl& shown);
     void updateSkyTextRect(const std::string& text);
     void checkGradientVisibility();
     void loadGradientValues();

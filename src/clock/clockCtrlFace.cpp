@@ -457,6 +457,19 @@ std::string clockCtrl::modeValueText(CSector* sector, int mode) const
     }
 }
 
+void clockCtrl::keepCentreTextsOf(const clockCtrl& shown)
+{
+    const std::pair<zx::Label*, const zx::Label*> pairs[]
+        = { { m_pTempText.get(), shown.m_pTempText.get() }, { m_pSkyText.get(), shown.m_pSkyText.get() },
+              { m_pDateText.get(), shown.m_pDateText.get() }, { m_pTimeText.get(), shown.m_pTimeText.get() } };
+    for (auto [own, other] : pairs) {
+        if (own && other && own->text().empty())
+            own->setText(other->text());
+    }
+    if (m_pSkyText)
+        updateSkyTextRect(m_pSkyText->text());
+}
+
 std::string clockCtrl::modeDescription(CSector* sector, int mode) const
 {
     if (mode == 4)
@@ -477,8 +490,12 @@ void clockCtrl::updateDisplay()
         sector = m_pClock->getSectorByIndex(m_pClock->getCurrentLocationHour());
     if (!sector)
         return;
-    if (sector->m_hour() < 0)
+    // A sector without a forecast (cleared for a reload, or left empty by one
+    // that failed) keeps the texts shown until a forecast fills it again.
+    if (sector->m_hour() < 0) {
         m_iMinutePrev = -2;
+        return;
+    }
     int mode = m_pClock->getClockMode();
     clockLabel::showText(*m_pTempText, modeValueText(sector, mode));
     clockLabel::showText(*m_pDateText, sector->getDateText());

@@ -137,8 +137,13 @@ void TodayViewController::viewDidLayoutSubviewsTimer()
             rebuild = true;
         }
         if (rebuild) {
+            // The new clock loads the stored forecast; until it has one, it
+            // shows what the clock it replaces showed rather than no texts.
+            auto shown = m_pClockCtrl_;
             removeClock();
             createClockInRect(getWidgetRect(1));
+            if (shown && m_pClockCtrl_)
+                m_pClockCtrl_->keepCentreTextsOf(*shown);
             setPreferredContentSize({ preferredContentSize().width, getWidgetRect(1).height() });
         }
         checkMultivewDisplayMode(activeDisplayMode());

@@ -6,6 +6,7 @@
 #include "widget/WidgetTestSupport.h"
 #include "widget/widgetMultiView.h"
 
+#include "feeds/feedInfo.h"
 #include "feeds/images/iconImages.h"
 
 #include "platform/foundation/FileUtil.h"
@@ -14,6 +15,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/views/TapGestureRecognizer.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -389,6 +394,116 @@ TEST_F(TodayViewControllerTest, ADeferredControlReloadsAfterTheShownOnesCompleti
     EXPECT_EQ(widget.m_pForecastCtrl()->tag(), TodayViewController::kDeferredReloadTag);
     widget.statusChanged(3, std::string("Now"));
     EXPECT_EQ(widget.m_pForecastCtrl()->tag(), 0);
+}
+
+// A weather service whose downloads wait at a gate the test opens, so that
+// the reload they belong to still runs while the test looks at the widget;
+// it may also find nothing stored, as a widget before its first download.
+class GatedFeed final : public clockFeedService {
+public:
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool waiting { false };
+        bool open { false };
+        bool fail { false };
+        std::atomic<bool> nothingStored { false };
+    };
+
+    explicit GatedFeed(std::shared_ptr<Gate> gate)
+        : m_gate(std::move(gate))
+    { }
+    void setFeedDisableOptions(uint32_t options) override { m_feed.setFeedDisableOptions(options); }
+    int checkLocation(const Text& guid) override { return m_gate->nothingStored ? 0 : m_feed.checkLocation(guid); }
+    std::unique_ptr<feedInfo> requestService(const Text& guid, int options, int expiry) override
+    {
+        constexpr int kDownload = 2;
+        if (options == kDownload) {
+            std::unique_lock hold(m_gate->lock);
+            m_gate->waiting = true;
+            m_gate->changed.notify_all();
+            m_gate->changed.wait(hold, [&] { return m_gate->open; });
+            m_gate->waiting = m_gate->open = false;
+            if (m_gate->fail)
+                return nullptr;
+        }
+        return m_feed.requestService(guid, options, expiry);
+    }
+    int getLastErrorCode() const override { return m_feed.getLastErrorCode(); }
+    std::string getLastErrorString() const override { return m_feed.getLastErrorString(); }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+    weatherServiceFeed m_feed;
+};
+
+// The expanded clock's middle texts (value, sky, date, time).
+std::vector<std::string> centreTexts(const clockCtrl& clock)
+{
+    return { clock.tempText()->text(), clock.skyText()->text(), clock.dateText()->text(), clock.timeText()->text() };
+}
+
+// The layout check builds the clock anew for a new scale; the new clock's
+// load and the reloads after it must never leave the middle of the face
+// empty: the texts shown stay until new ones arrive, also when a load fails.
+TEST_F(TodayViewControllerTest, TheClocksMiddleTextsStayWhileItReloads)
+{
+    addLocation("2643743", "London");
+    auto& widget = showWidget(kClockType, kExpanded);
+    waitForPageReloads();
+    zx::RunLoop::main().advanceAndRun(1.1);
+    ASSERT_TRUE(widget.m_pClockCtrl());
+    auto shown = centreTexts(*widget.m_pClockCtrl());
+    ASSERT_FALSE(shown[0].empty());
+    ASSERT_FALSE(shown[3].empty());
+
+    auto gate = std::make_shared<GatedFeed::Gate>();
+    gate->nothingStored = true;
+    clockCtrl::setServiceFactory([gate] { return std::make_unique<GatedFeed>(gate); });
+    auto open = [&](bool fail) {
+        {
+            std::lock_guard hold(gate->lock);
+            gate->fail = fail;
+            gate->open = true;
+        }
+        gate->changed.notify_all();
+        waitForPageReloads();
+    };
+    auto* before = widget.m_pClockCtrl();
+    trackControls();
+    // Upright with the landscape scale: the check goes back to the upright clock.
+    clockCtrl::setWidgetClockScale(1);
+    widget.viewDidLayoutSubviews();
+    zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
+    clockCtrl* clock = widget.m_pClockCtrl();
+    ASSERT_TRUE(clock);
+    ASSERT_NE(clock, before);
+    EXPECT_EQ(centreTexts(*clock), shown);
+
+    struct Step {
+        const char* what;
+        bool fail;
+    } steps[] = { { "a failed download", true }, { "a download", false } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        widget.widgetPerformUpdateWithCompletionHandler([](int) {});
+        EXPECT_TRUE(zx::RunLoop::main().runUntil(
+            [&] {
+                std::lock_guard hold(gate->lock);
+                return gate->waiting;
+            },
+            10));
+        // Each minute's tick shows the selected hour's texts again.
+        clock->updateDisplay();
+        EXPECT_EQ(centreTexts(*clock), shown);
+        open(step.fail);
+        clock->updateDisplay();
+        auto after = centreTexts(*clock);
+        EXPECT_FALSE(after[0].empty());
+        EXPECT_FALSE(after[1].empty());
+        EXPECT_FALSE(after[3].empty());
+    }
+    clockCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
 }
 
 // ---- Naming the follow-me location
