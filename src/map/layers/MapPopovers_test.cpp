@@ -561,6 +561,53 @@ TEST_F(FilterListTest, DefaultInPushModeShowsEveryTypeAgain)
     EXPECT_EQ(cfg->getExcludedAlerts(1), std::nullopt);
 }
 
+// Under a see-through bar the list's first rows stood behind the bar and its
+// "Default" button, and long Russian names ended in an ellipsis.
+TEST_F(FilterListTest, RowsStartBelowTheBarAndLongNamesStandWhole)
+{
+    popovertest::useLanguage("ru", "ru_RU");
+    zx::Rect screen = zx::Screen::mainScreen().bounds();
+    list = std::make_shared<alertMapOptionsListVC>();
+    list->setM_blPushAlerts(true);
+    navigation = std::make_shared<zx::NavigationController>(list);
+    navigation->view()->setFrame(screen);
+    window->addSubview(navigation->viewPtr());
+    window->layoutIfNeeded();
+    list->tableView()->layoutIfNeeded();
+    zx::NavigationBar* bar = navigation->navigationBar();
+    ASSERT_TRUE(bar->isTranslucent());
+    double barBottom = bar->convertRectToView(bar->bounds(), nullptr).maxY();
+    auto& table = *list->tableView();
+    CAlertList types;
+    int wrapped = 0;
+    for (int section = 0; section < 2; ++section) {
+        for (int row = 0; row < types.getCountByType(section); ++row) {
+            zx::IndexPath ip(section, row);
+            table.scrollToRowAtIndexPath(ip, zx::TableViewScrollPosition::None, false);
+            table.layoutIfNeeded();
+            auto* cell = table.cellForRowAtIndexPath(ip);
+            ASSERT_TRUE(cell) << section << "/" << row;
+            zx::Label& name = *cell->textLabel();
+            SCOPED_TRACE(name.text());
+            if (section == 0 && row == 0)
+                EXPECT_GE(cell->convertRectToView(cell->bounds(), nullptr).minY(), barBottom - 0.5);
+            zx::Rect frame = name.frame();
+            EXPECT_LE(std::ceil(name.sizeThatFits(zx::Size(frame.width(), 0)).height), frame.height() + 0.5);
+            EXPECT_LE(frame.maxY(), cell->bounds().height() + 0.5);
+            EXPECT_GE(name.font().pointSize(), alertMapOptionsListVC::kSmallestNameSize);
+            if (name.font().pointSize() < cfgScreen::defaultFontOfSize(14, 10).pointSize())
+                ++wrapped;
+        }
+    }
+    // The long warnings' names did not fit one line.
+    EXPECT_GT(wrapped, 0);
+    table.setContentOffset(zx::Point(0, -table.contentInset().top));
+    table.layoutIfNeeded();
+    auto* header = static_cast<zx::TableView&>(table).headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_GE(header->convertRectToView(header->bounds(), nullptr).minY(), barBottom - 0.5);
+}
+
 TEST_F(FilterListTest, TheSmallControlsDrawTheirMarks)
 {
     auto corner = CustomColouredPoint::accessoryWithColor(zx::Color::red());

@@ -24,6 +24,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace map_layers_ui;
 
 using namespace zx;
@@ -200,7 +203,54 @@ void alertMapOptionsListVC::willDisplayCell(TableView&, TableViewCell& cell, con
     double narrow = cfgService::isIPad() ? 14 : 10;
     cell.layoutIfNeeded();
     Rect f = text->frame();
-    text->setFrame(Rect(f.minX() + shift, f.minY(), f.width() - narrow, f.height()));
+    double width = f.width() - narrow;
+    double row = cell.bounds().height();
+    fitName(*text, width, row);
+    double height = std::min(row, std::ceil(text->sizeThatFits(Size(width, 0)).height));
+    text->setFrame(Rect(f.minX() + shift, (row - height) / 2, width, height));
+}
+
+// The row keeps its height; a name too long for one line takes its second
+// line, in a font small enough that both lines stand whole in the row.
+void alertMapOptionsListVC::fitName(Label& text, double width, double rowHeight)
+{
+    Font font = cfgScreen::defaultFontOfSize(14, 10);
+    for (double size = font.pointSize(); size > kSmallestNameSize; size -= 0.5) {
+        text.setFont(font.withSize(size));
+        if (text.sizeThatFits(Size(width, 0)).height <= rowHeight)
+            return;
+    }
+    text.setFont(font.withSize(kSmallestNameSize));
+}
+
+void alertMapOptionsListVC::viewDidLayoutSubviews()
+{
+    commonView::viewDidLayoutSubviews();
+    keepRowsBelowBar();
+}
+
+// The bar is see-through and the table runs under it: its rows begin below
+// the bar and its buttons, and scroll up under it.
+void alertMapOptionsListVC::keepRowsBelowBar()
+{
+    if (!m_ctvTableView)
+        return;
+    double top = 0;
+    auto* navigation = navigationController();
+    if (navigation && !navigation->isNavigationBarHidden()) {
+        if (NavigationBar* bar = navigation->navigationBar(); bar && !bar->isHidden()) {
+            Rect shown = bar->convertRectToView(bar->bounds(), m_ctvTableView->superview());
+            top = std::max(0.0, shown.maxY() - m_ctvTableView->frame().minY());
+        }
+    }
+    EdgeInsets inset = m_ctvTableView->contentInset();
+    if (inset.top == top)
+        return;
+    double scrolledBy = m_ctvTableView->contentOffset().y + inset.top;
+    inset.top = top;
+    m_ctvTableView->setContentInset(inset);
+    m_ctvTableView->setScrollIndicatorInsets(inset);
+    m_ctvTableView->setContentOffset(Point(0, scrolledBy - top));
 }
 
 std::shared_ptr<Label> alertMapOptionsListVC::createHeaderLabel(

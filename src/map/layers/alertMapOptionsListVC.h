@@ -35,6 +35,8 @@ public:
     static constexpr int kGroups = 14;
     static constexpr int kGroupBase = 1000;
     static constexpr double kReloadDelay = 0.5;
+    // The least a long alert name shrinks to so that its two lines fit the row.
+    static constexpr double kSmallestNameSize = 9;
 
     alertMapOptionsListVC();
     ~alertMapOptionsListVC() override;
@@ -60,6 +62,7 @@ public:
     // ViewController.
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation) override;
@@ -89,6 +92,8 @@ private:
     zx::Color textColor() const;
     double headerHeight() const;
     double tableWidth(zx::TableView& table) const;
+    static void fitName(zx::Label& text, double width, double rowHeight);
+    void keepRowsBelowBar();
 
     std::shared_ptr<FoldingTableView> m_ctvTableView;
     std::unique_ptr<CAlertList> m_pAlertList;
