@@ -41,6 +41,7 @@
 #include "settings-ui/alertVC.h"
 #include "settings-ui/mapSettingsVC.h"
 #include "settings-ui/widgetVC.h"
+#include "tide/UILineChartView.h"
 #include "widget/TodayViewController.h"
 #include "widget/WidgetDesktopHost.h"
 #include "widget/todayWidgetKinds.h"
@@ -313,6 +314,12 @@ public:
             calm = now == last ? calm + 1 : 0;
             last = now;
         }
+        // The tide chart marks the place's present moment for a few seconds
+        // after each load; whether that load came before or after the tap on
+        // the tab (a save at the panel's first load hurries it) decides
+        // whether the mark still shows. The tab is taken at rest.
+        if (tab == ctrlEvents::kTide)
+            pass(UILineChartView::kDeselectionDelay);
     }
 
     // The locations list the main screen presents, with a settings screen pushed on it.
