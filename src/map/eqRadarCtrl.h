@@ -474,6 +474,7 @@ private:
     void placeRegionLocation();
     std::shared_ptr<wxLocationAnnotation> makePoint(const std::shared_ptr<weatherMapItem>& item) const;
     std::shared_ptr<wxLocationAnnotation> makeAirPoint(const airMapLocation& station) const;
+    void markAirNearForecast();
     int32_t addWeatherPoint(const std::shared_ptr<weatherMapItem>& item, double limit, int frame);
     std::vector<std::shared_ptr<sLocation>> savedStations(int locationType) const;
     void replaceGoesClasses(const std::shared_ptr<weatherRadarItems>& items);

@@ -349,6 +349,7 @@ void eqRadarCtrl::loadWeatherMap(const std::shared_ptr<weatherMapItems>& items)
         int frame = sFrameIndex::sharedFrameManager().getIndexForClass(std::string(cRidge::kWeatherMapClass));
         for (const auto& item : candidates)
             steps = std::max(steps, addWeatherPoint(item, limit, frame));
+        markAirNearForecast();
     }
     updateRadarFeatureLabel();
     cRidge::updateClassCount(std::string(cRidge::kWeatherMapClass), steps);
@@ -485,6 +486,32 @@ void eqRadarCtrl::loadTide(const std::shared_ptr<weatherMapItems>& items)
         }
         if (!skip)
             m_mapView_->addAnnotation(makePoint(item));
+    }
+}
+
+// The layers load side by side: air stations that came before the forecast
+// points are marked close to a city now, as those that come after them are,
+// so that their index stands above the city's icon, not on its value.
+void eqRadarCtrl::markAirNearForecast()
+{
+    auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
+    if (!cfg->checkAlertAppFeatures(kLayerWeatherMap))
+        return;
+    auto points = mapPoints(*m_mapView_);
+    for (const auto& air : points) {
+        if (air->m_itemType() != wxLocationAnnotation::kAirStation || air->m_blCloseToOtherAnnotation())
+            continue;
+        bool nearForecast = std::any_of(points.begin(), points.end(), [&](const auto& city) {
+            return city->m_itemType() == wxLocationAnnotation::kForecastCity
+                && distanceKm(air->coordinate(), city->coordinate()) < kCloseToForecastKm;
+        });
+        if (!nearForecast)
+            continue;
+        air->setM_blCloseToOtherAnnotation(1);
+        if (auto view = std::dynamic_pointer_cast<wxLocationAnnotationView>(m_mapView_->viewForAnnotation(air.get()))) {
+            view->setM_blCloseToOtherAnnotation(1);
+            view->updateSize();
+        }
     }
 }
 

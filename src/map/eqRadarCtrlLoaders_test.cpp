@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 using maptest::MapPageTest;
 
@@ -141,6 +142,43 @@ TEST_F(MapLoadersTest, OfTwoNearbyAirStationsTheHigherIndexStaysAndOneWithoutInd
         + zx::format("<AirQuality %@ stationCode=\"ontop\" AQI=\"-10000\"/>", at(limit * 0.5)) + "</AQIRegion>");
     page->loadAir(stations);
     EXPECT_EQ(shown(wxLocationAnnotation::kAirStation), (Names { "high", "none" }));
+}
+
+// The layers load side by side: an air station beside a city is marked to
+// stand aside whether its layer came before the city's or after it, else its
+// index lies on the city's value.
+TEST_F(MapLoadersTest, AnAirStationBesideACityStandsAsideWhicheverLayerComesFirst)
+{
+    auto stations = [] {
+        auto list = std::make_shared<airMapLocations>();
+        list->loadFromXML("<AQIRegion>" + zx::format("<AirQuality %@ stationCode=\"near\" AQI=\"60\"/>", at(2))
+            + zx::format("<AirQuality %@ stationCode=\"far\" AQI=\"70\"/>", at(200)) + "</AQIRegion>");
+        return list;
+    };
+    auto city = [] { return points(weatherMapItem::kForecastPoint, "<l " + at(0) + " name=\"City\" pop=\"1\"/>"); };
+    struct Case {
+        const char* order;
+        bool airFirst;
+    } cases[] = { { "air, then cities", true }, { "cities, then air", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        page = makePage(std::string("10001"));
+        page->m_mapView()->setRegion({ { kCentreLat, kCentreLon }, { 10, 10 } });
+        page->setM_regionRequest(page->m_mapView()->region());
+        page->setM_eptzLastOperation(eqRadarCtrl::kOperationPage);
+        if (c.airFirst)
+            page->loadAir(stations());
+        page->loadWeatherMap(city());
+        if (!c.airFirst)
+            page->loadAir(stations());
+        std::map<std::string, int> crowded;
+        for (const auto& annotation : page->m_mapView()->annotations()) {
+            auto point = std::dynamic_pointer_cast<wxLocationAnnotation>(annotation);
+            if (point && point->m_itemType() == wxLocationAnnotation::kAirStation && point->m_sStation())
+                crowded[*point->m_sStation()] = point->m_blCloseToOtherAnnotation();
+        }
+        EXPECT_EQ(crowded, (std::map<std::string, int> { { "far", 0 }, { "near", 1 } }));
+    }
 }
 
 TEST_F(MapLoadersTest, ASavedAirStationIsAnAirQualityPointWithItsCode)
