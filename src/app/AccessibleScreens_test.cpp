@@ -67,8 +67,6 @@ const std::set<std::string> kKnownUnnamed = {
     "N2zx6ButtonE in 13BTBlurredView",
     "N2zx6ButtonE in 9eqMapCtrl",
     "N2zx6SwitchE in 13BTBlurredView",
-    "N2zx6SwitchE in N2zx10ScrollViewE",
-    "N2zx6SwitchE in N2zx4ViewE",
     // The tide and buoy tabs' promotion buttons over their artwork.
     "N2zx6ButtonE in 22UITideGraphDetailsView",
     "N2zx6ButtonE in 8ctrlBuoy",

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -188,7 +189,6 @@ namespace {
 
         std::vector<std::string> takeProblems() { return std::move(m_problems); }
 
-    private:
         Rect readFrame(const json& node, const std::string& path)
         {
             if (!node.contains("frame"))
@@ -238,11 +238,28 @@ namespace {
             }
         }
 
+        // "labelledBy": the outlet of the label that names this control; the
+        // label may come later in the file, so links are made at the end.
+        void linkLabels()
+        {
+            for (const auto& [view, name, path] : m_labelLinks) {
+                auto found = m_outlets.find(name);
+                if (found == m_outlets.end())
+                    problem(path, "labelledBy " + name + " names no outlet of the file");
+                else
+                    view->setAccessibilityLabelledBy(found->second);
+            }
+        }
+
+    private:
         void connect(
             const std::string& className, const std::shared_ptr<View>& view, const json& node, const std::string& path)
         {
+            if (node.contains("labelledBy") && node["labelledBy"].is_string())
+                m_labelLinks.push_back({ view, node["labelledBy"].get<std::string>(), path });
             if (node.contains("outlet") && node["outlet"].is_string()) {
                 std::string name = node["outlet"].get<std::string>();
+                m_outlets[name] = view;
                 if (!m_connections || !m_connections->connectOutlet(name, view)) {
                     if (name != "view")
                         problem(path, "outlet " + name + " is not declared for a " + className);
@@ -277,9 +294,17 @@ namespace {
             logWarning("layout: %@", m_problems.back());
         }
 
+        struct LabelLink {
+            std::shared_ptr<View> view;
+            std::string outlet;
+            std::string path;
+        };
+
         const LayoutConnections* m_connections { nullptr };
         bool m_mirrored { false };
         std::vector<std::string> m_problems;
+        std::map<std::string, std::shared_ptr<View>> m_outlets;
+        std::vector<LabelLink> m_labelLinks;
     };
 
 }
@@ -394,6 +419,7 @@ LayoutLoader::Result LayoutLoader::loadFromText(
     Builder builder(connections, direction);
     Result result;
     result.root = builder.build(*root, "");
+    builder.linkLabels();
     result.problems = builder.takeProblems();
     return result;
 }

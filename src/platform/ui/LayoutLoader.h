@@ -20,12 +20,14 @@ class ViewController;
 //               "autoresizing": ["flexibleWidth", "flexibleHeight"], "tag": 1,
 //               "properties": { "backgroundColor": "#202020" },
 //               "outlet": "titleLabel", "action": "done:",
+//               "labelledBy": "rowLabel",
 //               "actions": { "valueChanged": "changed:" },
 //               "subviews": [ ... ] } }
 // Classes and their properties come from ViewClassRegistry; "action" runs on
 // the class's own event (a button's touch up inside, a switch's value
 // changed...), "actions" on the events named. Outlets and actions are looked
-// up in the owner's LayoutConnections. The folder is $ZEPHYRIX_ASSETS/layouts
+// up in the owner's LayoutConnections. "labelledBy" names, by its outlet, the
+// label of the same file that a screen reader reads as the control's name. The folder is $ZEPHYRIX_ASSETS/layouts
 // when that exists, else the layouts beside the image assets (next to the
 // program when installed, the source tree's otherwise). Whatever cannot be honoured is reported and left
 // out, so that a screen still shows what it can.

@@ -401,3 +401,36 @@ TEST(LayoutMirroring, TheDirectionFollowsTheProviderElseTheFirstPreferredLanguag
     EXPECT_EQ(LayoutLoader::direction(), Direction::RightToLeft);
     LayoutLoader::setDirectionProvider({});
 }
+
+// A switch is read by the label of its row: the label may come before or
+// after it in the file, the name follows the label's text, a label set on the
+// switch itself still wins, and a link to no outlet is reported.
+TEST(LayoutControls, AControlLabelledByARowLabelIsReadByThatLabelsText)
+{
+    LayoutConnections connections;
+    Label* later = nullptr;
+    Label* earlier = nullptr;
+    connections.outlet("later", &later);
+    connections.outlet("earlier", &earlier);
+    auto result = LayoutLoader::loadFromText(R"({ "view": { "frame": [0, 0, 320, 100], "subviews": [
+        { "class": "Switch", "frame": [255, 10, 51, 31], "labelledBy": "later" },
+        { "class": "Label", "frame": [10, 10, 235, 31], "outlet": "later", "properties": { "text": "Rain alerts" } },
+        { "class": "Label", "frame": [10, 50, 235, 31], "outlet": "earlier" },
+        { "class": "Switch", "frame": [255, 50, 51, 31], "labelledBy": "earlier" },
+        { "class": "Switch", "frame": [255, 90, 51, 31], "labelledBy": "missing" } ] } })",
+        &connections, LayoutLoader::Direction::LeftToRight);
+    ASSERT_NE(result.root, nullptr);
+    const auto& views = result.root->subviews();
+    ASSERT_EQ(views.size(), 5u);
+    EXPECT_EQ(views[0]->accessibilityName(), "Rain alerts");
+    EXPECT_EQ(views[3]->accessibilityName(), "") << "the label shows no text yet";
+    ASSERT_NE(earlier, nullptr);
+    earlier->setText("Alertes de pluie");
+    EXPECT_EQ(views[3]->accessibilityName(), "Alertes de pluie") << "the name follows the label";
+    views[3]->setAccessibilityLabel("Own");
+    EXPECT_EQ(views[3]->accessibilityName(), "Own");
+    EXPECT_EQ(views[4]->accessibilityName(), "");
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("missing"), std::string::npos) << result.problems[0];
+    RunLoop::main().reset();
+}

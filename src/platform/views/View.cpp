@@ -153,6 +153,18 @@ void View::setAccessibilityLabel(std::string label)
     AccessibilityNotice::nameChanged(*this);
 }
 
+std::string View::accessibilityName() const
+{
+    if (!m_accessibilityLabel.empty())
+        return m_accessibilityLabel;
+    // One step only: labels that name each other must not loop.
+    auto label = m_accessibilityLabelledBy.lock();
+    std::string shown;
+    if (label)
+        shown = label->m_accessibilityLabel.empty() ? label->accessibilityText() : label->m_accessibilityLabel;
+    return shown.empty() ? accessibilityText() : shown;
+}
+
 void View::setHidden(bool hidden)
 {
     m_layer->setHidden(hidden);

@@ -162,10 +162,12 @@ public:
     // accessibilityText); a view drawn as a picture sets a label.
     const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
     void setAccessibilityLabel(std::string label);
-    std::string accessibilityName() const
-    {
-        return m_accessibilityLabel.empty() ? accessibilityText() : m_accessibilityLabel;
-    }
+    // A control named by the text shown beside it (a switch by its row's
+    // label) follows that text as it changes, in every language; an own
+    // label still comes first. Held weakly: a gone label names nothing.
+    void setAccessibilityLabelledBy(const std::shared_ptr<View>& label) { m_accessibilityLabelledBy = label; }
+    std::shared_ptr<View> accessibilityLabelledBy() const { return m_accessibilityLabelledBy.lock(); }
+    std::string accessibilityName() const;
     // The text the view shows, for the reader's text interface.
     virtual std::string accessibilityText() const { return {}; }
     // Where the caret stands in that text, in characters (an input's).
@@ -288,6 +290,7 @@ private:
     unsigned m_autoresizingMask { AutoresizingNone };
     bool m_autoresizesSubviews { true };
     std::string m_accessibilityLabel;
+    std::weak_ptr<View> m_accessibilityLabelledBy;
     bool m_accessibilityModal { false };
     bool m_accessibilityHidden { false };
     mutable std::uint64_t m_accessibilityId { 0 };
