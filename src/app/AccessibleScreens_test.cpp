@@ -58,14 +58,9 @@ std::string kindOf(const zx::View& view)
 // may find nothing on a run: the walk does not fail for that.)
 const std::set<std::string> kKnownUnnamed = {
     "11sharingCell in 16FoldingTableView",
-    "24wxLocationAnnotationView in N2zx7MapViewE",
-    "27LocationPointAnnotationView in N2zx7MapViewE",
-    "29EQLocationPointAnnotationView in N2zx7MapViewE",
     "N12_GLOBAL__N_111LayerSwitchE in N2zx4ViewE",
     "N2zx6ButtonE in 10ctrlEQLine",
-    "N2zx6ButtonE in 11eqRadarCtrl",
     "N2zx6ButtonE in 13BTBlurredView",
-    "N2zx6ButtonE in 9eqMapCtrl",
     "N2zx6SwitchE in 13BTBlurredView",
     // The tide and buoy tabs' promotion buttons over their artwork.
     "N2zx6ButtonE in 22UITideGraphDetailsView",

@@ -12,6 +12,9 @@ public:
 
     zx::LocationCoordinate2D coordinate() const override { return m_coordinate; }
     void setCoordinate(const zx::LocationCoordinate2D& coordinate);
+    // The location's name, which a reader hears for the ring.
+    std::string title() const override { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
     double m_dLat() const { return m_dLat_; }
     double m_dLon() const { return m_dLon_; }
     int m_mapMode() const { return m_mapMode_; }
@@ -19,6 +22,7 @@ public:
 
 private:
     zx::LocationCoordinate2D m_coordinate;
+    std::string m_title;
     double m_dLat_ { 0 };
     double m_dLon_ { 0 };
     int m_mapMode_ { 0 };

@@ -159,6 +159,10 @@ void eqMapCtrl::initWithFrame(const zx::Rect& frame, bool updateSize)
         m_pimgBack = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("mapbtnback_ios7")));
         m_pbtnLocate = makeButton(&eqMapCtrl::zoomToUserLocation);
         m_pimgLocate = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("mapbtnlocate_ios7")));
+        // Pictures only: a reader hears where each leads; back is to the days.
+        auto language = CTessalyLanguage::sharedLanguage();
+        m_pbtnBack->setAccessibilityLabel(language->translateFrom("Days"));
+        m_pbtnLocate->setAccessibilityLabel(language->translateFrom("Current location"));
         for (const auto& view :
             std::initializer_list<std::shared_ptr<zx::View>> { m_pbtnBack, m_pimgBack, m_pbtnLocate, m_pimgLocate }) {
             addSubview(view);
@@ -301,6 +305,12 @@ void eqMapCtrl::loadMap(const cityCode* forecast)
     loadAllEarthQuakes(kept);
 }
 
+std::string eqMapCtrl::locationName() const
+{
+    auto cfg = m_pCfgService ? m_pCfgService : cfgService::sharedCfgService();
+    return cfg ? map_ui::savedLocationName(*cfg, m_pstrLocation_) : std::string();
+}
+
 void eqMapCtrl::loadAllEarthQuakes(const std::vector<std::shared_ptr<EQItem>>& quakes)
 {
     if (!m_mapView_)
@@ -316,7 +326,9 @@ void eqMapCtrl::loadAllEarthQuakes(const std::vector<std::shared_ptr<EQItem>>& q
         quake->load(item);
         added.push_back(quake);
     }
-    added.push_back(std::make_shared<EQAnnotation>(zx::LocationCoordinate2D { m_dLat_, m_dLon_ }));
+    auto ring = std::make_shared<EQAnnotation>(zx::LocationCoordinate2D { m_dLat_, m_dLon_ });
+    ring->setMytitle(locationName());
+    added.push_back(ring);
     m_mapView_->addAnnotations(added);
     if (m_selectionTimer)
         m_selectionTimer->invalidate();

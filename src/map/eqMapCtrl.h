@@ -88,6 +88,8 @@ public:
     void Load(feedInfo* result);
     void loadMap(const cityCode* forecast);
     void loadAllEarthQuakes(const std::vector<std::shared_ptr<EQItem>>& quakes);
+    // The shown location's saved name: what a reader hears for its ring.
+    std::string locationName() const;
     void delayedSelection();
     void showAnnotation(EarthquakeLocationAnnotation* quake);
     void hideAnnotation(bool animated);

@@ -439,3 +439,35 @@ TEST_F(EQMapLoadingTest, TheFiltersOfTheSettingsApplyToTheSampleQuakes)
         EXPECT_GE(quake->m_dM(), 4.0);
     EXPECT_LT(page->quakeAnnotations().size(), all);
 }
+
+// The location's ring reads as the location's saved name, and the picture
+// buttons as where they lead, in the interface language.
+TEST_F(EQMapTest, TheRingAndThePictureButtonsAreNamedForAReader)
+{
+    struct Row {
+        const char* code;
+        const char* locale;
+        const char* back;
+        const char* locate;
+    } rows[] = {
+        { "en-US", "en_US", "Days", "Current location" },
+        { "ar", "ar_EG", "الأيام", "الموقع الحالي" },
+    };
+    auto location = addLocation("10001", "New York");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        maptest::useLanguage(row.code, row.locale);
+        auto page = makeEQPage(location->m_pGUID());
+        page->loadMap(forecastWith({ { 3.3, 10, 38.0, -70.0 } }).get());
+        const auto& all = page->m_mapView()->annotations();
+        auto ring = std::find_if(all.begin(), all.end(),
+            [](const auto& annotation) { return std::dynamic_pointer_cast<EQAnnotation>(annotation) != nullptr; });
+        ASSERT_NE(ring, all.end());
+        auto view = page->m_mapView()->viewForAnnotation(ring->get());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->accessibilityName(), "New York");
+        EXPECT_EQ(page->backButton()->accessibilityName(), row.back);
+        EXPECT_EQ(page->locateButton()->accessibilityName(), row.locate);
+    }
+    maptest::useLanguage("en-US", "en_US");
+}

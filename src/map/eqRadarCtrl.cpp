@@ -4,6 +4,7 @@
 #include "map/MoreInfoView.h"
 #include "map/TouchView.h"
 #include "map/eqRadarFrame.h"
+#include "map/mapCommon.h"
 #include "map/sShowAlertsParams.h"
 
 #include "map/layers/HazardMapView.h"
@@ -238,6 +239,11 @@ void eqRadarCtrl::layoutButtons(const zx::Rect& frame)
         m_pbtnPageCurl = zx::Button::create();
         m_pbtnPageCurl->setImage(cfgScreen::imageNamedForDevice(std::string("PageCurl")));
         m_pbtnPageCurl->addAction(action(&eqRadarCtrl::pageCurl), zx::ControlEventTouchDown);
+        // Pictures only: a reader hears what each does. The curl uncovers the map's look.
+        auto language = CTessalyLanguage::sharedLanguage();
+        m_pShowLocationButton->setAccessibilityLabel(language->translateFrom("Current location"));
+        m_pShowOptionsButton->setAccessibilityLabel(language->translateFrom("Options"));
+        m_pbtnPageCurl->setAccessibilityLabel(language->translateFrom("Appearance"));
         for (const auto& view : std::initializer_list<std::shared_ptr<zx::View>> {
                  m_pImgShowLocation, m_pShowLocationButton, m_pImgShowOptionsButton, m_pShowOptionsButton }) {
             addSubview(view);
@@ -438,6 +444,12 @@ void eqRadarCtrl::setupDisplayMode(int orientation)
 void eqRadarCtrl::pageCurl()
 {
     PartialCurl::animationPartialCurlUp(*this);
+}
+
+std::string eqRadarCtrl::locationName() const
+{
+    std::string saved = m_pCfg_ ? map_ui::savedLocationName(*m_pCfg_, m_pstrLocation_) : std::string();
+    return saved.empty() ? m_pstrLocationTitle_.value_or("") : saved;
 }
 
 std::string eqRadarCtrl::getWeatherDescription()

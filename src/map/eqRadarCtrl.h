@@ -152,6 +152,8 @@ public:
     void setupDisplayMode(int orientation);
     void abortShowAlert();
     std::string getWeatherDescription() override;
+    // The shown location's saved name, else the title the page was given.
+    std::string locationName() const;
 
     // Raised by the radar animation settings when they change while no map
     // page is shown; the next page activated reloads once and clears both.

@@ -154,6 +154,7 @@ void eqRadarCtrl::addLocationPoint(const zx::LocationCoordinate2D& position, int
         return;
     auto ring = std::make_shared<LocationPointAnnotation>(position);
     ring->setM_mapMode(mapMode);
+    ring->setTitle(locationName());
     m_mapView_->addAnnotation(ring);
     m_blLocationPointAnnotationCreated_ = true;
 }

@@ -328,3 +328,31 @@ TEST_F(MapPageTest, TheLayersPopoverStaysAboveTheBottomBarOnEveryDevice)
 }
 
 } // namespace popover_room
+
+// The picture buttons read as what they do, and the location's ring as the
+// location's saved name, in the interface language.
+TEST_F(MapPageTest, ThePictureButtonsAndTheLocationAreNamedForAReader)
+{
+    struct Row {
+        const char* code;
+        const char* locale;
+        const char* locate;
+        const char* options;
+        const char* curl;
+    } rows[] = {
+        { "en-US", "en_US", "Current location", "Options", "Appearance" },
+        { "ar", "ar_EG", "الموقع الحالي", "الخيارات", "المظهر" },
+    };
+    auto location = addLocation("10001", "New York");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        maptest::useLanguage(row.code, row.locale);
+        auto page = makePage(location->m_pGUID());
+        EXPECT_EQ(page->locationButton()->accessibilityName(), row.locate);
+        EXPECT_EQ(page->optionsButton()->accessibilityName(), row.options);
+        EXPECT_EQ(page->pageCurlButton()->accessibilityName(), row.curl);
+        EXPECT_EQ(page->locationName(), "New York");
+    }
+    maptest::useLanguage("en-US", "en_US");
+    EXPECT_EQ(makePage(std::string("72201"))->locationName(), "Map") << "not saved: the title the page was given";
+}

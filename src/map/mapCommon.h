@@ -2,7 +2,9 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/sLocation.h"
 
+#include <optional>
 #include <string>
 
 namespace map_ui {
@@ -20,6 +22,21 @@ inline double s(double length)
 inline std::string translated(const char* text)
 {
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
+}
+
+// The name of the saved location a page shows, found by the key the page was
+// made with (its GUID, else its code), whatever form the GUID takes; empty
+// when the location is gone.
+inline std::string savedLocationName(cfgService& cfg, const std::optional<std::string>& key)
+{
+    if (!key)
+        return {};
+    for (int i = 0; i < cfg.count(); ++i) {
+        auto saved = cfg.getLocation(i);
+        if (saved && (saved->m_pGUID() == key || saved->m_pCode() == key))
+            return saved->m_pName().value_or("");
+    }
+    return {};
 }
 
 } // namespace map_ui

@@ -9,6 +9,7 @@
 #include "feeds/airQualityItem.h"
 #include "feeds/iconService.h"
 #include "feeds/weatherMapItem.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/observerService.h"
 
@@ -246,6 +247,7 @@ void wxLocationAnnotationView::updateValues(const wxLocationAnnotation* shown)
     }
     if (windMode && !missing && m_pTempLabel)
         m_pTempLabel->autoBadgeSizeWithString(text);
+    rememberSpokenValue(windMode, type, missing ? std::string() : text);
 
     if (m_pBuoyIcon)
         m_pBuoyIcon->setHidden(m_iSrc != 2);
@@ -268,6 +270,50 @@ void wxLocationAnnotationView::updateValues(const wxLocationAnnotation* shown)
         double y = m_blCloseToOtherAnnotation_ ? 0 : badge.minY();
         m_pTempLabel->setFrame(zx::Rect(bounds().width() / 2 - badge.width() / 2, y, badge.width(), badge.height()));
     }
+}
+
+void wxLocationAnnotationView::rememberSpokenValue(bool windMode, int type, std::string value)
+{
+    // A temperature carries its degree sign; the other numbers need a word.
+    struct Measure {
+        int type;
+        const char* word;
+    };
+    static constexpr Measure kMeasures[]
+        = { { wxLocationAnnotation::kAirStation, "Air" }, { wxLocationAnnotation::kTideStation, "Tides" } };
+    const char* measure = windMode ? "Wind" : nullptr;
+    for (const auto& each : kMeasures) {
+        if (!windMode && each.type == type)
+            measure = each.word;
+    }
+    m_spokenMeasure = measure ? CTessalyLanguage::sharedLanguage()->translateFrom(measure) : std::string();
+    m_spokenValue = std::move(value);
+}
+
+std::string wxLocationAnnotationView::placeName(const wxLocationAnnotation& point)
+{
+    for (const auto* name : { &point.m_pTitle(), &point.m_sFullName(), &point.m_sStation() }) {
+        if (*name && !(*name)->empty())
+            return **name;
+    }
+    return point.title();
+}
+
+std::string wxLocationAnnotationView::spokenName(
+    const std::string& place, const std::string& measure, const std::string& value)
+{
+    std::string reading = measure.empty() || value.empty() ? measure + value : measure + " " + value;
+    if (place.empty() || reading.empty())
+        return place + reading;
+    return place + ", " + reading;
+}
+
+std::string wxLocationAnnotationView::accessibilityText() const
+{
+    const wxLocationAnnotation* shown = point();
+    if (!shown)
+        return {};
+    return spokenName(placeName(*shown), m_spokenMeasure, m_spokenValue);
 }
 
 void wxLocationAnnotationView::showMissingValue(bool windValueMissing)
@@ -326,6 +372,8 @@ void wxLocationAnnotationView::prepareForReuse()
     m_itemType_ = 0;
     m_iSrc = kUnset;
     m_blCloseToOtherAnnotation_ = 0;
+    m_spokenMeasure.clear();
+    m_spokenValue.clear();
     resetBadgeColours();
     setAlpha(1.0);
 }

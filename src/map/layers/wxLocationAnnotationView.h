@@ -41,6 +41,14 @@ public:
     zx::Point centerOffset();
     void prepareForReuse() override;
 
+    // A reader hears the point's place and the value its badge shows.
+    std::string accessibilityText() const override;
+    // "London, 11°"; a measure word goes before a bare number ("London,
+    // Wind 12"); any part may be missing.
+    static std::string spokenName(const std::string& place, const std::string& measure, const std::string& value);
+    // The name a point goes by: a city's, else a station's full name or code.
+    static std::string placeName(const wxLocationAnnotation& point);
+
     bool m_blSelected() const { return m_blSelected_; }
     int m_itemType() const { return m_itemType_; }
     unsigned m_mapType() const { return m_mapType_; }
@@ -61,6 +69,7 @@ private:
     wxLocationAnnotation* point() const;
     void resetBadgeColours();
     void showMissingValue(bool windValueMissing);
+    void rememberSpokenValue(bool windMode, int type, std::string value);
 
     std::shared_ptr<TransitionImageView> m_pImage;
     std::shared_ptr<PipBadge> m_pTempLabel;
@@ -75,4 +84,7 @@ private:
     int m_iSrc { -10000 };
     int m_iLastDisplayedIcon_ { -10000 };
     int m_blCloseToOtherAnnotation_ { 0 };
+    // What the badge shows now, with the word for what it measures, translated.
+    std::string m_spokenMeasure;
+    std::string m_spokenValue;
 };

@@ -8,6 +8,7 @@
 #include "controls/TransitionImageView.h"
 #include "feeds/airMapLocation.h"
 #include "feeds/weatherMapItems.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
 #include "platform/ui/ImageView.h"
@@ -25,6 +26,13 @@ std::shared_ptr<wxLocationAnnotation> loadedPoint(const std::string& attributes,
     auto point = std::make_shared<wxLocationAnnotation>(zx::LocationCoordinate2D { 40, -74 });
     point->load(list.getByIndex(0), nullptr);
     return point;
+}
+
+void useLanguage(const std::string& code, const std::string& locale)
+{
+    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+    CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
+    CTessalyLanguage::resetCache();
 }
 
 class BubbleTest : public ::testing::Test {
@@ -150,4 +158,67 @@ TEST_F(BubbleTest, OnlyMapPointsAreLaidOutAndSelectionGrowsWeatherBubbles)
     EXPECT_FALSE(view->layer().animationKeys().empty());
     view->showSelected(false);
     EXPECT_TRUE(view->layer().animationKeys().empty());
+}
+
+// A marker's name: the place, then what its badge shows, a bare number
+// after the word for what it measures; whatever is missing is left out.
+TEST(BubbleNameTest, PlaceThenMeasureAndValue)
+{
+    struct Row {
+        const char* place;
+        const char* measure;
+        const char* value;
+        const char* name;
+    } rows[] = {
+        { "London", "", "11°", "London, 11°" },
+        { "London", "Wind", "12", "London, Wind 12" },
+        { "AQ1", "Air", "87", "AQ1, Air 87" },
+        { "East Hatteras", "Tides", "", "East Hatteras, Tides" },
+        { "London", "", "", "London" },
+        { "", "", "11°", "11°" },
+        { "", "Wind", "", "Wind" },
+        { "لندن", "رياح", "12", "لندن, رياح 12" },
+        { "", "", "", "" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(wxLocationAnnotationView::spokenName(row.place, row.measure, row.value), row.name) << row.place;
+}
+
+TEST_F(BubbleTest, AMarkerIsReadByItsPlaceAndTheValueItsBadgeShowsInTheInterfaceLanguage)
+{
+    auto city = loadedPoint("name=\"London\" icon=\"30\" tempC=\"11\"", weatherMapItem::kForecastPoint);
+    city->setM_etuTempUnits(1);
+    auto cityView = bubble(city);
+    EXPECT_EQ(cityView->accessibilityName(), "London, 11°");
+
+    // A value gone leaves the place alone; a reused view forgets the old value.
+    auto unknown = loadedPoint("name=\"Oslo\" icon=\"30\"", weatherMapItem::kForecastPoint);
+    cityView->updateValues(unknown.get());
+    cityView->setAnnotation(unknown);
+    EXPECT_EQ(cityView->accessibilityName(), "Oslo");
+
+    airMapLocation station;
+    station.setM_sLocaiton({ 40, -74 });
+    station.setM_eaqcCategory(2);
+    station.setM_iAQI(87);
+    station.setM_strStationCode(std::string("AQ1"));
+    auto air = std::make_shared<wxLocationAnnotation>(zx::LocationCoordinate2D { 40, -74 });
+    air->loadAir(&station);
+    EXPECT_EQ(bubble(air)->accessibilityName(), "AQ1, Air 87");
+
+    auto tide = loadedPoint("station=\"8518750\" FullName=\"The Battery\"", weatherMapItem::kTideStation);
+    EXPECT_EQ(bubble(tide)->accessibilityName(), "The Battery, Tides");
+
+    cfgService::sharedCfgService()->setWXMapDataMode(1);
+    city->setM_fWSPD(20);
+    auto windView = bubble(city);
+    std::string speed = weatherMapItem::getWindSpeedTextNoUnits(20, cfgService::sharedCfgService()->getWindUnits());
+    ASSERT_FALSE(speed.empty());
+    EXPECT_EQ(windView->accessibilityName(), "London, Wind " + speed);
+
+    // The measure's word is the interface language's; the names are the places'.
+    useLanguage("ar", "ar_EG");
+    EXPECT_EQ(bubble(city)->accessibilityName(), "London, رياح " + speed);
+    EXPECT_EQ(bubble(tide)->accessibilityName(), "The Battery, المد والجزر");
+    useLanguage("en-US", "en_US");
 }
