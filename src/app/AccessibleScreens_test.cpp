@@ -58,13 +58,6 @@ std::string kindOf(const zx::View& view)
 // may find nothing on a run: the walk does not fail for that.)
 const std::set<std::string> kKnownUnnamed = {
     "11sharingCell in 16FoldingTableView",
-    "N12_GLOBAL__N_111LayerSwitchE in N2zx4ViewE",
-    "N2zx6ButtonE in 10ctrlEQLine",
-    "N2zx6ButtonE in 13BTBlurredView",
-    "N2zx6SwitchE in 13BTBlurredView",
-    // The tide and buoy tabs' promotion buttons over their artwork.
-    "N2zx6ButtonE in 22UITideGraphDetailsView",
-    "N2zx6ButtonE in 8ctrlBuoy",
     // The day widget's strip tiles read no name yet; the application's
     // strip tiles, of the same classes, are named and stay checked.
     "widget-day-compact: 8ctrlItem in 16CustomScrollView",

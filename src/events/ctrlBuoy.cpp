@@ -4,11 +4,13 @@
 #include "events/eventsCommon.h"
 #include "events/eventsDetailMetrics.h"
 #include "forecast/ctrlItem.h"
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "controls/Ratewise.h"
 
+#include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/Button.h"
@@ -33,6 +35,8 @@ constexpr const char* kCompanionSchemeKey = "buoyappscheme";
 constexpr const char* kCompanionStoreKey = "buoyappstore";
 constexpr const char* kCompanionScheme = "zxbuoys://";
 constexpr long kCompanionStoreID = 1180624217;
+// The maker's name stands as it is in every language.
+constexpr const char* kMaker = "Tessaly";
 
 } // namespace
 
@@ -66,6 +70,9 @@ ctrlBuoy::ctrlBuoy(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int
     m_pAdButton = zx::Button::create(zx::ButtonType::Custom);
     m_pAdButton->setShowsTouchWhenHighlighted(true);
     m_pAdButton->addAction([this](zx::Control&, zx::ControlEvents) { onAdButton(); }, zx::ControlEventTouchUpInside);
+    // The picture has no words; the button leads to another of the maker's applications.
+    m_pAdButton->setAccessibilityLabel(
+        zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("More apps by %@"), kMaker));
     addSubview(m_pAdButton);
     m_pAdImage->setHidden(true);
     updateLayout(frame);

@@ -78,6 +78,8 @@ TEST_F(BuoyTabTest, WithoutAStationThePlaceholderShowsAndTheButtonKeepsItsPlace)
     EXPECT_TRUE(t->adImage()->isHidden()) << "the companion picture hides with the card";
     EXPECT_FALSE(t->adButton()->isHidden());
     EXPECT_EQ(t->adButton()->frame(), button);
+    // The picture has no words: the button reads as where it leads.
+    EXPECT_EQ(t->adButton()->accessibilityName(), "More apps by Tessaly");
     EXPECT_DOUBLE_EQ(t->getHeight(), t->card()->frame().height() / 2);
 }
 

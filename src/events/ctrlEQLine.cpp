@@ -94,6 +94,8 @@ ctrlEQLine::ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessal
     addSubview(m_pButton);
     m_pbtnButton = zx::Button::create(zx::ButtonType::Custom);
     m_pbtnButton->setShowsTouchWhenHighlighted(true);
+    // The button shows the quake on the map; the line's texts read before it say which.
+    m_pbtnButton->setAccessibilityLabel(translate("Map"));
     addSubview(m_pbtnButton);
     layoutLine(frame.width());
 }

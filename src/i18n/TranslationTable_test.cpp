@@ -31,7 +31,7 @@ TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
     // The program's texts and the desktop entry's and software centre's six.
-    EXPECT_EQ(texts.size(), 1189u);
+    EXPECT_EQ(texts.size(), 1190u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -241,6 +241,8 @@ TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
         "SolarEclipse",
         "LunarEclipse",
         "More apps by %@",
+        // The weather map options' switch beside the names picture, read aloud.
+        "Place names",
     };
     auto lower = [](std::string_view text) {
         std::string folded(text);

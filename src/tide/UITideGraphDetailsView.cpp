@@ -79,6 +79,9 @@ void UITideGraphDetailsView::initWithFrame(
             m_pAdButton->setShowsTouchWhenHighlighted(true);
             m_pAdButton->addAction(
                 [this](zx::Control&, zx::ControlEvents) { onAdButton(); }, zx::ControlEventTouchUpInside);
+            // The picture has no words; the button opens the tide application,
+            // whose name stands as it is in every language.
+            m_pAdButton->setAccessibilityLabel("Zephyrix Tides");
             addSubview(m_pAdButton);
         }
     }

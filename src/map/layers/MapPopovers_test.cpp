@@ -80,6 +80,30 @@ TEST_F(MapOptionsTest, RadarAndSatelliteChoiceKeepsTheOtherLayerBits)
     EXPECT_EQ(cfg->getAlertAppFeaturs(), 65);
 }
 
+// The switches stand beside pictures; a reader hears them in words, in the
+// interface language.
+TEST_F(MapOptionsTest, TheSwitchesBesideThePicturesAreReadInWords)
+{
+    struct Row {
+        const char* code;
+        const char* locale;
+        const char* labels;
+        const char* times;
+        const char* track;
+    } rows[] = {
+        { "en-US", "en_US", "Place names", "Time", "Alerts" },
+        { "ar", "ar_EG", "أسماء الأماكن", "الوقت", "التنبيهات" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        popovertest::useLanguage(row.code, row.locale);
+        auto panel = open();
+        EXPECT_EQ(panel->labelsSwitch()->accessibilityName(), row.labels);
+        EXPECT_EQ(panel->timesSwitch()->accessibilityName(), row.times);
+        EXPECT_EQ(panel->trackSwitch()->accessibilityName(), row.track);
+    }
+}
+
 TEST_F(MapOptionsTest, TheTrackSwitchTurnsTheAlertLayerOnAndOff)
 {
     cfg->setAlertAppFeatures(1);
@@ -354,10 +378,13 @@ TEST_F(PointPopoverTest, TheIconTapCyclesTheForecastPanelAndKeepsTheChoice)
     EXPECT_EQ(popover->m_efmMode(), wxMapPopover::kHourByHour);
     ASSERT_TRUE(popover->forecastPanel());
     EXPECT_FALSE(popover->forecastButton()->isHidden());
+    // The picture button reads as what a tap brings.
+    EXPECT_EQ(popover->forecastButton()->accessibilityName(), "Current conditions");
     track(*popover);
     popover->tapForecastButton();
     track(*popover);
     EXPECT_EQ(popover->m_efmMode(), wxMapPopover::kCurrentConditions);
+    EXPECT_EQ(popover->forecastButton()->accessibilityName(), "Hours");
     EXPECT_EQ(cfg->getWXForecastMode(), 2);
     EXPECT_EQ(popover->temperatureLabel()->text(), "14:05");
     auto* first = popover->forecastPanel();
@@ -374,6 +401,7 @@ TEST_F(PointPopoverTest, TheIconTapCyclesTheForecastPanelAndKeepsTheChoice)
     track(*days);
     days->tapForecastButton();
     track(*days);
+    EXPECT_EQ(days->forecastButton()->accessibilityName(), "Days");
     days->tapForecastButton();
     EXPECT_EQ(days->m_efmMode(), wxMapPopover::kDayByDay);
 }

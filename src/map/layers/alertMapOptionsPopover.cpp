@@ -343,6 +343,7 @@ std::shared_ptr<View> alertMapOptionsPopover::viewForHeaderInSectionEx(TableView
     sw->setOnTintColor(Color(0.22, 0.565, 0.722, 1.0));
     sw->setTag(layer.switchTag);
     sw->setOn(on, false);
+    sw->setAccessibilityLabelledBy(title);
     sw->addTarget(
         this, [this](Control& sender, ControlEvents) { headerSwitchEvent(&sender); }, ControlEventValueChanged);
     header->addSubview(sw);

@@ -397,3 +397,28 @@ TEST_F(LayersPopoverTest, ATapOnAHeadersSwitchFlipsTheLayerAndNotTheFold)
 }
 
 } // namespace
+
+// Each layer's switch reads as its section's title, in the interface language.
+TEST_F(LayersPopoverTest, ALayerSwitchIsReadByItsSectionsTitle)
+{
+    struct Row {
+        const char* code;
+        const char* locale;
+        const char* weather;
+        const char* quakes;
+    } rows[] = {
+        { "en-US", "en_US", "Weather", "Quakes" },
+        { "ru-RU", "ru_RU", "Погода", "Землетрясения" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        popovertest::useLanguage(row.code, row.locale);
+        open({ false, false, false });
+        for (auto [section, name] : { std::pair { 0, row.weather }, std::pair { 1, row.quakes } }) {
+            auto* sw = headerSwitch(section);
+            ASSERT_TRUE(sw) << section;
+            EXPECT_EQ(sw->accessibilityName(), name);
+        }
+        close();
+    }
+}

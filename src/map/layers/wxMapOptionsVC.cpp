@@ -124,6 +124,11 @@ void wxMapOptionsVC::viewDidLoad()
     m_pDetail->setMaximumTrackTintColor(Color::darkGray());
 
     auto language = CTessalyLanguage::sharedLanguage();
+    // Each switch stands beside a picture that says what it shows; a reader
+    // hears it in words.
+    m_pswShowLabels->setAccessibilityLabel(language->translateFrom("Place names"));
+    m_pswShowTimes->setAccessibilityLabel(language->translateFrom("Time"));
+    m_pswTrack->setAccessibilityLabel(language->translateFrom("Alerts"));
     m_pSegment->setSegmentedControlStyle(SegmentedControlStyle::Bar);
     m_pSegment->setTitle(cfgService::capitalizedString(language->translateFrom("Radar")).value_or(""), 0);
     m_pSegment->setTitle(cfgService::capitalizedString(language->translateFrom("Satellite")).value_or(""), 1);

@@ -291,6 +291,19 @@ void wxMapPopover::initForecastCtrl()
     m_pForecastCtrl->reloadDataBack();
     view()->bringSubviewToFront(m_pForecastCtrl.get());
     showTemperatureText();
+    nameForecastButton();
+}
+
+void wxMapPopover::nameForecastButton()
+{
+    if (!m_pForecastButton)
+        return;
+    // The picture swaps the panel between the forecast and the present
+    // conditions: a reader hears which a tap brings.
+    const char* next = "Current conditions";
+    if (m_efmMode_ == kCurrentConditions)
+        next = m_ewtmMode_ == 2 ? "Hours" : "Days";
+    m_pForecastButton->setAccessibilityLabel(CTessalyLanguage::sharedLanguage()->translateFrom(next));
 }
 
 void wxMapPopover::initBuoyCtrl()

@@ -119,6 +119,7 @@ public:
 
 private:
     void initForecastCtrl();
+    void nameForecastButton();
     void initBuoyCtrl();
     void initTideCtrl();
     void initAirCtrl();
