@@ -57,7 +57,6 @@ std::string kindOf(const zx::View& view)
 // fails the walk. (Some screens' contents come with their data, so a line
 // may find nothing on a run: the walk does not fail for that.)
 const std::set<std::string> kKnownUnnamed = {
-    "11sharingCell in 16FoldingTableView",
     // The day widget's strip tiles read no name yet; the application's
     // strip tiles, of the same classes, are named and stay checked.
     "widget-day-compact: 8ctrlItem in 16CustomScrollView",

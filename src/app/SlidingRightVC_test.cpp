@@ -1,6 +1,7 @@
 // The side menu's panel and the editing of the location list.
 #include "app/SideMenuTestSupport.h"
 
+#include "app/ISharingCommands.h"
 #include "app/locationCell.h"
 #include "app/sharingCell.h"
 
@@ -12,6 +13,7 @@
 #include "settings-ui/advOptionsLang.h"
 #include "settings-ui/langDS.h"
 
+#include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
 
 #include "platform/foundation/Paths.h"
@@ -165,6 +167,39 @@ TEST_F(SideMenuTest, TheSharingRowPlacesItsSevenButtonsAroundTheCentre)
     // Saving the picture is one of them, and needs no login.
     ASSERT_NE(sharing->buttonForCode(ISharingCommands::kSaveImage), nullptr);
     EXPECT_TRUE(sharing->buttonForCode(ISharingCommands::kSaveImage)->currentImage());
+}
+
+// A reader meets the sharing row as its seven buttons, each reached alone:
+// a network by its name as it stands, mail and saving by the interface
+// language's words.
+TEST(SharingCellTest, EachButtonIsReadAloneByItsNetworkOrWhatItDoes)
+{
+    struct Row {
+        const char* code;
+        const char* mail;
+        const char* save;
+    } rows[] = {
+        { "en-US", "Mail", "Save image" },
+        { "ar", "البريد", "حفظ الصورة" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        std::string code = row.code;
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        sharingCell cell("MenuItemCell");
+        EXPECT_EQ(cell.accessibilityRole(), zx::AccessibilityRole::None) << "a container, not one element";
+        const std::pair<int, const char*> names[] = { { ISharingCommands::kFacebook, "Facebook" },
+            { ISharingCommands::kTwitter, "Twitter" }, { ISharingCommands::kInstagramLogin, "Instagram" },
+            { ISharingCommands::kGooglePlus, "Google+" }, { ISharingCommands::kVK, "VK" },
+            { ISharingCommands::kEmail, row.mail }, { ISharingCommands::kSaveImage, row.save } };
+        for (const auto& [share, name] : names) {
+            ASSERT_NE(cell.buttonForCode(share), nullptr) << share;
+            EXPECT_EQ(cell.buttonForCode(share)->accessibilityName(), name) << share;
+        }
+    }
+    CTessalyLanguage::setPreferredLanguagesProvider({});
+    CTessalyLanguage::resetCache();
 }
 
 TEST_F(SideMenuTest, TappingARowShowsThatLocationOrOpensTheScreenInPlaceOfTheMainScreen)

@@ -2,18 +2,19 @@
 
 #include "app/ISharingCommands.h"
 
+#include "i18n/CTessalyLanguage.h"
 #include "settings/screen/cfgScreen.h"
 
 const std::array<sharingCell::Target, 7>& sharingCell::targets()
 {
     static const std::array<Target, 7> table { {
-        { "facebook", ISharingCommands::kFacebook, -95, 10 },
-        { "twitter", ISharingCommands::kTwitter, -45, 10 },
-        { "instagram", ISharingCommands::kInstagramLogin, 5, 10 },
-        { "googleplus", ISharingCommands::kGooglePlus, 55, 10 },
-        { "vk", ISharingCommands::kVK, -70, 60 },
-        { "email", ISharingCommands::kEmail, -20, 60 },
-        { "saveimage", ISharingCommands::kSaveImage, 30, 60 },
+        { "facebook", "Facebook", false, ISharingCommands::kFacebook, -95, 10 },
+        { "twitter", "Twitter", false, ISharingCommands::kTwitter, -45, 10 },
+        { "instagram", "Instagram", false, ISharingCommands::kInstagramLogin, 5, 10 },
+        { "googleplus", "Google+", false, ISharingCommands::kGooglePlus, 55, 10 },
+        { "vk", "VK", false, ISharingCommands::kVK, -70, 60 },
+        { "email", "Mail", true, ISharingCommands::kEmail, -20, 60 },
+        { "saveimage", "Save image", true, ISharingCommands::kSaveImage, 30, 60 },
     } };
     return table;
 }
@@ -29,6 +30,8 @@ sharingCell::sharingCell(std::string reuseIdentifier)
         button->setImage(cfgScreen::imageNamedForDevice(std::string(target.image)));
         button->setShowsTouchWhenHighlighted(true);
         button->setTag(target.code);
+        button->setAccessibilityLabel(
+            target.translated ? CTessalyLanguage::sharedLanguage()->translateFrom(target.name) : target.name);
         int code = target.code;
         button->addAction(
             [this, code](zx::Control&, zx::ControlEvents) {

@@ -15,6 +15,9 @@ class sharingCell : public zx::TableViewCell {
 public:
     struct Target {
         const char* image;
+        // What a reader hears: a network's name as it stands, else a catalogue text.
+        const char* name;
+        bool translated;
         int code;
         double dx; // left edge from the cell's horizontal centre
         double y;
@@ -23,6 +26,9 @@ public:
     static const std::array<Target, 7>& targets();
 
     explicit sharingCell(std::string reuseIdentifier);
+
+    // Not one row to a reader but its seven buttons, each reached and named alone.
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::None; }
 
     ISharingCommands* sharingDelegate() const { return m_sharingDelegate; }
     void setSharingDelegate(ISharingCommands* delegate) { m_sharingDelegate = delegate; }
