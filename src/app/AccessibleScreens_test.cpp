@@ -51,17 +51,13 @@ std::string kindOf(const zx::View& view)
     return kind;
 }
 
-// Controls the walk finds without a name today, by class and container
-// (on one entry only, where the entry's name comes first):
-// each line goes when its controls are named; any other unnamed control
-// fails the walk. (Some screens' contents come with their data, so a line
-// may find nothing on a run: the walk does not fail for that.)
-const std::set<std::string> kKnownUnnamed = {
-    // The day widget's strip tiles read no name yet; the application's
-    // strip tiles, of the same classes, are named and stay checked.
-    "widget-day-compact: 8ctrlItem in 16CustomScrollView",
-    "widget-day-expanded: 8ctrlItem in 16CustomScrollView",
-};
+// Controls the walk lets pass without a name, by class and container (on
+// one entry only, where the entry's name comes first); none today: every
+// control a user acts on is named. A line stands here only until its
+// controls are named; any other unnamed control fails the walk. (Some
+// screens' contents come with their data, so a line may find nothing on a
+// run: the walk does not fail for that.)
+const std::set<std::string> kKnownUnnamed = {};
 
 void collect(const zx::View& view, std::vector<zx::View*>& out)
 {

@@ -188,6 +188,26 @@ TEST_F(AccessibleObjectsTest, ContentShownFromAContainerOffTheWindowIsRead)
     }
 }
 
+// A tile at a strip's clipped edge is exposed by its sliver in sight and
+// read whole: its texts name it though the edge cuts them off. Hidden texts
+// still stay out of its name.
+TEST_F(AccessibleObjectsTest, AnElementCutByAClippingEdgeIsNamedByAllItsTexts)
+{
+    auto strip = place(View::create(), Rect(0, 0, 360, 100));
+    strip->setClipsToBounds(true);
+    auto tile = place(Button::create(), Rect(359, 0, 51, 100), strip.get());
+    auto day = place(Label::create(), Rect(2, 2, 47, 17), tile.get());
+    day->setText("Tue 21");
+    auto high = place(Label::create(), Rect(5, 64, 41, 17), tile.get());
+    high->setText("84°");
+    auto gone = place(Label::create(), Rect(5, 81, 41, 17), tile.get());
+    gone->setText("67°");
+    gone->setHidden(true);
+    EXPECT_EQ(elements(), std::vector<View*> { tile.get() });
+    EXPECT_EQ(AccessibilityTree::name(*tile), "Tue 21, 84°");
+    EXPECT_EQ(nameOf(tile.get()), "(<'Tue 21, 84°'>,)");
+}
+
 // A label's new text and a view's new accessibility label are told to the
 // one listener, once per real change; no listener, nothing is asked.
 TEST_F(AccessibleObjectsTest, NewNamesAreToldOncePerChange)

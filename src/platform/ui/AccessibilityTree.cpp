@@ -109,6 +109,21 @@ void AccessibilityTree::collect(const View& view, std::vector<View*>& out)
     }
 }
 
+// A part cut off by a clipping ancestor still names the element: a strip's
+// tile at the strip's edge is read whole, as the reader reaches all of it.
+void AccessibilityTree::collectNamingParts(const View& view, std::vector<View*>& out)
+{
+    for (const auto& each : view.subviews()) {
+        View& sub = *each;
+        if (!isShownAlone(sub))
+            continue;
+        if (sub.accessibilityRole() != AccessibilityRole::None)
+            out.push_back(&sub);
+        else
+            collectNamingParts(sub, out);
+    }
+}
+
 std::vector<View*> AccessibilityTree::children(const View& view)
 {
     std::vector<View*> out;
@@ -151,7 +166,7 @@ std::string AccessibilityTree::name(const View& view)
     if (!own.empty() || holdsElementsOnly(view))
         return own;
     std::vector<View*> inside;
-    collect(view, inside);
+    collectNamingParts(view, inside);
     std::string joined;
     for (View* each : inside) {
         std::string part = name(*each);

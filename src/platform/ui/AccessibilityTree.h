@@ -42,6 +42,7 @@ private:
     static bool holdsElementsOnly(const View& view);
     static std::vector<View*> shownSubviews(const View& view);
     static void collect(const View& view, std::vector<View*>& out);
+    static void collectNamingParts(const View& view, std::vector<View*>& out);
     static void collectFocusable(const View& view, std::vector<View*>& out);
 };
 
