@@ -8,12 +8,30 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 using namespace zx;
 using app_window_test::clockDrawn;
 
 namespace {
+
+// How often each thread of a process has gone to sleep and been woken,
+// by thread id.
+std::map<std::string, long> wakeupsByThread(pid_t pid)
+{
+    std::map<std::string, long> wakeups;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                wakeups[task.path().filename().string()] = std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return wakeups;
+}
 
 bool requested(SampleService& service, const std::string& hostPart)
 {
@@ -41,6 +59,39 @@ TEST(ZephyrixClockWindow, OpensWithTheClockOfNewYork)
     EXPECT_GT(shot->fraction(title, [](const Rgb& c) { return c.brightness() > 170; }), 0.002);
     // The desktop finds the window's entry by the window's class.
     EXPECT_TRUE(app->hasWindowClass("com.tessaly.ZephyrixClock"));
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+}
+
+// The clock standing with no service, only its second hand ticking: each
+// tick presents a few frames, and presenting them is the main thread's work
+// alone. No other thread wakes with the frames (a software renderer's
+// threads once woke each one several times a frame). Counted over the
+// frames of some twenty ticks.
+TEST(ZephyrixClockWindow, ATickingClockWakesNoThreadButTheMainOne)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    harness.service().fail("", SampleFailure::Refuse);
+    auto app = harness.launch({ .environment = { { "LP_NUM_THREADS", "" } } });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(app->waitForScreen(clockDrawn, 30)) << app->output();
+    const std::string main = std::to_string(app->pid());
+    auto before = wakeupsByThread(app->pid());
+    std::map<std::string, long> after;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            after = wakeupsByThread(app->pid());
+            return after[main] - before[main] >= 100;
+        },
+        60))
+        << app->output();
+    long others = 0;
+    for (const auto& [thread, count] : after) {
+        if (thread != main)
+            others += count - before[thread];
+    }
+    EXPECT_LT(others, 20) << "the main thread woke " << after[main] - before[main] << " times";
     ASSERT_TRUE(app->close());
     EXPECT_EQ(app->waitForExit(15), 0) << app->output();
 }

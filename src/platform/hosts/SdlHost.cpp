@@ -65,6 +65,18 @@ namespace {
         return text;
     }
 
+    // The window's frame is drawn by cairo; the renderer only copies its
+    // texture to the screen. A software GL driver (Mesa's llvmpipe) would
+    // split that copy across a pool of rasteriser threads and wake every one
+    // of them on each present, a second-hand tick included, for work that
+    // takes one thread a fraction of a millisecond. Read when the driver
+    // loads, so set before SDL opens the display; a hardware driver ignores
+    // it, and a value the user set stays theirs.
+    void keepRasterizerOnCallingThread()
+    {
+        ::setenv("LP_NUM_THREADS", "0", 0);
+    }
+
 } // namespace
 
 bool SdlHost::openDisplay(std::string* failure)
@@ -74,6 +86,7 @@ bool SdlHost::openDisplay(std::string* failure)
             *failure = "cannot open the display (" + displayVariables() + "): " + why;
         return false;
     };
+    keepRasterizerOnCallingThread();
     const SdlLibrary* sdl = SdlLibrary::get();
     if (!sdl)
         return fail(SdlLibrary::error());
@@ -105,6 +118,7 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         windowScale = DesktopScale::current();
     m_windowScale = windowScale;
     // SDL is opened here, with a window, and not at the program's start.
+    keepRasterizerOnCallingThread();
     m_sdl = SdlLibrary::get();
     if (!m_sdl)
         return false;
