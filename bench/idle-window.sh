@@ -9,10 +9,14 @@
 #      (--settings), and 4. under Add City (the side panel's +), each against
 #      a bare window waiting for events (goal: <= 1.2x, the clock standing);
 #   5. Add City's manual search standing, against the same (goal: <= 2
-#      wakeups a second).
+#      wakeups a second);
+#   6. the clock with no service reachable, only its second hand ticking,
+#      against a bare program drawing the few frames of a hand's tick in a
+#      box of the hand's size at the start of every second (goal: <= 1.3x,
+#      in processor time and in wakeups across all threads).
 # Prints processor time (user + system, all threads) in CPU-seconds and in %
-# of one core, and the main thread's voluntary context switches a second
-# (its wakeups). Run by hand:
+# of one core, the main thread's voluntary context switches a second (its
+# wakeups) and those of all its threads together. Run by hand:
 #
 #   bench/idle-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl, ImageMagick)
 #
@@ -26,6 +30,9 @@ settle=${ZX_IDLE_SETTLE:-5}
 # On phone-4 at one pixel a point: the window, a sector icon's round window
 # (two times its 17-point radius) and the calendar button in the header.
 width=320 height=568 icon=34 calendar_x=262 calendar_y=36
+# The second hand's box: the hand turned half-way between upright and level,
+# with its shadow; its tick is 0.09 s, six frames at 60 a second.
+hand=96 tick_frames=6
 hz=$(getconf CLK_TCK)
 shots=${ZX_IDLE_SCREENS:-${TMPDIR:-/tmp}/zx-idle-window}
 mkdir -p "$shots"
@@ -71,13 +78,15 @@ still() {
   [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" = 0 ]
 }
 
-# Processor ticks (utime + stime) and the main thread's voluntary switches.
+# Processor ticks (utime + stime), the main thread's voluntary switches and
+# those of all the threads alive.
 sample() {
   local stat
   stat=$(cat "/proc/$1/stat")
   # shellcheck disable=SC2086 # the fields after the program's name, split
   set -- "$1" ${stat##*) }
-  echo "$(( ${13} + ${14} )) $(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status")"
+  echo "$(( ${13} + ${14} )) $(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status")" \
+    "$(cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }')"
 }
 
 # Measures the two programs over the same seconds and prints them beside the goal.
@@ -90,11 +99,12 @@ compare_for() {
   read -ra a1 <<<"$(sample "$a")"
   read -ra b1 <<<"$(sample "$b")"
   awk -v what="$what" -v goal="$goal" -v s="$seconds" -v hz="$hz" \
-    -v at=$((a1[0] - a0[0])) -v bt=$((b1[0] - b0[0])) -v aw=$((a1[1] - a0[1])) -v bw=$((b1[1] - b0[1])) 'BEGIN {
+    -v at=$((a1[0] - a0[0])) -v bt=$((b1[0] - b0[0])) -v aw=$((a1[1] - a0[1])) -v bw=$((b1[1] - b0[1])) \
+    -v aa=$((a1[2] - a0[2])) -v ba=$((b1[2] - b0[2])) 'BEGIN {
       printf "%s, %d s:\n", what, s
-      printf "  application %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s\n", at / hz, 100 * at / hz / s, aw / s
-      printf "  bare        %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s\n", bt / hz, 100 * bt / hz / s, bw / s
-      printf "  ratio       %s  (goal: <= %sx)\n", bt ? sprintf("%.2fx", at / bt) : sprintf("n/a, the bare program used under 1/%d s", hz), goal
+      printf "  application %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s  %7.1f in all threads\n", at / hz, 100 * at / hz / s, aw / s, aa / s
+      printf "  bare        %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s  %7.1f in all threads\n", bt / hz, 100 * bt / hz / s, bw / s, ba / s
+      printf "  ratio       %s, wakeups in all threads %s  (goal: <= %sx)\n", bt ? sprintf("%.2fx", at / bt) : sprintf("n/a, the bare program used under 1/%d s", hz), ba ? sprintf("%.2fx", aa / ba) : "n/a", goal
     }'
 }
 
@@ -142,4 +152,15 @@ wait_for 20 still "$app_window"
 sleep "$settle"
 import -window "$app_window" "$shots/search.png"
 compare_for "Add City's manual search against a bare window (goal: <= 2 wakeups/s)" "$app" "$bare" 1.2
-echo "the screens measured: $shots/{days,clock,options,addcity,search}.png"
+kill "$app" "$bare"; wait "$app" "$bare" 2>/dev/null || true
+
+# 6. The clock with no service reachable (a port nothing listens on: the
+# forecast fails at once and is asked again later), its second hand ticking.
+export ZEPHYRIX_HOME="$work/home-still"
+start 0 env ZEPHYRIX_SERVICE=127.0.0.1:1 ZEPHYRIX_SERVICE_PORT=1 "$build/programs/zephyrixclock"
+app=$started app_window=$window
+start_bare --redraw-boxes 1 $hand --burst $tick_frames
+sleep "$settle"
+import -window "$app_window" "$shots/still.png"
+compare_for "clock with no service against a hand's box ticking once a second" "$app" "$bare" 1.3
+echo "the screens measured: $shots/{days,clock,options,addcity,search,still}.png"

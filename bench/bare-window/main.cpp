@@ -2,13 +2,15 @@
 // through cairo, present it. The start-up benchmark compares the application
 // with it. Prints the monotonic time of its first presented frame and ends.
 //
-//   zx-bare-window [--stay | --redraw-boxes N SIZE] [WIDTH HEIGHT]
+//   zx-bare-window [--stay | --redraw-boxes N SIZE [--burst FRAMES]] [WIDTH HEIGHT]
 //
 // --stay keeps the window open, waiting for events until it is closed: what
 // an idle window costs at the least. --redraw-boxes keeps it open too and, 60
 // times a second, draws N boxes of SIZE x SIZE pixels around a dial with
 // cairo and presents just those, the way the application presents the damage
-// of its animated icons: what such an animation costs at the least.
+// of its animated icons: what such an animation costs at the least. With
+// --burst it draws only FRAMES such frames at the start of every second and
+// waits in between, as a ticking second hand does.
 
 #include <SDL.h>
 #include <cairo.h>
@@ -29,6 +31,7 @@ struct Options {
     bool stay { false };
     int boxes { 0 };
     int boxSize { 0 };
+    int burst { 0 }; // frames a second, drawn together; 0 for every frame
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -41,6 +44,10 @@ bool parse(int argc, char** argv, Options& options)
             options.boxes = std::atoi(argv[++i]);
             options.boxSize = std::atoi(argv[++i]);
             if (options.boxes <= 0 || options.boxSize <= 0)
+                return false;
+        } else if (std::strcmp(argv[i], "--burst") == 0 && i + 1 < argc) {
+            options.burst = std::atoi(argv[++i]);
+            if (options.burst <= 0 || options.burst > 60)
                 return false;
         } else if (argv[i][0] != '-') {
             sizes.push_back(std::atoi(argv[i]));
@@ -97,13 +104,31 @@ void drawBoxes(cairo_surface_t* surface, const std::vector<SDL_Rect>& boxes, dou
     cairo_surface_flush(surface);
 }
 
+// When the frame after the one due at `due` (drawn at `now`) is due: a
+// sixtieth of a second later, or, after a burst's last frame, at the start of
+// the next second.
+Uint64 nextFrame(const Options& options, Uint64 start, Uint64 due, Uint64 now, Uint64 ticksPerSecond)
+{
+    const Uint64 frame = ticksPerSecond / 60;
+    Uint64 next = due + frame;
+    if (next < now)
+        next = now + frame;
+    if (options.burst <= 0)
+        return next;
+    Uint64 second = (due - start) / ticksPerSecond;
+    if ((due - start) % ticksPerSecond < Uint64(options.burst - 1) * frame + frame / 2)
+        return next;
+    return start + (second + 1) * ticksPerSecond;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: zx-bare-window [--stay | --redraw-boxes N SIZE] [WIDTH HEIGHT]\n");
+        std::fprintf(
+            stderr, "usage: zx-bare-window [--stay | --redraw-boxes N SIZE [--burst FRAMES]] [WIDTH HEIGHT]\n");
         return 2;
     }
     int width = options.width, height = options.height;
@@ -155,9 +180,7 @@ int main(int argc, char** argv)
                     SDL_RenderClear(renderer);
                     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
                     SDL_RenderPresent(renderer);
-                    next += ticksPerSecond / 60;
-                    if (next < now)
-                        next = now + ticksPerSecond / 60;
+                    next = nextFrame(options, start, next, now, ticksPerSecond);
                     now = SDL_GetPerformanceCounter();
                 }
                 wait = next > now ? int(std::ceil(double(next - now) * 1000 / double(ticksPerSecond))) : 0;
