@@ -65,15 +65,22 @@ namespace {
         return text;
     }
 
+    // Up to about a phone's screen at twice its points, one thread copies a
+    // frame to the window in a few milliseconds; a window much larger needs
+    // the rasteriser threads to keep up with 60 frames a second.
+    constexpr double kPixelsCopiedByOneThread = 1.25e6;
+
     // The window's frame is drawn by cairo; the renderer only copies its
     // texture to the screen. A software GL driver (Mesa's llvmpipe) would
     // split that copy across a pool of rasteriser threads and wake every one
-    // of them on each present, a second-hand tick included, for work that
-    // takes one thread a fraction of a millisecond. Read when the driver
-    // loads, so set before SDL opens the display; a hardware driver ignores
-    // it, and a value the user set stays theirs.
-    void keepRasterizerOnCallingThread()
+    // of them on each present, a second-hand tick included, and spend more
+    // in handing the work out than one thread spends copying. Read when the
+    // renderer loads the driver; a hardware driver ignores it, and a value
+    // the user set stays theirs.
+    void keepRasterizerOnCallingThread(double windowPixels)
     {
+        if (windowPixels > kPixelsCopiedByOneThread)
+            return;
         ::setenv("LP_NUM_THREADS", "0", 0);
     }
 
@@ -86,7 +93,6 @@ bool SdlHost::openDisplay(std::string* failure)
             *failure = "cannot open the display (" + displayVariables() + "): " + why;
         return false;
     };
-    keepRasterizerOnCallingThread();
     const SdlLibrary* sdl = SdlLibrary::get();
     if (!sdl)
         return fail(SdlLibrary::error());
@@ -118,7 +124,6 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         windowScale = DesktopScale::current();
     m_windowScale = windowScale;
     // SDL is opened here, with a window, and not at the program's start.
-    keepRasterizerOnCallingThread();
     m_sdl = SdlLibrary::get();
     if (!m_sdl)
         return false;
@@ -141,6 +146,7 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         m_sdl->SDL_Quit();
         return false;
     }
+    keepRasterizerOnCallingThread(size.width * size.height * m_windowScale * m_windowScale);
     m_renderer = m_sdl->SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer)
         return false;
