@@ -976,15 +976,12 @@ void Layer::setTimeOffset(double t)
 
 double Layer::convertTime(double t, const Layer* fromLayer) const
 {
-    // Bring t to media time, then down the chain to this layer.
+    // Bring t to media time, then down the chain to this layer: the
+    // superlayer's local time first. Asked of every animated layer several
+    // times a frame, so the chain is walked without gathering it anywhere.
     double media = fromLayer ? fromLayer->convertTimeToLayer(t, nullptr) : t;
-    std::vector<const Layer*> chain;
-    for (auto* l = this; l; l = l->m_superlayer)
-        chain.push_back(l);
-    double local = media;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        local = (*it)->m_timing.localTime(local);
-    return local;
+    double parent = m_superlayer ? m_superlayer->convertTime(media, nullptr) : media;
+    return m_timing.localTime(parent);
 }
 
 double Layer::convertTimeToLayer(double t, const Layer* toLayer) const
