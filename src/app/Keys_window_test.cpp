@@ -74,7 +74,9 @@ TEST(KeysWindow, TypingInThePlaceSearchFiresNoShortcut)
     // The debugging chord still reaches the program with the field focused.
     ASSERT_TRUE(app->key("ctrl+shift+u"));
     EXPECT_TRUE(waitUntil([&] { return savedTemperatureUnit(harness) != unitBefore; }, 15)) << app->output();
-    EXPECT_NE(app->output().find("debug key: temperature unit"), std::string::npos) << app->output();
+    // The program says so once it has saved, so the saying may come a moment later.
+    EXPECT_TRUE(waitUntil([&] { return app->output().find("debug key: temperature unit") != std::string::npos; }, 15))
+        << app->output();
 
     // Escape unwinds one thing at a time: the field's editing, the pushed
     // search, Add City as its Done would; then the side panel; then nothing.
