@@ -9,6 +9,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 
 #include "platform/base/Locale.h"
+#include "platform/gfx/ColorTestSupport.h"
 #include "platform/services/ScriptedAltimeterSource.h"
 #include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/ImageView.h"
@@ -143,18 +144,12 @@ TEST_F(DetailTilesTest, TheNowWidgetsIconsReadOnTheirGround)
             auto tile = twoWay(type, 8, scheme);
             auto image = tile->icon()->image();
             ASSERT_TRUE(image);
-            double ink = 0, lightness = 0;
-            for (int y = 0; y < image->pixelHeight(); ++y)
-                for (int x = 0; x < image->pixelWidth(); ++x) {
-                    zx::Color c = image->pixel(x, y);
-                    ink += c.a;
-                    lightness += c.a * (c.r + c.g + c.b) / 3;
-                }
-            ASSERT_GT(ink, 0);
+            double lightness = colortest::inkLightness(*image);
+            ASSERT_GE(lightness, 0);
             if (scheme == 1)
-                EXPECT_LT(lightness / ink, 0.2);
+                EXPECT_LT(lightness, 0.2);
             else
-                EXPECT_GT(lightness / ink, 0.8);
+                EXPECT_GT(lightness, 0.8);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "controls/KVPopoverController.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/gfx/ColorTestSupport.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -159,15 +160,9 @@ TEST_F(ClockModePopoverListTest, TheSelectedRowsIconReadsOnTheGreySelection)
     auto* wind = list->myTableView()->cellForRowAtIndexPath(zx::IndexPath(0, 4));
     auto image = wind->imageView()->highlightedImage();
     ASSERT_TRUE(image);
-    double ink = 0, lightness = 0;
-    for (int y = 0; y < image->pixelHeight(); ++y)
-        for (int x = 0; x < image->pixelWidth(); ++x) {
-            zx::Color c = image->pixel(x, y);
-            ink += c.a;
-            lightness += c.a * (c.r + c.g + c.b) / 3;
-        }
-    ASSERT_GT(ink, 0);
-    EXPECT_LT(lightness / ink, 0.3) << "the wind's strokes turn dark on the light selection";
+    double lightness = colortest::inkLightness(*image);
+    ASSERT_GE(lightness, 0);
+    EXPECT_LT(lightness, 0.3) << "the wind's strokes turn dark on the light selection";
 }
 
 TEST_F(ClockModePopoverListTest, TheIconsSwitchTheRingsSecondValue)
