@@ -8,6 +8,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/TableView.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -115,4 +116,12 @@ std::string SettingsListCells::capitalizedWords(const std::string& text)
         start = end + 1;
     }
     return result;
+}
+
+// A right-to-left mark makes the line read right to left whatever the
+// title's script, so that the sign takes the mirrored form at its left end.
+std::string SettingsListCells::forwardTitle(const std::string& title)
+{
+    bool rightToLeft = zx::LayoutLoader::direction() == zx::LayoutLoader::Direction::RightToLeft;
+    return (rightToLeft ? "\u200F" : "") + title + " >";
 }

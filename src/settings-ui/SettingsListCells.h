@@ -32,6 +32,10 @@ public:
     // The store's default face: `phoneSize` points on a phone, `padSize` on a pad, scaled.
     static zx::Font font(float phoneSize, float padSize);
     static void setFonts(zx::TableViewCell& cell, float phoneSize, float padSize);
+    // A button's title with the sign that it leads on (" >"), pointing the
+    // way the screen reads: in a right-to-left language the sign stands at the
+    // line's left end and is drawn mirrored ("<").
+    static std::string forwardTitle(const std::string& title);
     // A one-line text shrinks to fit its label's width, down to half its size.
     static void fitWidth(zx::Label& label);
     // Checkmark when `checked`, no accessory otherwise.

@@ -12,6 +12,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 
@@ -215,6 +216,30 @@ TEST_F(UnitsAndAlertsTest, AnUnlistedDeliveryTimeShowsItsMinutesAndLeavingUnchan
     navigation->popViewControllerAnimated(true);
     settle();
     EXPECT_EQ(alerts->m_indicator(), alertVC::None);
+}
+
+// The buttons that lead on carry a sign pointing onwards, the way the screen
+// reads: at the left end, mirrored, in a right-to-left language.
+TEST_F(UnitsAndAlertsTest, TheLeadingOnSignsPointTheWayTheScreenReads)
+{
+    struct Case {
+        zx::LayoutLoader::Direction direction;
+        const char* filter;
+        const char* time;
+    };
+    const Case cases[] = {
+        { zx::LayoutLoader::Direction::LeftToRight, "Customize alert types >", "Delivery time >" },
+        { zx::LayoutLoader::Direction::RightToLeft, "\u200FCustomize alert types >", "\u200FDelivery time >" },
+    };
+    for (const Case& c : cases) {
+        zx::LayoutLoader::setDirectionProvider([&c] { return c.direction; });
+        auto alerts = std::make_shared<alertVC>();
+        show(alerts);
+        ASSERT_TRUE(alerts->m_pbtnFiter() && alerts->m_pbtnTime());
+        EXPECT_EQ(alerts->m_pbtnFiter()->currentTitle(), c.filter);
+        EXPECT_EQ(alerts->m_pbtnTime()->currentTitle(), c.time);
+    }
+    zx::LayoutLoader::setDirectionProvider({});
 }
 
 // ---- Alert slots and registration ---------------------------------------------------------------------------

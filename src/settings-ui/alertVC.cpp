@@ -133,9 +133,9 @@ void alertVC::viewDidLoad()
         m_reportButton->setTitle(translated("Report a problem"));
     setText(m_cityLabel.get(), translated("City:"));
     if (m_filterButton)
-        m_filterButton->setTitle(zx::format("%@ >", translated("Customize alert types")));
+        m_filterButton->setTitle(SettingsListCells::forwardTitle(translated("Customize alert types")));
     if (m_timeButton)
-        m_timeButton->setTitle(zx::format("%@ >", translated("Delivery time")));
+        m_timeButton->setTitle(SettingsListCells::forwardTitle(translated("Delivery time")));
     if (m_pushNote) {
         setUnderlined(m_pushNote.get(),
             translated("For more settings goto your Home Screen -> Settings -> Notifications -> Zephyrix HD"), true);

@@ -1,6 +1,7 @@
 #include "settings-ui/moreAppsVC.h"
 
 #include "settings-ui/MakerWebPages.h"
+#include "settings-ui/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/UIDeviceHardware.h"
@@ -9,7 +10,6 @@
 #include "platform/base/Format.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/LayoutLoader.h"
 
 namespace {
 
@@ -32,15 +32,6 @@ std::string moreAppsVC::pageURL()
         hardware.empty() ? "Unknown" : hardware);
 }
 
-// The sign points the way the screen reads. A right-to-left mark makes the
-// line read right to left whatever the title's script, so that the sign
-// stands at its left end and is drawn mirrored ("<").
-std::string moreAppsVC::openTitle(const std::string& title)
-{
-    bool rightToLeft = zx::LayoutLoader::direction() == zx::LayoutLoader::Direction::RightToLeft;
-    return (rightToLeft ? "\u200F" : "") + title + " >";
-}
-
 void moreAppsVC::viewDidLoad()
 {
     PreferencesScreen::viewDidLoad();
@@ -48,7 +39,7 @@ void moreAppsVC::viewDidLoad()
     setTitle(title);
     addOKButton();
     if (m_openButton)
-        m_openButton->setTitle(openTitle(title));
+        m_openButton->setTitle(SettingsListCells::forwardTitle(title));
     openPage();
 }
 

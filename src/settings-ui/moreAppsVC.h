@@ -17,8 +17,6 @@ public:
     moreAppsVC();
 
     zx::Button* m_pbtnOpen() const { return m_openButton.get(); }
-    // The open button's title: the title and a sign pointing onwards.
-    static std::string openTitle(const std::string& title);
     // The page's address: the edition, the language number and the device model.
     static std::string pageURL();
 
