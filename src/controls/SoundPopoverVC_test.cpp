@@ -9,6 +9,7 @@
 
 #include "platform/media/AudioSession.h"
 #include "platform/media/RecordingAudioOutput.h"
+#include "platform/ui/LayoutLoader.h"
 
 using namespace zx;
 
@@ -82,6 +83,25 @@ TEST_F(SoundPopoverTest, ListsNoneAndTheFiveSoundsInAPopoverTallEnoughForAll)
     EXPECT_EQ(play->tag(), 3);
     EXPECT_EQ(cell(3)->contentView()->subviews().front().get(), play);
     EXPECT_TRUE(picker->myTableView()->cellForRowAtIndexPath(IndexPath(0, 3))->isSelected());
+}
+
+// Right to left the names stand flush right: the play buttons move to the
+// rows' left end, clear of them.
+TEST_F(SoundPopoverTest, RightToLeftThePlayButtonsStandClearOfTheNames)
+{
+    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::RightToLeft; });
+    present(0);
+    for (int row = 1; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        cell(row)->layoutIfNeeded();
+        Button* play = cell(row)->m_pPlayButton();
+        ASSERT_TRUE(play);
+        EXPECT_DOUBLE_EQ(play->frame().minX(), 5);
+        Label* name = cell(row)->textLabel();
+        Rect ink = name->convertRectToView(name->drawnText().ink, cell(row)->contentView());
+        EXPECT_GE(ink.minX(), play->frame().maxX()) << "the name clears the button";
+    }
+    LayoutLoader::setDirectionProvider({});
 }
 
 TEST_F(SoundPopoverTest, OpeningOnNoneHighlightsItInBlackOnGrey)
