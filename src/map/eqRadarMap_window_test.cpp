@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using namespace zx;
 
@@ -22,6 +23,19 @@ bool isEcho(const Rgb& c)
     bool green = c.g > 150 && c.r < 140 && c.b < 150;
     bool red = c.r > 200 && c.g < 90;
     return green || red;
+}
+
+// The sample service's rain drifts with the hour: the service and the map
+// stand at a moment when rain falls over New York and around it, whatever
+// the time of the run.
+constexpr double kRainyMoment = 1797460200; // 2026-12-16T22:30:00Z
+
+std::unique_ptr<AppWindow> launchRadarMap(WindowHarness& harness, std::vector<std::string> arguments)
+{
+    harness.service().setFixedTime(kRainyMoment);
+    LaunchOptions options { .program = WindowHarness::builtProgram("zx-radarmap"), .arguments = std::move(arguments) };
+    options.environment.emplace_back("ZEPHYRIX_TIME", "1797460200");
+    return harness.launch(options);
 }
 
 double difference(const Screenshot& a, const Screenshot& b, PixelRect rect)
@@ -95,8 +109,7 @@ TEST(RadarMapWindow, ThePlayButtonAnimatesTheRadarAndADragOnTheBarMovesToAFrame)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-radarmap"),
-        .arguments = { "10001", "--layers", "1", "--report" } });
+    auto app = launchRadarMap(harness, { "10001", "--layers", "1", "--report" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     std::optional<BarControls> bar;
     ASSERT_TRUE(waitUntil([&] { return (bar = barControls(app->output())).has_value(); }, 60)) << app->output();
@@ -150,8 +163,7 @@ TEST(RadarMapWindow, RadarAndPointsLoadWhileTheWheelZoomsAndADragPans)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    auto app = harness.launch(
-        { .program = WindowHarness::builtProgram("zx-radarmap"), .arguments = { "10001", "--layers", "3" } });
+    auto app = launchRadarMap(harness, { "10001", "--layers", "3" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     auto first = app->screenshot();
     ASSERT_TRUE(first);
@@ -192,8 +204,7 @@ TEST(RadarMapWindow, AfterZoomingOutTheRadarCoversTheWholeMap)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    auto app = harness.launch(
-        { .program = WindowHarness::builtProgram("zx-radarmap"), .arguments = { "10001", "--layers", "1" } });
+    auto app = launchRadarMap(harness, { "10001", "--layers", "1" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     auto first = app->screenshot();
     ASSERT_TRUE(first);
@@ -233,8 +244,7 @@ TEST(RadarMapWindow, TheChevronOpensTheBarsTimeChoiceAndSpeed)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    auto app = harness.launch({ .program = WindowHarness::builtProgram("zx-radarmap"),
-        .arguments = { "10001", "--layers", "1", "--report" } });
+    auto app = launchRadarMap(harness, { "10001", "--layers", "1", "--report" });
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     std::optional<BarControls> bar;
     ASSERT_TRUE(waitUntil([&] { return (bar = barControls(app->output())).has_value(); }, 60)) << app->output();
