@@ -352,6 +352,15 @@ public:
             KVPopoverArrowDirectionUp | KVPopoverArrowDirectionDown, false);
     }
 
+    // The page under a popover ends its loads first, as the point popovers'
+    // does: its status line tells of them.
+    void loadsEnded()
+    {
+        pass(1);
+        waitForPageReloads(30);
+        pass(1);
+    }
+
     void pointPopover(int type, const char* station)
     {
         auto point = std::make_shared<wxMapPopover>(window.get(), type, 0);
@@ -545,7 +554,7 @@ inline std::vector<Entry> entries()
         alerts->setLocationZone(zx::TimeZone::named(kZone));
         s.popover(alerts, alerts->preferredContentSize());
         s.m_keep.push_back(alerts);
-        s.pass(1);
+        s.loadsEnded();
     });
     struct Point {
         const char* name;
