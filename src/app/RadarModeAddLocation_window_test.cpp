@@ -81,7 +81,12 @@ TEST(RadarModeAddLocationWindow, APlaceAddedOnTheMapShowsItsMapAndTheWayBackAlso
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
     saveLocations(harness, { { "10001", "New York" } }, 3);
-    auto app = harness.launch({});
+    // The sample service's rain drifts with the hour: the service and the
+    // program stand at a moment when rain falls over New York.
+    harness.service().setFixedTime(1797460200); // 2026-12-16T22:30:00Z
+    LaunchOptions options;
+    options.environment.emplace_back("ZEPHYRIX_TIME", "1797460200");
+    auto app = harness.launch(options);
     ASSERT_TRUE(app->waitForWindow()) << app->output();
     auto first = app->screenshot();
     ASSERT_TRUE(first);
