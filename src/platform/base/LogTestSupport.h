@@ -17,13 +17,13 @@ class ErrorLogGuard {
 public:
     ErrorLogGuard()
     {
-        m_previous = Log::setObserver([this](LogLevel level, const std::string& message) {
-            if (level == LogLevel::Error) {
+        m_previous = Log::setObserver([this](const LogRecord& record) {
+            if (record.level == LogLevel::Error) {
                 std::lock_guard guard(m_lock);
-                m_errors.push_back(message);
+                m_errors.push_back(record.message);
             }
             if (m_previous)
-                m_previous(level, message);
+                m_previous(record);
         });
     }
     ~ErrorLogGuard()

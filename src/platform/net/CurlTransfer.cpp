@@ -453,11 +453,11 @@ HttpResult CurlTransfer::run(const Events& events)
     // A cancelled exchange is no failure: its owner went or the program ends.
     const auto& error = run.result.error;
     if (error && error->domain == NetError::transportDomain && error->code == NetError::Cancelled)
-        logDebug("net: %@ cancelled", urlForLog(r.url));
+        logDebug("%@ cancelled", urlForLog(r.url));
     else if (error)
-        logWarning("net: %@ failed: %@", urlForLog(r.url), error->detail);
+        logWarning("%@ failed: %@", urlForLog(r.url), error->detail);
     else
-        logDebug("net: %@ answered", urlForLog(r.url));
+        logDebug("%@ answered", urlForLog(r.url));
     return std::move(run.result);
 }
 

@@ -152,16 +152,17 @@ TEST_F(HttpClientTest, AFailedExchangeIsLoggedWithItsHostAndReason)
     service.fail("reset.svc1.localhost", SampleFailure::Refuse);
     std::vector<std::pair<LogLevel, std::string>> lines;
     std::mutex lock;
-    auto previous = Log::setObserver([&](LogLevel level, const std::string& line) {
+    auto previous = Log::setObserver([&](const zx::LogRecord& record) {
         std::lock_guard guard(lock);
-        lines.emplace_back(level, line);
+        if (record.domain == "net")
+            lines.emplace_back(record.level, record.message);
     });
     auto request = requestTo("reset.svc1.localhost", "/feed.xml?key=secret");
     auto reset = HttpClient::sendSynchronousRequest(request);
     HttpClient::sendSynchronousRequest(requestTo("forecast.svc1.localhost"));
     Log::setObserver(std::move(previous));
     ASSERT_TRUE(reset.error);
-    std::string expected = "net: " + request.url.substr(0, request.url.find('?')) + " failed: ";
+    std::string expected = request.url.substr(0, request.url.find('?')) + " failed: ";
     auto warning = std::find_if(lines.begin(), lines.end(),
         [&](const auto& line) { return line.first == LogLevel::Warning && line.second.rfind(expected, 0) == 0; });
     ASSERT_NE(warning, lines.end()) << expected;
@@ -188,10 +189,10 @@ TEST_F(HttpClientTest, AWorkerToldToStopLeavesItsExchangeAsCancelled)
     service.fail("silent.svc1.localhost", SampleFailure::NoAnswer);
     std::mutex linesLock;
     std::vector<LogLevel> levels;
-    auto previous = Log::setObserver([&](LogLevel level, const std::string& line) {
+    auto previous = Log::setObserver([&](const zx::LogRecord& record) {
         std::lock_guard guard(linesLock);
-        if (line.find("silent.svc1.localhost") != std::string::npos)
-            levels.push_back(level);
+        if (record.message.find("silent.svc1.localhost") != std::string::npos)
+            levels.push_back(record.level);
     });
     std::optional<HttpResult> answer;
     bool asked = false;
