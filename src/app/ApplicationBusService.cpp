@@ -183,7 +183,8 @@ bool ApplicationBusService::activateAction(
         auto error = zx::PropertyList::Error::None;
         auto payload = zx::PropertyList::fromXml(*parameter, &error);
         if (!payload || !payload->isDictionary()) {
-            zx::logWarning("push refused: %@", payload ? "not a dictionary" : zx::PropertyList::errorText(error));
+            zx::logWarning(
+                "a pushed message was refused: %@", payload ? "not a dictionary" : zx::PropertyList::errorText(error));
             return false;
         }
         return m_routes.deliverPush && m_routes.deliverPush(payload->asDictionary());

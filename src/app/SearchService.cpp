@@ -38,8 +38,8 @@ double SearchService::idleSecondsFromEnvironment()
     char* end = nullptr;
     double seconds = std::strtod(text, &end);
     if (*end || !std::isfinite(seconds) || seconds < 0) {
-        zx::logWarning(
-            "search service: %@=%@ is no number of seconds; %d used", kIdleVariable, text, int(kDefaultIdleSeconds));
+        zx::logWarning("the search provider's %@=%@ is no number of seconds; %d used", kIdleVariable, text,
+            int(kDefaultIdleSeconds));
         return kDefaultIdleSeconds;
     }
     return seconds;

@@ -300,7 +300,7 @@ bool ZephyrixClockAppDelegate::applicationDidFinishLaunchingWithOptions(
     m_services.runInBackground([] { cfgService::setupSpotlight(); });
     m_services.runInBackground([] { cfgService::setupQuickactions(); });
     zx::VoiceShortcutCenter::requestSiriAuthorization(
-        [](zx::SiriAuthorizationStatus status) { zx::logDebug("voice shortcuts: authorisation %d", int(status)); });
+        [](zx::SiriAuthorizationStatus status) { zx::logDebug("voice shortcuts authorisation %d", int(status)); });
     if (!m_quietLaunch) {
         std::weak_ptr<ZephyrixClockAppDelegate> weak = weak_from_this();
         m_launchCountTimer = zx::Timer::scheduled(1.0, false, [weak] {
@@ -607,8 +607,8 @@ int ZephyrixClockAppDelegate::backgroundReload(const std::string& guid, int serv
     }
     if (int error = service.getLastErrorCode(); error != 0) {
         zx::logWarning(error == weatherService::WSERR_NOLASTKNOWNLOCATION
-                ? "background reload: no last known position (%d)"
-                : "background reload: service error %d",
+                ? "the background reload has no last known position (%d)"
+                : "the background reload failed with service error %d",
             error);
     }
     return result;
@@ -708,7 +708,7 @@ void ZephyrixClockAppDelegate::registerForNotifications()
         zx::NotificationOption::kBadge | zx::NotificationOption::kSound | zx::NotificationOption::kAlert,
         [center, weak](bool, const std::optional<std::string>& error) {
             if (error) {
-                zx::logWarning("notification authorisation: %@", *error);
+                zx::logWarning("notifications were not authorised: %@", *error);
                 return;
             }
             zx::NotificationCategory category { kAlertCategory,
@@ -720,7 +720,7 @@ void ZephyrixClockAppDelegate::registerForNotifications()
                 center->registerForRemoteNotifications(
                     [weak](const std::optional<std::string>& token, const std::optional<std::string>& error) {
                         if (error)
-                            zx::logInfo("remote notifications: %@", *error);
+                            zx::logInfo("remote notifications are not registered: %@", *error);
                         if (auto self = weak.lock())
                             self->didRegisterForRemoteNotificationsWithDeviceToken(token);
                     });
@@ -1056,7 +1056,7 @@ void ZephyrixClockAppDelegate::handleIntent(const std::string& intentClassName, 
 void ZephyrixClockAppDelegate::sessionActivationDidComplete(
     zx::WatchSession&, zx::WatchSessionActivationState state, const std::optional<std::string>& error)
 {
-    zx::logDebug("watch session activation: %d %@", int(state), error.value_or(""));
+    zx::logDebug("watch session activated in state %d %@", int(state), error.value_or(""));
 }
 
 void ZephyrixClockAppDelegate::sessionDidBecomeInactive(zx::WatchSession&)
@@ -1071,8 +1071,8 @@ void ZephyrixClockAppDelegate::sessionDidDeactivate(zx::WatchSession& session)
 
 void ZephyrixClockAppDelegate::sessionWatchStateDidChange(zx::WatchSession& session)
 {
-    zx::logDebug("watch state: %s%s", session.isPaired() ? "paired" : "not paired",
-        session.isWatchAppInstalled() ? ", installed" : "");
+    zx::logDebug(
+        "watch %s%s", session.isPaired() ? "paired" : "not paired", session.isWatchAppInstalled() ? ", installed" : "");
 }
 
 void ZephyrixClockAppDelegate::sessionDidReceiveMessage(

@@ -104,7 +104,7 @@ void ZephyrixClockViewController::newPhysicalLocation(const std::optional<zx::Lo
         if (!background)
             startLocationUpdateTimer(false);
     } catch (const std::exception& failure) {
-        zx::logError("new position: %s", failure.what());
+        zx::logError("the new position was not taken: %s", failure.what());
     }
 }
 

@@ -77,7 +77,7 @@ void ZephyrixClockViewController::tapReloadExOptions(ReloadSender sender, int op
                 page->resetSelected();
         }
     } catch (const std::exception& failure) {
-        zx::logError("reload: %s", failure.what());
+        zx::logError("the reload failed: %s", failure.what());
     }
 }
 
@@ -122,7 +122,7 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
                 if (service)
                     service->requestService(target.code, weatherService::kOptionDownload, 1);
             } catch (const std::exception& failure) {
-                zx::logError("forced reload: %s", failure.what());
+                zx::logError("the forced reload failed: %s", failure.what());
             }
         }
         zx::RunLoop::main().post([this, alive, targets, done = std::move(done)] {
@@ -263,7 +263,7 @@ void ZephyrixClockViewController::statusChanged(int status, const Text& text)
 {
     m_lastStatus = status;
     if (status == 3)
-        zx::logInfo("main screen: page %d loaded%s%@", m_currentCtrl, text ? ": " : "", text.value_or(""));
+        zx::logInfo("main screen page %d loaded%s%@", m_currentCtrl, text ? ": " : "", text.value_or(""));
     if (!inBackground()) {
         if (status == 3)
             startReloadTimer(false);

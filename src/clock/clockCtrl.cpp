@@ -489,7 +489,7 @@ PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const Pag
             service = serviceFactory()();
     }
     if (!service) {
-        zx::logWarning("clock: no weather service for %@", inputs.guid.value_or(""));
+        zx::logWarning("no weather service for %@", inputs.guid.value_or(""));
         return {};
     }
     int option = inputs.option;

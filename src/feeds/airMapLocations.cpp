@@ -89,7 +89,7 @@ void airMapLocations::parser(zx::XmlParser&, std::string_view name, std::string_
 
 void airMapLocations::parser(zx::XmlParser&, const zx::XmlError&)
 {
-    zx::logWarning("air quality regions: the answer does not parse");
+    zx::logWarning("the air quality regions' answer does not parse");
 }
 
 std::shared_ptr<airMapLocation> airMapLocations::getByIndex(int32_t index) const

@@ -64,7 +64,7 @@ void airQuality::parser(zx::XmlParser&, std::string_view name, std::string_view,
 
 void airQuality::parser(zx::XmlParser&, const zx::XmlError&)
 {
-    zx::logWarning("air quality: the answer does not parse");
+    zx::logWarning("the air quality answer does not parse");
 }
 
 bool airQuality::loadFromXML(const std::string& bytes)

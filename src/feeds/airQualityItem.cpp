@@ -80,7 +80,7 @@ void readDate(const zx::XmlAttributes& attributes, const char* name, std::option
     if (auto date = read(*text))
         field = date->timeIntervalSince1970();
     else
-        zx::logWarning("air quality: a date that does not read");
+        zx::logWarning("an air quality date does not read");
 }
 
 void readText(const zx::XmlAttributes& attributes, const char* name, bool escaped, std::optional<std::string>& field)

@@ -368,7 +368,7 @@ void sharedSessionPool::URLSession(zx::DownloadSession&, zx::DownloadTask& task,
                 bytes = found->second;
         }
         if (!getSessionInfo(taskText, "pstrLocation_") || !getSessionInfo(taskText, "sessionT") || !bytes) {
-            zx::logDebug("sharedSessionPool: nothing recorded for %@", taskText);
+            zx::logDebug("no session task recorded for %@", taskText);
             return;
         }
         finishLateAnswer(taskText, std::move(*bytes));

@@ -94,7 +94,7 @@ void tideParser::parseXMLFileAtURL(const std::string& url)
     request.url = url;
     zx::HttpResult result = zx::HttpClient::sendSynchronousRequest(request);
     if (!result.succeeded() || result.statusCode() != 200) {
-        zx::logWarning("tide: no answer from %s", url);
+        zx::logWarning("no tide answer from %s", url);
         return;
     }
     zx::XmlParser parser(std::move(result.body));
@@ -243,7 +243,7 @@ void tideParser::parser(zx::XmlParser&, std::string_view name, std::string_view,
 void tideParser::parser(zx::XmlParser&, const zx::XmlError& parseError)
 {
     m_errorParsing = true;
-    zx::logWarning("tide: parse error %d at line %d", parseError.code, parseError.line);
+    zx::logWarning("the tide answer does not parse: error %d at line %d", parseError.code, parseError.line);
 }
 
 int32_t tideParser::getTimeZoneOffset() const
@@ -339,7 +339,7 @@ std::optional<std::vector<int32_t>> tideParser::decodeItem(const Dictionary& ite
     if (pDataBeginDate)
         *pDataBeginDate = begin.value_or(0);
     if (!bytes || bitCount <= 0 || !begin) {
-        zx::logDebug("tide: no input data");
+        zx::logDebug("no tide data to validate");
         return std::nullopt;
     }
 
@@ -401,7 +401,7 @@ std::string tideParser::getUTCFormateDate(zx::Date date)
 
 void tideParser::testStation(const std::string& stationCode)
 {
-    zx::logDebug("tide: validating");
+    zx::logDebug("validating the tides");
     auto& reader = getCommonFormatter();
     auto start = reader.dateFromString("2015-08-01T00:00:00");
     auto end = reader.dateFromString("2015-09-22T00:00:00");
@@ -428,12 +428,13 @@ void tideParser::testStation(const std::string& stationCode)
         }
         for (std::size_t i = 0; i < points->size() && i < expected.size(); ++i) {
             if ((*points)[i] != expected[i]) {
-                zx::logDebug("tide: error at index iidx %d (%d!=%d)", static_cast<int>(i), (*points)[i], expected[i]);
-                zx::logDebug("tide: validation failed");
+                zx::logDebug(
+                    "tide validation error at index %d (%d!=%d)", static_cast<int>(i), (*points)[i], expected[i]);
+                zx::logDebug("the tides failed validation");
                 return;
             }
         }
-        zx::logDebug("tide: validated of %d items", static_cast<int>(points->size()));
+        zx::logDebug("%d tides validated", static_cast<int>(points->size()));
     }
 }
 

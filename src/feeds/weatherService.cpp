@@ -533,7 +533,7 @@ std::unique_ptr<feedInfo> weatherService::requestServiceWithOptionsEx(
     // R7
     bool download = incomplete || (option != kOptionStored && option != kOptionStoredIgnoreMove && stale);
     if (!download) {
-        zx::logDebug("weatherService: %@ from the stored feed%s", requestLocation, stale ? " (expired)" : "");
+        zx::logDebug("%@ from the stored feed%s", requestLocation, stale ? " (expired)" : "");
         return processStored(std::nullopt, std::move(cached), code, requestLocation, params, option, expiretime,
             requestOptions, 0, noParse, moved, false, byPosition, incomplete, false, std::nullopt);
     }
@@ -656,7 +656,7 @@ bool weatherService::readStoredForecast(feedInfo& cached, const Text& code)
         m_storedForecast = std::move(forecast);
         return true;
     }
-    zx::logWarning("weatherService: the stored copy of %@ holds no forecast and counts as none", code.value_or(""));
+    zx::logWarning("the stored copy of %@ holds no forecast and counts as none", code.value_or(""));
     cached.setM_data(std::nullopt);
     cached.setM_info(std::nullopt);
     return false;
@@ -926,7 +926,7 @@ std::optional<std::string> weatherService::navigateURLEx(
     }
     zx::HttpResult result
         = zx::HttpClient::sendSynchronousRequest(buildRequest(url, strLocation.has_value(), stamp.getCodeString()));
-    zx::logInfo("weatherService: %@ for %@", target, strLocation.value_or("the map"));
+    zx::logInfo("%@ for %@", target, strLocation.value_or("the map"));
     return acceptAnswer(std::move(result), strLocation);
 }
 
@@ -958,7 +958,7 @@ std::optional<std::string> weatherService::acceptAnswer(zx::HttpResult result, c
         if (result.response->statusCode == 200)
             return bytes;
         setError(kErrorHttpStatus, zx::format("Server http error (%d)", result.response->statusCode));
-        zx::logWarning("weatherService: the service answered %d", result.response->statusCode);
+        zx::logWarning("the weather service answered %d", result.response->statusCode);
         return std::nullopt;
     }
     return pending ? bytes : std::nullopt;

@@ -72,7 +72,7 @@ std::unique_ptr<feedInfo> weatherService::readLayerAnswer(const LayerRequest& re
     result->setM_info(index);
     auto lang = CTessalyLanguage::sharedLanguage();
     if (!request.parse(*result, bytes)) {
-        zx::logWarning("weatherService: the feed of %@ does not parse", request.name);
+        zx::logWarning("the feed of %@ does not parse", request.name);
         setError(kErrorUnreadableAnswer, lang->translateFrom("The service sent an unreadable answer"));
         return nullptr;
     }
@@ -92,7 +92,7 @@ std::unique_ptr<feedInfo> weatherService::storedLayer(const LayerRequest& reques
     result->setM_strLocation(request.name);
     result->setM_info(cached.m_info());
     if (!request.parse(*result, *cached.m_data())) {
-        zx::logWarning("weatherService: the stored feed of %@ does not parse", request.name);
+        zx::logWarning("the stored feed of %@ does not parse", request.name);
         return nullptr;
     }
     return result;

@@ -329,10 +329,9 @@ PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const 
         auto result = service->requestService(guid, 2, option == kReloadForced ? 1 : expiry);
         if (result) {
             if (!result->getFeedTime() && storedHadFeedTime) {
-                zx::logDebug("forecast: the download of %@ has no feed time; the stored copy stays", guid.value_or(""));
+                zx::logDebug("the download of %@ has no feed time; the stored copy stays", guid.value_or(""));
             } else if (result->isFeedExpired() && storedHadFeedTime && expiry != 0) {
-                zx::logDebug(
-                    "forecast: the download of %@ is already expired; the stored copy stays", guid.value_or(""));
+                zx::logDebug("the download of %@ is already expired; the stored copy stays", guid.value_or(""));
             } else {
                 loaded = 1;
                 load(result.get());

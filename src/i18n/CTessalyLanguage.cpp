@@ -334,7 +334,7 @@ std::optional<int32_t> CTessalyLanguage::settleLanguage() const
             return it->second;
         return std::nullopt;
     } catch (...) {
-        zx::logWarning("translator: the preferred languages could not be read; English is shown");
+        zx::logWarning("the preferred languages could not be read; English is shown");
         return kEnglish;
     }
 }
@@ -403,7 +403,7 @@ bool CTessalyLanguage::isMetric() const
         std::optional<std::string> identifier = localeIdentifier();
         return !identifier || identifier->find("US") == std::string::npos;
     } catch (...) {
-        zx::logWarning("translator: the locale could not be read; metric units are assumed");
+        zx::logWarning("the locale could not be read; metric units are assumed");
         return true;
     }
 }

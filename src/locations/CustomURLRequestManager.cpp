@@ -64,9 +64,9 @@ template<typename Call> bool callDelegate(const char* what, Call&& call)
         call();
         return true;
     } catch (const std::exception& error) {
-        zx::logWarning("place search: the delegate failed on %s: %s", what, error.what());
+        zx::logWarning("the place search's delegate failed on %s: %s", what, error.what());
     } catch (...) {
-        zx::logWarning("place search: the delegate failed on %s", what);
+        zx::logWarning("the place search's delegate failed on %s", what);
     }
     return false;
 }

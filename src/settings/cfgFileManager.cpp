@@ -92,7 +92,7 @@ void cfgFileManager::checkURLCache()
     // of the documented capacities that diagnostics can measure.
     zx::FileUtil::createDirectories(urlCacheFolder());
     m_urlCacheInstalls.fetch_add(1);
-    zx::logDebug("URL cache: %llu bytes in memory, %llu on disk", kURLCacheMemoryCapacity, kURLCacheDiskCapacity);
+    zx::logDebug("URL cache of %llu bytes in memory, %llu on disk", kURLCacheMemoryCapacity, kURLCacheDiskCapacity);
 }
 
 std::string cfgFileManager::urlCacheFolder()
@@ -118,12 +118,12 @@ void cfgFileManager::_start(int limit)
     try {
         documentsPhase(now, limit);
     } catch (const std::exception& error) {
-        zx::logWarning("janitor: documents phase failed: %@", error.what());
+        zx::logWarning("the janitor's documents phase failed: %@", error.what());
     }
     try {
         cachesPhase(now, limit);
     } catch (const std::exception& error) {
-        zx::logWarning("janitor: caches phase failed: %@", error.what());
+        zx::logWarning("the janitor's caches phase failed: %@", error.what());
     }
 }
 

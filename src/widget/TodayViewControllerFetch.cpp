@@ -68,7 +68,7 @@ void TodayViewController::fetch()
     } catch (const std::exception& error) {
         // Coordinates and internal texts stay out of the status line.
         // The position itself stays out of the log as well.
-        zx::logWarning("widget: the position could not be kept: %s", error.what());
+        zx::logWarning("the position could not be kept: %s", error.what());
         return;
     }
     auto controller = self();

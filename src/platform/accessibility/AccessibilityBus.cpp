@@ -47,7 +47,7 @@ namespace {
             "GetAddress", nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kLookupTimeoutMs, nullptr,
             outParam(error)));
         if (!reply) {
-            logDebug("accessibility: no accessibility bus: %s", error ? error->message : "");
+            logDebug("no accessibility bus: %s", error ? error->message : "");
             return {};
         }
         const char* address = nullptr;
@@ -250,8 +250,7 @@ struct AccessibilityBus::Connection {
                 G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, outParam(error)));
         if (!bus) {
-            logInfo("accessibility: cannot join the accessibility bus at %s: %s", address.c_str(),
-                error ? error->message : "");
+            logInfo("cannot join the accessibility bus at %s: %s", address.c_str(), error ? error->message : "");
             return;
         }
         interfaces = g_dbus_node_info_new_for_xml(kAtspiInterfacesXml, nullptr);
@@ -293,7 +292,7 @@ struct AccessibilityBus::Connection {
         GErrorPtr error;
         GVariantRef reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, outParam(error)));
         if (!reply) {
-            logInfo("accessibility: the registry did not take the program: %s", error ? error->message : "");
+            logInfo("the accessibility registry did not take the program: %s", error ? error->message : "");
             return;
         }
         const char *desktopName = nullptr, *desktopPath = nullptr;
@@ -303,7 +302,7 @@ struct AccessibilityBus::Connection {
                 if (auto side = main.lock()) {
                     side->objects.setDesktop(desktopName, desktopPath);
                     side->registered = true;
-                    logInfo("accessibility: on the accessibility bus");
+                    logInfo("on the accessibility bus");
                 }
             });
     }

@@ -57,9 +57,9 @@ namespace {
 
     const std::string& programName()
     {
-        static const NoDestructor<std::string> name(
-            program_invocation_short_name && *program_invocation_short_name ? program_invocation_short_name
-                                                                             : "zephyrixclock");
+        static const NoDestructor<std::string> name(program_invocation_short_name && *program_invocation_short_name
+                ? program_invocation_short_name
+                : "zephyrixclock");
         return *name;
     }
 
@@ -116,8 +116,8 @@ namespace {
             // mistyped level does not silently keep the default.
             if (!result.problems.empty()) {
                 writeOut(LogRecord { LogLevel::Warning, "base", std::source_location::current(),
-                    format("ZEPHYRIX_LOG: %@ names no level (error, warning, info, debug); left out",
-                        result.problems) });
+                    format(
+                        "ZEPHYRIX_LOG: %@ names no level (error, warning, info, debug); left out", result.problems) });
             }
             return result;
         }());

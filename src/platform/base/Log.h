@@ -41,12 +41,11 @@ enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
 class LogSite {
 public:
     template<typename Text>
-        requires std::convertible_to<const Text&, std::string_view>
-    LogSite(const Text& text, std::source_location where = std::source_location::current())
+    requires std::convertible_to<const Text&, std::string_view> LogSite(
+        const Text& text, std::source_location where = std::source_location::current())
         : m_text(text)
         , m_where(where)
-    {
-    }
+    { }
 
     std::string_view text() const { return m_text; }
     const std::source_location& where() const { return m_where; }

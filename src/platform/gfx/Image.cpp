@@ -6,8 +6,11 @@
 #include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/PngEncoder.h"
 
+#include "platform/base/Log.h"
+
 #include <algorithm>
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -136,8 +139,11 @@ namespace {
         GObjectRef<GInputStream> stream(
             g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
         GErrorPtr error;
-        return GObjectRef<GdkPixbufAnimation>(
+        GObjectRef<GdkPixbufAnimation> animation(
             gdk_pixbuf_animation_new_from_stream(stream.get(), nullptr, outParam(error)));
+        if (!animation)
+            zx::logWarning("a picture of %d bytes does not decode: %s", bytes.size(), error ? error->message : "");
+        return animation;
     }
 
     CairoSurface newSurface(int w, int h)
@@ -168,8 +174,12 @@ Image::~Image() = default;
 ImagePtr Image::adopt(cairo_surface_t* surface, double scale)
 {
     CairoSurface owned(surface);
-    if (!owned || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    if (!owned)
         return nullptr;
+    if (auto status = cairo_surface_status(surface); status != CAIRO_STATUS_SUCCESS) {
+        zx::logWarning("a picture cannot be made: %s", cairo_status_to_string(status));
+        return nullptr;
+    }
     return std::make_shared<Image>(surface, scale);
 }
 
@@ -202,8 +212,10 @@ ImagePtr Image::fromPNGData(std::string_view bytes, double scale)
         return nullptr;
     ByteReader reader { bytes };
     CairoSurface surface(cairo_image_surface_create_from_png_stream(readBytes, &reader));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    if (auto status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) {
+        zx::logWarning("a PNG picture of %d bytes does not decode: %s", bytes.size(), cairo_status_to_string(status));
         return nullptr;
+    }
     if (cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_ARGB32) {
         // Grey and opaque PNGs come back in other formats: keep one pixel format throughout.
         surface = painted(cairo_image_surface_get_width(surface.get()), cairo_image_surface_get_height(surface.get()),
@@ -266,8 +278,10 @@ ImagePtr Image::fromSVGData(std::string_view bytes, Size size, double scale)
     GErrorPtr error;
     GObjectRef<RsvgHandle> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), outParam(error)));
-    if (!handle)
+    if (!handle) {
+        zx::logWarning("an SVG picture does not read: %s", error ? error->message : "");
         return nullptr;
+    }
     if (size.isEmpty()) {
         double w = 0, h = 0;
         if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &w, &h) || w <= 0 || h <= 0) {
@@ -281,6 +295,8 @@ ImagePtr Image::fromSVGData(std::string_view bytes, Size size, double scale)
         RsvgRectangle viewport { 0, 0, size.width, size.height };
         GErrorPtr renderError;
         ok = rsvg_handle_render_document(handle.get(), ctx.cairo(), &viewport, outParam(renderError));
+        if (!ok)
+            zx::logWarning("an SVG picture does not draw: %s", renderError ? renderError->message : "");
     });
     return ok ? image : nullptr;
 }
@@ -563,8 +579,12 @@ bool Image::writePNG(const std::string& path) const
     int w = pixelWidth(), h = pixelHeight();
     const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
     cairo_format_t format = cairo_image_surface_get_format(m_surface.get());
-    if (!data || w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24))
-        return cairo_surface_write_to_png(m_surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (!data || w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) {
+        auto status = cairo_surface_write_to_png(m_surface.get(), path.c_str());
+        if (status != CAIRO_STATUS_SUCCESS)
+            zx::logWarning("%s cannot be written: %s", path, cairo_status_to_string(status));
+        return status == CAIRO_STATUS_SUCCESS;
+    }
     int stride = cairo_image_surface_get_stride(m_surface.get());
     auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
     bool opaque = format == CAIRO_FORMAT_RGB24;
@@ -574,8 +594,12 @@ bool Image::writePNG(const std::string& path) const
             opaque = std::all_of(row(y), row(y) + w, [](uint32_t p) { return (p >> 24) == 0xff; });
     }
     PngEncoder encoder(w, h, opaque ? PngEncoder::Channels::RGB : PngEncoder::Channels::RGBA);
-    if (!encoder.open(path))
+    if (!encoder.open(path)) {
+        zx::logWarning("%s cannot be written: %s", path, std::strerror(errno));
         return false;
+    }
+    // A write that fails later tells why through errno; a compressor failure leaves it clear.
+    errno = 0;
     std::vector<uint8_t> converted(size_t(w) * (opaque ? 3 : 4));
     for (int y = 0; y < h; ++y) {
         const uint32_t* in = row(y);
@@ -608,7 +632,10 @@ bool Image::writePNG(const std::string& path) const
         if (!encoder.addRow(converted.data()))
             break;
     }
-    return encoder.finish();
+    if (encoder.finish())
+        return true;
+    zx::logWarning("%s was not written whole: %s", path, errno ? std::strerror(errno) : "the compressor failed");
+    return false;
 }
 
 }

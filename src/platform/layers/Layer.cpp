@@ -9,6 +9,7 @@
 #include "platform/layers/PropertyAnimation.h"
 #include "platform/layers/Transition.h"
 
+#include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/gfx/GraphicsContext.h"
 
@@ -1010,6 +1011,13 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
     if (dynamic_cast<Transition*>(copy.get()))
         entry.before = LayerRenderer::snapshotForTransition(*this);
     bool holds = holdsItsOwnValue(*copy);
+    if (zx::Log::enabled(zx::LogLevel::Debug, "layers")) {
+        const auto* property = dynamic_cast<const PropertyAnimation*>(copy.get());
+        zx::logDebug("animation \"%@\" added%@%@%@", name, property ? " (" : "", property ? property->keyPath() : "",
+            holds          ? ", holding the layer's own value)"
+                : property ? ")"
+                           : "");
+    }
     m_animations.push_back(std::move(entry));
     if (auto self = weak_from_this().lock())
         AnimationScheduler::shared().add(self);

@@ -62,7 +62,7 @@ std::shared_ptr<FixedLocationSource> FixedLocationSource::fromEnvironment()
         return nullptr;
     auto parsed = parse(text);
     if (!parsed) {
-        logWarning("location: ZEPHYRIX_POSITION is not \"lat,lon[,accuracy]\"");
+        logWarning("ZEPHYRIX_POSITION is not \"lat,lon[,accuracy]\"");
         return nullptr;
     }
     return std::make_shared<FixedLocationSource>(*parsed);

@@ -280,7 +280,7 @@ void GeoClueLocationSource::Session::fail(GErrorPtr error)
     std::string message = error ? error->message : "The location service stopped";
     if (g_cancellable_is_cancelled(cancellable.get()))
         return;
-    logWarning("location: GeoClue: %s", message.c_str());
+    logWarning("GeoClue: %s", message.c_str());
     if (denied && sink.accessDenied)
         sink.accessDenied();
     else if (sink.error)

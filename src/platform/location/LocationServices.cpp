@@ -29,7 +29,7 @@ void LocationServices::chooseDefaultSourceLocked()
         return;
     m_sourceChosen = true;
     m_source = defaultSource();
-    logDebug("location: source %s", m_source ? m_source->name().c_str() : "none");
+    logDebug("position source %s", m_source ? m_source->name().c_str() : "none");
 }
 
 bool LocationServices::geoClueAllowed()

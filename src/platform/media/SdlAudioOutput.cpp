@@ -60,11 +60,11 @@ bool SdlAudioOutput::open()
     m_tried = true;
     const SdlLibrary* sdl = SdlLibrary::get();
     if (!sdl) {
-        logWarning("audio: not available: %s", SdlLibrary::error().c_str());
+        logWarning("no audio: %s", SdlLibrary::error().c_str());
         return false;
     }
     if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning("audio: not available: %s", sdl->SDL_GetError());
+        logWarning("no audio: %s", sdl->SDL_GetError());
         return false;
     }
     SDL_AudioSpec want {};
@@ -78,7 +78,7 @@ bool SdlAudioOutput::open()
     m_device = sdl->SDL_OpenAudioDevice(
         nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!m_device) {
-        logWarning("audio: no device: %s", sdl->SDL_GetError());
+        logWarning("no audio device: %s", sdl->SDL_GetError());
         sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -113,7 +113,7 @@ void Reachability::startNotifier(ChangeCallback callback, double interval)
             static std::once_flag told;
             int error = errno;
             std::call_once(told, [&] {
-                logInfo("reachability: route changes cannot be watched (%@); probing every %.1f s instead",
+                logInfo("route changes cannot be watched (%@); reachability is probed every %.1f s instead",
                     std::strerror(error), interval);
             });
         }

@@ -91,7 +91,7 @@ void RouteWatcher::watch()
         if (heard)
             notify();
         if (error) {
-            logWarning("reachability: the route socket failed: %@", std::strerror(error));
+            logWarning("the route socket failed: %@", std::strerror(error));
             return;
         }
     }

@@ -86,9 +86,9 @@ template<typename Hook> void Application::callDelegate(const char* what, Hook&& 
     try {
         hook(*target);
     } catch (const std::exception& error) {
-        logError("Application: %s raised %s", what, error.what());
+        logError("%s raised %s", what, error.what());
     } catch (...) {
-        logError("Application: %s raised an unknown failure", what);
+        logError("%s raised an unknown failure", what);
     }
 }
 
@@ -265,11 +265,11 @@ void Application::expireBackgroundTask(BackgroundTaskIdentifier identifier)
         try {
             handler();
         } catch (...) {
-            logError("Application: expiration handler of %s raised a failure", name.c_str());
+            logError("the expiration handler of background task %s raised a failure", name.c_str());
         }
     }
     if (isBackgroundTaskRunning(identifier)) {
-        logWarning("Application: background task %s expired without being ended", name.c_str());
+        logWarning("background task %s expired without being ended", name.c_str());
         endBackgroundTask(identifier);
     }
 }
@@ -479,7 +479,7 @@ bool Application::openURL(const std::string& url)
     std::vector<std::string> argv;
     switch (routeFor(url, &argv)) {
     case Route::Refused:
-        logWarning("Application: refused to open %s", url.c_str());
+        logWarning("refused to open %s", url.c_str());
         return false;
     case Route::Delegate:
         RunLoop::main().post([this, url] { dispatchOpenURL(url); });

@@ -136,7 +136,7 @@ MemoryPressureMonitor::Source MemoryPressureMonitor::start()
         if (inotifyFd >= 0)
             ::close(inotifyFd);
     }
-    logInfo("memory pressure: neither pressure-stall triggers nor cgroup memory events can be watched");
+    logInfo("memory pressure cannot be watched: neither pressure-stall triggers nor cgroup memory events");
     return m_source;
 }
 

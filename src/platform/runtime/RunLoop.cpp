@@ -33,9 +33,9 @@ namespace {
             fn();
             return true;
         } catch (const std::exception& error) {
-            logError("RunLoop: closure raised %s", error.what());
+            logError("a run loop closure raised %s", error.what());
         } catch (...) {
-            logError("RunLoop: closure raised an unknown failure");
+            logError("a run loop closure raised an unknown failure");
         }
         return false;
     }
@@ -49,7 +49,7 @@ namespace {
     {
         if (std::isfinite(seconds))
             return seconds;
-        logWarning("RunLoop: a wait of %f seconds is taken as none", seconds);
+        logWarning("a run loop wait of %f seconds is taken as none", seconds);
         return 0;
     }
 

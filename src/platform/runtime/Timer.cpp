@@ -31,7 +31,7 @@ std::shared_ptr<Timer> Timer::scheduledWithCallback(
     // in that order: such a timer (or one that could never come) is invalid
     // from the start instead of holding up every other timer.
     if (!std::isfinite(interval)) {
-        logWarning("Timer: an interval of %f seconds is invalid", interval);
+        logWarning("a timer interval of %f seconds is invalid", interval);
         timer->m_valid = false;
         timer->releaseCallback();
         return timer;
@@ -75,7 +75,7 @@ void Timer::setFireDate(double date)
     if (!isValid())
         return;
     if (!std::isfinite(date)) {
-        logWarning("Timer: a fire date of %f is ignored", date);
+        logWarning("a timer fire date of %f is ignored", date);
         return;
     }
     m_loop.moveTimer(*this, date);

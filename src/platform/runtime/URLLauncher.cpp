@@ -52,7 +52,7 @@ namespace {
             return std::nullopt;
         auto path = programPath(argv[0]);
         if (!path) {
-            logWarning("URLLauncher: could not start %@ (not found)", argv[0]);
+            logWarning("could not start %@ (not found)", argv[0]);
             return std::nullopt;
         }
         Launch launch { *path, {} };
@@ -132,11 +132,11 @@ bool URLLauncher::spawn(const std::vector<std::string>& argv)
     while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) { }
     close(report[0]);
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        logWarning("URLLauncher: could not start %@ (no process)", argv[0]);
+        logWarning("could not start %@ (no process)", argv[0]);
         return false;
     }
     if (got == sizeof error) {
-        logWarning("URLLauncher: could not start %@ (%d)", argv[0], error);
+        logWarning("could not start %@ (%d)", argv[0], error);
         return false;
     }
     return true;
@@ -167,7 +167,7 @@ bool URLLauncher::runToEnd(const std::vector<std::string>& argv)
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;
-    logWarning("URLLauncher: %@ did not take the URL (exit %d)", argv[0], WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    logWarning("%@ did not take the URL (exit %d)", argv[0], WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return false;
 }
 

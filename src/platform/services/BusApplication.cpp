@@ -179,7 +179,7 @@ namespace {
         GErrorPtr error;
         GObjectRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, outParam(error)));
         if (!bus)
-            logInfo("bus application: no session bus: %s", error ? error->message : "");
+            logInfo("no session bus: %s", error ? error->message : "");
         return bus;
     }
 
@@ -329,7 +329,7 @@ struct BusApplication::Connection {
         if (id)
             objects.push_back(id);
         else
-            logWarning("bus application: %s not exported: %s", path.c_str(), error ? error->message : "");
+            logWarning("%s not exported: %s", path.c_str(), error ? error->message : "");
         g_dbus_node_info_unref(node);
     }
 
@@ -397,7 +397,7 @@ BusApplication::Registration BusApplication::registerOnBus(Handlers handlers, st
                                         nullptr, nullptr, outParam(error))
                                             : nullptr);
     if (!bus) {
-        logInfo("bus application: no session bus: %s", error ? error->message : "");
+        logInfo("no session bus: %s", error ? error->message : "");
         return Registration::NoBus;
     }
     g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
@@ -412,7 +412,7 @@ BusApplication::Registration BusApplication::registerOnBus(Handlers handlers, st
         g_variant_new("(su)", m_applicationId.c_str(), kRequestNameDoNotQueue), G_VARIANT_TYPE("(u)"),
         G_DBUS_CALL_FLAGS_NONE, kInstanceCallTimeoutMs, nullptr, outParam(error)));
     if (!reply) {
-        logWarning("bus application: name not requested: %s", error ? error->message : "");
+        logWarning("the application's bus name was not requested: %s", error ? error->message : "");
         return Registration::NoBus;
     }
     guint32 answer = 0;

@@ -134,7 +134,7 @@ bool DesktopNotificationService::connect() const
     GErrorPtr error;
     GObjectRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, outParam(error)));
     if (!bus) {
-        logInfo("notifications: no session bus: %s", error ? error->message : "");
+        logInfo("no session bus for notifications: %s", error ? error->message : "");
         return false;
     }
     if (!nameIsOffered(bus.get(), kService))
@@ -159,8 +159,7 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
     {
         std::lock_guard lock(m_mutex);
         if (!connect()) {
-            logWarning(
-                "notifications: no notification server on the session bus; not shown: %s", notification.title.c_str());
+            logWarning("no notification server on the session bus; not shown: %s", notification.title.c_str());
             return std::nullopt;
         }
         connection = m_connection;
@@ -184,7 +183,7 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
             notification.title.c_str(), notification.body.c_str(), &actions, &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, outParam(error)));
     if (!reply) {
-        logWarning("notifications: not shown: %s", error ? error->message : "");
+        logWarning("notification not shown: %s", error ? error->message : "");
         return std::nullopt;
     }
     guint32 id = 0;

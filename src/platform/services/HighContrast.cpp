@@ -95,7 +95,7 @@ struct HighContrast::Watcher {
             "ReadOne", g_variant_new("(ss)", kAppearance, kContrastKey), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
             kPortalTimeoutMs, nullptr, outParam(error)));
         if (!reply) {
-            logDebug("high contrast: no settings portal: %s", error ? error->message : "");
+            logDebug("no settings portal for high contrast: %s", error ? error->message : "");
             g_dbus_connection_signal_unsubscribe(session.get(), subscription);
             subscription = 0;
             return false;

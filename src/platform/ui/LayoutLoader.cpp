@@ -291,7 +291,7 @@ namespace {
         void problem(const std::string& path, const std::string& what)
         {
             m_problems.push_back((path.empty() ? std::string("view") : path) + ": " + what);
-            logWarning("layout: %@", m_problems.back());
+            logWarning("%@", m_problems.back());
         }
 
         struct LabelLink {

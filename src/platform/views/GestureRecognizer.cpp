@@ -4,6 +4,7 @@
 #include "platform/views/Touch.h"
 #include "platform/views/View.h"
 
+#include "platform/base/Log.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 
@@ -200,6 +201,9 @@ void GestureRecognizer::takeOverTouches()
 
 void GestureRecognizer::enterState(GestureRecognizerState state)
 {
+    static const char* const kStateNames[] = { "possible", "began", "changed", "ended", "cancelled", "failed" };
+    zx::logDebug("a gesture on %@ went from %@ to %@", m_view ? m_view->accessibilityLabel() : std::string("no view"),
+        kStateNames[int(m_state)], kStateNames[int(state)]);
     bool starting = m_state == GestureRecognizerState::Possible
         && (state == GestureRecognizerState::Began || state == GestureRecognizerState::Ended);
     m_state = state;
