@@ -27,7 +27,7 @@ struct DelayedName {
     std::optional<std::string> code, codeW, codeF, name, state;
 };
 
-std::string translated(const std::string& text)
+std::string inInterfaceLanguage(const std::string& text)
 {
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
@@ -56,7 +56,7 @@ void ZephyrixClockViewController::gpsError(const zx::LocationError&)
     // A follow-me location that never had a position has nothing to show: the
     // line says why rather than how the last attempt failed.
     bool unknown = m_pCfgService && followMePositionUnknown(*m_pCfgService, m_currentCtrl);
-    statusChanged(3, translated(unknown ? kPositionUnknownText : "Cannot determine your location"));
+    statusChanged(3, inInterfaceLanguage(unknown ? kPositionUnknownText : "Cannot determine your location"));
     if (!inBackground())
         startLocationUpdateTimer(false);
 }
@@ -184,7 +184,7 @@ ZephyrixClockViewController::Text ZephyrixClockViewController::placemarkName(con
     }
     if (name)
         return name;
-    return translated(kCurrentLocation);
+    return inInterfaceLanguage(kCurrentLocation);
 }
 
 void ZephyrixClockViewController::reverseGeocoderEvent(const std::optional<zx::Placemark>& placemark)
