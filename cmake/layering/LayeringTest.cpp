@@ -102,7 +102,6 @@ const std::vector<std::pair<std::string, std::set<std::string>>>& systemHeaders(
         { "curl/", { "libcurl" } },
         { "expat.h", { "expat" } },
         { "plist/", { "libplist-2.0" } },
-        { "openssl/", { "libcrypto" } },
         { "nlohmann/", { "nlohmann_json" } },
         { "zlib.h", { "zlib" } },
     };
@@ -323,8 +322,9 @@ TEST(LayeringTest, PlatformInterfaceLibrariesStackInOrder)
     for (size_t i = 0; i < stack.size(); ++i) {
         ASSERT_TRUE(sources.libraries().contains(stack[i])) << stack[i];
         std::set<std::string> reached = closure(sources.libraries(), { stack[i] });
-        if (i > 0)
+        if (i > 0) {
             EXPECT_TRUE(reached.contains(stack[i - 1])) << stack[i] << " does not stand on " << stack[i - 1];
+        }
         for (size_t above = i + 1; above < stack.size(); ++above)
             EXPECT_FALSE(reached.contains(stack[above])) << stack[i] << " reaches " << stack[above];
     }
