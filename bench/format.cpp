@@ -1,8 +1,10 @@
 #include "platform/base/Format.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/TimeZone.h"
 
 #include <benchmark/benchmark.h>
+#include <glib.h>
 
 namespace {
 
@@ -57,5 +59,36 @@ void feedTimeInARuleZone(benchmark::State& state)
         benchmark::DoNotOptimize(feed.dateFromString("5/14/20 10:53 PM"));
 }
 BENCHMARK(feedTimeInARuleZone);
+
+// The offset of a named zone at moments an hour apart, as the clock's sectors
+// and the forecast's rows ask for it: our zone against GLib's, which scans its
+// transitions one by one (about twelve times slower here), the reason the
+// zone files are still read by our own code.
+constexpr double kHourSteps = 3600;
+constexpr double kFrom = 1797460200;
+
+void zoneOffsetFromOurZone(benchmark::State& state)
+{
+    auto zone = *zx::TimeZone::named("America/New_York");
+    double at = kFrom;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zone.secondsFromGMT(zx::Date::fromTimeIntervalSince1970(at)));
+        at = at > kFrom + 1e8 ? kFrom : at + kHourSteps;
+    }
+}
+BENCHMARK(zoneOffsetFromOurZone);
+
+void zoneOffsetFromGLib(benchmark::State& state)
+{
+    GTimeZone* zone = g_time_zone_new_identifier("America/New_York");
+    double at = kFrom;
+    for (auto _ : state) {
+        int interval = g_time_zone_find_interval(zone, G_TIME_TYPE_UNIVERSAL, gint64(at));
+        benchmark::DoNotOptimize(g_time_zone_get_offset(zone, interval));
+        at = at > kFrom + 1e8 ? kFrom : at + kHourSteps;
+    }
+    g_time_zone_unref(zone);
+}
+BENCHMARK(zoneOffsetFromGLib);
 
 } // namespace
