@@ -154,8 +154,9 @@ TEST_F(ClockModePopoverListTest, TheSelectedRowsIconReadsOnTheGreySelection)
     for (int row = 0; row < list->getModeCount(); ++row) {
         auto* cell = list->myTableView()->cellForRowAtIndexPath(zx::IndexPath(0, row));
         ASSERT_TRUE(cell && cell->imageView());
-        if (row != 2 && row != 3)
+        if (row != 2 && row != 3) {
             EXPECT_TRUE(cell->imageView()->highlightedImage()) << "row " << row;
+        }
     }
     auto* wind = list->myTableView()->cellForRowAtIndexPath(zx::IndexPath(0, 4));
     auto image = wind->imageView()->highlightedImage();

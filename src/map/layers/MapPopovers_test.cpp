@@ -617,8 +617,9 @@ TEST_F(FilterListTest, RowsStartBelowTheBarAndLongNamesStandWhole)
             ASSERT_TRUE(cell) << section << "/" << row;
             zx::Label& name = *cell->textLabel();
             SCOPED_TRACE(name.text());
-            if (section == 0 && row == 0)
+            if (section == 0 && row == 0) {
                 EXPECT_GE(cell->convertRectToView(cell->bounds(), nullptr).minY(), barBottom - 0.5);
+            }
             zx::Rect frame = name.frame();
             EXPECT_LE(std::ceil(name.sizeThatFits(zx::Size(frame.width(), 0)).height), frame.height() + 0.5);
             EXPECT_LE(frame.maxY(), cell->bounds().height() + 0.5);

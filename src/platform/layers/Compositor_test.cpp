@@ -791,8 +791,9 @@ TEST_F(RetainedFixture, APageTakenAwayLosesItsPicturesWhenIdleOrShortOfMemory)
         // The sky stayed on screen: painted from its picture throughout,
         // unless a frame drawn past the age let go the parts of it only
         // ever painted inside the window's picture.
-        if (!c.frameBetween)
+        if (!c.frameBetween) {
             EXPECT_EQ(drawnLayers().count(&dial.sky->layer()), 0u);
+        }
         EXPECT_LE(largestDifference(image, fullRedraw()), 3);
     }
 }
@@ -893,8 +894,9 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
         // An antialiased edge drawn inside a box's clip may round one unit
         // apart from the same edge drawn unclipped.
         EXPECT_LE(largestDifference(image, fullRedraw()), 3);
-        if (step.mostPixels)
+        if (step.mostPixels) {
             EXPECT_LE(damagedPixels(), step.mostPixels);
+        }
     }
     // The first frame and the sky behind everything: the rest are drawn from
     // their damage (a reference drawn by another compositor must not make
