@@ -1,5 +1,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
 
@@ -94,3 +96,54 @@ void ActivityIndicatorView::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        std::shared_ptr<View> makeActivityIndicator(const Rect& frame, const json& properties)
+        {
+            static const std::map<std::string, ActivityIndicatorViewStyle> styles {
+                { "whiteLarge", ActivityIndicatorViewStyle::WhiteLarge },
+                { "white", ActivityIndicatorViewStyle::White },
+                { "gray", ActivityIndicatorViewStyle::Gray },
+            };
+            auto style = LayoutValues::named(properties.value("style", json("white")), styles);
+            auto view = ActivityIndicatorView::create(style.value_or(ActivityIndicatorViewStyle::White));
+            if (!frame.isEmpty())
+                view->setFrame(frame);
+            return view;
+        }
+
+        SetterTable<ActivityIndicatorView> activitySetters()
+        {
+            return {
+                { "style", madeByFactory<ActivityIndicatorView>() },
+                { "color",
+                    [](ActivityIndicatorView& v, const json& x) { return color(x, [&](auto c) { v.setColor(c); }); } },
+                { "hidesWhenStopped",
+                    [](ActivityIndicatorView& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setHidesWhenStopped(b); });
+                    } },
+                { "animating",
+                    [](ActivityIndicatorView& v, const json& x) {
+                        return boolean(x, [&](bool b) { b ? v.startAnimating() : v.stopAnimating(); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void ActivityIndicatorView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass("ActivityIndicatorView",
+        ViewClassRegistry::ViewClass {
+            makeActivityIndicator, table<ActivityIndicatorView>(activitySetters()), {}, "View", {} });
+}
+
+} // namespace zx

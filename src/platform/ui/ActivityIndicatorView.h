@@ -4,6 +4,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class Timer;
 
 enum class ActivityIndicatorViewStyle { WhiteLarge, White, Gray };
@@ -11,6 +13,8 @@ enum class ActivityIndicatorViewStyle { WhiteLarge, White, Gray };
 // A ring of spokes that turns while something goes on.
 class ActivityIndicatorView : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit ActivityIndicatorView(ActivityIndicatorViewStyle style = ActivityIndicatorViewStyle::White);
     ~ActivityIndicatorView() override;
     static std::shared_ptr<ActivityIndicatorView> create(

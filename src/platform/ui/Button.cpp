@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/ui/Screen.h"
 
 #include "platform/gfx/GraphicsContext.h"
@@ -382,3 +384,97 @@ void Button::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<Button> buttonSetters()
+        {
+            auto title = [](const json& x) {
+                return x.is_string() ? std::optional<std::string>(x.get<std::string>()) : std::nullopt;
+            };
+            return {
+                { "buttonType", madeByFactory<Button>() },
+                { "title",
+                    [title](Button& v, const json& x) {
+                        return LayoutValues::perState(
+                            x, title, [&](const std::string& t, unsigned s) { v.setTitle(t, s); });
+                    } },
+                { "titleColor",
+                    [](Button& v, const json& x) {
+                        return LayoutValues::perState(
+                            x, LayoutValues::color, [&](Color c, unsigned s) { v.setTitleColor(c, s); });
+                    } },
+                { "titleShadowColor",
+                    [](Button& v, const json& x) {
+                        return LayoutValues::perState(
+                            x, LayoutValues::color, [&](Color c, unsigned s) { v.setTitleShadowColor(c, s); });
+                    } },
+                { "image", imagesByState<Button>(&Button::setImage) },
+                { "backgroundImage", imagesByState<Button>(&Button::setBackgroundImage) },
+                { "font",
+                    [](Button& v, const json& x) {
+                        return read(x, LayoutValues::font, [&](const Font& f) { v.titleLabel()->setFont(f); });
+                    } },
+                { "contentEdgeInsets",
+                    [](Button& v, const json& x) {
+                        return read(x, LayoutValues::insets, [&](auto i) { v.setContentEdgeInsets(i); });
+                    } },
+                { "titleEdgeInsets",
+                    [](Button& v, const json& x) {
+                        return read(x, LayoutValues::insets, [&](auto i) { v.setTitleEdgeInsets(i); });
+                    } },
+                { "imageEdgeInsets",
+                    [](Button& v, const json& x) {
+                        return read(x, LayoutValues::insets, [&](auto i) { v.setImageEdgeInsets(i); });
+                    } },
+                { "adjustsImageWhenHighlighted",
+                    [](Button& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setAdjustsImageWhenHighlighted(b); });
+                    } },
+                { "adjustsImageWhenDisabled",
+                    [](Button& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setAdjustsImageWhenDisabled(b); });
+                    } },
+                { "showsTouchWhenHighlighted",
+                    [](Button& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setShowsTouchWhenHighlighted(b); });
+                    } },
+                { "reversesTitleShadowWhenHighlighted",
+                    [](Button& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setReversesTitleShadowWhenHighlighted(b); });
+                    } },
+            };
+        }
+
+        std::shared_ptr<View> makeButton(const Rect& frame, const json& properties)
+        {
+            static const std::map<std::string, ButtonType> types {
+                { "custom", ButtonType::Custom },
+                { "system", ButtonType::System },
+                { "detailDisclosure", ButtonType::DetailDisclosure },
+                { "infoLight", ButtonType::InfoLight },
+                { "infoDark", ButtonType::InfoDark },
+                { "contactAdd", ButtonType::ContactAdd },
+                { "roundedRect", ButtonType::RoundedRect },
+            };
+            auto type = LayoutValues::named(properties.value("buttonType", json("system")), types);
+            return std::make_shared<Button>(frame, type.value_or(ButtonType::System));
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void Button::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass("Button",
+        ViewClassRegistry::ViewClass {
+            makeButton, table<Button>(buttonSetters()), controlAction(ControlEventTouchUpInside), "Control", {} });
+}
+
+} // namespace zx

@@ -8,6 +8,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 enum class ButtonType { Custom, System, DetailDisclosure, InfoLight, InfoDark, ContactAdd, RoundedRect };
 
 // A control with a title, an image and a background image for each state
@@ -16,6 +18,8 @@ enum class ButtonType { Custom, System, DetailDisclosure, InfoLight, InfoDark, C
 // content edge insets, each moved by its own insets.
 class Button : public Control {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit Button(const Rect& frame = {}, ButtonType type = ButtonType::Custom);
     static std::shared_ptr<Button> create(ButtonType type = ButtonType::Custom, const Rect& frame = {})
     {

@@ -1,5 +1,7 @@
 #include "platform/ui/Carousel.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/views/PanGestureRecognizer.h"
 
 #include <algorithm>
@@ -268,3 +270,19 @@ void Carousel::touchesEnded(const TouchSet& touches, const Event*)
 }
 
 }
+
+namespace zx {
+
+void Carousel::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<Carousel>("Carousel",
+        table<Carousel>({ { "type", [](Carousel& v, const json& x) {
+                               static const std::map<std::string, CarouselType> types {
+                                   { "linear", CarouselType::Linear }, { "coverFlow", CarouselType::CoverFlow }
+                               };
+                               return named(x, types, [&](auto t) { v.setType(t); });
+                           } } }));
+}
+
+} // namespace zx

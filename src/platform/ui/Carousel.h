@@ -8,6 +8,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class PanGestureRecognizer;
 
 enum class CarouselType {
@@ -21,6 +23,8 @@ enum class CarouselType {
 // the nearest in front. Every item view is kept while the items are loaded.
 class Carousel : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     static constexpr double kScrollDuration = 0.4;
 
     explicit Carousel(const Rect& frame = {});

@@ -1,5 +1,7 @@
 #include "platform/ui/Control.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include <algorithm>
 
 namespace zx {
@@ -185,3 +187,55 @@ void Control::touchesCancelled(const TouchSet& touches, const Event* event)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        // The properties every control shares.
+        SetterTable<Control> controlSetters()
+        {
+            static const std::map<std::string, ControlContentHorizontalAlignment> horizontal {
+                { "center", ControlContentHorizontalAlignment::Center },
+                { "left", ControlContentHorizontalAlignment::Left },
+                { "right", ControlContentHorizontalAlignment::Right },
+                { "fill", ControlContentHorizontalAlignment::Fill },
+            };
+            static const std::map<std::string, ControlContentVerticalAlignment> vertical {
+                { "center", ControlContentVerticalAlignment::Center },
+                { "top", ControlContentVerticalAlignment::Top },
+                { "bottom", ControlContentVerticalAlignment::Bottom },
+                { "fill", ControlContentVerticalAlignment::Fill },
+            };
+            return {
+                { "enabled", [](Control& v, const json& x) { return boolean(x, [&](bool b) { v.setEnabled(b); }); } },
+                { "selected", [](Control& v, const json& x) { return boolean(x, [&](bool b) { v.setSelected(b); }); } },
+                { "highlighted",
+                    [](Control& v, const json& x) { return boolean(x, [&](bool b) { v.setHighlighted(b); }); } },
+                { "tintColor", [](Control& v, const json& x) { return color(x, [&](auto c) { v.setTintColor(c); }); } },
+                { "contentHorizontalAlignment",
+                    [](Control& v, const json& x) {
+                        return named(x, horizontal, [&](auto a) { v.setContentHorizontalAlignment(a); });
+                    } },
+                { "contentVerticalAlignment",
+                    [](Control& v, const json& x) {
+                        return named(x, vertical, [&](auto a) { v.setContentVerticalAlignment(a); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void Control::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass("Control",
+        ViewClassRegistry::ViewClass { [](const Rect& frame, const json&) { return std::make_shared<Control>(frame); },
+            table<Control>(controlSetters()), controlAction(ControlEventTouchUpInside), "View", {} });
+}
+
+} // namespace zx

@@ -7,6 +7,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 enum ControlEvents : unsigned {
     ControlEventTouchDown = 1 << 0,
     ControlEventTouchDownRepeat = 1 << 1,
@@ -44,6 +46,8 @@ enum class ControlContentVerticalAlignment { Center, Top, Bottom, Fill };
 // control is highlighted.
 class Control : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     using Action = std::function<void(Control& sender, ControlEvents event)>;
 
     explicit Control(const Rect& frame = {});

@@ -1,5 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -287,3 +289,55 @@ void DatePicker::layoutSubviews()
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<DatePicker> datePickerSetters()
+        {
+            static const std::map<std::string, DatePickerMode> modes {
+                { "time", DatePickerMode::Time },
+                { "date", DatePickerMode::Date },
+                { "dateAndTime", DatePickerMode::DateAndTime },
+                { "countDownTimer", DatePickerMode::CountDownTimer },
+            };
+            return {
+                { "datePickerMode",
+                    [](DatePicker& v, const json& x) {
+                        return named(x, modes, [&](auto m) { v.setDatePickerMode(m); });
+                    } },
+                { "minuteInterval",
+                    [](DatePicker& v, const json& x) { return integer(x, [&](int n) { v.setMinuteInterval(n); }); } },
+                { "countDownDuration",
+                    [](DatePicker& v, const json& x) {
+                        return number(x, [&](double d) { v.setCountDownDuration(d); });
+                    } },
+                // Dates as seconds since 1970.
+                { "date",
+                    [](DatePicker& v, const json& x) { return number(x, [&](double d) { v.setDate(Date(d)); }); } },
+                { "minimumDate",
+                    [](DatePicker& v, const json& x) {
+                        return number(x, [&](double d) { v.setMinimumDate(Date(d)); });
+                    } },
+                { "maximumDate",
+                    [](DatePicker& v, const json& x) {
+                        return number(x, [&](double d) { v.setMaximumDate(Date(d)); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void DatePicker::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<DatePicker>(
+        "DatePicker", table<DatePicker>(datePickerSetters()), controlAction(ControlEventValueChanged), "Control");
+}
+
+} // namespace zx

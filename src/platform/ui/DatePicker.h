@@ -8,6 +8,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
 
 // Wheels for a date, a time of day, both, or a count-down duration. Turning
@@ -15,6 +17,8 @@ enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
 // turning back when the user goes past them) and sends value-changed.
 class DatePicker : public Control, private PickerViewDataSource, private PickerViewDelegate {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit DatePicker(const Rect& frame = {});
     static std::shared_ptr<DatePicker> create(const Rect& frame = {}) { return std::make_shared<DatePicker>(frame); }
 

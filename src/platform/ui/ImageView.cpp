@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/layers/KeyframeAnimation.h"
 
 namespace zx {
@@ -81,3 +83,64 @@ Size ImageView::sizeThatFits(Size) const
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        ViewClassRegistry::PropertySetter imageViewSetters()
+        {
+            using namespace layout;
+            auto images = [](ImageView& v, const json& x) {
+                if (!x.is_array())
+                    return false;
+                std::vector<ImagePtr> list;
+                for (const auto& name : x) {
+                    auto image = LayoutValues::image(name);
+                    if (!image || !*image)
+                        return false;
+                    list.push_back(*image);
+                }
+                v.setAnimationImages(std::move(list));
+                return true;
+            };
+            return table<ImageView>({
+                { "image",
+                    [](ImageView& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setImage(i); });
+                    } },
+                { "highlightedImage",
+                    [](ImageView& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setHighlightedImage(i); });
+                    } },
+                { "highlighted",
+                    [](ImageView& v, const json& x) { return boolean(x, [&](bool b) { v.setHighlighted(b); }); } },
+                { "animationImages", images },
+                { "animationDuration",
+                    [](ImageView& v, const json& x) {
+                        return number(x, [&](double d) { v.setAnimationDuration(d); });
+                    } },
+                { "animationRepeatCount",
+                    [](ImageView& v, const json& x) {
+                        return integer(x, [&](int n) { v.setAnimationRepeatCount(n); });
+                    } },
+                { "animating",
+                    [](ImageView& v, const json& x) {
+                        return boolean(x, [&](bool b) { b ? v.startAnimating() : v.stopAnimating(); });
+                    } },
+            });
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void ImageView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<ImageView>("ImageView", imageViewSetters());
+}
+
+} // namespace zx

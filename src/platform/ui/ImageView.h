@@ -4,9 +4,13 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // Shows an image scaled by its content mode, or plays a sequence of images.
 class ImageView : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit ImageView(const Rect& frame = {});
     explicit ImageView(ImagePtr image);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/views/AccessibilityNotice.h"
 
@@ -251,3 +253,67 @@ void Label::drawTextInRect(const Rect& rect)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        ViewClassRegistry::PropertySetter labelSetters()
+        {
+            using namespace layout;
+            return table<Label>({
+                { "text",
+                    [](Label& v, const json& x) { return text(x, [&](std::string s) { v.setText(std::move(s)); }); } },
+                { "font",
+                    [](Label& v, const json& x) {
+                        return read(x, LayoutValues::font, [&](const Font& f) { v.setFont(f); });
+                    } },
+                { "textColor",
+                    [](Label& v, const json& x) {
+                        return read(x, LayoutValues::color, [&](Color c) { v.setTextColor(c); });
+                    } },
+                { "highlightedTextColor",
+                    [](Label& v, const json& x) { return color(x, [&](auto c) { v.setHighlightedTextColor(c); }); } },
+                { "textAlignment",
+                    [](Label& v, const json& x) {
+                        return read(x, LayoutValues::textAlignment, [&](auto a) { v.setTextAlignment(a); });
+                    } },
+                { "numberOfLines",
+                    [](Label& v, const json& x) { return integer(x, [&](int n) { v.setNumberOfLines(n); }); } },
+                { "lineBreakMode",
+                    [](Label& v, const json& x) {
+                        return read(x, LayoutValues::lineBreakMode, [&](auto m) { v.setLineBreakMode(m); });
+                    } },
+                { "adjustsFontSizeToFitWidth",
+                    [](Label& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setAdjustsFontSizeToFitWidth(b); });
+                    } },
+                { "minimumFontSize",
+                    [](Label& v, const json& x) { return number(x, [&](double d) { v.setMinimumFontSize(d); }); } },
+                { "minimumScaleFactor",
+                    [](Label& v, const json& x) { return number(x, [&](double d) { v.setMinimumScaleFactor(d); }); } },
+                { "shadowColor",
+                    [](Label& v, const json& x) { return color(x, [&](auto c) { v.setShadowColor(c); }); } },
+                { "shadowOffset",
+                    [](Label& v, const json& x) {
+                        return read(x, LayoutValues::size, [&](Size s) { v.setShadowOffset(s); });
+                    } },
+                { "enabled", [](Label& v, const json& x) { return boolean(x, [&](bool b) { v.setEnabled(b); }); } },
+                { "highlighted",
+                    [](Label& v, const json& x) { return boolean(x, [&](bool b) { v.setHighlighted(b); }); } },
+            });
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void Label::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<Label>("Label", labelSetters());
+}
+
+} // namespace zx

@@ -8,11 +8,15 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // Read-only text: one or more lines in a font and colour, aligned, wrapped or
 // truncated, optionally shrunk to fit its width, with an optional shadow.
 // Text is centred vertically in the bounds.
 class Label : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit Label(const Rect& frame = {});
     static std::shared_ptr<Label> create(const Rect& frame = {}) { return std::make_shared<Label>(frame); }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BarStyle.h"
 #include "platform/ui/LayoutValues.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ViewClassRegistry.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 // Building blocks for the property tables of ViewClassRegistry's classes:
@@ -87,6 +91,33 @@ template<typename E, typename F> bool named(const json& v, const std::map<std::s
         f(*value);
     return value.has_value();
 }
+
+// Keys a factory reads when it makes the view: accepted as properties so that they are not reported.
+template<typename T> Setter<T> madeByFactory()
+{
+    return [](T&, const json&) { return true; };
+}
+
+// A per-state image setter (thumb, track, background...).
+template<typename T> Setter<T> imagesByState(void (T::*set)(ImagePtr, unsigned))
+{
+    return [set](T& v, const json& x) {
+        return LayoutValues::perState(x, LayoutValues::image, [&](ImagePtr i, unsigned s) { (v.*set)(i, s); });
+    };
+}
+
+inline std::string stringOr(const json& properties, const char* key, const std::string& fallback)
+{
+    auto it = properties.find(key);
+    return it != properties.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// The names a layout file gives the keyboards, return keys, bar styles and bar
+// buttons' system items.
+const std::map<std::string, KeyboardType>& keyboardTypes();
+const std::map<std::string, ReturnKeyType>& returnKeyTypes();
+const std::map<std::string, BarStyle>& barStyles();
+const std::map<std::string, BarButtonSystemItem>& systemItems();
 
 // Runs a control's action on an event.
 ViewClassRegistry::ActionConnector controlAction(unsigned defaultEvent);

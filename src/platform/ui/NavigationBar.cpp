@@ -1,5 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/base/SystemText.h"
 
 #include "platform/ui/BarButtonItem.h"
@@ -337,3 +339,43 @@ void NavigationBar::touchesCancelled(const TouchSet&, const Event*)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<NavigationBar> navigationBarSetters()
+        {
+            return {
+                { "barStyle",
+                    [](NavigationBar& v, const json& x) {
+                        return named(x, barStyles(), [&](auto s) { v.setBarStyle(s); });
+                    } },
+                { "translucent",
+                    [](NavigationBar& v, const json& x) { return boolean(x, [&](bool b) { v.setTranslucent(b); }); } },
+                { "tintColor",
+                    [](NavigationBar& v, const json& x) { return color(x, [&](auto c) { v.setTintColor(c); }); } },
+                { "barTintColor",
+                    [](NavigationBar& v, const json& x) { return color(x, [&](auto c) { v.setBarTintColor(c); }); } },
+                { "titleTextColor",
+                    [](NavigationBar& v, const json& x) { return color(x, [&](auto c) { v.setTitleTextColor(c); }); } },
+                { "titleFont",
+                    [](NavigationBar& v, const json& x) {
+                        return read(x, LayoutValues::font, [&](const Font& f) { v.setTitleFont(f); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void NavigationBar::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<NavigationBar>("NavigationBar", table<NavigationBar>(navigationBarSetters()));
+}
+
+} // namespace zx

@@ -11,6 +11,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class BarButtonItem;
 class NavigationItem;
 
@@ -28,6 +30,8 @@ class NavigationItem;
 // points) and then cut with an ellipsis.
 class NavigationBar : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     static constexpr double kHeight = 44;
     static constexpr double kMinimumTitleSize = 13;
 

@@ -1,5 +1,7 @@
 #include "platform/ui/PageControl.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
@@ -103,3 +105,48 @@ void PageControl::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<PageControl> pageControlSetters()
+        {
+            return {
+                { "numberOfPages",
+                    [](PageControl& v, const json& x) { return integer(x, [&](int n) { v.setNumberOfPages(n); }); } },
+                { "currentPage",
+                    [](PageControl& v, const json& x) { return integer(x, [&](int n) { v.setCurrentPage(n); }); } },
+                { "hidesForSinglePage",
+                    [](PageControl& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setHidesForSinglePage(b); });
+                    } },
+                { "defersCurrentPageDisplay",
+                    [](PageControl& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setDefersCurrentPageDisplay(b); });
+                    } },
+                { "pageIndicatorTintColor",
+                    [](PageControl& v, const json& x) {
+                        return color(x, [&](auto c) { v.setPageIndicatorTintColor(c); });
+                    } },
+                { "currentPageIndicatorTintColor",
+                    [](PageControl& v, const json& x) {
+                        return color(x, [&](auto c) { v.setCurrentPageIndicatorTintColor(c); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void PageControl::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<PageControl>(
+        "PageControl", table<PageControl>(pageControlSetters()), controlAction(ControlEventValueChanged), "Control");
+}
+
+} // namespace zx

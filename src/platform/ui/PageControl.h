@@ -4,10 +4,14 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // A row of dots, one per page, the current one lit. A tap right of the
 // current dot goes a page on, left of it a page back, and sends value-changed.
 class PageControl : public Control {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit PageControl(const Rect& frame = {});
     static std::shared_ptr<PageControl> create(const Rect& frame = {}) { return std::make_shared<PageControl>(frame); }
 

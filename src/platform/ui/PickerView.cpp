@@ -1,5 +1,7 @@
 #include "platform/ui/PickerView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/views/PanGestureRecognizer.h"
 
 #include "platform/base/Clock.h"
@@ -401,3 +403,16 @@ void PickerView::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+void PickerView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<PickerView>(
+        "PickerView", table<PickerView>({ { "showsSelectionIndicator", [](PickerView& v, const json& x) {
+                                               return boolean(x, [&](bool b) { v.setShowsSelectionIndicator(b); });
+                                           } } }));
+}
+
+} // namespace zx

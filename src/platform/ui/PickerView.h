@@ -9,6 +9,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class PanGestureRecognizer;
 class Timer;
 
@@ -18,6 +20,8 @@ class Timer;
 // settling on a new row tells the delegate.
 class PickerView : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit PickerView(const Rect& frame = {});
     ~PickerView() override;
     static std::shared_ptr<PickerView> create(const Rect& frame = {}) { return std::make_shared<PickerView>(frame); }

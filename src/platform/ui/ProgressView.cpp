@@ -1,5 +1,7 @@
 #include "platform/ui/ProgressView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/ui/Control.h"
 
 #include "platform/base/Clock.h"
@@ -94,3 +96,54 @@ void ProgressView::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        std::shared_ptr<View> makeProgressView(const Rect& frame, const json& properties)
+        {
+            bool bar = stringOr(properties, "style", "default") == "bar";
+            auto view = ProgressView::create(bar ? ProgressViewStyle::Bar : ProgressViewStyle::Default);
+            if (!frame.isEmpty())
+                view->setFrame(frame);
+            return view;
+        }
+
+        SetterTable<ProgressView> progressSetters()
+        {
+            return {
+                { "style", madeByFactory<ProgressView>() },
+                { "progress",
+                    [](ProgressView& v, const json& x) { return number(x, [&](double d) { v.setProgress(d); }); } },
+                { "progressTintColor",
+                    [](ProgressView& v, const json& x) {
+                        return color(x, [&](auto c) { v.setProgressTintColor(c); });
+                    } },
+                { "trackTintColor",
+                    [](ProgressView& v, const json& x) { return color(x, [&](auto c) { v.setTrackTintColor(c); }); } },
+                { "progressImage",
+                    [](ProgressView& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setProgressImage(i); });
+                    } },
+                { "trackImage",
+                    [](ProgressView& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setTrackImage(i); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void ProgressView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass("ProgressView",
+        ViewClassRegistry::ViewClass { makeProgressView, table<ProgressView>(progressSetters()), {}, "View", {} });
+}
+
+} // namespace zx

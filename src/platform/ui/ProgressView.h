@@ -4,6 +4,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class Timer;
 
 enum class ProgressViewStyle { Default, Bar };
@@ -11,6 +13,8 @@ enum class ProgressViewStyle { Default, Bar };
 // A bar that fills from the left as progress goes from 0 to 1.
 class ProgressView : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit ProgressView(ProgressViewStyle style = ProgressViewStyle::Default);
     static std::shared_ptr<ProgressView> create(ProgressViewStyle style = ProgressViewStyle::Default)
     {

@@ -1,5 +1,7 @@
 #include "platform/ui/SearchBar.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Screen.h"
 
@@ -228,3 +230,77 @@ bool SearchBar::textFieldShouldReturn(TextField&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<SearchBar> searchBarSetters()
+        {
+            static const std::map<std::string, SearchBarIcon> icons {
+                { "search", SearchBarIcon::Search },
+                { "clear", SearchBarIcon::Clear },
+                { "bookmark", SearchBarIcon::Bookmark },
+            };
+            return {
+                { "text",
+                    [](SearchBar& v, const json& x) {
+                        return text(x, [&](std::string s) { v.setText(std::move(s)); });
+                    } },
+                { "placeholder",
+                    [](SearchBar& v, const json& x) {
+                        return text(x, [&](std::string s) { v.setPlaceholder(std::move(s)); });
+                    } },
+                { "prompt",
+                    [](SearchBar& v, const json& x) {
+                        return text(x, [&](std::string s) { v.setPrompt(std::move(s)); });
+                    } },
+                { "showsCancelButton",
+                    [](SearchBar& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setShowsCancelButton(b); });
+                    } },
+                { "showsBookmarkButton",
+                    [](SearchBar& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setShowsBookmarkButton(b); });
+                    } },
+                { "barStyle",
+                    [](SearchBar& v, const json& x) {
+                        return named(x, barStyles(), [&](auto s) { v.setBarStyle(s); });
+                    } },
+                { "tintColor",
+                    [](SearchBar& v, const json& x) { return color(x, [&](auto c) { v.setTintColor(c); }); } },
+                { "keyboardType",
+                    [](SearchBar& v, const json& x) {
+                        return named(x, keyboardTypes(), [&](auto t) { v.setKeyboardType(t); });
+                    } },
+                { "images",
+                    [](SearchBar& v, const json& x) {
+                        if (!x.is_object())
+                            return false;
+                        bool ok = true;
+                        for (const auto& [name, image] : x.items()) {
+                            auto icon = LayoutValues::named(json(name), icons);
+                            auto picture = LayoutValues::image(image);
+                            if (icon && picture)
+                                v.setImage(*picture, *icon);
+                            else
+                                ok = false;
+                        }
+                        return ok;
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void SearchBar::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<SearchBar>("SearchBar", table<SearchBar>(searchBarSetters()));
+}
+
+} // namespace zx

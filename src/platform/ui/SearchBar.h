@@ -7,12 +7,16 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 enum class SearchBarIcon { Search, Clear, Bookmark };
 
 // A search field on a bar, with an optional prompt line above it, a cancel
 // button beside it and a bookmark button inside it while it is empty.
 class SearchBar : public View, private TextFieldDelegate {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit SearchBar(const Rect& frame = {});
     static std::shared_ptr<SearchBar> create(const Rect& frame = {}) { return std::make_shared<SearchBar>(frame); }
 

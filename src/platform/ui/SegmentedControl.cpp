@@ -1,5 +1,7 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/ui/SegmentElement.h"
 #include "platform/views/AccessibilityNotice.h"
 
@@ -347,3 +349,97 @@ void SegmentedControl::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        // Segments: titles, or { "image": name }, with optional widths and enabled flags.
+        std::shared_ptr<View> makeSegmentedControl(const Rect& frame, const json& properties)
+        {
+            std::vector<SegmentedControl::Item> items;
+            auto it = properties.find("items");
+            if (it != properties.end() && it->is_array()) {
+                for (const auto& item : *it) {
+                    if (item.is_string())
+                        items.emplace_back(item.get<std::string>());
+                    else if (item.is_object() && item.contains("image"))
+                        items.emplace_back(LayoutValues::image(item["image"]).value_or(nullptr));
+                }
+            }
+            auto control = std::make_shared<SegmentedControl>(std::move(items));
+            if (!frame.isEmpty())
+                control->setFrame(frame);
+            return control;
+        }
+
+        SetterTable<SegmentedControl> segmentedSetters()
+        {
+            static const std::map<std::string, SegmentedControlStyle> styles {
+                { "plain", SegmentedControlStyle::Plain },
+                { "bordered", SegmentedControlStyle::Bordered },
+                { "bar", SegmentedControlStyle::Bar },
+                { "bezeled", SegmentedControlStyle::Bezeled },
+            };
+            auto items = [](SegmentedControl&, const json& x) {
+                return x.is_array() && std::all_of(x.begin(), x.end(), [](const json& i) {
+                    return i.is_string() || (i.is_object() && i.contains("image") && LayoutValues::image(i["image"]));
+                });
+            };
+            return {
+                { "items", items },
+                { "selectedSegmentIndex",
+                    [](SegmentedControl& v, const json& x) {
+                        return integer(x, [&](int i) { v.setSelectedSegmentIndex(i); });
+                    } },
+                { "momentary",
+                    [](SegmentedControl& v, const json& x) { return boolean(x, [&](bool b) { v.setMomentary(b); }); } },
+                { "sendsActionOnEveryTouchEnd",
+                    [](SegmentedControl& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setSendsActionOnEveryTouchEnd(b); });
+                    } },
+                { "segmentedControlStyle",
+                    [](SegmentedControl& v, const json& x) {
+                        return named(x, styles, [&](auto s) { v.setSegmentedControlStyle(s); });
+                    } },
+                { "titleTextAttributes",
+                    [](SegmentedControl& v, const json& x) {
+                        return LayoutValues::perState(x, LayoutValues::textAttributes,
+                            [&](const TextAttributes& a, unsigned s) { v.setTitleTextAttributes(a, s); });
+                    } },
+                { "segmentWidths",
+                    [](SegmentedControl& v, const json& x) {
+                        if (!x.is_array())
+                            return false;
+                        for (size_t i = 0; i < x.size() && i < v.numberOfSegments(); ++i)
+                            if (x[i].is_number())
+                                v.setWidth(x[i].get<double>(), i);
+                        return true;
+                    } },
+                { "enabledSegments",
+                    [](SegmentedControl& v, const json& x) {
+                        if (!x.is_array())
+                            return false;
+                        for (size_t i = 0; i < x.size() && i < v.numberOfSegments(); ++i)
+                            if (x[i].is_boolean())
+                                v.setEnabled(x[i].get<bool>(), i);
+                        return true;
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void SegmentedControl::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass("SegmentedControl",
+        ViewClassRegistry::ViewClass { makeSegmentedControl, table<SegmentedControl>(segmentedSetters()),
+            controlAction(ControlEventValueChanged), "Control", {} });
+}
+
+} // namespace zx

@@ -8,6 +8,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 enum class SegmentedControlStyle { Plain = 0, Bordered = 1, Bar = 2, Bezeled = 3 };
 
 // A row of segments, each a title or an image; at most one is selected
@@ -16,6 +18,8 @@ enum class SegmentedControlStyle { Plain = 0, Bordered = 1, Bar = 2, Bezeled = 3
 // lasting selection and sends value-changed on every tap.
 class SegmentedControl : public Control {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     using Item = std::variant<std::string, ImagePtr>;
     static constexpr int noSegment = -1;
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
@@ -291,3 +293,52 @@ void Slider::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<Slider> sliderSetters()
+        {
+            return {
+                { "minimumValue",
+                    [](Slider& v, const json& x) { return number(x, [&](double d) { v.setMinimumValue(d); }); } },
+                { "maximumValue",
+                    [](Slider& v, const json& x) { return number(x, [&](double d) { v.setMaximumValue(d); }); } },
+                { "value", [](Slider& v, const json& x) { return number(x, [&](double d) { v.setValue(d); }); } },
+                { "continuous",
+                    [](Slider& v, const json& x) { return boolean(x, [&](bool b) { v.setContinuous(b); }); } },
+                { "thumbImage", imagesByState<Slider>(&Slider::setThumbImage) },
+                { "minimumTrackImage", imagesByState<Slider>(&Slider::setMinimumTrackImage) },
+                { "maximumTrackImage", imagesByState<Slider>(&Slider::setMaximumTrackImage) },
+                { "minimumValueImage",
+                    [](Slider& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setMinimumValueImage(i); });
+                    } },
+                { "maximumValueImage",
+                    [](Slider& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setMaximumValueImage(i); });
+                    } },
+                { "minimumTrackTintColor",
+                    [](Slider& v, const json& x) { return color(x, [&](auto c) { v.setMinimumTrackTintColor(c); }); } },
+                { "maximumTrackTintColor",
+                    [](Slider& v, const json& x) { return color(x, [&](auto c) { v.setMaximumTrackTintColor(c); }); } },
+                { "thumbTintColor",
+                    [](Slider& v, const json& x) { return color(x, [&](auto c) { v.setThumbTintColor(c); }); } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void Slider::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<Slider>(
+        "Slider", table<Slider>(sliderSetters()), controlAction(ControlEventValueChanged), "Control");
+}
+
+} // namespace zx

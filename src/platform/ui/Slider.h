@@ -6,6 +6,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class Timer;
 
 // A value between a minimum and a maximum, set by dragging the thumb along a
@@ -13,6 +15,8 @@ class Timer;
 // when the finger lifts.
 class Slider : public Control {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit Slider(const Rect& frame = {});
     static std::shared_ptr<Slider> create(const Rect& frame = {}) { return std::make_shared<Slider>(frame); }
 

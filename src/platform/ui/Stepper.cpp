@@ -1,5 +1,7 @@
 #include "platform/ui/Stepper.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
 
@@ -141,3 +143,40 @@ void Stepper::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<Stepper> stepperSetters()
+        {
+            return {
+                { "minimumValue",
+                    [](Stepper& v, const json& x) { return number(x, [&](double d) { v.setMinimumValue(d); }); } },
+                { "maximumValue",
+                    [](Stepper& v, const json& x) { return number(x, [&](double d) { v.setMaximumValue(d); }); } },
+                { "stepValue",
+                    [](Stepper& v, const json& x) { return number(x, [&](double d) { v.setStepValue(d); }); } },
+                { "value", [](Stepper& v, const json& x) { return number(x, [&](double d) { v.setValue(d); }); } },
+                { "wraps", [](Stepper& v, const json& x) { return boolean(x, [&](bool b) { v.setWraps(b); }); } },
+                { "autorepeat",
+                    [](Stepper& v, const json& x) { return boolean(x, [&](bool b) { v.setAutorepeat(b); }); } },
+                { "continuous",
+                    [](Stepper& v, const json& x) { return boolean(x, [&](bool b) { v.setContinuous(b); }); } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void Stepper::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<Stepper>(
+        "Stepper", table<Stepper>(stepperSetters()), controlAction(ControlEventValueChanged), "Control");
+}
+
+} // namespace zx

@@ -4,12 +4,16 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class Timer;
 
 // Minus and plus halves that step a value within its range; held down, it
 // repeats. Each step sends value-changed (at lift-off only when not continuous).
 class Stepper : public Control {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit Stepper(const Rect& frame = {});
     static std::shared_ptr<Stepper> create(const Rect& frame = {}) { return std::make_shared<Stepper>(frame); }
 

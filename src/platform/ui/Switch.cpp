@@ -1,5 +1,7 @@
 #include "platform/ui/Switch.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
@@ -122,3 +124,33 @@ void Switch::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<Switch> switchSetters()
+        {
+            return {
+                { "on", [](Switch& v, const json& x) { return boolean(x, [&](bool b) { v.setOn(b); }); } },
+                { "onTintColor",
+                    [](Switch& v, const json& x) { return color(x, [&](auto c) { v.setOnTintColor(c); }); } },
+                { "thumbTintColor",
+                    [](Switch& v, const json& x) { return color(x, [&](auto c) { v.setThumbTintColor(c); }); } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void Switch::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<Switch>(
+        "Switch", table<Switch>(switchSetters()), controlAction(ControlEventValueChanged), "Control");
+}
+
+} // namespace zx

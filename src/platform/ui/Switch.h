@@ -4,10 +4,14 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // An on/off control: a tap flips it, a drag of the knob sets it where the
 // knob is let go. Each change by the user sends value-changed.
 class Switch : public Control {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit Switch(const Rect& frame = {});
     static std::shared_ptr<Switch> create(const Rect& frame = {}) { return std::make_shared<Switch>(frame); }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/ui/Label.h"
 #include "platform/views/AccessibilityNotice.h"
 #include "platform/views/PanGestureRecognizer.h"
@@ -1218,3 +1220,69 @@ void TableView::touchesCancelled(const TouchSet&, const Event*)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        std::shared_ptr<View> makeTableView(const Rect& frame, const json& properties)
+        {
+            bool grouped = stringOr(properties, "style", "plain") == "grouped";
+            return TableView::create(frame, grouped ? TableViewStyle::Grouped : TableViewStyle::Plain);
+        }
+
+        SetterTable<TableView> tableSetters()
+        {
+            static const std::map<std::string, TableViewCellSeparatorStyle> separators {
+                { "none", TableViewCellSeparatorStyle::None },
+                { "singleLine", TableViewCellSeparatorStyle::SingleLine },
+                { "singleLineEtched", TableViewCellSeparatorStyle::SingleLineEtched },
+            };
+            return {
+                { "style", madeByFactory<TableView>() },
+                { "rowHeight",
+                    [](TableView& v, const json& x) { return number(x, [&](double d) { v.setRowHeight(d); }); } },
+                { "sectionHeaderHeight",
+                    [](TableView& v, const json& x) {
+                        return number(x, [&](double d) { v.setSectionHeaderHeight(d); });
+                    } },
+                { "sectionFooterHeight",
+                    [](TableView& v, const json& x) {
+                        return number(x, [&](double d) { v.setSectionFooterHeight(d); });
+                    } },
+                { "separatorStyle",
+                    [](TableView& v, const json& x) {
+                        return named(x, separators, [&](auto s) { v.setSeparatorStyle(s); });
+                    } },
+                { "separatorColor",
+                    [](TableView& v, const json& x) {
+                        return read(x, LayoutValues::color, [&](Color c) { v.setSeparatorColor(c); });
+                    } },
+                { "allowsSelection",
+                    [](TableView& v, const json& x) { return boolean(x, [&](bool b) { v.setAllowsSelection(b); }); } },
+                { "allowsSelectionDuringEditing",
+                    [](TableView& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setAllowsSelectionDuringEditing(b); });
+                    } },
+                { "allowsMultipleSelection",
+                    [](TableView& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setAllowsMultipleSelection(b); });
+                    } },
+                { "editing", [](TableView& v, const json& x) { return boolean(x, [&](bool b) { v.setEditing(b); }); } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void TableView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass("TableView",
+        ViewClassRegistry::ViewClass { makeTableView, table<TableView>(tableSetters()), {}, "ScrollView", {} });
+}
+
+} // namespace zx

@@ -11,6 +11,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 enum class TableViewStyle { Plain, Grouped };
 enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
@@ -22,6 +24,8 @@ enum class TableViewCellSeparatorStyle { None, SingleLine, SingleLineEtched };
 // and, where the data source allows, reorder grips that move rows by drag.
 class TableView : public ScrollView {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     static constexpr double automaticDimension = -1;
 
     explicit TableView(const Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);

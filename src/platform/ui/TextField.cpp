@@ -1,5 +1,7 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/views/AccessibilityNotice.h"
@@ -611,3 +613,122 @@ void TextField::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<TextField> textFieldSetters()
+        {
+            static const std::map<std::string, TextBorderStyle> borders {
+                { "none", TextBorderStyle::None },
+                { "line", TextBorderStyle::Line },
+                { "bezel", TextBorderStyle::Bezel },
+                { "roundedRect", TextBorderStyle::RoundedRect },
+            };
+            static const std::map<std::string, TextFieldViewMode> modes {
+                { "never", TextFieldViewMode::Never },
+                { "whileEditing", TextFieldViewMode::WhileEditing },
+                { "unlessEditing", TextFieldViewMode::UnlessEditing },
+                { "always", TextFieldViewMode::Always },
+            };
+            static const std::map<std::string, TextAutocapitalizationType> capitals {
+                { "none", TextAutocapitalizationType::None },
+                { "words", TextAutocapitalizationType::Words },
+                { "sentences", TextAutocapitalizationType::Sentences },
+                { "allCharacters", TextAutocapitalizationType::AllCharacters },
+            };
+            return {
+                { "text",
+                    [](TextField& v, const json& x) {
+                        return text(x, [&](std::string s) { v.setText(std::move(s)); });
+                    } },
+                { "placeholder",
+                    [](TextField& v, const json& x) {
+                        return text(x, [&](std::string s) { v.setPlaceholder(std::move(s)); });
+                    } },
+                { "font",
+                    [](TextField& v, const json& x) {
+                        return read(x, LayoutValues::font, [&](const Font& f) { v.setFont(f); });
+                    } },
+                { "textColor",
+                    [](TextField& v, const json& x) {
+                        return read(x, LayoutValues::color, [&](Color c) { v.setTextColor(c); });
+                    } },
+                { "placeholderColor",
+                    [](TextField& v, const json& x) { return color(x, [&](auto c) { v.setPlaceholderColor(c); }); } },
+                { "textAlignment",
+                    [](TextField& v, const json& x) {
+                        return read(x, LayoutValues::textAlignment, [&](auto a) { v.setTextAlignment(a); });
+                    } },
+                { "borderStyle",
+                    [](TextField& v, const json& x) {
+                        return named(x, borders, [&](auto s) { v.setBorderStyle(s); });
+                    } },
+                { "background",
+                    [](TextField& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setBackground(i); });
+                    } },
+                { "clearButtonMode",
+                    [](TextField& v, const json& x) {
+                        return named(x, modes, [&](auto m) { v.setClearButtonMode(m); });
+                    } },
+                { "leftViewMode",
+                    [](TextField& v, const json& x) {
+                        return named(x, modes, [&](auto m) { v.setLeftViewMode(m); });
+                    } },
+                { "rightViewMode",
+                    [](TextField& v, const json& x) {
+                        return named(x, modes, [&](auto m) { v.setRightViewMode(m); });
+                    } },
+                { "clearsOnBeginEditing",
+                    [](TextField& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setClearsOnBeginEditing(b); });
+                    } },
+                { "adjustsFontSizeToFitWidth",
+                    [](TextField& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setAdjustsFontSizeToFitWidth(b); });
+                    } },
+                { "minimumFontSize",
+                    [](TextField& v, const json& x) { return number(x, [&](double d) { v.setMinimumFontSize(d); }); } },
+                { "textInsets",
+                    [](TextField& v, const json& x) {
+                        return read(x, LayoutValues::insets, [&](auto i) { v.setTextInsets(i); });
+                    } },
+                { "keyboardType",
+                    [](TextField& v, const json& x) {
+                        return named(x, keyboardTypes(), [&](auto t) { v.setKeyboardType(t); });
+                    } },
+                { "returnKeyType",
+                    [](TextField& v, const json& x) {
+                        return named(x, returnKeyTypes(), [&](auto t) { v.setReturnKeyType(t); });
+                    } },
+                { "secureTextEntry",
+                    [](TextField& v, const json& x) { return boolean(x, [&](bool b) { v.setSecureTextEntry(b); }); } },
+                { "autocapitalizationType",
+                    [](TextField& v, const json& x) {
+                        return named(x, capitals, [&](auto t) { v.setAutocapitalizationType(t); });
+                    } },
+                { "autocorrects",
+                    [](TextField& v, const json& x) { return boolean(x, [&](bool b) { v.setAutocorrects(b); }); } },
+                { "enablesReturnKeyAutomatically",
+                    [](TextField& v, const json& x) {
+                        return boolean(x, [&](bool b) { v.setEnablesReturnKeyAutomatically(b); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void TextField::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<TextField>(
+        "TextField", table<TextField>(textFieldSetters()), controlAction(ControlEventEditingDidEndOnExit), "Control");
+}
+
+} // namespace zx

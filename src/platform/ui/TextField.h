@@ -9,6 +9,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 class TextField;
 
 // Lets an owner vet and follow the editing of a text field. Ranges are in bytes of the UTF-8 text.
@@ -39,6 +41,8 @@ enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 // editing-did-end-on-exit; a field with targets for that event then ends editing.
 class TextField : public Control, public TextInput {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit TextField(const Rect& frame = {});
     static std::shared_ptr<TextField> create(const Rect& frame = {}) { return std::make_shared<TextField>(frame); }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
 
@@ -356,3 +358,59 @@ void TextView::touchesCancelled(const TouchSet&, const Event*)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        SetterTable<TextView> textViewSetters()
+        {
+            return {
+                { "text",
+                    [](TextView& v, const json& x) {
+                        return text(x, [&](std::string s) { v.setText(std::move(s)); });
+                    } },
+                { "font",
+                    [](TextView& v, const json& x) {
+                        return read(x, LayoutValues::font, [&](const Font& f) { v.setFont(f); });
+                    } },
+                { "textColor",
+                    [](TextView& v, const json& x) {
+                        return read(x, LayoutValues::color, [&](Color c) { v.setTextColor(c); });
+                    } },
+                { "textAlignment",
+                    [](TextView& v, const json& x) {
+                        return read(x, LayoutValues::textAlignment, [&](auto a) { v.setTextAlignment(a); });
+                    } },
+                { "editable",
+                    [](TextView& v, const json& x) { return boolean(x, [&](bool b) { v.setEditable(b); }); } },
+                { "selectable",
+                    [](TextView& v, const json& x) { return boolean(x, [&](bool b) { v.setSelectable(b); }); } },
+                { "textContainerInset",
+                    [](TextView& v, const json& x) {
+                        return read(x, LayoutValues::insets, [&](auto i) { v.setTextContainerInset(i); });
+                    } },
+                { "keyboardType",
+                    [](TextView& v, const json& x) {
+                        return named(x, keyboardTypes(), [&](auto t) { v.setKeyboardType(t); });
+                    } },
+                { "returnKeyType",
+                    [](TextView& v, const json& x) {
+                        return named(x, returnKeyTypes(), [&](auto t) { v.setReturnKeyType(t); });
+                    } },
+            };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void TextView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<TextView>("TextView", table<TextView>(textViewSetters()), {}, "ScrollView");
+}
+
+} // namespace zx

@@ -8,12 +8,16 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // Scrolling text of many lines, editable by default: a tap makes it first
 // responder and places the caret where it lands; typed text (newlines
 // included) goes in at the caret, replacing the selection. The caret keys move
 // it by character and by line, with shift they select; the caret stays in sight.
 class TextView : public ScrollView, public TextInput {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit TextView(const Rect& frame = {});
     static std::shared_ptr<TextView> create(const Rect& frame = {}) { return std::make_shared<TextView>(frame); }
 

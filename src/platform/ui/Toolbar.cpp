@@ -1,5 +1,7 @@
 #include "platform/ui/Toolbar.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
@@ -129,3 +131,110 @@ void Toolbar::drawRect(const Rect&)
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        // A bar button item from a layout: { "system": "flexibleSpace" }, { "title": "Edit", "style": "done",
+        // "action": "edit:" }, { "image": "name" }, with optional "width", "tag", "enabled" and "tintColor".
+        std::shared_ptr<BarButtonItem> barButtonItemFromLayout(
+            const json& node, const LayoutConnections* connections, View& bar)
+        {
+            if (!node.is_object())
+                return nullptr;
+            static const std::map<std::string, BarButtonItemStyle> styles {
+                { "plain", BarButtonItemStyle::Plain },
+                { "bordered", BarButtonItemStyle::Bordered },
+                { "done", BarButtonItemStyle::Done },
+            };
+            auto style
+                = LayoutValues::named(node.value("style", json("plain")), styles).value_or(BarButtonItemStyle::Plain);
+            std::shared_ptr<BarButtonItem> item;
+            if (node.contains("system")) {
+                auto system = LayoutValues::named(node["system"], systemItems());
+                if (!system)
+                    return nullptr;
+                item = BarButtonItem::withSystemItem(*system);
+            } else if (node.contains("image")) {
+                auto image = LayoutValues::image(node["image"]);
+                if (!image || !*image)
+                    return nullptr;
+                item = BarButtonItem::withImage(*image, style);
+            } else if (node.contains("title") && node["title"].is_string()) {
+                item = BarButtonItem::withTitle(node["title"].get<std::string>(), style);
+            } else {
+                return nullptr;
+            }
+            if (node.contains("width") && node["width"].is_number())
+                item->setWidth(node["width"].get<double>());
+            if (node.contains("tag") && node["tag"].is_number_integer())
+                item->setTag(node["tag"].get<int>());
+            if (node.contains("enabled") && node["enabled"].is_boolean())
+                item->setEnabled(node["enabled"].get<bool>());
+            if (node.contains("tintColor"))
+                item->setTintColor(LayoutValues::color(node["tintColor"]));
+            if (node.contains("action")) {
+                auto action = connections && node["action"].is_string()
+                    ? connections->actionNamed(node["action"].get<std::string>())
+                    : std::function<void(View&)>();
+                if (!action)
+                    return nullptr;
+                std::weak_ptr<View> weak = bar.weak_from_this();
+                item->setAction([weak, action](BarButtonItem&) {
+                    if (auto sender = weak.lock())
+                        action(*sender);
+                });
+            }
+            return item;
+        }
+
+        ViewClassRegistry::PropertySetter toolbarSetters()
+        {
+            auto common = table<Toolbar>({
+                { "barStyle",
+                    [](Toolbar& v, const json& x) {
+                        return named(x, barStyles(), [&](auto s) { v.setBarStyle(s); });
+                    } },
+                { "translucent",
+                    [](Toolbar& v, const json& x) { return boolean(x, [&](bool b) { v.setTranslucent(b); }); } },
+                { "tintColor", [](Toolbar& v, const json& x) { return color(x, [&](auto c) { v.setTintColor(c); }); } },
+                { "barTintColor",
+                    [](Toolbar& v, const json& x) { return color(x, [&](auto c) { v.setBarTintColor(c); }); } },
+                { "backgroundImage",
+                    [](Toolbar& v, const json& x) {
+                        return read(x, LayoutValues::image, [&](auto i) { v.setBackgroundImage(i); });
+                    } },
+            });
+            return
+                [common](View& view, const std::string& key, const json& value, const LayoutConnections* connections) {
+                    auto* toolbar = dynamic_cast<Toolbar*>(&view);
+                    if (!toolbar || key != "items")
+                        return common(view, key, value, connections);
+                    if (!value.is_array())
+                        return false;
+                    std::vector<std::shared_ptr<BarButtonItem>> items;
+                    for (const auto& node : value) {
+                        auto item = barButtonItemFromLayout(node, connections, view);
+                        if (!item)
+                            return false;
+                        items.push_back(std::move(item));
+                    }
+                    toolbar->setItems(std::move(items));
+                    return true;
+                };
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void Toolbar::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<Toolbar>("Toolbar", toolbarSetters());
+}
+
+} // namespace zx

@@ -8,9 +8,13 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // A bar of items laid out left to right; flexible spaces share what is left over.
 class Toolbar : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit Toolbar(const Rect& frame = {});
     static std::shared_ptr<Toolbar> create(const Rect& frame = {}) { return std::make_shared<Toolbar>(frame); }
 

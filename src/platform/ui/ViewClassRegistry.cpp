@@ -1,8 +1,29 @@
 #include "platform/ui/ViewClassRegistry.h"
 
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Carousel.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutSetters.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Stepper.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/WebView.h"
+#include "platform/views/ScrollView.h"
 #include "platform/views/TapGestureRecognizer.h"
 
 namespace zx {
@@ -84,90 +105,75 @@ namespace {
         return it != viewSetters().end() && it->second(view, value);
     }
 
-    ViewClassRegistry::PropertySetter imageViewSetters()
-    {
-        using namespace layout;
-        auto images = [](ImageView& v, const json& x) {
-            if (!x.is_array())
-                return false;
-            std::vector<ImagePtr> list;
-            for (const auto& name : x) {
-                auto image = LayoutValues::image(name);
-                if (!image || !*image)
-                    return false;
-                list.push_back(*image);
-            }
-            v.setAnimationImages(std::move(list));
-            return true;
-        };
-        return table<ImageView>({
-            { "image",
-                [](ImageView& v, const json& x) {
-                    return read(x, LayoutValues::image, [&](auto i) { v.setImage(i); });
-                } },
-            { "highlightedImage",
-                [](ImageView& v, const json& x) {
-                    return read(x, LayoutValues::image, [&](auto i) { v.setHighlightedImage(i); });
-                } },
-            { "highlighted",
-                [](ImageView& v, const json& x) { return boolean(x, [&](bool b) { v.setHighlighted(b); }); } },
-            { "animationImages", images },
-            { "animationDuration",
-                [](ImageView& v, const json& x) { return number(x, [&](double d) { v.setAnimationDuration(d); }); } },
-            { "animationRepeatCount",
-                [](ImageView& v, const json& x) { return integer(x, [&](int n) { v.setAnimationRepeatCount(n); }); } },
-            { "animating",
-                [](ImageView& v, const json& x) {
-                    return boolean(x, [&](bool b) { b ? v.startAnimating() : v.stopAnimating(); });
-                } },
-        });
-    }
-
-    ViewClassRegistry::PropertySetter labelSetters()
-    {
-        using namespace layout;
-        return table<Label>({
-            { "text",
-                [](Label& v, const json& x) { return text(x, [&](std::string s) { v.setText(std::move(s)); }); } },
-            { "font",
-                [](Label& v, const json& x) {
-                    return read(x, LayoutValues::font, [&](const Font& f) { v.setFont(f); });
-                } },
-            { "textColor",
-                [](Label& v, const json& x) {
-                    return read(x, LayoutValues::color, [&](Color c) { v.setTextColor(c); });
-                } },
-            { "highlightedTextColor",
-                [](Label& v, const json& x) { return color(x, [&](auto c) { v.setHighlightedTextColor(c); }); } },
-            { "textAlignment",
-                [](Label& v, const json& x) {
-                    return read(x, LayoutValues::textAlignment, [&](auto a) { v.setTextAlignment(a); });
-                } },
-            { "numberOfLines",
-                [](Label& v, const json& x) { return integer(x, [&](int n) { v.setNumberOfLines(n); }); } },
-            { "lineBreakMode",
-                [](Label& v, const json& x) {
-                    return read(x, LayoutValues::lineBreakMode, [&](auto m) { v.setLineBreakMode(m); });
-                } },
-            { "adjustsFontSizeToFitWidth",
-                [](Label& v, const json& x) {
-                    return boolean(x, [&](bool b) { v.setAdjustsFontSizeToFitWidth(b); });
-                } },
-            { "minimumFontSize",
-                [](Label& v, const json& x) { return number(x, [&](double d) { v.setMinimumFontSize(d); }); } },
-            { "minimumScaleFactor",
-                [](Label& v, const json& x) { return number(x, [&](double d) { v.setMinimumScaleFactor(d); }); } },
-            { "shadowColor", [](Label& v, const json& x) { return color(x, [&](auto c) { v.setShadowColor(c); }); } },
-            { "shadowOffset",
-                [](Label& v, const json& x) {
-                    return read(x, LayoutValues::size, [&](Size s) { v.setShadowOffset(s); });
-                } },
-            { "enabled", [](Label& v, const json& x) { return boolean(x, [&](bool b) { v.setEnabled(b); }); } },
-            { "highlighted", [](Label& v, const json& x) { return boolean(x, [&](bool b) { v.setHighlighted(b); }); } },
-        });
-    }
-
     // A plain view runs its action on a single tap.
+    layout::SetterTable<ScrollView> scrollSetters()
+    {
+        using namespace layout;
+        static const std::map<std::string, ScrollViewIndicatorStyle> indicators {
+            { "default", ScrollViewIndicatorStyle::Default },
+            { "black", ScrollViewIndicatorStyle::Black },
+            { "white", ScrollViewIndicatorStyle::White },
+        };
+        return {
+            { "contentSize",
+                [](ScrollView& v, const json& x) {
+                    return read(x, LayoutValues::size, [&](Size s) { v.setContentSize(s); });
+                } },
+            { "contentOffset",
+                [](ScrollView& v, const json& x) {
+                    return read(x, LayoutValues::point, [&](Point p) { v.setContentOffset(p); });
+                } },
+            { "contentInset",
+                [](ScrollView& v, const json& x) {
+                    return read(x, LayoutValues::insets, [&](auto i) { v.setContentInset(i); });
+                } },
+            { "scrollIndicatorInsets",
+                [](ScrollView& v, const json& x) {
+                    return read(x, LayoutValues::insets, [&](auto i) { v.setScrollIndicatorInsets(i); });
+                } },
+            { "pagingEnabled",
+                [](ScrollView& v, const json& x) { return boolean(x, [&](bool b) { v.setPagingEnabled(b); }); } },
+            { "scrollEnabled",
+                [](ScrollView& v, const json& x) { return boolean(x, [&](bool b) { v.setScrollEnabled(b); }); } },
+            { "bounces", [](ScrollView& v, const json& x) { return boolean(x, [&](bool b) { v.setBounces(b); }); } },
+            { "alwaysBounceVertical",
+                [](ScrollView& v, const json& x) {
+                    return boolean(x, [&](bool b) { v.setAlwaysBounceVertical(b); });
+                } },
+            { "alwaysBounceHorizontal",
+                [](ScrollView& v, const json& x) {
+                    return boolean(x, [&](bool b) { v.setAlwaysBounceHorizontal(b); });
+                } },
+            { "directionalLockEnabled",
+                [](ScrollView& v, const json& x) {
+                    return boolean(x, [&](bool b) { v.setDirectionalLockEnabled(b); });
+                } },
+            { "showsHorizontalScrollIndicator",
+                [](ScrollView& v, const json& x) {
+                    return boolean(x, [&](bool b) { v.setShowsHorizontalScrollIndicator(b); });
+                } },
+            { "showsVerticalScrollIndicator",
+                [](ScrollView& v, const json& x) {
+                    return boolean(x, [&](bool b) { v.setShowsVerticalScrollIndicator(b); });
+                } },
+            { "scrollsToTop",
+                [](ScrollView& v, const json& x) { return boolean(x, [&](bool b) { v.setScrollsToTop(b); }); } },
+            { "indicatorStyle",
+                [](ScrollView& v, const json& x) {
+                    return named(x, indicators, [&](auto s) { v.setIndicatorStyle(s); });
+                } },
+            { "decelerationRate",
+                [](ScrollView& v, const json& x) {
+                    if (x == "fast" || x == "normal") {
+                        v.setDecelerationRate(
+                            x == "fast" ? ScrollViewDecelerationRate::Fast : ScrollViewDecelerationRate::Normal);
+                        return true;
+                    }
+                    return number(x, [&](double d) { v.setDecelerationRate(d); });
+                } },
+        };
+    }
+
     bool connectTapAction(View& view, const std::string& event, std::function<void(View&)> action)
     {
         if (!event.empty() && event != "tap")
@@ -215,8 +221,6 @@ ViewClassRegistry& ViewClassRegistry::shared()
 ViewClassRegistry::ViewClassRegistry()
 {
     registerPlatformClasses();
-    registerControlClasses();
-    registerContainerClasses();
 }
 
 // Every view class of the platform layer that layout files may name registers here.
@@ -225,8 +229,29 @@ void ViewClassRegistry::registerPlatformClasses()
     registerClass("View",
         ViewClass { [](const Rect& frame, const json&) { return View::create(frame); }, setViewProperty,
             connectTapAction, "", {} });
-    registerClass<ImageView>("ImageView", imageViewSetters());
-    registerClass<Label>("Label", labelSetters());
+    registerClass<ScrollView>("ScrollView", layout::table<ScrollView>(scrollSetters()));
+    Control::declareLayoutClass(*this);
+    Button::declareLayoutClass(*this);
+    Switch::declareLayoutClass(*this);
+    Slider::declareLayoutClass(*this);
+    SegmentedControl::declareLayoutClass(*this);
+    Stepper::declareLayoutClass(*this);
+    PageControl::declareLayoutClass(*this);
+    TextField::declareLayoutClass(*this);
+    DatePicker::declareLayoutClass(*this);
+    ActivityIndicatorView::declareLayoutClass(*this);
+    ProgressView::declareLayoutClass(*this);
+    SearchBar::declareLayoutClass(*this);
+    Toolbar::declareLayoutClass(*this);
+    NavigationBar::declareLayoutClass(*this);
+    ImageView::declareLayoutClass(*this);
+    Label::declareLayoutClass(*this);
+    TableView::declareLayoutClass(*this);
+    TextView::declareLayoutClass(*this);
+    PickerView::declareLayoutClass(*this);
+    WebView::declareLayoutClass(*this);
+    Carousel::declareLayoutClass(*this);
+    VisualEffectView::declareLayoutClass(*this);
 }
 
 void ViewClassRegistry::registerClass(const std::string& name, ViewClass viewClass)

@@ -78,8 +78,6 @@ public:
 private:
     ViewClassRegistry();
     void registerPlatformClasses();
-    void registerControlClasses();
-    void registerContainerClasses();
     const ViewClass* find(const std::string& name) const;
 
     std::map<std::string, ViewClass> m_classes;

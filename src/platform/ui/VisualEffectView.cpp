@@ -1,5 +1,7 @@
 #include "platform/ui/VisualEffectView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/layers/BackdropLayer.h"
 
 namespace zx {
@@ -41,3 +43,42 @@ void VisualEffectView::layoutSubviews()
 }
 
 }
+
+namespace zx {
+
+namespace layout {
+
+    namespace {
+
+        // "effect": "light", "extraLight" or "dark"; "vibrancy": true for content that lets the blur through.
+        std::shared_ptr<View> makeVisualEffectView(const Rect& frame, const json& properties)
+        {
+            static const std::map<std::string, BlurEffectStyle> styles {
+                { "extraLight", BlurEffectStyle::ExtraLight },
+                { "light", BlurEffectStyle::Light },
+                { "dark", BlurEffectStyle::Dark },
+            };
+            auto style = LayoutValues::named(properties.value("effect", json("light")), styles);
+            auto blur = BlurEffect::effectWithStyle(style.value_or(BlurEffectStyle::Light));
+            if (properties.value("vibrancy", false))
+                return std::make_shared<VisualEffectView>(VibrancyEffect::effectForBlurEffect(blur), frame);
+            return std::make_shared<VisualEffectView>(blur, frame);
+        }
+
+    } // namespace
+
+} // namespace layout
+
+void VisualEffectView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    auto effectKeys = table<VisualEffectView>(
+        { { "effect", madeByFactory<VisualEffectView>() }, { "vibrancy", madeByFactory<VisualEffectView>() } });
+    registry.registerClass("VisualEffectView",
+        ViewClassRegistry::ViewClass { makeVisualEffectView, effectKeys, {}, "View", [](View& view) -> View* {
+                                          auto* effect = dynamic_cast<VisualEffectView*>(&view);
+                                          return effect ? effect->contentView() : nullptr;
+                                      } });
+}
+
+} // namespace zx

@@ -6,11 +6,15 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // Shows a visual effect over what lies behind it: a blur frosts the backdrop;
 // vibrancy lets its content blend into the blur it is placed on. Subviews go
 // into the content view.
 class VisualEffectView : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     explicit VisualEffectView(std::shared_ptr<BlurEffect> effect, const Rect& frame = {});
     explicit VisualEffectView(std::shared_ptr<VibrancyEffect> effect, const Rect& frame = {});
     static std::shared_ptr<VisualEffectView> create(std::shared_ptr<BlurEffect> effect)

@@ -1,5 +1,7 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/ui/LayoutSetters.h"
+
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/TextLayout.h"
@@ -372,3 +374,19 @@ void WebView::touchesEnded(const TouchSet& touches, const Event*)
 }
 
 }
+
+namespace zx {
+
+void WebView::declareLayoutClass(ViewClassRegistry& registry)
+{
+    using namespace layout;
+    registry.registerClass<WebView>("WebView",
+        table<WebView>({
+            { "scalesPageToFit",
+                [](WebView& v, const json& x) { return boolean(x, [&](bool b) { v.setScalesPageToFit(b); }); } },
+            { "html",
+                [](WebView& v, const json& x) { return text(x, [&](const std::string& s) { v.loadHTMLString(s); }); } },
+        }));
+}
+
+} // namespace zx

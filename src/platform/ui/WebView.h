@@ -11,6 +11,8 @@
 
 namespace zx {
 
+class ViewClassRegistry;
+
 // A view for web pages. There is no web engine here: a page is fetched
 // (http and https over the network, file URLs from disk, or given as text),
 // and the view shows its title, its address, its text and its links as a
@@ -19,6 +21,8 @@ namespace zx {
 // browser. Every load is put to the delegate first, with how it came about.
 class WebView : public View {
 public:
+    // The class as a layout file names it, with the properties the file may set.
+    static void declareLayoutClass(ViewClassRegistry& registry);
     static constexpr double kHeaderHeight = 64;
     static constexpr double kLinkRowHeight = 32;
     static constexpr double kBrowserButtonWidth = 130;
