@@ -25,7 +25,7 @@ bool isLargePhone()
 
 int getColorScheme()
 {
-    return cfgService::sharedCfgService()->intForKey("colorscheme", 0) == 1 ? 1 : 0;
+    return cfgService::sharedCfgService()->intSetting(Setting::ColorScheme) == 1 ? 1 : 0;
 }
 
 double screenScale()

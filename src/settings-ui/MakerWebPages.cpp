@@ -20,7 +20,7 @@ bool hasValue(const std::optional<std::string>& text)
 
 std::string MakerWebPages::site()
 {
-    std::string site = cfgService::sharedCfgService()->textForKey("makersite").value_or(kDefaultSite);
+    std::string site = cfgService::sharedCfgService()->textSetting(Setting::MakerSite).value_or(kDefaultSite);
     if (site.rfind("http://", 0) == 0)
         site = "https://" + site.substr(7);
     else if (site.rfind("https://", 0) != 0)

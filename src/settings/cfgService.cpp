@@ -24,10 +24,7 @@ namespace {
 
 constexpr const char* kPrefsFileName = "zxclockprefs.plist";
 constexpr const char* kGroupName = "group.com.tessaly.ZephyrixClock";
-constexpr const char* kLocationsKey = "ls";
-// The proxy password stays in the program's own settings file: it is never copied
-// into the app-group defaults or the watch payload.
-constexpr const char* kProxyPasswordKey = "proxypass";
+constexpr const char* kLocationsKey = SettingsTable::kLocationListKey;
 constexpr const char* kEmptyList = "<sl></sl>";
 
 // The widgets publish their own position fix in the app group under these
@@ -35,7 +32,20 @@ constexpr const char* kEmptyList = "<sl></sl>";
 // fix it loaded back over a newer one that another widget published since.
 bool isPublishedFixKey(const std::string& key)
 {
-    return key.rfind("widget_", 0) == 0;
+    return key.starts_with(SettingsTable::kPublishedFixPrefix);
+}
+
+// A value the user keeps to this program (the proxy password) stays in its own
+// settings file: it is never copied into the app-group defaults.
+bool isProgramOnlyKey(const std::string& key)
+{
+    const SettingRow* row = SettingsTable::rowForKey(key);
+    return row && row->sharing == Sharing::ProgramOnly;
+}
+
+bool isSharedKey(const std::string& key)
+{
+    return !isProgramOnlyKey(key) && !isPublishedFixKey(key);
 }
 
 std::atomic<int> s_widgetType { 0 };
@@ -231,29 +241,30 @@ void cfgService::loadPrefsEx(bool fromGroup)
         m_pCfgAreaLoaded = true;
         return;
     }
-    std::optional<zx::PlistValue> keptPassword;
+    zx::PlistDict keptProgramOnly;
     if (m_mapPrefs) {
-        if (auto it = m_mapPrefs->find(kProxyPasswordKey); it != m_mapPrefs->end())
-            keptPassword = it->second;
+        std::erase_if(*m_mapPrefs, [](const auto& entry) { return isSharedKey(entry.first); });
+        keptProgramOnly = std::move(*m_mapPrefs);
     }
     m_mapPrefs.reset();
     m_locations = sLocations();
     if (fromGroup)
-        loadFromGroup(std::move(keptPassword), std::move(groupKeptAside));
+        loadFromGroup(std::move(keptProgramOnly), std::move(groupKeptAside));
     else
         loadPrefsFile();
     m_pCfgAreaLoaded = true;
 }
 
 // Called with the lock held.
-void cfgService::loadFromGroup(std::optional<zx::PlistValue> keptPassword, std::optional<std::string> keptAside)
+void cfgService::loadFromGroup(zx::PlistDict keptProgramOnly, std::optional<std::string> keptAside)
 {
     auto defaults = group();
     m_mapPrefs = defaults ? defaults->dictionaryRepresentation() : zx::PlistDict {};
     std::erase_if(*m_mapPrefs, [](const auto& entry) { return isPublishedFixKey(entry.first); });
-    // The group never carries the password; keep the one this program had.
-    if (keptPassword && !m_mapPrefs->contains(kProxyPasswordKey))
-        (*m_mapPrefs)[kProxyPasswordKey] = *keptPassword;
+    // The group never carries the program's own values (the password); keep
+    // the ones this program had.
+    for (auto& [key, value] : keptProgramOnly)
+        m_mapPrefs->try_emplace(key, std::move(value));
     m_locations.setAsXMLString(rawText(kLocationsKey));
     if (keptAside)
         m_loadNotice = LoadNotice { kSharedKeptAsideNotice, fileNameOf(*keptAside) };
@@ -508,12 +519,14 @@ void cfgService::copyToGroup(const zx::PlistDict& prefs)
     if (!defaults)
         return;
     for (const auto& [key, value] : prefs) {
-        if (key != kProxyPasswordKey && !isPublishedFixKey(key))
+        if (isSharedKey(key))
             defaults->setObject(key, value);
     }
     // An older copy may still hold a password; the group must not keep it.
-    if (defaults->object(kProxyPasswordKey))
-        defaults->removeObject(kProxyPasswordKey);
+    for (const SettingRow& row : SettingsTable::rows()) {
+        if (row.sharing == Sharing::ProgramOnly && defaults->object(row.key))
+            defaults->removeObject(row.key);
+    }
     defaults->synchronize();
     noteGroupKeptAside(*defaults);
 }
@@ -653,38 +666,142 @@ void cfgService::withLock(const std::function<void()>& fn)
     fn();
 }
 
-std::optional<int> cfgService::tokenCode(const std::string& key, std::span<const TokenEntry> table)
+// ---- Declared settings -----------------------------------------------------------------
+
+namespace {
+
+std::optional<int> tokenCode(const SettingRow& row, const std::string& text)
 {
-    Text text;
-    {
-        auto lock = lockLoaded();
-        text = rawText(key);
-    }
-    if (!text)
-        return std::nullopt;
-    for (const TokenEntry& entry : table) {
-        if (*text == entry.text)
-            return entry.code;
+    for (const cfgText::Token& token : row.tokens) {
+        if (text == token.text)
+            return token.code;
     }
     return std::nullopt;
 }
 
-int cfgService::tokenValue(const std::string& key, std::span<const TokenEntry> table, int fallback)
+const char* tokenText(const SettingRow& row, int code)
 {
-    return tokenCode(key, table).value_or(fallback);
+    for (const cfgText::Token& token : row.tokensWritten()) {
+        if (token.code == code)
+            return token.text;
+    }
+    return nullptr;
 }
 
-void cfgService::setToken(const std::string& key, int code, std::span<const TokenEntry> table, OutOfTable rule)
+} // namespace
+
+// Called with the lock held.
+std::optional<int> cfgService::readInt(const SettingRow& row, const std::string& key)
+{
+    Text text = rawText(key);
+    if (!text)
+        return std::nullopt;
+    if (row.type == SettingType::Token)
+        return tokenCode(row, *text);
+    if (!cfgText::startsWithNumber(*text, row.type == SettingType::Real))
+        return std::nullopt;
+    return cfgText::intValue(*text);
+}
+
+// Called with the lock held.
+void cfgService::writeInt(const SettingRow& row, const std::string& key, int value)
+{
+    if (row.type != SettingType::Token) {
+        storeValue(key, cfgText::fromInt(value));
+        return;
+    }
+    if (const char* text = tokenText(row, value)) {
+        storeValue(key, std::string(text));
+        return;
+    }
+    if (row.outOfTable == OutOfTable::Removes && m_mapPrefs)
+        m_mapPrefs->erase(key);
+}
+
+std::optional<int> cfgService::storedIntSetting(Setting setting, std::string_view suffix)
 {
     auto lock = lockLoaded();
-    for (const TokenEntry& entry : table) {
-        if (entry.code == code) {
-            storeValue(key, std::string(entry.text));
-            return;
-        }
+    return readInt(SettingsTable::row(setting), SettingsTable::key(setting, suffix));
+}
+
+int cfgService::intSetting(Setting setting, std::string_view suffix)
+{
+    return storedIntSetting(setting, suffix).value_or(SettingsTable::row(setting).intDefault);
+}
+
+void cfgService::setIntSetting(Setting setting, int value, std::string_view suffix)
+{
+    auto lock = lockLoaded();
+    writeInt(SettingsTable::row(setting), SettingsTable::key(setting, suffix), value);
+}
+
+int cfgService::intAtKey(Setting like, const std::string& key)
+{
+    const SettingRow& row = SettingsTable::row(like);
+    auto lock = lockLoaded();
+    return readInt(row, key).value_or(row.intDefault);
+}
+
+void cfgService::setIntAtKey(Setting like, const std::string& key, int value)
+{
+    auto lock = lockLoaded();
+    writeInt(SettingsTable::row(like), key, value);
+}
+
+double cfgService::realSetting(Setting setting)
+{
+    const SettingRow& row = SettingsTable::row(setting);
+    Text text;
+    {
+        auto lock = lockLoaded();
+        text = rawText(row.key);
     }
-    if (rule == OutOfTable::Removes && m_mapPrefs)
-        m_mapPrefs->erase(key);
+    if (!text || !cfgText::startsWithNumber(*text, true))
+        return row.realDefault;
+    return cfgText::doubleValue(*text);
+}
+
+void cfgService::setRealSetting(Setting setting, double value)
+{
+    auto lock = lockLoaded();
+    storeValue(SettingsTable::row(setting).key, cfgText::fromReal(value));
+}
+
+cfgService::Text cfgService::textSetting(Setting setting, std::string_view suffix)
+{
+    const SettingRow& row = SettingsTable::row(setting);
+    Text text;
+    {
+        auto lock = lockLoaded();
+        text = rawText(SettingsTable::key(setting, suffix));
+    }
+    if (text || !row.textDefault)
+        return text;
+    return std::string(row.textDefault);
+}
+
+std::string cfgService::nonEmptyText(Setting setting, std::string_view suffix)
+{
+    if (auto text = textSetting(setting, suffix); text && !text->empty())
+        return *text;
+    const char* fallback = SettingsTable::row(setting).textDefault;
+    return fallback ? fallback : "";
+}
+
+void cfgService::setTextSetting(Setting setting, const Text& value, std::string_view suffix)
+{
+    auto lock = lockLoaded();
+    setText(SettingsTable::key(setting, suffix), value);
+}
+
+bool cfgService::hasSetting(Setting setting, std::string_view suffix)
+{
+    return hasValueForKey(SettingsTable::key(setting, suffix));
+}
+
+void cfgService::removeSetting(Setting setting, std::string_view suffix)
+{
+    removeValueForKey(SettingsTable::key(setting, suffix));
 }
 
 // ---- Saved locations -----------------------------------------------------------------

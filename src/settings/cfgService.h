@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ITextTranslator.h"
+#include "settings/SettingsTable.h"
 #include "settings/cfgText.h"
 #include "settings/sLocations.h"
 
@@ -125,7 +126,25 @@ public:
     // The translator the store consults for locale-dependent defaults.
     std::shared_ptr<ITextTranslator> m_pLang() const;
 
-    // ---- Raw access for accessors defined elsewhere (each takes the lock) --------
+    // ---- Declared settings (SettingsTable.h; each takes the lock) ------------------
+
+    // A family's member is named by its suffix. Nothing usable stored (missing,
+    // a value of another kind, a text that is not a number where a number is
+    // expected, a token the row does not list) reads as the row's default.
+    int intSetting(Setting setting, std::string_view suffix = {});
+    // The stored value as the row reads it; nullopt when nothing usable is stored.
+    std::optional<int> storedIntSetting(Setting setting, std::string_view suffix = {});
+    // A token row stores the code's text; a code it does not list removes the
+    // value or leaves it as it is, as the row says.
+    void setIntSetting(Setting setting, int value, std::string_view suffix = {});
+    double realSetting(Setting setting);
+    void setRealSetting(Setting setting, double value);
+    Text textSetting(Setting setting, std::string_view suffix = {});
+    void setTextSetting(Setting setting, const Text& value, std::string_view suffix = {});
+    bool hasSetting(Setting setting, std::string_view suffix = {});
+    void removeSetting(Setting setting, std::string_view suffix = {});
+
+    // ---- Raw access for values no row declares (each takes the lock) --------------
 
     Text textForKey(const std::string& key);
     void setTextForKey(const std::string& key, const Text& value);
@@ -699,22 +718,23 @@ public:
     static std::string getCurrentThreadID();
 
 private:
-    using TokenEntry = cfgText::Token;
-    enum class OutOfTable { Removes, Unchanged };
-
     std::unique_lock<std::recursive_mutex> lockLoaded();
     std::shared_ptr<zx::UserDefaults> group();
     std::shared_ptr<zx::WatchSession> watchSession();
     bool watchReady();
 
     Text rawText(const std::string& key);
-    std::optional<int> tokenCode(const std::string& key, std::span<const TokenEntry> table);
-    int tokenValue(const std::string& key, std::span<const TokenEntry> table, int fallback);
-    void setToken(const std::string& key, int code, std::span<const TokenEntry> table, OutOfTable rule);
+    std::optional<int> readInt(const SettingRow& row, const std::string& key);
+    void writeInt(const SettingRow& row, const std::string& key, int value);
+    // A key of the caller's choosing, read and written as a row's own key is.
+    int intAtKey(Setting like, const std::string& key);
+    void setIntAtKey(Setting like, const std::string& key, int value);
+    // A text row's stored value when it is not empty, else the row's default.
+    std::string nonEmptyText(Setting setting, std::string_view suffix = {});
     void setText(const std::string& key, const Text& value);
     void storeValue(const std::string& key, zx::PlistValue value);
 
-    void loadFromGroup(std::optional<zx::PlistValue> keptPassword, std::optional<std::string> keptAside);
+    void loadFromGroup(zx::PlistDict keptProgramOnly, std::optional<std::string> keptAside);
     void loadPrefsFile();
     void recoverUnreadablePrefsFile(const std::string& why);
     std::optional<std::string> keepUnreadableGroupAside();

@@ -12,13 +12,13 @@ constexpr int kMapList = 0;
 constexpr int kPushList = 1;
 constexpr int kGroupEntryBase = 1000;
 
-const char* listKey(int kind)
+std::optional<Setting> listSetting(int kind)
 {
     if (kind == kMapList)
-        return "excludemapalerts";
+        return Setting::ExcludedMapAlerts;
     if (kind == kPushList)
-        return "excludepushalerts";
-    return nullptr;
+        return Setting::ExcludedPushAlerts;
+    return std::nullopt;
 }
 
 // ASCII punctuation as the scanner of the stored lists skips it ("$+<=>^`|~" are
@@ -54,19 +54,19 @@ cfgService::Text cfgService::getExcludedAlerts(int kind)
     if (kind == kMapList)
         return getMapAlerts();
     if (kind == kPushList)
-        return textForKey(listKey(kPushList));
+        return textSetting(Setting::ExcludedPushAlerts);
     return std::nullopt;
 }
 
 cfgService::Text cfgService::getMapAlerts()
 {
-    return textForKey(listKey(kMapList));
+    return textSetting(Setting::ExcludedMapAlerts);
 }
 
 void cfgService::setExcludedAlerts(int kind, const Text& value)
 {
-    if (const char* key = listKey(kind))
-        setTextForKey(key, value);
+    if (auto setting = listSetting(kind))
+        setTextSetting(*setting, value);
 }
 
 void cfgService::setMapAlerts(const Text& value)

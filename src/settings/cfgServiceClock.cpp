@@ -11,15 +11,6 @@
 
 namespace {
 
-using cfgText::Token;
-
-constexpr Token kClockModes[] = { { -1, "unk" }, { 0, "temp" }, { 1, "wc" }, { 2, "ppcp" }, { 3, "uv" }, { 4, "wind" },
-    { 5, "geo" }, { 6, "ppcpamount" }, { 7, "hum" }, { 8, "dewp" } };
-constexpr Token kTimeFormat[] = { { 0, "ectauto" }, { 1, "ect12" }, { 2, "ect24" } };
-constexpr Token kEQSortMode[] = { { 0, "time" }, { 1, "mag" }, { 2, "dst" }, { 3, "name" } };
-
-constexpr double kDefaultMagnitude = 2.1;
-constexpr double kDefaultDistance = 15000.0;
 constexpr int kFeedWithoutQuakes = 1;
 constexpr int kFeedWithoutTides = 128;
 
@@ -74,65 +65,65 @@ cfgService::TimeStyleFacts currentTimeStyleFacts()
 
 int cfgService::getClockModeRaw(const std::string& key)
 {
-    return tokenValue(key, kClockModes, 0);
+    return intAtKey(Setting::ClockMode, key);
 }
 
 void cfgService::setClockModeRaw(int mode, const std::string& key)
 {
-    setToken(key, mode, kClockModes, OutOfTable::Unchanged);
+    setIntAtKey(Setting::ClockMode, key, mode);
 }
 
 int cfgService::getClockMode()
 {
-    return getClockModeRaw("clockmode");
+    return intSetting(Setting::ClockMode);
 }
 void cfgService::setClockMode(int mode)
 {
-    setClockModeRaw(mode, "clockmode");
+    setIntSetting(Setting::ClockMode, mode);
 }
 int cfgService::get2ClockMode()
 {
-    return getClockModeRaw("clockmode2");
+    return intSetting(Setting::ClockMode2);
 }
 void cfgService::set2ClockMode(int mode)
 {
-    setClockModeRaw(mode, "clockmode2");
+    setIntSetting(Setting::ClockMode2, mode);
 }
 int cfgService::getClockModeWidget()
 {
-    return getClockModeRaw("clockmodeWidget");
+    return intSetting(Setting::ClockModeWidget);
 }
 void cfgService::setClockModeWidget(int mode)
 {
-    setClockModeRaw(mode, "clockmodeWidget");
+    setIntSetting(Setting::ClockModeWidget, mode);
 }
 int cfgService::get2ClockModeWidget()
 {
-    return getClockModeRaw("clockmode2Widget");
+    return intSetting(Setting::ClockMode2Widget);
 }
 void cfgService::set2ClockModeWidget(int mode)
 {
-    setClockModeRaw(mode, "clockmode2Widget");
+    setIntSetting(Setting::ClockMode2Widget, mode);
 }
 
 int cfgService::getClockPreventSleep()
 {
-    return intForKey("clocksleep", 0);
+    return intSetting(Setting::ClockPreventSleep);
 }
 
 void cfgService::setClockPreventSleep(int prevent)
 {
-    setIntForKey("clocksleep", prevent);
+    setIntSetting(Setting::ClockPreventSleep, prevent);
 }
 
 int cfgService::getClockTimeFormat()
 {
-    return tokenValue("clocktime", kTimeFormat, 0);
+    return intSetting(Setting::ClockTimeFormat);
 }
 
 void cfgService::setClockTimeFormat(int format)
 {
-    setToken("clocktime", format, kTimeFormat, OutOfTable::Unchanged);
+    setIntSetting(Setting::ClockTimeFormat, format);
 }
 
 int cfgService::getClockTimeFormatExact()
@@ -159,68 +150,64 @@ void cfgService::setTimeStyleProbe(std::function<TimeStyleFacts()> probe)
 
 int cfgService::getEQSortMode()
 {
-    return tokenValue("eqsortmode", kEQSortMode, 0);
+    return intSetting(Setting::EQSortMode);
 }
 
 void cfgService::setEQSortMode(int mode)
 {
-    setToken("eqsortmode", mode, kEQSortMode, OutOfTable::Unchanged);
+    setIntSetting(Setting::EQSortMode, mode);
 }
 
 double cfgService::getMagnitude()
 {
-    auto lock = lockLoaded();
-    Text text = rawText("magfilter");
-    return text ? cfgText::intValue(*text) / 10.0 : kDefaultMagnitude;
+    return intSetting(Setting::MagnitudeTenths) / 10.0;
 }
 
 void cfgService::setMagnitude(double magnitude)
 {
-    setIntForKey("magfilter", static_cast<std::int32_t>(magnitude * 10));
+    setIntSetting(Setting::MagnitudeTenths, static_cast<std::int32_t>(magnitude * 10));
 }
 
 double cfgService::getMagnitudeMap()
 {
-    auto lock = lockLoaded();
-    Text text = rawText("magfiltermap");
-    return text ? cfgText::intValue(*text) / 10.0 : getMagnitude();
+    // Without a choice of its own the map filters as the list does.
+    auto tenths = storedIntSetting(Setting::MagnitudeMapTenths);
+    return tenths ? *tenths / 10.0 : getMagnitude();
 }
 
 void cfgService::setMagnitudeMap(double magnitude)
 {
-    setIntForKey("magfiltermap", static_cast<std::int32_t>(magnitude * 10));
+    setIntSetting(Setting::MagnitudeMapTenths, static_cast<std::int32_t>(magnitude * 10));
 }
 
 double cfgService::getDistance()
 {
-    auto lock = lockLoaded();
-    Text text = rawText("dstfilter");
-    return text ? cfgText::intValue(*text) : kDefaultDistance;
+    return intSetting(Setting::Distance);
 }
 
 void cfgService::setDistance(double distance)
 {
-    setIntForKey("dstfilter", static_cast<std::int32_t>(distance));
+    setIntSetting(Setting::Distance, static_cast<std::int32_t>(distance));
 }
 
 int cfgService::getEQMap()
 {
-    return intForKey("eqmap", 0);
+    return intSetting(Setting::EQMap);
 }
 
 void cfgService::setEQMap(int map)
 {
-    setIntForKey("eqmap", map);
+    setIntSetting(Setting::EQMap, map);
 }
 
 bool cfgService::getEQEnabled()
 {
-    return intForKey("eqenabled", 1) != 0;
+    return intSetting(Setting::EQEnabled) != 0;
 }
 
 void cfgService::setEQEnabled(bool enabled)
 {
-    setIntForKey("eqenabled", enabled ? 1 : 0);
+    setIntSetting(Setting::EQEnabled, enabled ? 1 : 0);
 }
 
 int cfgService::getFeedDisableOptions()

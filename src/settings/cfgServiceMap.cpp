@@ -1,15 +1,8 @@
 #include "settings/cfgService.h"
 
-#include "settings/cfgText.h"
-
 #include <atomic>
 
 namespace {
-
-using cfgText::Token;
-
-constexpr Token kWeatherMapMode[] = { { 0, "rad" }, { 1, "wx" } };
-constexpr Token kMapLabels[] = { { 1, "timename" }, { 2, "wxonly" }, { 3, "time" }, { 4, "name" }, { 5, "pin" } };
 
 constexpr int kCellular = 1;
 constexpr int kWiFi = 2;
@@ -17,13 +10,13 @@ constexpr int kWiFi = 2;
 // Written by the application on reachability changes, read by tile loaders.
 std::atomic<int> s_connectionType { 0 };
 
-const char* qualityKey(const char* cellular, const char* wifi, int kind)
+std::optional<Setting> qualitySetting(Setting cellular, Setting wifi, int kind)
 {
     if (kind == kCellular)
         return cellular;
     if (kind == kWiFi)
         return wifi;
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -80,246 +73,238 @@ std::string cfgService::fps2String(int fps)
 
 int cfgService::getRadarQuality(int kind)
 {
-    const char* key = qualityKey("rc_qual_hd", "rw_qual_hd", kind);
-    return key ? intForKey(key, 0) : 0;
+    auto setting = qualitySetting(Setting::RadarQualityCellular, Setting::RadarQualityWiFi, kind);
+    return setting ? intSetting(*setting) : 0;
 }
 
 void cfgService::setRadarQuality(int quality, int kind)
 {
-    if (const char* key = qualityKey("rc_qual_hd", "rw_qual_hd", kind))
-        setIntForKey(key, quality);
+    if (auto setting = qualitySetting(Setting::RadarQualityCellular, Setting::RadarQualityWiFi, kind))
+        setIntSetting(*setting, quality);
 }
 
 int cfgService::getGoesQuality(int kind)
 {
-    const char* key = qualityKey("gc_qual_hd", "gw_qual_hd", kind);
-    return key ? intForKey(key, 0) : 0;
+    auto setting = qualitySetting(Setting::GoesQualityCellular, Setting::GoesQualityWiFi, kind);
+    return setting ? intSetting(*setting) : 0;
 }
 
 void cfgService::setGoesQuality(int quality, int kind)
 {
-    if (const char* key = qualityKey("gc_qual_hd", "gw_qual_hd", kind))
-        setIntForKey(key, quality);
+    if (auto setting = qualitySetting(Setting::GoesQualityCellular, Setting::GoesQualityWiFi, kind))
+        setIntSetting(*setting, quality);
 }
 
+// Without a choice of minutes the loop spans the chosen hours.
 int cfgService::getRadarMinutes()
 {
-    auto lock = lockLoaded();
-    Text text = rawText("radmins");
-    return text ? cfgText::intValue(*text) : getRadarHours() * 60;
-}
-
-void cfgService::setRadarMinutes(int minutes)
-{
-    setIntForKey("radmins", minutes);
-}
-int cfgService::getRadarHours()
-{
-    return intForKey("radhours", 1);
-}
-void cfgService::setRadarHours(int hours)
-{
-    setIntForKey("radhours", hours);
-}
-int cfgService::getRadarInterframe()
-{
-    return intForKey("radinterex", 5);
-}
-void cfgService::setRadarInterframe(int minutes)
-{
-    setIntForKey("radinterex", minutes);
-}
-int cfgService::getRadarFPS()
-{
-    return intForKey("radfps", 5);
-}
-void cfgService::setRadarFPS(int fps)
-{
-    setIntForKey("radfps", fps);
+    return storedIntSetting(Setting::RadarMinutes).value_or(getRadarHours() * 60);
 }
 
 int cfgService::getGoesMinutes()
 {
-    auto lock = lockLoaded();
-    Text text = rawText("goesmins");
-    return text ? cfgText::intValue(*text) : getGoesHours() * 60;
+    return storedIntSetting(Setting::GoesMinutes).value_or(getGoesHours() * 60);
 }
 
+void cfgService::setRadarMinutes(int minutes)
+{
+    setIntSetting(Setting::RadarMinutes, minutes);
+}
+int cfgService::getRadarHours()
+{
+    return intSetting(Setting::RadarHours);
+}
+void cfgService::setRadarHours(int hours)
+{
+    setIntSetting(Setting::RadarHours, hours);
+}
+int cfgService::getRadarInterframe()
+{
+    return intSetting(Setting::RadarInterframe);
+}
+void cfgService::setRadarInterframe(int minutes)
+{
+    setIntSetting(Setting::RadarInterframe, minutes);
+}
+int cfgService::getRadarFPS()
+{
+    return intSetting(Setting::RadarFps);
+}
+void cfgService::setRadarFPS(int fps)
+{
+    setIntSetting(Setting::RadarFps, fps);
+}
 void cfgService::setGoesMinutes(int minutes)
 {
-    setIntForKey("goesmins", minutes);
+    setIntSetting(Setting::GoesMinutes, minutes);
 }
 int cfgService::getGoesHours()
 {
-    return intForKey("goeshours", 3);
+    return intSetting(Setting::GoesHours);
 }
 void cfgService::setGoesHours(int hours)
 {
-    setIntForKey("goeshours", hours);
+    setIntSetting(Setting::GoesHours, hours);
 }
 int cfgService::getGoesInterframe()
 {
-    return intForKey("goesinter", 30);
+    return intSetting(Setting::GoesInterframe);
 }
 void cfgService::setGoesInterframe(int minutes)
 {
-    setIntForKey("goesinter", minutes);
+    setIntSetting(Setting::GoesInterframe, minutes);
 }
 int cfgService::getGoesFPS()
 {
-    return intForKey("goesfps", 2);
+    return intSetting(Setting::GoesFps);
 }
 void cfgService::setGoesFPS(int fps)
 {
-    setIntForKey("goesfps", fps);
+    setIntSetting(Setting::GoesFps, fps);
 }
 int cfgService::getMapFPS()
 {
-    return intForKey("wxmapfps", 2);
+    return intSetting(Setting::MapFps);
 }
 void cfgService::setMapFPS(int fps)
 {
-    setIntForKey("wxmapfps", fps);
+    setIntSetting(Setting::MapFps, fps);
 }
 int cfgService::getRadarTransparency()
 {
-    return intForKey("radtran", 10);
+    return intSetting(Setting::RadarTransparency);
 }
 void cfgService::setRadarTransparency(int percent)
 {
-    setIntForKey("radtran", percent);
+    setIntSetting(Setting::RadarTransparency, percent);
 }
 int cfgService::getGoesTransparency()
 {
-    return intForKey("goestran", 10);
+    return intSetting(Setting::GoesTransparency);
 }
 void cfgService::setGoesTransparency(int percent)
 {
-    setIntForKey("goestran", percent);
+    setIntSetting(Setting::GoesTransparency, percent);
 }
 int cfgService::getAlertTransparency()
 {
-    return intForKey("altran", 60);
+    return intSetting(Setting::AlertTransparency);
 }
 void cfgService::setAlertTransparency(int percent)
 {
-    setIntForKey("altran", percent);
+    setIntSetting(Setting::AlertTransparency, percent);
 }
 int cfgService::getRadarPrediction()
 {
-    return intForKey("radpred", 60);
+    return intSetting(Setting::RadarPrediction);
 }
 void cfgService::setRadarPrediction(int minutes)
 {
-    setIntForKey("radpred", minutes);
+    setIntSetting(Setting::RadarPrediction, minutes);
 }
 int cfgService::getRadarMap()
 {
-    return intForKey("radmap", 0);
+    return intSetting(Setting::RadarMap);
 }
 void cfgService::setRadarMap(int map)
 {
-    setIntForKey("radmap", map);
+    setIntSetting(Setting::RadarMap, map);
 }
 int cfgService::getMapFrameOptions()
 {
-    return intForKey("mapfro", 0);
+    return intSetting(Setting::MapFrameOptions);
 }
 void cfgService::setMapFrameOptions(int options)
 {
-    setIntForKey("mapfro", options);
+    setIntSetting(Setting::MapFrameOptions, options);
 }
 int cfgService::getRadarTimeOptions()
 {
-    return intForKey("radto", 0);
+    return intSetting(Setting::RadarTimeOptions);
 }
 void cfgService::setRadarTimeOptions(int options)
 {
-    setIntForKey("radto", options);
+    setIntSetting(Setting::RadarTimeOptions, options);
 }
 int cfgService::getMapDetailLevel()
 {
-    return intForKey("mapdetail", 50);
+    return intSetting(Setting::MapDetailLevel);
 }
 void cfgService::setMapDetailLevel(int level)
 {
-    setIntForKey("mapdetail", level);
+    setIntSetting(Setting::MapDetailLevel, level);
 }
 int cfgService::getWaveDetailLevel()
 {
-    return intForKey("wavedetail", 50);
+    return intSetting(Setting::WaveDetailLevel);
 }
 void cfgService::setWaveDetailLevel(int level)
 {
-    setIntForKey("wavedetail", level);
+    setIntSetting(Setting::WaveDetailLevel, level);
 }
 int cfgService::getTideDetailLevel()
 {
-    return intForKey("tidedetail", 50);
+    return intSetting(Setting::TideDetailLevel);
 }
 void cfgService::setTideDetailLevel(int level)
 {
-    setIntForKey("tidedetail", level);
+    setIntSetting(Setting::TideDetailLevel, level);
 }
 int cfgService::getAirDetailLevel()
 {
-    return intForKey("airdetail", 50);
+    return intSetting(Setting::AirDetailLevel);
 }
 void cfgService::setAirDetailLevel(int level)
 {
-    setIntForKey("airdetail", level);
+    setIntSetting(Setting::AirDetailLevel, level);
 }
 int cfgService::getWXForecastMode()
 {
-    return intForKey("wxfcastmode", 2);
+    return intSetting(Setting::WXForecastMode);
 }
 void cfgService::setWXForecastMode(int mode)
 {
-    setIntForKey("wxfcastmode", mode);
+    setIntSetting(Setting::WXForecastMode, mode);
 }
 int cfgService::getAlertMapOptions()
 {
-    return intForKey("alertmapguioptions", 0);
+    return intSetting(Setting::AlertMapOptions);
 }
 void cfgService::setAlertMapOptions(int options)
 {
-    setIntForKey("alertmapguioptions", options);
+    setIntSetting(Setting::AlertMapOptions, options);
 }
 int cfgService::getAlertAppFeaturs()
 {
-    return intForKey("alertappfeatures", 0);
+    return intSetting(Setting::AlertAppFeatures);
 }
 void cfgService::setAlertAppFeatures(int features)
 {
-    setIntForKey("alertappfeatures", features);
+    setIntSetting(Setting::AlertAppFeatures, features);
+}
+int cfgService::getWeatherMapMode()
+{
+    return intSetting(Setting::WeatherMapMode);
+}
+void cfgService::setWeatherMapMode(int mode)
+{
+    setIntSetting(Setting::WeatherMapMode, mode);
+}
+int cfgService::getMapLabels()
+{
+    return intSetting(Setting::MapLabels);
+}
+void cfgService::setMapLabels(int labels)
+{
+    setIntSetting(Setting::MapLabels, labels);
 }
 
 bool cfgService::isAlertAppFeatursPresent()
 {
-    return hasValueForKey("alertappfeatures");
+    return hasSetting(Setting::AlertAppFeatures);
 }
 
 bool cfgService::checkAlertAppFeatures(int mask)
 {
     return (getAlertAppFeaturs() & mask) != 0;
-}
-
-int cfgService::getWeatherMapMode()
-{
-    return tokenValue("weathermapmode", kWeatherMapMode, 0);
-}
-
-void cfgService::setWeatherMapMode(int mode)
-{
-    setToken("weathermapmode", mode, kWeatherMapMode, OutOfTable::Unchanged);
-}
-
-int cfgService::getMapLabels()
-{
-    return tokenValue("maplabels", kMapLabels, 0);
-}
-
-void cfgService::setMapLabels(int labels)
-{
-    setToken("maplabels", labels, kMapLabels, OutOfTable::Unchanged);
 }

@@ -12,10 +12,7 @@
 
 namespace {
 
-constexpr const char* kGeoServicesKey = "geoservices";
 constexpr double kMillionths = 1000000.0;
-
-const cfgText::Token kGeoServiceTokens[] = { { 1, "ap" }, { 2, "gn" }, { 3, "pr" } };
 
 std::mutex& presenterLock()
 {
@@ -64,45 +61,42 @@ std::string cfgService::nameForLocationKey(const std::string& field)
 std::optional<zx::Location> cfgService::getLastKnownLocationRetained()
 {
     auto lock = lockLoaded();
-    Text latitude = rawText(nameForLocationKey("lat"));
-    Text longitude = rawText(nameForLocationKey("lon"));
-    if (!latitude || !longitude)
+    auto lat = storedIntSetting(Setting::LastLatitude);
+    auto lon = storedIntSetting(Setting::LastLongitude);
+    if (!lat || !lon || (*lat == 0 && *lon == 0))
         return std::nullopt;
-    std::int32_t lat = cfgText::intValue(*latitude);
-    std::int32_t lon = cfgText::intValue(*longitude);
-    if (lat == 0 && lon == 0)
-        return std::nullopt;
-    Text speed = rawText(nameForLocationKey("speed"));
-    Text time = rawText(nameForLocationKey("time"));
-    double metresPerSecond = speed ? cfgText::intValue(*speed) / kMillionths : 0.0;
+    // Microseconds since 1970 need more than an int.
+    Text time = rawText(SettingsTable::key(Setting::LastTime));
+    double metresPerSecond = intSetting(Setting::LastSpeed) / kMillionths;
     double seconds = time ? static_cast<double>(cfgText::longLongValue(*time)) / kMillionths : 0.0;
-    zx::LocationCoordinate2D coordinate { lat / kMillionths, lon / kMillionths };
+    zx::LocationCoordinate2D coordinate { *lat / kMillionths, *lon / kMillionths };
     return zx::Location(coordinate, 0.0, 0.0, 0.0, 0.0, metresPerSecond, seconds);
 }
 
 void cfgService::setLastKnownLocation(const std::optional<zx::Location>& location)
 {
+    constexpr Setting fix[] = { Setting::LastLatitude, Setting::LastLongitude, Setting::LastSpeed, Setting::LastTime };
     auto lock = lockLoaded();
     if (!m_mapPrefs)
         return;
-    for (const char* field : { "lat", "lon", "speed", "time" })
-        m_mapPrefs->erase(nameForLocationKey(field));
+    for (Setting setting : fix)
+        removeSetting(setting);
     if (!location)
         return;
-    storeValue(nameForLocationKey("lat"), cfgText::fromInt(toMillionths(location->coordinate().latitude)));
-    storeValue(nameForLocationKey("lon"), cfgText::fromInt(toMillionths(location->coordinate().longitude)));
-    storeValue(nameForLocationKey("speed"), cfgText::fromInt(toMillionths(location->speed())));
-    storeValue(nameForLocationKey("time"), cfgText::fromInt(toMicroseconds(location->timestamp())));
+    setIntSetting(Setting::LastLatitude, toMillionths(location->coordinate().latitude));
+    setIntSetting(Setting::LastLongitude, toMillionths(location->coordinate().longitude));
+    setIntSetting(Setting::LastSpeed, toMillionths(location->speed()));
+    storeValue(SettingsTable::key(Setting::LastTime), cfgText::fromInt(toMicroseconds(location->timestamp())));
 }
 
 void cfgService::setLastKnownLocationRequiresGeocoding(bool required)
 {
-    setIntForKey(nameForLocationKey("geocode"), required ? 1 : 0);
+    setIntSetting(Setting::LastRequiresGeocoding, required ? 1 : 0);
 }
 
 int cfgService::getLastKnownLocationRequiresGeocoding()
 {
-    return intForKey(nameForLocationKey("geocode"), 0);
+    return intSetting(Setting::LastRequiresGeocoding);
 }
 
 zx::LocationCoordinate2D cfgService::getCustomCoordinates(const Text& codeOrGUID)
@@ -131,12 +125,12 @@ bool cfgService::resetCurrentLocationName(ITextTranslator* pLang)
 
 int cfgService::getGeoServicesType()
 {
-    return tokenValue(kGeoServicesKey, kGeoServiceTokens, 0);
+    return intSetting(Setting::GeoServicesType);
 }
 
 void cfgService::setGeoServicesType(int type)
 {
-    setToken(kGeoServicesKey, type, kGeoServiceTokens, OutOfTable::Removes);
+    setIntSetting(Setting::GeoServicesType, type);
 }
 
 bool cfgService::disableAPPLEGEO(cfgService* cfg)

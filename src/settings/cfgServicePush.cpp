@@ -1,118 +1,112 @@
 #include "settings/cfgService.h"
 
-namespace {
-
-constexpr cfgText::Token kPushValue[] = { { 1, "temp" }, { 2, "feels" } };
-
-} // namespace
-
 cfgService::Text cfgService::getPushToken()
 {
-    return textForKey("pushtoken");
+    return textSetting(Setting::PushToken);
 }
 void cfgService::setPushToken(const Text& token)
 {
-    setTextForKey("pushtoken", token);
+    setTextSetting(Setting::PushToken, token);
 }
 
 int cfgService::getPushValueType()
 {
-    return tokenValue("pushvalue", kPushValue, 1);
+    return intSetting(Setting::PushValueType);
 }
 
 void cfgService::setPushValueType(int type)
 {
-    auto lock = lockLoaded();
-    storeValue("pushvalue", std::string(type == 2 ? "feels" : "temp"));
+    // Anything but the felt temperature is the temperature.
+    setIntSetting(Setting::PushValueType, type == 2 ? 2 : 1);
 }
 
 int cfgService::getPushNegative()
 {
-    return intForKey("pushneg", 0);
+    return intSetting(Setting::PushNegative);
 }
 void cfgService::setPushNegative(int value)
 {
-    setIntForKey("pushneg", value);
+    setIntSetting(Setting::PushNegative, value);
 }
 int cfgService::getPushNegativeAlert()
 {
-    return intForKey("pushnegalert", 1);
+    return intSetting(Setting::PushNegativeAlert);
 }
 void cfgService::setPushNegativeAlert(int value)
 {
-    setIntForKey("pushnegalert", value);
+    setIntSetting(Setting::PushNegativeAlert, value);
 }
 int cfgService::getPushNegativeAlertSound()
 {
-    return intForKey("pushnegalertsound", 0);
+    return intSetting(Setting::PushNegativeAlertSound);
 }
 void cfgService::setPushNegativeAlertSound(int value)
 {
-    setIntForKey("pushnegalertsound", value);
+    setIntSetting(Setting::PushNegativeAlertSound, value);
 }
 int cfgService::getPushNegativeFormat2()
 {
-    return intForKey("pushnegformat2", 0);
+    return intSetting(Setting::PushNegativeFormat2);
 }
 void cfgService::setPushNegativeFormat2(int value)
 {
-    setIntForKey("pushnegformat2", value);
+    setIntSetting(Setting::PushNegativeFormat2, value);
 }
 int cfgService::getPushEveryChange()
 {
-    return intForKey("pusheverychange", 0);
+    return intSetting(Setting::PushEveryChange);
 }
 void cfgService::setPushEveryChange(int value)
 {
-    setIntForKey("pusheverychange", value);
+    setIntSetting(Setting::PushEveryChange, value);
 }
 int cfgService::getPushEveryChangeSound()
 {
-    return intForKey("pusheverychangesound", 0);
+    return intSetting(Setting::PushEveryChangeSound);
 }
 void cfgService::setPushEveryChangeSound(int value)
 {
-    setIntForKey("pusheverychangesound", value);
+    setIntSetting(Setting::PushEveryChangeSound, value);
 }
 int cfgService::getPushEveryChangeSoundType()
 {
-    return intForKey("pusheverychangesoundtype", 0);
+    return intSetting(Setting::PushEveryChangeSoundType);
 }
 void cfgService::setPushEveryChangeSoundType(int value)
 {
-    setIntForKey("pusheverychangesoundtype", value);
+    setIntSetting(Setting::PushEveryChangeSoundType, value);
 }
 int cfgService::getPushAlertSound()
 {
-    return intForKey("pushalertsound", 0);
+    return intSetting(Setting::PushAlertSound);
 }
 void cfgService::setPushAlertSound(int value)
 {
-    setIntForKey("pushalertsound", value);
+    setIntSetting(Setting::PushAlertSound, value);
 }
 int cfgService::getPushAlertSoundType()
 {
-    return intForKey("pushalertsoundt", 0);
+    return intSetting(Setting::PushAlertSoundType);
 }
 void cfgService::setPushAlertSoundType(int value)
 {
-    setIntForKey("pushalertsoundt", value);
+    setIntSetting(Setting::PushAlertSoundType, value);
 }
 int cfgService::getPressureNotificationType()
 {
-    return intForKey("pushpressuretype", 3);
+    return intSetting(Setting::PressureNotificationType);
 }
 void cfgService::setPressureNotificationType(int value)
 {
-    setIntForKey("pushpressuretype", value);
+    setIntSetting(Setting::PressureNotificationType, value);
 }
 int cfgService::getPressureAlertSoundType()
 {
-    return intForKey("pushpressuresound", -1);
+    return intSetting(Setting::PressureAlertSoundType);
 }
 void cfgService::setPressureAlertSoundType(int value)
 {
-    setIntForKey("pushpressuresound", value);
+    setIntSetting(Setting::PressureAlertSoundType, value);
 }
 
 int cfgService::pushFormat2(int temperature)

@@ -19,9 +19,9 @@ std::string portSuffix()
     return std::string(":") + port;
 }
 
-std::string domainKey(int number)
+std::string domainName(int number)
 {
-    return zx::format("svcdomain%d", number);
+    return std::to_string(number);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ cfgService::Text cfgService::getServiceDomain(int number)
 {
     if (number < 1 || number > 5)
         return std::nullopt;
-    if (auto stored = textForKey(domainKey(number)); stored && !stored->empty())
+    if (auto stored = textSetting(Setting::ServiceDomain, domainName(number)); stored && !stored->empty())
         return stored;
     return zx::format("svc%d.localhost", number) + portSuffix();
 }
@@ -38,19 +38,19 @@ cfgService::Text cfgService::getServiceDomain(int number)
 void cfgService::setServiceDomain(int number, const Text& domain)
 {
     if (number >= 1 && number <= 5)
-        setTextForKey(domainKey(number), domain);
+        setTextSetting(Setting::ServiceDomain, domain, domainName(number));
 }
 
 std::string cfgService::getServiceHostLabel(const std::string& role)
 {
-    if (auto stored = textForKey("svchost_" + role); stored && !stored->empty())
+    if (auto stored = textSetting(Setting::ServiceHostLabel, role); stored && !stored->empty())
         return *stored;
     return role;
 }
 
 void cfgService::setServiceHostLabel(const std::string& role, const Text& label)
 {
-    setTextForKey("svchost_" + role, label);
+    setTextSetting(Setting::ServiceHostLabel, label, role);
 }
 
 std::string cfgService::getServiceHost(const std::string& role, int domainNumber)
@@ -60,36 +60,30 @@ std::string cfgService::getServiceHost(const std::string& role, int domainNumber
 
 std::string cfgService::getForecastInterfaceHost()
 {
-    if (auto stored = textForKey("wxifhost"); stored && !stored->empty())
-        return *stored;
-    return "xoap.localhost";
+    return nonEmptyText(Setting::ForecastInterfaceHost);
 }
 
 void cfgService::setForecastInterfaceHost(const Text& host)
 {
-    setTextForKey("wxifhost", host);
+    setTextSetting(Setting::ForecastInterfaceHost, host);
 }
 
 std::string cfgService::getServicePartnerID()
 {
-    if (auto stored = textForKey("wxifpartner"); stored && !stored->empty())
-        return *stored;
-    return "5974618352";
+    return nonEmptyText(Setting::ServicePartnerID);
 }
 
 void cfgService::setServicePartnerID(const Text& partner)
 {
-    setTextForKey("wxifpartner", partner);
+    setTextSetting(Setting::ServicePartnerID, partner);
 }
 
 std::string cfgService::getServiceAccessKey()
 {
-    if (auto stored = textForKey("wxifkey"); stored && !stored->empty())
-        return *stored;
-    return "3f19b6e2c7d05a4b";
+    return nonEmptyText(Setting::ServiceAccessKey);
 }
 
 void cfgService::setServiceAccessKey(const Text& key)
 {
-    setTextForKey("wxifkey", key);
+    setTextSetting(Setting::ServiceAccessKey, key);
 }

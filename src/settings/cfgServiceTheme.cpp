@@ -7,18 +7,9 @@
 
 namespace {
 
-constexpr const char* kSchemeKey = "colorscheme";
-constexpr const char* kThemeKey = "colortheme";
-constexpr const char* kNightModeKey = "themenightmode";
-constexpr const char* kNightBeginKey = "ntbeg";
-constexpr const char* kNightEndKey = "ntend";
-constexpr const char* kWidgetColorKey = "wclockcolor";
-
 constexpr int kDaySlot = 2;
 constexpr int kNightSlot = 4;
 constexpr int kNoTheme = -1;
-constexpr double kDefaultNightBegin = 72000.0; // 20:00
-constexpr double kDefaultNightEnd = 21600.0; // 06:00
 
 struct ThemeRow {
     int theme;
@@ -38,9 +29,9 @@ const ThemeRow* themeRow(int theme)
     return nullptr;
 }
 
-std::string slotKey(int slot)
+std::string slotName(int slot)
 {
-    return zx::format("ttheme%d", slot);
+    return std::to_string(slot);
 }
 
 void replaceAll(std::string& text, const std::string& word, const std::string& replacement)
@@ -65,14 +56,14 @@ int cfgService::getColorScheme()
         return getWidgetColorScheme() == 1 ? 0 : 1;
     auto lock = lockLoaded();
     if (getThemeNightMode() != 1)
-        return intForKey(kSchemeKey, 0);
+        return intSetting(Setting::ColorScheme);
     int theme = getColorThemeForTime(getActiveThemeTime());
     return getSchemeForTheme(theme == kNoTheme ? 0 : theme);
 }
 
 void cfgService::setColorScheme(int scheme)
 {
-    setIntForKey(kSchemeKey, scheme);
+    setIntSetting(Setting::ColorScheme, scheme);
 }
 
 int cfgService::getColorTheme()
@@ -84,8 +75,8 @@ int cfgService::getColorTheme()
         int theme = getColorThemeForTime(getActiveThemeTime());
         return theme == kNoTheme ? 0 : theme;
     }
-    if (hasValueForKey(kThemeKey))
-        return intForKey(kThemeKey, 0);
+    if (hasSetting(Setting::ColorTheme))
+        return intSetting(Setting::ColorTheme);
     switch (getColorScheme()) {
     case 0:
         return 0;
@@ -98,32 +89,32 @@ int cfgService::getColorTheme()
 
 void cfgService::setColorTheme(int theme)
 {
-    setIntForKey(kThemeKey, theme);
+    setIntSetting(Setting::ColorTheme, theme);
 }
 
 int cfgService::getThemeNightMode()
 {
-    return intForKey(kNightModeKey, 0);
+    return intSetting(Setting::ThemeNightMode);
 }
 
 void cfgService::setThemeNightMode(int mode)
 {
-    setIntForKey(kNightModeKey, mode);
+    setIntSetting(Setting::ThemeNightMode, mode);
 }
 
 int cfgService::getColorThemeForTime(int slot)
 {
-    return intForKey(slotKey(slot), kNoTheme);
+    return intSetting(Setting::ColorThemeForTime, slotName(slot));
 }
 
 void cfgService::setTimeForColorTheme(int mask, int theme)
 {
     auto lock = lockLoaded();
     for (int slot : { kDaySlot, kNightSlot }) {
-        if (hasValueForKey(slotKey(slot)) && getColorThemeForTime(slot) == theme)
-            removeValueForKey(slotKey(slot));
+        if (hasSetting(Setting::ColorThemeForTime, slotName(slot)) && getColorThemeForTime(slot) == theme)
+            removeSetting(Setting::ColorThemeForTime, slotName(slot));
         if (mask & slot)
-            setIntForKey(slotKey(slot), theme);
+            setIntSetting(Setting::ColorThemeForTime, theme, slotName(slot));
     }
 }
 
@@ -139,32 +130,32 @@ int cfgService::getTimeForColorTheme(int theme)
 
 double cfgService::getNightTimeBegin()
 {
-    return realForKey(kNightBeginKey, kDefaultNightBegin);
+    return realSetting(Setting::NightTimeBegin);
 }
 
 void cfgService::setNightTimeBegin(double seconds)
 {
-    setRealForKey(kNightBeginKey, seconds);
+    setRealSetting(Setting::NightTimeBegin, seconds);
 }
 
 double cfgService::getNightTimeEnd()
 {
-    return realForKey(kNightEndKey, kDefaultNightEnd);
+    return realSetting(Setting::NightTimeEnd);
 }
 
 void cfgService::setNightTimeEnd(double seconds)
 {
-    setRealForKey(kNightEndKey, seconds);
+    setRealSetting(Setting::NightTimeEnd, seconds);
 }
 
 int cfgService::getWidgetColorScheme()
 {
-    return intForKey(kWidgetColorKey, 0);
+    return intSetting(Setting::WidgetColorScheme);
 }
 
 void cfgService::setWidgetColorScheme(int scheme)
 {
-    setIntForKey(kWidgetColorKey, scheme);
+    setIntSetting(Setting::WidgetColorScheme, scheme);
 }
 
 int cfgService::getSchemeForTheme(int theme)

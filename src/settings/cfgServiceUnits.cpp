@@ -6,57 +6,31 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runtime/RunLoop.h"
 
-namespace {
-
-using cfgText::Token;
-
-constexpr Token kTemperature[] = { { 1, "C" }, { 2, "F" } };
-constexpr Token kSize[] = { { 0, "auto" }, { 1, "metric" }, { 2, "imper" } };
-constexpr Token kWind[] = { { 1, "Mile" }, { 2, "Km" }, { 3, "Meter" }, { 4, "Knot" }, { 5, "Beaufort" } };
-constexpr Token kPress[] = { { 1, "inHG" }, { 2, "mmHG" }, { 3, "mBar" }, { 4, "HPA" }, { 5, "KPA" }, { 6, "PSI" },
-    { 7, "ATM" }, { 8, "AT" }, { 9, "TORR" } };
-constexpr Token kPressureLevel[] = { { 1, "SEA" }, { 2, "LOC" } };
-constexpr Token kIconset[] = { { 1, "std" }, { 2, "sym" }, { 3, "photo" } };
-// "15m" has always meant every 10 minutes; the token is kept for stored settings.
-constexpr Token kUpdate[] = { { 0, "start" }, { 1, "Manually" }, { 2, "15m" }, { 3, "30m" }, { 4, "1h" }, { 5, "4h" },
-    { 6, "8h" }, { 7, "12h" }, { 8, "24h" }, { 9, "3m" } };
-constexpr Token kGUIModeWritten[] = { { 0, "clocks" }, { 1, "days" }, { 2, "eqmap" }, { 3, "radar" }, { 7, "buoy" } };
-// Modes 4 to 6 are only ever read: older settings may hold them.
-constexpr Token kGUIModeRead[] = { { 0, "clocks" }, { 1, "days" }, { 2, "eqmap" }, { 3, "radar" }, { 7, "buoy" },
-    { 4, "365" }, { 5, "hail" }, { 6, "tide" } };
-constexpr Token kDetail[] = { { 0, "bigicon" }, { 1, "detail" }, { 2, "alert" } };
-constexpr Token kTrend[] = { { 0, "pressure" }, { 1, "temp" } };
-constexpr Token kDescription[] = { { 0, "fullus" }, { 1, "short" } };
-constexpr Token kHumidity[] = { { 0, "hum" }, { 1, "dew" } };
-constexpr Token kSelection[] = { { 0, "cc" }, { 1, "tod" } };
-
-} // namespace
-
 int cfgService::getTempUnits()
 {
-    if (auto code = tokenCode("temperature", kTemperature))
+    if (auto code = storedIntSetting(Setting::TempUnits))
         return *code;
     return m_pLang()->isMetric() ? 1 : 2;
 }
 
 void cfgService::setTempUnits(int units)
 {
-    setToken("temperature", units, kTemperature, OutOfTable::Removes);
+    setIntSetting(Setting::TempUnits, units);
 }
 
 int cfgService::getSizeUnits()
 {
-    return tokenValue("size", kSize, 0);
+    return intSetting(Setting::SizeUnits);
 }
 
 void cfgService::setSizeUnits(int units)
 {
-    setToken("size", units, kSize, OutOfTable::Removes);
+    setIntSetting(Setting::SizeUnits, units);
 }
 
 int cfgService::getWindUnits()
 {
-    if (auto code = tokenCode("wind", kWind))
+    if (auto code = storedIntSetting(Setting::WindUnits))
         return *code;
     auto lang = m_pLang();
     if (lang->GetLanguage() == ITextTranslator::kLanguageRussian)
@@ -66,12 +40,12 @@ int cfgService::getWindUnits()
 
 void cfgService::setWindUnits(int units)
 {
-    setToken("wind", units, kWind, OutOfTable::Removes);
+    setIntSetting(Setting::WindUnits, units);
 }
 
 int cfgService::getPressUnits()
 {
-    if (auto code = tokenCode("press", kPress))
+    if (auto code = storedIntSetting(Setting::PressUnits))
         return *code;
     auto lang = m_pLang();
     if (lang->GetLanguage() == ITextTranslator::kLanguageRussian)
@@ -81,94 +55,95 @@ int cfgService::getPressUnits()
 
 void cfgService::setPressUnits(int units)
 {
-    setToken("press", units, kPress, OutOfTable::Removes);
+    setIntSetting(Setting::PressUnits, units);
 }
 
 int cfgService::getPressureLocation()
 {
-    return tokenValue("PressLevel", kPressureLevel, 1);
+    return intSetting(Setting::PressureLocation);
 }
 
 void cfgService::setPressureLocation(int level)
 {
-    setToken("PressLevel", level, kPressureLevel, OutOfTable::Removes);
+    setIntSetting(Setting::PressureLocation, level);
 }
 
+// Any key, read and written as the iconset rows are.
 int cfgService::getIconsetRaw(const std::string& key)
 {
-    return tokenValue(key, kIconset, 3);
+    return intAtKey(Setting::Iconset, key);
 }
 
 void cfgService::setIconsetRaw(int iconset, const std::string& key)
 {
-    setToken(key, iconset, kIconset, OutOfTable::Unchanged);
+    setIntAtKey(Setting::Iconset, key, iconset);
 }
 
 int cfgService::getIconset()
 {
-    return getIconsetRaw("iconset");
+    return intSetting(Setting::Iconset);
 }
 
 void cfgService::setIconset(int iconset)
 {
-    setIconsetRaw(iconset, "iconset");
+    setIntSetting(Setting::Iconset, iconset);
 }
 
 int cfgService::getIconsetWidget()
 {
-    return getIconsetRaw("iconsetWidget");
+    return intSetting(Setting::IconsetWidget);
 }
 
 void cfgService::setIconsetWidget(int iconset)
 {
-    setIconsetRaw(iconset, "iconsetWidget");
+    setIntSetting(Setting::IconsetWidget, iconset);
 }
 
 int cfgService::getUpdate()
 {
-    return tokenValue("update", kUpdate, 2);
+    return intSetting(Setting::Update);
 }
 
 void cfgService::setUpdate(int update)
 {
-    setToken("update", update, kUpdate, OutOfTable::Removes);
+    setIntSetting(Setting::Update, update);
 }
 
 int cfgService::getGUIMode()
 {
-    return tokenValue("guimode", kGUIModeRead, 1);
+    return intSetting(Setting::GUIMode);
 }
 
 void cfgService::setGUIMode(int mode)
 {
-    setToken("guimode", mode, kGUIModeWritten, OutOfTable::Unchanged);
+    setIntSetting(Setting::GUIMode, mode);
 }
 
 int cfgService::getDetail()
 {
     if (isWidgetType(kNowWidget))
         return 1;
-    return tokenValue("startdetail", kDetail, 1);
+    return intSetting(Setting::Detail);
 }
 
 void cfgService::setDetail(int detail)
 {
-    setToken("startdetail", detail, kDetail, OutOfTable::Removes);
+    setIntSetting(Setting::Detail, detail);
 }
 
 int cfgService::getTrend()
 {
-    return tokenValue("starttrend", kTrend, 1);
+    return intSetting(Setting::Trend);
 }
 
 void cfgService::setTrend(int trend)
 {
-    setToken("starttrend", trend, kTrend, OutOfTable::Removes);
+    setIntSetting(Setting::Trend, trend);
 }
 
 int cfgService::getDescription()
 {
-    if (auto code = tokenCode("startdesc", kDescription))
+    if (auto code = storedIntSetting(Setting::Description))
         return *code;
     auto lang = m_pLang();
     return lang->GetLanguage() == lang->GetLCIDDefault() ? 0 : 1;
@@ -176,65 +151,65 @@ int cfgService::getDescription()
 
 void cfgService::setDescription(int description)
 {
-    setToken("startdesc", description, kDescription, OutOfTable::Removes);
+    setIntSetting(Setting::Description, description);
 }
 
 int cfgService::getHumidityOption()
 {
-    return tokenValue("cchumidity", kHumidity, 0);
+    return intSetting(Setting::HumidityOption);
 }
 
 void cfgService::setHumidityOption(int option)
 {
-    setToken("cchumidity", option, kHumidity, OutOfTable::Unchanged);
+    setIntSetting(Setting::HumidityOption, option);
 }
 
 int cfgService::getSelectionOption()
 {
     if (getWidgetType() != 0)
         return 0;
-    return tokenValue("selday", kSelection, 0);
+    return intSetting(Setting::SelectionOption);
 }
 
 void cfgService::setSelectionOption(int option)
 {
-    setToken("selday", option, kSelection, OutOfTable::Unchanged);
+    setIntSetting(Setting::SelectionOption, option);
 }
 
 // Read by the main thread and the reload threads alike, so it takes the lock too.
 int cfgService::getCityPosition()
 {
-    return intForKey("citypos", 0);
+    return intSetting(Setting::CityPosition);
 }
 
 void cfgService::setCityPosition(int position)
 {
-    setIntForKey("citypos", position);
+    setIntSetting(Setting::CityPosition, position);
 }
 
 int cfgService::getStatusBarStyle()
 {
-    return intForKey("statusbar", 0);
+    return intSetting(Setting::StatusBarStyle);
 }
 
 void cfgService::setStatusBarStyle(int style)
 {
-    setIntForKey("statusbar", style);
+    setIntSetting(Setting::StatusBarStyle, style);
 }
 
 int cfgService::getHoursInTimeline()
 {
-    return intForKey("hrstimeline", 0) != 0 ? 1 : 0;
+    return intSetting(Setting::HoursInTimeline) != 0 ? 1 : 0;
 }
 
 void cfgService::setHoursInTimeline(int hours)
 {
-    setIntForKey("hrstimeline", hours);
+    setIntSetting(Setting::HoursInTimeline, hours);
 }
 
 cfgService::Text cfgService::getLanguage()
 {
-    return textForKey("lang");
+    return textSetting(Setting::Language);
 }
 
 void cfgService::setLanguage(const Text& language)
@@ -242,7 +217,7 @@ void cfgService::setLanguage(const Text& language)
     // The new choice is stored before the translator forgets its cache, so a
     // translation running in between cannot refill the cache in the old language.
     std::string before = m_pLang()->translateFrom("Current location");
-    setTextForKey("lang", language);
+    setTextSetting(Setting::Language, language);
     m_pLang()->resetCache();
     renameUnnamedFollowMe(before);
     postLanguageChanged();
@@ -317,22 +292,22 @@ std::optional<std::string> cfgService::nativeLanguageName(std::string_view code)
 
 cfgService::Text cfgService::getProxyUsername()
 {
-    return textForKey("proxyuser");
+    return textSetting(Setting::ProxyUsername);
 }
 
 void cfgService::setProxyUsername(const Text& user)
 {
-    setTextForKey("proxyuser", user);
+    setTextSetting(Setting::ProxyUsername, user);
 }
 
 cfgService::Text cfgService::getProxyPassword()
 {
-    return textForKey("proxypass");
+    return textSetting(Setting::ProxyPassword);
 }
 
 void cfgService::setProxyPassword(const Text& password)
 {
-    setTextForKey("proxypass", password);
+    setTextSetting(Setting::ProxyPassword, password);
 }
 
 std::string cfgService::Update2String(int update)

@@ -40,27 +40,27 @@ cfgService::StatusBarFacts currentStatusBarFacts()
 
 int cfgService::getGoesColor()
 {
-    return intForKey("goescolor", 0);
+    return intSetting(Setting::GoesColor);
 }
 void cfgService::setGoesColor(int color)
 {
-    setIntForKey("goescolor", color);
+    setIntSetting(Setting::GoesColor, color);
 }
 int cfgService::getCCGraphOptions()
 {
-    return intForKey("ccgraphopt", 2);
+    return intSetting(Setting::CCGraphOptions);
 }
 void cfgService::setCCGraphOptions(int options)
 {
-    setIntForKey("ccgraphopt", options);
+    setIntSetting(Setting::CCGraphOptions, options);
 }
 int cfgService::getRadarSettingsSelection()
 {
-    return intForKey("radsettingssel", 0);
+    return intSetting(Setting::RadarSettingsSelection);
 }
 void cfgService::setRadarSettingsSelection(int selection)
 {
-    setIntForKey("radsettingssel", selection);
+    setIntSetting(Setting::RadarSettingsSelection, selection);
 }
 
 // The search screen stores its choice, but the application always searches places.
@@ -70,24 +70,24 @@ int cfgService::getSearchLocationType()
 }
 void cfgService::setSearchLocationType(int type)
 {
-    setIntForKey("searchtype", type);
+    setIntSetting(Setting::SearchLocationType, type);
 }
 
 int cfgService::getSSTFilter()
 {
-    return intForKey("sstfilter", 7);
+    return intSetting(Setting::SSTFilter);
 }
 void cfgService::setSSTFilter(int filter)
 {
-    setIntForKey("sstfilter", filter);
+    setIntSetting(Setting::SSTFilter, filter);
 }
 bool cfgService::getIsRightPanelCollapsed()
 {
-    return intForKey("rpcollapsed", 1) != 0;
+    return intSetting(Setting::RightPanelCollapsed) != 0;
 }
 void cfgService::setIsRightPanelCollapsed(bool collapsed)
 {
-    setIntForKey("rpcollapsed", collapsed ? 1 : 0);
+    setIntSetting(Setting::RightPanelCollapsed, collapsed ? 1 : 0);
 }
 
 bool cfgService::prefersStatusBarHidden()
@@ -99,12 +99,12 @@ bool cfgService::prefersStatusBarHidden()
     bool landscape = facts.statusBarOrientation == 3 || facts.statusBarOrientation == 4;
     if (getWidgetType() == 0 && !facts.pad && landscape)
         return true;
-    return intForKey("fullscreen", 0) > 0;
+    return intSetting(Setting::FullScreen) > 0;
 }
 
 void cfgService::setPrefersStatusBarHidden(bool hidden)
 {
-    setIntForKey("fullscreen", hidden ? 1 : 0);
+    setIntSetting(Setting::FullScreen, hidden ? 1 : 0);
 }
 
 void cfgService::setStatusBarFactsProbe(std::function<StatusBarFacts()> probe)
@@ -115,127 +115,127 @@ void cfgService::setStatusBarFactsProbe(std::function<StatusBarFacts()> probe)
 
 int cfgService::getWXMapTimeMode()
 {
-    return intForKey("wxmaptimemode", 3);
+    return intSetting(Setting::WXMapTimeMode);
 }
 void cfgService::setWXMapTimeMode(int mode)
 {
-    setIntForKey("wxmaptimemode", mode);
+    setIntSetting(Setting::WXMapTimeMode, mode);
 }
 int cfgService::getWXMapDataMode()
 {
-    return intForKey("wxmapdatamode", 0);
+    return intSetting(Setting::WXMapDataMode);
 }
 void cfgService::setWXMapDataMode(int mode)
 {
-    setIntForKey("wxmapdatamode", mode);
+    setIntSetting(Setting::WXMapDataMode, mode);
 }
 int cfgService::getWXMapHourlyAmount()
 {
-    return intForKey("wxmaphourlyamount", 24);
+    return intSetting(Setting::WXMapHourlyAmount);
 }
 void cfgService::setWXMapHourlyAmount(int amount)
 {
-    setIntForKey("wxmaphourlyamount", amount);
+    setIntSetting(Setting::WXMapHourlyAmount, amount);
 }
 int cfgService::getWXMapHourlyStep()
 {
-    return intForKey("wxmaphourlystep", 1);
+    return intSetting(Setting::WXMapHourlyStep);
 }
 void cfgService::setWXMapHourlyStep(int step)
 {
-    setIntForKey("wxmaphourlystep", step);
+    setIntSetting(Setting::WXMapHourlyStep, step);
 }
 int cfgService::getWXMapDaysAmount()
 {
-    return intForKey("wxmapdaysamount", 10);
+    return intSetting(Setting::WXMapDaysAmount);
 }
 void cfgService::setWXMapDaysAmount(int amount)
 {
-    setIntForKey("wxmapdaysamount", amount);
+    setIntSetting(Setting::WXMapDaysAmount, amount);
 }
 int cfgService::getWXMapDaysStep()
 {
-    return intForKey("wxmapdaysstep", 1);
+    return intSetting(Setting::WXMapDaysStep);
 }
 void cfgService::setWXMapDaysStep(int step)
 {
-    setIntForKey("wxmapdaysstep", step);
+    setIntSetting(Setting::WXMapDaysStep, step);
 }
 int cfgService::getWidgetClockScale()
 {
-    return intForKey("wclockscale", 0);
+    return intSetting(Setting::WidgetClockScale);
 }
 void cfgService::setWidgetClockScale(int scale)
 {
-    setIntForKey("wclockscale", scale);
+    setIntSetting(Setting::WidgetClockScale, scale);
 }
 int cfgService::getAlertSelectionMode()
 {
-    return intForKey("easm", 0);
+    return intSetting(Setting::AlertSelectionMode);
 }
 void cfgService::setAlertSelectionMode(int mode)
 {
-    setIntForKey("easm", mode);
+    setIntSetting(Setting::AlertSelectionMode, mode);
 }
 
 int cfgService::getAnimationMode()
 {
     if (isWidgetType(kNowWidget))
         return 0;
-    return intForKey("eanmoMode", 1);
+    return intSetting(Setting::AnimationMode);
 }
 
 void cfgService::setAnimationMode(int mode)
 {
-    setIntForKey("eanmoMode", mode);
+    setIntSetting(Setting::AnimationMode, mode);
 }
 int cfgService::getAdCounter()
 {
-    return intForKey("adcnt", 0);
+    return intSetting(Setting::AdCounter);
 }
 void cfgService::setAdCounter(int counter)
 {
-    setIntForKey("adcnt", counter);
+    setIntSetting(Setting::AdCounter, counter);
 }
 int cfgService::getTideGUIMode()
 {
-    return intForKey("etdg", 0);
+    return intSetting(Setting::TideGUIMode);
 }
 void cfgService::setTideGUIMode(int mode)
 {
-    setIntForKey("etdg", mode);
+    setIntSetting(Setting::TideGUIMode, mode);
 }
 int cfgService::getTideDisableOptions()
 {
-    return intForKey("etdo", 0);
+    return intSetting(Setting::TideDisableOptions);
 }
 void cfgService::setTideDisableOptions(int options)
 {
-    setIntForKey("etdo", options);
+    setIntSetting(Setting::TideDisableOptions, options);
 }
 int cfgService::getAlertDeliveryTime()
 {
-    return intForKey("atime", 0);
+    return intSetting(Setting::AlertDeliveryTime);
 }
 void cfgService::setAlertDeliveryTime(int minutes)
 {
-    setIntForKey("atime", minutes);
+    setIntSetting(Setting::AlertDeliveryTime, minutes);
 }
 int cfgService::getPressureAlertHours()
 {
-    return intForKey("pahours", 3);
+    return intSetting(Setting::PressureAlertHours);
 }
 void cfgService::setPressureAlertHours(int hours)
 {
-    setIntForKey("pahours", hours);
+    setIntSetting(Setting::PressureAlertHours, hours);
 }
 int cfgService::getWatchKitPage()
 {
-    return intForKey("ewkp", 1);
+    return intSetting(Setting::WatchKitPage);
 }
 void cfgService::setWatchKitPage(int page)
 {
-    setIntForKey("ewkp", page);
+    setIntSetting(Setting::WatchKitPage, page);
 }
 
 bool cfgService::weatherMapModeActiveaAndRequiresAnimation()

@@ -8,11 +8,13 @@
 
 namespace {
 
-constexpr const char* kProxyPasswordKey = "proxypass";
-
+// What the user keeps to this program (the proxy password) never reaches the watch.
 zx::PlistDict withoutSecrets(zx::PlistDict settings)
 {
-    settings.erase(kProxyPasswordKey);
+    for (const SettingRow& row : SettingsTable::rows()) {
+        if (row.sharing == Sharing::ProgramOnly)
+            settings.erase(row.key);
+    }
     return settings;
 }
 

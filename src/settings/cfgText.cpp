@@ -83,6 +83,16 @@ double doubleValue(std::string_view text)
     return negative ? -value : value;
 }
 
+bool startsWithNumber(std::string_view text, bool real)
+{
+    text = skipBlanks(text);
+    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    return (text[0] >= '0' && text[0] <= '9') || (real && text[0] == '.');
+}
+
 std::string fromInt(std::int64_t value)
 {
     return std::to_string(value);

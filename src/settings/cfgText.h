@@ -25,6 +25,10 @@ std::int64_t longLongValue(std::string_view text);
 // 0 when the text does not start with a number.
 double doubleValue(std::string_view text);
 
+// Whether the text starts, after optional blanks and a sign, with a decimal
+// digit (or, for a real, a point): what a stored number looks like.
+bool startsWithNumber(std::string_view text, bool real = false);
+
 std::string fromInt(std::int64_t value);
 std::string fromReal(double value);
 
