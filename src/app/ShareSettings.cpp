@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-std::string ShareSettings::value(cfgService& cfg, const Key& key)
+std::string ShareSettings::value(cfgService& cfg, Key key)
 {
-    auto stored = cfg.textForKey(key.key);
-    return stored && !stored->empty() ? *stored : key.builtIn;
+    auto stored = cfg.textSetting(key);
+    return stored && !stored->empty() ? *stored : SettingsTable::row(key).textDefault;
 }
 
 std::string ShareSettings::storeLink(cfgService& cfg, const std::string& channel, bool shortToken)
@@ -21,7 +21,7 @@ std::string ShareSettings::storeLink(cfgService& cfg, const std::string& channel
         + "&ct=" + zx::percentEncodeQuery(channel);
 }
 
-long ShareSettings::storeId(cfgService& cfg, const Key& key)
+long ShareSettings::storeId(cfgService& cfg, Key key)
 {
     std::string text = value(cfg, key);
     char* end = nullptr;

@@ -31,10 +31,6 @@ std::string backgroundName(int colorScheme)
     return std::string("weather-buoy-back") + (colorScheme == 1 ? "-w" : "") + device;
 }
 
-constexpr const char* kCompanionSchemeKey = "buoyappscheme";
-constexpr const char* kCompanionStoreKey = "buoyappstore";
-constexpr const char* kCompanionScheme = "zxbuoys://";
-constexpr long kCompanionStoreID = 1180624217;
 // The maker's name stands as it is in every language.
 constexpr const char* kMaker = "Tessaly";
 
@@ -42,14 +38,14 @@ constexpr const char* kMaker = "Tessaly";
 
 std::string ctrlBuoy::companionScheme()
 {
-    auto scheme = cfgService::sharedCfgService()->textForKey(kCompanionSchemeKey);
-    return scheme && !scheme->empty() ? *scheme : kCompanionScheme;
+    auto scheme = cfgService::sharedCfgService()->textSetting(Setting::CompanionScheme);
+    return scheme && !scheme->empty() ? *scheme : SettingsTable::row(Setting::CompanionScheme).textDefault;
 }
 
 long ctrlBuoy::companionStoreID()
 {
-    long id = cfgService::sharedCfgService()->intForKey(kCompanionStoreKey, 0);
-    return id > 0 ? id : kCompanionStoreID;
+    long id = cfgService::sharedCfgService()->intSetting(Setting::CompanionStoreID);
+    return id > 0 ? id : SettingsTable::row(Setting::CompanionStoreID).intDefault;
 }
 
 ctrlBuoy::ctrlBuoy(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int mode, int colorScheme)

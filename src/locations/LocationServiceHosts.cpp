@@ -16,9 +16,9 @@ std::string portSuffix()
     return std::string(":") + port;
 }
 
-std::string stored(cfgService& cfg, const std::string& key)
+std::string stored(cfgService& cfg, Setting setting, std::string_view member = {})
 {
-    auto value = cfg.textForKey(key);
+    auto value = cfg.textSetting(setting, member);
     return value ? *value : std::string();
 }
 
@@ -26,19 +26,19 @@ std::string stored(cfgService& cfg, const std::string& key)
 
 std::string LocationServiceHosts::scheme(cfgService& cfg)
 {
-    return stored(cfg, "locscheme") == "https" ? "https" : "http";
+    return stored(cfg, Setting::LocationScheme) == "https" ? "https" : "http";
 }
 
 std::string LocationServiceHosts::domain(cfgService& cfg, int number)
 {
-    if (auto value = stored(cfg, zx::format("locdomain%d", number)); !value.empty())
+    if (auto value = stored(cfg, Setting::LocationDomain, std::to_string(number)); !value.empty())
         return value;
     return zx::format("loc%d.localhost", number) + portSuffix();
 }
 
 std::string LocationServiceHosts::hostLabel(cfgService& cfg, const std::string& kind)
 {
-    if (auto value = stored(cfg, "lochost_" + kind); !value.empty())
+    if (auto value = stored(cfg, Setting::LocationHostLabel, kind); !value.empty())
         return value;
     return kind;
 }
