@@ -61,21 +61,23 @@ TEST(ShareSettings, StoreLinksCarryTheTokenAndChannelAndFollowTheSettings)
     zx::useProgramTestHome("zx-share-settings");
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
-    for (auto* key : { "sharestorepage", "shareaffiliate5", "rateaffiliate" })
-        cfg->setTextForKey(key, std::nullopt);
+    for (Setting setting : { Setting::ShareStorePage, Setting::ShareAffiliateToken, Setting::StoreAffiliateToken })
+        cfg->setTextSetting(setting, std::nullopt);
+    auto builtIn = [](Setting setting) { return std::string(SettingsTable::row(setting).textDefault); };
     EXPECT_EQ(ShareSettings::storeLink(*cfg, "twitter"),
-        "https://store.zephyrix.example/app/zephyrix-hd/id918273645?mt=8&uo=4&at=7xq2mk&ct=twitter");
+        builtIn(Setting::ShareStorePage) + "?mt=8&uo=4&at=" + builtIn(Setting::StoreAffiliateToken) + "&ct=twitter");
     EXPECT_EQ(ShareSettings::storeLink(*cfg, "gpp", true),
-        "https://store.zephyrix.example/app/zephyrix-hd/id918273645?mt=8&uo=4&at=7xq2m&ct=gpp");
+        builtIn(Setting::ShareStorePage) + "?mt=8&uo=4&at=" + builtIn(Setting::ShareAffiliateToken) + "&ct=gpp");
     // A deployment changes the identifiers without a new build.
-    cfg->setTextForKey("sharestorepage", std::string("https://shop.example/p?id=7"));
-    cfg->setTextForKey("rateaffiliate", std::string("a b&c"));
+    cfg->setTextSetting(Setting::ShareStorePage, std::string("https://shop.example/p?id=7"));
+    cfg->setTextSetting(Setting::StoreAffiliateToken, std::string("a b&c"));
     EXPECT_EQ(ShareSettings::storeLink(*cfg, "email"), "https://shop.example/p?id=7&mt=8&uo=4&at=a%20b%26c&ct=email");
-    cfg->setTextForKey("promo1storeid", std::string("12x"));
+    cfg->setTextSetting(Setting::FirstPromotedStoreId, std::string("12x"));
     EXPECT_EQ(ShareSettings::storeId(*cfg, ShareSettings::kFirstPromotedStoreId), 0);
-    EXPECT_EQ(ShareSettings::storeId(*cfg, ShareSettings::kSecondPromotedStoreId), 918273652);
-    for (auto* key : { "sharestorepage", "rateaffiliate", "promo1storeid" })
-        cfg->setTextForKey(key, std::nullopt);
+    EXPECT_EQ(ShareSettings::storeId(*cfg, ShareSettings::kSecondPromotedStoreId),
+        std::stol(builtIn(Setting::SecondPromotedStoreId)));
+    for (Setting setting : { Setting::ShareStorePage, Setting::StoreAffiliateToken, Setting::FirstPromotedStoreId })
+        cfg->setTextSetting(setting, std::nullopt);
 }
 
 } // namespace

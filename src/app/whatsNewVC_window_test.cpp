@@ -95,7 +95,7 @@ namespace {
                 harness, { { "10001", "New York" }, { "100002643743", "London" }, { "100002988507", "Paris" } });
             {
                 editSettings(harness, [&](cfgService& cfg) {
-                    cfg.setTextForKey("makersite", "https://127.0.0.1:" + std::to_string(port));
+                    cfg.setTextSetting(Setting::MakerSite, "https://127.0.0.1:" + std::to_string(port));
                 });
             }
             app = harness.launch({});

@@ -86,7 +86,7 @@ TEST_F(BuoyTabTest, WithoutAStationThePlaceholderShowsAndTheButtonKeepsItsPlace)
 TEST_F(BuoyTabTest, TheButtonOpensAnInstalledCompanionByItsScheme)
 {
     auto cfg = cfgService::sharedCfgService();
-    cfg->setTextForKey("buoyappscheme", std::string("seabuoys://open"));
+    cfg->setTextSetting(Setting::CompanionScheme, std::string("seabuoys://open"));
     recordLaunches();
     zx::Application::shared().setProgramForScheme("seabuoys", { "/opt/seabuoys/bin/seabuoys" });
     tab()->onAdButton();
@@ -103,7 +103,7 @@ TEST_F(BuoyTabTest, WithoutTheCompanionTheButtonOpensItsStorePage)
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_NE(launches[0].back().find(std::to_string(ctrlBuoy::companionStoreID())), std::string::npos);
 
-    cfg->setIntForKey("buoyappstore", 424242);
+    cfg->setIntSetting(Setting::CompanionStoreID, 424242);
     tab()->onAdButton();
     ASSERT_EQ(launches.size(), 2u);
     EXPECT_NE(launches[1].back().find("424242"), std::string::npos) << "the store id is a setting";

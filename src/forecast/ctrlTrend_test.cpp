@@ -482,10 +482,10 @@ TEST_F(TrendTest, ChoicesAreStoredInTheSettings)
 {
     auto trend = graph();
     trend->setNewTrendDisplayMode(1);
-    EXPECT_EQ(m_cfg->textForKey("starttrend"), std::optional<std::string>("temp"));
+    EXPECT_EQ(m_cfg->textForKey(SettingsTable::key(Setting::Trend)), std::optional<std::string>("temp"));
     EXPECT_EQ(trend->column(0)->m_etmDisplayMode(), 1);
     trend->setNewTrendDisplayMode(0);
-    EXPECT_EQ(m_cfg->textForKey("starttrend"), std::optional<std::string>("pressure"));
+    EXPECT_EQ(m_cfg->textForKey(SettingsTable::key(Setting::Trend)), std::optional<std::string>("pressure"));
 
     trend->setNewTrendMode(4);
     EXPECT_EQ(m_cfg->getCCGraphOptions(), 4);

@@ -91,10 +91,10 @@ TEST_F(DetailMetricsTest, TheSmallestPhoneGrowsItsIconWhenTheStatusBarIsHidden)
     useDevice(SC::Phone3_5);
     auto cfg = cfgService::sharedCfgService();
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 65);
-    cfg->setTextForKey("fullscreen", std::string("1"));
+    cfg->setTextSetting(Setting::FullScreen, std::string("1"));
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 75);
     EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 253 + cfgScreen::headerHeight() + 20);
-    cfg->removeValueForKey("fullscreen");
+    cfg->removeSetting(Setting::FullScreen);
 }
 
 TEST_F(DetailMetricsTest, WidgetsDrawLowerTrendGraphs)

@@ -55,12 +55,12 @@ TEST_F(CustomURLRequestManagerTest, HostTablesFollowTheOverrideTypeAndTheSchemeS
     EXPECT_EQ(LocationServiceHosts::hostTable(*cfg, -1).at(0), "http://places.loc1.localhost" + port);
     EXPECT_EQ(LocationServiceHosts::hostTable(*cfg, 1).at(2), "http://sst.loc3.localhost" + port);
     EXPECT_EQ(LocationServiceHosts::hostTable(*cfg, 2).at(4), "http://tide.loc5.localhost" + port);
-    cfg->setTextForKey("locscheme", std::string("https"));
-    cfg->setTextForKey("locdomain2", std::string("example.net"));
+    cfg->setTextSetting(Setting::LocationScheme, std::string("https"));
+    cfg->setTextSetting(Setting::LocationDomain, std::string("example.net"), "2");
     auto table = LocationServiceHosts::hostTable(*cfg, 7);
     ASSERT_EQ(table.size(), 5u);
     EXPECT_EQ(table[1], "https://places.example.net");
-    cfg->setTextForKey("locscheme", std::string("gopher"));
+    cfg->setTextSetting(Setting::LocationScheme, std::string("gopher"));
     EXPECT_EQ(LocationServiceHosts::hostTable(*cfg, -1)[0].rfind("http://", 0), 0u);
     for (int index = 0; index < 5; ++index)
         EXPECT_DOUBLE_EQ(CustomURLRequestManager::timeoutForHost(index), 20.0 * (index + 1));

@@ -45,8 +45,8 @@ protected:
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
         for (int number = 1; number <= 5; ++number)
-            cfg->setTextForKey("locdomain" + std::to_string(number), std::nullopt);
-        cfg->setTextForKey("locscheme", std::nullopt);
+            cfg->setTextSetting(Setting::LocationDomain, std::nullopt, std::to_string(number));
+        cfg->setTextSetting(Setting::LocationScheme, std::nullopt);
     }
 
     void TearDown() override

@@ -103,12 +103,12 @@ TEST_F(MapLoadersTest, OfTwoNearbyCitiesTheMorePopulousStaysAndOneOnTopOfAnother
 
 TEST_F(MapLoadersTest, ADetailLevelOfZeroLeavesOneCity)
 {
-    cfg->setTextForKey("mapdetail", std::string("0"));
+    cfg->setTextSetting(Setting::MapDetailLevel, std::string("0"));
     EXPECT_TRUE(std::isinf(eqRadarCtrl::getWeatherPointSpacing(5, cfg.get())));
     page->loadWeatherMap(points(weatherMapItem::kForecastPoint,
         "<l " + at(0) + " name=\"Big\" pop=\"900\"/>" + "<l " + at(2000) + " name=\"Far\" pop=\"100\"/>"));
     EXPECT_EQ(shown(wxLocationAnnotation::kForecastCity), (Names { "Big" }));
-    cfg->setTextForKey("mapdetail", std::nullopt);
+    cfg->setTextSetting(Setting::MapDetailLevel, std::nullopt);
 }
 
 TEST_F(MapLoadersTest, TwoNearbyBuoysOfOneSourceKeepTheFirstAndASourceTwoBuoyJoinsAnother)

@@ -62,7 +62,7 @@ TEST_F(MapPageTest, AFirstStartStoresRadarForAUSLocationAndTheWeatherMapOtherwis
     } cases[] = { { "10001", eqRadarCtrl::kLayerRadar }, { "UKXX0085", eqRadarCtrl::kLayerWeatherMap } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        cfg->setTextForKey("alertappfeatures", std::nullopt);
+        cfg->setTextSetting(Setting::AlertAppFeatures, std::nullopt);
         auto location = addLocation(c.code, "Somewhere");
         makePage(location->m_pGUID());
         EXPECT_EQ(cfg->getAlertAppFeaturs(), c.bits);

@@ -38,10 +38,13 @@ protected:
         eqSettingsVC::registerScreen();
         radarSettingsVC::registerScreen();
         auto cfg = cfgService::sharedCfgService();
-        for (const char* key : { "rc_qual_hd", "rw_qual_hd", "gc_qual_hd", "gw_qual_hd", "radmins", "radhours",
-                 "goesmins", "goeshours", "radinterex", "goesinter", "radfps", "goesfps", "radtran", "goestran",
-                 "radpred", "radsettingssel", "magfilter", "dstfilter", "eqenabled", "size", "wind" })
-            cfg->removeValueForKey(key);
+        for (Setting setting : { Setting::RadarQualityCellular, Setting::RadarQualityWiFi, Setting::GoesQualityCellular,
+                 Setting::GoesQualityWiFi, Setting::RadarMinutes, Setting::RadarHours, Setting::GoesMinutes,
+                 Setting::GoesHours, Setting::RadarInterframe, Setting::GoesInterframe, Setting::RadarFps,
+                 Setting::GoesFps, Setting::RadarTransparency, Setting::GoesTransparency, Setting::RadarPrediction,
+                 Setting::RadarSettingsSelection, Setting::MagnitudeTenths, Setting::Distance, Setting::EQEnabled,
+                 Setting::SizeUnits, Setting::WindUnits })
+            cfg->removeSetting(setting);
         cfg->savePrefs();
         eqRadarCtrl::setRadarSettingsChanged(false);
         eqRadarCtrl::setGoesSettingsChanged(false);
@@ -235,7 +238,7 @@ TEST_F(MapSettingsTest, TheEarthquakeSlidersStoreEveryMoveAndTheLabelsFollow)
 
     move(screen->m_pSldMagnitude(), 3.27);
     cfg()->loadPrefs();
-    EXPECT_EQ(cfg()->intForKey("magfilter", 0), 32);
+    EXPECT_EQ(cfg()->storedIntSetting(Setting::MagnitudeTenths), 32);
     EXPECT_EQ(screen->m_pLblMagnitude1()->text(), "Minimum magnitude: 3.2");
     EXPECT_DOUBLE_EQ(screen->m_pSldMagnitude()->value(), 3.27) << "the slider is not moved back";
 
@@ -269,7 +272,7 @@ TEST_F(MapSettingsTest, TheEnableSwitchIsStoredAndDimsTheFilters)
     screen->m_pEnable()->setOn(false);
     screen->m_pEnable()->sendActionsForControlEvents(zx::ControlEventValueChanged);
     cfg()->loadPrefs();
-    EXPECT_EQ(cfg()->intForKey("eqenabled", 1), 0);
+    EXPECT_EQ(cfg()->intSetting(Setting::EQEnabled), 0);
     EXPECT_FALSE(screen->m_pSldMagnitude()->isEnabled());
     EXPECT_DOUBLE_EQ(screen->m_pSldDistance()->alpha(), 0.5);
     EXPECT_DOUBLE_EQ(screen->m_pLblMagnitude1()->alpha(), 0.5);

@@ -44,9 +44,10 @@ protected:
     {
         SettingsScreenTest::SetUp();
         SettingsScreenRegistry::registerSettingsScreens();
-        for (const char* key : { "pushvalue", "pushneg", "pushnegformat2", "pushnegalert", "pushnegalertsound",
-                 "pusheverychange", "pusheverychangesound", "pusheverychangesoundtype" })
-            cfg()->removeValueForKey(key);
+        for (Setting setting : { Setting::PushValueType, Setting::PushNegative, Setting::PushNegativeFormat2,
+                 Setting::PushNegativeAlert, Setting::PushNegativeAlertSound, Setting::PushEveryChange,
+                 Setting::PushEveryChangeSound, Setting::PushEveryChangeSoundType })
+            cfg()->removeSetting(setting);
         setLocations(
             { { "USNY0996", "New York" }, { "Current location Intellicast", "Here" }, { "100012345", "Berlin" } });
         zx::Application::shared().setBackgroundRefreshStatus(zx::BackgroundRefreshStatus::Available);
@@ -176,7 +177,7 @@ TEST_F(PushBadgeTest, TheBadgeRegistrationCarriesItsSettingsAndEachChangeEndsWit
     screen->clickFeelsLike();
     ASSERT_TRUE(screen->popoverController());
     screen->selectedValueType(2);
-    EXPECT_EQ(cfg()->textForKey("pushvalue"), "feels");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::PushValueType)), "feels");
     EXPECT_EQ(screen->m_btnFeelsLike()->currentTitle(), "Feels like");
     screen->selectedIndex(4);
     EXPECT_EQ(screen->m_pbtnSound()->currentTitle(), "Sound 4");

@@ -278,7 +278,7 @@ TEST_F(PushScreensTest, ReportAndQuestionLinksEscapeTheirValuesOverHttps)
     ASSERT_FALSE(openedURLs.empty());
     EXPECT_EQ(openedURLs.back(), report);
 
-    cfg()->setTextForKey("makersite", std::string("http://plain.localhost/"));
+    cfg()->setTextSetting(Setting::MakerSite, std::string("http://plain.localhost/"));
     EXPECT_EQ(MakerWebPages::homeURL(), "https://plain.localhost/");
     EXPECT_EQ(MakerWebPages::contactURL("ios", std::nullopt), "https://plain.localhost/contactus.aspx?model=ios");
 }

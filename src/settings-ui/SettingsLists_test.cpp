@@ -75,7 +75,7 @@ TEST_F(SettingsListsTest, TemperatureUnitsFollowTheLocaleUntilChosenAndStartNoRe
     useLanguage(kLanguages[0]);
 
     select(table, 0);
-    EXPECT_EQ(cfg()->textForKey("temperature"), "C");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::TempUnits)), "C");
     EXPECT_EQ(checkedRows(table), std::vector<int> { 0 });
     EXPECT_FALSE(screen->m_pstrLocation());
     EXPECT_TRUE(screen->m_actPUSH()->isHidden());
@@ -110,17 +110,17 @@ TEST_F(SettingsListsTest, UpdateIntervalRows)
     EXPECT_EQ(cell(table, 2)->textLabel()->text(), "every 10 minutes");
     EXPECT_EQ(cfgService::update2Seconds(2), 600);
 
-    cfg()->setTextForKey("update", std::string("weekly"));
+    cfg()->setTextSetting(Setting::Update, std::string("weekly"));
     table->reloadData();
     EXPECT_EQ(checkedRows(table), std::vector<int> { 2 });
 
     select(table, 1);
-    EXPECT_EQ(cfg()->textForKey("update"), "Manually");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::Update)), "Manually");
     EXPECT_EQ(checkedRows(table), std::vector<int> { 1 });
     select(table, 2);
-    EXPECT_EQ(cfg()->textForKey("update"), "15m");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::Update)), "15m");
 
-    cfg()->setTextForKey("update", std::string("3m"));
+    cfg()->setTextSetting(Setting::Update, std::string("3m"));
     table->reloadData();
     EXPECT_TRUE(checkedRows(table).empty());
 }
@@ -154,9 +154,9 @@ TEST_F(SettingsListsTest, AdvancedScreensStartAtTheDefaultsAndStoreEachChoice)
     EXPECT_EQ(checkedRows(weather->m_tableView()), std::vector<int> { 0 });
     EXPECT_EQ(checkedRows(weather->m_tableViewHumidity()), std::vector<int> { 0 });
     select(weather->m_tableView(), 1);
-    EXPECT_EQ(cfg()->textForKey("PressLevel"), "LOC");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::PressureLocation)), "LOC");
     select(weather->m_tableViewHumidity(), 1);
-    EXPECT_EQ(cfg()->textForKey("cchumidity"), "dew");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::HumidityOption)), "dew");
     EXPECT_EQ(cell(weather->m_tableViewHumidity(), 1)->detailTextLabel()->text(), "Show dew point in 10 day mode");
 
     auto gui = std::make_shared<advOptionsGUI>();
@@ -165,7 +165,7 @@ TEST_F(SettingsListsTest, AdvancedScreensStartAtTheDefaultsAndStoreEachChoice)
     EXPECT_EQ(gui->m_pSegment()->selectedSegmentIndex(), 1);
     EXPECT_EQ(gui->m_pbtnStartupCurrent()->backgroundColor(), cfgScreen::iOS7BlueColor());
     gui->btnTodayTapped();
-    EXPECT_EQ(cfg()->textForKey("selday"), "tod");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::SelectionOption)), "tod");
     EXPECT_EQ(gui->m_pbtnStartupCurrent()->backgroundColor(), cfgScreen::iOS7BlueColor())
         << "the buttons recolour 0.5 s later";
     settle(0.6);
@@ -233,9 +233,9 @@ TEST_F(SettingsListsTest, TheLanguageListAndAChoiceThatTakesEffectAtOnce)
     EXPECT_EQ(CTessalyLanguage::sharedLanguage()->GetLanguage(), 1049) << "Armenian shows the Russian texts";
 
     select(table, autoRow);
-    EXPECT_FALSE(cfg()->hasValueForKey("lang"));
+    EXPECT_FALSE(cfg()->hasSetting(Setting::Language));
 
-    cfg()->setTextForKey("lang", std::string("xx"));
+    cfg()->setTextSetting(Setting::Language, std::string("xx"));
     table->reloadData();
     EXPECT_TRUE(checkedRows(table).empty());
 
@@ -256,9 +256,9 @@ TEST_F(SettingsListsTest, IconSetsTimeFormatAndSleep)
     EXPECT_FALSE(screen->m_pPreventSleepSw()->isOn());
 
     select(icons, 1);
-    EXPECT_EQ(cfg()->textForKey("iconset"), "sym");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::Iconset)), "sym");
     select(screen->m_tableViewTimeFormat(), 2);
-    EXPECT_EQ(cfg()->textForKey("clocktime"), "ect24");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::ClockTimeFormat)), "ect24");
     screen->m_pPreventSleepSw()->setOn(true);
     screen->toggleEnabledForSwitch1();
     EXPECT_TRUE(zx::Application::shared().isIdleTimerDisabled()) << "kept awake at once";

@@ -105,15 +105,17 @@ protected:
         });
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
-        for (const char* key : { "lang", "temperature", "update", "iconset", "clocktime", "clocksleep", "PressLevel",
-                 "cchumidity", "selday", "hrstimeline", "ccgraphopt", "pushpressuretype", "pahours",
-                 "pushpressuresound", "etdo", "ntbeg", "ntend", "wind", "pressure" })
-            cfg->removeValueForKey(key);
+        for (Setting setting : { Setting::Language, Setting::TempUnits, Setting::Update, Setting::Iconset,
+                 Setting::ClockTimeFormat, Setting::ClockPreventSleep, Setting::PressureLocation,
+                 Setting::HumidityOption, Setting::SelectionOption, Setting::HoursInTimeline, Setting::CCGraphOptions,
+                 Setting::PressureNotificationType, Setting::PressureAlertHours, Setting::PressureAlertSoundType,
+                 Setting::TideDisableOptions, Setting::NightTimeBegin, Setting::NightTimeEnd, Setting::WindUnits })
+            cfg->removeSetting(setting);
         cfg->setPushToken(std::nullopt);
         cfg->setColorScheme(0);
         // Our pages on this machine only (nothing listens there), and links
         // recorded instead of opened in a browser.
-        cfg->setTextForKey("makersite", std::string("https://www.zephyrixclock.localhost"));
+        cfg->setTextSetting(Setting::MakerSite, std::string("https://www.zephyrixclock.localhost"));
         zx::Application::shared().setURLLauncher([this](const std::vector<std::string>& argv) {
             openedURLs.push_back(argv.empty() ? std::string() : argv.back());
             return true;

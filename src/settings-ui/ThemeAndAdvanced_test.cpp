@@ -43,9 +43,12 @@ protected:
     {
         SettingsScreenTest::SetUp();
         SettingsScreenRegistry::registerSettingsScreens();
-        for (const char* key : { "colortheme", "colorscheme", "ttheme2", "ttheme4", "themenightmode", "fullscreen",
-                 "eanmoMode", "geoservices", "proxyuser", "proxypass" })
-            cfg()->removeValueForKey(key);
+        for (Setting setting :
+            { Setting::ColorTheme, Setting::ColorScheme, Setting::ThemeNightMode, Setting::FullScreen,
+                Setting::AnimationMode, Setting::GeoServicesType, Setting::ProxyUsername, Setting::ProxyPassword })
+            cfg()->removeSetting(setting);
+        for (const char* slot : { "2", "4" })
+            cfg()->removeSetting(Setting::ColorThemeForTime, slot);
     }
 
     static std::shared_ptr<cfgService> cfg() { return cfgService::sharedCfgService(); }
@@ -268,14 +271,14 @@ TEST_F(ThemeAndAdvancedTest, ThePlaceNameSourceRows)
     EXPECT_EQ(checked(), std::vector<int> { 0 });
     EXPECT_EQ(screen->m_pHead()->text(), "Get names using:");
     screen->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 2));
-    EXPECT_EQ(cfg()->textForKey("geoservices"), "gn");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::GeoServicesType)), "gn");
     EXPECT_EQ(checked(), std::vector<int> { 2 });
     screen->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 1));
-    EXPECT_EQ(cfg()->textForKey("geoservices"), "ap");
-    cfg()->setTextForKey("geoservices", std::string("pr"));
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::GeoServicesType)), "ap");
+    cfg()->setTextSetting(Setting::GeoServicesType, std::string("pr"));
     EXPECT_TRUE(checked().empty());
     screen->didSelectRowAtIndexPath(*table, zx::IndexPath(0, 0));
-    EXPECT_FALSE(cfg()->textForKey("geoservices").has_value());
+    EXPECT_FALSE(cfg()->textForKey(SettingsTable::key(Setting::GeoServicesType)).has_value());
 }
 
 // ---- Proxy --------------------------------------------------------------------------------------------------

@@ -72,7 +72,8 @@ TEST_F(UnitsAndAlertsTest, UnitDefaultsFollowTheLanguageAndNothingIsWrittenUntil
     ASSERT_TRUE(wind);
     EXPECT_EQ(wind->delegate(), menu->delegate());
     EXPECT_EQ(checkedRows(*wind->m_tableView()), std::vector<int> { 2 });
-    EXPECT_FALSE(cfg()->textForKey("wind").has_value()) << "a default is shown, never written";
+    EXPECT_FALSE(cfg()->textForKey(SettingsTable::key(Setting::WindUnits)).has_value())
+        << "a default is shown, never written";
 }
 
 TEST_F(UnitsAndAlertsTest, EachUnitScreenStoresItsTextAndTheMenuShowsItsShortName)
@@ -128,11 +129,11 @@ TEST_F(UnitsAndAlertsTest, EachUnitScreenStoresItsTextAndTheMenuShowsItsShortNam
 TEST_F(UnitsAndAlertsTest, AStoredTextInAnotherCaseCountsAsNothingStored)
 {
     useLanguage(kLanguages[0]);
-    cfg()->setTextForKey("press", std::string("hpa"));
+    cfg()->setTextSetting(Setting::PressUnits, std::string("hpa"));
     auto screen = std::make_shared<pressureUnitsVC>();
     show(screen);
     EXPECT_EQ(checkedRows(*screen->m_tableView()), std::vector<int> { 0 }) << "en_US: inches of mercury";
-    cfg()->setTextForKey("press", std::string("HPA"));
+    cfg()->setTextSetting(Setting::PressUnits, std::string("HPA"));
     screen->m_tableView()->reloadData();
     EXPECT_EQ(checkedRows(*screen->m_tableView()), std::vector<int> { 3 });
 }

@@ -29,8 +29,9 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        for (const char* key : { "clockmode", "clockmode2", "clockmodeWidget", "clockmode2Widget" })
-            cfg()->removeValueForKey(key);
+        for (Setting setting :
+            { Setting::ClockMode, Setting::ClockMode2, Setting::ClockModeWidget, Setting::ClockMode2Widget })
+            cfg()->removeSetting(setting);
         m_observer = zx::NotificationCenter::defaultCenter().addObserver(
             clockModePopover::kUpdateClockFaceNotification, nullptr, [this](auto&) { ++m_notices; });
     }
@@ -175,7 +176,7 @@ TEST_F(ClockModePopoverListTest, TheIconsSwitchTheRingsSecondValue)
     EXPECT_FALSE(toggle(*list, 4));
     toggle(*list, 3)->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
     EXPECT_EQ(cfg()->get2ClockMode(), -1);
-    EXPECT_EQ(cfg()->textForKey("clockmode2"), "unk");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::ClockMode2)), "unk");
     EXPECT_EQ(m_notices, 1);
     toggle(*list, 2)->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
     EXPECT_EQ(cfg()->get2ClockMode(), 2);
@@ -187,11 +188,11 @@ TEST_F(ClockModePopoverListTest, TheIconsSwitchTheRingsSecondValue)
 
 TEST_F(ClockModePopoverListTest, TheWidgetsListEditsTheWidgetsKeysAndAnnouncesNothing)
 {
-    cfg()->setTextForKey("clockmode2", std::string("3"));
+    cfg()->setTextSetting(Setting::ClockMode2, std::string("3"));
     auto list = present(0, true);
     toggle(*list, 2)->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
     EXPECT_EQ(cfg()->get2ClockModeWidget(), 2);
-    EXPECT_EQ(cfg()->textForKey("clockmode2"), "3");
+    EXPECT_EQ(cfg()->textForKey(SettingsTable::key(Setting::ClockMode2)), "3");
     EXPECT_EQ(m_notices, 0);
 }
 

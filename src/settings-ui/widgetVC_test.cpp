@@ -28,8 +28,8 @@ protected:
         SettingsScreenRegistry::registerSettingsScreens();
         setLocations(
             { { "USNY0996", "New York" }, { "Current location Intellicast", "Here" }, { "100012345", "Berlin" } });
-        for (const char* key : { "clockmodeWidget", "wclockscale", "wclockcolor" })
-            cfg()->removeValueForKey(key);
+        for (Setting setting : { Setting::ClockModeWidget, Setting::WidgetClockScale, Setting::WidgetColorScheme })
+            cfg()->removeSetting(setting);
         cfg()->setIconsetWidget(1);
         cfg()->savePrefs();
     }
@@ -131,7 +131,8 @@ TEST_F(WidgetSettingsTest, EachRowButtonTogglesItsPopoverAndAChoiceIsSavedAtOnce
     settle(0.4);
     EXPECT_FALSE(screen->popoverController());
     EXPECT_EQ(cfg()->getClockModeWidget(), 3);
-    EXPECT_EQ(saved("clockmodeWidget"), cfg()->textForKey("clockmodeWidget"));
+    EXPECT_EQ(saved(SettingsTable::key(Setting::ClockModeWidget)),
+        cfg()->textForKey(SettingsTable::key(Setting::ClockModeWidget)));
     EXPECT_EQ(screen->m_indicator(), widgetVC::kIndicatorClockMode);
     TranslatorAdapter<CTessalyLanguage> adapter(CTessalyLanguage::sharedLanguage());
     EXPECT_EQ(screen->m_pbtnSound()->currentTitle(), cfgService::clockMode2Str(3, &adapter));
@@ -156,12 +157,12 @@ TEST_F(WidgetSettingsTest, TheSwitchesShowAndSaveTheSizeAndTheDarkBackground)
     tapCentre(*screen->m_pswMini());
     EXPECT_TRUE(screen->m_pswMini()->isOn());
     EXPECT_EQ(cfg()->getWidgetClockScale(), 1);
-    EXPECT_EQ(saved("wclockscale"), "1");
+    EXPECT_EQ(saved(SettingsTable::key(Setting::WidgetClockScale)), "1");
     tapCentre(*screen->m_pswColor());
     EXPECT_EQ(cfg()->getWidgetColorScheme(), 0);
-    EXPECT_EQ(saved("wclockcolor"), "0");
+    EXPECT_EQ(saved(SettingsTable::key(Setting::WidgetColorScheme)), "0");
     tapCentre(*screen->m_pswMini());
-    EXPECT_EQ(saved("wclockscale"), "0");
+    EXPECT_EQ(saved(SettingsTable::key(Setting::WidgetClockScale)), "0");
 }
 
 TEST_F(WidgetSettingsTest, OnAnOlderSystemTheDarkBackgroundSwitchIsShownButCannotChange)

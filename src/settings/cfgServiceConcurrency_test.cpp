@@ -77,7 +77,7 @@ TEST_F(cfgServiceConcurrency, AccessorsListChangesAndSavesFromSeveralThreads)
     auto reread = makeStore();
     reread->loadPrefs();
     EXPECT_EQ(reread->count(), store->count());
-    EXPECT_EQ(reread->textForKey("ls"), store->textForKey("ls"));
+    EXPECT_EQ(reread->textForKey(SettingsTable::kLocationListKey), store->textForKey(SettingsTable::kLocationListKey));
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
         EXPECT_NE(notice->find(aside[0]), std::string::npos) << *notice;
         EXPECT_EQ(widget->takeLoadNotice(), std::nullopt);
         EXPECT_TRUE(zx::PropertyList::readFile(m_groupPath)) << "what was read is back in a readable file";
-        EXPECT_TRUE(freshGroupReader()->object("clockmodeWidget"));
+        EXPECT_TRUE(freshGroupReader()->object(SettingsTable::key(Setting::ClockModeWidget)));
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(cfgServiceFiles, ASaveThatKeepsTheSharedFileAsideTellsSoOnce)
     auto notice = store->takeSaveNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find(aside[0]), std::string::npos) << *notice;
-    EXPECT_EQ(freshGroupReader()->string("temperature"), "F");
+    EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::TempUnits)), "F");
 }
 
 } // namespace

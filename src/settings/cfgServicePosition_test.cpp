@@ -15,10 +15,10 @@ TEST_F(cfgServicePosition, APositionIsKeptInMillionths)
 
     zx::Location fix({ 40.7128, -74.0060 }, 12.0, 5.0, 5.0, 90.0, 3.25, 1700000000.123456);
     store->setLastKnownLocation(fix);
-    EXPECT_EQ(store->textForKey("last_lat"), "40712800");
-    EXPECT_EQ(store->textForKey("last_lon"), "-74006000");
-    EXPECT_EQ(store->textForKey("last_speed"), "3250000");
-    EXPECT_EQ(store->textForKey("last_time"), "1700000000123456");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::LastLatitude)), "40712800");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::LastLongitude)), "-74006000");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::LastSpeed)), "3250000");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::LastTime)), "1700000000123456");
 
     auto back = store->getLastKnownLocationRetained();
     ASSERT_TRUE(back);
@@ -44,7 +44,7 @@ TEST_F(cfgServicePosition, SixDecimalsSurviveAndTheSeventhIsCutTowardZero)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.latitude);
         store->setLastKnownLocation(zx::Location(row.latitude, 10.0));
-        EXPECT_EQ(store->textForKey("last_lat"), row.stored);
+        EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::LastLatitude)), row.stored);
     }
 }
 
@@ -52,11 +52,11 @@ TEST_F(cfgServicePosition, MissingOrZeroPositionsReadAsNone)
 {
     auto store = makeStore();
     store->setLastKnownLocation(zx::Location(0.0, 0.0));
-    EXPECT_EQ(store->textForKey("last_lat"), "0");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::LastLatitude)), "0");
     EXPECT_EQ(store->getLastKnownLocationRetained(), std::nullopt);
 
     store->setLastKnownLocation(zx::Location(10.0, 20.0));
-    store->removeValueForKey("last_lon");
+    store->removeSetting(Setting::LastLongitude);
     EXPECT_EQ(store->getLastKnownLocationRetained(), std::nullopt);
 
     store->setLastKnownLocation(zx::Location(10.0, 20.0));
@@ -71,10 +71,10 @@ TEST_F(cfgServicePosition, AFixWithoutSpeedAndAPositionWithoutTime)
 {
     auto store = makeStore();
     store->setLastKnownLocation(zx::Location({ 1.5, 2.5 }, 0, 0, 0, -1.0, -1.0, 100.0));
-    EXPECT_EQ(store->textForKey("last_speed"), "-1000000");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::LastSpeed)), "-1000000");
     EXPECT_DOUBLE_EQ(store->getLastKnownLocationRetained()->speed(), -1.0);
-    store->removeValueForKey("last_time");
-    store->removeValueForKey("last_speed");
+    store->removeSetting(Setting::LastTime);
+    store->removeSetting(Setting::LastSpeed);
     auto back = store->getLastKnownLocationRetained();
     EXPECT_EQ(back->timestamp(), 0.0);
     EXPECT_EQ(back->speed(), 0.0);
@@ -128,10 +128,10 @@ TEST_F(cfgServicePosition, GeocodingServiceChoice)
         EXPECT_EQ(store->getGeoServicesType(), type);
         EXPECT_EQ(cfgService::disableAPPLEGEO(store.get()), disabled) << type;
     }
-    EXPECT_EQ(store->textForKey("geoservices"), "pr");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::GeoServicesType)), "pr");
     store->setGeoServicesType(0);
-    EXPECT_FALSE(store->hasValueForKey("geoservices"));
-    store->setTextForKey("geoservices", std::string("GN"));
+    EXPECT_FALSE(store->hasSetting(Setting::GeoServicesType));
+    store->setTextSetting(Setting::GeoServicesType, std::string("GN"));
     EXPECT_EQ(store->getGeoServicesType(), 0);
     EXPECT_FALSE(cfgService::disableAPPLEGEO(nullptr));
 }

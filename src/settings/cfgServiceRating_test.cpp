@@ -8,7 +8,8 @@ TEST_F(RatingLinksTest, LinksAndTokenStartWithTheBuiltInValuesAndSurviveASave)
 {
     auto store = makeStore();
     const std::string builtIn = store->getRatingLinkTemplate();
-    EXPECT_EQ(store->getStoreAffiliateToken(), "7xq2mk");
+    const std::string builtInToken = SettingsTable::row(Setting::StoreAffiliateToken).textDefault;
+    EXPECT_EQ(store->getStoreAffiliateToken(), builtInToken);
     EXPECT_EQ(store->getRatingLinkTemplate().rfind("https://", 0), 0u);
     EXPECT_NE(store->getRatingLinkTemplate().find("/app/idAPP_ID?action=write-review&mt=8&at=AFFILIATE_CODE"
                                                   "&ct=AFFILIATE_CAMPAIGN_CODE"),
@@ -26,7 +27,7 @@ TEST_F(RatingLinksTest, LinksAndTokenStartWithTheBuiltInValuesAndSurviveASave)
     // Clearing a value, or storing an empty one, brings the built-in value back.
     reread->setStoreAffiliateToken(std::nullopt);
     reread->setRatingLinkTemplate("");
-    EXPECT_EQ(reread->getStoreAffiliateToken(), "7xq2mk");
+    EXPECT_EQ(reread->getStoreAffiliateToken(), builtInToken);
     EXPECT_EQ(reread->getRatingLinkTemplate(), builtIn);
 }
 

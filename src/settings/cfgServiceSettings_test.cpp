@@ -13,17 +13,19 @@ namespace {
 using Getter = std::function<int(cfgService&)>;
 using Setter = std::function<void(cfgService&, int)>;
 
-// One integer or token setting: its key, its default, what stored texts read as,
-// and what codes its setter writes (an empty text: the key is left removed; the
-// marker "=" : the stored text is left unchanged).
+// One integer or token setting: its row (key and default), what stored texts
+// read as, and what codes its setter writes (an empty text: the key is left
+// removed; the marker "=" : the stored text is left unchanged).
 struct IntSetting {
     const char* name;
-    const char* key;
+    Setting setting;
     Getter get;
     Setter set;
-    int fallback;
     std::vector<std::pair<std::string, int>> reads;
     std::vector<std::pair<int, std::string>> writes;
+
+    std::string key() const { return SettingsTable::key(setting); }
+    int fallback() const { return SettingsTable::row(setting).intDefault; }
 };
 
 #define GET(fn) [](cfgService& s) { return static_cast<int>(s.fn()); }
@@ -32,115 +34,122 @@ struct IntSetting {
 std::vector<IntSetting> intSettings()
 {
     return {
-        { "size", "size", GET(getSizeUnits), SET(setSizeUnits), 0, { { "metric", 1 }, { "imper", 2 }, { "Metric", 0 } },
-            { { 2, "imper" }, { 3, "" } } },
-        { "pressure level", "PressLevel", GET(getPressureLocation), SET(setPressureLocation), 1, { { "LOC", 2 } },
-            { { 2, "LOC" }, { 0, "" } } },
-        { "iconset", "iconset", GET(getIconset), SET(setIconset), 3, { { "std", 1 }, { "sym", 2 }, { "Std", 3 } },
+        { "size", Setting::SizeUnits, GET(getSizeUnits), SET(setSizeUnits),
+            { { "metric", 1 }, { "imper", 2 }, { "Metric", 0 } }, { { 2, "imper" }, { 3, "" } } },
+        { "pressure level", Setting::PressureLocation, GET(getPressureLocation), SET(setPressureLocation),
+            { { "LOC", 2 } }, { { 2, "LOC" }, { 0, "" } } },
+        { "iconset", Setting::Iconset, GET(getIconset), SET(setIconset), { { "std", 1 }, { "sym", 2 }, { "Std", 3 } },
             { { 1, "std" }, { 4, "=" } } },
-        { "update", "update", GET(getUpdate), SET(setUpdate), 2,
+        { "update", Setting::Update, GET(getUpdate), SET(setUpdate),
             { { "start", 0 }, { "Manually", 1 }, { "15m", 2 }, { "3m", 9 }, { "24h", 8 }, { "10m", 2 } },
             { { 9, "3m" }, { 2, "15m" }, { 10, "" } } },
-        { "gui mode", "guimode", GET(getGUIMode), SET(setGUIMode), 1,
+        { "gui mode", Setting::GUIMode, GET(getGUIMode), SET(setGUIMode),
             { { "clocks", 0 }, { "radar", 3 }, { "365", 4 }, { "hail", 5 }, { "tide", 6 }, { "buoy", 7 } },
             { { 7, "buoy" }, { 4, "=" }, { 5, "=" }, { 6, "=" } } },
-        { "detail", "startdetail", GET(getDetail), SET(setDetail), 1, { { "bigicon", 0 }, { "alert", 2 } },
+        { "detail", Setting::Detail, GET(getDetail), SET(setDetail), { { "bigicon", 0 }, { "alert", 2 } },
             { { 0, "bigicon" }, { 3, "" } } },
-        { "trend", "starttrend", GET(getTrend), SET(setTrend), 1, { { "pressure", 0 }, { "temp", 1 }, { "xyz", 1 } },
+        { "trend", Setting::Trend, GET(getTrend), SET(setTrend), { { "pressure", 0 }, { "temp", 1 }, { "xyz", 1 } },
             { { 0, "pressure" }, { 1, "temp" }, { 2, "" } } },
-        { "humidity", "cchumidity", GET(getHumidityOption), SET(setHumidityOption), 0, { { "dew", 1 } },
+        { "humidity", Setting::HumidityOption, GET(getHumidityOption), SET(setHumidityOption), { { "dew", 1 } },
             { { 1, "dew" }, { 2, "=" } } },
-        { "selection", "selday", GET(getSelectionOption), SET(setSelectionOption), 0, { { "tod", 1 } },
+        { "selection", Setting::SelectionOption, GET(getSelectionOption), SET(setSelectionOption), { { "tod", 1 } },
             { { 1, "tod" }, { 2, "=" } } },
-        { "city position", "citypos", GET(getCityPosition), SET(setCityPosition), 0, { { "3", 3 }, { "x", 0 } },
-            { { 5, "5" } } },
-        { "status bar", "statusbar", GET(getStatusBarStyle), SET(setStatusBarStyle), 0, { { "1", 1 } },
+        { "city position", Setting::CityPosition, GET(getCityPosition), SET(setCityPosition),
+            { { "3", 3 }, { "x", 0 } }, { { 5, "5" } } },
+        { "status bar", Setting::StatusBarStyle, GET(getStatusBarStyle), SET(setStatusBarStyle), { { "1", 1 } },
             { { 2, "2" } } },
-        { "hours in timeline", "hrstimeline", GET(getHoursInTimeline), SET(setHoursInTimeline), 0,
+        { "hours in timeline", Setting::HoursInTimeline, GET(getHoursInTimeline), SET(setHoursInTimeline),
             { { "7", 1 }, { "0", 0 } }, { { 7, "7" } } },
-        { "clock mode", "clockmode", GET(getClockMode), SET(setClockMode), 0,
+        { "clock mode", Setting::ClockMode, GET(getClockMode), SET(setClockMode),
             { { "unk", -1 }, { "wc", 1 }, { "ppcpamount", 6 }, { "dewp", 8 }, { "Temp", 0 } },
             { { -1, "unk" }, { 8, "dewp" }, { 9, "=" } } },
-        { "second clock mode", "clockmode2", GET(get2ClockMode), SET(set2ClockMode), 0, { { "uv", 3 } },
+        { "second clock mode", Setting::ClockMode2, GET(get2ClockMode), SET(set2ClockMode), { { "uv", 3 } },
             { { -1, "unk" } } },
-        { "widget clock mode", "clockmodeWidget", GET(getClockModeWidget), SET(setClockModeWidget), 0, { { "geo", 5 } },
-            { { 7, "hum" } } },
-        { "second widget clock mode", "clockmode2Widget", GET(get2ClockModeWidget), SET(set2ClockModeWidget), 0,
+        { "widget clock mode", Setting::ClockModeWidget, GET(getClockModeWidget), SET(setClockModeWidget),
+            { { "geo", 5 } }, { { 7, "hum" } } },
+        { "second widget clock mode", Setting::ClockMode2Widget, GET(get2ClockModeWidget), SET(set2ClockModeWidget),
             { { "wind", 4 } }, { { 2, "ppcp" } } },
-        { "clock sleep", "clocksleep", GET(getClockPreventSleep), SET(setClockPreventSleep), 0, {}, { { 1, "1" } } },
-        { "time format", "clocktime", GET(getClockTimeFormat), SET(setClockTimeFormat), 0,
+        { "clock sleep", Setting::ClockPreventSleep, GET(getClockPreventSleep), SET(setClockPreventSleep), {},
+            { { 1, "1" } } },
+        { "time format", Setting::ClockTimeFormat, GET(getClockTimeFormat), SET(setClockTimeFormat),
             { { "ect12", 1 }, { "ect24", 2 }, { "24", 0 } }, { { 2, "ect24" }, { 3, "=" } } },
-        { "quake order", "eqsortmode", GET(getEQSortMode), SET(setEQSortMode), 0,
+        { "quake order", Setting::EQSortMode, GET(getEQSortMode), SET(setEQSortMode),
             { { "mag", 1 }, { "dst", 2 }, { "name", 3 }, { "Mag", 0 } }, { { 3, "name" }, { 4, "=" } } },
-        { "quake map", "eqmap", GET(getEQMap), SET(setEQMap), 0, {}, { { 1, "1" } } },
-        { "radar hours", "radhours", GET(getRadarHours), SET(setRadarHours), 1, {}, { { 2, "2" } } },
-        { "radar interframe", "radinterex", GET(getRadarInterframe), SET(setRadarInterframe), 5, {}, {} },
-        { "radar fps", "radfps", GET(getRadarFPS), SET(setRadarFPS), 5, {}, {} },
-        { "satellite hours", "goeshours", GET(getGoesHours), SET(setGoesHours), 3, {}, {} },
-        { "satellite interframe", "goesinter", GET(getGoesInterframe), SET(setGoesInterframe), 30, {}, {} },
-        { "satellite fps", "goesfps", GET(getGoesFPS), SET(setGoesFPS), 2, {}, {} },
-        { "map fps", "wxmapfps", GET(getMapFPS), SET(setMapFPS), 2, {}, {} },
-        { "radar transparency", "radtran", GET(getRadarTransparency), SET(setRadarTransparency), 10, {}, {} },
-        { "satellite transparency", "goestran", GET(getGoesTransparency), SET(setGoesTransparency), 10, {}, {} },
-        { "alert transparency", "altran", GET(getAlertTransparency), SET(setAlertTransparency), 60, {}, {} },
-        { "radar prediction", "radpred", GET(getRadarPrediction), SET(setRadarPrediction), 60, {}, {} },
-        { "radar map", "radmap", GET(getRadarMap), SET(setRadarMap), 0, {}, { { 2, "2" } } },
-        { "frame options", "mapfro", GET(getMapFrameOptions), SET(setMapFrameOptions), 0, {}, {} },
-        { "radar time options", "radto", GET(getRadarTimeOptions), SET(setRadarTimeOptions), 0, {}, {} },
-        { "map detail", "mapdetail", GET(getMapDetailLevel), SET(setMapDetailLevel), 50, {}, {} },
-        { "wave detail", "wavedetail", GET(getWaveDetailLevel), SET(setWaveDetailLevel), 50, {}, {} },
-        { "tide detail", "tidedetail", GET(getTideDetailLevel), SET(setTideDetailLevel), 50, {}, {} },
-        { "air detail", "airdetail", GET(getAirDetailLevel), SET(setAirDetailLevel), 50, {}, {} },
-        { "forecast mode", "wxfcastmode", GET(getWXForecastMode), SET(setWXForecastMode), 2, {}, {} },
-        { "alert map options", "alertmapguioptions", GET(getAlertMapOptions), SET(setAlertMapOptions), 0, {}, {} },
-        { "map layers", "alertappfeatures", GET(getAlertAppFeaturs), SET(setAlertAppFeatures), 0, {},
+        { "quake map", Setting::EQMap, GET(getEQMap), SET(setEQMap), {}, { { 1, "1" } } },
+        { "radar hours", Setting::RadarHours, GET(getRadarHours), SET(setRadarHours), {}, { { 2, "2" } } },
+        { "radar interframe", Setting::RadarInterframe, GET(getRadarInterframe), SET(setRadarInterframe), {}, {} },
+        { "radar fps", Setting::RadarFps, GET(getRadarFPS), SET(setRadarFPS), {}, {} },
+        { "satellite hours", Setting::GoesHours, GET(getGoesHours), SET(setGoesHours), {}, {} },
+        { "satellite interframe", Setting::GoesInterframe, GET(getGoesInterframe), SET(setGoesInterframe), {}, {} },
+        { "satellite fps", Setting::GoesFps, GET(getGoesFPS), SET(setGoesFPS), {}, {} },
+        { "map fps", Setting::MapFps, GET(getMapFPS), SET(setMapFPS), {}, {} },
+        { "radar transparency", Setting::RadarTransparency, GET(getRadarTransparency), SET(setRadarTransparency), {},
+            {} },
+        { "satellite transparency", Setting::GoesTransparency, GET(getGoesTransparency), SET(setGoesTransparency), {},
+            {} },
+        { "alert transparency", Setting::AlertTransparency, GET(getAlertTransparency), SET(setAlertTransparency), {},
+            {} },
+        { "radar prediction", Setting::RadarPrediction, GET(getRadarPrediction), SET(setRadarPrediction), {}, {} },
+        { "radar map", Setting::RadarMap, GET(getRadarMap), SET(setRadarMap), {}, { { 2, "2" } } },
+        { "frame options", Setting::MapFrameOptions, GET(getMapFrameOptions), SET(setMapFrameOptions), {}, {} },
+        { "radar time options", Setting::RadarTimeOptions, GET(getRadarTimeOptions), SET(setRadarTimeOptions), {}, {} },
+        { "map detail", Setting::MapDetailLevel, GET(getMapDetailLevel), SET(setMapDetailLevel), {}, {} },
+        { "wave detail", Setting::WaveDetailLevel, GET(getWaveDetailLevel), SET(setWaveDetailLevel), {}, {} },
+        { "tide detail", Setting::TideDetailLevel, GET(getTideDetailLevel), SET(setTideDetailLevel), {}, {} },
+        { "air detail", Setting::AirDetailLevel, GET(getAirDetailLevel), SET(setAirDetailLevel), {}, {} },
+        { "forecast mode", Setting::WXForecastMode, GET(getWXForecastMode), SET(setWXForecastMode), {}, {} },
+        { "alert map options", Setting::AlertMapOptions, GET(getAlertMapOptions), SET(setAlertMapOptions), {}, {} },
+        { "map layers", Setting::AlertAppFeatures, GET(getAlertAppFeaturs), SET(setAlertAppFeatures), {},
             { { 33, "33" } } },
-        { "weather map mode", "weathermapmode", GET(getWeatherMapMode), SET(setWeatherMapMode), 0, { { "wx", 1 } },
+        { "weather map mode", Setting::WeatherMapMode, GET(getWeatherMapMode), SET(setWeatherMapMode), { { "wx", 1 } },
             { { 1, "wx" }, { 2, "=" } } },
-        { "map labels", "maplabels", GET(getMapLabels), SET(setMapLabels), 0,
+        { "map labels", Setting::MapLabels, GET(getMapLabels), SET(setMapLabels),
             { { "timename", 1 }, { "wxonly", 2 }, { "time", 3 }, { "name", 4 }, { "pin", 5 } },
             { { 5, "pin" }, { 0, "=" } } },
-        { "push value", "pushvalue", GET(getPushValueType), SET(setPushValueType), 1,
+        { "push value", Setting::PushValueType, GET(getPushValueType), SET(setPushValueType),
             { { "feels", 2 }, { "Feels", 1 } }, { { 2, "feels" }, { 0, "temp" }, { 7, "temp" } } },
-        { "push negative", "pushneg", GET(getPushNegative), SET(setPushNegative), 0, {}, {} },
-        { "negative alert", "pushnegalert", GET(getPushNegativeAlert), SET(setPushNegativeAlert), 1, {}, {} },
-        { "negative alert sound", "pushnegalertsound", GET(getPushNegativeAlertSound), SET(setPushNegativeAlertSound),
-            0, {}, {} },
-        { "negative format 2", "pushnegformat2", GET(getPushNegativeFormat2), SET(setPushNegativeFormat2), 0, {}, {} },
-        { "every change", "pusheverychange", GET(getPushEveryChange), SET(setPushEveryChange), 0, {}, {} },
-        { "every change sound", "pusheverychangesound", GET(getPushEveryChangeSound), SET(setPushEveryChangeSound), 0,
+        { "push negative", Setting::PushNegative, GET(getPushNegative), SET(setPushNegative), {}, {} },
+        { "negative alert", Setting::PushNegativeAlert, GET(getPushNegativeAlert), SET(setPushNegativeAlert), {}, {} },
+        { "negative alert sound", Setting::PushNegativeAlertSound, GET(getPushNegativeAlertSound),
+            SET(setPushNegativeAlertSound), {}, {} },
+        { "negative format 2", Setting::PushNegativeFormat2, GET(getPushNegativeFormat2), SET(setPushNegativeFormat2),
             {}, {} },
-        { "every change sound type", "pusheverychangesoundtype", GET(getPushEveryChangeSoundType),
-            SET(setPushEveryChangeSoundType), 0, {}, {} },
-        { "alert sound", "pushalertsound", GET(getPushAlertSound), SET(setPushAlertSound), 0, {}, {} },
-        { "alert sound type", "pushalertsoundt", GET(getPushAlertSoundType), SET(setPushAlertSoundType), 0, {}, {} },
-        { "pressure notification", "pushpressuretype", GET(getPressureNotificationType),
-            SET(setPressureNotificationType), 3, {}, {} },
-        { "pressure sound", "pushpressuresound", GET(getPressureAlertSoundType), SET(setPressureAlertSoundType), -1, {},
-            { { -1, "-1" } } },
-        { "satellite colour", "goescolor", GET(getGoesColor), SET(setGoesColor), 0, {}, {} },
-        { "graph options", "ccgraphopt", GET(getCCGraphOptions), SET(setCCGraphOptions), 2, {}, {} },
-        { "radar settings page", "radsettingssel", GET(getRadarSettingsSelection), SET(setRadarSettingsSelection), 0,
-            {}, {} },
-        { "sea filter", "sstfilter", GET(getSSTFilter), SET(setSSTFilter), 7, {}, {} },
-        { "right panel", "rpcollapsed", GET(getIsRightPanelCollapsed), SET(setIsRightPanelCollapsed), 1,
+        { "every change", Setting::PushEveryChange, GET(getPushEveryChange), SET(setPushEveryChange), {}, {} },
+        { "every change sound", Setting::PushEveryChangeSound, GET(getPushEveryChangeSound),
+            SET(setPushEveryChangeSound), {}, {} },
+        { "every change sound type", Setting::PushEveryChangeSoundType, GET(getPushEveryChangeSoundType),
+            SET(setPushEveryChangeSoundType), {}, {} },
+        { "alert sound", Setting::PushAlertSound, GET(getPushAlertSound), SET(setPushAlertSound), {}, {} },
+        { "alert sound type", Setting::PushAlertSoundType, GET(getPushAlertSoundType), SET(setPushAlertSoundType), {},
+            {} },
+        { "pressure notification", Setting::PressureNotificationType, GET(getPressureNotificationType),
+            SET(setPressureNotificationType), {}, {} },
+        { "pressure sound", Setting::PressureAlertSoundType, GET(getPressureAlertSoundType),
+            SET(setPressureAlertSoundType), {}, { { -1, "-1" } } },
+        { "satellite colour", Setting::GoesColor, GET(getGoesColor), SET(setGoesColor), {}, {} },
+        { "graph options", Setting::CCGraphOptions, GET(getCCGraphOptions), SET(setCCGraphOptions), {}, {} },
+        { "radar settings page", Setting::RadarSettingsSelection, GET(getRadarSettingsSelection),
+            SET(setRadarSettingsSelection), {}, {} },
+        { "sea filter", Setting::SSTFilter, GET(getSSTFilter), SET(setSSTFilter), {}, {} },
+        { "right panel", Setting::RightPanelCollapsed, GET(getIsRightPanelCollapsed), SET(setIsRightPanelCollapsed),
             { { "0", 0 }, { "5", 1 } }, { { 0, "0" }, { 1, "1" } } },
-        { "weather map time", "wxmaptimemode", GET(getWXMapTimeMode), SET(setWXMapTimeMode), 3, {}, {} },
-        { "weather map data", "wxmapdatamode", GET(getWXMapDataMode), SET(setWXMapDataMode), 0, {}, {} },
-        { "hourly amount", "wxmaphourlyamount", GET(getWXMapHourlyAmount), SET(setWXMapHourlyAmount), 24, {}, {} },
-        { "hourly step", "wxmaphourlystep", GET(getWXMapHourlyStep), SET(setWXMapHourlyStep), 1, {}, {} },
-        { "days amount", "wxmapdaysamount", GET(getWXMapDaysAmount), SET(setWXMapDaysAmount), 10, {}, {} },
-        { "days step", "wxmapdaysstep", GET(getWXMapDaysStep), SET(setWXMapDaysStep), 1, {}, {} },
-        { "widget clock scale", "wclockscale", GET(getWidgetClockScale), SET(setWidgetClockScale), 0, {}, {} },
-        { "events tab", "easm", GET(getAlertSelectionMode), SET(setAlertSelectionMode), 0, {}, {} },
-        { "animations", "eanmoMode", GET(getAnimationMode), SET(setAnimationMode), 1, {}, {} },
-        { "ad counter", "adcnt", GET(getAdCounter), SET(setAdCounter), 0, {}, {} },
-        { "tide tab", "etdg", GET(getTideGUIMode), SET(setTideGUIMode), 0, {}, {} },
-        { "tide options", "etdo", GET(getTideDisableOptions), SET(setTideDisableOptions), 0, {}, {} },
-        { "alert delivery", "atime", GET(getAlertDeliveryTime), SET(setAlertDeliveryTime), 0, {},
+        { "weather map time", Setting::WXMapTimeMode, GET(getWXMapTimeMode), SET(setWXMapTimeMode), {}, {} },
+        { "weather map data", Setting::WXMapDataMode, GET(getWXMapDataMode), SET(setWXMapDataMode), {}, {} },
+        { "hourly amount", Setting::WXMapHourlyAmount, GET(getWXMapHourlyAmount), SET(setWXMapHourlyAmount), {}, {} },
+        { "hourly step", Setting::WXMapHourlyStep, GET(getWXMapHourlyStep), SET(setWXMapHourlyStep), {}, {} },
+        { "days amount", Setting::WXMapDaysAmount, GET(getWXMapDaysAmount), SET(setWXMapDaysAmount), {}, {} },
+        { "days step", Setting::WXMapDaysStep, GET(getWXMapDaysStep), SET(setWXMapDaysStep), {}, {} },
+        { "widget clock scale", Setting::WidgetClockScale, GET(getWidgetClockScale), SET(setWidgetClockScale), {}, {} },
+        { "events tab", Setting::AlertSelectionMode, GET(getAlertSelectionMode), SET(setAlertSelectionMode), {}, {} },
+        { "animations", Setting::AnimationMode, GET(getAnimationMode), SET(setAnimationMode), {}, {} },
+        { "ad counter", Setting::AdCounter, GET(getAdCounter), SET(setAdCounter), {}, {} },
+        { "tide tab", Setting::TideGUIMode, GET(getTideGUIMode), SET(setTideGUIMode), {}, {} },
+        { "tide options", Setting::TideDisableOptions, GET(getTideDisableOptions), SET(setTideDisableOptions), {}, {} },
+        { "alert delivery", Setting::AlertDeliveryTime, GET(getAlertDeliveryTime), SET(setAlertDeliveryTime), {},
             { { -9999, "-9999" } } },
-        { "pressure hours", "pahours", GET(getPressureAlertHours), SET(setPressureAlertHours), 3, {}, {} },
-        { "watch page", "ewkp", GET(getWatchKitPage), SET(setWatchKitPage), 1, {}, {} },
+        { "pressure hours", Setting::PressureAlertHours, GET(getPressureAlertHours), SET(setPressureAlertHours), {},
+            {} },
+        { "watch page", Setting::WatchKitPage, GET(getWatchKitPage), SET(setWatchKitPage), {}, {} },
     };
 }
 
@@ -159,17 +168,17 @@ TEST_F(cfgServiceSettings, EveryIntegerAndTokenSettingHasItsKeyDefaultAndTokens)
 {
     for (const IntSetting& setting : intSettings()) {
         SCOPED_TRACE(setting.name);
-        m_store->removeValueForKey(setting.key);
-        EXPECT_EQ(setting.get(*m_store), setting.fallback);
+        m_store->removeValueForKey(setting.key());
+        EXPECT_EQ(setting.get(*m_store), setting.fallback());
         for (const auto& [text, code] : setting.reads) {
-            m_store->setTextForKey(setting.key, text);
+            m_store->setTextForKey(setting.key(), text);
             EXPECT_EQ(setting.get(*m_store), code) << "stored " << text;
         }
         const std::string before = "before";
         for (const auto& [code, text] : setting.writes) {
-            m_store->setTextForKey(setting.key, before);
+            m_store->setTextForKey(setting.key(), before);
             setting.set(*m_store, code);
-            auto stored = m_store->textForKey(setting.key);
+            auto stored = m_store->textForKey(setting.key());
             if (text == "=")
                 EXPECT_EQ(stored, before) << "code " << code;
             else if (text.empty())
@@ -180,7 +189,7 @@ TEST_F(cfgServiceSettings, EveryIntegerAndTokenSettingHasItsKeyDefaultAndTokens)
         // A plain number round trip for the numeric settings.
         if (setting.reads.empty()) {
             setting.set(*m_store, 42);
-            EXPECT_EQ(m_store->textForKey(setting.key), "42");
+            EXPECT_EQ(m_store->textForKey(setting.key()), "42");
             EXPECT_EQ(setting.get(*m_store), 42);
         }
     }
@@ -212,23 +221,23 @@ TEST_F(cfgServiceSettings, UnitDefaultsFollowTheLanguageAndTheLocale)
     }
     // A stored token always wins; one in the wrong case does not count.
     m_translator->language = 1049;
-    m_store->setTextForKey("wind", std::string("Knot"));
-    m_store->setTextForKey("press", std::string("TORR"));
-    m_store->setTextForKey("temperature", std::string("c"));
+    m_store->setTextSetting(Setting::WindUnits, std::string("Knot"));
+    m_store->setTextSetting(Setting::PressUnits, std::string("TORR"));
+    m_store->setTextSetting(Setting::TempUnits, std::string("c"));
     m_translator->metric = false;
     EXPECT_EQ(m_store->getWindUnits(), 4);
     EXPECT_EQ(m_store->getPressUnits(), 9);
     EXPECT_EQ(m_store->getTempUnits(), 2);
     m_store->setTempUnits(1);
-    EXPECT_EQ(m_store->textForKey("temperature"), "C");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::TempUnits)), "C");
     m_store->setTempUnits(3);
-    EXPECT_EQ(m_store->textForKey("temperature"), std::nullopt);
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::TempUnits)), std::nullopt);
     m_store->setWindUnits(5);
-    EXPECT_EQ(m_store->textForKey("wind"), "Beaufort");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::WindUnits)), "Beaufort");
     m_store->setPressUnits(2);
-    EXPECT_EQ(m_store->textForKey("press"), "mmHG");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::PressUnits)), "mmHG");
     m_store->setDescription(1);
-    EXPECT_EQ(m_store->textForKey("startdesc"), "short");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::Description)), "short");
 }
 
 TEST_F(cfgServiceSettings, TheDefaultTranslatorTakesMetricFromTheLocale)
@@ -254,7 +263,7 @@ TEST_F(cfgServiceSettings, UpdateIntervals)
         { 5, 14400 }, { 6, 28800 }, { 7, 43200 }, { 8, 86400 }, { 9, 180 }, { 10, 0 }, { -1, 0 } };
     for (auto [code, length] : seconds)
         EXPECT_EQ(cfgService::update2Seconds(code), length) << code;
-    m_store->setTextForKey("update", std::string("15m"));
+    m_store->setTextSetting(Setting::Update, std::string("15m"));
     EXPECT_EQ(cfgService::update2Seconds(m_store->getUpdate()), 600);
     EXPECT_EQ(m_store->Update2String(2), "every 10 minutes");
     EXPECT_EQ(m_store->Update2String(0), "Every start");
@@ -266,7 +275,7 @@ TEST_F(cfgServiceSettings, UpdateIntervals)
 TEST_F(cfgServiceSettings, IconSetsAndClockModeNames)
 {
     m_store->setIconsetWidget(1);
-    EXPECT_EQ(m_store->textForKey("iconsetWidget"), "std");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::IconsetWidget)), "std");
     EXPECT_EQ(m_store->getIconset(), 3);
     EXPECT_EQ(m_store->getIconsetWidget(), 1);
     m_store->setIconsetRaw(2, "custom");
@@ -307,14 +316,14 @@ TEST_F(cfgServiceSettings, EarthquakeFilters)
     m_store->setMagnitude(3.0);
     EXPECT_DOUBLE_EQ(m_store->getMagnitudeMap(), 3.0);
     m_store->setMagnitude(4.57);
-    EXPECT_EQ(m_store->textForKey("magfilter"), "45");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::MagnitudeTenths)), "45");
     EXPECT_DOUBLE_EQ(m_store->getMagnitude(), 4.5);
     m_store->setMagnitudeMap(5.0);
     EXPECT_DOUBLE_EQ(m_store->getMagnitudeMap(), 5.0);
 
     EXPECT_DOUBLE_EQ(m_store->getDistance(), 15000.0);
     m_store->setDistance(1234.9);
-    EXPECT_EQ(m_store->textForKey("dstfilter"), "1234");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::Distance)), "1234");
 
     EXPECT_TRUE(m_store->getEQEnabled());
     EXPECT_EQ(m_store->getFeedDisableOptions(), 0);
@@ -323,7 +332,7 @@ TEST_F(cfgServiceSettings, EarthquakeFilters)
     EXPECT_EQ(m_store->getFeedDisableOptions(), 1);
     m_store->setTideDisableOptions(1);
     EXPECT_EQ(m_store->getFeedDisableOptions(), 129);
-    m_store->setTextForKey("eqenabled", std::string("7"));
+    m_store->setTextSetting(Setting::EQEnabled, std::string("7"));
     EXPECT_TRUE(m_store->getEQEnabled());
 }
 
@@ -362,11 +371,11 @@ TEST_F(cfgServiceSettings, RadarAndSatelliteSpansQualityAndLayers)
 
     m_store->setRadarQuality(50, 3);
     EXPECT_EQ(m_store->getRadarQuality(3), 0);
-    EXPECT_FALSE(m_store->hasValueForKey("rc_qual_hd") || m_store->hasValueForKey("rw_qual_hd"));
+    EXPECT_FALSE(m_store->hasSetting(Setting::RadarQualityCellular) || m_store->hasSetting(Setting::RadarQualityWiFi));
     m_store->setRadarQuality(50, 1);
     m_store->setGoesQuality(75, 2);
-    EXPECT_EQ(m_store->textForKey("rc_qual_hd"), "50");
-    EXPECT_EQ(m_store->textForKey("gw_qual_hd"), "75");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::RadarQualityCellular)), "50");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::GoesQualityWiFi)), "75");
     EXPECT_EQ(m_store->getGoesQuality(2), 75);
     EXPECT_EQ(m_store->getGoesQuality(1), 0);
 
@@ -429,10 +438,10 @@ TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
     m_store->setPushToken(std::string("abc"));
     EXPECT_EQ(m_store->getPushToken(), "abc");
     m_store->setPushToken(std::nullopt);
-    EXPECT_FALSE(m_store->hasValueForKey("pushtoken"));
+    EXPECT_FALSE(m_store->hasSetting(Setting::PushToken));
 
     m_store->setSearchLocationType(2);
-    EXPECT_EQ(m_store->textForKey("searchtype"), "2");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::SearchLocationType)), "2");
     EXPECT_EQ(m_store->getSearchLocationType(), 0);
 
     struct Case {
@@ -453,7 +462,7 @@ TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
     for (const Case& test : cases) {
         cfgService::setStatusBarFactsProbe([&] { return test.facts; });
         cfgService::setWidgetType(test.widgetType);
-        m_store->setTextForKey("fullscreen", std::string(test.fullscreen));
+        m_store->setTextSetting(Setting::FullScreen, std::string(test.fullscreen));
         EXPECT_EQ(m_store->prefersStatusBarHidden(), test.hidden) << test.name;
     }
     cfgService::setStatusBarFactsProbe(nullptr);
@@ -461,7 +470,7 @@ TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
 
     // Without a probe the platform's device profile answers.
     using Device = zx::DeviceProfile;
-    m_store->setTextForKey("fullscreen", std::string("0"));
+    m_store->setTextSetting(Setting::FullScreen, std::string("0"));
     {
         zx::ScopedDeviceProfile phone(
             Device(Device::ScreenClass::Phone4_7).withOrientation(Device::Orientation::LandscapeHomeLeft));
@@ -472,13 +481,13 @@ TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
             Device(Device::ScreenClass::Pad10_5).withOrientation(Device::Orientation::LandscapeHomeRight));
         EXPECT_FALSE(m_store->prefersStatusBarHidden());
     }
-    m_store->setTextForKey("fullscreen", std::string("1"));
+    m_store->setTextSetting(Setting::FullScreen, std::string("1"));
     {
         zx::ScopedDeviceProfile notched(Device(Device::ScreenClass::PhoneXR));
         EXPECT_FALSE(m_store->prefersStatusBarHidden());
     }
     m_store->setPrefersStatusBarHidden(true);
-    EXPECT_EQ(m_store->textForKey("fullscreen"), "1");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::FullScreen)), "1");
 }
 
 // A small alert-type table: group 3 has members 30, 31 and 32, group 4 only 40.
@@ -508,7 +517,7 @@ TEST_F(cfgServiceExclusions, SingleTypesAndWholeGroups)
     m_store->updateExcludedMapAlerts(5, true);
     EXPECT_EQ(m_store->getMapAlerts(), "5,");
     m_store->updateExcludedMapAlerts(5, false);
-    EXPECT_FALSE(m_store->hasValueForKey("excludemapalerts"));
+    EXPECT_FALSE(m_store->hasSetting(Setting::ExcludedMapAlerts));
 
     m_store->updateExcludedMapAlerts(30, true);
     m_store->updateExcludedMapAlerts(31, true);
@@ -538,15 +547,15 @@ TEST_F(cfgServiceExclusions, TheTwoListsAreKeptApart)
 {
     m_store->updateExcludedAlerts(1, 30, true);
     EXPECT_EQ(m_store->getExcludedAlerts(1), "30,");
-    EXPECT_EQ(m_store->textForKey("excludepushalerts"), "30,");
+    EXPECT_EQ(m_store->textForKey(SettingsTable::key(Setting::ExcludedPushAlerts)), "30,");
     EXPECT_EQ(m_store->getExcludedAlerts(0), std::nullopt);
     EXPECT_TRUE(m_store->isAlertExcluded(1, 30));
     EXPECT_FALSE(m_store->isAlertExcluded(30));
     EXPECT_EQ(m_store->getExcludedAlerts(2), std::nullopt);
     m_store->setExcludedAlerts(2, std::string("1,"));
-    EXPECT_FALSE(m_store->hasValueForKey("excludemapalerts"));
+    EXPECT_FALSE(m_store->hasSetting(Setting::ExcludedMapAlerts));
     m_store->setExcludedAlerts(1, std::nullopt);
-    EXPECT_FALSE(m_store->hasValueForKey("excludepushalerts"));
+    EXPECT_FALSE(m_store->hasSetting(Setting::ExcludedPushAlerts));
 }
 
 TEST_F(cfgServiceExclusions, WidgetBuildsHaveNoTable)
@@ -554,7 +563,7 @@ TEST_F(cfgServiceExclusions, WidgetBuildsHaveNoTable)
     cfgService::setWidgetType(2);
     EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 2);
     m_store->updateExcludedMapAlerts(30, true);
-    EXPECT_FALSE(m_store->hasValueForKey("excludemapalerts"));
+    EXPECT_FALSE(m_store->hasSetting(Setting::ExcludedMapAlerts));
 }
 
 TEST(cfgServiceClassOperations, ExclusionListTexts)
@@ -679,7 +688,7 @@ TEST_F(cfgServiceSettings, LocationFacadeSearches)
 
     m_store->savePrefsEx(false);
     bool follow = false;
-    auto text = m_store->textForKey("ls");
+    auto text = m_store->textForKey(SettingsTable::kLocationListKey);
     EXPECT_EQ(cfgService::getLocationName(text, std::string("Intellicast"), &follow), "Here");
     EXPECT_TRUE(follow);
     EXPECT_EQ(cfgService::getLocationName(text, std::string("UKXX0085"), &follow), "London");

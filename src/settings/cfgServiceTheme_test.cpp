@@ -65,7 +65,7 @@ TEST_F(cfgServiceTheme, NightRangeFollowsTheDevicesZone)
     zx::ScopedTimeZone berlin { *zx::TimeZone::named("Europe/Berlin") };
     m_clock.clock().set(at(19, 30, 0)); // 20:30 in Berlin
     EXPECT_EQ(store->getActiveThemeTime(), 4);
-    EXPECT_EQ(store->textForKey("ntbeg"), std::nullopt);
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::NightTimeBegin)), std::nullopt);
 }
 
 TEST_F(cfgServiceTheme, DefaultsAndStoredChoices)
@@ -84,9 +84,9 @@ TEST_F(cfgServiceTheme, DefaultsAndStoredChoices)
     EXPECT_EQ(store->getColorTheme(), -1);
     store->setColorTheme(16);
     EXPECT_EQ(store->getColorTheme(), 16);
-    EXPECT_EQ(store->textForKey("colortheme"), "16");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::ColorTheme)), "16");
     store->setNightTimeBegin(1800.5);
-    EXPECT_EQ(store->textForKey("ntbeg"), "1800.500000");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::NightTimeBegin)), "1800.500000");
 }
 
 TEST_F(cfgServiceTheme, NightModeDerivesSchemeAndThemeFromTheSlots)
@@ -107,8 +107,8 @@ TEST_F(cfgServiceTheme, NightModeDerivesSchemeAndThemeFromTheSlots)
     EXPECT_EQ(store->getColorScheme(), 0);
     EXPECT_EQ(store->getColorTheme(), 16);
     // The user's own choices stay stored underneath.
-    EXPECT_EQ(store->textForKey("colorscheme"), "1");
-    EXPECT_EQ(store->textForKey("colortheme"), "1");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::ColorScheme)), "1");
+    EXPECT_EQ(store->textForKey(SettingsTable::key(Setting::ColorTheme)), "1");
 
     store->setThemeNightMode(2);
     EXPECT_EQ(store->getColorTheme(), 1);
@@ -135,7 +135,7 @@ TEST_F(cfgServiceTheme, SlotsMoveWithTheMask)
     EXPECT_EQ(store->getTimeForColorTheme(4), 0);
 
     store->setTimeForColorTheme(0, 32);
-    EXPECT_FALSE(store->hasValueForKey("ttheme4"));
+    EXPECT_FALSE(store->hasSetting(Setting::ColorThemeForTime, "4"));
     EXPECT_EQ(store->getTimeForColorTheme(8), 1);
 }
 

@@ -47,9 +47,9 @@ TEST_F(cfgServiceWatch, ThePayloadCarriesTheTimeAndTheWholeSettingsButNoSecrets)
     const zx::PlistDict& payload = transfers[0]->userInfo();
     EXPECT_EQ(payload.at("timestamp").asString(), "1700000001.750000");
     const zx::PlistDict& settings = payload.at("ls").asDictionary();
-    EXPECT_EQ(settings.at("temperature").asString(), "F");
-    EXPECT_EQ(settings.at("ls").asString().rfind("<sl><l l954uniqcode=\"10001\"", 0), 0u);
-    EXPECT_FALSE(settings.contains("proxypass"));
+    EXPECT_EQ(settings.at(SettingsTable::key(Setting::TempUnits)).asString(), "F");
+    EXPECT_EQ(settings.at(SettingsTable::kLocationListKey).asString().rfind("<sl><l l954uniqcode=\"10001\"", 0), 0u);
+    EXPECT_FALSE(settings.contains(SettingsTable::key(Setting::ProxyPassword)));
     EXPECT_EQ(payload.size(), 2u);
 }
 
@@ -115,7 +115,8 @@ TEST_F(cfgServiceWatch, TwoQuickSavesLeaveOnlyTheSecondQueued)
     ASSERT_EQ(transfers.size(), 2u);
     EXPECT_TRUE(transfers[0]->isCancelled());
     EXPECT_TRUE(transfers[1]->isTransferring());
-    EXPECT_EQ(transfers[1]->userInfo().at("ls").asDictionary().at("update").asString(), "1h");
+    EXPECT_EQ(
+        transfers[1]->userInfo().at("ls").asDictionary().at(SettingsTable::key(Setting::Update)).asString(), "1h");
 
     // A delivered transfer is no longer cancelled by the next send.
     m_watch->deliverOutstandingTransfers();

@@ -10,6 +10,9 @@
 
 namespace {
 
+// A fix a widget publishes in the app group (never one of the settings).
+const std::string kPublishedLatitude = std::string(SettingsTable::kPublishedFixPrefix) + "latitude";
+
 zx::PlistDict readPrefsFile(const std::string& path)
 {
     auto root = zx::PropertyList::readFile(path);
@@ -40,8 +43,8 @@ TEST_F(cfgServiceStore, FirstRunHasDefaultsAndTheFirstSaveWritesTheEmptyList)
     store->setUpdate(4);
     store->savePrefs();
     zx::PlistDict saved = readPrefsFile(prefsPath());
-    EXPECT_EQ(stringIn(saved, "ls"), "<sl></sl>");
-    EXPECT_EQ(stringIn(saved, "update"), "1h");
+    EXPECT_EQ(stringIn(saved, SettingsTable::kLocationListKey), "<sl></sl>");
+    EXPECT_EQ(stringIn(saved, SettingsTable::key(Setting::Update)), "1h");
     EXPECT_EQ(saved.size(), 2u);
     for (const auto& [key, value] : saved)
         EXPECT_TRUE(value.isString()) << key;
@@ -54,12 +57,12 @@ TEST_F(cfgServiceStore, SettersChangeNothingOutsideUntilASave)
     store->savePrefs();
     store->setTempUnits(2);
     EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "temperature"), "C");
-    EXPECT_EQ(freshGroupReader()->string("temperature"), "C");
+    EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::TempUnits)), "C");
     EXPECT_EQ(store->getTempUnits(), 2);
 
     store->savePrefs();
     EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "temperature"), "F");
-    EXPECT_EQ(freshGroupReader()->string("temperature"), "F");
+    EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::TempUnits)), "F");
 }
 
 TEST_F(cfgServiceStore, LoadsOnceUntilToldToReload)
@@ -83,26 +86,26 @@ TEST_F(cfgServiceStore, LoadsOnceUntilToldToReload)
 // read from the group: a save must never write an older fix over a newer one.
 TEST_F(cfgServiceStore, LoadingFromTheGroupTakesEveryKeyButThePublishedFix)
 {
-    m_group->setObject("widget_latitude", zx::PlistValue(48.5));
-    m_group->setString("clockmodeWidget", "uv");
-    m_group->setString("ls", "<sl><l l954uniqcode=\"10001\" l954uniqname=\"NY\" /></sl>");
+    m_group->setObject(kPublishedLatitude, zx::PlistValue(48.5));
+    m_group->setString(SettingsTable::key(Setting::ClockModeWidget), "uv");
+    m_group->setString(SettingsTable::kLocationListKey, "<sl><l l954uniqcode=\"10001\" l954uniqname=\"NY\" /></sl>");
     m_group->synchronize();
 
     auto store = makeStore();
     store->setNeedsReload();
     store->loadPrefsEx(true);
     EXPECT_EQ(store->getClockModeWidget(), 3);
-    EXPECT_DOUBLE_EQ(store->realForKey("widget_latitude", 0), 0);
+    EXPECT_DOUBLE_EQ(store->realForKey(kPublishedLatitude, 0), 0);
     ASSERT_EQ(store->count(), 1);
     EXPECT_EQ(store->getLocation(0)->m_pName(), "NY");
 
-    m_group->setObject("widget_latitude", zx::PlistValue(49.25));
+    m_group->setObject(kPublishedLatitude, zx::PlistValue(49.25));
     m_group->synchronize();
     store->savePrefs();
     zx::PlistDict saved = readPrefsFile(prefsPath());
-    EXPECT_FALSE(saved.contains("widget_latitude"));
-    EXPECT_EQ(stringIn(saved, "clockmodeWidget"), "uv");
-    EXPECT_DOUBLE_EQ(freshGroupReader()->real("widget_latitude"), 49.25);
+    EXPECT_FALSE(saved.contains(kPublishedLatitude));
+    EXPECT_EQ(stringIn(saved, SettingsTable::key(Setting::ClockModeWidget)), "uv");
+    EXPECT_DOUBLE_EQ(freshGroupReader()->real(kPublishedLatitude), 49.25);
 }
 
 TEST_F(cfgServiceStore, ARemovedKeyStaysInTheGroup)
@@ -113,8 +116,8 @@ TEST_F(cfgServiceStore, ARemovedKeyStaysInTheGroup)
     store->setPushToken(std::nullopt);
     EXPECT_EQ(store->getPushToken(), std::nullopt);
     store->savePrefs();
-    EXPECT_FALSE(readPrefsFile(prefsPath()).contains("pushtoken"));
-    EXPECT_EQ(freshGroupReader()->string("pushtoken"), "token-1");
+    EXPECT_FALSE(readPrefsFile(prefsPath()).contains(SettingsTable::key(Setting::PushToken)));
+    EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::PushToken)), "token-1");
 }
 
 // The files beside the settings file that an unreadable one was kept aside as.
@@ -189,7 +192,7 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
         store->addLocation(sLocation::init("10001", "NY"));
         store->savePrefs();
         EXPECT_EQ(stringIn(readPrefsFile(prefsPath()), "temperature"), "F");
-        EXPECT_EQ(freshGroupReader()->string("temperature"), "F");
+        EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::TempUnits)), "F");
 
         auto restarted = makeStore();
         EXPECT_EQ(restarted->getTempUnits(), 2);
@@ -311,7 +314,7 @@ TEST_F(cfgServiceStore, ASaveDoesNotHoldTheStoreWhileItWritesOut)
     std::thread reader;
     cfgService::setSpotlightHook([&] {
         reader = std::thread([&] {
-            (void)store->intForKey("update", -1);
+            (void)store->intSetting(Setting::Update);
             readDone = true;
         });
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -334,13 +337,15 @@ TEST_F(cfgServiceStore, ConcurrentSavesEndWithTheLastCopy)
     m_watch->setSupported(true);
     m_watch->setPaired(true);
     m_watch->setWatchAppInstalled(true);
+    // Any shared row does: each save copies it everywhere.
+    const std::string key = SettingsTable::key(Setting::AdCounter);
     auto store = makeStore();
     store->loadPrefs();
     std::vector<std::thread> savers;
     for (int t = 0; t < 4; ++t) {
         savers.emplace_back([&, t] {
             for (int i = 0; i < 25; ++i) {
-                store->setIntForKey("round", t * 100 + i);
+                store->setIntSetting(Setting::AdCounter, t * 100 + i);
                 store->savePrefs();
             }
         });
@@ -348,16 +353,16 @@ TEST_F(cfgServiceStore, ConcurrentSavesEndWithTheLastCopy)
     for (auto& saver : savers)
         saver.join();
     m_mainThread.runAll();
-    auto last = store->textForKey("round");
+    auto last = store->textForKey(key);
     auto reread = makeStore();
     reread->loadPrefs();
-    EXPECT_EQ(reread->textForKey("round"), last);
-    auto group = freshGroupReader()->object("round");
+    EXPECT_EQ(reread->textForKey(key), last);
+    auto group = freshGroupReader()->object(key);
     ASSERT_TRUE(group);
     EXPECT_EQ(cfgService::Text(group->asString()), last);
     auto watchCopy = store->m_mapPrefsWatchOS();
     ASSERT_TRUE(watchCopy);
-    EXPECT_EQ(cfgService::Text(watchCopy->at("round").asString()), last);
+    EXPECT_EQ(cfgService::Text(watchCopy->at(key).asString()), last);
 }
 
 TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApplication)
@@ -389,7 +394,7 @@ TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApp
 // settings file (readable by the user only) and never reaches the shared group.
 TEST_F(cfgServiceStore, TheProxyPasswordStaysInTheOwnerOnlySettingsFile)
 {
-    m_group->setString("proxypass", "old-secret");
+    m_group->setString(SettingsTable::key(Setting::ProxyPassword), "old-secret");
     m_group->synchronize();
     auto store = makeStore();
     store->setProxyUsername(std::string("alice"));
@@ -401,8 +406,8 @@ TEST_F(cfgServiceStore, TheProxyPasswordStaysInTheOwnerOnlySettingsFile)
     ASSERT_EQ(::stat(prefsPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     auto group = freshGroupReader();
-    EXPECT_EQ(group->string("proxyuser"), "alice");
-    EXPECT_FALSE(group->object("proxypass"));
+    EXPECT_EQ(group->string(SettingsTable::key(Setting::ProxyUsername)), "alice");
+    EXPECT_FALSE(group->object(SettingsTable::key(Setting::ProxyPassword)));
     std::string groupFile = *zx::FileUtil::readFile(m_groupPath);
     EXPECT_EQ(groupFile.find("s3cret"), std::string::npos);
 
@@ -466,9 +471,11 @@ TEST_F(cfgServiceStore, AWidgetReadsItsOwnFileUntilItReloadsFromTheGroup)
     m_mainThread.runAll();
     EXPECT_EQ(rebuilds, 1); // no Spotlight step in a widget
     EXPECT_EQ(m_watch->allTransfers().size(), 1u); // and no watch step
-    EXPECT_EQ(stringIn(readPrefsFile(widgetEnvironment.prefsFilePath), "wclockscale"), "1");
-    EXPECT_EQ(freshGroupReader()->string("wclockscale"), "1");
-    EXPECT_FALSE(readPrefsFile(prefsPath()).contains("wclockscale")); // the application's file is its own
+    EXPECT_EQ(
+        stringIn(readPrefsFile(widgetEnvironment.prefsFilePath), SettingsTable::key(Setting::WidgetClockScale)), "1");
+    EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::WidgetClockScale)), "1");
+    EXPECT_FALSE(readPrefsFile(prefsPath())
+                     .contains(SettingsTable::key(Setting::WidgetClockScale))); // the application's file is its own
     cfgService::setSpotlightHook(nullptr);
 }
 

@@ -184,7 +184,7 @@ TEST_F(PopoverRenderTest, EveryPopoverInFourLanguages)
         now->setM_pstrCurrentTime(std::string("12:00"));
         presentOverMarker(now, placePoint, zx::Point(187, 140));
         write("point-now-" + tag);
-        cfg->removeValueForKey("wxfcastmode");
+        cfg->removeSetting(Setting::WXForecastMode);
 
         auto station = stations.getByIndex(0);
         auto stationPoint = std::make_shared<wxLocationAnnotation>(station->m_sLocaiton());

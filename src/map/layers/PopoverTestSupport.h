@@ -73,9 +73,10 @@ protected:
         CAlertList::registerWithSettings();
         cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
-        for (const char* key : { "alertappfeatures", "alertmapguioptions", "wxmaptimemode", "wxmapdatamode",
-                 "wxfcastmode", "mapdetail", "maplabels", "excludemapalerts", "excludepushalerts", "radmap" })
-            cfg->removeValueForKey(key);
+        for (Setting setting : { Setting::AlertAppFeatures, Setting::AlertMapOptions, Setting::WXMapTimeMode,
+                 Setting::WXMapDataMode, Setting::WXForecastMode, Setting::MapDetailLevel, Setting::MapLabels,
+                 Setting::ExcludedMapAlerts, Setting::ExcludedPushAlerts, Setting::RadarMap })
+            cfg->removeSetting(setting);
     }
 
     void TearDown() override

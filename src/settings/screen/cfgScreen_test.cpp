@@ -36,7 +36,7 @@ protected:
         m_window.reset();
         m_device.reset();
         zx::Screen::mainScreen().refresh();
-        cfgService::sharedCfgService()->removeValueForKey("fullscreen");
+        cfgService::sharedCfgService()->removeSetting(Setting::FullScreen);
         cfgService::resetDeviceCaches();
         cfgService::setWidgetType(0);
         zx::RunLoop::main().reset();
