@@ -526,8 +526,9 @@ TEST(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUn
     bool chosen = false;
     for (int i = 0; i < 4 && !chosen; ++i) {
         chosen = hasElement(session, unitsShowCelsius, 5);
-        if (!chosen)
+        if (!chosen) {
             ASSERT_TRUE(session.app->key("Escape"));
+        }
     }
     ASSERT_TRUE(chosen) << describe(elementsOf(session.application.get()));
     auto onMainScreen = [&] {

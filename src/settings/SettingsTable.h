@@ -181,8 +181,8 @@ struct SettingRow {
     const char* textDefault { nullptr }; // Text rows; none when null
     // Token rows: the codes a read recognises, and those a write may store
     // (empty: the same). Older files may hold codes no longer written.
-    std::span<const cfgText::Token> tokens;
-    std::span<const cfgText::Token> writtenTokens;
+    std::span<const cfgText::Token> tokens {};
+    std::span<const cfgText::Token> writtenTokens {};
     OutOfTable outOfTable { OutOfTable::Unchanged };
     Sharing sharing { Sharing::Widgets };
     // A family of values: the key is a prefix that a number or a name
