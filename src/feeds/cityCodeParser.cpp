@@ -992,9 +992,9 @@ bool cityCodeParser::endLast(int element)
     }
     if (element == kIsDay && m_blInCC) {
         if (m_str == "night"sv)
-            m_pCityDay->setM_eccDayPart(2);
+            m_pCityDay->setM_eccDayPart(cityDay::kDayPartNight);
         else if (m_str == "day"sv)
-            m_pCityDay->setM_eccDayPart(1);
+            m_pCityDay->setM_eccDayPart(cityDay::kDayPartDay);
         return true;
     }
     if (element == kGeoKp && m_blInGeo) {

@@ -9,6 +9,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
@@ -508,12 +509,12 @@ void cityDay::debug() const
 int32_t cityDay::getIcon() const
 {
     int32_t provider = getCurrentProvider();
-    if (provider == 2 && iconService::supportsExtendedIcon(m_iconForeca))
+    if (provider == ewpForeca && iconService::supportsExtendedIcon(m_iconForeca))
         return m_iconForeca;
-    if (provider == 1 && iconService::supportsExtendedIcon(m_icon2))
+    if (provider == ewpUS && iconService::supportsExtendedIcon(m_icon2))
         return m_icon2;
     // No hazy sun at night.
-    if (m_eccDayPart_ == 2 && (m_icon == 21 || m_icon == 22))
+    if (m_eccDayPart_ == kDayPartNight && (m_icon == 21 || m_icon == 22))
         return 56;
     return m_icon;
 }

@@ -40,6 +40,8 @@ public:
     using Attributes = zx::XmlAttributes;
 
     static constexpr double kUnknown = -10000;
+    // The day part of current conditions.
+    enum : int32_t { kDayPartUnknown = 0, kDayPartDay = 1, kDayPartNight = 2 };
     static constexpr int32_t kUnknownInt = -10000;
     // The answer of archive look-ups for a missing value.
     static constexpr double kNoArchiveValue = 10000;
@@ -344,7 +346,7 @@ private:
     Text m_strMoons_;
     int32_t m_iPressure_ { kUnknownInt };
     int32_t m_iPressureSeaLevel_ { kUnknownInt };
-    int32_t m_eccDayPart_ { 0 };
+    int32_t m_eccDayPart_ { kDayPartUnknown };
     int32_t m_iGeoIndex_ { kUnknownInt };
     Text m_text { std::string() };
     Text m_nighttext;

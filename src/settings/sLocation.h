@@ -22,6 +22,8 @@ class sLocation {
 public:
     using Text = std::optional<std::string>;
     static constexpr double kNoCoordinate = std::numeric_limits<double>::infinity();
+    // What a saved location is (m_eltLocationType).
+    enum : std::int32_t { kWeatherLocation = 0, kWaterStation = 1, kTideStation = 2, kAirQualityStation = 3 };
 
     // A new location (code and name are copied): every flag off, slot -1, no custom
     // position, dates 0, type 0, no region or station texts, and a new identifier.
