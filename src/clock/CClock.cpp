@@ -12,6 +12,8 @@
 #include "feeds/images/iconImages.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ecmClockMode.h"
+#include "settings/ewpProvider.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Calendar.h"
@@ -206,24 +208,24 @@ std::string CClock::getCurrentLocationTimeText() const
 int CClock::nextMode(int mode, int provider)
 {
     switch (mode) {
-    case 0:
-        return 1;
-    case 1:
-        return 2;
-    case 2:
-        return provider == 2 ? 6 : 4;
-    case 6:
-        return 4;
-    case 4:
-        return 7;
-    case 7:
-        return 8;
-    case 8:
-        return 5;
-    case 5:
-        return 3;
+    case ecmTemperature:
+        return ecmFeltTemperature;
+    case ecmFeltTemperature:
+        return ecmPrecipitationChance;
+    case ecmPrecipitationChance:
+        return provider == ewpForeca ? ecmPrecipitationAmount : ecmWind;
+    case ecmPrecipitationAmount:
+        return ecmWind;
+    case ecmWind:
+        return ecmHumidity;
+    case ecmHumidity:
+        return ecmDewPoint;
+    case ecmDewPoint:
+        return ecmGeomagnetic;
+    case ecmGeomagnetic:
+        return ecmUV;
     default:
-        return 0;
+        return ecmTemperature;
     }
 }
 
@@ -235,7 +237,7 @@ void CClock::setClockMode(int mode)
     m_pCfgService->savePrefs();
     if (m_eventsDelegate)
         m_eventsDelegate->clockModeChanged(m_ecmClockMode);
-    bool windChanged = (previous == 4) != (m_ecmClockMode == 4);
+    bool windChanged = (previous == ecmWind) != (m_ecmClockMode == ecmWind);
     for (auto& sector : m_pSectors) {
         sector->animateSelection(sector->m_pTempLabel().get(), "selTemp");
         if (windChanged)
@@ -246,7 +248,7 @@ void CClock::setClockMode(int mode)
 
 int CClock::getClockMode()
 {
-    if (m_ecmClockMode == 6 && m_ewpProvider_ == 1) {
+    if (m_ecmClockMode == ecmPrecipitationAmount && m_ewpProvider_ == ewpUS) {
         m_ecmClockMode = 0;
         m_pCfgService->setClockMode(0);
     }
@@ -375,9 +377,9 @@ std::string CClock::getWeatherDescription()
         text += zx::format("%@: %@\n\r", t("Geomagnetic"), sector->getGeoText());
         text += "\n\r";
     }
-    if (m_ewpProvider_ == 2)
+    if (m_ewpProvider_ == ewpForeca)
         text += "Channel: Foreca\n\r";
-    else if (m_ewpProvider_ == 1)
+    else if (m_ewpProvider_ == ewpUS)
         text += "Channel: U.S. Weather provider\n\r";
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "clock/CSector.h"
 #include "clock/IWeatherDescription.h"
+#include "settings/ecmClockMode.h"
 
 #include "platform/base/Date.h"
 #include "platform/gfx/Rect.h"
@@ -27,7 +28,7 @@ class cityCode;
 class CClock : public IWeatherDescription {
 public:
     static constexpr int kSectorCount = 24;
-    static constexpr int kNextMode = 9;
+    static constexpr int kNextMode = ecmNext;
 
     // hostView hosts the sectors' views (nullptr for a model without views).
     CClock(ClockEventsDelegate* delegate, zx::View* hostView, const zx::Rect& frame, zx::View* faceMask = nullptr);

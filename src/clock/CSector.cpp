@@ -15,7 +15,10 @@
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
+#include "settings/ecmClockMode.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -169,7 +172,7 @@ void CSector::createViews(zx::View* host, int k)
     if (!m_pImageView_) {
         m_pImageView_ = zx::ImageView::create(getIconRect());
         m_pImageView_->setContentMode(zx::ViewContentMode::ScaleAspectFit);
-        if (m_eclColorScheme == 1) {
+        if (m_eclColorScheme == eclLight) {
             m_pImageView_->layer().setShadowColor(zx::Color::black());
             m_pImageView_->layer().setShadowOffset({ 1, 1 });
             m_pImageView_->layer().setShadowOpacity(1);
@@ -205,7 +208,7 @@ void CSector::createViews(zx::View* host, int k)
         else
             m_pSectorLabel_->setMinimumScaleFactor(0.3);
         // The widget's numerals stand on the desktop panel, dark or light.
-        bool darkPanel = widget && m_eclColorScheme == 0;
+        bool darkPanel = widget && m_eclColorScheme == eclDark;
         m_pSectorLabel_->setTextColor(darkPanel ? zx::Color::fromRGB8(226, 229, 234) : zx::Color::black());
         m_pSectorLabel_->layer().setOpacity(0);
         host->addSubview(m_pSectorLabel_);
@@ -218,8 +221,8 @@ void CSector::createViews(zx::View* host, int k)
         m_pTempLabel_->setFont(zx::Font::boldSystemFont(cfgService::isIPad() ? 12 * s(1) : fontSize));
         m_pTempLabel_->setAdjustsFontSizeToFitWidth(true);
         m_pTempLabel_->setMinimumScaleFactor(0.3);
-        m_pTempLabel_->setTextColor(m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::white());
-        if (m_eclColorScheme == 1) {
+        m_pTempLabel_->setTextColor(m_eclColorScheme != eclDark ? zx::Color::black() : zx::Color::white());
+        if (m_eclColorScheme == eclLight) {
             // Dark values on the white scheme's pale face: a thin light edge
             // keeps them clear of a cloud's rim without a halo.
             m_pTempLabel_->setTextColor(zx::Color::fromRGB8(22, 32, 44));
@@ -338,7 +341,7 @@ zx::Rect CSector::getIconRect() const
     zx::Size size { s(32), s(32) };
     if (m_pClock && m_pClock->m_eIconset() == 3)
         size = { s(50), s(37) };
-    if (m_pClock && m_pClock->getRawMode() == 4) {
+    if (m_pClock && m_pClock->getRawMode() == ecmWind) {
         // The arrow's inked part only, where it stands in the whole picture's frame.
         size = { 0.75 * s(50), 0.75 * s(37) };
         zx::Rect whole { m_pntIconCenter_.x - size.width / 2, m_pntIconCenter_.y - size.height / 2, size.width,
@@ -481,7 +484,7 @@ std::string CSector::getPPCPAmountText(CTessalyLanguage* translator) const
 {
     if (isNone(m_dPPCPAmount))
         return {};
-    bool inches = m_eSizeUnits == 2 || (m_eSizeUnits == 0 && m_eWindUnits == 1);
+    bool inches = m_eSizeUnits == esuInches || (m_eSizeUnits == esuAutomatic && m_eWindUnits == ewuMph);
     std::string amount = languageLocale::decimal(m_dPPCPAmount, 1);
     if (inches)
         return amount + "\"";
@@ -609,7 +612,7 @@ void CSector::labelForReader(int mode)
     std::string weather = m_pText_.empty() ? "" : CTessalyLanguage::sharedLanguage()->translateFrom(m_pText_);
     std::string label;
     for (const auto& part : { spokenHour(m_pClock ? m_pClock->getTimeFormat() : 2),
-             mode <= 8 ? valueTextForMode(mode) : std::string(), weather }) {
+             mode <= ecmDewPoint ? valueTextForMode(mode) : std::string(), weather }) {
         if (!part.empty())
             label += (label.empty() ? "" : ", ") + part;
     }
@@ -632,11 +635,11 @@ void CSector::drawSectorText()
     int mode = dialMode();
     labelForReader(mode);
     if (m_pWindLabel_)
-        m_pWindLabel_->setHidden(mode != 4);
-    if (mode > 8 || !m_pTempLabel_)
+        m_pWindLabel_->setHidden(mode != ecmWind);
+    if (mode > ecmDewPoint || !m_pTempLabel_)
         return;
     clockLabel::showText(*m_pTempLabel_, valueTextForMode(mode));
-    if (mode == 4 && m_pWindLabel_)
+    if (mode == ecmWind && m_pWindLabel_)
         clockLabel::showText(*m_pWindLabel_, getWindDirText());
 }
 
@@ -679,7 +682,7 @@ void CSector::setIcon(int code, bool forced)
     m_iconCode.m_iIconCode = code;
     if (!m_pImageView_ || !m_pClock)
         return;
-    if (m_pClock->getRawMode() == 4) {
+    if (m_pClock->getRawMode() == ecmWind) {
         m_pImageView_->setImage(windArrowPicture(
             cfgScreen::imageNamedForDevice(iconService::windIconByWindDirection(m_strWindDirEnglish)), m_windInked));
         m_pImageView_->setFrame(getIconRect());
@@ -700,7 +703,7 @@ void CSector::updateAnimatedIcon()
 {
     if (!m_pAnimatedIcon)
         return;
-    bool show = !m_blHidden_ && m_icon >= 0 && m_iconCode.m_blInitialized && dialMode() != 4;
+    bool show = !m_blHidden_ && m_icon >= 0 && m_iconCode.m_blInitialized && dialMode() != ecmWind;
     if (!show) {
         m_pAnimatedIcon->setHidden(true);
         m_pAnimatedIcon->hideIcons();

@@ -4,6 +4,7 @@
 #include "clock/clockCtrl.h"
 
 #include "settings/cfgService.h"
+#include "settings/ecmClockMode.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
@@ -99,7 +100,7 @@ float CircleGradientLayer::getIndexValue(int position) const
 
 zx::Color CircleGradientLayer::getColorForLevel(int level, int) const
 {
-    if (m_ecm_ == 2) {
+    if (m_ecm_ == ecmPrecipitationChance) {
         if (level < 20)
             return zx::Color::fromRGB8(255, 255, 255);
         if (level < 40)
@@ -110,7 +111,7 @@ zx::Color CircleGradientLayer::getColorForLevel(int level, int) const
             return zx::Color::fromRGB8(0, 96, 255);
         return zx::Color::fromRGB8(0, 0, 255);
     }
-    if (m_ecm_ == 3) {
+    if (m_ecm_ == ecmUV) {
         if (level < 0 || level > 15)
             return zx::Color::black();
         return rgb(kUV[std::min(level, 11)], level == 0 ? 0.2 : 1.0);
@@ -146,7 +147,7 @@ std::vector<double> CircleGradientLayer::strokeValues()
 
 std::vector<CircleGradientLayer::Stroke> CircleGradientLayer::strokes()
 {
-    if (m_pValues.empty() || m_ecm_ == -1)
+    if (m_pValues.empty() || m_ecm_ == kNoMode)
         return {};
     int largest = 0;
     for (auto& [position, value] : m_pValues)
@@ -162,10 +163,10 @@ std::vector<CircleGradientLayer::Stroke> CircleGradientLayer::strokes()
     std::vector<double> values = strokeValues();
     auto [low, high] = std::minmax_element(values.begin(), values.end());
     double bottom = *low, top = *high;
-    if (m_ecm_ == 2) {
+    if (m_ecm_ == ecmPrecipitationChance) {
         bottom = 0;
         top = std::max(*high, 80.0);
-    } else if (m_ecm_ == 3) {
+    } else if (m_ecm_ == ecmUV) {
         bottom = 0;
         top = 10;
     }

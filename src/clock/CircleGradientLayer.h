@@ -58,7 +58,9 @@ private:
     std::map<int, double> m_pValues;
     int m_iSplitIndex_ { -1 };
     bool m_blIsHourCorrection_ { false };
-    int m_ecm_ { -1 };
+    // The clock mode charted: precipitation chance or UV index, else none.
+    static constexpr int kNoMode = -1;
+    int m_ecm_ { kNoMode };
     int m_ecs { -1 };
     int _numSegments { 12 };
     float _circleRadius { 103 };

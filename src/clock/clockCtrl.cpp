@@ -9,6 +9,8 @@
 #include "feeds/feedInfo.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
+#include "settings/ecmClockMode.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
@@ -250,7 +252,7 @@ void clockCtrl::initWithFrameEx(const zx::Rect& frame, bool updateSize)
 void clockCtrl::createChildren(const zx::Rect& frame)
 {
     auto image = [](const std::string& name) { return cfgScreen::imageNamedForDevice(name); };
-    bool light = m_eclColorScheme == 1;
+    bool light = m_eclColorScheme == eclLight;
     bool widget = isWidgetBuild();
     if (widget) {
         // The widget draws its dial into the ring; only the (empty) face mask
@@ -291,7 +293,7 @@ void clockCtrl::createChildren(const zx::Rect& frame)
 
     m_pClock = std::make_unique<CClock>(this, this, frame, m_pimgClockFaceMask.get());
     if (m_pimgClockFaceMaskWind)
-        m_pimgClockFaceMaskWind->setHidden(m_pClock->getRawMode() != 4);
+        m_pimgClockFaceMaskWind->setHidden(m_pClock->getRawMode() != ecmWind);
 
     if (!widget) {
         m_pbtnModeIcon = zx::ImageView::create(image(light ? "wclockbtnoff" : "clockbtnoff"));
@@ -300,14 +302,14 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         // The mode's icon shows from the start, with or without a forecast.
         int mode = m_pClock->getRawMode();
         m_pimgModeIcon = zx::ImageView::create(cfgScreen::imageNamedForDevice(modeIconPicture(mode)));
-        m_pimgModeIcon->setHidden(mode < 0 || mode > 8);
+        m_pimgModeIcon->setHidden(mode < ecmTemperature || mode > ecmDewPoint);
         m_pimgModeIcon->setUserInteractionEnabled(false);
         addSubview(m_pimgModeIcon);
     }
 
-    zx::Color textColor = m_eclColorScheme != 0 ? zx::Color::black() : zx::Color::fromRGB8(211, 214, 219);
+    zx::Color textColor = m_eclColorScheme != eclDark ? zx::Color::black() : zx::Color::fromRGB8(211, 214, 219);
     // The widget's value and time stand on the desktop's own background.
-    zx::Color widgetColor = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    zx::Color widgetColor = m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::white();
     // A pad larger than the 9.7-inch one has a larger face: its centre texts
     // grow with it, as their frames do.
     double padGrowth = cfgService::isIPad() && !widget ? s(1) / cfgService::scaleX(1) : 1;

@@ -11,7 +11,10 @@
 #include "controls/OutlineLabel.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
+#include "settings/ecmClockMode.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -103,25 +106,26 @@ TimeParts timeOf(CClock* clock)
 
 std::string clockCtrl::modeIconName(int mode)
 {
-    return mode >= 0 && mode <= 8 ? kModes[mode].icon : "";
+    return mode >= ecmTemperature && mode <= ecmDewPoint ? kModes[mode].icon : "";
 }
 
 // The white scheme draws its mode icons in dark ink, for its white centre.
 std::string clockCtrl::modeIconPicture(int mode) const
 {
     std::string name = modeIconName(mode);
-    return m_eclColorScheme == 1 && !name.empty() ? name + "_w" : name;
+    return m_eclColorScheme == eclLight && !name.empty() ? name + "_w" : name;
 }
 
 std::string clockCtrl::modeCaption(int mode, int tempUnits)
 {
-    if (mode < 0 || mode > 8)
+    if (mode < ecmTemperature || mode > ecmDewPoint)
         return {};
-    if (mode == 5)
+    if (mode == ecmGeomagnetic)
         return translate(zx::format(kModes[5].caption, translate("Geomagnetic")));
     std::string caption = kModes[mode].caption;
-    if ((mode == 0 || mode == 1) && (tempUnits == 1 || tempUnits == 2))
-        return translate(caption + (tempUnits == 1 ? ", C" : ", F"));
+    if ((mode == ecmTemperature || mode == ecmFeltTemperature)
+        && (tempUnits == etuCelsius || tempUnits == etuFahrenheit))
+        return translate(caption + (tempUnits == etuCelsius ? ", C" : ", F"));
     return translate(caption);
 }
 
@@ -162,7 +166,7 @@ void clockCtrl::createHands()
     auto make = [&](const char* name, double anchorY) {
         // The white scheme's hour and minute hands are dark, for its white centre.
         std::string picture = name;
-        if (m_eclColorScheme == 1 && picture != "secund320")
+        if (m_eclColorScheme == eclLight && picture != "secund320")
             picture += "_w";
         auto image = cfgScreen::imageNamedForDevice(picture);
         // The widget's own minute hand picture may not be among the assets:
@@ -181,7 +185,7 @@ void clockCtrl::createHands()
         hand->setUserInteractionEnabled(false);
         hand->layer().setAnchorPoint({ 0.5, anchorY });
         hand->layer().setPosition(c);
-        if (m_eclColorScheme == 1) {
+        if (m_eclColorScheme == eclLight) {
             hand->layer().setShadowColor(zx::Color::black());
             hand->layer().setShadowOffset({ 1, 1 });
             hand->layer().setShadowOpacity(0.35);
@@ -472,9 +476,9 @@ void clockCtrl::keepCentreTextsOf(const clockCtrl& shown)
 
 std::string clockCtrl::modeDescription(CSector* sector, int mode) const
 {
-    if (mode == 4)
+    if (mode == ecmWind)
         return sector->getWindDirText();
-    if (mode < 0 || mode > 8)
+    if (mode < ecmTemperature || mode > ecmDewPoint)
         return {};
     if (!kModes[mode].description)
         return translate(sector->m_pText());
@@ -501,7 +505,7 @@ void clockCtrl::updateDisplay()
     clockLabel::showText(*m_pDateText, sector->getDateText());
     if (!m_pimgModeIcon) {
         // The widget has no mode icon.
-    } else if (mode >= 0 && mode <= 8) {
+    } else if (mode >= ecmTemperature && mode <= ecmDewPoint) {
         m_pimgModeIcon->setImage(cfgScreen::imageNamedForDevice(modeIconPicture(mode)));
         m_pimgModeIcon->setHidden(false);
     } else {
@@ -511,7 +515,7 @@ void clockCtrl::updateDisplay()
     clockLabel::showText(*m_pTimeText, byTouch ? sector->getTimeText() : m_pClock->getCurrentLocationTimeText());
     std::string description = modeDescription(sector, mode);
     clockLabel::showText(*m_pSkyText, description);
-    if (mode == 0 || mode == 1)
+    if (mode == ecmTemperature || mode == ecmFeltTemperature)
         updateSkyTextRect(description);
     else
         updateSkyTextRect(std::string(1, ' '));
@@ -540,7 +544,7 @@ void clockCtrl::checkGradientVisibility()
         return;
     int mode = m_pClock->getRawMode();
     int second = secondClockMode();
-    bool shown = mode == 2 || mode == 3 || second == 2 || second == 3;
+    bool shown = mode == ecmPrecipitationChance || mode == ecmUV || second == ecmPrecipitationChance || second == ecmUV;
     // The widget's ring carries its dial, so it always shows.
     m_pCircularGradient->setHidden(!shown && !isWidgetBuild());
 }
@@ -550,7 +554,7 @@ void clockCtrl::loadGradientValues()
     if (!m_pCircularGradient)
         return;
     int mode = m_pClock->getRawMode();
-    int ringMode = mode == 2 || mode == 3 ? mode : secondClockMode();
+    int ringMode = mode == ecmPrecipitationChance || mode == ecmUV ? mode : secondClockMode();
     int start = m_pClock->getSelectedIndex();
     if (start < 0)
         start = m_pClock->getCurrentLocationHour();
@@ -638,8 +642,8 @@ void clockCtrl::clockModeChanged(int mode)
         return;
     CSector* selected = m_pClock->getSelectedSector();
     if (m_pimgClockFaceMaskWind)
-        m_pimgClockFaceMaskWind->setHidden(mode != 4);
-    if (mode < 0 || mode > 8) {
+        m_pimgClockFaceMaskWind->setHidden(mode != ecmWind);
+    if (mode < ecmTemperature || mode > ecmDewPoint) {
         checkGradientVisibility();
         return;
     }
@@ -650,7 +654,7 @@ void clockCtrl::clockModeChanged(int mode)
         m_pTempText->setText(modeValueText(selected, mode));
         std::string description = modeDescription(selected, mode);
         m_pSkyText->setText(description);
-        updateSkyTextRect(mode == 0 || mode == 1 ? description : std::string(1, ' '));
+        updateSkyTextRect(mode == ecmTemperature || mode == ecmFeltTemperature ? description : std::string(1, ' '));
     }
     checkGradientVisibility();
     popCaption();
@@ -690,12 +694,12 @@ void clockCtrl::touchesBegan(const zx::TouchSet& touches, const zx::Event*)
         return;
     zx::Point p = (*touches.begin())->locationInView(this);
     if (m_pClock->touchEvent(p, false)) {
-        setm_etouchStat(1);
+        setm_etouchStat(kTouchSector);
         m_pntTouchBegan = {};
         m_blFastRedraw = true;
         return;
     }
-    setm_etouchStat(m_pClock->touchModeEvent(p) ? 3 : 2);
+    setm_etouchStat(m_pClock->touchModeEvent(p) ? kTouchModeArea : kTouchSwipe);
     m_pntTouchBegan = p;
 }
 
@@ -704,7 +708,7 @@ void clockCtrl::touchesMoved(const zx::TouchSet& touches, const zx::Event*)
     if (touches.empty() || !m_pClock)
         return;
     zx::Point p = (*touches.begin())->locationInView(this);
-    if (m_etouchStat_private == 1) {
+    if (m_etouchStat_private == kTouchSector) {
         if (m_pClock->touchEvent(p, true)) {
             m_pntTouchLast = {};
             m_blFastRedraw = true;
@@ -724,13 +728,13 @@ void clockCtrl::touchesEnded(const zx::TouchSet& touches, const zx::Event*)
         return;
     }
     double dx = std::trunc(p.x - m_pntTouchBegan.x);
-    if (m_etouchStat_private == 3 && m_pClock->touchModeEvent(p) && std::fabs(dx) < 50)
+    if (m_etouchStat_private == kTouchModeArea && m_pClock->touchModeEvent(p) && std::fabs(dx) < 50)
         cycleClockMode();
     bool recorded = m_pntTouchBegan.x != 0 && m_pntTouchBegan.y != 0;
-    if (m_etouchStat_private != 1 && recorded && std::fabs(dx) >= 51)
+    if (m_etouchStat_private != kTouchSector && recorded && std::fabs(dx) >= 51)
         showNextView(dx > 0 ? 0 : 1);
     m_pntTouchBegan = {};
-    setm_etouchStat(0);
+    setm_etouchStat(kTouchNone);
     if (m_pClock->touchEvent(p, false))
         m_blFastRedraw = true;
 }
@@ -743,13 +747,14 @@ void clockCtrl::touchesEndedInWidget(zx::Point p)
     int state = m_etouchStat_private;
     bool inMode = m_pClock->touchModeEvent(p);
     if (m_pstrLocation_) {
-        if (state == 3 && inMode && dx < 50 && m_statusDelegate)
+        if (state == kTouchModeArea && inMode && dx < 50 && m_statusDelegate)
             m_statusDelegate->showInfo(0);
-    } else if ((state == 1 || state == 2 || (state == 3 && inMode)) && dx < 50 && m_statusDelegate) {
+    } else if ((state == kTouchSector || state == kTouchSwipe || (state == kTouchModeArea && inMode)) && dx < 50
+        && m_statusDelegate) {
         m_statusDelegate->showInfo(1);
     }
     m_pntTouchBegan = {};
-    setm_etouchStat(0);
+    setm_etouchStat(kTouchNone);
 }
 
 void clockCtrl::touchesCancelled(const zx::TouchSet& touches, const zx::Event* event)

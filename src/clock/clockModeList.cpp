@@ -3,6 +3,8 @@
 #include "clock/clockModePopoverDelegate.h"
 
 #include "settings/cfgService.h"
+#include "settings/ecmClockMode.h"
+#include "settings/ewpProvider.h"
 
 #include "platform/ui/Label.h"
 #include "platform/views/Touch.h"
@@ -36,8 +38,8 @@ private:
 clockModeList::clockModeList(int provider, int currentMode)
     : m_currentMode(currentMode)
 {
-    for (int mode = 0; mode <= 8; ++mode) {
-        if (mode != 6 || provider == 2)
+    for (int mode = 0; mode <= ecmDewPoint; ++mode) {
+        if (mode != ecmPrecipitationAmount || provider == ewpForeca)
             m_modes.push_back(mode);
     }
 }
