@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
 #include "controls/PipBadge.h"
@@ -14,6 +15,7 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
@@ -64,7 +66,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
     , m_eclColorScheme(colorScheme)
 {
     setBackgroundColor(zx::Color::clear());
-    bool station = mode == 6;
+    bool station = mode == efcStations;
     bool dark = colorScheme == 0;
     zx::Size size { s(47), s(30) };
     if (station)
@@ -83,7 +85,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
         label->setFont(font);
         label->setTextColor(color);
         label->setBackgroundColor(zx::Color::clear());
-        if (dark && mode != 8) {
+        if (dark && mode != efcNowWidget) {
             label->setShadowColor(zx::Color(0, 0, 0, 0.75));
             label->setShadowOffset({ 0, 2 });
         }
@@ -96,7 +98,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
     zx::Color second = dark ? kGrey : zx::Color::black();
     if (station)
         second = firstLineColor();
-    else if (mode == 8)
+    else if (mode == efcNowWidget)
         second = dark ? kOrange : firstLineColor();
     m_rTempLabel2 = { first.origin.x, first.maxY(), size.width, size.height };
     m_pTempLabel2 = makeLine(m_rTempLabel2, second);
@@ -134,9 +136,9 @@ ctrlBigTempCtl::~ctrlBigTempCtl() = default;
 
 zx::Color ctrlBigTempCtl::firstLineColor() const
 {
-    if (m_efcMode == 6)
+    if (m_efcMode == efcStations)
         return kStationBlue;
-    return m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black();
+    return m_eclColorScheme == eclDark ? zx::Color::white() : zx::Color::black();
 }
 
 void ctrlBigTempCtl::setText(const std::string& text)
@@ -169,7 +171,7 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
 {
     bool pad = cfgService::isIPad();
     if (arrangement == 2) {
-        if (m_eType == 2)
+        if (m_eType == kDetailsPage)
             m_pTempLabel->setFrame(m_rTempLabel);
         m_pTempLabel2->setFrame(m_rTempLabel2);
         m_pTempLabel2->setTextAlignment(zx::TextAlignment::Center);
@@ -183,9 +185,9 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
     }
     if (arrangement != 1)
         return;
-    zx::Rect first = m_eType == 2 ? m_rTempLabel : m_pTempLabel->frame();
-    zx::Rect arrow = m_eType == 2 ? m_rTempTrend : m_pTempTrend->frame();
-    if (m_eType == 2) {
+    zx::Rect first = m_eType == kDetailsPage ? m_rTempLabel : m_pTempLabel->frame();
+    zx::Rect arrow = m_eType == kDetailsPage ? m_rTempTrend : m_pTempTrend->frame();
+    if (m_eType == kDetailsPage) {
         // Beside the now page's icon the block keeps to its own frame: the
         // two temperatures narrow (their fonts shrink to fit) so that they
         // and the arrow end where the icon begins.
@@ -208,11 +210,11 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
     m_pTempSpleet->setFrame(
         { first.maxX() - m_rSpleet.size.height / 2, second.midY() + 2 - height / 2, m_rSpleet.size.height, height });
     m_pTempSpleet->setImage(namedImage(pad ? "vspleet@2x.png" : "vspleet.png"));
-    zx::Color color = m_efcMode == 0 ? kOrange : zx::Color::black();
-    if (m_efcMode == 6)
+    zx::Color color = m_efcMode == efcMainScreen ? kOrange : zx::Color::black();
+    if (m_efcMode == efcStations)
         color = firstLineColor();
-    else if (m_efcMode == 8)
-        color = m_eclColorScheme == 1 ? firstLineColor() : kOrange;
+    else if (m_efcMode == efcNowWidget)
+        color = m_eclColorScheme == eclLight ? firstLineColor() : kOrange;
     m_pTempLabel2->setTextColor(color);
     m_pFeelsLike->setTextColor(color);
     // Under the second temperature; a longer translation keeps its size and
@@ -220,19 +222,19 @@ void ctrlBigTempCtl::updateDisplay(int arrangement)
     double needed = zx::TextLayout::measure(m_pFeelsLike->text(), m_pFeelsLike->font()).width;
     bool fits = needed <= second.size.width;
     double captionW = fits ? second.size.width : std::min(needed + 1, m_pTempTrend->frame().maxX() - first.maxX());
-    if (m_eType == 2 && !fits)
+    if (m_eType == kDetailsPage && !fits)
         captionW = std::min(needed + 1, bounds().width());
     // A caption wider than the room left of the frame's end moves left, under the first temperature.
     double captionX = std::max(0.0, std::min(first.maxX(), bounds().width() - captionW));
-    if (m_eType != 2)
+    if (m_eType != kDetailsPage)
         captionX = first.maxX();
     m_pFeelsLike->setFrame({ captionX, second.maxY() - s(2), captionW, s(12) });
-    if (m_eType == 2)
+    if (m_eType == kDetailsPage)
         m_pFeelsLike->setTextAlignment(fits ? zx::TextAlignment::Right : zx::TextAlignment::Left);
     m_pTempTrend->setHidden(false);
     bool empty = m_pTempLabel2->text().empty();
     m_pTempSpleet->setHidden(empty);
-    m_pFeelsLike->setHidden(empty || m_eType != 2);
+    m_pFeelsLike->setHidden(empty || m_eType != kDetailsPage);
     std::string name = trendImageName(m_eTempTrend, pad);
     m_pTempTrend->setImage(name.empty() ? nullptr : namedImage(name));
 }

@@ -20,6 +20,9 @@ class Label;
 // an arrangement with updateDisplay (1 side by side, 2 stacked).
 class ctrlBigTempCtl : public zx::View {
 public:
+    // The layouts of the two detail pages that show the big temperature.
+    enum : int { kBigIconPage = 1, kDetailsPage = 2 };
+
     ctrlBigTempCtl(
         const zx::Rect& frame, int type, int mode, std::shared_ptr<CTessalyLanguage> language, int colorScheme);
     ~ctrlBigTempCtl() override;

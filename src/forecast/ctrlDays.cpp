@@ -2,6 +2,7 @@
 
 #include "forecast/ctrlItem.h"
 #include "forecast/ctrlSelector.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 #include "forecast/forecastCtrl.h"
 
@@ -33,7 +34,7 @@ double ctrlDays::standardTileWidth(bool ignoreLandscape)
 double ctrlDays::tileWidth() const
 {
     double width = usualTileWidth();
-    if (m_efcMode_ != 5 && m_efcMode_ != 7)
+    if (m_efcMode_ != efcDayWidget && m_efcMode_ != efcMultiViewWidget)
         return width;
     // A widget's strip shows fewer tiles where the day names (or hours) would
     // otherwise shrink below a readable size or be cut.
@@ -66,14 +67,14 @@ double ctrlDays::usualTileWidth() const
     double W = bounds().size.width;
     bool pad = cfgService::isIPad();
     int n = static_cast<int>(std::floor(W / standard));
-    if (m_efcMode_ == 5) {
+    if (m_efcMode_ == efcDayWidget) {
         if (!pad && W < 415)
             return W / 7;
         if (n >= 2)
             return pad ? W / n / 2 : W / std::min(n, 7);
         return standard;
     }
-    if (m_efcMode_ == 7) {
+    if (m_efcMode_ == efcMultiViewWidget) {
         if (!pad)
             return cfgService::isiPhone4Inch() ? W / 8 : W / 9;
         return n >= 2 ? W / n / 2 : standard;
@@ -93,7 +94,7 @@ ctrlDays::ctrlDays(const zx::Rect& frame, forecastCtrl* page, int mode, int colo
     double S = ctrlItem::stripHeight(compact);
     m_pSelector = std::make_shared<ctrlSelector>(zx::Rect { 0, 0, w, S }, this, mode, colorScheme);
     m_pSelector->setAlpha(colorScheme == 0 ? 0.3 : 1.0);
-    if (mode == 5 || mode == 7)
+    if (mode == efcDayWidget || mode == efcMultiViewWidget)
         m_pSelector->setTag(oppositeScrollCtrl::kNoGesturesTag);
     m_pScrollCtrl = std::make_shared<oppositeScrollCtrl>(bounds(), m_pSelector);
     m_pScrollCtrl->setClipsToBounds(cfgService::prefersRightPanel());
@@ -119,7 +120,7 @@ ctrlDays::~ctrlDays()
 
 void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
 {
-    bool widget = m_efcMode_ == 5 || m_efcMode_ == 7;
+    bool widget = m_efcMode_ == efcDayWidget || m_efcMode_ == efcMultiViewWidget;
     if (!c) {
         if (widget)
             m_pScrollCtrl->setBackgroundColor(zx::Color(0, 0, 0, 0.01));
@@ -129,20 +130,20 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
         m_pScrollCtrl->setBackgroundColor(zx::Color::clear());
 
     bool compact = ctrlItem::isCompactMode(m_efcMode_);
-    int now = (m_efcMode_ == 1 || m_efcMode_ == 4) ? 0 : c->getDayNumber(cityCode::kCurrent);
+    int now = (m_efcMode_ == efcMapDays || m_efcMode_ == efcMapHours) ? 0 : c->getDayNumber(cityCode::kCurrent);
     int type = cityCode::kDay;
     int step = 1;
     int limit = 15;
     int hours = c->getDayNumber(cityCode::kHour);
-    if (m_efcMode_ == 4) {
+    if (m_efcMode_ == efcMapHours) {
         type = cityCode::kHour;
         limit = hours > 24 ? 24 : hours;
-    } else if (m_efcMode_ == 7) {
+    } else if (m_efcMode_ == efcMultiViewWidget) {
         type = cityCode::kHour;
         step = 3;
         limit = hours > 36 ? 36 : hours;
     }
-    bool skipLoop = (m_efcMode_ == 4 || m_efcMode_ == 7) && hours == 0;
+    bool skipLoop = (m_efcMode_ == efcMapHours || m_efcMode_ == efcMultiViewWidget) && hours == 0;
 
     double standard = standardTileWidth(compact);
     double S = ctrlItem::stripHeight(compact);
@@ -219,7 +220,7 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
         zx::Application::shared().setApplicationIconBadgeNumber(0);
 
     int32_t uv = cityDay::kUnknownInt;
-    if (m_efcMode_ == 8) {
+    if (m_efcMode_ == efcNowWidget) {
         if (auto hour = c->getDay(0, cityCode::kHour)) {
             chance = hour->m_iPpcp();
             rain = hour->getPrecipitationAmount();
@@ -266,7 +267,7 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
         m_pScrollCtrl->setSelectedIndex(m_iFilled - 1);
     m_pScrollCtrl->reloadData();
 
-    if (m_efcMode_ == 8) {
+    if (m_efcMode_ == efcNowWidget) {
         updateTimer();
         return;
     }
@@ -357,7 +358,7 @@ bool ctrlDays::isTimerPending() const
 
 void ctrlDays::scheduleTimer()
 {
-    if (m_efcMode_ == 8 || isTimerPending())
+    if (m_efcMode_ == efcNowWidget || isTimerPending())
         return;
     std::weak_ptr<bool> alive = m_alive;
     m_pTimer = zx::Timer::scheduled(0.5, false, [this, alive] {
@@ -400,7 +401,7 @@ std::shared_ptr<zx::View> ctrlDays::imageForIndex(oppositeScrollCtrl&, std::uint
 void ctrlDays::didSelectAtIndex(oppositeScrollCtrl&, std::uint32_t index)
 {
     if (m_pctrlNotify)
-        m_pctrlNotify->selectedItem(m_efcMode_ == 0 ? static_cast<int>(index) : 0);
+        m_pctrlNotify->selectedItem(m_efcMode_ == efcMainScreen ? static_cast<int>(index) : 0);
 }
 
 // ---- Layout -----------------------------------------------------------------------------------------
@@ -409,7 +410,7 @@ void ctrlDays::layoutSubviews()
 {
     zx::View::layoutSubviews();
     relayout(frame());
-    if (m_efcMode_ != 8)
+    if (m_efcMode_ != efcNowWidget)
         scheduleTimer();
 }
 
@@ -440,7 +441,7 @@ void ctrlDays::relayout(const zx::Rect& frame)
     double S = ctrlItem::stripHeight(compact);
     // A widget's strip is its whole page, which the widget sizes to what it
     // shows: the tiles stand in that height.
-    bool widget = m_efcMode_ == 5 || m_efcMode_ == 7;
+    bool widget = m_efcMode_ == efcDayWidget || m_efcMode_ == efcMultiViewWidget;
     if (widget && m_pforecastCtrl)
         S = m_pforecastCtrl->bounds().height();
     for (size_t i = 0; i < m_pItems.size(); ++i) {

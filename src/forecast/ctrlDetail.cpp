@@ -5,6 +5,7 @@
 #include "forecast/ctrlDetailItem.h"
 #include "forecast/ctrlItem.h"
 #include "forecast/detailMetrics.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCtrl.h"
 
 #include "clock/UIAnimatedImage.h"
@@ -44,12 +45,13 @@ constexpr DelayedPages kDelayedPages[] = { { 0, 1, 2 }, { 1, 0, 2 }, { 2, 1, 0 }
 
 bool singlePageMode(int mode)
 {
-    return mode == 2 || mode == 8;
+    return mode == efcMapNow || mode == efcNowWidget;
 }
 
 bool compactOrWidgetMode(int mode)
 {
-    return mode == 1 || mode == 2 || mode == 4 || mode == 5 || mode == 7 || mode == 8;
+    return mode == efcMapDays || mode == efcMapNow || mode == efcMapHours || mode == efcDayWidget
+        || mode == efcMultiViewWidget || mode == efcNowWidget;
 }
 
 } // namespace
@@ -147,12 +149,12 @@ int ctrlDetail::firstPage() const
 
 void ctrlDetail::init()
 {
-    m_edtTouchBeginEnd = -1;
+    m_edtTouchBeginEnd = kNoPage;
     int first = firstPage();
     m_edtLast_ = first;
     // Only until the first layout pass, which moves every page to the rest of m_edtLast.
     double provisional = 0;
-    if (m_efcMode_ != 8) {
+    if (m_efcMode_ != efcNowWidget) {
         if (first == 0)
             provisional = -H(1);
         else if (first == 2)
@@ -229,7 +231,7 @@ double ctrlDetail::contentOffset(int type) const
 {
     switch (type) {
     case 1:
-        return m_efcMode_ == 8 ? 0 : ctrlDetailItem::getDefaultHeight(0, 0);
+        return m_efcMode_ == efcNowWidget ? 0 : ctrlDetailItem::getDefaultHeight(0, 0);
     case 2:
         return H(1) + H(0);
     default:
@@ -243,7 +245,7 @@ double ctrlDetail::restingPosition(int index, double position) const
     case 0:
         return 0;
     case 1:
-        return m_efcMode_ == 8 ? 0 : -ctrlDetailItem::getDefaultHeight(1, 0);
+        return m_efcMode_ == efcNowWidget ? 0 : -ctrlDetailItem::getDefaultHeight(1, 0);
     case 2:
         return -(H(1) + H(0));
     default:
@@ -261,7 +263,7 @@ void ctrlDetail::createDetailEx(int type)
     m_pItems.push_back(page);
     setUserInteractionEnabled(true);
     addSubview(page);
-    if (m_efcMode_ != 8) {
+    if (m_efcMode_ != efcNowWidget) {
         zx::Rect f = page->frame();
         page->setFrame({ f.origin.x, m_dStartPos_, f.size.width, f.size.height });
     }
@@ -312,7 +314,7 @@ int ctrlDetail::getVisibleIndex(double position) const
 void ctrlDetail::updateSize(const zx::Rect& frame, bool fixDetailHeight)
 {
     setFrame(frame);
-    int index = m_edtLast_ != -1 ? m_edtLast_ : getVisibleIndex(m_dPos_);
+    int index = m_edtLast_ != kNoPage ? m_edtLast_ : getVisibleIndex(m_dPos_);
     bool widthChanged = false;
     if (index == 2 || index == 3) {
         ctrlDetailItem* events = pageOfType(2);
@@ -321,7 +323,7 @@ void ctrlDetail::updateSize(const zx::Rect& frame, bool fixDetailHeight)
         if (widthChanged && index == 3)
             index = 2;
     }
-    if (m_pItems.size() == 3 || m_efcMode_ == 8) {
+    if (m_pItems.size() == 3 || m_efcMode_ == efcNowWidget) {
         for (auto& page : m_pItems) {
             if (fixDetailHeight && !widthChanged && (index == 2 || index == 3)) {
                 if (page->m_edtType() == 2)
@@ -345,7 +347,7 @@ void ctrlDetail::layoutSubviews()
     if (m_inLayout || m_edm_ == kDragging)
         return;
     int visible = getVisibleIndex(m_dPos_);
-    double height = (m_edtLast_ == 0 || visible == 0) ? H(0) : H(1);
+    double height = (m_edtLast_ == ctrlDetailItem::kBigIcon || visible == ctrlDetailItem::kBigIcon) ? H(0) : H(1);
     bool fix = false;
     if (m_detailChangedDelegate) {
         double suggested = m_detailChangedDelegate->suggestDetailSize(visible).height;
@@ -701,7 +703,8 @@ void ctrlDetail::releaseEnded(const zx::TouchSet& touches)
     zx::Point start = m_pntStart;
     if (doDrag(point, touches.front()->previousLocationInView(this), 3)) {
         double travel = std::hypot(point.x - start.x, point.y - (start.y + frame().origin.y));
-        if (cfgService::isIPad() && travel <= s(7.5) && m_edtTouchBeginEnd == 1 && m_edtLast_ == 1)
+        if (cfgService::isIPad() && travel <= s(7.5) && m_edtTouchBeginEnd == ctrlDetailItem::kDetails
+            && m_edtLast_ == ctrlDetailItem::kDetails)
             doClick(point, 0);
         return;
     }

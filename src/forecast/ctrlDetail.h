@@ -30,6 +30,9 @@ class Timer;
 class ctrlDetail : public zx::View, public IDetailPager, public IRequestResync {
 public:
     enum DragState { kIdle = 0, kTouched = 1, kDragging = 2 };
+    // m_edtLast before any page was selected; the pages are numbered as
+    // ctrlDetailItem's page types.
+    static constexpr int kNoPage = -1;
 
     ctrlDetail(const zx::Rect& frame, forecastCtrl* parent, std::shared_ptr<cfgService> cfg, int mode, int colorScheme);
     ~ctrlDetail() override;
@@ -132,14 +135,14 @@ private:
     double m_dlon { 0 };
     double m_dlat { 0 };
     int m_ipos { 0 };
-    int m_edtLast_ { -1 };
+    int m_edtLast_ { kNoPage };
     std::array<std::shared_ptr<zx::Timer>, 3> m_creationTimers;
     std::shared_ptr<zx::Timer> m_tabTimer;
     std::shared_ptr<zx::Timer> m_mapTimer;
     forecastCtrl* m_pforecastCtrl { nullptr };
     int m_efcMode_ { 0 };
     int m_eclColorScheme { 0 };
-    int m_edtTouchBeginEnd { -1 };
+    int m_edtTouchBeginEnd { kNoPage };
     zx::Rect m_lastLayoutFrame;
     bool m_inLayout { false };
 };

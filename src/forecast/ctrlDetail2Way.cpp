@@ -1,6 +1,7 @@
 #include "forecast/ctrlDetail2Way.h"
 
 #include "forecast/ctrlItem.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
@@ -8,6 +9,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
@@ -139,12 +141,12 @@ ctrlDetail2Way::ctrlDetail2Way(
     , m_efcMode(efcMode)
 {
     setBackgroundColor(zx::Color::clear());
-    if (m_efcMode == 8) {
+    if (m_efcMode == efcNowWidget) {
         createWidgetViews();
         layoutWidgetViews(frame);
         return;
     }
-    if (m_efcMode == 2) {
+    if (m_efcMode == efcMapNow) {
         auto cfg = cfgService::sharedCfgService();
         m_blDarkMap = cfg && cfg->getRadarMap() != 0;
     }
@@ -217,9 +219,9 @@ std::string ctrlDetail2Way::translate(const char* text) const
 
 zx::Color ctrlDetail2Way::captionColor() const
 {
-    if (m_efcMode == 2)
+    if (m_efcMode == efcMapNow)
         return m_blDarkMap ? zx::Color::white() : zx::Color::black();
-    return m_eclColorScheme == 1 ? zx::Color::darkGray() : zx::Color::gray();
+    return m_eclColorScheme == eclLight ? zx::Color::darkGray() : zx::Color::gray();
 }
 
 // ---- Creation ----------------------------------------------------------------------------------
@@ -247,12 +249,13 @@ void ctrlDetail2Way::createWidgetViews()
     m_pIcon->setContentMode(zx::ViewContentMode::ScaleAspectFit);
     addSubview(m_pIcon);
     setIcon(iconNameFor(m_etwType, true));
-    zx::Color color = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    zx::Color color = m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::white();
     // The widget's own icons (pressure, precipitation, UV: those named apart
     // from the application's) are drawn white for
     // the dark ground; on the light one they take the value's colour, as the
     // other tiles' icons read dark there.
-    if (m_eclColorScheme == 1 && m_pIcon->image() && iconNameFor(m_etwType, true) != iconNameFor(m_etwType, false))
+    if (m_eclColorScheme == eclLight && m_pIcon->image()
+        && iconNameFor(m_etwType, true) != iconNameFor(m_etwType, false))
         m_pIcon->setImage(m_pIcon->image()->tinted(color));
     m_pText2 = makeLabel(widgetValueFont(), color);
     m_pText2->setTextAlignment(zx::TextAlignment::Center);
@@ -321,7 +324,7 @@ void ctrlDetail2Way::createViews()
         insertSubviewBelowSubview(name, m_pSpleet.get());
     }
 
-    zx::Color value = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    zx::Color value = m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::white();
     m_pText1 = makeLabel(cfgScreen::defaultFontOfSize(13, 14, 15, 11), value);
     m_pText2 = makeLabel(m_etwType == kHumidity ? cfgScreen::defaultFontOfSize(12, 14, 15, 11)
                                                 : cfgScreen::defaultFontOfSize(13, 14, 15, 11),
@@ -549,7 +552,7 @@ void ctrlDetail2Way::layoutThirdRow()
 void ctrlDetail2Way::layoutSubviews()
 {
     zx::View::layoutSubviews();
-    if (m_efcMode == 8)
+    if (m_efcMode == efcNowWidget)
         layoutWidgetViews(frame());
     else
         layoutViews(frame(), true);
@@ -585,7 +588,7 @@ void ctrlDetail2Way::Load(const std::string& str1, const std::string& str2, cons
         m_pText2->setText(str2);
     if (m_pText3)
         m_pText3->setText(str3);
-    if (m_efcMode == 8)
+    if (m_efcMode == efcNowWidget)
         fitWidgetValue();
 }
 
@@ -619,7 +622,7 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
         break;
     case kPressure:
     case kLivePressure:
-        if (m_efcMode != 8) {
+        if (m_efcMode != efcNowWidget) {
             if (item->m_ePressureLocation() == 1)
                 setIcon("spricon_ios7");
             else if (item->m_ePressureLocation() == 2)
@@ -656,7 +659,7 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
     default:
         break;
     }
-    if (m_efcMode == 8)
+    if (m_efcMode == efcNowWidget)
         fitWidgetValue();
     else
         setNeedsLayout();
@@ -682,7 +685,7 @@ void ctrlDetail2Way::loadWind(const ctrlItem& item)
     setIcon(iconService::windIconByWindDirection(item.m_strWindDirectionEnglish()));
     std::string wind = item.getWindStr();
     m_pText2->setText(wind);
-    if (m_etwType != kDayWind || m_efcMode == 8)
+    if (m_etwType != kDayWind || m_efcMode == efcNowWidget)
         return;
     zx::Rect icon = getDefaultIconRect(frame());
     if (!wind.empty()) {
@@ -711,7 +714,7 @@ std::string ctrlDetail2Way::humidityValue(const ctrlItem& item, bool dewPoint) c
 void ctrlDetail2Way::loadHumidity(const ctrlItem& item)
 {
     bool dewPoint = item.m_eCCHumidityOption() != 0;
-    if (m_efcMode == 8) {
+    if (m_efcMode == efcNowWidget) {
         m_pText2->setText(dewPoint ? item.getDewPointStr() : item.getHumidityStr());
         return;
     }

@@ -6,6 +6,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
@@ -90,7 +91,7 @@ std::string ctrlDetailBar::translate(const char* text) const
 
 void ctrlDetailBar::createViews()
 {
-    if (m_eclColorScheme == 1) {
+    if (m_eclColorScheme == eclLight) {
         m_pBackground = zx::ImageView::create();
         m_pBackground->setImage(barImage("wframe"));
         addSubview(m_pBackground);
@@ -98,7 +99,7 @@ void ctrlDetailBar::createViews()
     setBackgroundColor(zx::Color::clear());
     m_pName = VerticallyAlignedLabel::create();
     m_pName->setBackgroundColor(zx::Color::clear());
-    m_pName->setTextColor(m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::gray());
+    m_pName->setTextColor(m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::gray());
     m_pName->setFont(cfgScreen::defaultFontOfSize(11, 13, 13, 11));
     m_pName->setLineBreakMode(zx::LineBreakMode::TruncateMiddle);
     m_pName->setVerticalAlignment(VerticallyAlignedLabel::Middle);
@@ -150,8 +151,8 @@ void ctrlDetailBar::setCaption(const std::string& text)
     double size
         = width > 0 ? zx::TextLayout::fittingFontSize(text, base, width, base.pointSize() * 0.75) : base.pointSize();
     m_pName->setFont(base.withSize(size));
-    zx::Color highlight = m_eclColorScheme == 1 ? zx::Color::black() : kBracketGrey;
-    m_pName->setTextHighlightBrackets(text, highlight, m_eclColorScheme == 1);
+    zx::Color highlight = m_eclColorScheme == eclLight ? zx::Color::black() : kBracketGrey;
+    m_pName->setTextHighlightBrackets(text, highlight, m_eclColorScheme == eclLight);
 }
 
 void ctrlDetailBar::setMissing(const char* caption)

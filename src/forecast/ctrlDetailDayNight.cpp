@@ -6,7 +6,9 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/Label.h"
@@ -52,7 +54,7 @@ int ctrlDetailDayNight::textLines()
 
 void ctrlDetailDayNight::createLabels(const std::shared_ptr<CTessalyLanguage>& language)
 {
-    bool dark = m_eclColorScheme != 1;
+    bool dark = m_eclColorScheme != eclLight;
     m_pName = VerticallyAlignedLabel::create();
     m_pName->setText(language->translateFrom(m_blIsNight_ ? "Night" : "Day"));
     m_pName->setTextAlignment(m_blIsNight_ ? zx::TextAlignment::Right : zx::TextAlignment::Left);
@@ -114,8 +116,8 @@ void ctrlDetailDayNight::Load(const ctrlItem* item)
         return;
     m_eTempUnits_ = item->m_eTempUnits();
     std::string temp = m_blIsNight_ ? item->getLoTempStr() : item->getTempStr();
-    if (!temp.empty() && m_eTempUnits_ != 0) {
-        const char* unit = m_eTempUnits_ == 1 ? "C" : m_eTempUnits_ == 2 ? "F" : "";
+    if (!temp.empty() && m_eTempUnits_ != etuNone) {
+        const char* unit = m_eTempUnits_ == etuCelsius ? "C" : m_eTempUnits_ == etuFahrenheit ? "F" : "";
         temp = zx::format("%@%@", temp, std::string(unit));
     }
     m_pTemp->setText(temp);

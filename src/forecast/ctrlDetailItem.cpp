@@ -10,6 +10,7 @@
 #include "forecast/ctrlTrend.h"
 #include "forecast/ctrlTrendInfo.h"
 #include "forecast/detailMetrics.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
 #include "clock/UIAnimatedImage.h"
@@ -21,6 +22,7 @@
 #include "feeds/images/iconImages.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/NoDestructor.h"
@@ -200,7 +202,7 @@ ctrlDetailItem::Geometry ctrlDetailItem::geometry(const zx::Rect& frame) const
     Geometry g {};
     g.width = frame.size.width;
     g.offset = frame.origin.y;
-    bool header = m_efcMode == 0 && cfgScreen::prefersBlurHeader();
+    bool header = m_efcMode == efcMainScreen && cfgScreen::prefersBlurHeader();
     g.top = g.offset + (header ? cfgScreen::headerHeight() : 0);
     g.pageHeight = getDefaultDetailHeight();
     g.landscape = cfgService::isLandscape();
@@ -277,7 +279,8 @@ void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
 
     zx::Rect temp { 0, g.top, s(100), s(100) };
     if (!updateSize) {
-        m_pTempCtrl = std::make_shared<ctrlBigTempCtl>(temp, 1, m_efcMode, m_lang, m_eclColorScheme);
+        m_pTempCtrl
+            = std::make_shared<ctrlBigTempCtl>(temp, ctrlBigTempCtl::kBigIconPage, m_efcMode, m_lang, m_eclColorScheme);
         addSubview(m_pTempCtrl);
     } else if (m_pTempCtrl) {
         m_pTempCtrl->setFrame(temp);
@@ -302,7 +305,7 @@ void ctrlDetailItem::buildBigIcon(const Geometry& g, bool updateSize)
             m_pDescInfo->setFrame(marker);
         return;
     }
-    bool dark = m_eclColorScheme != 1;
+    bool dark = m_eclColorScheme != eclLight;
     int style = m_pCfgService ? m_pCfgService->getDescription() : -1;
     for (int i = 0; i < 2; ++i) {
         auto label = VerticallyAlignedLabel::create(desc);
@@ -350,7 +353,7 @@ std::shared_ptr<ctrlDetail2Way> ctrlDetailItem::placeTile(
 void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
 {
     double contentStart = g.top;
-    if (m_efcMode == 0) {
+    if (m_efcMode == efcMainScreen) {
         if (cfgService::isiPhone4Inch())
             contentStart += 9;
         else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhone5Inch() || isXClass())
@@ -363,13 +366,13 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
     if (g.top > g.offset && contentStart == g.top && !(g.pad && g.landscape))
         contentStart += g.pad ? s(11) : 4;
 
-    bool whiteTop = m_eclColorScheme == 1 && m_efcMode != 2 && m_efcMode != 8 && m_pCfgService
+    bool whiteTop = m_eclColorScheme == eclLight && m_efcMode != efcMapNow && m_efcMode != efcNowWidget && m_pCfgService
         && m_pCfgService->getColorTheme() == 1;
     if (whiteTop || m_pimgWhiteTop) {
         double h = 94;
         if (g.pad)
             h = g.landscape ? 149 : 203;
-        else if (m_efcMode == 0) {
+        else if (m_efcMode == efcMainScreen) {
             if (cfgService::isiPhone4Inch())
                 h = 122;
             else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
@@ -392,7 +395,7 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
     }
 
     double iconH = getDefaultDetailIconHeight();
-    if (m_efcMode == 2)
+    if (m_efcMode == efcMapNow)
         iconH = s(47);
     else if (isNowWidget())
         iconH = s(48);
@@ -401,7 +404,7 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
     if (!updateSize) {
         m_pImgDetailIcon = TransitionImageView::create(icon);
         m_pImgDetailIcon->setUserInteractionEnabled(false);
-        if (m_efcMode != 2)
+        if (m_efcMode != efcMapNow)
             addSubview(m_pImgDetailIcon);
     } else {
         m_pImgDetailIcon->setFrame(icon);
@@ -413,7 +416,7 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
     if (!updateSize) {
         m_pDayCtrl = ctrlDetailDayNight::create(day, false, m_lang, m_eclColorScheme);
         m_pNightCtrl = ctrlDetailDayNight::create(night, true, m_lang, m_eclColorScheme);
-        if (m_efcMode != 8)
+        if (m_efcMode != efcNowWidget)
             addSubview(m_pDayCtrl);
         addSubview(m_pNightCtrl);
     } else {
@@ -455,7 +458,7 @@ void ctrlDetailItem::buildDayGroup(const Geometry& g, bool updateSize, const zx:
         phase = { half, rowY + T + rowGap, half - s(5), T };
     }
     m_pSunLen = placeTile(m_pSunLen, ctrlDetail2Way::kDayLength, sunLen, updateSize);
-    if (m_efcMode != 2 && m_efcMode != 8)
+    if (m_efcMode != efcMapNow && m_efcMode != efcNowWidget)
         m_pSun = placeTile(m_pSun, ctrlDetail2Way::kSun, sun, updateSize);
     m_pMoon = placeTile(m_pMoon, ctrlDetail2Way::kMoon, moon, updateSize);
     m_pPhase = placeTile(m_pPhase, ctrlDetail2Way::kMoonPhase, phase, updateSize);
@@ -498,7 +501,7 @@ double ctrlDetailItem::buildBars(const Geometry& g, bool updateSize, double tile
 
 void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const zx::Rect& icon)
 {
-    bool compactModes = m_efcMode == 2 || m_efcMode == 8;
+    bool compactModes = m_efcMode == efcMapNow || m_efcMode == efcNowWidget;
     double tempH = s(47);
     zx::Rect temp { s(5), icon.midY() - tempH / 2, icon.origin.x - s(5), tempH };
     if (g.landscape)
@@ -506,16 +509,17 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
     if (compactModes)
         temp = { s(5), icon.origin.y, g.width / 2, tempH };
     if (!updateSize) {
-        m_pTempCtrl = std::make_shared<ctrlBigTempCtl>(temp, 2, m_efcMode, m_lang, m_eclColorScheme);
+        m_pTempCtrl
+            = std::make_shared<ctrlBigTempCtl>(temp, ctrlBigTempCtl::kDetailsPage, m_efcMode, m_lang, m_eclColorScheme);
         addSubview(m_pTempCtrl);
     } else {
         m_pTempCtrl->setFrame(temp);
     }
 
     zx::Rect place = m_pNightCtrl->frame();
-    if (m_efcMode == 8)
+    if (m_efcMode == efcNowWidget)
         place = { icon.maxX(), icon.origin.y, g.width - icon.maxX(), icon.size.height };
-    else if (m_efcMode == 2)
+    else if (m_efcMode == efcMapNow)
         place = { temp.maxX() + s(10), icon.origin.y, g.width - temp.maxX() - s(10), icon.size.height };
     else if (g.landscape)
         place.origin.y = temp.origin.y;
@@ -523,10 +527,10 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
     if (!updateSize) {
         m_pCCDesc = zx::Label::create(text);
         m_pCCDesc->setBackgroundColor(zx::Color::clear());
-        m_pCCDesc->setTextColor(m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white());
+        m_pCCDesc->setTextColor(m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::white());
         m_pCCDesc->setNumberOfLines(compactModes ? 5 : 4);
         m_pCCDesc->setFont(cfgScreen::defaultFontOfSize(compactModes ? 13 : 14, compactModes ? 13 : 14));
-        m_pCCDesc->setTextAlignment(m_efcMode == 8 ? zx::TextAlignment::Right : zx::TextAlignment::Center);
+        m_pCCDesc->setTextAlignment(m_efcMode == efcNowWidget ? zx::TextAlignment::Right : zx::TextAlignment::Center);
         m_pCCDesc->setLineBreakMode(zx::LineBreakMode::TruncateTail);
         addSubview(m_pCCDesc);
     } else {
@@ -535,18 +539,18 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
 
     double T = getDefaultDetail2WayHeight();
     double gap = s(3);
-    int count = m_efcMode == 8 ? 4 : 3;
+    int count = m_efcMode == efcNowWidget ? 4 : 3;
     // Four tiles share the row of the now widget, so none falls off its edge.
     double tileW = (g.width - (count + 1) * gap) / count;
     // The compact page's rows stand under the temperature's caption and each
     // other; the tiles' captions reach a little above their top (further in
     // tall scripts such as Arabic), so those rows keep the day tiles' wider gap.
-    double rowGap = m_efcMode == 2 ? s(8) : gap;
+    double rowGap = m_efcMode == efcMapNow ? s(8) : gap;
     double rowY = icon.maxY() + rowGap;
     auto slot = [&](int i) { return zx::Rect { gap + i * (tileW + gap), rowY, tileW, T }; };
     int pressureType = usesLiveBarometer() ? ctrlDetail2Way::kLivePressure : ctrlDetail2Way::kPressure;
-    int humidityType = m_efcMode == 8 ? ctrlDetail2Way::kPrecipitation : ctrlDetail2Way::kHumidity;
-    if (m_efcMode == 2) {
+    int humidityType = m_efcMode == efcNowWidget ? ctrlDetail2Way::kPrecipitation : ctrlDetail2Way::kHumidity;
+    if (m_efcMode == efcMapNow) {
         double halfW = (g.width - 3 * gap) / 2;
         m_pCCPressure = placeTile(m_pCCPressure, pressureType, slot(0), updateSize);
         m_pCCHumidity = placeTile(m_pCCHumidity, humidityType, { gap, rowY, halfW, T }, updateSize);
@@ -559,7 +563,7 @@ void ctrlDetailItem::buildCurrentGroup(const Geometry& g, bool updateSize, const
     m_pCCPressure = placeTile(m_pCCPressure, pressureType, slot(0), updateSize);
     m_pCCHumidity = placeTile(m_pCCHumidity, humidityType, slot(1), updateSize);
     m_pCCWind = placeTile(m_pCCWind, ctrlDetail2Way::kWind, slot(2), updateSize);
-    if (m_efcMode == 8) {
+    if (m_efcMode == efcNowWidget) {
         m_pCCUV = placeTile(m_pCCUV, ctrlDetail2Way::kUV, slot(3), updateSize);
         fitNowRow();
     }
@@ -616,7 +620,7 @@ double ctrlDetailItem::visibleHeight() const
 
 void ctrlDetailItem::buildTrend(const Geometry& g, bool updateSize, double rowBottom)
 {
-    bool live = m_efcMode == 0 && usesLiveBarometer();
+    bool live = m_efcMode == efcMainScreen && usesLiveBarometer();
     bool small = cfgService::isiPhone3Inch() || cfgService::isiPhone4Inch();
     double y = rowBottom + (live ? getDefaultDetail2WayHeight() : 0);
     double h = s(95);
@@ -632,16 +636,16 @@ void ctrlDetailItem::buildTrend(const Geometry& g, bool updateSize, double rowBo
         h = 190;
     else if (cfgService::isIPhoneXR_XMax())
         h = 209;
-    if (m_efcMode == 0 && live && small)
+    if (m_efcMode == efcMainScreen && live && small)
         y -= 10;
-    if (m_efcMode == 0 && !live && cfgService::isiPhone4Inch()) {
+    if (m_efcMode == efcMainScreen && !live && cfgService::isiPhone4Inch()) {
         y += 10;
         h += 20;
     }
     double space = g.offset + g.pageHeight - (y + h);
     if (space > 0)
         y += space / 3;
-    if (m_efcMode == 8) {
+    if (m_efcMode == efcNowWidget) {
         // The now widget's graph stands under its tiles, within the widget.
         double gap = cfgService::isIPhoneXR_XMax() ? s(10) : s(25);
         if (double visible = visibleHeight(); visible > 0) {
@@ -772,7 +776,7 @@ void ctrlDetailItem::loadDetails(ctrlItem& item)
     if (m_pImgDetailIcon) {
         bool transition
             = !cfgService::isSlowDevice() && !cfgService::isWidgetType(kNowWidget) && !cfgService::isIntentUIType(2);
-        m_pImgDetailIcon->setImage(pictureForCode(item.m_iIcon(), m_efcMode == 8 ? 3 : 4), transition);
+        m_pImgDetailIcon->setImage(pictureForCode(item.m_iIcon(), m_efcMode == efcNowWidget ? 3 : 4), transition);
     }
     if (m_pimgWhiteTop)
         m_pimgWhiteTop->setHidden(!(m_pImgDetailIcon && m_pImgDetailIcon->isImage()));
@@ -783,11 +787,11 @@ void ctrlDetailItem::loadDetails(ctrlItem& item)
             if (tile)
                 tile->Load(&item, true);
         }
-        if (m_pCCPressure && m_efcMode != 2)
+        if (m_pCCPressure && m_efcMode != efcMapNow)
             m_pCCPressure->Load(&item, true);
-        if (m_efcMode == 8)
+        if (m_efcMode == efcNowWidget)
             fitNowRow();
-        if (m_efcMode == 2 && m_pSun)
+        if (m_efcMode == efcMapNow && m_pSun)
             m_pSun->Load(&item, true);
         if (m_pTrend)
             m_pTrend->Load(&item);
@@ -827,13 +831,14 @@ void ctrlDetailItem::updateDisplay(const ctrlItem* item)
                      m_pPhase.get(), m_pSunLen.get(), m_pWind.get(), m_pMoon.get(), m_pPPCP.get(), m_pPHUM.get(),
                      m_pPUV.get(), m_pPGeo.get(), m_pClc.get() })
                 show(view, day);
-            show(m_pSun.get(), day || m_efcMode == 2 || m_efcMode == 8);
+            show(m_pSun.get(), day || m_efcMode == efcMapNow || m_efcMode == efcNowWidget);
             for (zx::View* view : std::initializer_list<zx::View*> {
                      m_pTempCtrl.get(), m_pCCDesc.get(), m_pCCHumidity.get(), m_pCCWind.get(), m_pCCUV.get() })
                 show(view, current);
-            show(m_pCCPressure.get(), current && m_efcMode != 2);
+            show(m_pCCPressure.get(), current && m_efcMode != efcMapNow);
             m_blShowsCurrent_ = current;
-            bool trend = current && m_efcMode != 2 && !(m_efcMode == 8 && m_wdsmWidgetDisplayMode_ == 1);
+            bool trend
+                = current && m_efcMode != efcMapNow && !(m_efcMode == efcNowWidget && m_wdsmWidgetDisplayMode_ == 1);
             show(m_pTrend.get(), trend);
         }
     }
@@ -852,7 +857,7 @@ void ctrlDetailItem::setDetailPos(double position)
 
 void ctrlDetailItem::doDraggedToPosition(int position, int animation)
 {
-    if (m_efcMode == 8)
+    if (m_efcMode == efcNowWidget)
         return;
     double p = std::fabs(static_cast<double>(position));
     if (m_edtType_ == kEvents) {
@@ -981,7 +986,7 @@ void ctrlDetailItem::widgetActiveDisplayModeDidChange(int displayMode)
         m_pTrend->setHidden(true);
     // Back from the compact display the current conditions' graph shows again,
     // as a new load would show it.
-    else if (m_pTrend && m_edtType_ == kDetails && m_blShowsCurrent_ && m_efcMode != 2)
+    else if (m_pTrend && m_edtType_ == kDetails && m_blShowsCurrent_ && m_efcMode != efcMapNow)
         m_pTrend->setHidden(false);
 }
 

@@ -1,9 +1,11 @@
 #include "forecast/ctrlGraphItem.h"
 
 #include "forecast/ctrlDays.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"
@@ -16,7 +18,7 @@ namespace {
 
 bool isCompact(int mode)
 {
-    return mode == 1 || mode == 4 || mode == 5 || mode == 7;
+    return mode == efcMapDays || mode == efcMapHours || mode == efcDayWidget || mode == efcMultiViewWidget;
 }
 
 } // namespace
@@ -89,7 +91,7 @@ void ctrlGraphItem::drawRect(const zx::Rect&)
     zx::GraphicsContext* ctx = currentContext();
     if (!ctx)
         return;
-    zx::Color color = m_eclColorScheme == 1 ? zx::Color::darkGray() : zx::Color(0.4667, 0.4667, 0.4667, 1);
+    zx::Color color = m_eclColorScheme == eclLight ? zx::Color::darkGray() : zx::Color(0.4667, 0.4667, 0.4667, 1);
     ctx->save();
     ctx->clipToRect(bounds());
     ctx->setFillColor(color);

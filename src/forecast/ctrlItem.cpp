@@ -3,6 +3,7 @@
 #include "forecast/ctrlItem.h"
 
 #include "forecast/ctrlGraphItem.h"
+#include "forecast/efcMode.h"
 
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
@@ -20,6 +21,7 @@
 #include "platform/base/TimeZone.h"
 #include "platform/ui/ImageView.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include <cctype>
 #include <cmath>
@@ -214,7 +216,7 @@ bool ctrlItem::loadAlerts(const std::shared_ptr<cityDay>& item, const Text& titl
 {
     m_iAlertCount_ = 0;
     m_iSpecDayCount_ = 0;
-    bool childItems = m_efcMode_ == 3;
+    bool childItems = m_efcMode_ == efcAlertMap;
     if (!isCompactMode(m_efcMode_)) {
         if (childItems) {
             m_iAlertCount_ = item->countObjectsByType(cityCode::kWatchWarning);
@@ -539,7 +541,7 @@ std::string ctrlItem::getDewPointStr() const
 {
     if (!(m_dDewpoint_ > kUnset))
         return std::string();
-    return zx::format(m_eTempUnits_ == 2 ? "%d°F" : "%d°C", static_cast<int>(roundHalfEven(m_dDewpoint_)));
+    return zx::format(m_eTempUnits_ == etuFahrenheit ? "%d°F" : "%d°C", static_cast<int>(roundHalfEven(m_dDewpoint_)));
 }
 
 std::string ctrlItem::getDewPointStrNoUnits() const

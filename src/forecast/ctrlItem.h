@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forecast/archiveItem.h"
+#include "forecast/efcMode.h"
 
 #include "clock/IWeatherDescription.h"
 #include "controls/oppositeScrollCtrlDelegate.h"
@@ -71,8 +72,11 @@ public:
     static double stripHeight(bool ignoreLandscape);
     static double curveHeight(bool ignoreLandscape);
     static double curveBottomMargin(bool ignoreLandscape);
-    static bool isCompactMode(int mode) { return mode == 1 || mode == 4 || mode == 5 || mode == 7; }
-    static bool isWidgetMode(int mode) { return mode == 5 || mode == 7; }
+    static bool isCompactMode(int mode)
+    {
+        return mode == efcMapDays || mode == efcMapHours || mode == efcDayWidget || mode == efcMultiViewWidget;
+    }
+    static bool isWidgetMode(int mode) { return mode == efcDayWidget || mode == efcMultiViewWidget; }
     // Alert types match without regard to case.
     static bool sameAlertType(const std::string& a, const std::string& b);
 

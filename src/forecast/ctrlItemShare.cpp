@@ -6,6 +6,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "settings/ewpProvider.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string ctrlItem::getWeatherDescription()
             " %@\n\r", m_pDate_ ? dateText(*m_pDate_, Style::Full, Style::None, calendar) : std::string());
         out += end;
         bool english = lang->GetLanguage() == lang->GetLCIDDefault();
-        if (m_ewProvider_ == 1 && english && m_pDescText && !m_pDescText->empty()) {
+        if (m_ewProvider_ == ewpUS && english && m_pDescText && !m_pDescText->empty()) {
             out += *m_pDescText + end;
             if (m_pDescText->find("Night:") == std::string::npos)
                 out += zx::format("%@: %@\n\r", t("Night"), m_pNightText.value_or(""));
@@ -103,9 +104,9 @@ std::string ctrlItem::getWeatherDescription()
     }
     m_iCurrentAlertIndex_ = saved;
 
-    if (m_ewProvider_ == 1)
+    if (m_ewProvider_ == ewpUS)
         out += zx::format("\n\r%@: %@\n\r", t("Channel"), t("U.S. Weather"));
-    else if (m_ewProvider_ == 2)
+    else if (m_ewProvider_ == ewpForeca)
         out += zx::format("\n\r%@: %@\n\r", t("Channel"), t("World Weather"));
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlGraphItem.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
 #include "controls/PipBadge.h"
@@ -14,13 +15,15 @@
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
 
-#include "platform/gfx/TextLayout.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "settings/eIconset.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
@@ -124,14 +127,14 @@ bool ctrlItem::isLandscapeLayout() const
 
 double ctrlItem::tempGAPLEFT() const
 {
-    if (isWidgetMode(m_efcMode_) && m_eIconset_ != 3)
+    if (isWidgetMode(m_efcMode_) && m_eIconset_ != eisPhoto)
         return 0;
     return s(5);
 }
 
 void ctrlItem::buildViews(const zx::Rect& frame)
 {
-    bool light = m_eclColorScheme_ == 1;
+    bool light = m_eclColorScheme_ == eclLight;
     bool widget = isWidgetMode(m_efcMode_);
     m_pImgView = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string(light ? "wback" : "back")));
     m_pImgView->setHidden(true);
@@ -202,7 +205,7 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
 
     // Icon.
     zx::Size icon = compact ? zx::Size(s(50), s(37)) : zx::Size(s(land ? 30 : 50), iconHeight(false));
-    if (widget && m_eIconset_ != 3)
+    if (widget && m_eIconset_ != eisPhoto)
         icon = pad ? zx::Size(s(24), s(24)) : zx::Size(s(32), s(32));
     if (widget) {
         double factor = pad ? 0.4 : 0.8;
@@ -229,7 +232,7 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
         m_pLblDate->setFrame({ inset, margin, W - 2 * inset, dateHeight });
 
         double tempHeight = std::ceil(tempFont.pointSize() * 1.3);
-        int rows = m_efcMode_ == 5 ? 2 : 1;
+        int rows = m_efcMode_ == efcDayWidget ? 2 : 1;
         double tempTop = std::max(margin + dateHeight, H - margin - rows * tempHeight);
         double gap = tempGAPLEFT();
         m_pLblTemp->setFrame({ gap, tempTop, W - 2 * gap, tempHeight });
@@ -290,7 +293,7 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
     }
 
     // Alert marker.
-    bool light = m_eclColorScheme_ == 1;
+    bool light = m_eclColorScheme_ == eclLight;
     double side = s(land ? 9 : 14);
     double x;
     if (land)
@@ -323,7 +326,7 @@ zx::Color ctrlItem::dateColor() const
     std::optional<zx::Date> day = m_ewType_ == cityCode::kCurrent ? m_pCurrentTime_ : m_pDate_;
     int weekday = day ? zx::Calendar::current().components(*day).weekday : 0;
     bool weekend = weekday == 7 || weekday == 1;
-    bool light = m_eclColorScheme_ == 1;
+    bool light = m_eclColorScheme_ == eclLight;
     bool widget = isWidgetMode(m_efcMode_);
     if (weekend) {
         zx::Color color = kWeekendOrange;
@@ -332,15 +335,15 @@ zx::Color ctrlItem::dateColor() const
         // On the widget's light panel the weekend orange is darkened to stay readable.
         else if (widget && light)
             color = kWeekendOrangeOnLight;
-        if (m_efcMode_ == 1 || m_efcMode_ == 4)
+        if (m_efcMode_ == efcMapDays || m_efcMode_ == efcMapHours)
             color = m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
         return color;
     }
-    if (m_efcMode_ == 2 || m_efcMode_ == 8)
+    if (m_efcMode_ == efcMapNow || m_efcMode_ == efcNowWidget)
         return m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
     if (widget)
         return light ? zx::Color::black() : zx::Color::white();
-    if (m_efcMode_ == 1 || m_efcMode_ == 4)
+    if (m_efcMode_ == efcMapDays || m_efcMode_ == efcMapHours)
         return m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
     return light ? zx::Color::black() : kDateGrey;
 }
@@ -352,10 +355,10 @@ void ctrlItem::update()
         updateTemperatureLabels(frame().size.width);
     } else if (m_pDate_) {
         std::string text;
-        if (m_efcMode_ == 7) {
+        if (m_efcMode_ == efcMultiViewWidget) {
             const zx::DateFormatter& time = timeFormatter();
             text = trimHourText(strFromDate(m_pDate_, true), time.amSymbol(), time.pmSymbol());
-        } else if (m_efcMode_ == 4) {
+        } else if (m_efcMode_ == efcMapHours) {
             text = strFromDate(m_pDate_, true);
         } else if (zx::Calendar::current().isDateInSameDay(
                        *m_pDate_, zx::Date::now().addingTimeInterval(m_dLocationShift_))) {
@@ -388,9 +391,10 @@ void ctrlItem::updateTemperatureLabels(double w)
     if (!m_pLblTemp || !m_pLblLoTemp)
         return;
     double gap = tempGAPLEFT();
-    bool light = m_eclColorScheme_ == 1;
+    bool light = m_eclColorScheme_ == eclLight;
     zx::Rect temp = m_pLblTemp->frame();
-    bool centred = m_ewType_ == cityCode::kCurrent || m_efcMode_ == 4 || m_efcMode_ == 5 || m_efcMode_ == 7;
+    bool centred = m_ewType_ == cityCode::kCurrent || m_efcMode_ == efcMapHours || m_efcMode_ == efcDayWidget
+        || m_efcMode_ == efcMultiViewWidget;
     if (centred) {
         temp.size.width = w - 2 * gap;
         if (!isWidgetMode(m_efcMode_))
@@ -398,7 +402,7 @@ void ctrlItem::updateTemperatureLabels(double w)
         m_pLblTemp->setFrame(temp);
         m_pLblTemp->setTextAlignment(zx::TextAlignment::Center);
         m_pLblTemp->setTextColor(light ? zx::Color::black() : zx::Color::white());
-        if (m_efcMode_ == 5 && m_ewType_ != cityCode::kCurrent) {
+        if (m_efcMode_ == efcDayWidget && m_ewType_ != cityCode::kCurrent) {
             zx::Rect low = temp;
             low.origin.y += temp.size.height;
             m_pLblLoTemp->setFrame(low);

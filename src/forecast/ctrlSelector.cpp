@@ -2,6 +2,7 @@
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/efcMode.h"
 
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"
@@ -9,6 +10,7 @@
 #include "platform/base/Clock.h"
 #include "platform/runtime/Timer.h"
 #include "platform/views/ViewAnimationOptions.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <cmath>
@@ -27,7 +29,7 @@ ctrlSelector::ctrlSelector(const zx::Rect& frame, ctrlDays* days, int mode, int 
     m_pImgView->setUserInteractionEnabled(false);
     addSubview(m_pImgView);
     m_beatOrigin = zx::Clock::timeNow();
-    m_blWatching = mode != 8;
+    m_blWatching = mode != efcNowWidget;
 }
 
 ctrlSelector::~ctrlSelector()
@@ -54,14 +56,14 @@ void ctrlSelector::updateImage(int kind)
     if (!isUserInteractionEnabled())
         return;
     const char* name = "selector";
-    if (m_eclColorScheme == 1)
+    if (m_eclColorScheme == eclLight)
         name = kind == kAlertShown ? "awselector" : "wselector";
     m_pImgView->setImage(cfgScreen::imageNamedForDevice(std::string(name)), true);
 }
 
 void ctrlSelector::showAlert(bool alert)
 {
-    if (m_eclColorScheme != 1)
+    if (m_eclColorScheme != eclLight)
         return;
     if (alert && m_eslAlertMode_ != kAlertShown)
         updateImage(kAlertShown);

@@ -284,15 +284,15 @@ ctrlTrendItem* ctrlTrend::column(int number) const
 int ctrlTrend::getPossibleOptions(const ctrlItem* item)
 {
     if (item && item->m_parrPValues().size() == kFullSeries && item->m_parrTValues().size() == kFullSeries)
-        return 7;
-    return 1;
+        return kAllWindows;
+    return kPast;
 }
 
 int ctrlTrend::getValidOptions(const ctrlItem* item) const
 {
-    if (getPossibleOptions(item) == 7)
-        return m_eccGraphOptions_ == 0 ? kAround : m_eccGraphOptions_;
-    if (m_eccGraphOptions_ == 0 || m_eccGraphOptions_ == kAround || m_eccGraphOptions_ == kFuture)
+    if (getPossibleOptions(item) == kAllWindows)
+        return m_eccGraphOptions_ == kNoWindow ? kAround : m_eccGraphOptions_;
+    if (m_eccGraphOptions_ == kNoWindow || m_eccGraphOptions_ == kAround || m_eccGraphOptions_ == kFuture)
         return kPast;
     return m_eccGraphOptions_;
 }
@@ -575,7 +575,7 @@ void ctrlTrend::setNewTrendDisplayMode(int mode)
     }
     if (!m_pCfgService)
         return;
-    if (mode == 0 || mode == 1)
+    if (mode == kPressureInFront || mode == kTemperatureInFront)
         m_pCfgService->setTrend(mode);
     m_pCfgService->savePrefs();
 }

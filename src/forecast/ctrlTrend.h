@@ -29,7 +29,11 @@ double getTrendColumnWidth(const zx::Rect& rect);
 class ctrlTrend : public zx::View {
 public:
     static constexpr int kColumns = 9;
-    enum Window { kPast = 1, kAround = 2, kFuture = 4 };
+    // The graph's time windows; a stored 0 means none was chosen yet, and the
+    // windows a series allows are or-ed together.
+    enum Window { kNoWindow = 0, kPast = 1, kAround = 2, kFuture = 4, kAllWindows = kPast | kAround | kFuture };
+    // What stands in front of the graph.
+    enum DisplayMode { kPressureInFront = 0, kTemperatureInFront = 1 };
 
     ctrlTrend(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language, std::shared_ptr<cfgService> cfg,
         int colorScheme);

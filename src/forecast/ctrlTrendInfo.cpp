@@ -142,15 +142,17 @@ zx::Button* ctrlTrendInfo::displayButton(int index) const
 void ctrlTrendInfo::updateModeImage()
 {
     if (m_pImageMode) {
-        const char* name = m_eccGraphOptions_ == 1 ? "trendbtn1"
-            : m_eccGraphOptions_ == 2              ? "trendbtn2"
-            : m_eccGraphOptions_ == 4              ? "trendbtn3"
-                                                   : nullptr;
+        const char* name = m_eccGraphOptions_ == ctrlTrend::kPast ? "trendbtn1"
+            : m_eccGraphOptions_ == ctrlTrend::kAround            ? "trendbtn2"
+            : m_eccGraphOptions_ == ctrlTrend::kFuture            ? "trendbtn3"
+                                                                  : nullptr;
         if (name)
             m_pImageMode->setImage(cfgScreen::imageNamedForDevice(std::string(name)));
     }
     if (m_pImageInfo) {
-        const char* name = m_etmDisplayMode_ == 0 ? "trendinfo1" : m_etmDisplayMode_ == 1 ? "trendinfo2" : nullptr;
+        const char* name = m_etmDisplayMode_ == ctrlTrend::kPressureInFront ? "trendinfo1"
+            : m_etmDisplayMode_ == ctrlTrend::kTemperatureInFront           ? "trendinfo2"
+                                                                            : nullptr;
         if (name)
             m_pImageInfo->setImage(cfgScreen::imageNamedForDevice(std::string(name)));
     }
@@ -160,7 +162,7 @@ void ctrlTrendInfo::placeButtons()
 {
     if (!m_pImageMode || !m_pImageInfo)
         return;
-    bool windows = m_eccPossibleOptions_ != 1;
+    bool windows = m_eccPossibleOptions_ != ctrlTrend::kPast;
     for (auto* button : { m_pbtn1.get(), m_pbtn2.get(), m_pbtn3.get() }) {
         button->setHidden(!windows);
         button->setEnabled(windows);
@@ -235,23 +237,23 @@ void ctrlTrendInfo::onBtn(zx::Button* button)
     bool newMode = false;
     switch (tag) {
     case 1001:
-        m_eccGraphOptions_ = 1;
+        m_eccGraphOptions_ = ctrlTrend::kPast;
         newWindow = true;
         break;
     case 1002:
-        m_eccGraphOptions_ = 2;
+        m_eccGraphOptions_ = ctrlTrend::kAround;
         newWindow = true;
         break;
     case 1003:
-        m_eccGraphOptions_ = 4;
+        m_eccGraphOptions_ = ctrlTrend::kFuture;
         newWindow = true;
         break;
     case 1101:
-        m_etmDisplayMode_ = 0;
+        m_etmDisplayMode_ = ctrlTrend::kPressureInFront;
         newMode = true;
         break;
     case 1102:
-        m_etmDisplayMode_ = 1;
+        m_etmDisplayMode_ = ctrlTrend::kTemperatureInFront;
         newMode = true;
         break;
     default:
@@ -261,8 +263,8 @@ void ctrlTrendInfo::onBtn(zx::Button* button)
     show(kButton);
     // The last shown mode is now the button press; the strip shows the choice.
     if (newMode && m_pImageInfo)
-        m_pImageInfo->setImage(
-            cfgScreen::imageNamedForDevice(std::string(displayMode == 0 ? "trendinfo1" : "trendinfo2")));
+        m_pImageInfo->setImage(cfgScreen::imageNamedForDevice(
+            std::string(displayMode == ctrlTrend::kPressureInFront ? "trendinfo1" : "trendinfo2")));
     auto* graph = dynamic_cast<ctrlTrend*>(superview());
     if (!graph)
         return;

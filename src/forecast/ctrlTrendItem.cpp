@@ -9,6 +9,7 @@
 
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
@@ -109,7 +110,7 @@ void ctrlTrendItem::build(const zx::Rect& frame, bool updateSize)
 
     m_pHourLabel = zx::Label::create({ 0, T, C, s(15) });
     m_pHourLabel->setFont(cfgScreen::defaultFontOfSize(10, 10));
-    m_pHourLabel->setTextColor(m_eclColorScheme == 0 ? zx::Color::gray() : zx::Color::black());
+    m_pHourLabel->setTextColor(m_eclColorScheme == eclDark ? zx::Color::gray() : zx::Color::black());
     m_pHourLabel->setTextAlignment(zx::TextAlignment::Center);
     m_pHourLabel->setBackgroundColor(zx::Color::clear());
     addSubview(m_pHourLabel);
@@ -124,7 +125,7 @@ void ctrlTrendItem::build(const zx::Rect& frame, bool updateSize)
 
     m_pTempLabel = zx::Label::create({ 0, 0.75 * T, C, s(15) });
     m_pTempLabel->setFont(cfgScreen::defaultFontOfSize(11, 11));
-    m_pTempLabel->setTextColor(m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black());
+    m_pTempLabel->setTextColor(m_eclColorScheme == eclDark ? zx::Color::white() : zx::Color::black());
     m_pTempLabel->setTextAlignment(zx::TextAlignment::Center);
     m_pTempLabel->setBackgroundColor(zx::Color::clear());
     m_pTempLabel->setAlpha(0);
@@ -209,16 +210,16 @@ void ctrlTrendItem::setTimeText()
             std::string text = formatter.stringFromDate(zx::Date::fromTimeIntervalSinceReferenceDate(hour));
             m_pHourLabel->setText(pad ? withMarkerSigns(text, formatter) : text);
         }
-        if (m_eclColorScheme == 1)
+        if (m_eclColorScheme == eclLight)
             m_pHourLabel->setFont(cfgScreen::defaultFontOfSize(10, 10));
-        m_pHourLabel->setTextColor(m_eclColorScheme == 0 ? zx::Color::gray() : zx::Color::black());
+        m_pHourLabel->setTextColor(m_eclColorScheme == eclDark ? zx::Color::gray() : zx::Color::black());
         return;
     }
     std::string text = formatter.stringFromDate(*m_pCurrentTime_);
     if (!(m_blShourHoursInLabel_ && !pad))
         text = withMarkerSigns(text, formatter);
     m_pHourLabel->setText(text);
-    if (m_eclColorScheme == 1) {
+    if (m_eclColorScheme == eclLight) {
         m_pHourLabel->setFont(zx::Font::boldSystemFont(s(10)));
         m_pHourLabel->setTextColor(zx::Color::black());
     } else {
@@ -266,10 +267,10 @@ void ctrlTrendItem::SetPressOver(bool over)
 
 void ctrlTrendItem::applyLabelAlphas()
 {
-    if (m_etmDisplayMode_ == 0) {
+    if (m_etmDisplayMode_ == ctrlTrend::kPressureInFront) {
         m_pPressLabel->setAlpha(1);
         m_pTempLabel->setAlpha(0);
-    } else if (m_etmDisplayMode_ == 1) {
+    } else if (m_etmDisplayMode_ == ctrlTrend::kTemperatureInFront) {
         m_pPressLabel->setAlpha(0);
         m_pTempLabel->setAlpha(1);
     }
@@ -278,7 +279,7 @@ void ctrlTrendItem::applyLabelAlphas()
 void ctrlTrendItem::setDisplayMode(int mode)
 {
     m_etmDisplayMode_ = mode;
-    if (mode != 0 && mode != 1)
+    if (mode != ctrlTrend::kPressureInFront && mode != ctrlTrend::kTemperatureInFront)
         return;
     std::weak_ptr<zx::View> weak = weak_from_this();
     zx::View::beginAnimations(zx::format("press%d", m_iNumber_));
@@ -367,8 +368,8 @@ void ctrlTrendItem::fillDashes(zx::GraphicsContext& context, const zx::Rect& bar
 
 zx::Color ctrlTrendItem::lineColor() const
 {
-    zx::Color ink = m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black();
-    return ink.withAlpha(m_etmDisplayMode_ != 0 ? 0.65 : 0.35);
+    zx::Color ink = m_eclColorScheme == eclDark ? zx::Color::white() : zx::Color::black();
+    return ink.withAlpha(m_etmDisplayMode_ != ctrlTrend::kPressureInFront ? 0.65 : 0.35);
 }
 
 void ctrlTrendItem::drawRect(const zx::Rect&)

@@ -2,6 +2,7 @@
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
 #include "clock/clockStatusNotify.h"
@@ -19,6 +20,7 @@
 #include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/views/ViewAnimationOptions.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 using namespace forecast_ui;
@@ -100,8 +102,9 @@ bool forecastCtrl::hasDetailPagerFactory()
 std::optional<uint32_t> forecastCtrl::feedDisableOptionsForMode(int mode, bool widgetBuild)
 {
     if (widgetBuild)
-        return mode == 8 ? 749u : mode == 7 ? 765u : 763u;
-    if (mode == 1 || mode == 2 || mode == 4 || mode == 7 || mode == 8)
+        return mode == efcNowWidget ? 749u : mode == efcMultiViewWidget ? 765u : 763u;
+    if (mode == efcMapDays || mode == efcMapNow || mode == efcMapHours || mode == efcMultiViewWidget
+        || mode == efcNowWidget)
         return 761u;
     return std::nullopt;
 }
@@ -165,7 +168,7 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
     double stripTop = compact ? 0 : H - S;
     m_pDaysCtrl_ = ctrlDays::create({ 0, stripTop, W, S }, this, m_efcMode_, m_eclColorScheme);
     addSubview(m_pDaysCtrl_);
-    if (m_efcMode_ == 2 || m_efcMode_ == 8)
+    if (m_efcMode_ == efcMapNow || m_efcMode_ == efcNowWidget)
         m_pDaysCtrl_->setHidden(true);
     if (compact)
         return;
@@ -184,7 +187,7 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
         if (auto view = m_pDetails_->pagerView())
             insertSubviewBelowSubview(view, m_pDaysCtrl_.get());
     }
-    if (m_efcMode_ == 2 || m_efcMode_ == 8)
+    if (m_efcMode_ == efcMapNow || m_efcMode_ == efcNowWidget)
         return;
     m_pScrollDownIcon = TransitionImageView::create();
     m_pScrollDownIcon->setUserInteractionEnabled(false);
@@ -200,8 +203,8 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
 std::string forecastCtrl::arrowImageName(bool upper) const
 {
     if (upper)
-        return m_eclColorScheme == 0 ? "upw7" : "up7";
-    return m_eclColorScheme == 0 ? "downw7" : "down7";
+        return m_eclColorScheme == eclDark ? "upw7" : "up7";
+    return m_eclColorScheme == eclDark ? "downw7" : "down7";
 }
 
 void forecastCtrl::layoutArrows(const zx::Rect& frame, double stripTop)
@@ -445,7 +448,7 @@ void forecastCtrl::showInfo()
     if (!m_statusDelegate)
         return;
     int kind = 0;
-    if ((m_efcMode_ == 5 || m_efcMode_ == 7) && !m_pstrLocation_)
+    if ((m_efcMode_ == efcDayWidget || m_efcMode_ == efcMultiViewWidget) && !m_pstrLocation_)
         kind = 1;
     m_statusDelegate->showInfo(kind);
 }

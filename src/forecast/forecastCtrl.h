@@ -3,6 +3,7 @@
 #include "forecast/IDaySelection.h"
 #include "forecast/IDetailChanged.h"
 #include "forecast/IDetailPager.h"
+#include "forecast/efcMode.h"
 #include "forecast/scrollNotify.h"
 
 #include "clock/IViewWithStatus.h"
@@ -64,7 +65,10 @@ public:
     static std::shared_ptr<forecastCtrl> create(const zx::Rect& frame, int mode, Text location, Text locationGUID,
         std::shared_ptr<cfgService> cfg, Text selectAlertTitle, int colorScheme);
 
-    static bool isCompactMode(int mode) { return mode == 1 || mode == 4 || mode == 5 || mode == 7; }
+    static bool isCompactMode(int mode)
+    {
+        return mode == efcMapDays || mode == efcMapHours || mode == efcDayWidget || mode == efcMultiViewWidget;
+    }
     // The feed parts a mode leaves out of its requests, or nullopt for the settings' choice.
     static std::optional<uint32_t> feedDisableOptionsForMode(int mode, bool widgetBuild);
 
@@ -202,7 +206,10 @@ private:
     std::shared_ptr<TransitionImageView> m_pScrollDownIcon;
     std::shared_ptr<TransitionImageView> m_pScrollUpIcon;
     std::optional<zx::Rect> m_lastFrame;
-    int m_edSelectionOptions_ { 0 };
+    // Which tile a page selects first; the current-conditions tile comes first
+    // in the strip and today's after it.
+    enum : int { kSelectCurrent = 0, kSelectToday = 1 };
+    int m_edSelectionOptions_ { kSelectCurrent };
     Text m_pstrRemoteAlertTitle_;
     bool m_blfireLocationNameChanged { false };
     int m_eclColorScheme { 0 };

@@ -5,6 +5,7 @@
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
 #include "controls/TransitionImageView.h"
@@ -26,7 +27,7 @@ void forecastCtrl::selectedItem(int index)
             index = m_iSelected_;
         } else {
             int alert = m_pDaysCtrl_->getAlertIndexForTitle(m_pstrRemoteAlertTitle_);
-            index = alert >= 0 ? alert : (m_edSelectionOptions_ == 1 ? 1 : 0);
+            index = alert >= 0 ? alert : (m_edSelectionOptions_ == kSelectToday ? 1 : 0);
         }
     } else if (index == m_iSelected_) {
         return;
@@ -109,7 +110,7 @@ double forecastCtrl::eventsRoom(bool stripAway) const
 
 void forecastCtrl::detailSelected(int index)
 {
-    if (m_efcMode_ != 8 && m_pCfgService) {
+    if (m_efcMode_ != efcNowWidget && m_pCfgService) {
         int start = index <= 1 ? index : 2;
         if (index >= 0 && index <= 3 && m_pCfgService->getDetail() != start) {
             m_pCfgService->setDetail(start);
