@@ -3,6 +3,7 @@
 #include "events/eventsCommon.h"
 #include "feeds/airQualityItem.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
@@ -37,7 +38,7 @@ airCtrl::~airCtrl() = default;
 
 zx::Color airCtrl::schemeColor() const
 {
-    return m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    return m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::white();
 }
 
 zx::Size airCtrl::textSize(const std::string& text, const zx::Font& font, zx::Size maximum)

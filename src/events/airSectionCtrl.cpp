@@ -5,6 +5,7 @@
 #include "feeds/airQualityItem.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
@@ -66,7 +67,7 @@ airSectionCtrl::~airSectionCtrl() = default;
 void airSectionCtrl::build()
 {
     setBackgroundColor(zx::Color::clear());
-    zx::Color ink = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    zx::Color ink = m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::white();
     m_plblName = makeAirLabel(cfgScreen::defaultFontOfSize(10, 10), ink, zx::TextAlignment::Natural);
     addSubview(m_plblName);
     m_plblAQIIndex = makeAirLabel(indexFont(), ink, zx::TextAlignment::Natural);

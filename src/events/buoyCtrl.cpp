@@ -1,6 +1,7 @@
 #include "events/buoyCtrl.h"
 
 #include "events/buoySectionCtrl.h"
+#include "events/ebctCardType.h"
 #include "events/eventsCommon.h"
 #include "feeds/roundHalfEven.h"
 #include "feeds/weatherMapItem.h"
@@ -8,6 +9,7 @@
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -45,23 +47,23 @@ buoyCtrl::buoyCtrl(int cardType, const zx::Rect& frame, bool darkMap)
     m_pName->setFont(cfgScreen::defaultFontOfSize(12, 12));
     m_pName->setBackgroundColor(zx::Color::clear());
     m_pName->setTextColor(darkMap ? zx::Color::white() : zx::Color::black());
-    m_pName->setHidden(cardType != 0);
+    m_pName->setHidden(cardType != ebctMapPopover);
     addSubview(m_pName);
     m_pTime = zx::Label::create();
     m_pTime->setTextAlignment(zx::TextAlignment::Center);
     m_pTime->setFont(cfgScreen::defaultFontOfSize(11, 11, 2));
     m_pTime->setBackgroundColor(zx::Color::clear());
-    m_pTime->setHidden(cardType != 0);
+    m_pTime->setHidden(cardType != ebctMapPopover);
     addSubview(m_pTime);
     // The tab's card draws its air section light and its water section dark.
-    bool airDark = cardType == 3 ? false : darkMap;
-    bool waterDark = cardType == 3 ? true : darkMap;
+    bool airDark = cardType == ebctEventsTab ? false : darkMap;
+    bool waterDark = cardType == ebctEventsTab ? true : darkMap;
     double bs = bsheight();
-    if (cardType != 2) {
+    if (cardType != ebctWaterOnly) {
         m_pWave = buoySectionCtrl::create(cardType, { 0, 0, frame.width(), bs }, buoySectionCtrl::kAir, airDark);
         addSubview(m_pWave);
     }
-    if (cardType != 1) {
+    if (cardType != ebctAirOnly) {
         m_pWind = buoySectionCtrl::create(cardType, { 0, 0, frame.width(), bs }, buoySectionCtrl::kWater, waterDark);
         addSubview(m_pWind);
     }
@@ -117,11 +119,11 @@ void buoyCtrl::layoutCard(const zx::Rect& frame, bool creating)
     m_pTime->setFrame({ s(5), bounds.height() - s(22), this->frame().width() - 2 * s(5), 2 * s(15) });
     double ya = y0;
     double yw = y0 + bs + s(5);
-    if (m_ebctBuoyCtrl_ == 1) {
+    if (m_ebctBuoyCtrl_ == ebctAirOnly) {
         ya = 0;
-    } else if (m_ebctBuoyCtrl_ == 2) {
+    } else if (m_ebctBuoyCtrl_ == ebctWaterOnly) {
         yw = 0;
-    } else if (m_ebctBuoyCtrl_ == 3 && !creating) {
+    } else if (m_ebctBuoyCtrl_ == ebctEventsTab && !creating) {
         ya = (H / 2 - s(40)) / 2 - bs / 2;
         yw = (y0 + bs + s(40) + H) / 2 - bs / 2;
     }
@@ -142,7 +144,7 @@ void buoyCtrl::updateLayout(const zx::Rect& frame)
 
 void buoyCtrl::layoutSubviews()
 {
-    if (m_ebctBuoyCtrl_ != 3)
+    if (m_ebctBuoyCtrl_ != ebctEventsTab)
         return;
     layoutCard(frame(), false);
     load();
@@ -172,7 +174,7 @@ bool buoyCtrl::load()
         m_pWave->setHidden(!airShown);
     if (m_pWind)
         m_pWind->setHidden(!waterShown);
-    if (m_ebctBuoyCtrl_ != 3) {
+    if (m_ebctBuoyCtrl_ != ebctEventsTab) {
         centreSection(m_pWind.get(), !m_pWave || m_pWave->isHidden());
         centreSection(m_pWave.get(), !m_pWind || m_pWind->isHidden());
     }
@@ -245,13 +247,14 @@ bool buoyCtrl::loadSST(const weatherMapItem* record)
         m_iIce_ = record->m_iIce();
         int units = cfgService::sharedCfgService()->getTempUnits();
         int type = m_ebctBuoyCtrl_;
-        if (type != 1) {
-            auto water = temperatureText(units == 2 ? record->m_fTempF() : m_fWaterTempC_);
-            (type == 2 ? m_pstrCurrentTemp_ : m_pstrCurrentTempWater_) = water;
+        if (type != ebctAirOnly) {
+            auto water = temperatureText(units == etuFahrenheit ? record->m_fTempF() : m_fWaterTempC_);
+            (type == ebctWaterOnly ? m_pstrCurrentTemp_ : m_pstrCurrentTempWater_) = water;
         }
-        if (type != 2) {
-            auto air = temperatureText(units == 2 && m_fATMP_ > kMissing ? m_fATMP_ * 9 / 5 + 32 : m_fATMP_);
-            (type == 1 ? m_pstrCurrentTemp_ : m_pstrCurrentTempAir_) = air;
+        if (type != ebctWaterOnly) {
+            auto air
+                = temperatureText(units == etuFahrenheit && m_fATMP_ > kMissing ? m_fATMP_ * 9 / 5 + 32 : m_fATMP_);
+            (type == ebctAirOnly ? m_pstrCurrentTemp_ : m_pstrCurrentTempAir_) = air;
         }
     }
     return load();

@@ -1,6 +1,7 @@
 #include "events/buoySectionCtrl.h"
 
 #include "events/buoyCtrl.h"
+#include "events/ebctCardType.h"
 #include "events/eventsCommon.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
@@ -84,12 +85,12 @@ buoySectionCtrl::~buoySectionCtrl() = default;
 
 double buoySectionCtrl::buoy_icon_h() const
 {
-    return m_ebct_ == 0 ? s(19) : s(25);
+    return m_ebct_ == ebctMapPopover ? s(19) : s(25);
 }
 
 double buoySectionCtrl::tempw() const
 {
-    return m_ebct_ == 0 ? s(60) : s(120);
+    return m_ebct_ == ebctMapPopover ? s(60) : s(120);
 }
 
 double buoySectionCtrl::temph() const
@@ -113,30 +114,30 @@ std::string buoySectionCtrl::iconSuffix() const
 
 void buoySectionCtrl::build()
 {
-    if (m_ebct_ == 0)
+    if (m_ebct_ == ebctMapPopover)
         setBackgroundColor(zx::Color::fromRGB8(160, 160, 160, m_blDarkMap_ ? 0.3 : 0.1));
     else
         setBackgroundColor(zx::Color::clear());
     m_pIcon = zx::ImageView::create();
     m_pIcon->setBackgroundColor(zx::Color::clear());
-    m_pIcon->setHidden(m_ebct_ != 0);
+    m_pIcon->setHidden(m_ebct_ != ebctMapPopover);
     addSubview(m_pIcon);
 
     zx::Color lineColor = m_blDarkMap_ ? zx::Color::white() : zx::Color::black();
-    if (m_ebct_ == 1)
+    if (m_ebct_ == ebctAirOnly)
         lineColor = zx::Color::black();
-    else if (m_ebct_ == 2)
+    else if (m_ebct_ == ebctWaterOnly)
         lineColor = zx::Color::white();
-    if (m_ebct_ == 0) {
+    if (m_ebct_ == ebctMapPopover) {
         m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(20, 20), lineColor, zx::TextAlignment::Right);
     } else {
         zx::Color tempColor = zx::Color::fromRGB8(28, 117, 188);
         // The tab's air section lies on the light part of its picture
         // (about 200, 210, 220), where that blue reads at only 3.3:1; a
         // deeper blue of the same hue reads at 4.5:1 and more.
-        if (m_ebct_ == 3)
+        if (m_ebct_ == ebctEventsTab)
             tempColor = zx::Color::fromRGB8(16, 86, 140);
-        if (m_ebct_ == 2 || (m_ebct_ == 3 && m_type == kWater))
+        if (m_ebct_ == ebctWaterOnly || (m_ebct_ == ebctEventsTab && m_type == kWater))
             tempColor = zx::Color::white();
         m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);
     }
@@ -144,7 +145,8 @@ void buoySectionCtrl::build()
     m_pTemp->setAdjustsFontSizeToFitWidth(true);
     m_pTemp->setMinimumScaleFactor(0.5);
     addSubview(m_pTemp);
-    zx::Font lineFont = m_ebct_ == 0 ? cfgScreen::defaultFontOfSize(12, 12) : cfgScreen::defaultFontOfSize(20, 12);
+    zx::Font lineFont
+        = m_ebct_ == ebctMapPopover ? cfgScreen::defaultFontOfSize(12, 12) : cfgScreen::defaultFontOfSize(20, 12);
     for (auto* line : { &m_pSpeed, &m_pDirection, &m_pPressure }) {
         // The lines read from their icons, in every script.
         *line = makeBuoyLabel(lineFont, lineColor, zx::TextAlignment::Left);
@@ -174,7 +176,7 @@ void buoySectionCtrl::updateLayout(const zx::Rect& frame)
     double iconX = FW / 2 - a;
     m_pIcon->setFrame({ iconX, SH / 2 - a / 2, a, a });
     // On the narrowest phones the centred place would start left of the section.
-    double tempX = std::max(0.0, (iconX - tempw()) / 2 + (m_ebct_ == 3 ? s(5) : 0));
+    double tempX = std::max(0.0, (iconX - tempw()) / 2 + (m_ebct_ == ebctEventsTab ? s(5) : 0));
     m_pTemp->setFrame({ tempX, SH / 2 - temph() / 2, tempw(), temph() });
     double tx = iconX + a + tempX + ih + s(3);
     zx::Label* lines[] = { m_pSpeed.get(), m_pDirection.get(), m_pPressure.get() };
@@ -191,7 +193,7 @@ void buoySectionCtrl::updateLayout(const zx::Rect& frame)
 
 void buoySectionCtrl::layoutSubviews()
 {
-    if (m_ebct_ == 3)
+    if (m_ebct_ == ebctEventsTab)
         updateLayout(frame());
 }
 
@@ -243,7 +245,8 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
     bool imperial = imperialLengths();
     m_pIcon->setImage(
         cfgScreen::imageNamedForDevice(std::string(m_blDarkMap_ ? "buoy_water_icon_dark" : "buoy_water_icon")));
-    const auto& source = m_ebct_ == 0 || m_ebct_ == 3 ? card.m_pstrCurrentTempWater() : card.m_pstrCurrentTemp();
+    const auto& source = m_ebct_ == ebctMapPopover || m_ebct_ == ebctEventsTab ? card.m_pstrCurrentTempWater()
+                                                                               : card.m_pstrCurrentTemp();
     std::string temp;
     if (source && !source->empty())
         temp = zx::format(units == 1 ? "%@°C" : "%@°F", *source);
@@ -261,7 +264,7 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
             ? std::string()
             : zx::format("%@ (%@°)", compass(card.m_fMWD()), decimal(card.m_fMWD())));
 
-    std::string suffix = m_ebct_ == 3 ? "_b" : iconSuffix();
+    std::string suffix = m_ebct_ == ebctEventsTab ? "_b" : iconSuffix();
     std::string third;
     if (!missing(card.m_fVIS())) {
         third = imperial ? zx::format("%@ %@", decimal(card.m_fVIS()), translate("nmi"))

@@ -35,9 +35,9 @@ zx::Rect ctrlAir::cardFrame(const zx::Rect& frame, double height) const
 {
     // Under the events panel's taller tab row (5.5-inch phones, as the large
     // ones) the index would touch the tabs' pictures at s(16).
-    bool tallTabs
-        = cfgService::isIPhoneXMax() || cfgService::isIPhoneXR() || (m_eactrlMode != 1 && cfgService::isIPhone5Inch());
-    double top = tallTabs ? s(30) : (m_eactrlMode == 1 ? 0 : s(16));
+    bool tallTabs = cfgService::isIPhoneXMax() || cfgService::isIPhoneXR()
+        || (m_eactrlMode != kAirQualityPage && cfgService::isIPhone5Inch());
+    double top = tallTabs ? s(30) : (m_eactrlMode == kAirQualityPage ? 0 : s(16));
     return { 0, top, frame.width(), height - s(80) };
 }
 

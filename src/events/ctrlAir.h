@@ -46,7 +46,9 @@ private:
     void placeSections();
 
     int m_efcMode { 0 };
-    int m_eactrlMode { 0 };
+    // Where the air tab is shown: the page of its own has no tab strip above it.
+    enum : int { kEventsTab = 0, kAirQualityPage = 1 };
+    int m_eactrlMode { kEventsTab };
     int m_eclColorScheme { 0 };
     std::shared_ptr<airCtrl> m_pViewAir;
     std::vector<std::shared_ptr<airSectionCtrl>> m_pSections;

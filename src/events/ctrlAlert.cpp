@@ -4,9 +4,11 @@
 #include "events/eventsCommon.h"
 #include "feeds/iconService.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/efcMode.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
@@ -77,12 +79,12 @@ void ctrlAlert::setupAlert(const zx::Rect& rect, bool updateSize)
     double a = w / 2 - s(50) / 2;
     double xr = w / 2 + s(50) / 2;
     double b = w - xr;
-    zx::Color ink = m_eclColorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    zx::Color ink = m_eclColorScheme == eclLight ? zx::Color::black() : zx::Color::white();
 
     if (!updateSize) {
         m_pAlertTypeBack = zx::ImageView::create();
         m_pAlertTypeBack->setImage(cfgScreen::imageNamedForDevice(std::string("alertback")));
-        if (m_eclColorScheme == 1)
+        if (m_eclColorScheme == eclLight)
             m_pAlertTypeBack->setAlpha(0.5);
         addSubview(m_pAlertTypeBack);
         m_pAlertTypeBackArrow = zx::ImageView::create({ w - s(27) - s(3), y0 + s(8), s(27), s(84) });
@@ -114,9 +116,9 @@ void ctrlAlert::setupAlert(const zx::Rect& rect, bool updateSize)
         m_pAlertText->setUserInteractionEnabled(false);
         addSubview(m_pAlertText);
         // Outside the events panel the header texts take the alert text's colour.
-        zx::Color typeColor = m_efcMode == 0 ? kTypeOrange : ink;
+        zx::Color typeColor = m_efcMode == efcMainScreen ? kTypeOrange : ink;
         m_pAlertType->setTextColor(typeColor);
-        if (m_efcMode != 0) {
+        if (m_efcMode != efcMainScreen) {
             for (auto* label : { &m_pAlertFromLabel, &m_pAlertFrom, &m_pAlertToLabel, &m_pAlertTo })
                 (*label)->setTextColor(ink);
         }
@@ -259,7 +261,7 @@ void ctrlAlert::applyMode()
         float arrow;
     };
     static constexpr Look looks[] = { { 1, 1, 0 }, { 1, 1, 90 }, { 0, 1, 0 }, { 0, 0.05, 0 } };
-    if (m_eamMode < 1 || m_eamMode > 3)
+    if (m_eamMode < kOpen || m_eamMode > kDimmed)
         return;
     const Look& look = looks[m_eamMode];
     m_pAlertText->setAlpha(look.text);
@@ -296,7 +298,7 @@ void ctrlAlert::rotateArrowViewByAngle(float degrees, double duration)
 
 int ctrlAlert::doClick(zx::Point pointInWindow, int)
 {
-    if (m_efcMode != 3) {
+    if (m_efcMode != efcAlertMap) {
         zx::Point p = convertPointFromView(pointInWindow, nullptr);
         return p.y > 48 && p.y < 48 + s(84) ? 7 : 0;
     }

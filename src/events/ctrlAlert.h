@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forecast/efcMode.h"
 #include "platform/base/TimeZone.h"
 #include "platform/gfx/Rect.h"
 #include "platform/views/View.h"
@@ -68,7 +69,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    double topInset() const { return m_efcMode == 3 ? 0 : 24; }
+    double topInset() const { return m_efcMode == efcAlertMap ? 0 : 24; }
     zx::Rect textRect(double width) const;
     int defaultMode() const;
     void applyMode();

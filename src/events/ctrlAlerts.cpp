@@ -4,8 +4,10 @@
 #include "events/ctrlAlert.h"
 #include "events/eventsCommon.h"
 #include "forecast/ctrlItem.h"
+#include "forecast/efcMode.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/ImageView.h"
@@ -56,7 +58,7 @@ void ctrlAlerts::updateLayout(const zx::Rect& frame)
         m_parrAlerts[i]->setM_iAlertIndex(static_cast<int>(i));
         m_parrAlerts[i]->setFrame({ 0, s(84) * double(i), w, frame.height() });
     }
-    if (m_efcMode == 3) {
+    if (m_efcMode == efcAlertMap) {
         zx::Rect own = this->frame();
         own.size.height = getHeight();
         setFrame(own);
@@ -86,7 +88,7 @@ void ctrlAlerts::loadAlert(ctrlItem* item)
     m_pNoAlertText->setHidden(!none);
     if (none && !m_pNoAlertImage->image())
         m_pNoAlertImage->setImage(
-            cfgScreen::imageNamedForDevice(std::string(m_eclColorScheme == 1 ? "wnoalert" : "noalert")));
+            cfgScreen::imageNamedForDevice(std::string(m_eclColorScheme == eclLight ? "wnoalert" : "noalert")));
 
     if (alerts < static_cast<int>(m_parrAlerts.size()))
         removeCards();
@@ -167,7 +169,7 @@ double ctrlAlerts::getHeight()
 
 void ctrlAlerts::touchesEnded(const zx::TouchSet& touches, const zx::Event* event)
 {
-    if (m_efcMode != 3 || touches.empty()) {
+    if (m_efcMode != efcAlertMap || touches.empty()) {
         eventTab::touchesEnded(touches, event);
         return;
     }

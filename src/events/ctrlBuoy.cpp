@@ -1,6 +1,7 @@
 #include "events/ctrlBuoy.h"
 
 #include "events/buoyCtrl.h"
+#include "events/ebctCardType.h"
 #include "events/eventsCommon.h"
 #include "events/eventsDetailMetrics.h"
 #include "forecast/ctrlItem.h"
@@ -57,7 +58,7 @@ ctrlBuoy::ctrlBuoy(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int
     m_pBuoyBack = zx::ImageView::create(cfgScreen::imageNamedForDevice(backgroundName(colorScheme)));
     m_pBuoyBack->setHidden(true);
     insertSubviewAtIndex(m_pBuoyBack, 0);
-    m_pViewBuoy = buoyCtrl::create(3, cardFrame(frame), true);
+    m_pViewBuoy = buoyCtrl::create(ebctEventsTab, cardFrame(frame), true);
     m_pViewBuoy->setHidden(true);
     addSubview(m_pViewBuoy);
     bool light = cfgService::sharedCfgService()->getColorScheme() == 1;

@@ -7,6 +7,7 @@
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
@@ -41,7 +42,7 @@ ctrlEQ::ctrlEQ(
     , m_eclColorScheme(colorScheme)
     , m_lang(std::move(language))
 {
-    m_eqSort_ = m_pCfgService ? m_pCfgService->getEQSortMode() : 0;
+    m_eqSort_ = m_pCfgService ? m_pCfgService->getEQSortMode() : ctrlEQLine::kByTime;
     m_iHeight = static_cast<int>(s(300));
     m_pSortArrow = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("eqsort1")));
     m_pSortArrow->layer().setShadowColor(zx::Color::black());
@@ -239,13 +240,13 @@ int ctrlEQ::doClick(zx::Point pointInWindow, int mode)
         doLoadOverflow();
         break;
     case ctrlEQLine::kMagnitude:
-        doNextSort(1);
+        doNextSort(ctrlEQLine::kByMagnitude);
         break;
     case ctrlEQLine::kRegion:
-        doNextSort(3);
+        doNextSort(ctrlEQLine::kByName);
         break;
     case ctrlEQLine::kTimeOrDistance:
-        doNextSort(2);
+        doNextSort(ctrlEQLine::kByDistance);
         break;
     default:
         break;
@@ -262,8 +263,9 @@ void ctrlEQ::doLoadOverflow()
 
 void ctrlEQ::doNextSort(int order)
 {
-    if (order == 2)
-        m_eqSort_ = m_eqSort_ == 0 ? 2 : 0;
+    // The time column also sorts by distance: its tap toggles between the two.
+    if (order == ctrlEQLine::kByDistance)
+        m_eqSort_ = m_eqSort_ == ctrlEQLine::kByTime ? ctrlEQLine::kByDistance : ctrlEQLine::kByTime;
     else
         m_eqSort_ = order;
     if (m_parrLines.empty())
@@ -282,13 +284,14 @@ void ctrlEQ::updateSortLabel()
     if (!m_pSortArrow || m_parrLines.empty())
         return;
     ctrlEQLine& first = *m_parrLines.front();
-    zx::View* column = m_eqSort_ == 1 ? static_cast<zx::View*>(first.m_pM())
-        : m_eqSort_ == 3              ? static_cast<zx::View*>(first.m_pName())
-                                      : static_cast<zx::View*>(first.m_pDistance());
+    zx::View* column = m_eqSort_ == ctrlEQLine::kByMagnitude ? static_cast<zx::View*>(first.m_pM())
+        : m_eqSort_ == ctrlEQLine::kByName                   ? static_cast<zx::View*>(first.m_pName())
+                                                             : static_cast<zx::View*>(first.m_pDistance());
     zx::Point centre = m_pSortArrow->center();
     centre.x = first.frame().minX() + column->frame().midX();
     m_pSortArrow->setCenter(centre);
-    std::string name = m_eqSort_ == 2 ? (m_eclColorScheme == 1 ? "weqsort2" : "eqsort2") : "eqsort1";
+    std::string name
+        = m_eqSort_ == ctrlEQLine::kByDistance ? (m_eclColorScheme == eclLight ? "weqsort2" : "eqsort2") : "eqsort1";
     m_pSortArrow->setImage(cfgScreen::imageNamedForDevice(name));
 }
 

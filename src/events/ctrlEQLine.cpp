@@ -170,7 +170,7 @@ void ctrlEQLine::load(const EQItem* quake, bool overflow, int loadKind)
     auto when = quake->get_dt();
     if (!when) {
         m_pTime_->setText({});
-    } else if (m_eqSort_ != 0) {
+    } else if (m_eqSort_ != kByTime) {
         m_pTime_->setText(quakeTimeText(*when));
     } else {
         auto now = quake->get_dtCurrent();
@@ -187,7 +187,7 @@ void ctrlEQLine::load(const EQItem* quake, bool overflow, int loadKind)
 
 void ctrlEQLine::popColumn()
 {
-    if (!isLineVisible() || m_eqSort_ < 0 || m_eqSort_ > 3)
+    if (!isLineVisible() || m_eqSort_ < kByTime || m_eqSort_ > kByName)
         return;
     zx::View* columns[] = { m_pTime_.get(), m_pM_.get(), m_pDistance_.get(), m_pName_.get() };
     zx::View* column = columns[m_eqSort_];

@@ -22,6 +22,8 @@ class ctrlEQLine : public zx::View {
 public:
     // Answers of doClick.
     enum : int { kNone = 0, kMap = 1, kOverflow = 3, kMagnitude = 4, kRegion = 5, kTimeOrDistance = 6, kProbe = 10 };
+    // The list's orders, as the quake sort setting stores them.
+    enum Sort : int { kByTime = 0, kByMagnitude = 1, kByDistance = 2, kByName = 3 };
 
     ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessalyLanguage> language, int colorScheme);
     ~ctrlEQLine() override;

@@ -11,6 +11,7 @@
 #include "forecast/IRequestResync.h"
 #include "forecast/ctrlItem.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
@@ -183,7 +184,7 @@ bool ctrlEvents::isShowing(Tab tab) const
 // scale to the tab on every device.
 void ctrlEvents::updateTabImage()
 {
-    std::string scheme = m_eclColorScheme == 1 ? "_w" : "";
+    std::string scheme = m_eclColorScheme == eclLight ? "_w" : "";
     for (int k = 0; k < kTabCount; ++k) {
         if (!isShowing(Tab(k)))
             m_tabs[k].image->setImage(
