@@ -1,4 +1,5 @@
 #include "map/eqRadarCtrl.h"
+#include "map/ePlayState.h"
 
 #include "map/MKMapViewZoomLevel.h"
 #include "map/MoreInfoView.h"
@@ -85,7 +86,7 @@ eqRadarCtrl::eqRadarCtrl(const zx::Rect& frame, Text strLoc, Text strTitle, std:
         }
     }
     m_eptzLastOperation_ = kOperationNone;
-    m_eslShowLocationMode_ = cfgService::isFollowByLocation(m_pstrLocation_) ? 1 : -1;
+    m_eslShowLocationMode_ = cfgService::isFollowByLocation(m_pstrLocation_) ? kShowDevice : kShowUnset;
     m_blFirstStartZoom_ = true;
     cRidge::initCache();
 }
@@ -348,7 +349,7 @@ void eqRadarCtrl::viewActivated()
 
 void eqRadarCtrl::stop()
 {
-    setPlayState(0);
+    setPlayState(epsStopped);
     if (m_pPreloadTimer)
         m_pPreloadTimer->invalidate();
     m_pPreloadTimer.reset();

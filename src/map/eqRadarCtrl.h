@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/ePlayState.h"
 #include "map/sStatusObject.h"
 
 #include "map/layers/IPopoverPropertyChanged.h"
@@ -529,7 +530,7 @@ private:
     double m_dLastOffsetRead_ { 0 };
     double m_dSelectedLon { std::numeric_limits<double>::infinity() };
     double m_dSelectedLat { std::numeric_limits<double>::infinity() };
-    int m_ePlayState_ { 0 };
+    int m_ePlayState_ { epsStopped };
     std::shared_ptr<zx::Button> m_pShowLocationButton;
     std::shared_ptr<zx::ImageView> m_pImgShowLocation;
     std::shared_ptr<zx::Button> m_pShowOptionsButton;
@@ -551,7 +552,10 @@ private:
     std::shared_ptr<zx::TapGestureRecognizer> m_ptap2Gesture;
     std::shared_ptr<zx::TapGestureRecognizer> m_pAlertTapGesture;
     int m_eptzLastOperation_ { kOperationNone };
-    int m_eslShowLocationMode_ { -1 };
+    // Whether the map shows the device's position or the location's; neither
+    // was chosen yet at creation unless the location follows the device.
+    enum : int { kShowUnset = -1, kShowLocation = 0, kShowDevice = 1 };
+    int m_eslShowLocationMode_ { kShowUnset };
     bool m_blFirstStartZoom_ { true };
     int m_emMapMode_ { 3 };
     zx::CoordinateRegion m_regionRequest_ {};

@@ -1,8 +1,10 @@
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
+#include "feeds/weatherMapItem.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
+#include "map/ePlayState.h"
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarFrame.h"
 #include "map/layers/GeometryAnnotation.h"
@@ -71,7 +73,8 @@ double eqRadarCtrl::framePeriod(cfgService* cfg)
     if (cfg->checkAlertAppFeatures(kLayerSatellite))
         period = cfgService::fps2Delay(cfg->getGoesFPS());
     int timeMode = cfg->getWXMapTimeMode();
-    if (cfg->checkAlertAppFeatures(kLayerWeatherMap) && (timeMode == 1 || timeMode == 2))
+    if (cfg->checkAlertAppFeatures(kLayerWeatherMap)
+        && (timeMode == weatherMapItem::kModeDays || timeMode == weatherMapItem::kModeHours))
         period = cfgService::fps2Delay(cfg->getMapFPS());
     return period;
 }
@@ -92,22 +95,22 @@ double eqRadarCtrl::stepPeriod() const
 
 void eqRadarCtrl::setPlayState(int state)
 {
-    if (state == 2 && m_ePlayState_ != 1)
+    if (state == epsRestart && m_ePlayState_ != epsPlaying)
         return;
-    if (state == 0) {
-        m_ePlayState_ = 0;
+    if (state == epsStopped) {
+        m_ePlayState_ = epsStopped;
         if (m_pPlayTimer && m_pPlayTimer->isValid())
             m_pPlayTimer->invalidate();
         m_pPlayTimer.reset();
         if (m_pFrame_)
-            m_pFrame_->setPlayState(0);
+            m_pFrame_->setPlayState(epsStopped);
         return;
     }
-    if (state == 1 && m_ePlayState_ == 1)
+    if (state == epsPlaying && m_ePlayState_ == epsPlaying)
         return;
-    if (state != 1 && state != 2)
+    if (state != epsPlaying && state != epsRestart)
         return;
-    bool wasStopped = m_ePlayState_ == 0;
+    bool wasStopped = m_ePlayState_ == epsStopped;
     if (m_pPlayTimer && m_pPlayTimer->isValid())
         m_pPlayTimer->invalidate();
     std::weak_ptr<zx::View> weak = weak_from_this();
@@ -115,19 +118,19 @@ void eqRadarCtrl::setPlayState(int state)
         if (auto page = std::static_pointer_cast<eqRadarCtrl>(weak.lock()))
             page->updatePlayTimer();
     });
-    m_ePlayState_ = 1;
+    m_ePlayState_ = epsPlaying;
     if (wasStopped && m_pFrame_)
-        m_pFrame_->setPlayState(1);
+        m_pFrame_->setPlayState(epsPlaying);
 }
 
 void eqRadarCtrl::onPlayButton()
 {
-    setPlayState(m_ePlayState_ == 1 ? 0 : 1);
+    setPlayState(m_ePlayState_ == epsPlaying ? epsStopped : epsPlaying);
 }
 
 void eqRadarCtrl::onSpeedChangedTo(int)
 {
-    setPlayState(2);
+    setPlayState(epsRestart);
 }
 
 void eqRadarCtrl::onTimeOptionsChangedTo(int)
@@ -193,9 +196,9 @@ void eqRadarCtrl::goToFrame(int frame, bool forced)
 
     for (const auto& point : order) {
         int mode = point->m_ewtmMode();
-        if ((mode != 1 && mode != 2) || !point->m_pdtDateItem())
+        if ((mode != weatherMapItem::kModeDays && mode != weatherMapItem::kModeHours) || !point->m_pdtDateItem())
             continue;
-        if (mode == 2) {
+        if (mode == weatherMapItem::kModeHours) {
             displayingFrame(stepMoment(*point, locationZone().value_or(zx::TimeZone::local())), frame,
                 cRidge::getMaxFrames(imageClass));
         } else if (m_pFrame_) {

@@ -13,6 +13,7 @@
 #include "feeds/weatherMapItem.h"
 #include "feeds/weatherService.h"
 #include "settings/cfgService.h"
+#include "settings/sLocation.h"
 
 #include "platform/base/Format.h"
 #include "platform/map/MapView.h"
@@ -192,7 +193,7 @@ int eqRadarCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& 
         ++started;
     };
     start([this, inputs](const PageReloader::Job& layer) { runLocationJob(inputs, layer); });
-    if (inputs.locationType == 1 && inputs.guid)
+    if (inputs.locationType == sLocation::kWaterStation && inputs.guid)
         job.onMain([this] { LoadFCastData(nullptr); });
 
     const ReloadInputs& in = inputs;
@@ -278,7 +279,7 @@ void eqRadarCtrl::handOverLayer(
 void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
-    if (inputs.locationType != 0)
+    if (inputs.locationType != sLocation::kWeatherLocation)
         return;
     auto service = inputs.makeService();
     if (!inputs.forced() && service->checkLocation(inputs.code) == 1) {

@@ -157,7 +157,7 @@ void eqRadarCtrl::loadWxToItem(feedInfo* feed, int type, int index, weatherMapIt
 void eqRadarCtrl::LoadFCastData(const std::shared_ptr<feedInfo>& feed)
 {
     const auto forecast = feed ? feed->m_pCityCode() : nullptr;
-    if (m_eltLocationType_ != 1 && !forecast)
+    if (m_eltLocationType_ != sLocation::kWaterStation && !forecast)
         return;
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
     zx::LocationCoordinate2D position { 0, 0 };
@@ -173,7 +173,7 @@ void eqRadarCtrl::LoadFCastData(const std::shared_ptr<feedInfo>& feed)
         auto point = ownPointFor(*feedGUID);
         loadWxToItem(feed.get(), getWeatherTypeForWeatherTimeMode(cfg->getWXMapTimeMode()), 0, point.get());
     }
-    if (!ours || m_eslShowLocationMode_ == 1 || !m_mapView_)
+    if (!ours || m_eslShowLocationMode_ == kShowDevice || !m_mapView_)
         return;
     zx::LocationCoordinate2D centre = m_mapView_->centerCoordinate();
     bool centreUnset = centre.latitude == 0 && centre.longitude == 0;

@@ -200,10 +200,10 @@ void eqRadarCtrl::onShowUserLocationButton()
     if (!m_mapView_)
         return;
     // 1 and -1 become 0, 0 becomes 1.
-    m_eslShowLocationMode_ = m_eslShowLocationMode_ == 0 ? 1 : 0;
+    m_eslShowLocationMode_ = m_eslShowLocationMode_ == kShowLocation ? kShowDevice : kShowLocation;
     auto device
         = m_mapView_->userLocation() ? m_mapView_->userLocation()->coordinate() : zx::kLocationCoordinate2DInvalid;
-    if (m_eslShowLocationMode_ == 1 && device.isValid() && device.latitude != 0 && device.longitude != 0) {
+    if (m_eslShowLocationMode_ == kShowDevice && device.isValid() && device.latitude != 0 && device.longitude != 0) {
         zoomToUserLocation(1, device);
         return;
     }
@@ -239,7 +239,7 @@ void eqRadarCtrl::userLocationChanged()
         return;
     bool followMe = cfgService::isFollowByLocation(m_pstrLocation_);
     bool storedUnset = m_dUserLocationLat_ == 0 && m_dUserLocationLon_ == 0;
-    bool firstFix = followMe && m_eslShowLocationMode_ == 1 && storedUnset;
+    bool firstFix = followMe && m_eslShowLocationMode_ == kShowDevice && storedUnset;
     auto device
         = m_mapView_->userLocation() ? m_mapView_->userLocation()->coordinate() : zx::kLocationCoordinate2DInvalid;
     if (!device.isValid())

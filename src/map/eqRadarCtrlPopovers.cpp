@@ -10,6 +10,7 @@
 #include "map/TouchView.h"
 #include "map/UINavigationControllerX.h"
 
+#include "map/ePlayState.h"
 #include "map/layers/alertMapOptionsPopover.h"
 #include "map/layers/alertMapPopover.h"
 #include "map/layers/wxLocationAnnotation.h"
@@ -385,7 +386,7 @@ void eqRadarCtrl::presentFromOptionsButton(const std::shared_ptr<KVPopoverContro
 
 void eqRadarCtrl::showMapOptions()
 {
-    if (m_ePlayState_ == 0) {
+    if (m_ePlayState_ == epsStopped) {
         showAlertMapOptions();
         return;
     }
@@ -409,7 +410,7 @@ template<typename Panel> void eqRadarCtrl::forgetOnLeaving(const std::shared_ptr
 
 void eqRadarCtrl::showWxMapOptions()
 {
-    setPlayState(0);
+    setPlayState(epsStopped);
     auto content = std::make_shared<wxMapOptionsVC>(this);
     content->setPropertyChangedDelegate(this);
     forgetOnLeaving(content);
@@ -422,7 +423,7 @@ void eqRadarCtrl::showWxMapOptions()
 
 void eqRadarCtrl::showWxMapAnimationOptions()
 {
-    setPlayState(0);
+    setPlayState(epsStopped);
     auto content = std::make_shared<wxMapAnimationPopover>(this);
     content->setM_bDarkMap(m_mapView_ && m_mapView_->mapType() != zx::MapType::Standard);
     content->setPropertyChangedDelegate(this);
@@ -446,7 +447,7 @@ void eqRadarCtrl::popoverControllerDidDismissPopover(KVPopoverController& popove
 
 void eqRadarCtrl::propertyChanged(zx::ViewController*)
 {
-    setPlayState(0);
+    setPlayState(epsStopped);
     updateMapControls(true);
     removeAllAnnotations(kRemoveAll);
     reloadDataBack();

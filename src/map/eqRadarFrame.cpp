@@ -1,6 +1,7 @@
 #include "map/eqRadarFrame.h"
 
 #include "controls/FXStepper.h"
+#include "map/ePlayState.h"
 #include "map/eqRadarCtrl.h"
 #include "map/layers/cRidge.h"
 #include "map/layers/sFrameIndex.h"
@@ -214,7 +215,7 @@ void eqRadarFrame::build()
         zx::ControlEventValueChanged);
     addSubview(m_pSpeedStepper);
 
-    setPlayState(0);
+    setPlayState(epsStopped);
     m_pPlayButton->setImage(image("radplay_ios7"));
 }
 
@@ -444,14 +445,14 @@ eqRadarFrame::Text eqRadarFrame::status() const
 
 void eqRadarFrame::setPlayState(int state)
 {
-    if (state == 0) {
-        m_ePlayState = 0;
+    if (state == epsStopped) {
+        m_ePlayState = epsStopped;
         m_pPlayButton->setImage(image("radplay_ios7"));
         return;
     }
-    if (m_ePlayState == 1)
+    if (m_ePlayState == epsPlaying)
         return;
-    m_ePlayState = 1;
+    m_ePlayState = epsPlaying;
     m_pPlayButton->setImage(image("radstop_ios7"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/ePlayState.h"
+
 #include "platform/views/GestureRecognizerDelegate.h"
 #include "platform/views/View.h"
 
@@ -124,7 +126,7 @@ private:
     int m_iStep_ { 0 };
     int m_iTotalSteps_ { 0 };
     int m_iFutureStep_ { 0 };
-    int m_ePlayState { 0 };
+    int m_ePlayState { epsStopped };
     bool m_blNotAvailable { false };
     bool m_built { false };
 };

@@ -333,18 +333,18 @@ void HazardMapView::drawTrack(const HazardRecords& records, zx::GraphicsContext&
             restart = pointForMapPoint({ e2.x, y });
         }
 
-        zx::Color defaultColour = record.m_eState == 1 ? zx::Color(1, 0, 0, 1)
-            : record.m_eState == 2                     ? zx::Color(0, 1, 0, 1)
-                                                       : zx::Color(0, 0, 1, 1);
+        zx::Color defaultColour = record.m_eState == HazardRecord::kCurrent ? zx::Color(1, 0, 0, 1)
+            : record.m_eState == HazardRecord::kForecast                    ? zx::Color(0, 1, 0, 1)
+                                                                            : zx::Color(0, 0, 1, 1);
         zx::Color wind = colorForWindSpeed(record.m_iWind * kMphPerKmh, static_cast<float>(defaultColour.r * 255),
             static_cast<float>(defaultColour.g * 255), static_cast<float>(defaultColour.b * 255), 1.0f);
-        zx::Color segmentColour = record.m_eState == 0 ? zx::Color::white() : zx::Color(1, 0, 0, 1);
+        zx::Color segmentColour = record.m_eState == HazardRecord::kPast ? zx::Color::white() : zx::Color(1, 0, 0, 1);
 
         if (hasNext) {
             context.save();
             context.setStrokeColor(segmentColour);
             context.setLineWidth(rw);
-            if (record.m_eState == 0)
+            if (record.m_eState == HazardRecord::kPast)
                 context.setLineDash(0, { 5 * rw, 2.5 * rw });
             context.strokeLine(p, end);
             if (restart)
@@ -388,7 +388,7 @@ void HazardMapView::drawTrack(const HazardRecords& records, zx::GraphicsContext&
         if (crowded)
             continue;
         zx::Path shape;
-        if (record.m_eState == 1 || record.m_eState == 2)
+        if (record.m_eState == HazardRecord::kCurrent || record.m_eState == HazardRecord::kForecast)
             addHurricaneGlyph({ &context, &shape, p, rw / 5 });
         else
             shape.addEllipse(glyph);

@@ -12,6 +12,8 @@
 // skipped by every reader.
 struct HazardRecord {
     enum : int32_t { kArea = 0, kTrackPoint = 1 };
+    // When a track point stands in its storm's life.
+    enum : int32_t { kPast = 0, kCurrent = 1, kForecast = 2 };
     // Keys of track points start here, numbered within their storm.
     static constexpr int32_t kTrackKeyBase = 100000;
 
@@ -24,7 +26,7 @@ struct HazardRecord {
     int32_t m_iAlert { 0 }; // a track point's storm (alert index)
     int32_t m_iPointIndex { 0 };
     int32_t m_iTotal { 0 };
-    int32_t m_eState { 0 }; // 0 past, 1 current, 2 forecast
+    int32_t m_eState { kPast };
     int32_t m_eLabel { 0 };
     double m_dTime { 0 }; // seconds since 2001-01-01 UTC; 0 without a time
     int32_t m_iWind { 0 }; // km/h

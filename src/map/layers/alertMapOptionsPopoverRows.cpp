@@ -8,6 +8,7 @@
 #include "map/layers/alertMapOptionsListVC.h"
 
 #include "controls/FoldingTableView.h"
+#include "feeds/weatherMapItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
@@ -89,10 +90,10 @@ std::shared_ptr<TableViewCell> alertMapOptionsPopover::cellForRowAtIndexPath(Tab
         } else if (row == 2) {
             auto segments = makeSegments({ "Now", "Hours", "Days" }, false, *cell);
             int mode = cfg->getWXMapTimeMode();
-            segments->setSelectedSegmentIndex(mode == 3 ? 0
-                    : mode == 2                         ? 1
-                    : mode == 1                         ? 2
-                                                        : SegmentedControl::noSegment);
+            segments->setSelectedSegmentIndex(mode == weatherMapItem::kModeNow ? 0
+                    : mode == weatherMapItem::kModeHours                       ? 1
+                    : mode == weatherMapItem::kModeDays                        ? 2
+                                                                               : SegmentedControl::noSegment);
         }
         break;
     case kQuakes:
@@ -322,10 +323,14 @@ void alertMapOptionsPopover::weatherMapTimeChanged(Control* sender)
         return;
     int stored = cfg->getWXMapTimeMode();
     int index = segments->selectedSegmentIndex();
-    int mode = index == 0 ? 3 : index == 1 ? 2 : index == 2 ? 1 : stored;
+    int mode = index == 0 ? weatherMapItem::kModeNow
+        : index == 1      ? weatherMapItem::kModeHours
+        : index == 2      ? weatherMapItem::kModeDays
+                          : stored;
     int features = cfg->getAlertAppFeaturs();
     int images = info(kRadar).bit | info(kSatellite).bit;
-    int newFeatures = (mode == 1 || mode == 2) ? features & ~images : features;
+    int newFeatures
+        = (mode == weatherMapItem::kModeDays || mode == weatherMapItem::kModeHours) ? features & ~images : features;
     if (mode != stored || newFeatures != features) {
         cfg->setWXMapTimeMode(mode);
         cfg->setAlertAppFeatures(newFeatures);

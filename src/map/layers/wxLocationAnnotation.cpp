@@ -171,7 +171,7 @@ void wxLocationAnnotation::setFrame(uint32_t index, const std::optional<zx::Date
     if (!date || m_itemType_ != kForecastStep || !shown->m_pdtDateItem_)
         return;
 
-    bool days = m_ewtmMode_ == 1;
+    bool days = m_ewtmMode_ == weatherMapItem::kModeDays;
     const wxLocationAnnotation* fallback = nullptr;
     for (const auto& step : steps) {
         if (!step->m_pdtDateItem_)

@@ -5,9 +5,11 @@
 #include "events/airQualityCtrl.h"
 #include "events/airSectionCtrl.h"
 #include "events/aqInfoCtrl.h"
-#include "events/ctrlAir.h"
 #include "events/buoyCtrl.h"
+#include "events/ctrlAir.h"
+#include "events/ebctCardType.h"
 #include "feeds/images/iconImages.h"
+#include "feeds/weatherMapItem.h"
 #include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
@@ -215,11 +217,11 @@ void wxMapPopover::viewDidLoad()
     m_efmMode_ = cfg->getWXForecastMode();
     if (m_mapItemType == kMapStep || m_mapItemType == kForecastStep) {
         m_ewtmMode_ = cfg->getWXMapTimeMode();
-        if (m_ewtmMode_ == 1)
+        if (m_ewtmMode_ == weatherMapItem::kModeDays)
             m_efmMode_ = kDayByDay;
-        else if (m_ewtmMode_ == 2)
+        else if (m_ewtmMode_ == weatherMapItem::kModeHours)
             m_efmMode_ = kHourByHour;
-        else if (m_ewtmMode_ == 3)
+        else if (m_ewtmMode_ == weatherMapItem::kModeNow)
             m_efmMode_ = kCurrentConditions;
     }
 
@@ -302,7 +304,7 @@ void wxMapPopover::nameForecastButton()
     // conditions: a reader hears which a tap brings.
     const char* next = "Current conditions";
     if (m_efmMode_ == kCurrentConditions)
-        next = m_ewtmMode_ == 2 ? "Hours" : "Days";
+        next = m_ewtmMode_ == weatherMapItem::kModeHours ? "Hours" : "Days";
     m_pForecastButton->setAccessibilityLabel(CTessalyLanguage::sharedLanguage()->translateFrom(next));
 }
 
@@ -313,7 +315,7 @@ void wxMapPopover::initBuoyCtrl()
     centreSpinnerOn(rect);
     if (m_pActivity)
         m_pActivity->startAnimating();
-    m_pBuoyCtrl = buoyCtrl::create(0, rect, isDark());
+    m_pBuoyCtrl = buoyCtrl::create(ebctMapPopover, rect, isDark());
     m_pBuoyCtrl->setClipsToBounds(true);
     auto& card = *m_pBuoyCtrl;
     card.setM_fWDIR(m_obs.WDIR);
@@ -429,7 +431,7 @@ void wxMapPopover::tapForecastButton()
     if (m_efmMode_ == kDayByDay || m_efmMode_ == kHourByHour)
         next = kCurrentConditions;
     else if (m_efmMode_ == kCurrentConditions)
-        next = m_ewtmMode_ == 2 ? kHourByHour : kDayByDay;
+        next = m_ewtmMode_ == weatherMapItem::kModeHours ? kHourByHour : kDayByDay;
     else
         return;
     if (m_mapItemType != kForecastCity && m_mapItemType != kMapStep && m_mapItemType != kForecastStep)
