@@ -12,6 +12,7 @@
 #include "tide/UITideGraphDetailsNowView.h"
 #include "tide/UITideGraphDetailsView.h"
 #include "tide/UITideValueLabel.h"
+#include "tide/etcvVersion.h"
 #include "tide/tideDateTexts.h"
 #include "tide/tideDevice.h"
 
@@ -153,7 +154,7 @@ void UILineChartViewController::initTideData(std::optional<zx::Date> date, tideP
     std::stable_sort(
         m_pAstroItems_.begin(), m_pAstroItems_.end(), [](auto& a, auto& b) { return a.m_dDate() < b.m_dDate(); });
     m_pTideItems_ = parser->getTides();
-    if (m_etcv_ == 1) {
+    if (m_etcv_ == etcvCompact) {
         std::stable_sort(
             m_pTideItems_.begin(), m_pTideItems_.end(), [](auto& a, auto& b) { return a.m_dDate() < b.m_dDate(); });
     }
@@ -410,7 +411,7 @@ void UILineChartViewController::loadViewEx(bool relayout)
     double w = b.width(), h = b.height();
     double D = chartHeight(h);
     double inner = w - 2 * S(5);
-    if (m_etcv_ != 1) {
+    if (m_etcv_ != etcvCompact) {
         m_lineChartView = UILineChartView::create(zx::Rect(S(5), S(5), inner, D));
         m_lineChartView->setDelegate(this);
         m_lineChartView->setDelegateCustomScroll(this);
@@ -452,7 +453,7 @@ void UILineChartViewController::loadViewEx(bool relayout)
     }
     m_pDetailsView_ = UITideGraphDetailsView::create(zx::Rect(), m_etcv_);
     addSubview(m_pDetailsView_);
-    if (m_etcv_ == 1) {
+    if (m_etcv_ == etcvCompact) {
         m_pNowView_ = UITideGraphDetailsNowView::create(zx::Rect());
         m_pNowView_->adjustForDarkBackground(m_blDetailsForDarkBackground_);
         m_pDetailsView_->setM_blDetailsForDarkBackground(m_blDetailsForDarkBackground_);
@@ -478,7 +479,7 @@ void UILineChartViewController::layoutFrames()
     double inner = w - 2 * S(5);
     double NH = UITideGraphDetailsNowView::height();
     zx::Rect tiles;
-    if (m_etcv_ == 1) {
+    if (m_etcv_ == etcvCompact) {
         tiles = zx::Rect(x, NH, w, h);
     } else {
         tiles = zx::Rect(x, S(5) + D, w, h - S(5) - D);

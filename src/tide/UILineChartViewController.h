@@ -8,6 +8,7 @@
 #include "tide/UILineChartViewDelegate.h"
 #include "tide/UITideCustomScrollViewDelegate.h"
 #include "tide/UITideDatePickerDelegate.h"
+#include "tide/etcvVersion.h"
 
 #include "feeds/sAstroItem.h"
 #include "feeds/sTideItem.h"
@@ -183,7 +184,7 @@ private:
     std::optional<zx::DateFormatter> s_labelFormatter;
     std::optional<zx::DateFormatter> s_labelFormatterTime;
     std::optional<zx::DateFormatter> s_minmaxFormatter;
-    int32_t m_etcv_ { 0 };
+    int32_t m_etcv_ { etcvFull };
     bool m_blDetailsForDarkBackground_ { false };
     Text m_location;
     float m_fadd { 0 };

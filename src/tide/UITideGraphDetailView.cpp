@@ -1,5 +1,6 @@
 #include "tide/UITideGraphDetailView.h"
 
+#include "tide/etcvVersion.h"
 #include "tide/tideDateTexts.h"
 #include "tide/tideDevice.h"
 
@@ -122,9 +123,9 @@ void UITideGraphDetailView::layoutParts()
     }
     m_pIcon->setFrame(zx::Rect(I, I, H - 2 * I, H - 2 * I));
     double s10 = cfgService::scaleX(10), s4 = cfgService::scaleX(4);
-    double a = (H - 1) + (x0 - (H - 1)) / 2 - s10 / 2 + (m_etcv == 1 ? s4 : 0);
+    double a = (H - 1) + (x0 - (H - 1)) / 2 - s10 / 2 + (m_etcv == etcvCompact ? s4 : 0);
     double labelX = x0;
-    if (cfgService::isiPhone3Inch() || m_etcv == 1)
+    if (cfgService::isiPhone3Inch() || m_etcv == etcvCompact)
         labelX = a + s10 + (W - a - s10) / 2 - LW / 2 + s4;
     m_pTime->setFrame(zx::Rect(labelX, H / 2 - LH, LW, LH));
     m_pTimeSet->setFrame(zx::Rect(labelX, LH, LW, LH));

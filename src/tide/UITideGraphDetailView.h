@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tide/etcvVersion.h"
+
 #include "feeds/sAstroItem.h"
 #include "feeds/sTideItem.h"
 
@@ -49,7 +51,7 @@ private:
     void createParts();
     void layoutParts();
 
-    int32_t m_etcv { 0 };
+    int32_t m_etcv { etcvFull };
     std::shared_ptr<zx::ImageView> m_pIcon;
     std::shared_ptr<zx::ImageView> m_pUpIcon;
     std::shared_ptr<zx::ImageView> m_pDownIcon;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tide/UITideGraphDetailView.h"
+#include "tide/etcvVersion.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -50,7 +51,7 @@ protected:
 private:
     std::vector<UITideGraphDetailView*> tidesByTag() const;
 
-    int32_t m_etcv { 0 };
+    int32_t m_etcv { etcvFull };
     std::shared_ptr<UITideGraphDetailView> m_pLo1;
     std::shared_ptr<UITideGraphDetailView> m_pLo2;
     std::shared_ptr<UITideGraphDetailView> m_pHi1;

@@ -3,6 +3,7 @@
 #include "tide/UILineChartViewController.h"
 #include "tide/UITideRoundCtrl.h"
 #include "tide/UITideVerticalCtrl.h"
+#include "tide/etcvVersion.h"
 
 #include "clock/clockStatusNotify.h"
 #include "controls/UISimpleTab.h"
@@ -78,12 +79,12 @@ void tideCtrl::initWithFrameExWithOptions(
 {
     m_etcv_ = version;
     if (frame.isEmpty())
-        m_etdc_ = 1;
+        m_etdc_ = kWithoutGraph;
     double bottom = version == 1 ? 0 : (cfgService::isIPad() ? 50 : 51);
     double top = isWidgetBuild() && version != 1 ? cfgScreen::headerHeight() : 0;
     zx::Rect graphFrame(0, top, frame.width(), frame.height() - bottom - top);
     if (updateSize) {
-        if (m_etdc_ != 0)
+        if (m_etdc_ != kWithGraph)
             return;
         for (auto* view :
             std::initializer_list<zx::View*> { m_pTideGraph.get(), m_pRoundCtrl.get(), m_pVerticalCtrl.get() }) {
@@ -109,7 +110,7 @@ void tideCtrl::initWithFrameExWithOptions(
     m_expiredTime = 9;
     m_blfireLocationNameChanged = false;
     setOpaque(false);
-    if (m_etdc_ != 1) {
+    if (m_etdc_ != kWithoutGraph) {
         m_pTideGraph = UILineChartViewController::create(graphFrame, version);
         m_pTideGraph->setDelegate(this);
         addSubview(m_pTideGraph);
@@ -122,7 +123,7 @@ void tideCtrl::initWithFrameExWithOptions(
     m_pRoundCtrl->setDelegate(this);
     m_pRoundCtrl->setHidden(true);
     addSubview(m_pRoundCtrl);
-    if (m_etdc_ == 1)
+    if (m_etdc_ == kWithoutGraph)
         return;
     m_pVerticalCtrl = UITideVerticalCtrl::create(graphFrame);
     m_pVerticalCtrl->setDelegate(this);
@@ -208,14 +209,14 @@ void tideCtrl::Load(feedInfo* feed)
     if (!code)
         code = feed->m_strLocation();
     if (m_pTideGraph && !m_pTideGraph->isHidden()) {
-        if (m_etcv_ == 1) {
+        if (m_etcv_ == etcvCompact) {
             m_pTideGraph->setM_blDetailsForDarkBackground(m_blDetailsForDarkBackground_);
             m_pTideGraph->setName(m_pstrLocationName_);
         }
         Text guid = m_pstrLocationGUID_ ? m_pstrLocationGUID_ : feed->m_strLocationGUID();
         if (auto offset = locationOffset(tides.get()))
             m_locationOffset_ = offset;
-        double day = chosenDay(guid, m_locationOffset_, m_etcv_ == 1);
+        double day = chosenDay(guid, m_locationOffset_, m_etcv_ == etcvCompact);
         m_pTideGraph->setLocation(code, m_pstrLocationName_, tides.get(), day);
         m_pTideGraph->loadView();
         m_pTideGraph->viewWillAppear(false);
@@ -224,7 +225,7 @@ void tideCtrl::Load(feedInfo* feed)
         m_pVerticalCtrl->setLocation(m_pstrLocation_, m_pstrLocationName_, tides.get(), 0);
         m_pVerticalCtrl->loadView();
     }
-    if (m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == 1)) {
+    if (m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == kWithoutGraph)) {
         m_pRoundCtrl->setLocation(m_pstrLocation_, m_pstrLocationName_, tides.get(), 0);
         m_pRoundCtrl->loadView();
     }
@@ -267,7 +268,7 @@ PageReloader::Reload<tideCtrl::ReloadInputs, PageReloader::Outcome> tideCtrl::re
         inputs.graphShown = m_pTideGraph && !m_pTideGraph->isHidden();
         inputs.tableShown = m_pVerticalCtrl && !m_pVerticalCtrl->isHidden();
         inputs.tableStart = m_pVerticalCtrl ? m_pVerticalCtrl->getStartDate() : 0;
-        inputs.dialShown = m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == 1);
+        inputs.dialShown = m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == kWithoutGraph);
         inputs.dialStart = m_pRoundCtrl ? m_pRoundCtrl->getStartDate() : 0;
         inputs.locationOffset = m_locationOffset_;
         return inputs;
@@ -503,7 +504,7 @@ zx::Rect tideCtrl::getRectForInteraction() const
 
 std::optional<std::string> tideCtrl::getWatchAppData() const
 {
-    if (m_etdc_ == 1 && m_pRoundCtrl)
+    if (m_etdc_ == kWithoutGraph && m_pRoundCtrl)
         return m_pRoundCtrl->getWatchAppData();
     return std::nullopt;
 }

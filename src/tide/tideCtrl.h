@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tide/ITideViewWithStatus.h"
+#include "tide/etcvVersion.h"
 
 #include "clock/IViewWithStatus.h"
 #include "clock/IWeatherDescription.h"
@@ -175,9 +176,11 @@ private:
     int32_t m_expiredTime { 9 };
     bool m_blfireLocationNameChanged { false };
     int32_t m_eclColorScheme { 0 };
-    int32_t m_etcv_ { 0 };
+    int32_t m_etcv_ { etcvFull };
     uint32_t m_CRC_ { 0 };
-    int32_t m_etdc_ { 0 };
+    // Set when the page was created with an empty frame: no graph is built.
+    enum : int32_t { kWithGraph = 0, kWithoutGraph = 1 };
+    int32_t m_etdc_ { kWithGraph };
     int32_t m_devOrientation { 0 };
     std::shared_ptr<UILineChartViewController> m_pTideGraph;
     std::shared_ptr<UITideVerticalCtrl> m_pVerticalCtrl;
