@@ -239,7 +239,7 @@ bool ZephyrixClockAppDelegate::applicationDidFinishLaunchingWithOptions(
     zx::Application& application, const zx::LaunchOptions& options)
 {
     auto& cfg = *m_services.settings;
-    m_easState_ = 0;
+    m_easState_ = kLaunched;
     m_enteredBackground.reset();
     m_tsBackgroundInterval = 0;
     m_lastFetchCall = 0;
@@ -425,7 +425,7 @@ void ZephyrixClockAppDelegate::appLaunched()
 
 void ZephyrixClockAppDelegate::applicationWillResignActive(zx::Application&)
 {
-    m_easState_ = 1;
+    m_easState_ = kResignedActive;
     m_tsBackgroundInterval = 0;
     m_enteredBackground.reset();
 }
@@ -480,9 +480,9 @@ void ZephyrixClockAppDelegate::applicationDidBecomeActive(zx::Application&)
             m_services.backgroundMonitor->setAfterResume(false);
             m_services.backgroundMonitor->startMonitoringLocation();
         }
-        if (m_easState_ != 1)
+        if (m_easState_ != kResignedActive)
             return;
-        m_easState_ = 2;
+        m_easState_ = kActiveAgain;
         double away = m_tsBackgroundInterval;
         if (away >= kLongAbsence)
             appLaunched();
@@ -794,7 +794,7 @@ void ZephyrixClockAppDelegate::didReceiveRemoteNotification(const zx::PlistDict&
 {
     m_tsBackgroundInterval = 0;
     m_enteredBackground.reset();
-    if (m_easState_ == 2) {
+    if (m_easState_ == kActiveAgain) {
         // In the foreground: show the alert as a local notification.
         if (!hasEntry(payload, "alocation"))
             return;

@@ -220,7 +220,10 @@ private:
     template<typename Step> void guarded(const char* what, Step&& step);
 
     Services m_services;
-    int m_easState_ { 0 };
+    // Where the application stands in its life: a resign followed by a return
+    // is what makes a return count as coming back.
+    enum : int { kLaunched = 0, kResignedActive = 1, kActiveAgain = 2 };
+    int m_easState_ { kLaunched };
     std::shared_ptr<zx::Window> m_window;
     std::shared_ptr<zx::ViewController> m_root;
     std::shared_ptr<ZephyrixClockViewController> m_viewController; // without the root container only

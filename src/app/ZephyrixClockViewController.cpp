@@ -13,6 +13,7 @@
 #include "controls/KVPopoverController.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/observerServiceClient.h"
 
 #include "platform/base/NoDestructor.h"
@@ -83,7 +84,7 @@ ZephyrixClockViewController::~ZephyrixClockViewController()
 
 void ZephyrixClockViewController::setDefaultPageFactory(int mode, PageFactory factory)
 {
-    if (mode < 0 || mode > 3)
+    if (mode < kModeClock || mode > kModeRadar)
         return;
     std::lock_guard guard(factoryLock());
     defaultFactories()[mode] = std::move(factory);
@@ -91,7 +92,7 @@ void ZephyrixClockViewController::setDefaultPageFactory(int mode, PageFactory fa
 
 void ZephyrixClockViewController::setPageFactory(int mode, PageFactory factory)
 {
-    if (mode >= 0 && mode <= 3)
+    if (mode >= kModeClock && mode <= kModeRadar)
         m_pageFactories[mode] = std::move(factory);
 }
 
@@ -127,7 +128,7 @@ std::shared_ptr<IMainScreenPage> ZephyrixClockViewController::getCtrlForLocation
 {
     if (!guid)
         return nullptr;
-    if (m_ewMode < 0 || m_ewMode > 3)
+    if (m_ewMode < kModeClock || m_ewMode > kModeRadar)
         return nullptr;
     auto& table = tableOf(m_ewMode);
     if (auto found = table.find(*guid); found != table.end()) {
@@ -312,9 +313,9 @@ void ZephyrixClockViewController::tapDays()
         setWeatherMode(kModeClock);
         break;
     case kModeRadar:
-        if (m_eHeaderIcon == 0)
+        if (m_eHeaderIcon == kHeaderIconClock)
             setWeatherMode(kModeClock);
-        else if (m_eHeaderIcon == 1 || m_eHeaderIcon == -1)
+        else if (m_eHeaderIcon == kHeaderIconDays || m_eHeaderIcon == kHeaderIconUnset)
             setWeatherMode(kModeDays);
         break;
     default:
@@ -374,7 +375,7 @@ void ZephyrixClockViewController::showNextView(int direction)
     if (!moved)
         return;
     if (auto* window = zx::Window::keyWindow())
-        window->setBackgroundColor(m_eclColorScheme == 1 ? zx::Color::white() : zx::Color::black());
+        window->setBackgroundColor(m_eclColorScheme == eclLight ? zx::Color::white() : zx::Color::black());
     auto location = cfg.getLocation(m_currentCtrl);
     if (!location || !location->m_pCode())
         return;

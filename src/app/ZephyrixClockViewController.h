@@ -322,7 +322,7 @@ private:
 
     float m_statusBarHeight { 0 };
     int m_edmDisplayMode { 0 };
-    int m_ewMode { 1 };
+    int m_ewMode { kModeDays };
     int m_ewPreviousMode { -1 };
     Table m_pDaysCtrls;
     Table m_pClockCtrls;
@@ -356,7 +356,9 @@ private:
     ILocationServicesClient* m_locationDelegate { nullptr };
     int m_eclColorScheme { 0 };
     int m_ectLastTheme { 0 };
-    int m_eHeaderIcon { -1 };
+    // Which mode button the header shows; unset until the first layout.
+    enum HeaderIcon : int { kHeaderIconUnset = -1, kHeaderIconClock = 0, kHeaderIconDays = 1 };
+    int m_eHeaderIcon { kHeaderIconUnset };
     Text m_currentCode;
     Text m_currentGUID;
 

@@ -9,6 +9,7 @@
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DeviceProfile.h"
@@ -109,7 +110,7 @@ double ZephyrixClockViewController::providerSizeUnscaled()
 
 std::string ZephyrixClockViewController::schemeImage(const std::string& name) const
 {
-    return m_eclColorScheme == 0 ? name : "w" + name;
+    return m_eclColorScheme == eclDark ? name : "w" + name;
 }
 
 void ZephyrixClockViewController::setHeaderImage(zx::ImageView* view, const std::string& name)
@@ -122,7 +123,7 @@ void ZephyrixClockViewController::setHeaderImage(zx::ImageView* view, const std:
 
 void ZephyrixClockViewController::viewDidLoadEx(bool updateSize)
 {
-    m_eHeaderIcon = -1;
+    m_eHeaderIcon = kHeaderIconUnset;
     auto& cfg = *m_pCfgService;
     if (!updateSize) {
         m_edmDisplayMode = 0;
@@ -134,7 +135,7 @@ void ZephyrixClockViewController::viewDidLoadEx(bool updateSize)
         m_currentCtrl = 0;
         m_ewPreviousMode = -1;
         int mode = cfg.getGUIMode();
-        m_ewMode = mode >= 0 && mode <= 3 ? mode : kModeDays;
+        m_ewMode = mode >= kModeClock && mode <= kModeRadar ? mode : kModeDays;
         loadBackground(false);
     } else {
         loadBackground(true);
@@ -198,7 +199,7 @@ void ZephyrixClockViewController::loadBackground(bool plain)
 {
     auto bounds = zx::Screen::mainScreen().bounds();
     if (plain) {
-        view()->setBackgroundColor(m_eclColorScheme == 0 ? zx::Color::black() : zx::Color::lightGray());
+        view()->setBackgroundColor(m_eclColorScheme == eclDark ? zx::Color::black() : zx::Color::lightGray());
         if (m_pBackground)
             m_pBackground->setFrame(bounds);
         return;
@@ -209,7 +210,7 @@ void ZephyrixClockViewController::loadBackground(bool plain)
         if (!theme.empty())
             m_pBackground->setImage(cfgScreen::imageNamedForDevice(theme));
     }
-    view()->setBackgroundColor(m_eclColorScheme == 0 ? zx::Color::black() : zx::Color::lightGray());
+    view()->setBackgroundColor(m_eclColorScheme == eclDark ? zx::Color::black() : zx::Color::lightGray());
 }
 
 void ZephyrixClockViewController::buildHeader()
@@ -217,8 +218,8 @@ void ZephyrixClockViewController::buildHeader()
     m_pHeader = zx::ImageView::create();
     m_pHeader->setUserInteractionEnabled(false);
     // A translucent band: the page under the header shows through it.
-    m_pHeader->setBackgroundColor(m_eclColorScheme == 0 ? zx::Color(0, 0, 0, 0.55) : zx::Color(1, 1, 1, 0.6));
-    setHeaderImage(m_pHeader.get(), m_eclColorScheme == 0 ? "header" : "wheader");
+    m_pHeader->setBackgroundColor(m_eclColorScheme == eclDark ? zx::Color(0, 0, 0, 0.55) : zx::Color(1, 1, 1, 0.6));
+    setHeaderImage(m_pHeader.get(), m_eclColorScheme == eclDark ? "header" : "wheader");
     m_pHeaderIcon = zx::ImageView::create();
     m_pHeaderIconRadar = zx::ImageView::create();
     m_pLabelCtrl = zx::Label::create();
@@ -227,7 +228,7 @@ void ZephyrixClockViewController::buildHeader()
     m_pLabelCtrl->setLineBreakMode(zx::LineBreakMode::TruncateTail);
     m_pLabelCtrl->setTag(kTagLocationName);
     m_pLabelCtrl->setUserInteractionEnabled(true);
-    m_pLabelCtrl->setTextColor(m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black());
+    m_pLabelCtrl->setTextColor(m_eclColorScheme == eclDark ? zx::Color::white() : zx::Color::black());
     m_pLabelCtrl->setBackgroundColor(zx::Color::clear());
     m_pHeaderProviderIcon = zx::ImageView::create();
     m_pDaysButton = makeButton([this] { tapDays(); });
@@ -252,8 +253,8 @@ void ZephyrixClockViewController::buildStatusStrip()
 {
     m_pPageControl = std::make_shared<customPageControl>();
     m_pPageControl->setBackgroundColor(zx::Color::clear());
-    m_pPageControl->setDotColorCurrentPage(m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black());
-    m_pPageControl->setDotColorOtherPage(m_eclColorScheme == 0 ? zx::Color::darkGray() : zx::Color::lightGray());
+    m_pPageControl->setDotColorCurrentPage(m_eclColorScheme == eclDark ? zx::Color::white() : zx::Color::black());
+    m_pPageControl->setDotColorOtherPage(m_eclColorScheme == eclDark ? zx::Color::darkGray() : zx::Color::lightGray());
     m_pPageControl->setDelegate(this);
     view()->addSubview(m_pPageControl);
 
@@ -265,7 +266,7 @@ void ZephyrixClockViewController::buildStatusStrip()
     m_pStatusLabelCtrl->setIsDrawBack(false);
     // Dimmed by its opacity between notices, the status still reads at 4.5:1
     // on either scheme's background: white on the dark one, black on the light.
-    m_pStatusLabelCtrl->setTextColor(m_eclColorScheme == 0 ? zx::Color::white() : zx::Color::black());
+    m_pStatusLabelCtrl->setTextColor(m_eclColorScheme == eclDark ? zx::Color::white() : zx::Color::black());
     m_pStatusLabelCtrl->setVerticalAlignment(
         notched() ? VerticallyAlignedLabel::Middle : VerticallyAlignedLabel::Bottom);
     view()->addSubview(m_pStatusLabelCtrl);
@@ -287,16 +288,17 @@ void ZephyrixClockViewController::buildStatusStrip()
     m_pInfoButton = makeButton([this] { tapShowInfo(); });
     m_pInfoButton->setAccessibilityLabel(translated("Menu"));
     if (sidePanel) {
-        m_pInfoButton->setImage(cfgScreen::imageNamedForDevice(m_eclColorScheme == 1 ? "rightpanelb" : "rightpanel"));
+        m_pInfoButton->setImage(
+            cfgScreen::imageNamedForDevice(m_eclColorScheme == eclLight ? "rightpanelb" : "rightpanel"));
         m_pInfoButton->setAdjustsImageWhenHighlighted(false);
     } else {
-        m_pInfoButton->setImage(cfgScreen::imageNamedForDevice(m_eclColorScheme == 0 ? "info" : "infob"));
+        m_pInfoButton->setImage(cfgScreen::imageNamedForDevice(m_eclColorScheme == eclDark ? "info" : "infob"));
     }
     m_pStatusActivity = zx::ActivityIndicatorView::create(zx::ActivityIndicatorViewStyle::Gray);
     m_pStatusActivity->setHidden(true);
     m_pReloadImage = zx::ImageView::create();
     m_pReloadImage->setImage(
-        cfgScreen::imageNamedForDevice(sidePanel ? (m_eclColorScheme == 1 ? "updateb" : "update") : "reload"));
+        cfgScreen::imageNamedForDevice(sidePanel ? (m_eclColorScheme == eclLight ? "updateb" : "update") : "reload"));
     m_pReloadImage->setHidden(true);
     m_pReloadButton = makeButton([this] { tapReload(ReloadSender::Button); });
     m_pReloadButton->setAccessibilityLabel(translated("Update"));
@@ -450,19 +452,19 @@ void ZephyrixClockViewController::updateHeaderIcon()
     case kModeClock:
     case kModeEQMap:
         m_daysIconImage = schemeImage("10day");
-        m_eHeaderIcon = 1;
+        m_eHeaderIcon = kHeaderIconDays;
         break;
     case kModeDays:
         m_daysIconImage = schemeImage("clock");
-        m_eHeaderIcon = 0;
+        m_eHeaderIcon = kHeaderIconClock;
         break;
     case kModeRadar:
-        if (m_eHeaderIcon == -1) {
+        if (m_eHeaderIcon == kHeaderIconUnset) {
             m_daysIconImage = schemeImage("10day");
-            m_eHeaderIcon = 1;
+            m_eHeaderIcon = kHeaderIconDays;
         } else if (m_ewPreviousMode == kModeDays) {
             m_daysIconImage = schemeImage("clock");
-            m_eHeaderIcon = 0;
+            m_eHeaderIcon = kHeaderIconClock;
         }
         break;
     default:
@@ -471,7 +473,7 @@ void ZephyrixClockViewController::updateHeaderIcon()
     setHeaderImage(m_pHeaderIcon.get(), m_daysIconImage);
     // The button is read as what its picture shows: the mode it leads to.
     if (m_pDaysButton)
-        m_pDaysButton->setAccessibilityLabel(translated(m_eHeaderIcon == 0 ? "Hours" : "Days"));
+        m_pDaysButton->setAccessibilityLabel(translated(m_eHeaderIcon == kHeaderIconClock ? "Hours" : "Days"));
     if (m_ewMode == kModeEQMap) {
         m_pHeaderIconRadar->setHidden(true);
         m_pHeaderButtonRadarBtn->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "settings-ui/iconsetCellType.h"
 
 #include "settings/cfgService.h"
+#include "settings/eIconset.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -8,7 +9,7 @@
 void iconsetCellType::layoutSubviews()
 {
     zx::TableViewCell::layoutSubviews();
-    if (m_eIconset != 3)
+    if (m_eIconset != eisPhoto)
         return;
     zx::Rect image = imageView()->frame();
     image.origin.x -= cfgService::scaleX(10);

@@ -117,7 +117,7 @@ void TodayViewController::updateView(int options)
             m_strLoadNotice = notice;
         clockCtrl::setWidgetClockScale(cfg->getWidgetClockScale());
     }
-    m_efrFeedResult_ = 0;
+    m_efrFeedResult_ = kNoStoredFeed;
     zx::Rect clockRect = getWidgetRect(kClockWidget);
     zx::Rect dayRect = getWidgetRect(kDayWidget);
     zx::Rect nowRect = getWidgetRect(kNowWidget);

@@ -188,7 +188,10 @@ private:
     std::shared_ptr<zx::VisualEffectView> m_plblVibrantStatus_;
     std::shared_ptr<zx::Label> m_plblStatus_;
     std::shared_ptr<LocationTracker> m_pLocationTracker_;
-    int m_efrFeedResult_ { 0 };
+    // What the stored-copy load of the content found; only a current copy
+    // spares the next update its reload.
+    enum FeedResult : int { kNoStoredFeed = 0, kStoredCurrent = 1, kStoredExpired = 2 };
+    int m_efrFeedResult_ { kNoStoredFeed };
     std::shared_ptr<zx::Timer> m_pGeocoderTimer;
     std::shared_ptr<zx::Timer> m_pLayoutTimer;
     std::shared_ptr<zx::TapGestureRecognizer> m_pTapGesture_;

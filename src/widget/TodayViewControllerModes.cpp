@@ -146,7 +146,7 @@ bool TodayViewController::isVisible(zx::View* control) const
 void TodayViewController::widgetPerformUpdateWithCompletionHandler(const CompletionHandler& completion)
 {
     try {
-        if (m_efrFeedResult_ != 1) {
+        if (m_efrFeedResult_ != kStoredCurrent) {
             bool reloaded = false;
             if (m_pMultiView_) {
                 if (m_pClockCtrl_)
