@@ -22,6 +22,7 @@
 #include "feeds/images/iconImages.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eIconset.h"
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -41,6 +42,8 @@ namespace {
 
 constexpr int kEnglish = 1033;
 constexpr int kNowWidget = 4;
+// The big static pictures, an icon set of their own beside the user's choices.
+constexpr int kBigStaticIcons = 4;
 
 std::mutex& factoryLock()
 {
@@ -78,30 +81,53 @@ bool isNowWidget()
     return cfgService::getWidgetType() == kNowWidget;
 }
 
-bool isXClass()
+// The details page's sizes that differ from phone to phone, in points.
+struct PhoneSizes {
+    bool (*is)();
+    double contentDrop; // the main screen's content below its header
+    double whiteTop; // the light theme's band behind the main screen's icon
+    double barGap; // between two bar tiles
+    double trendHeight; // 0: the reference layout's s(95)
+};
+
+// A zoomed XR or XS Max also answers as an X: it takes the X's band and
+// graph but keeps its own bar gap.
+bool isZoomedXRClass()
 {
-    return cfgService::isIPhoneX() || cfgService::isIPhoneXR_XMax();
+    return cfgService::isIPhoneX() && cfgService::isIPhoneXR_XMax();
+}
+
+// The first row whose test answers yes applies; the 3.5-inch and any other
+// phone take kOtherPhone.
+constexpr PhoneSizes kPhoneSizes[] = {
+    { cfgService::isiPhone4Inch, 9, 122, 2, 135 },
+    { cfgService::isIPhone4_7Inch, 20, 147, 5, 160 },
+    { cfgService::isIPhone5Inch, 20, 154, 8, 170 },
+    { isZoomedXRClass, 20, 147, 8, 190 },
+    { cfgService::isIPhoneX, 20, 147, 10, 190 },
+    { cfgService::isIPhoneXR_XMax, 20, 187.88, 8, 209 },
+};
+constexpr PhoneSizes kOtherPhone { nullptr, 0, 94, 2, 0 };
+
+const PhoneSizes& phoneSizes()
+{
+    for (const auto& row : kPhoneSizes) {
+        if (row.is())
+            return row;
+    }
+    return kOtherPhone;
 }
 
 // The gap between two bar tiles.
 double barGap(int colorScheme)
 {
-    if (cfgService::isIPad()) {
-        if (cfgService::isLandscape())
-            return s(2);
-        if (cfgService::isIPadPro105())
-            return 12;
-        return colorScheme == 1 ? 4 : 2;
-    }
-    if (cfgService::isiPhone3Inch() || cfgService::isiPhone4Inch())
-        return 2;
-    if (cfgService::isIPhone4_7Inch())
-        return 5;
-    if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXR_XMax())
-        return 8;
-    if (cfgService::isIPhoneX())
-        return 10;
-    return 2;
+    if (!cfgService::isIPad())
+        return phoneSizes().barGap;
+    if (cfgService::isLandscape())
+        return s(2);
+    if (cfgService::isIPadPro105())
+        return 12;
+    return colorScheme == eclLight ? 4 : 2;
 }
 
 // The detail pages' own picture of a code, else the strip's picture of it:
@@ -112,13 +138,108 @@ zx::ImagePtr pictureForCode(int code, int iconset)
         if (auto image = cfgScreen::imageNamedForDevice(*name))
             return image;
     }
-    return iconImages::imageByCode(code, 3);
+    return iconImages::imageByCode(code, eisPhoto);
 }
 
-const unsigned kBarTypes[] = { ctrlDetailBar::kChance, ctrlDetailBar::kHumidity, ctrlDetailBar::kCloudCover,
-    ctrlDetailBar::kUV, ctrlDetailBar::kGeomagnetic };
+// The item kinds a view of the details page shows for.
+enum : unsigned { kOnDay = 1, kOnCurrent = 2 };
+
+void loadInto(ctrlDetail2Way& tile, const ctrlItem& item)
+{
+    tile.Load(&item, true);
+}
+
+void loadInto(ctrlDetailBar& bar, const ctrlItem& item)
+{
+    bar.Load(&item, true);
+}
+
+void loadInto(ctrlDetailDayNight& half, const ctrlItem& item)
+{
+    half.Load(&item);
+}
+
+void loadInto(ctrlTrend& graph, const ctrlItem& item)
+{
+    graph.Load(&item);
+}
+
+void loadInto(zx::Label& description, const ctrlItem& item)
+{
+    description.setText(item.getText().value_or(""));
+}
 
 } // namespace
+
+struct ctrlDetailItem::DetailView {
+    zx::View* (*view)(const ctrlDetailItem&);
+    void (*load)(const ctrlDetailItem&, const ctrlItem&);
+    unsigned kinds;
+    // On the map popover's current-conditions page (which has no graph).
+    unsigned kindsOnMapNow;
+    std::shared_ptr<ctrlDetailBar> ctrlDetailItem::*bar;
+    int barType;
+};
+
+namespace {
+
+template<auto Member> zx::View* viewOf(const ctrlDetailItem& page)
+{
+    return (page.*Member).get();
+}
+
+template<auto Member> void loadOf(const ctrlDetailItem& page, const ctrlItem& item)
+{
+    if (const auto& view = page.*Member)
+        loadInto(*view, item);
+}
+
+} // namespace
+
+template<auto Member>
+constexpr ctrlDetailItem::DetailView ctrlDetailItem::detailRow(unsigned kinds, unsigned kindsOnMapNow)
+{
+    return { viewOf<Member>, loadOf<Member>, kinds, kindsOnMapNow, nullptr, -1 };
+}
+
+template<auto Member> constexpr ctrlDetailItem::DetailView ctrlDetailItem::barRow(int type)
+{
+    return { viewOf<Member>, loadOf<Member>, kOnDay, kOnDay, Member, type };
+}
+
+// Loads run in the rows' order; the bars stand in theirs from the top.
+std::span<const ctrlDetailItem::DetailView> ctrlDetailItem::detailViews()
+{
+    using P = ctrlDetailItem;
+    static constexpr DetailView rows[] = {
+        detailRow<&P::m_pDayCtrl>(kOnDay, kOnDay),
+        detailRow<&P::m_pNightCtrl>(kOnDay, kOnDay),
+        // The map popover's current conditions show the sunrise and sunset too.
+        detailRow<&P::m_pSun>(kOnDay, kOnDay | kOnCurrent),
+        detailRow<&P::m_pMoon>(kOnDay, kOnDay),
+        detailRow<&P::m_pWind>(kOnDay, kOnDay),
+        detailRow<&P::m_pPhase>(kOnDay, kOnDay),
+        detailRow<&P::m_pSunLen>(kOnDay, kOnDay),
+        barRow<&P::m_pPPCP>(ctrlDetailBar::kChance),
+        barRow<&P::m_pPHUM>(ctrlDetailBar::kHumidity),
+        barRow<&P::m_pClc>(ctrlDetailBar::kCloudCover),
+        barRow<&P::m_pPUV>(ctrlDetailBar::kUV),
+        barRow<&P::m_pPGeo>(ctrlDetailBar::kGeomagnetic),
+        detailRow<&P::m_pCCDesc>(kOnCurrent, kOnCurrent),
+        detailRow<&P::m_pCCWind>(kOnCurrent, kOnCurrent),
+        detailRow<&P::m_pCCUV>(kOnCurrent, kOnCurrent),
+        detailRow<&P::m_pCCHumidity>(kOnCurrent, kOnCurrent),
+        // The map popover places a pressure tile but has no room to show it.
+        detailRow<&P::m_pCCPressure>(kOnCurrent, 0),
+        detailRow<&P::m_pTrend>(kOnCurrent, 0),
+    };
+    return rows;
+}
+
+bool ctrlDetailItem::showsOn(const DetailView& row, unsigned kind) const
+{
+    return ((m_efcMode == efcMapNow ? row.kindsOnMapNow : row.kinds) & kind) != 0;
+}
 
 struct ctrlDetailItem::Geometry {
     double width;
@@ -353,12 +474,8 @@ std::shared_ptr<ctrlDetail2Way> ctrlDetailItem::placeTile(
 void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
 {
     double contentStart = g.top;
-    if (m_efcMode == efcMainScreen) {
-        if (cfgService::isiPhone4Inch())
-            contentStart += 9;
-        else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhone5Inch() || isXClass())
-            contentStart += 20;
-    }
+    if (m_efcMode == efcMainScreen)
+        contentStart += phoneSizes().contentDrop;
     // The weather pictures reach the top edge of their frame (a sun's upper
     // ray): under a header the icon keeps a margin from it, or the header's
     // edge cuts the ray off. The pad has the room to stand it below the
@@ -369,19 +486,11 @@ void ctrlDetailItem::buildDetails(const Geometry& g, bool updateSize)
     bool whiteTop = m_eclColorScheme == eclLight && m_efcMode != efcMapNow && m_efcMode != efcNowWidget && m_pCfgService
         && m_pCfgService->getColorTheme() == 1;
     if (whiteTop || m_pimgWhiteTop) {
-        double h = 94;
+        double h = kOtherPhone.whiteTop;
         if (g.pad)
             h = g.landscape ? 149 : 203;
-        else if (m_efcMode == efcMainScreen) {
-            if (cfgService::isiPhone4Inch())
-                h = 122;
-            else if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
-                h = 147;
-            else if (cfgService::isIPhone5Inch())
-                h = 154;
-            else if (cfgService::isIPhoneXR_XMax())
-                h = 187.88;
-        }
+        else if (m_efcMode == efcMainScreen)
+            h = phoneSizes().whiteTop;
         zx::Rect top { 0, g.offset, g.width, h };
         if (!updateSize) {
             m_pimgWhiteTop = zx::ImageView::create(top);
@@ -470,7 +579,8 @@ double ctrlDetailItem::buildBars(const Geometry& g, bool updateSize, double tile
 {
     double h = getDefaultDetailBarHeight();
     double gap = barGap(m_eclColorScheme);
-    double total = 5 * h + 4 * gap;
+    constexpr int kBars = 5;
+    double total = kBars * h + (kBars - 1) * gap;
     // The tiles' last line (the difference, the moon phase) reaches their
     // bottom edge, and some scripts' marks a little past it: the first
     // caption, and the light scheme's frame of its bar, keep off it.
@@ -485,15 +595,17 @@ double ctrlDetailItem::buildBars(const Geometry& g, bool updateSize, double tile
         total = space;
     }
     double y = top + std::max(0.0, (space - total) / 2);
-    std::shared_ptr<ctrlDetailBar>* bars[] = { &m_pPPCP, &m_pPHUM, &m_pClc, &m_pPUV, &m_pPGeo };
-    for (int i = 0; i < 5; ++i) {
-        zx::Rect frame { barsX, y + i * (h + gap), barsW, h };
-        auto& bar = *bars[i];
+    int i = 0;
+    for (const auto& row : detailViews()) {
+        if (!row.bar)
+            continue;
+        zx::Rect frame { barsX, y + i++ * (h + gap), barsW, h };
+        auto& bar = this->*row.bar;
         if (updateSize) {
             bar->setFrame(frame);
             continue;
         }
-        bar = ctrlDetailBar::create(frame, static_cast<int>(kBarTypes[i]), m_lang, m_eclColorScheme);
+        bar = ctrlDetailBar::create(frame, row.barType, m_lang, m_eclColorScheme);
         addSubview(bar);
     }
     return y + total;
@@ -626,16 +738,8 @@ void ctrlDetailItem::buildTrend(const Geometry& g, bool updateSize, double rowBo
     double h = s(95);
     if (g.pad)
         h = g.landscape ? s(95) : s(150) - (live ? s(30) : 0);
-    else if (cfgService::isiPhone4Inch())
-        h = 135;
-    else if (cfgService::isIPhone4_7Inch())
-        h = 160;
-    else if (cfgService::isIPhone5Inch())
-        h = 170;
-    else if (cfgService::isIPhoneX())
-        h = 190;
-    else if (cfgService::isIPhoneXR_XMax())
-        h = 209;
+    else if (double phone = phoneSizes().trendHeight; phone > 0)
+        h = phone;
     if (m_efcMode == efcMainScreen && live && small)
         y -= 10;
     if (m_efcMode == efcMainScreen && !live && cfgService::isiPhone4Inch()) {
@@ -694,9 +798,9 @@ void ctrlDetailItem::buildEvents(const Geometry& g, bool updateSize)
 
 void ctrlDetailItem::hideAllDetails()
 {
-    std::vector<zx::View*> views { m_pDayCtrl.get(), m_pNightCtrl.get(), m_pSun.get(), m_pMoon.get(), m_pPhase.get(),
-        m_pSunLen.get(), m_pWind.get(), m_pPPCP.get(), m_pPHUM.get(), m_pPUV.get(), m_pPGeo.get(), m_pClc.get(),
-        m_pCCDesc.get(), m_pCCPressure.get(), m_pCCWind.get(), m_pCCHumidity.get(), m_pCCUV.get(), m_pTrend.get() };
+    std::vector<zx::View*> views;
+    for (const auto& row : detailViews())
+        views.push_back(row.view(*this));
     if (m_edtType_ == kDetails)
         views.push_back(m_pTempCtrl.get());
     if (m_pEvents_)
@@ -753,7 +857,7 @@ void ctrlDetailItem::Load(ctrlItem* item, bool visible)
 void ctrlDetailItem::loadBigIcon(const ctrlItem& item)
 {
     if (m_pImage)
-        m_pImage->setImage(pictureForCode(item.m_iIcon(), 4), !cfgService::isSlowDevice());
+        m_pImage->setImage(pictureForCode(item.m_iIcon(), kBigStaticIcons), !cfgService::isSlowDevice());
     if (m_pAnimatedImage) {
         sIconCode code;
         code.m_blInitialized = true;
@@ -776,39 +880,21 @@ void ctrlDetailItem::loadDetails(ctrlItem& item)
     if (m_pImgDetailIcon) {
         bool transition
             = !cfgService::isSlowDevice() && !cfgService::isWidgetType(kNowWidget) && !cfgService::isIntentUIType(2);
-        m_pImgDetailIcon->setImage(pictureForCode(item.m_iIcon(), m_efcMode == efcNowWidget ? 3 : 4), transition);
+        m_pImgDetailIcon->setImage(
+            pictureForCode(item.m_iIcon(), m_efcMode == efcNowWidget ? eisPhoto : kBigStaticIcons), transition);
     }
     if (m_pimgWhiteTop)
         m_pimgWhiteTop->setHidden(!(m_pImgDetailIcon && m_pImgDetailIcon->isImage()));
-    if (item.m_ewType() == cityCode::kCurrent) {
-        if (m_pCCDesc)
-            m_pCCDesc->setText(item.getText().value_or(""));
-        for (auto* tile : { m_pCCWind.get(), m_pCCUV.get(), m_pCCHumidity.get() }) {
-            if (tile)
-                tile->Load(&item, true);
-        }
-        if (m_pCCPressure && m_efcMode != efcMapNow)
-            m_pCCPressure->Load(&item, true);
-        if (m_efcMode == efcNowWidget)
-            fitNowRow();
-        if (m_efcMode == efcMapNow && m_pSun)
-            m_pSun->Load(&item, true);
-        if (m_pTrend)
-            m_pTrend->Load(&item);
-    } else if (item.m_ewType() == cityCode::kDay) {
-        if (m_pDayCtrl)
-            m_pDayCtrl->Load(&item);
-        if (m_pNightCtrl)
-            m_pNightCtrl->Load(&item);
-        for (auto* tile : { m_pSun.get(), m_pMoon.get(), m_pWind.get(), m_pPhase.get(), m_pSunLen.get() }) {
-            if (tile)
-                tile->Load(&item, true);
-        }
-        for (auto* bar : { m_pPPCP.get(), m_pPHUM.get(), m_pClc.get(), m_pPUV.get(), m_pPGeo.get() }) {
-            if (bar)
-                bar->Load(&item, true);
-        }
+    bool current = item.m_ewType() == cityCode::kCurrent;
+    if (!current && item.m_ewType() != cityCode::kDay)
+        return;
+    unsigned kind = current ? kOnCurrent : kOnDay;
+    for (const auto& row : detailViews()) {
+        if (showsOn(row, kind))
+            row.load(*this, item);
     }
+    if (current && m_efcMode == efcNowWidget)
+        fitNowRow();
 }
 
 void ctrlDetailItem::updateDisplay(const ctrlItem* item)
@@ -827,19 +913,14 @@ void ctrlDetailItem::updateDisplay(const ctrlItem* item)
         bool day = item->m_ewType() == cityCode::kDay;
         bool current = item->m_ewType() == cityCode::kCurrent;
         if (day || current) {
-            for (zx::View* view : std::initializer_list<zx::View*> { m_pDayCtrl.get(), m_pNightCtrl.get(),
-                     m_pPhase.get(), m_pSunLen.get(), m_pWind.get(), m_pMoon.get(), m_pPPCP.get(), m_pPHUM.get(),
-                     m_pPUV.get(), m_pPGeo.get(), m_pClc.get() })
-                show(view, day);
-            show(m_pSun.get(), day || m_efcMode == efcMapNow || m_efcMode == efcNowWidget);
-            for (zx::View* view : std::initializer_list<zx::View*> {
-                     m_pTempCtrl.get(), m_pCCDesc.get(), m_pCCHumidity.get(), m_pCCWind.get(), m_pCCUV.get() })
-                show(view, current);
-            show(m_pCCPressure.get(), current && m_efcMode != efcMapNow);
+            unsigned kind = day ? kOnDay : kOnCurrent;
+            for (const auto& row : detailViews())
+                show(row.view(*this), showsOn(row, kind));
+            show(m_pTempCtrl.get(), current);
             m_blShowsCurrent_ = current;
-            bool trend
-                = current && m_efcMode != efcMapNow && !(m_efcMode == efcNowWidget && m_wdsmWidgetDisplayMode_ == 1);
-            show(m_pTrend.get(), trend);
+            // The now widget's compact display has no room for the graph.
+            if (m_efcMode == efcNowWidget && m_wdsmWidgetDisplayMode_ == kWidgetCompact)
+                show(m_pTrend.get(), false);
         }
     }
     if (m_pEvents_)
@@ -982,7 +1063,7 @@ void ctrlDetailItem::detailWillUnload()
 void ctrlDetailItem::widgetActiveDisplayModeDidChange(int displayMode)
 {
     m_wdsmWidgetDisplayMode_ = displayMode;
-    if (displayMode == 1 && m_pTrend)
+    if (displayMode == kWidgetCompact && m_pTrend)
         m_pTrend->setHidden(true);
     // Back from the compact display the current conditions' graph shows again,
     // as a new load would show it.

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 class CTessalyLanguage;
 class TransitionImageView;
@@ -36,6 +37,9 @@ class Label;
 class ctrlDetailItem : public zx::View, public IDetailPage, public IRequestResync {
 public:
     enum PageType { kBigIcon = 0, kDetails = 1, kEvents = 2, kEventsPulledUp = 3 };
+    // The now widget's display modes as widgetActiveDisplayModeDidChange tells
+    // them (0 until the first report).
+    enum : int { kWidgetCompact = 1, kWidgetExpanded = 2 };
 
     ctrlDetailItem(const zx::Rect& frame, int type, std::shared_ptr<CTessalyLanguage> language,
         std::shared_ptr<cfgService> cfg, int mode, int colorScheme);
@@ -117,6 +121,14 @@ protected:
 
 private:
     struct Geometry;
+    struct DetailView;
+
+    // The details page's views, one row each: which item kinds show it, how it
+    // loads, and for a bar its type in order from the top.
+    static std::span<const DetailView> detailViews();
+    template<auto Member> static constexpr DetailView detailRow(unsigned kinds, unsigned kindsOnMapNow);
+    template<auto Member> static constexpr DetailView barRow(int type);
+    bool showsOn(const DetailView& row, unsigned kind) const;
 
     void build(const zx::Rect& frame, bool updateSize);
     Geometry geometry(const zx::Rect& frame) const;
