@@ -7,6 +7,7 @@
 #include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
@@ -513,8 +514,9 @@ PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const Pag
     if (option != kReloadForced && hasStored) {
         storedStepRan = true;
         job.report(Status::Loading);
-        int expire = option == kReloadStoredOnly ? 1 : expiry;
-        auto stored = service->requestService(guid, option == kReloadFast ? 4 : 1, expire);
+        int expire = option == kReloadStoredOnly ? weatherService::kExpireAlways : expiry;
+        auto stored = service->requestService(guid,
+            option == kReloadFast ? weatherService::kOptionStoredIndexOnly : weatherService::kOptionStored, expire);
         if (stored && widget)
             stored->setExpireTime(expiry);
         if (stored) {
@@ -534,7 +536,8 @@ PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const Pag
         // After a service domain failed, the status names the one tried next.
         service->setAttemptObserver([&job](const std::string& status) { job.report(Status::Downloading, status); });
         bool forced = option == kReloadForced;
-        auto result = service->requestService(guid, 2, forced ? 1 : expiry);
+        auto result = service->requestService(
+            guid, weatherService::kOptionDownload, forced ? weatherService::kExpireAlways : expiry);
         if (result) {
             bool hasFeedTime = result->getFeedTime().has_value();
             bool noStoredTime = !storedStepRan || !storedHadFeedTime;

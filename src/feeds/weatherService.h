@@ -93,6 +93,8 @@ public:
     static constexpr int32_t kOptionDownload = 2;
     static constexpr int32_t kOptionStoredIndexOnly = 4;
     static constexpr int32_t kOptionStoredIgnoreMove = 5;
+    // The expiry setting that counts every stored copy as expired.
+    static constexpr int32_t kExpireAlways = 1;
     // Request-options bits: a request that only hands push settings to the service.
     static constexpr int32_t kRequestPushSettings = 1;
 

@@ -11,6 +11,7 @@
 #include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
+#include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
@@ -313,8 +314,9 @@ PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const 
         job.report(Status::Loading);
     } else if (hasStored) {
         job.report(Status::Loading);
-        int expire = option == kReloadStoredOnly ? 1 : expiry;
-        auto stored = service->requestService(guid, option == kReloadFast ? 4 : 1, expire);
+        int expire = option == kReloadStoredOnly ? weatherService::kExpireAlways : expiry;
+        auto stored = service->requestService(guid,
+            option == kReloadFast ? weatherService::kOptionStoredIndexOnly : weatherService::kOptionStored, expire);
         if (stored) {
             if (widget)
                 stored->setExpireTime(expiry);
@@ -329,7 +331,8 @@ PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const 
     bool download = option != kReloadStoredOnly && (option == kReloadForced || !storedFresh);
     if (download) {
         job.report(Status::Downloading);
-        auto result = service->requestService(guid, 2, option == kReloadForced ? 1 : expiry);
+        auto result = service->requestService(
+            guid, weatherService::kOptionDownload, option == kReloadForced ? weatherService::kExpireAlways : expiry);
         if (result) {
             if (!result->getFeedTime() && storedHadFeedTime) {
                 zx::logDebug("the download of %@ has no feed time; the stored copy stays", guid.value_or(""));
