@@ -23,6 +23,7 @@
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/aboutVC.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/layers/BlurEffect.h"
@@ -400,7 +401,7 @@ void SlidingRightVC::fillHeader(zx::View& header, zx::TableView& table, int sect
 {
     double height = header.bounds().height();
     double width = header.bounds().width();
-    auto style = m_cfg->getColorScheme() != 0 ? zx::BlurEffectStyle::Light : zx::BlurEffectStyle::Dark;
+    auto style = m_cfg->getColorScheme() != eclDark ? zx::BlurEffectStyle::Light : zx::BlurEffectStyle::Dark;
     auto blur = zx::VisualEffectView::create(zx::BlurEffect::effectWithStyle(style));
     zx::Rect bounds = header.bounds();
     blur->setFrame(section == kSectionLocations ? bounds : bounds.insetBy(0, kHeaderHeight * (1 - kStripFraction) / 2));

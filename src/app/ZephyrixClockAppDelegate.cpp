@@ -11,6 +11,7 @@
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"
@@ -334,7 +335,7 @@ void ZephyrixClockAppDelegate::installRootScreen()
         m_root = m_viewController;
     }
     m_window->setRootViewController(m_root);
-    m_root->view()->setBackgroundColor(cfg.getColorScheme() != 0 ? zx::Color::white() : zx::Color::black());
+    m_root->view()->setBackgroundColor(cfg.getColorScheme() != eclDark ? zx::Color::white() : zx::Color::black());
 }
 
 void ZephyrixClockAppDelegate::configureSocialClients(zx::Application&, const zx::LaunchOptions&)
@@ -400,7 +401,7 @@ void ZephyrixClockAppDelegate::restartRootViewController()
     auto& cfg = *m_services.settings;
     cfg.loadPrefs();
     if (m_window)
-        m_window->setBackgroundColor(cfg.getColorScheme() != 0 ? zx::Color::white() : zx::Color::black());
+        m_window->setBackgroundColor(cfg.getColorScheme() != eclDark ? zx::Color::white() : zx::Color::black());
     if (auto* screen = getWeatherViewController()) {
         screen->releaseMemory(3);
         screen->view()->setHidden(true);

@@ -14,6 +14,7 @@
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/widgetVC.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 
 #include "platform/layers/Transition.h"
 #include "platform/runtime/Timer.h"
@@ -258,14 +259,14 @@ void ZephyrixClockViewController::tapProvider()
     bool follow = cfgService::isFollowByLocation(code);
     Text newCode;
     if (follow) {
-        if (provider == 1)
+        if (provider == ewpUS)
             newCode = std::string(kFollowMeForeca);
-        else if (provider == 2)
+        else if (provider == ewpForeca)
             newCode = std::string(kFollowMeIntellicast);
     } else {
         if (*code == *foreca)
             newCode = wsi;
-        if (provider == 1 || *code == *wsi)
+        if (provider == ewpUS || *code == *wsi)
             newCode = foreca;
     }
     if (!newCode)

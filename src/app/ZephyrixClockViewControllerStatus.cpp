@@ -13,6 +13,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -408,7 +409,7 @@ void ZephyrixClockViewController::statusImageChanged(int bits)
 {
     std::string name;
     if (bits & 32)
-        name = m_pCfgService->getWindUnits() == 1 ? "hmcolors" : "hkcolors";
+        name = m_pCfgService->getWindUnits() == ewuMph ? "hmcolors" : "hkcolors";
     else if (bits & 2)
         name = "color";
     else if (bits & 4)

@@ -3,6 +3,7 @@
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/Label.h"
@@ -24,8 +25,8 @@ void locationCell::setProviderType(int provider)
     auto name = m_pstrCode ? iconService::providerIconByLocation(m_pstrCode) : iconService::providerIcon(provider);
     m_pProviderIcon->setImage(cfgScreen::imageNamedForDevice(name));
     if (detailTextLabel())
-        detailTextLabel()->setText(provider == 1 ? CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather")
-                                                 : std::string(kSecondProviderDomain));
+        detailTextLabel()->setText(provider == ewpUS ? CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather")
+                                                     : std::string(kSecondProviderDomain));
 }
 
 void locationCell::setRenameField(std::shared_ptr<zx::TextField> field)

@@ -4,6 +4,7 @@
 #include "clock/clockScale.h"
 
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"
@@ -92,7 +93,7 @@ void GradientView::drawSectorsInContect(zx::GraphicsContext& context, const zx::
         context.strokeLine(pointForTrapezoidWithAngle(a, s(88), c), pointForTrapezoidWithAngle(a, s(155), c));
     }
     // The tick marks stand on the panel: light on a dark one, dark on a light one.
-    bool darkPanel = cfgService::sharedCfgService()->getColorScheme() == 0;
+    bool darkPanel = cfgService::sharedCfgService()->getColorScheme() == eclDark;
     context.setStrokeColor(darkPanel ? zx::Color(1, 1, 1, 0.35) : zx::Color(0, 0, 0, 0.3));
     for (int i = 0; i < 12; ++i) {
         double a = radians(30 * i);

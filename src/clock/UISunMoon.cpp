@@ -8,6 +8,7 @@
 #include "platform/base/Format.h"
 #include "platform/layers/GradientLayer.h"
 #include "platform/ui/CoveredPages.h"
+#include "settings/eclColorScheme.h"
 
 #include <algorithm>
 #include <random>
@@ -67,7 +68,8 @@ std::optional<std::string> UISunMoon::getFileName(int frameNumber) const
     case kSun:
         return zx::format("sun_%d.png", frameNumber);
     case kMoon:
-        return zx::format(animatedIconSupport::getColorScheme() == 1 ? "wmoon_%d.png" : "moon_%d.png", frameNumber);
+        return zx::format(
+            animatedIconSupport::getColorScheme() == eclLight ? "wmoon_%d.png" : "moon_%d.png", frameNumber);
     case kLightning:
         return zx::format("bolt_%d.png", frameNumber);
     default:

@@ -9,6 +9,7 @@
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -193,9 +194,9 @@ void airQualityCtrl::Load(feedInfo* result)
     take(forecast.m_sLocNameG(), forecast.m_sLocStateG());
     if (!m_pstrLocationName_) {
         int provider = cfgService::getProviderFromLocation(forecast.m_sLocCode());
-        if (provider == 1)
+        if (provider == ewpUS)
             take(forecast.m_sLocNameW(), forecast.m_sLocStateW());
-        else if (provider == 2)
+        else if (provider == ewpForeca)
             take(forecast.m_sLocNameF(), forecast.m_sLocStateF());
     }
     if (!m_pstrLocationName_ && filled(forecast.m_sLocName()))

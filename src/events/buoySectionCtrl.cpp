@@ -10,6 +10,7 @@
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Format.h"
 #include "platform/ui/ImageView.h"
@@ -54,7 +55,7 @@ bool imperialLengths()
 {
     auto cfg = cfgService::sharedCfgService();
     int size = cfg->getSizeUnits();
-    return size == 2 || (size == 0 && cfg->getWindUnits() == 1);
+    return size == esuInches || (size == esuAutomatic && cfg->getWindUnits() == ewuMph);
 }
 
 std::shared_ptr<zx::Label> makeBuoyLabel(const zx::Font& font, const zx::Color& color, zx::TextAlignment alignment)
@@ -204,8 +205,8 @@ std::string buoySectionCtrl::loadAir(const buoyCtrl& card)
         cfgScreen::imageNamedForDevice(std::string(card.m_blDarkMap() ? "buoy_wind_icon_dark" : "buoy_wind_icon")));
     std::string temp;
     if (!missing(card.m_fATMP())) {
-        temp = units == 2 ? zx::format("%d°F", rounded(card.m_fATMP() * 9 / 5 + 32))
-                          : zx::format("%d°C", rounded(card.m_fATMP()));
+        temp = units == etuFahrenheit ? zx::format("%d°F", rounded(card.m_fATMP() * 9 / 5 + 32))
+                                      : zx::format("%d°C", rounded(card.m_fATMP()));
     }
     std::string wind;
     if (!missing(card.m_fWSPD())) {
@@ -249,7 +250,7 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
                                                                                : card.m_pstrCurrentTemp();
     std::string temp;
     if (source && !source->empty())
-        temp = zx::format(units == 1 ? "%@°C" : "%@°F", *source);
+        temp = zx::format(units == etuCelsius ? "%@°C" : "%@°F", *source);
 
     std::string waves;
     if (!missing(card.m_fWVHT())) {
@@ -271,7 +272,7 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
                          : zx::format("%@ %@", decimal(card.m_fVIS() * 1.852), translate("km"));
         m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_vis" + suffix));
     } else if (!missing(card.m_fDEWP())) {
-        third = units == 1 ? decimal(card.m_fDEWP()) + "°C" : decimal(card.m_fDEWP() * 9 / 5 + 32) + "°F";
+        third = units == etuCelsius ? decimal(card.m_fDEWP()) + "°C" : decimal(card.m_fDEWP() * 9 / 5 + 32) + "°F";
         m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_dew" + suffix));
     }
     m_pPressure->setText(third);

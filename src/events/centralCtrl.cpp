@@ -7,6 +7,7 @@
 #include "feeds/sArchiveItem.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
@@ -62,7 +63,7 @@ centralCtrl::~centralCtrl()
 void centralCtrl::build()
 {
     setBackgroundColor(zx::Color::clear());
-    bool light = cfgService::sharedCfgService()->getColorScheme() == 1;
+    bool light = cfgService::sharedCfgService()->getColorScheme() == eclLight;
     zx::Color text = light ? zx::Color::black() : zx::Color::white();
     m_pDate = makeLabel(*this, zx::TextAlignment::Center);
     m_pDate->setAdjustsFontSizeToFitWidth(true);

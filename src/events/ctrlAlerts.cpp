@@ -33,7 +33,7 @@ ctrlAlerts::ctrlAlerts(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> 
     m_pNoAlertText->setNumberOfLines(3);
     m_pNoAlertText->setAdjustsFontSizeToFitWidth(true);
     m_pNoAlertText->setBackgroundColor(zx::Color::clear());
-    m_pNoAlertText->setTextColor(colorScheme == 1 ? zx::Color::black() : zx::Color::white());
+    m_pNoAlertText->setTextColor(colorScheme == eclLight ? zx::Color::black() : zx::Color::white());
     if (m_lang)
         m_pNoAlertText->setText(m_lang->translateFrom("There are no weather alerts for this location."));
     addSubview(m_pNoAlertText);

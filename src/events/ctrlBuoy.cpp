@@ -7,6 +7,7 @@
 #include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "controls/Ratewise.h"
@@ -29,7 +30,7 @@ double tabTop()
 std::string backgroundName(int colorScheme)
 {
     const char* device = cfgService::isiPhone3Inch() ? "-iphone4" : cfgService::isIPad() ? "-ipad" : "";
-    return std::string("weather-buoy-back") + (colorScheme == 1 ? "-w" : "") + device;
+    return std::string("weather-buoy-back") + (colorScheme == eclLight ? "-w" : "") + device;
 }
 
 // The maker's name stands as it is in every language.
@@ -61,7 +62,7 @@ ctrlBuoy::ctrlBuoy(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, int
     m_pViewBuoy = buoyCtrl::create(ebctEventsTab, cardFrame(frame), true);
     m_pViewBuoy->setHidden(true);
     addSubview(m_pViewBuoy);
-    bool light = cfgService::sharedCfgService()->getColorScheme() == 1;
+    bool light = cfgService::sharedCfgService()->getColorScheme() == eclLight;
     m_pAdImage = zx::ImageView::create(cfgScreen::imageNamedForDevice(light ? "ad-buoy-white" : "ad-buoy-black"));
     addSubview(m_pAdImage);
     m_pAdButton = zx::Button::create(zx::ButtonType::Custom);

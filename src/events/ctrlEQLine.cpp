@@ -7,6 +7,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
@@ -65,7 +66,7 @@ ctrlEQLine::ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessal
     , m_eclColorScheme(colorScheme)
     , m_lang(std::move(language))
 {
-    zx::Color ink = colorScheme == 1 ? zx::Color::black() : zx::Color::white();
+    zx::Color ink = colorScheme == eclLight ? zx::Color::black() : zx::Color::white();
     setBackgroundColor(zx::Color::clear());
     m_pBack = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("eqlineback")));
     addSubview(m_pBack);
@@ -74,7 +75,7 @@ ctrlEQLine::ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessal
     m_pM_->setBackgroundColor(zx::Color::clear());
     m_pM_->setTextAlignment(zx::TextAlignment::Left);
     m_pM_->setOutlineSize(1.0f);
-    if (colorScheme == 1)
+    if (colorScheme == eclLight)
         m_pM_->setOutlineColor(zx::Color::black());
     addSubview(m_pM_);
     m_pName_ = makeLabel(13, 10, ink);
@@ -88,8 +89,8 @@ ctrlEQLine::ctrlEQLine(const zx::Rect& frame, int index, std::shared_ptr<CTessal
     addSubview(m_pTime_);
     m_pDistance_ = makeLabel(13, 10, kDistanceOrange);
     addSubview(m_pDistance_);
-    m_pButton
-        = zx::ImageView::create(cfgScreen::imageNamedForDevice(zx::format("eqbutton7%@", colorScheme == 1 ? "" : "w")));
+    m_pButton = zx::ImageView::create(
+        cfgScreen::imageNamedForDevice(zx::format("eqbutton7%@", colorScheme == eclLight ? "" : "w")));
     m_pButton->setAlpha(0.5);
     addSubview(m_pButton);
     m_pbtnButton = zx::Button::create(zx::ButtonType::Custom);

@@ -5,6 +5,7 @@
 #include "feeds/roundArchive.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Utf8.h"
@@ -127,7 +128,7 @@ void roundCtrl::buildLabels(const zx::Rect& rect, bool updateSize)
     double radius = chartValues().monthRadius;
     zx::Font font = cfgScreen::defaultFontOfSize(10, cfgService::isLandscape() ? 7 : 8, 0);
     if (!updateSize) {
-        bool light = colorScheme() == 1;
+        bool light = colorScheme() == eclLight;
         for (int i = 0; i < 12; ++i) {
             auto label = zx::Label::create();
             label->setBackgroundColor(zx::Color::clear());
@@ -326,7 +327,7 @@ zx::Color roundCtrl::colorForPPCP(double fraction, int scheme)
 {
     static std::array<zx::Color, 100> palette;
     static std::optional<int> paletteScheme;
-    zx::Color fallback = scheme == 1 ? zx::Color::lightGray() : zx::Color::fromRGB8(58, 58, 58);
+    zx::Color fallback = scheme == eclLight ? zx::Color::lightGray() : zx::Color::fromRGB8(58, 58, 58);
     if (paletteScheme != scheme) {
         static constexpr uint32_t kBands[]
             = { 0xA0D2FF, 0x00C1FE, 0x3F8FF8, 0xFAF500, 0xF1AD10, 0xED800C, 0xED1000, 0xB90C08, 0xEC00EA };
@@ -449,7 +450,7 @@ void roundCtrl::drawSelection(zx::GraphicsContext& context, zx::Point centre)
     }
     m_selectedDay = day;
     double s = orbit365Ctrl::getScale();
-    bool light = colorScheme() == 1;
+    bool light = colorScheme() == eclLight;
     const auto& item = *days[*day];
     double angle = dayAngle(*day);
     if (m_iTimerSequence_ % 2) {
@@ -479,7 +480,7 @@ void roundCtrl::drawSelection(zx::GraphicsContext& context, zx::Point centre)
 void roundCtrl::drawGrid(zx::GraphicsContext& context, zx::Point centre) const
 {
     double s = orbit365Ctrl::getScale();
-    bool light = colorScheme() == 1;
+    bool light = colorScheme() == eclLight;
     context.setLineWidth(s * 0.5);
     context.setStrokeColor(zx::Color::white(light ? 0.3 : 1.0, 0.2));
     double outer = orbit365Ctrl::getCtrlSize().width / 2;

@@ -4,6 +4,7 @@
 #include "events/eventsCommon.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/ImageView.h"
@@ -12,7 +13,7 @@
 using namespace events_ui;
 
 tabPlaceholder::tabPlaceholder(zx::View& tab, const std::string& text, const std::string& picture, int colorScheme)
-    : m_pictureName(colorScheme == 1 ? "w" + picture : picture)
+    : m_pictureName(colorScheme == eclLight ? "w" + picture : picture)
 {
     m_pNoTideImage = zx::ImageView::create();
     m_pNoTideImage->setHidden(true);
@@ -23,7 +24,7 @@ tabPlaceholder::tabPlaceholder(zx::View& tab, const std::string& text, const std
     m_pNoTideText->setNumberOfLines(3);
     m_pNoTideText->setAdjustsFontSizeToFitWidth(true);
     m_pNoTideText->setBackgroundColor(zx::Color::clear());
-    m_pNoTideText->setTextColor(colorScheme == 1 ? zx::Color::black() : zx::Color::white());
+    m_pNoTideText->setTextColor(colorScheme == eclLight ? zx::Color::black() : zx::Color::white());
     m_pNoTideText->setText(CTessalyLanguage::sharedLanguage()->translateFrom(text));
     m_pNoTideText->setHidden(true);
     tab.addSubview(m_pNoTideText);

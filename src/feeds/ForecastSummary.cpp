@@ -10,6 +10,7 @@
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
@@ -35,7 +36,7 @@ std::optional<std::string> degreesText(double value)
 std::string temperatureText(double value, int32_t units)
 {
     auto degrees = degreesText(value);
-    return degrees ? *degrees + (units == 2 ? "F" : "C") : "--";
+    return degrees ? *degrees + (units == etuFahrenheit ? "F" : "C") : "--";
 }
 
 // The feed's unknown mark (or anything no percentage can be) is no chance to print.

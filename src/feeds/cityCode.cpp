@@ -8,6 +8,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 
 #include "platform/base/TimeZone.h"
 #include "platform/base/Log.h"
@@ -64,8 +65,8 @@ std::pair<cityCode::Text, cityCode::Text> cityCode::getPlaceNameAndState() const
     if (hasText(m_sLocNameG_))
         return { m_sLocNameG_, stateOrNone(m_sLocStateG_) };
     int provider = cfgService::getProviderFromLocation(m_sLocCode_);
-    const Text& name = provider == 2 ? m_sLocNameF_ : m_sLocNameW_;
-    const Text& state = provider == 2 ? m_sLocStateF_ : m_sLocStateW_;
+    const Text& name = provider == ewpForeca ? m_sLocNameF_ : m_sLocNameW_;
+    const Text& state = provider == ewpForeca ? m_sLocStateF_ : m_sLocStateW_;
     if (hasText(name))
         return { name, stateOrNone(state) };
     return { m_sLocName_, Text() };
@@ -86,9 +87,9 @@ int32_t cityCode::getCurrentProvider()
 
 cityCode::Text cityCode::getCodeForProvider(int32_t provider) const
 {
-    if (provider == 1 && hasText(m_sLocCodeWSI_))
+    if (provider == ewpUS && hasText(m_sLocCodeWSI_))
         return m_sLocCodeWSI_;
-    if (provider == 2 && hasText(m_sLocCodeForeca_))
+    if (provider == ewpForeca && hasText(m_sLocCodeForeca_))
         return m_sLocCodeForeca_;
     return std::nullopt;
 }

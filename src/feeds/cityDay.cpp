@@ -10,6 +10,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/ewpProvider.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
@@ -50,7 +51,7 @@ std::string trimmed(std::string_view text)
 // Miles instead of kilometres, inches instead of millimetres.
 bool usesImperialSizes(int32_t sizeUnits, int32_t windUnits)
 {
-    return sizeUnits == 2 || (sizeUnits == 0 && windUnits == 1);
+    return sizeUnits == esuInches || (sizeUnits == esuAutomatic && windUnits == ewuMph);
 }
 
 // Whole calendar days × 24 plus the hours left over, so that a day across a

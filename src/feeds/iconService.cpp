@@ -3,6 +3,7 @@
 #include "settings/cfgService.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/NoDestructor.h"
@@ -451,9 +452,9 @@ std::string iconService::windIconByWindDirection(const std::optional<std::string
 
 std::optional<std::string> iconService::providerIcon(int provider)
 {
-    if (provider == 1)
+    if (provider == ewpUS)
         return std::string("wsiicon20-ios7");
-    if (provider == 2)
+    if (provider == ewpForeca)
         return std::string("forecaicon20-ios7");
     return std::nullopt;
 }
@@ -463,14 +464,14 @@ std::optional<std::string> iconService::providerIconByLocation(const std::option
     int provider = cfgService::getProviderFromLocation(codeOrGUID);
     if (!cfgService::isFollowByLocation(codeOrGUID))
         return providerIcon(provider);
-    if (provider == 1)
+    if (provider == ewpUS)
         return std::string("wsiicon20-follow-ios7");
-    if (provider == 2)
+    if (provider == ewpForeca)
         return std::string("forecaicon20-follow-ios7");
     return std::nullopt;
 }
 
 std::string iconService::providerImageNameForButton(int provider)
 {
-    return provider == 1 ? "intelbuttonb" : "forecabutton";
+    return provider == ewpUS ? "intelbuttonb" : "forecabutton";
 }

@@ -12,6 +12,7 @@
 #include "i18n/CTessalyLanguage.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 #include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
@@ -121,7 +122,7 @@ std::optional<std::string> pushLocationText(const std::optional<std::string>& co
     if (!position || position->latitude == 0.0 || position->longitude == 0.0)
         return std::nullopt;
     int provider = weatherServiceSettings::providerOf(code);
-    std::string prefix = provider == 1 ? "W-" : provider == 2 ? "F-" : "";
+    std::string prefix = provider == ewpUS ? "W-" : provider == ewpForeca ? "F-" : "";
     return zx::format("%@GEOLOC:%f;%f", prefix, position->latitude, position->longitude);
 }
 
@@ -431,7 +432,7 @@ bool weatherService::isExpired(const feedInfo& cached, int expiretime) const
     if (!cached.m_data() || cached.m_data()->empty() || !cached.m_info())
         return true;
     auto time = indexText(cached.m_info(), "time");
-    if (!time || expiretime == 1)
+    if (!time || expiretime == kExpireAlways)
         return true;
     double age = zx::Clock::timeNow() - zx::doubleValue(*time);
     return !(age < cfgService::update2Seconds(expiretime));
@@ -556,7 +557,7 @@ std::unique_ptr<feedInfo> weatherService::requestServiceWithOptionsEx(
     int provider = (params->m_type() & sWxParams::kAirStation) ? 1
         : weatherServiceSettings::providerOf(code) == 2        ? 2
                                                                : 1;
-    std::string folder = provider == 2 ? "foreca" : "wsi";
+    std::string folder = provider == ewpForeca ? "foreca" : "wsi";
 
     uint32_t sent = 0;
     std::vector<std::string> targets;
@@ -794,9 +795,9 @@ void weatherService::renameFollowMeLocation(const std::string& cacheName, const 
     Text name = nonEmpty(forecast.m_sLocNameG());
     if (!name) {
         int provider = weatherServiceSettings::providerOf(forecast.m_sLocCode());
-        if (provider == 1)
+        if (provider == ewpUS)
             name = nonEmpty(forecast.m_sLocNameW());
-        else if (provider == 2)
+        else if (provider == ewpForeca)
             name = nonEmpty(forecast.m_sLocNameF());
         if (!name)
             name = nonEmpty(forecast.m_sLocName());
@@ -823,13 +824,13 @@ std::string weatherService::forecastHost(int provider, int domainNumber) const
 {
     const char* role;
     if (cfgService::getWidgetType() != 0)
-        role = provider == 2 ? "widget2" : "widget";
+        role = provider == ewpForeca ? "widget2" : "widget";
     else if (m_ewsmMode_ & kServicePositionUpdate)
-        role = provider == 2 ? "geo2" : "geo";
+        role = provider == ewpForeca ? "geo2" : "geo";
     else if (m_ewsmMode_ & kServiceBackgroundFetch)
-        role = provider == 2 ? "fetch2" : "fetch";
+        role = provider == ewpForeca ? "fetch2" : "fetch";
     else
-        role = provider == 2 ? "forecast2" : "forecast";
+        role = provider == ewpForeca ? "forecast2" : "forecast";
     return cfgService::sharedCfgService()->getServiceHost(role, domainNumber);
 }
 

@@ -9,6 +9,7 @@
 #include "feeds/weatherRadarItems.h"
 
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/base/Format.h"
 
@@ -90,7 +91,7 @@ std::unique_ptr<feedInfo> weatherService::requestGoesService(
     if (!name || name->empty())
         return nullptr;
     std::string location = locationForURL(*name);
-    std::string colour = colorScheme == 1 ? "b" : "w";
+    std::string colour = colorScheme == eclLight ? "b" : "w";
     LayerRequest request;
     request.name = *name;
     request.options = options;

@@ -67,7 +67,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
 {
     setBackgroundColor(zx::Color::clear());
     bool station = mode == efcStations;
-    bool dark = colorScheme == 0;
+    bool dark = colorScheme == eclDark;
     zx::Size size { s(47), s(30) };
     if (station)
         size = { 62, 37 };

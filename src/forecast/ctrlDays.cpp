@@ -9,6 +9,7 @@
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/runtime/Application.h"
@@ -93,7 +94,7 @@ ctrlDays::ctrlDays(const zx::Rect& frame, forecastCtrl* page, int mode, int colo
     double w = tileWidth();
     double S = ctrlItem::stripHeight(compact);
     m_pSelector = std::make_shared<ctrlSelector>(zx::Rect { 0, 0, w, S }, this, mode, colorScheme);
-    m_pSelector->setAlpha(colorScheme == 0 ? 0.3 : 1.0);
+    m_pSelector->setAlpha(colorScheme == eclDark ? 0.3 : 1.0);
     if (mode == efcDayWidget || mode == efcMultiViewWidget)
         m_pSelector->setTag(oppositeScrollCtrl::kNoGesturesTag);
     m_pScrollCtrl = std::make_shared<oppositeScrollCtrl>(bounds(), m_pSelector);

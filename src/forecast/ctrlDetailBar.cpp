@@ -41,7 +41,7 @@ const char* barImageName(int type, int colorScheme)
     case ctrlDetailBar::kGeomagnetic:
         return "geobar";
     default:
-        return colorScheme != 0 ? "whbar" : "hbar";
+        return colorScheme != eclDark ? "whbar" : "hbar";
     }
 }
 

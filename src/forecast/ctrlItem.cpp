@@ -609,7 +609,7 @@ std::string amountText(double value, int32_t sizeUnits, int32_t windUnits, const
 {
     if (value <= ctrlItem::kUnset)
         return std::string();
-    if (sizeUnits == 2 || (sizeUnits == 0 && windUnits == 1))
+    if (sizeUnits == esuInches || (sizeUnits == esuAutomatic && windUnits == ewuMph))
         return languageLocale::decimal(value, 1) + "\"";
     return zx::format("%@ %@", languageLocale::decimal(value, 1), mm);
 }

@@ -10,6 +10,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/unitCodes.h"
 
 #include "platform/ui/Label.h"
 
@@ -497,15 +498,15 @@ void ctrlTrend::LoadT(const ctrlItem* item)
         high = now.m_dValue();
 
     int units = item->m_eTempUnits();
-    if (units == 1 || units == 2) {
-        double h = units == 2 ? toCelsius(high) : high;
-        double l = units == 2 ? toCelsius(low) : low;
+    if (units == etuCelsius || units == etuFahrenheit) {
+        double h = units == etuFahrenheit ? toCelsius(high) : high;
+        double l = units == etuFahrenheit ? toCelsius(low) : low;
         if (h - l < 5) {
             double mid = (h + l) / 2 - 5;
             l = mid - 7.5;
             h = mid + 7.5;
-            high = units == 2 ? toFahrenheit(h) : h;
-            low = units == 2 ? toFahrenheit(l) : l;
+            high = units == etuFahrenheit ? toFahrenheit(h) : h;
+            low = units == etuFahrenheit ? toFahrenheit(l) : l;
         }
     }
     m_temperatureScale = { high, low };

@@ -6,6 +6,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/layers/BlurEffect.h"
@@ -34,7 +35,7 @@ ctrlTrendInfo::ctrlTrendInfo(
     setBackgroundColor(zx::Color::clear());
     double W = frame.size.width;
     double H = frame.size.height;
-    bool light = colorScheme != 0;
+    bool light = colorScheme != eclDark;
     // One drawing serves every screen scale.
     const char* header = light ? "wheader" : "header";
     m_pImage = zx::ImageView::create({ 0, 0, W, H });

@@ -26,6 +26,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/Screen.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ std::string LocationsViewController::getName(bool badge, bool alert) const
 {
     auto cfg = cfgService::sharedCfgService();
     return zx::format("detail-disclosure-button-push%@-alert%@%@%@.png", badge ? "on" : "off", alert ? "on" : "off",
-        cfg->getTempUnits() == 2 ? "77" : "25", cfgService::isIPad() ? "@2x" : "");
+        cfg->getTempUnits() == etuFahrenheit ? "77" : "25", cfgService::isIPad() ? "@2x" : "");
 }
 
 std::string LocationsViewController::settingsButtonImageName(bool us, bool badge, bool alert) const
@@ -139,7 +140,7 @@ std::string LocationsViewController::settingsButtonImageName(bool us, bool badge
         return getName(badge, alert);
     auto cfg = cfgService::sharedCfgService();
     return zx::format("detail-disclosure-button-push%@%@%@.png", badge ? "on" : "off",
-        cfg->getTempUnits() == 2 ? "77" : "25", cfgService::isIPad() ? "@2x" : "");
+        cfg->getTempUnits() == etuFahrenheit ? "77" : "25", cfgService::isIPad() ? "@2x" : "");
 }
 
 std::shared_ptr<zx::TableViewCell> LocationsViewController::cellForRowAtIndexPath(

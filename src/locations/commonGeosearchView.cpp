@@ -4,6 +4,7 @@
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 
 #include "platform/ui/NavigationController.h"
 
@@ -171,7 +172,7 @@ void commonGeosearchView::saveSingleLocation()
 // The provider's name on its button, in the interface language.
 std::string commonGeosearchView::providerTitle(int provider)
 {
-    return CTessalyLanguage::sharedLanguage()->translateFrom(provider == 1 ? "U.S. Weather" : "World Weather");
+    return CTessalyLanguage::sharedLanguage()->translateFrom(provider == ewpUS ? "U.S. Weather" : "World Weather");
 }
 
 std::shared_ptr<PaneAlertView> commonGeosearchView::makeProviderDialog(int tag)

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/views/ViewAnimationBlock.h"
+#include "settings/ewpProvider.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
@@ -26,8 +27,8 @@ void myCell::setProviderType(int provider)
     }
     auto name = m_sLocCode ? iconService::providerIconByLocation(m_sLocCode) : iconService::providerIcon(provider);
     m_pProviderIcon->setImage(cfgScreen::imageNamedForDevice(name));
-    detailTextLabel()->setText(
-        provider == 1 ? CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather") : std::string("foreca.com"));
+    detailTextLabel()->setText(provider == ewpUS ? CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather")
+                                                 : std::string("foreca.com"));
 }
 
 zx::TextField* myCell::getEditCtrl() const

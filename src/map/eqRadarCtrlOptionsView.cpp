@@ -5,6 +5,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/gfx/TextLayout.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -50,7 +51,7 @@ void eqRadarCtrlOptionsView::initWithFrame(const zx::Rect& frame, bool blUpdateS
                 bar->indexDidChangeForSegmentedControl(static_cast<UISegmentedControlAllChanges&>(control));
         },
         zx::ControlEventValueChanged);
-    bool light = m_pCfgService->getColorScheme() == 1;
+    bool light = m_pCfgService->getColorScheme() == eclLight;
     zx::Color text = light ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1);
     m_pMapStyle->setTintColor(text);
     zx::TextAttributes normal;

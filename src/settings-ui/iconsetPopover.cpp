@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "settings/eIconset.h"
 #include "settings/screen/cfgScreen.h"
 
 namespace {
@@ -123,8 +124,9 @@ std::shared_ptr<zx::TableViewCell> iconsetPopover::cellForRowAtIndexPath(zx::Tab
     cell->m_blSelected = entry.iconset == cfgService::sharedCfgService()->getIconsetWidget();
     auto lang = CTessalyLanguage::sharedLanguage();
     TranslatorAdapter<CTessalyLanguage> adapter(lang);
-    text->setText(entry.iconset == 1 ? cfgService::iconset2Str(1, &adapter)
-                                     : lang->translateFrom(entry.iconset == 2 ? "Symbols" : "Photo"));
+    text->setText(entry.iconset == eisStandard
+            ? cfgService::iconset2Str(1, &adapter)
+            : lang->translateFrom(entry.iconset == eisSymbols ? "Symbols" : "Photo"));
     cell->imageView()->setImage(cfgScreen::imageNamedForDevice(std::string(entry.picture)));
     return cell;
 }

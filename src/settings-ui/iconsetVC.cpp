@@ -6,6 +6,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eIconset.h"
 
 #include "feeds/images/iconImages.h"
 #include "platform/runtime/Application.h"
@@ -99,9 +100,9 @@ std::shared_ptr<zx::TableViewCell> iconsetVC::cellForRowAtIndexPath(zx::TableVie
     cell->textLabel()->setText(CTessalyLanguage::sharedLanguage()->translateFrom(row.text));
     auto* image = cell->imageView();
     image->setImage(iconImages::imageByCode(kSampleIconCode, row.iconset));
-    if (row.iconset != 3)
+    if (row.iconset != eisPhoto)
         image->setContentMode(zx::ViewContentMode::ScaleAspectFit);
-    if (row.iconset == 2) {
+    if (row.iconset == eisSymbols) {
         auto* layer = &image->layer();
         layer->setShadowColor(zx::Color(0.8, 0.8, 0.8));
         layer->setShadowOffset(zx::Size(0, 1));

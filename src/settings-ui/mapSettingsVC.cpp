@@ -9,6 +9,7 @@
 #include "controls/KVPopoverController.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Carousel.h"
@@ -174,7 +175,7 @@ void mapSettingsVC::viewDidLoad()
     if (m_whiteLabel)
         m_whiteLabel->setHidden(true);
     if (m_whiteSwitch) {
-        m_whiteSwitch->setOn(cfg.getColorScheme() == 1);
+        m_whiteSwitch->setOn(cfg.getColorScheme() == eclLight);
         m_whiteSwitch->setHidden(true);
     }
     setTranslatedText(m_fullscreenLabel.get(), "Full screen layout");
@@ -395,7 +396,7 @@ void mapSettingsVC::done()
     int theme = m_carousel ? getThemeForIndex(unsigned(m_carousel->currentItemIndex())) : -1;
     if (theme != -1 && theme != cfg.getColorTheme()) {
         int scheme = cfgService::getSchemeForTheme(theme);
-        if (m_whiteSwitch && scheme == 1)
+        if (m_whiteSwitch && scheme == eclLight)
             m_whiteSwitch->setOn(true);
         cfg.setColorScheme(scheme);
         cfg.setColorTheme(theme);

@@ -3,6 +3,7 @@
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/ImageView.h"
@@ -25,9 +26,9 @@ void myCellPopOver::setProviderType(int provider)
     auto name = m_code ? iconService::providerIconByLocation(m_code) : iconService::providerIcon(provider);
     m_icon->setImage(name ? cfgScreen::imageNamedForDevice(name) : nullptr);
     if (auto* detail = detailTextLabel()) {
-        if (provider == 1)
+        if (provider == ewpUS)
             detail->setText(CTessalyLanguage::sharedLanguage()->translateFrom("U.S. Weather"));
-        else if (provider == 2)
+        else if (provider == ewpForeca)
             detail->setText("foreca.com");
     }
 }

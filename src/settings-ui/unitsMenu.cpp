@@ -9,6 +9,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/unitCodes.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -71,7 +72,7 @@ std::string unitsMenu::detailForRow(int row)
     switch (row) {
     case 0:
         // The degree signs are the same in every language.
-        return cfg.getTempUnits() == 2 ? "F°" : "C°";
+        return cfg.getTempUnits() == etuFahrenheit ? "F°" : "C°";
     case 1:
         return UnitsListScreen::detailFor(windUnitsVC::unitTable(), cfg.getWindUnits());
     case 2:

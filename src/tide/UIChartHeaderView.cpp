@@ -6,6 +6,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/gfx/TextLayout.h"
@@ -17,7 +18,7 @@ UIChartHeaderView::UIChartHeaderView(const zx::Rect& frame)
     : zx::View(frame)
 {
     setBackgroundColor(zx::Color::clear());
-    bool light = cfgService::sharedCfgService()->getColorScheme() == 1;
+    bool light = cfgService::sharedCfgService()->getColorScheme() == eclLight;
 
     m_titleLabel = zx::Label::create();
     m_titleLabel->setNumberOfLines(1);

@@ -1,6 +1,7 @@
 #include "tide/UILineChartFooterView.h"
 
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/AttributedString.h"
@@ -175,7 +176,7 @@ std::unique_ptr<zx::TextLayout> UILineChartFooterView::layoutOf(const Label& lab
 {
     FooterFonts fonts = footerFonts();
     zx::Color textColor
-        = cfgService::sharedCfgService()->getColorScheme() == 1 ? zx::Color::black() : zx::Color::white();
+        = cfgService::sharedCfgService()->getColorScheme() == eclLight ? zx::Color::black() : zx::Color::white();
     // Dates: the month small over the day large; hours: the number large, the suffix light.
     zx::AttributedString::Attributes first, rest;
     first.font = label.hourText ? fonts.large : fonts.small;
@@ -213,7 +214,7 @@ void UILineChartFooterView::drawRect(const zx::Rect& rect)
     if (!context || m_sectionCount <= 0)
         return;
     zx::Color textColor
-        = cfgService::sharedCfgService()->getColorScheme() == 1 ? zx::Color::black() : zx::Color::white();
+        = cfgService::sharedCfgService()->getColorScheme() == eclLight ? zx::Color::black() : zx::Color::white();
 
     context->save();
     context->setStrokeColor(defaultSeparatorColor());

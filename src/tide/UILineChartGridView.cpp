@@ -3,6 +3,7 @@
 #include "tide/UILineChartLabelView.h"
 
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
@@ -45,7 +46,7 @@ void UILineChartGridView::drawRect(const zx::Rect& rect)
         return;
     context->save();
     context->setStrokeColor(
-        cfgService::sharedCfgService()->getColorScheme() == 1 ? zx::Color::black() : zx::Color::white());
+        cfgService::sharedCfgService()->getColorScheme() == eclLight ? zx::Color::black() : zx::Color::white());
     context->setLineWidth(0.3);
     context->setLineDash(0, { 4, 2 });
     for (double y : ys)

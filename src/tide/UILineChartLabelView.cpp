@@ -2,6 +2,7 @@
 
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -93,7 +94,8 @@ void UILineChartLabelView::drawRect(const zx::Rect& rect)
 
     bool pad = cfgService::isIPad();
     zx::Font font("HelveticaNeue-CondensedBold", pad ? 12 : 9);
-    zx::Color color = cfgService::sharedCfgService()->getColorScheme() == 1 ? zx::Color::black() : zx::Color::white();
+    zx::Color color
+        = cfgService::sharedCfgService()->getColorScheme() == eclLight ? zx::Color::black() : zx::Color::white();
     auto all = labels(rect);
     for (size_t i = 0; i < all.size(); ++i) {
         // Not wrapped: a value wider than the narrow column runs on over the plot's edge.

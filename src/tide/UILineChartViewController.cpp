@@ -20,6 +20,7 @@
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
@@ -447,7 +448,7 @@ void UILineChartViewController::loadViewEx(bool relayout)
         auto column = UILineChartLabelView::create(zx::Rect(0, 0, S(20), D));
         column->setSectionCount(4);
         column->setFooterSeparatorColor(zx::Color::black());
-        column->setShowFeet(cfgService::sharedCfgService()->getSizeUnits() == 2);
+        column->setShowFeet(cfgService::sharedCfgService()->getSizeUnits() == esuInches);
         m_lineChartView->setLabelView(column);
         addSubview(m_lineChartView);
     }

@@ -4,6 +4,7 @@
 
 #include "controls/Ratewise.h"
 #include "settings/cfgService.h"
+#include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Calendar.h"
@@ -71,7 +72,7 @@ void UITideGraphDetailsView::initWithFrame(
         m_pSun = make(UITideGraphDetailView::kSun);
         m_pMoon = make(UITideGraphDetailView::kMoon);
         if (version != 1) {
-            bool light = cfgService::sharedCfgService()->getColorScheme() == 1;
+            bool light = cfgService::sharedCfgService()->getColorScheme() == eclLight;
             m_pAdImage = zx::ImageView::create(
                 cfgScreen::imageNamedForDevice(std::string(light ? "ad-tide-white" : "ad-tide-black")));
             addSubview(m_pAdImage);

@@ -7,6 +7,7 @@
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
@@ -80,7 +81,7 @@ void UITideSimpleCtrl::load(const sTideItem* prev, const sTideItem* next, const 
         return;
     }
     int units = cfgService::sharedCfgService()->getSizeUnits();
-    bool feet = units == 2;
+    bool feet = units == esuInches;
     bool falling = prev->m_ettType() == sTideItem::kHigh;
     bool rising = prev->m_ettType() == sTideItem::kLow;
     double span = (falling || rising) && next ? next->m_dDate() - prev->m_dDate() : 0;

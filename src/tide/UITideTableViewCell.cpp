@@ -3,6 +3,7 @@
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 #include "tide/tideColors.h"
 
 #include "platform/base/Calendar.h"
@@ -54,7 +55,7 @@ UITideTableViewCell::UITideTableViewCell(zx::TableViewCellStyle style, std::stri
 void UITideTableViewCell::loadItem(const myItem& item)
 {
     m_mainLabel->setText(item.name);
-    bool feet = cfgService::sharedCfgService()->getSizeUnits() == 2;
+    bool feet = cfgService::sharedCfgService()->getSizeUnits() == esuInches;
     double factor = feet ? 3.2808399 : 1.0;
     m_pLeftLabel->setText(languageLocale::decimal(item.m_minlevel * factor, 2));
     m_pRightLabel->setText(languageLocale::decimal(item.m_maxlevel * factor, 2));

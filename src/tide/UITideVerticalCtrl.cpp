@@ -6,6 +6,7 @@
 #include "feeds/tideParser.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/unitCodes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
@@ -35,7 +36,7 @@ void UITideVerticalCtrl::initWithFrame(const zx::Rect& frame, bool updateViews)
 
 std::string UITideVerticalCtrl::titleText(int32_t sizeUnits, bool pad)
 {
-    std::string unit = sizeUnits == 2 ? "ft" : "m";
+    std::string unit = sizeUnits == esuInches ? "ft" : "m";
     return zx::format(pad ? "Highest and lowest daily water level (%@)" : "Daily levels (%@)", unit);
 }
 

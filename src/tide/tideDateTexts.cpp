@@ -4,6 +4,7 @@
 #include "i18n/LanguageLocale.h"
 
 #include "platform/base/TimeZone.h"
+#include "settings/unitCodes.h"
 
 namespace tideDateTexts {
 
@@ -32,7 +33,7 @@ std::string dayText(double secondsSince1970, int32_t secondsFromUTC)
 // their format does, a no-break space and the unit in the language ("2,73 м").
 std::string levelText(double metres, int32_t sizeUnits)
 {
-    bool feet = sizeUnits == 2;
+    bool feet = sizeUnits == esuInches;
     std::string number = languageLocale::decimal(feet ? metres * 3.2808399 : metres, 2);
     const char* unit = feet ? "ft" : "m";
     auto language = CTessalyLanguage::sharedLanguage();
