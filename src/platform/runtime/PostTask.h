@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/WeakPtr.h"
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+// The one way work leaves the main thread and comes back.
+//
+// A task runs on a worker (a global queue unless another is given); its
+// reply, with the task's result, runs later on the main thread through the
+// main run loop. The worker only queues the reply: it never waits for the
+// main thread, so a busy or stopped main loop holds no worker, and a worker
+// cannot deadlock against a main thread that waits for it.
+//
+// Every task has an owner, given as a weak handle (a std::weak_ptr or a
+// zx::WeakPtr from the owner's WeakPtrFactory), never as its address: an
+// owner that goes drops what it started. Work still queued does not start
+// (the check is cheap and saves a network request for a screen already
+// closed); the reply of work that ran is dropped. The reply's check runs on
+// the main thread, where owners are destroyed, so an owner found alive stays
+// alive while its reply runs. A task that already started runs to its end
+// with what it captured, which must therefore be its own copies.
+namespace zx {
+
+namespace task_detail {
+
+    template<typename T> bool isAlive(const std::weak_ptr<T>& owner)
+    {
+        return !owner.expired();
+    }
+    template<typename T> bool isAlive(const WeakPtr<T>& owner)
+    {
+        return owner.get() != nullptr;
+    }
+    template<typename T> bool mayStart(const std::weak_ptr<T>& owner)
+    {
+        return !owner.expired();
+    }
+    template<typename T> bool mayStart(const WeakPtr<T>& owner)
+    {
+        return !owner.expired();
+    }
+
+    void postReply(std::function<void()> reply);
+
+} // namespace task_detail
+
+// Runs task on a worker; nothing comes back.
+template<typename Owner, typename Task>
+void postTask(const Owner& owner, Task task, DispatchQueue& queue = DispatchQueue::global())
+{
+    queue.async([owner, task = std::move(task)]() mutable {
+        if (task_detail::mayStart(owner))
+            task();
+    });
+}
+
+// Runs task on a worker, then reply on the main thread while the owner lives.
+template<typename Owner, typename Task, typename Reply>
+void postTaskAndReply(const Owner& owner, Task task, Reply reply, DispatchQueue& queue = DispatchQueue::global())
+{
+    queue.async([owner, task = std::move(task), reply = std::move(reply)]() mutable {
+        if (!task_detail::mayStart(owner))
+            return;
+        task();
+        task_detail::postReply([owner, reply = std::move(reply)]() mutable {
+            if (task_detail::isAlive(owner))
+                reply();
+        });
+    });
+}
+
+// Runs task on a worker, then reply(result) on the main thread while the
+// owner lives. The result is moved to the main thread, not shared.
+template<typename Owner, typename Task, typename Reply>
+void postTaskAndReplyWithResult(
+    const Owner& owner, Task task, Reply reply, DispatchQueue& queue = DispatchQueue::global())
+{
+    using Result = std::decay_t<std::invoke_result_t<Task&>>;
+    queue.async([owner, task = std::move(task), reply = std::move(reply)]() mutable {
+        if (!task_detail::mayStart(owner))
+            return;
+        auto result = std::make_shared<Result>(task());
+        task_detail::postReply([owner, result, reply = std::move(reply)]() mutable {
+            if (task_detail::isAlive(owner))
+                reply(std::move(*result));
+        });
+    });
+}
+
+// The main thread's side alone: reply runs in a later turn of the main loop
+// while the owner lives (a worker hands over this way without waiting).
+template<typename Owner, typename Reply> void postReply(const Owner& owner, Reply reply)
+{
+    task_detail::postReply([owner, reply = std::move(reply)]() mutable {
+        if (task_detail::isAlive(owner))
+            reply();
+    });
+}
+
+} // namespace zx
