@@ -502,8 +502,8 @@ PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const Pag
     if (widget)
         service->setFeedDisableOptions(kWidgetFeedDisableOptions);
     // The widget paints after every load; the application's view redraws itself.
-    auto load = [this, &job, widget](feedInfo* result) {
-        job.onMain([this, result] { Load(result); });
+    auto load = [this, &job, widget](std::shared_ptr<feedInfo> result) {
+        job.onMain([this, result] { Load(result.get()); });
         if (widget)
             job.onMain([this] { paint(); });
     };
@@ -525,7 +525,7 @@ PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const Pag
             storedHadFeedTime = stored->getFeedTime().has_value();
         }
         if (option != kReloadFast)
-            load(stored.get());
+            load(std::move(stored));
     } else if (option == kReloadForced) {
         job.report(Status::Loading);
     }
@@ -544,7 +544,7 @@ PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const Pag
             if (hasFeedTime || noStoredTime) {
                 bool expired = result->isFeedExpired() || (result->m_FeedLoadResult() & 1);
                 if (!expired || noStoredTime || expiry == 0) {
-                    load(result.get());
+                    load(std::move(result));
                     loaded = 1;
                 }
             }

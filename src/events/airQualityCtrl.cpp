@@ -121,7 +121,7 @@ PageReloader::Outcome airQualityCtrl::runReload(const ReloadInputs& inputs, cons
             params->setM_type(sWxParams::kAirStation);
         return params;
     };
-    auto load = [this, &job](feedInfo* result) { job.onMain([this, result] { Load(result); }); };
+    auto load = [this, &job](std::shared_ptr<feedInfo> result) { job.onMain([this, result] { Load(result.get()); }); };
 
     bool hasStored = service->checkLocation(inputs.guid) == 1;
     bool storedFresh = false;
@@ -139,7 +139,7 @@ PageReloader::Outcome airQualityCtrl::runReload(const ReloadInputs& inputs, cons
                 && !(stored->m_FeedLoadResult() & feedInfo::kCoordinatesChanged);
             storedHadFeedTime = stored->getFeedTime().has_value();
         }
-        load(stored.get());
+        load(std::move(stored));
     } else if (options == kReloadForced) {
         job.report(Status::Loading);
     }
@@ -154,7 +154,7 @@ PageReloader::Outcome airQualityCtrl::runReload(const ReloadInputs& inputs, cons
             // A download that is still stale does not replace a stored copy on show.
             bool keepStored = result->isFeedExpired() && storedHadFeedTime && inputs.expiry != 0;
             if (!keepStored)
-                load(result.get());
+                load(std::move(result));
         }
     }
 

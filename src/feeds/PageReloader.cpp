@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <condition_variable>
@@ -50,6 +51,8 @@ struct PageReloader::Job::Forks {
     std::mutex lock;
     std::condition_variable ended;
     int running { 0 };
+    // Whether the job forked work at all: its hand-overs may then be queued.
+    bool forked { false };
     std::function<void()> whenEnded;
 };
 
@@ -63,9 +66,21 @@ bool PageReloader::Job::cancelled() const
     return m_state->cancelled;
 }
 
-// The flag is set on the main thread and read here on the main thread: a
+// The flag is set on the main thread and read there before fn runs: a
 // hand-over either runs before the page goes or not at all.
-bool PageReloader::Job::onMain(const std::function<void()>& fn) const
+bool PageReloader::Job::onMain(std::function<void()> fn) const
+{
+    if (m_state->cancelled)
+        return false;
+    if (!zx::RunLoop::isMainThread()) {
+        post(std::move(fn));
+        return true;
+    }
+    fn();
+    return true;
+}
+
+bool PageReloader::Job::runOnMain(const std::function<void()>& fn) const
 {
     bool ran = false;
     zx::RunLoop::main().runSync([&] {
@@ -87,9 +102,9 @@ void PageReloader::Job::post(std::function<void()> fn) const
 
 void PageReloader::Job::report(Status status, const Text& text, int layer) const
 {
-    onMain([&] {
-        if (m_state->onStatus)
-            m_state->onStatus(Report { status, text, layer });
+    onMain([state = m_state, report = Report { status, text, layer }] {
+        if (state->onStatus)
+            state->onStatus(report);
     });
 }
 
@@ -98,8 +113,11 @@ void PageReloader::Job::fork(std::function<void(const Job&)> fn) const
     {
         std::lock_guard guard(m_forks->lock);
         ++m_forks->running;
+        m_forks->forked = true;
     }
-    zx::DispatchQueue::global().async([job = *this, fn = std::move(fn)] {
+    // The job holds the state, so the handle lives until the fork has run:
+    // a fork always ends, and counts as ended, also after the page went.
+    zx::postTask(std::weak_ptr<State>(m_state), [job = *this, fn = std::move(fn)] {
         if (!job.cancelled())
             runReloadPart(job.m_state->label, [&] { fn(job); });
         std::function<void()> whenEnded;
@@ -153,18 +171,31 @@ void PageReloader::cancel()
         dropped.swap(m_state->waiting);
         m_state->busy -= static_cast<int>(dropped.size());
     }
+    // What the reloads queued on the main loop or the worker is dropped with it.
+    m_owner.reset();
 }
 
 void PageReloader::finishHere(const Job& job, std::function<void()> done)
 {
     if (!zx::RunLoop::isMainThread()) {
         job.waitForForks();
-        job.onMain(done);
+        job.runOnMain(done);
         return;
     }
+    bool forked = false;
+    {
+        std::lock_guard guard(job.m_forks->lock);
+        forked = job.m_forks->forked;
+    }
+    if (!forked) {
+        job.onMain(std::move(done));
+        return;
+    }
+    // Forked work queued its hand-overs on the main loop: the completion
+    // goes after them, also when the forks have already ended.
     ++m_state->busy;
     job.whenForksEnd([job, state = m_state, done = std::move(done)] {
-        job.onMain(done);
+        job.post(done);
         --state->busy;
     });
 }
@@ -173,6 +204,26 @@ bool PageReloader::isBusy() const
 {
     return m_state->busy > 0;
 }
+
+// A reload from its copy to the end of its work: counted as busy, and as
+// running for anyRunning(), until its work has ended or was dropped unrun.
+struct PageReloader::InFlight {
+    std::shared_ptr<State> state;
+    Work work;
+
+    InFlight(std::shared_ptr<State> owner)
+        : state(std::move(owner))
+    {
+        ++runningReloads();
+    }
+    ~InFlight()
+    {
+        --runningReloads();
+        --state->busy;
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+};
 
 void PageReloader::enqueue(Task task)
 {
@@ -185,36 +236,57 @@ void PageReloader::enqueue(Task task)
         ++m_state->busy;
         start = !m_state->draining;
         m_state->draining = true;
+        if (start)
+            m_state->worker = zx::DispatchQueue::serial(m_state->label);
     }
     if (!start)
         return;
-    // The queue is let go at once: its thread runs the drain, then ends.
-    zx::DispatchQueue::serial(m_state->label)->async([state = m_state] { drain(state); });
+    std::weak_ptr<const int> owner = m_owner;
+    zx::postReply(owner, [state = m_state, owner] { startNext(state, owner); });
 }
 
-void PageReloader::drain(const std::shared_ptr<State>& state)
+// Main thread: takes the next reload's copy and hands its work to the
+// worker; the work's reply, queued after the work's completion, starts the
+// one after it.
+void PageReloader::startNext(const std::shared_ptr<State>& state, const std::weak_ptr<const int>& owner)
 {
-    while (true) {
-        Task task;
-        {
-            std::lock_guard guard(state->lock);
-            if (state->waiting.empty()) {
-                state->draining = false;
-                return;
-            }
-            task = std::move(state->waiting.front());
-            state->waiting.pop_front();
+    Task task;
+    std::shared_ptr<zx::DispatchQueue> worker;
+    {
+        std::lock_guard guard(state->lock);
+        if (state->waiting.empty()) {
+            state->draining = false;
+            state->worker.reset();
+            return;
         }
-        Job job(state);
-        std::function<void()> done;
-        ++runningReloads();
-        if (!state->cancelled)
-            runReloadPart(state->label, [&] { done = task(job); });
-        task = nullptr;
-        job.waitForForks();
-        --runningReloads();
-        if (done)
-            job.post(std::move(done));
-        --state->busy;
+        task = std::move(state->waiting.front());
+        state->waiting.pop_front();
+        worker = state->worker;
     }
+    auto flight = std::make_shared<InFlight>(state);
+    if (!state->cancelled)
+        runReloadPart(state->label, [&] { flight->work = task(); });
+    task = nullptr;
+    if (!flight->work) {
+        flight.reset();
+        startNext(state, owner);
+        return;
+    }
+    zx::postTaskAndReply(
+        owner, [state, flight] { runWork(state, flight->work); }, [state, owner] { startNext(state, owner); }, *worker);
+}
+
+void PageReloader::runWork(const std::shared_ptr<State>& state, const Work& work)
+{
+    Job job(state);
+    std::function<void()> done;
+    if (!state->cancelled)
+        runReloadPart(state->label, [&] { done = work(job); });
+    job.waitForForks();
+    // The work, with the copy it holds, goes on the main thread after every
+    // hand-over queued before it: a hand-over may still read the copy.
+    zx::RunLoop::main().post([state, done = std::move(done), work] {
+        if (done && !state->cancelled)
+            done();
+    });
 }

@@ -9,29 +9,38 @@
 #include <string>
 #include <utility>
 
+namespace zx {
+class DispatchQueue;
+}
+
 // The reloads of one page, run one at a time on a worker in the order they
 // were asked for, so that a result never replaces one fetched after it.
 //
-// A reload comes in three parts. The copy runs on the main thread as the
-// reload starts and takes what the worker will read, so that the worker
-// never reads the page. The work runs on the worker with that copy; it hands
-// the page what it must show through its Job, each hand-over on the main
-// thread while the worker waits. The completion gets the work's result on
-// the main thread, through the main run loop, after every other hand-over of
-// the reload.
+// A reload comes in three parts, each a task of the runtime's one way off
+// the main thread (platform/runtime/PostTask.h). The copy runs on the main
+// thread as the reload starts and takes what the worker will read, so that
+// the worker never reads the page. The work then runs on the worker with
+// that copy; it hands the page what it must show through its Job, each
+// hand-over queued on the main thread in order, without the worker waiting
+// for it: a hand-over therefore takes what it shows as its own (by value or
+// shared), never a reference to the worker's locals; the copy is kept until
+// the reload's hand-overs have run, so one may read it. The completion gets the
+// work's result on the main thread, after every other hand-over of the
+// reload; the next reload's copy follows it.
 //
 // Progress goes to the page one way only: the status handler given at
 // construction, called on the main thread with each report of a job.
 //
 // cancel(), which the destructor calls, is for the page going away (main
 // thread): reloads still waiting are dropped, and nothing a running one hands
-// over afterwards reaches the page. The running one is not waited for; it
-// ends on its worker with its own copies, so a page never waits for the
-// network when it goes.
+// over afterwards reaches the page (each hand-over checks on the main thread,
+// where the page goes, so one either runs while the page is there or not at
+// all). The running one is not waited for; it ends on its worker with its own
+// copies, so a page never waits for the network when it goes.
 //
 // The worker is a serial DispatchQueue, made when a reload is asked for while
-// none runs and let go at once: its thread, named by the label, ends after
-// the last reload waiting, so an idle page holds no thread.
+// none runs and let go after the last one waiting: its thread, named by the
+// label, then ends, so an idle page holds no thread.
 class PageReloader {
     struct State;
 
@@ -61,12 +70,13 @@ public:
     public:
         // True once the page went: what is left of the work is of no use.
         bool cancelled() const;
-        // Runs fn on the main thread and waits for it. False when it did not
-        // run: the page went, or the main loop is stopped.
-        bool onMain(const std::function<void()>& fn) const;
-        // Queues fn on the main thread without waiting (dropped if the page goes first).
+        // Hands fn to the main thread: at once when called there, else queued
+        // after the job's earlier hand-overs, without waiting for it (dropped
+        // if the page goes first). False when the page had already gone.
+        bool onMain(std::function<void()> fn) const;
+        // Queues fn on the main thread, also from it (dropped if the page goes first).
         void post(std::function<void()> fn) const;
-        // Hands a status to the page's handler and waits for it.
+        // Hands a status to the page's handler, as onMain does.
         void report(Status status, const Text& text = std::nullopt, int layer = 0) const;
         // Runs fn on a global worker beside this work; the reload ends, and the
         // next one starts, only when every work forked off it has ended.
@@ -77,6 +87,10 @@ public:
         struct Forks;
         explicit Job(std::shared_ptr<State> state);
         void waitForForks() const;
+        // Runs fn on the main thread and waits for it, for a reload run on the
+        // calling thread, whose caller waits for all of it. False when it did
+        // not run: the page went, or the main loop is stopped.
+        bool runOnMain(const std::function<void()>& fn) const;
         // Runs fn at once when no forked work runs, else on the thread of the last to end.
         void whenForksEnd(std::function<void()> fn) const;
 
@@ -99,19 +113,18 @@ public:
         std::function<void(const Result&)> done;
     };
 
-    // Queues a reload. When its turn comes the worker has the copy taken on
-    // the main thread and waits for it (so a change made before the reload
-    // starts, also by the reload before it, is in the copy), then runs the
-    // work, then queues the completion on the main thread. Nothing is queued
-    // once cancelled.
+    // Queues a reload. When its turn comes its copy runs on the main thread
+    // (so a change made before the reload starts, also by the reload before
+    // it, is in the copy), then the work on the worker, then the completion
+    // on the main thread. Nothing is queued once cancelled.
     template<typename Inputs, typename Result> void submit(Reload<Inputs, Result> reload)
     {
-        enqueue([reload = std::move(reload)](const Job& job) -> std::function<void()> {
-            std::optional<Inputs> inputs;
-            if (!job.onMain([&] { inputs.emplace(reload.copy()); }))
-                return nullptr;
-            auto result = std::make_shared<Result>(reload.work(*inputs, job));
-            return [result, done = reload.done] { done(*result); };
+        enqueue([reload = std::move(reload)]() -> Work {
+            auto inputs = std::make_shared<const Inputs>(reload.copy());
+            return [inputs, work = reload.work, done = reload.done](const Job& job) -> std::function<void()> {
+                auto result = std::make_shared<const Result>(work(*inputs, job));
+                return [result, done] { done(*result); };
+            };
         });
     }
 
@@ -125,7 +138,7 @@ public:
     {
         Job job(m_state);
         std::optional<Inputs> inputs;
-        if (!job.onMain([&] { inputs.emplace(reload.copy()); }))
+        if (!job.runOnMain([&] { inputs.emplace(reload.copy()); }))
             return Result {};
         Result result = reload.work(*inputs, job);
         finishHere(job, [result, done = reload.done] { done(result); });
@@ -141,12 +154,16 @@ public:
     static bool anyRunning();
 
 private:
-    // One queued reload: runs the work and answers its completion.
-    using Task = std::function<std::function<void()>(const Job&)>;
+    // A reload's worker side: runs the work and answers its completion.
+    using Work = std::function<std::function<void()>(const Job&)>;
+    // A queued reload: its copy, on the main thread, answering its work.
+    using Task = std::function<Work()>;
+    struct InFlight;
 
     void enqueue(Task task);
     void finishHere(const Job& job, std::function<void()> done);
-    static void drain(const std::shared_ptr<State>& state);
+    static void startNext(const std::shared_ptr<State>& state, const std::weak_ptr<const int>& owner);
+    static void runWork(const std::shared_ptr<State>& state, const Work& work);
 
     struct State {
         std::string label;
@@ -156,7 +173,11 @@ private:
         std::mutex lock;
         std::deque<Task> waiting;
         bool draining { false };
+        // The worker while reloads wait or run.
+        std::shared_ptr<zx::DispatchQueue> worker;
     };
 
     std::shared_ptr<State> m_state;
+    // The handle the reloads' tasks hold: gone once cancelled, which drops them.
+    std::shared_ptr<const int> m_owner { std::make_shared<const int>(0) };
 };

@@ -305,7 +305,7 @@ PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const 
     if (inputs.feedParts)
         service->setFeedDisableOptions(*inputs.feedParts);
 
-    auto load = [this, &job](feedInfo* result) { job.onMain([this, result] { Load(result); }); };
+    auto load = [this, &job](std::shared_ptr<feedInfo> result) { job.onMain([this, result] { Load(result.get()); }); };
     int loaded = 0;
     bool storedHadFeedTime = false;
     bool storedFresh = false;
@@ -325,7 +325,7 @@ PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const 
             storedHadFeedTime = stored->getFeedTime().has_value();
         }
         if (option != kReloadFast)
-            load(stored.get());
+            load(std::move(stored));
     }
 
     bool download = option != kReloadStoredOnly && (option == kReloadForced || !storedFresh);
@@ -340,7 +340,7 @@ PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const 
                 zx::logDebug("the download of %@ is already expired; the stored copy stays", guid.value_or(""));
             } else {
                 loaded = 1;
-                load(result.get());
+                load(std::move(result));
             }
         } else if (widget) {
             load(nullptr);

@@ -203,7 +203,7 @@ PageReloader::Reload<eqMapCtrl::ReloadInputs, eqMapCtrl::Text> eqMapCtrl::reload
 eqMapCtrl::Text eqMapCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
-    auto load = [this, &job](feedInfo* result) { job.onMain([this, result] { Load(result); }); };
+    auto load = [this, &job](std::shared_ptr<feedInfo> result) { job.onMain([this, result] { Load(result.get()); }); };
     bool forced = inputs.forced;
     auto service = std::make_unique<weatherService>();
     bool storedShownWithTime = false;
@@ -213,7 +213,7 @@ eqMapCtrl::Text eqMapCtrl::runReload(const ReloadInputs& inputs, const PageReloa
         if (stored) {
             storedShownWithTime = stored->getFeedTime().has_value();
             bool expired = stored->isFeedExpired();
-            load(stored.get());
+            load(std::move(stored));
             if (!expired)
                 return std::nullopt;
         } else {
@@ -232,7 +232,7 @@ eqMapCtrl::Text eqMapCtrl::runReload(const ReloadInputs& inputs, const PageReloa
     auto result = service->requestService(
         inputs.location, weatherService::kOptionDownload, forced ? kExpiryDownload : inputs.expiry);
     if (result && (result->getFeedTime() || !storedShownWithTime))
-        load(result.get());
+        load(std::move(result));
 
     if (service->getLastErrorCode() != 0)
         return service->getLastErrorString();

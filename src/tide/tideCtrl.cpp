@@ -344,7 +344,7 @@ PageReloader::Outcome tideCtrl::runReload(const ReloadInputs& inputs, const Page
             storedHadTime = stored->getFeedTime().has_value();
             loaded = storedCurrent ? 1 : 2;
         }
-        job.onMain([this, &stored] { Load(stored.get()); });
+        job.onMain([this, feed = std::shared_ptr<feedInfo>(std::move(stored))] { Load(feed.get()); });
     } else if (options == kReloadForced) {
         job.report(Status::Loading);
     }
@@ -358,7 +358,7 @@ PageReloader::Outcome tideCtrl::runReload(const ReloadInputs& inputs, const Page
             if (!take)
                 take = result->getFeedTime().has_value() && (!result->isFeedExpired() || inputs.expiry == 0);
             if (take) {
-                job.onMain([this, &result] { Load(result.get()); });
+                job.onMain([this, feed = std::shared_ptr<feedInfo>(std::move(result))] { Load(feed.get()); });
                 loaded = 1;
             }
         }
