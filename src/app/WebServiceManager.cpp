@@ -6,6 +6,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
 #include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 
 namespace {
 
@@ -57,10 +58,11 @@ void WebServiceManager::sendRequest(std::shared_ptr<zx::HttpRequest> request, Co
         return;
     }
     ++s_inFlight;
-    // The worker sends its own copy of the request.
-    zx::DispatchQueue::global().async([sent = *request, completion = std::move(completion)] {
-        zx::HttpResult result = zx::HttpClient::sendSynchronousRequest(sent);
-        zx::DispatchQueue::main().async([result = std::move(result), completion] {
+    // The worker sends its own copy of the request. The caller's completion
+    // is its own owner: it always hears how the exchange ended.
+    zx::postTaskAndReplyWithResult(
+        zx::kUnowned, [sent = *request] { return zx::HttpClient::sendSynchronousRequest(sent); },
+        [completion = std::move(completion)](zx::HttpResult result) {
             --s_inFlight;
             if (!completion)
                 return;
@@ -72,7 +74,6 @@ void WebServiceManager::sendRequest(std::shared_ptr<zx::HttpRequest> request, Co
             else
                 completion(std::nullopt, error);
         });
-    });
 }
 
 std::optional<nlohmann::json> WebServiceManager::JSONData(const Data& data)

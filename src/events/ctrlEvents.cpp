@@ -15,7 +15,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/ui/ImageView.h"
 
 #include <algorithm>
@@ -259,12 +259,7 @@ void ctrlEvents::loadEvents(const std::shared_ptr<ctrlItem>& item)
         if (!m_tabs[tab].content)
             continue;
         std::weak_ptr<eventTab> content = m_tabs[tab].content;
-        zx::DispatchQueue::global().async([content, item] {
-            zx::DispatchQueue::main().async([content, item] {
-                if (auto alive = content.lock())
-                    alive->loadTab(item);
-            });
-        });
+        zx::postReply(content, [content, item] { content.lock()->loadTab(item); });
     }
     if (m_easmAlerts != entryMode)
         storeMode();

@@ -5,7 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <cmath>
@@ -25,7 +25,7 @@ LocationManager& LocationManager::sharedManager()
 
 LocationManager::~LocationManager()
 {
-    m_alive.reset();
+    m_weakFactory.invalidate();
     if (m_pgeoCoder)
         m_pgeoCoder->cancelGeocode();
     if (m_anotherLocationManager) {
@@ -164,24 +164,18 @@ void LocationManager::sendBackgroundLocationToServer(const Record& record)
     *task = application.beginBackgroundTask("location hand-over",
         [task] { zx::RunLoop::main().post([task] { zx::Application::shared().endBackgroundTask(*task); }); });
     auto end = [task] { zx::Application::shared().endBackgroundTask(*task); };
-    std::weak_ptr<LocationManager*> alive = m_alive;
-    zx::DispatchQueue::global().async([alive, record, end] {
-        if (!record.latitude || !record.longitude) {
-            zx::RunLoop::main().post(end);
-            return;
+    // Handed over in a later turn of the main loop, where the monitor lives;
+    // the background task ends also when the monitor has gone meanwhile.
+    zx::postReply(zx::kUnowned, [monitor = m_weakFactory.weak(), record, end] {
+        auto* target = monitor && record.latitude && record.longitude ? handOverTarget() : nullptr;
+        if (target) {
+            double speed = record.speed > 0 ? record.speed : record.speedcalc;
+            zx::Location location({ *record.latitude, *record.longitude }, 0, kBackgroundFixAccuracy,
+                kBackgroundFixAccuracy, 0, speed, zx::Clock::timeNow());
+            monitor->reverseGeocode(location, target);
+            target->newPhysicalLocation(location);
         }
-        zx::RunLoop::main().post([alive, record, end] {
-            auto monitor = alive.lock();
-            auto* target = monitor ? handOverTarget() : nullptr;
-            if (target) {
-                double speed = record.speed > 0 ? record.speed : record.speedcalc;
-                zx::Location location({ *record.latitude, *record.longitude }, 0, kBackgroundFixAccuracy,
-                    kBackgroundFixAccuracy, 0, speed, zx::Clock::timeNow());
-                (*monitor)->reverseGeocode(location, target);
-                target->newPhysicalLocation(location);
-            }
-            end();
-        });
+        end();
     });
 }
 

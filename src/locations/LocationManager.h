@@ -4,6 +4,7 @@
 
 #include "platform/location/Geocoder.h"
 #include "platform/location/LocationManager.h"
+#include "platform/runtime/WeakPtrFactory.h"
 
 #include <memory>
 #include <optional>
@@ -93,6 +94,7 @@ private:
     double m_myLocationSpeedCalc { 0 };
     bool m_afterResume { false };
     std::unique_ptr<zx::Geocoder> m_pgeoCoder;
-    // Hand-overs still queued when the monitor goes find it gone.
-    std::shared_ptr<LocationManager*> m_alive { std::make_shared<LocationManager*>(this) };
+    // Hand-overs still queued when the monitor goes find it gone. Last, so
+    // that its handles are empty before the rest of the monitor goes.
+    zx::WeakPtrFactory<LocationManager> m_weakFactory { this };
 };

@@ -6,7 +6,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Date.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 
 myDataProvider::myDataProvider(std::shared_ptr<UITideVerticalCtrl> source)
     : m_pSource(std::move(source))
@@ -47,14 +47,16 @@ myDataProvider::Result myDataProvider::compute(const Snapshot& snapshot, double 
 
 void myDataProvider::requestData(int32_t, int32_t, Listener listener)
 {
-    Snapshot snapshot = m_pSource->snapshot();
-    auto source = m_pSource;
-    // The table is let go on the main thread, where views belong.
-    zx::DispatchQueue::global().async([snapshot = std::move(snapshot), source, listener]() mutable {
-        Result result = compute(snapshot, zx::Date::now().timeIntervalSince1970());
-        if (result.requestDate && snapshot.delegate)
-            snapshot.delegate->requestTideDataFor(*result.requestDate, 3);
-        zx::DispatchQueue::main().async([source = std::move(source), listener = std::move(listener),
-                                            rows = std::move(result.rows)]() mutable { listener(std::move(rows)); });
-    });
+    auto snapshot = std::make_shared<const Snapshot>(m_pSource->snapshot());
+    // The table is held weakly, so it is never let go on the worker; the
+    // delegate, a page, is asked for more days on the main thread, where it
+    // lives, and only while the table that asked is still there.
+    std::weak_ptr<UITideVerticalCtrl> table = m_pSource;
+    zx::postTaskAndReplyWithResult(
+        table, [snapshot] { return compute(*snapshot, zx::Date::now().timeIntervalSince1970()); },
+        [snapshot, listener = std::move(listener)](Result result) {
+            if (result.requestDate && snapshot->delegate)
+                snapshot->delegate->requestTideDataFor(*result.requestDate, 3);
+            listener(std::move(result.rows));
+        });
 }

@@ -24,9 +24,24 @@
 // the main thread, where owners are destroyed, so an owner found alive stays
 // alive while its reply runs. A task that already started runs to its end
 // with what it captured, which must therefore be its own copies.
+//
+// Work that answers a caller's completion and belongs to no object says so
+// with kUnowned: it always starts and its reply always runs.
 namespace zx {
 
+struct Unowned { };
+inline constexpr Unowned kUnowned {};
+
 namespace task_detail {
+
+    inline bool isAlive(Unowned)
+    {
+        return true;
+    }
+    inline bool mayStart(Unowned)
+    {
+        return true;
+    }
 
     template<typename T> bool isAlive(const std::weak_ptr<T>& owner)
     {
