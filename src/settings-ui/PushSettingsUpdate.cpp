@@ -3,9 +3,9 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 
-#include "platform/base/NoDestructor.h"
-#include "platform/runtime/RunLoop.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
+#include "platform/runtime/Thread.h"
 
 #include <atomic>
 
@@ -21,13 +21,30 @@ constexpr int kRequestOptions = 1;
 
 std::atomic<double> g_delay { PushSettingsUpdate::kDelaySeconds };
 
-// An update outlives the screen that asked for it (the service must still
-// learn the change), so its worker belongs to the program and ends with it
-// (WorkerGroup::stopAll). Never destroyed: updates run until then.
-zx::WorkerGroup& updates()
+// Updates not ended yet. One counts until its work has gone from its
+// worker, its end queued on the main loop by then (or dropped unrun at the
+// program's end), as a test pumps the main loop until none runs.
+std::atomic<int> g_running { 0 };
+struct Running {
+    Running() { ++g_running; }
+    ~Running() { --g_running; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
+// Answers the error text of a failed request, none on success.
+std::optional<std::string> send(const std::optional<std::string>& code, PushSettingsUpdate::Request request)
 {
-    static zx::NoDestructor<zx::WorkerGroup> group("push-settings-update");
-    return *group;
+    weatherService service;
+    if (request == PushSettingsUpdate::Request::PushOnly) {
+        service.setFeedDisableOptions(kPushOnlyFeedOptions);
+        service.setParserDisableOptions(kPushOnlyFeedOptions);
+        service.setM_ewsmMode(kForcedPushMode);
+    }
+    service.requestServiceWithOptions(code, kDownloadNow, 0, kRequestOptions);
+    if (service.getLastErrorCode() != 0)
+        return service.getLastErrorString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -39,7 +56,7 @@ double PushSettingsUpdate::delaySeconds()
 
 int PushSettingsUpdate::runningCount()
 {
-    return updates().running();
+    return g_running.load();
 }
 
 void PushSettingsUpdate::setDelaySecondsForTesting(double seconds)
@@ -51,33 +68,32 @@ void PushSettingsUpdate::start(std::optional<std::string> code, std::function<bo
     Completed completed, Request request)
 {
     double delay = delaySeconds();
-    updates().start([code = std::move(code), alive, downloading = std::move(downloading),
-                        completed = std::move(completed), delay, request]() mutable {
-        zx::RunLoop::main().post([alive, downloading] {
-            if (alive() && downloading)
-                downloading();
-        });
-        // The program is ending: the change stays in the store and travels
-        // with the next forecast request.
-        if (!zx::WorkerGroup::sleepUnlessStopped(delay))
-            return;
-        std::optional<std::string> error;
-        {
-            weatherService service;
-            if (request == Request::PushOnly) {
-                service.setFeedDisableOptions(kPushOnlyFeedOptions);
-                service.setParserDisableOptions(kPushOnlyFeedOptions);
-                service.setM_ewsmMode(kForcedPushMode);
-            }
-            service.requestServiceWithOptions(code, kDownloadNow, 0, kRequestOptions);
-            if (service.getLastErrorCode() != 0)
-                error = service.getLastErrorString();
-        }
-        zx::RunLoop::main().post([alive, completed = std::move(completed), error] {
-            if (alive() && completed)
-                completed(error);
-        });
-    });
+    auto running = std::make_shared<Running>();
+    // An update outlives the screen that asked for it (the service must still
+    // learn the change): the work has no owner, and each callback asks
+    // `alive` on the main thread. Its own thread, let go at once, so that
+    // updates wait out their delays side by side; the program's end cuts the
+    // delay short.
+    auto worker = zx::DispatchQueue::serial("push-settings-update");
+    zx::postTaskAndReplyWithResult(
+        zx::kUnowned,
+        [code = std::move(code), alive, downloading = std::move(downloading), delay, request,
+            running]() -> std::optional<std::optional<std::string>> {
+            zx::postReply(zx::kUnowned, [alive, downloading] {
+                if (alive() && downloading)
+                    downloading();
+            });
+            // The program is ending: the change stays in the store and
+            // travels with the next forecast request.
+            if (!zx::Thread::sleep(delay))
+                return std::nullopt;
+            return send(code, request);
+        },
+        [alive, completed = std::move(completed)](std::optional<std::optional<std::string>> error) {
+            if (error && alive() && completed)
+                completed(*error);
+        },
+        *worker);
 }
 
 void PushSettingsUpdate::start(std::optional<std::string> code, const std::weak_ptr<bool>& alive,

@@ -87,9 +87,9 @@ std::string Thread::currentName()
     return buffer;
 }
 
-void Thread::sleep(double seconds)
+bool Thread::sleep(double seconds)
 {
-    WorkerGroup::sleepUnlessStopped(seconds);
+    return WorkerGroup::sleepUnlessStopped(seconds);
 }
 
 } // namespace zx

@@ -22,8 +22,9 @@ public:
     static void setCurrentName(const std::string& name);
     static std::string currentName();
     // Real sleep of the calling thread (never on the main thread's loop),
-    // cut short when the worker's group is told to stop.
-    static void sleep(double seconds);
+    // cut short when the worker's group is told to stop (the program ends):
+    // answers whether it slept the whole time.
+    static bool sleep(double seconds);
 };
 
 } // namespace zx
