@@ -3,8 +3,8 @@
 #include "platform/accessibility/AccessibleObjects.h"
 #include "platform/accessibility/AtspiInterfaces.h"
 
+#include "platform/runtime/GLibLoopThread.h"
 #include "platform/services/BusApplication.h"
-#include "platform/services/GLibLoopThread.h"
 
 #include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/KeyboardFocus.h"

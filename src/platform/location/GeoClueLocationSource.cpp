@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"
+#include "platform/runtime/GLibLoopThread.h"
 
 #include <gio/gio.h>
 
@@ -60,8 +61,6 @@ struct GeoClueLocationSource::Session {
     Sink sink;
     Request request;
     std::string desktopId;
-    GMainContextRef context;
-    GMainLoopRef loop;
     // Cancelled by stop(): a call waiting for an answer gives up at once, and
     // nothing is reported after it.
     GObjectRef<GCancellable> cancellable;
@@ -149,46 +148,37 @@ void GeoClueLocationSource::start(const Request& request, Sink sink)
     session->sink = std::move(sink);
     session->request = request;
     session->desktopId = m_desktopId;
-    session->context.reset(g_main_context_new());
-    session->loop.reset(g_main_loop_new(session->context.get(), FALSE));
     session->cancellable.reset(g_cancellable_new());
     m_session = session;
-    m_thread = std::thread([session] { session->run(); });
+    m_loop = std::make_unique<GLibLoopThread>("zx-geoclue");
+    // The session is opened on the loop's thread, as its calls may wait for
+    // the bus; it is closed there after the loop ends.
+    m_loop->start(nullptr, [session] { session->close(); });
+    m_loop->invoke([session] { session->run(); });
 }
 
 void GeoClueLocationSource::stop()
 {
     std::shared_ptr<Session> session;
-    std::thread thread;
+    std::unique_ptr<GLibLoopThread> loop;
     {
         std::lock_guard lock(m_mutex);
         session = std::move(m_session);
-        thread = std::move(m_thread);
+        loop = std::move(m_loop);
     }
     if (!session)
         return;
     g_cancellable_cancel(session->cancellable.get());
-    g_main_context_invoke(
-        session->context.get(),
-        [](gpointer data) -> gboolean {
-            g_main_loop_quit(static_cast<GMainLoop*>(data));
-            return G_SOURCE_REMOVE;
-        },
-        session->loop.get());
-    if (thread.joinable())
-        thread.join();
+    loop.reset();
 }
 
+// On the loop's thread, whose context is the thread's default: the
+// subscription made here delivers there.
 void GeoClueLocationSource::Session::run()
 {
-    g_main_context_push_thread_default(context.get());
     GErrorPtr error;
-    if (open(outParam(error)))
-        g_main_loop_run(loop.get());
-    else
+    if (!open(outParam(error)))
         fail(std::move(error));
-    close();
-    g_main_context_pop_thread_default(context.get());
 }
 
 bool GeoClueLocationSource::Session::open(GError** error)

@@ -4,13 +4,14 @@
 
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace zx {
 
+class GLibLoopThread;
+
 // Positions from the desktop's GeoClue service on the system D-Bus. The
-// D-Bus conversation runs on a thread of its own with its own GLib main
-// context, so it never depends on the program's run loop.
+// D-Bus conversation runs on a GLib loop thread of its own (GLibLoopThread),
+// so it never depends on the program's run loop.
 class GeoClueLocationSource final : public LocationSource {
 public:
     // The identifier GeoClue shows to the user and checks permissions for:
@@ -34,7 +35,7 @@ private:
     mutable bool m_offered { false };
     std::mutex m_mutex;
     std::shared_ptr<Session> m_session;
-    std::thread m_thread;
+    std::unique_ptr<GLibLoopThread> m_loop;
 };
 
 } // namespace zx

@@ -1,5 +1,5 @@
 #include "platform/services/DesktopNotificationService.h"
-#include "platform/services/GLibLoopThread.h"
+#include "platform/runtime/GLibLoopThread.h"
 
 #include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"

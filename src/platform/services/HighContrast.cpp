@@ -1,7 +1,7 @@
 #include "platform/services/HighContrast.h"
 
+#include "platform/runtime/GLibLoopThread.h"
 #include "platform/services/BusApplication.h"
-#include "platform/services/GLibLoopThread.h"
 
 #include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"

@@ -1,4 +1,6 @@
-#include "platform/services/GLibLoopThread.h"
+#include "platform/runtime/GLibLoopThread.h"
+
+#include "platform/runtime/Thread.h"
 
 #include <glib.h>
 
@@ -13,7 +15,7 @@ void GLibLoopThread::start(std::function<void()> setUp, std::function<void()> te
     auto started = ready.get_future();
     m_context.reset(g_main_context_new());
     m_loop.reset(g_main_loop_new(m_context.get(), FALSE));
-    m_thread = std::thread([this, &ready, setUp = std::move(setUp), tearDown = std::move(tearDown)] {
+    m_thread = Thread::start(m_name, [this, &ready, setUp = std::move(setUp), tearDown = std::move(tearDown)] {
         g_main_context_push_thread_default(m_context.get());
         if (setUp)
             setUp();
@@ -24,6 +26,20 @@ void GLibLoopThread::start(std::function<void()> setUp, std::function<void()> te
         g_main_context_pop_thread_default(m_context.get());
     });
     started.wait();
+}
+
+void GLibLoopThread::invoke(std::function<void()> fn)
+{
+    if (!m_context || !fn)
+        return;
+    g_main_context_invoke_full(
+        m_context.get(), G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(fn)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 void GLibLoopThread::stop()
