@@ -21,10 +21,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/Reachability.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/Thread.h"
 #include "platform/runtime/Timer.h"
-#include "platform/runtime/WorkerGroup.h"
 #include "platform/services/GooglePlusClient.h"
 #include "platform/services/UserNotificationCenter.h"
 #include "platform/services/VoiceShortcutCenter.h"
@@ -231,7 +231,7 @@ void ZephyrixClockAppDelegate::fillDefaultServices()
     if (!s.notificationCenter)
         s.notificationCenter = &zx::UserNotificationCenter::current();
     if (!s.runInBackground)
-        s.runInBackground = [](std::function<void()> work) { zx::DispatchQueue::global().async(std::move(work)); };
+        s.runInBackground = [](std::function<void()> work) { zx::postTask(zx::kUnowned, std::move(work)); };
 }
 
 // ---- Launch and root screen
@@ -458,7 +458,7 @@ void ZephyrixClockAppDelegate::applicationDidEnterBackground(zx::Application& ap
         auto janitor = cfgService::sharedFileManager();
         janitor->start();
         // At the program's end the janitor's run may never start: stop waiting then.
-        while (janitor->isActive() && zx::WorkerGroup::sleepUnlessStopped(0.01)) { }
+        while (janitor->isActive() && zx::Thread::sleep(0.01)) { }
         zx::RunLoop::main().post([task] { task->end(kReloadNothingNew); });
     });
 }

@@ -25,7 +25,7 @@
 
 #include "platform/location/LocationServices.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/URLLauncher.h"
 #include "platform/ui/LayoutLoader.h"
 
@@ -70,7 +70,7 @@ void ZephyrixClockWiring::install()
     // Called on the thread that saved a changed location list, after the save
     // and without the store's lock held; the rebuild reads every location and
     // writes the index, so it runs on a worker rather than hold up the save.
-    cfgService::setSpotlightHook([] { zx::DispatchQueue::global().async([] { cfgService::setupSpotlight(); }); });
+    cfgService::setSpotlightHook([] { zx::postTask(zx::kUnowned, [] { cfgService::setupSpotlight(); }); });
     tideParser::setServiceHost(cfgService::sharedCfgService()->getServiceHost("tide", kTideDomain));
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
     SettingsScreenRegistry::registerSettingsScreens();

@@ -9,7 +9,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 
 #include <cstring>
 #include <fstream>
@@ -183,12 +183,8 @@ void WebView::start(const std::string& url, std::function<Page()> fetchPage)
         m_delegate->webViewDidStartLoad(*this);
     std::weak_ptr<View> weak = weak_from_this();
     // The fetch may wait on the network: it runs on a worker, and the page comes back on the main loop.
-    DispatchQueue::global().async([weak, generation, fetchPage = std::move(fetchPage)] {
-        Page page = fetchPage();
-        DispatchQueue::main().async([weak, generation, page = std::move(page)]() mutable {
-            if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
-                self->finish(generation, std::move(page));
-        });
+    postTaskAndReplyWithResult(weak, std::move(fetchPage), [weak, generation](Page page) {
+        std::static_pointer_cast<WebView>(weak.lock())->finish(generation, std::move(page));
     });
 }
 
