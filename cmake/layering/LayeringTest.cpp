@@ -311,6 +311,93 @@ TEST(LayeringTest, FeedsSettingsAndTranslatorLinkNoWindowOrDrawingLibrary)
     }
 }
 
+// The screens are siblings: a screen library reaches another only where the
+// list below says why, and each line is a debt to pay by moving what the two
+// share into a lower library or behind an interface, never a place to add
+// to. A line no include needs any more fails too, so that the list only
+// shrinks. The widgets and the application put screens together and stand
+// above them.
+struct ScreenReach {
+    const char* from;
+    const char* to;
+    const char* why;
+};
+
+const std::vector<ScreenReach>& screenReaches()
+{
+    static const std::vector<ScreenReach> reaches = {
+        { "zx_forecast", "zx_clock", "the status line, the feed service and the animated icons the clock owns" },
+        { "zx_events", "zx_clock", "the status notice" },
+        { "zx_events", "zx_forecast", "the events panel is a forecast page's panel (its item and detail types)" },
+        { "zx_tide", "zx_clock", "the tide tab's status and feed, and the forecast page wiring kept here" },
+        { "zx_tide", "zx_forecast", "the forecast page wiring kept here (detail pages)" },
+        { "zx_tide", "zx_events", "the tide tab is a tab of the events panel" },
+        { "zx_map", "zx_clock", "the map page's status notice" },
+        { "zx_map", "zx_settings_ui", "the map's options screens are settings screens" },
+        { "zx_map_layers", "zx_clock", "the popovers' status notice" },
+        { "zx_map_layers", "zx_forecast", "the point popover shows a forecast page" },
+        { "zx_map_layers", "zx_events", "the buoy, air and alert popovers show the events panel's cards" },
+        { "zx_map_layers", "zx_tide", "the tide popover shows the tide details" },
+        { "zx_map_layers", "zx_settings_ui", "the alert-type list is a settings list" },
+        { "zx_locations", "zx_settings_ui", "the location screens use the settings screens' cells and delegates" },
+        { "zx_settings_ui", "zx_clock", "the clock-mode list shows the clock's modes" },
+        { "zx_settings_ui", "zx_forecast", "the colour scheme preview shows the big temperature" },
+    };
+    return reaches;
+}
+
+const std::set<std::string>& screenLibraries()
+{
+    static const std::set<std::string> screens { "zx_clock", "zx_forecast", "zx_events", "zx_tide", "zx_map",
+        "zx_map_layers", "zx_locations", "zx_settings_ui" };
+    return screens;
+}
+
+// A map page and its layers are one screen.
+bool sameScreen(const std::string& a, const std::string& b)
+{
+    auto screenOf = [](const std::string& name) { return name == "zx_map_layers" ? std::string("zx_map") : name; };
+    return screenOf(a) == screenOf(b);
+}
+
+// Every include from one screen library's own code (tests aside) into another's.
+std::set<std::pair<std::string, std::string>> screenIncludes(const Sources& sources, std::vector<std::string>* faults)
+{
+    std::set<std::pair<std::string, std::string>> used;
+    for (const auto& file : sources.files()) {
+        std::string owner = sources.owner(file);
+        if (!screenLibraries().contains(owner) || isTestFile(file))
+            continue;
+        for (const auto& include : includesOf(fs::path(sources.root()) / file)) {
+            std::string target = sources.resolve(include.name);
+            std::string reached = target.empty() ? std::string() : sources.owner(target);
+            if (!screenLibraries().contains(reached) || sameScreen(owner, reached))
+                continue;
+            used.insert({ owner, reached });
+            bool listed = std::any_of(screenReaches().begin(), screenReaches().end(),
+                [&](const ScreenReach& r) { return owner == r.from && reached == r.to; });
+            if (!listed && faults)
+                faults->push_back(file.generic_string() + ":" + std::to_string(include.line) + ": " + owner
+                    + " includes " + include.name + " of the screen " + reached);
+        }
+    }
+    return used;
+}
+
+TEST(LayeringTest, ScreensReachEachOtherOnlyWhereTheListSaysWhy)
+{
+    Sources sources = projectSources();
+    for (const auto& screen : screenLibraries())
+        ASSERT_TRUE(sources.libraries().contains(screen)) << screen;
+    std::vector<std::string> faults;
+    auto used = screenIncludes(sources, &faults);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " includes reach another screen:\n" << describe(faults);
+    for (const auto& reach : screenReaches()) {
+        EXPECT_TRUE(used.contains({ reach.from, reach.to }))
+            << reach.from << " no longer reaches " << reach.to << ": take the line out of the list";
+    }
+}
+
 // The platform's user interface stands in four libraries, each knowing only
 // those below it: the layer tree and its compositor, views, controls and
 // controllers, and the hosts that put windows on a display.
