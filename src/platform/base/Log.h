@@ -105,6 +105,14 @@ namespace detail {
     void logWrite(LogLevel level, const LogSite& site, std::string message);
 }
 
+// Whether a line of that level written where this is called would be written
+// or observed: for a caller whose arguments cost something to build, since
+// they are built before the log call looks at the level.
+inline bool logWanted(LogLevel level, std::source_location where = std::source_location::current())
+{
+    return detail::logEnabled(level, LogSite("", where));
+}
+
 // printf-style as zx::format writes them: logWarning("%@ answered %d", host, status).
 // The text is built only when the level is written or observed.
 template<typename... Args> void log(LogLevel level, LogSite site, const Args&... args)

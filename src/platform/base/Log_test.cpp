@@ -28,6 +28,8 @@ TEST(LogTest, LevelNamesAndTheirOrder)
     EXPECT_TRUE(Log::enabled(LogLevel::Warning));
     EXPECT_FALSE(Log::enabled(LogLevel::Debug));
     EXPECT_FALSE(Log::enabled(LogLevel::Debug, "net"));
+    EXPECT_TRUE(zx::logWanted(LogLevel::Error));
+    EXPECT_FALSE(zx::logWanted(LogLevel::Debug));
 }
 
 TEST(LogTest, TheValueChoosesLevelsForEveryDomainAndForNamedOnes)

@@ -1011,7 +1011,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
     if (dynamic_cast<Transition*>(copy.get()))
         entry.before = LayerRenderer::snapshotForTransition(*this);
     bool holds = holdsItsOwnValue(*copy);
-    if (zx::Log::enabled(zx::LogLevel::Debug, "layers")) {
+    if (zx::logWanted(zx::LogLevel::Debug)) {
         const auto* property = dynamic_cast<const PropertyAnimation*>(copy.get());
         zx::logDebug("animation \"%@\" added%@%@%@", name, property ? " (" : "", property ? property->keyPath() : "",
             holds          ? ", holding the layer's own value)"

@@ -202,8 +202,11 @@ void GestureRecognizer::takeOverTouches()
 void GestureRecognizer::enterState(GestureRecognizerState state)
 {
     static const char* const kStateNames[] = { "possible", "began", "changed", "ended", "cancelled", "failed" };
-    zx::logDebug("a gesture on %@ went from %@ to %@", m_view ? m_view->accessibilityLabel() : std::string("no view"),
-        kStateNames[int(m_state)], kStateNames[int(state)]);
+    if (zx::logWanted(zx::LogLevel::Debug)) {
+        zx::logDebug("a gesture on %@ went from %@ to %@",
+            m_view ? m_view->accessibilityLabel() : std::string("no view"), kStateNames[int(m_state)],
+            kStateNames[int(state)]);
+    }
     bool starting = m_state == GestureRecognizerState::Possible
         && (state == GestureRecognizerState::Began || state == GestureRecognizerState::Ended);
     m_state = state;
