@@ -3,7 +3,7 @@
 // Forecasts made up for the benchmarks that draw the main screen's pages,
 // and a feed service that answers nothing, so the pages show those.
 
-#include "clock/clockFeedService.h"
+#include "screen-parts/clockFeedService.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"

@@ -12,7 +12,7 @@
 #include "app/ClockModePage.h"
 #include "app/ZephyrixClockViewController.h"
 #include "clock/clockCtrl.h"
-#include "clock/clockFeedService.h"
+#include "screen-parts/clockFeedService.h"
 
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"

@@ -2,7 +2,7 @@
 
 #include "DemoHost.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"

@@ -327,14 +327,11 @@ const std::vector<ScreenReach>& screenReaches()
 {
     static const std::vector<ScreenReach> reaches = {
         { "zx_forecast", "zx_clock", "the status line, the feed service and the animated icons the clock owns" },
-        { "zx_events", "zx_clock", "the status notice" },
         { "zx_events", "zx_forecast", "the events panel is a forecast page's panel (its item and detail types)" },
         { "zx_tide", "zx_clock", "the tide tab's status and feed, and the forecast page wiring kept here" },
         { "zx_tide", "zx_forecast", "the forecast page wiring kept here (detail pages)" },
         { "zx_tide", "zx_events", "the tide tab is a tab of the events panel" },
-        { "zx_map", "zx_clock", "the map page's status notice" },
         { "zx_map", "zx_settings_ui", "the map's options screens are settings screens" },
-        { "zx_map_layers", "zx_clock", "the popovers' status notice" },
         { "zx_map_layers", "zx_forecast", "the point popover shows a forecast page" },
         { "zx_map_layers", "zx_events", "the buoy, air and alert popovers show the events panel's cards" },
         { "zx_map_layers", "zx_tide", "the tide popover shows the tide details" },

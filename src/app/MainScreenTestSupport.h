@@ -9,8 +9,8 @@
 #include "app/ZephyrixClockViewController.h"
 
 #include "clock/clockCtrl.h"
-#include "clock/clockFeedService.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockFeedService.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "feeds/feedInfo.h"

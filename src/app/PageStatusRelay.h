@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "app/ILocationServicesClient.h"
 #include "app/IMainScreenPage.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
 #include "controls/customPageControl.h"

@@ -5,7 +5,7 @@
 #include "app/NamedObserver.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
-#include "clock/clockFeedService.h"
+#include "screen-parts/clockFeedService.h"
 #include "clock/weatherServiceFeed.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/feedInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clock/CSector.h"
-#include "clock/IWeatherDescription.h"
+#include "screen-parts/IWeatherDescription.h"
 #include "settings/ecmClockMode.h"
 
 #include "platform/base/Date.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock/sIconCode.h"
+#include "screen-parts/sIconCode.h"
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"

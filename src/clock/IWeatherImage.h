@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock/sIconCode.h"
+#include "screen-parts/sIconCode.h"
 
 // The role every animated icon view plays towards its container: start and
 // stop for a record, pause what can be paused across a background period, and

@@ -2,7 +2,7 @@
 
 #include "clock/CircleGradientLayer.h"
 #include "clock/clockScale.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"

@@ -2,9 +2,9 @@
 
 #include "clock/CClock.h"
 #include "clock/ClockEventsDelegate.h"
-#include "clock/IViewWithStatus.h"
-#include "clock/IWeatherDescription.h"
-#include "clock/clockFeedService.h"
+#include "screen-parts/IViewWithStatus.h"
+#include "screen-parts/IWeatherDescription.h"
+#include "screen-parts/clockFeedService.h"
 #include "clock/clockModePopoverDelegate.h"
 
 #include "controls/KVPopoverController.h"

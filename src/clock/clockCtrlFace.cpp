@@ -6,7 +6,7 @@
 #include "clock/clockLabel.h"
 #include "clock/clockModeList.h"
 #include "clock/clockScale.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "controls/OutlineLabel.h"
 #include "i18n/CTessalyLanguage.h"

@@ -2,7 +2,7 @@
 
 #include "clock/CircleGradientLayer.h"
 #include "clock/ClockTestSupport.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/layers/BasicAnimation.h"
 #include "platform/runtime/RunLoop.h"

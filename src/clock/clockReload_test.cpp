@@ -4,7 +4,7 @@
 #include "clock/clockCtrl.h"
 
 #include "clock/ClockTestSupport.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"

@@ -1,4 +1,4 @@
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "controls/conformsToClockStatusNotify.h"
 

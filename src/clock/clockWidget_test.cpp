@@ -6,7 +6,7 @@
 #include "clock/CircleGradientLayer.h"
 #include "clock/ClockTestSupport.h"
 #include "clock/UIAnimatedImage.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "controls/OutlineLabel.h"
 
 #include "platform/gfx/TextLayout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock/clockFeedService.h"
+#include "screen-parts/clockFeedService.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "events/airQualityCtrl.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "events/aqInfoCtrl.h"
 #include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"

@@ -4,7 +4,7 @@
 // the cache, and the age texts.
 #include "events/airQualityCtrl.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "events/EventsTestSupport.h"
 #include "events/airCtrl.h"
 #include "events/aqInfoCtrl.h"

@@ -5,7 +5,7 @@
 // alerts and archives built in code through the model's setters.
 
 #include "clock/ClockTestSupport.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "forecast/ctrlDays.h"
 #include "forecast/ctrlItem.h"

@@ -9,7 +9,7 @@
 #include "forecast/forecastCtrl.h"
 
 #include "clock/UIAnimatedImage.h"
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "feeds/cityCode.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

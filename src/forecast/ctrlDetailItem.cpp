@@ -14,7 +14,7 @@
 #include "forecast/forecastCommon.h"
 
 #include "clock/UIAnimatedImage.h"
-#include "clock/sIconCode.h"
+#include "screen-parts/sIconCode.h"
 #include "controls/TransitionImageView.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/cityCode.h"

@@ -3,7 +3,7 @@
 #include "forecast/archiveItem.h"
 #include "forecast/efcMode.h"
 
-#include "clock/IWeatherDescription.h"
+#include "screen-parts/IWeatherDescription.h"
 #include "controls/oppositeScrollCtrlDelegate.h"
 
 #include "platform/base/Date.h"

@@ -5,7 +5,7 @@
 #include "forecast/efcMode.h"
 #include "forecast/forecastCommon.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "clock/weatherServiceFeed.h"
 #include "controls/TransitionImageView.h"
 #include "feeds/FeedAge.h"

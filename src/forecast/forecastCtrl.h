@@ -6,9 +6,9 @@
 #include "forecast/efcMode.h"
 #include "forecast/scrollNotify.h"
 
-#include "clock/IViewWithStatus.h"
-#include "clock/IWeatherDescription.h"
-#include "clock/clockFeedService.h"
+#include "screen-parts/IViewWithStatus.h"
+#include "screen-parts/IWeatherDescription.h"
+#include "screen-parts/clockFeedService.h"
 #include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"

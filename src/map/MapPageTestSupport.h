@@ -7,7 +7,7 @@
 #include "map/eqRadarCtrl.h"
 #include "map/layers/cRidge.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

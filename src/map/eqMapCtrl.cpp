@@ -8,7 +8,7 @@
 #include "map/TouchView.h"
 #include "map/mapCommon.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "feeds/EQItem.h"
 #include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"

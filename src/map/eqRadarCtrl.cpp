@@ -15,7 +15,7 @@
 #include "map/layers/cRidge.h"
 #include "map/layers/sAlertDetails.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "controls/KVPopoverController.h"
 #include "controls/PartialCurl.h"
 #include "i18n/CTessalyLanguage.h"

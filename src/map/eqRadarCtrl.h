@@ -6,8 +6,8 @@
 #include "map/layers/IPopoverPropertyChanged.h"
 #include "map/layers/IRadarLayerStatus.h"
 
-#include "clock/IViewWithStatus.h"
-#include "clock/IWeatherDescription.h"
+#include "screen-parts/IViewWithStatus.h"
+#include "screen-parts/IWeatherDescription.h"
 #include "controls/KVPopoverDelegates.h"
 #include "feeds/PageReloader.h"
 

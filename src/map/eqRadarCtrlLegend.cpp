@@ -6,7 +6,7 @@
 #include "map/layers/GeometryAnnotation.h"
 #include "map/layers/HazardOverlay.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/map/MapView.h"
 #include "platform/runtime/RunLoop.h"

@@ -4,7 +4,7 @@
 
 #include "map/eqRadarFrame.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "feeds/FeedAge.h"
 
 void eqRadarCtrl::setStatusLoadingEx(const sStatusObject& report)

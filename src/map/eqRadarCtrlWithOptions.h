@@ -2,8 +2,8 @@
 
 #include "map/IPopoverPropertyChanged.h"
 
-#include "clock/IViewWithStatus.h"
-#include "clock/IWeatherDescription.h"
+#include "screen-parts/IViewWithStatus.h"
+#include "screen-parts/IWeatherDescription.h"
 #include "controls/PartialCurl.h"
 
 #include "platform/views/View.h"

@@ -5,7 +5,7 @@
 #include "tide/UITideVerticalCtrl.h"
 #include "tide/etcvVersion.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "controls/UISimpleTab.h"
 #include "controls/conformsToClockStatusNotify.h"
 #include "feeds/FeedAge.h"

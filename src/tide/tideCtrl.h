@@ -3,8 +3,8 @@
 #include "tide/ITideViewWithStatus.h"
 #include "tide/etcvVersion.h"
 
-#include "clock/IViewWithStatus.h"
-#include "clock/IWeatherDescription.h"
+#include "screen-parts/IViewWithStatus.h"
+#include "screen-parts/IWeatherDescription.h"
 #include "controls/UISimpleTabBar.h"
 #include "events/ITideDisplay.h"
 #include "feeds/PageReloader.h"

@@ -11,7 +11,7 @@
 #include "tide/UITideGraphDetailsView.h"
 #include "tide/tideCtrl.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "events/ITideDisplay.h"
 #include "events/ctrlTide.h"
 #include "feeds/PageReloaderTestSupport.h"

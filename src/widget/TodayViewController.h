@@ -3,7 +3,7 @@
 #include "widget/ILocationStatus.h"
 #include "widget/WidgetExtensionContext.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/gfx/Rect.h"

@@ -2,7 +2,7 @@
 
 #include "map/layers/IPopoverPropertyChanged.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "controls/KVPopoverDelegates.h"
 
 #include "platform/gfx/Image.h"

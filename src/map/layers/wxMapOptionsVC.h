@@ -2,7 +2,7 @@
 
 #include "map/layers/IPopoverPropertyChanged.h"
 
-#include "clock/clockStatusNotify.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "controls/BTBlurredViewDelegate.h"
 #include "settings-ui/commonView.h"
 
