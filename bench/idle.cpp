@@ -223,9 +223,9 @@ void BM_Idle(benchmark::State& state)
             int type;
             const char* goal;
         } widgets[] = {
-            { "clock widget", kClockWidget, "the second hand's tick only: <= 7 frames/s" },
-            { "day widget", kDayWidget, "0 frames/s, <= 2 wakeups/s" },
-            { "now widget", kNowWidget, "0 frames/s, <= 2 wakeups/s" },
+            { "clock widget", ewtClockWidget, "the second hand's tick only: <= 7 frames/s" },
+            { "day widget", ewtDayWidget, "0 frames/s, <= 2 wakeups/s" },
+            { "now widget", ewtNowWidget, "0 frames/s, <= 2 wakeups/s" },
         };
         for (const auto& kind : widgets) {
             cfgService::setWidgetType(kind.type);

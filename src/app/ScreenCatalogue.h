@@ -41,6 +41,7 @@
 #include "settings-ui/alertVC.h"
 #include "settings-ui/mapSettingsVC.h"
 #include "settings-ui/widgetVC.h"
+#include "settings/ewtWidgetType.h"
 #include "tide/UILineChartView.h"
 #include "widget/TodayViewController.h"
 #include "widget/WidgetDesktopHost.h"
@@ -161,7 +162,7 @@ public:
         extraTexts.clear();
         waitForPageReloads();
         zx::RunLoop::main().runUntilIdle();
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
 
     // The dialogs on screen (each in a window of its own), their answers unheard.
@@ -249,7 +250,7 @@ public:
         if (!days)
             return nullptr;
         auto* shown = days->page().get();
-        zx::RunLoop::main().runUntil([&] { return shown->m_esStatus() == 3; }, 30);
+        zx::RunLoop::main().runUntil([&] { return shown->m_esStatus() == forecastCtrl::kStatusCompleted; }, 30);
         pass(1);
         return shown;
     }
@@ -599,7 +600,7 @@ inline std::vector<Entry> entries()
     add("widget-settings", Kind::Widget, "widget", [](Stage& s) { s.locationsList(2); });
     // The three widget programs, compact and expanded.
     const std::pair<int, const char*> widgets[]
-        = { { kClockWidget, "clock" }, { kDayWidget, "day" }, { kNowWidget, "now" } };
+        = { { ewtClockWidget, "clock" }, { ewtDayWidget, "day" }, { ewtNowWidget, "now" } };
     for (const auto& [type, tag] : widgets)
         for (int mode = 0; mode < 2; ++mode)
             add(std::string("widget-") + tag + (mode ? "-expanded" : "-compact"), Kind::Widget,

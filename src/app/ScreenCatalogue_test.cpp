@@ -40,7 +40,7 @@ TEST_F(ScreenCatalogueTest, EveryScreenTheProgramListsHasAnEntry)
     for (int tab = 0; tab < ctrlEvents::kTabCount; ++tab)
         tabs.push_back(std::to_string(tab));
     std::vector<std::string> widgets;
-    for (int type : { kClockWidget, kDayWidget, kNowWidget })
+    for (int type : { ewtClockWidget, ewtDayWidget, ewtNowWidget })
         for (int mode : { 0, 1 })
             widgets.push_back(widgetSubject(type, mode));
     const Listed listed[] = { { Kind::Settings, SettingsScreenRegistry::classNames() },

@@ -15,6 +15,7 @@
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/observerServiceClient.h"
+#include "settings/settingModes.h"
 
 #include "platform/base/NoDestructor.h"
 #include "platform/layers/PreparedLayers.h"
@@ -170,7 +171,7 @@ std::shared_ptr<IMainScreenPage> ZephyrixClockViewController::getCtrlForLocation
             if (!badgeCode)
                 zx::Application::shared().setApplicationIconBadgeNumber(0);
             page->setBadgeTemp(badgePage, cfg.getPushNegative(), cfg.getPushNegativeFormat2(),
-                badgePage && cfg.getPushValueType() == 2);
+                badgePage && cfg.getPushValueType() == epvFeelsLike);
         }
     }
     auto relay = std::make_unique<PageStatusRelay>(*this, m_ewMode, *guid);

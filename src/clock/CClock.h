@@ -74,6 +74,8 @@ public:
     int m_iIcon() const { return m_iIcon_; }
     int m_eIconset() const { return m_eIconset_; }
     int m_ewpProvider() const { return m_ewpProvider_; }
+    // The touch state the clock view mirrors into the dial.
+    enum TouchStatus : int { kTouchNone = 0, kTouchSector = 1, kTouchSwipe = 2, kTouchModeArea = 3 };
     int m_etTouchStatus() const { return m_etTouchStatus_; }
     void setM_etTouchStatus(int status) { m_etTouchStatus_ = status; }
     int colorScheme() const { return m_eclColorScheme; }
@@ -98,7 +100,7 @@ private:
     int m_ecmClockMode { 0 };
     int m_etfClockTimeFormat { 2 };
     int m_eIconset_ { 3 };
-    int m_etTouchStatus_ { 0 };
+    int m_etTouchStatus_ { kTouchNone };
     int m_eclColorScheme { 0 };
     std::shared_ptr<cfgService> m_pCfgService;
     ClockEventsDelegate* m_eventsDelegate { nullptr };

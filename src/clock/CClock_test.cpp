@@ -1,6 +1,7 @@
 #include "clock/CClock.h"
 #include "clock/ClockEventsDelegate.h"
 #include "clock/ClockTestSupport.h"
+#include "settings/ewtWidgetType.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(CClockTest, TheDialKeepsTheScreenOnByTheSettingExceptInAWidget)
         EXPECT_EQ(app.isIdleTimerDisabled(), prevent != 0) << prevent;
     }
     cfg->setClockPreventSleep(1);
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     auto widgetDial = makeDial();
     EXPECT_FALSE(app.isIdleTimerDisabled()) << "a widget leaves the screen alone";
     cfg->setClockPreventSleep(0);

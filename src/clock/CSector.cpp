@@ -15,6 +15,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
+#include "settings/eIconset.h"
 #include "settings/eclColorScheme.h"
 #include "settings/ecmClockMode.h"
 #include "settings/screen/cfgScreen.h"
@@ -339,7 +340,7 @@ zx::ImagePtr CSector::windArrowPicture(const zx::ImagePtr& picture, zx::Rect& in
 zx::Rect CSector::getIconRect() const
 {
     zx::Size size { s(32), s(32) };
-    if (m_pClock && m_pClock->m_eIconset() == 3)
+    if (m_pClock && m_pClock->m_eIconset() == eisPhoto)
         size = { s(50), s(37) };
     if (m_pClock && m_pClock->getRawMode() == ecmWind) {
         // The arrow's inked part only, where it stands in the whole picture's frame.
@@ -809,7 +810,7 @@ bool CSector::checkTouchActive(bool expire)
         return true;
     if (zx::Clock::timeNow() - m_dtTouchTime <= 3.0)
         return true;
-    if (m_pClock && m_pClock->m_etTouchStatus() != 0)
+    if (m_pClock && m_pClock->m_etTouchStatus() != CClock::kTouchNone)
         return true;
     setActive(false, false);
     return false;

@@ -6,11 +6,12 @@
 
 #include "clock/clockCtrl.h"
 
-#include "i18n/CTessalyLanguage.h"
-#include "settings/cfgService.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -55,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         clockCtrl::setWidgetClockScale(0);
         zx::Application::shared().resetForTesting();
         zx::DeviceProfile::setCurrent(std::nullopt);

@@ -25,6 +25,7 @@
 
 #include "platform/runtime/Application.h"
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include <functional>
 
@@ -130,7 +131,7 @@ IWeatherImage* UIAnimatedImage::iconOf(const std::shared_ptr<zx::View>& view)
 bool UIAnimatedImage::isPassive() const
 {
     // The widgets have no life cycle of their own to wait for.
-    if (cfgService::getWidgetType() != 0)
+    if (cfgService::getWidgetType() != ewtApplication)
         return false;
     return zx::Application::shared().applicationState() != zx::ApplicationState::Active;
 }

@@ -12,6 +12,7 @@
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/ecmClockMode.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Clock.h"
@@ -82,7 +83,7 @@ clockCtrl::Text clockErrorWithAge(const clockCtrl::Text& error, const std::optio
 
 bool clockCtrl::isWidgetBuild()
 {
-    return cfgService::getWidgetType() != 0;
+    return cfgService::getWidgetType() != ewtApplication;
 }
 
 namespace {

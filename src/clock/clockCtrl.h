@@ -252,7 +252,7 @@ private:
     // The minute of the hands' last tick: a dial that stood (off screen, in
     // the background) across a minute's turn is brought up to date at once.
     long long m_lastTickMinute { -1 };
-    enum TouchState : int { kTouchNone = 0, kTouchSector = 1, kTouchSwipe = 2, kTouchModeArea = 3 };
+    using enum CClock::TouchStatus;
     int m_etouchStat_private { kTouchNone };
     zx::Point m_pntTouchBegan;
     zx::Point m_pntTouchLast;

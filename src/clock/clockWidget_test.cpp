@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/views/Touch.h"
+#include "settings/ewtWidgetType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         ClockTest::SetUp();
-        cfgService::setWidgetType(1);
+        cfgService::setWidgetType(ewtClockWidget);
     }
 
     std::shared_ptr<clockCtrl> makeClock(clockCtrl::Text code = std::string("2643743"))
@@ -119,7 +120,7 @@ TEST_F(ClockWidgetTest, LayoutScaleByDeviceAndWidgetSize)
         EXPECT_NEAR(clockCtrl::scaleX(100), c.expected, 1e-3) << int(c.screen) << " scale " << c.widgetScale;
         EXPECT_NEAR(clockCtrl::iPhoneFontSize(100), c.expected, 1e-3);
     }
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     zx::DeviceProfile::setCurrent(zx::DeviceProfile(SC::Phone4_7));
     cfgService::resetDeviceCaches();
     EXPECT_NEAR(clockCtrl::scaleX(100), 117, 1e-3) << "the application's own scale";

@@ -1,6 +1,7 @@
 #include "controls/OutlineLabel.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/gfx/GraphicsContext.h"
 
@@ -33,7 +34,7 @@ void OutlineLabel::drawOutlined(Label& label, const Rect& rect, float outlineSiz
 void OutlineLabel::drawTextInRect(const Rect& rect)
 {
     // The widgets draw a label with neither outline nor shadow the plain way.
-    if (cfgService::isWidgetType(7) && m_outlineSize == 0 && shadowOffset() == Size(0, 0)) {
+    if (cfgService::isWidgetType(ewtAnyWidget) && m_outlineSize == 0 && shadowOffset() == Size(0, 0)) {
         Label::drawTextInRect(rect);
         return;
     }

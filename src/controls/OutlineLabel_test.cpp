@@ -3,6 +3,7 @@
 #include "controls/PartialCurl.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ TEST_F(OutlineLabelTest, WidgetsDrawALabelWithoutOutlineOrShadowPlainly)
 {
     struct WidgetBuild {
         explicit WidgetBuild(int type) { cfgService::setWidgetType(type); }
-        ~WidgetBuild() { cfgService::setWidgetType(0); }
+        ~WidgetBuild() { cfgService::setWidgetType(ewtApplication); }
     };
     for (int type : { 0, 2 }) {
         SCOPED_TRACE(type);

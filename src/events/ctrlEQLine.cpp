@@ -19,6 +19,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/views/ViewAnimationOptions.h"
+#include "settings/unitCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,7 +179,7 @@ void ctrlEQLine::load(const EQItem* quake, bool overflow, int loadKind)
         double age = now ? now->timeIntervalSince1970() - when->timeIntervalSince1970() : -1;
         m_pTime_->setText(ageText(age, m_lang.get()));
     }
-    bool miles = quake->m_es() == 2 || (quake->m_es() == 0 && quake->m_ew() == 1);
+    bool miles = quake->m_es() == esuInches || (quake->m_es() == esuAutomatic && quake->m_ew() == ewuMph);
     m_pDistance_->setText(zx::format("%0.0f %@", quake->m_dDst(), translate(miles ? "mi" : "km")));
     m_dLat_ = quake->m_dLat();
     m_dLon_ = quake->m_dLon();

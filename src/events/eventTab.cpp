@@ -4,6 +4,7 @@
 #include "events/eventsDetailMetrics.h"
 #include "forecast/IRequestResync.h"
 #include "settings/cfgService.h"
+#include "settings/settingModes.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ double eventTab::visibleDetailHeight() const
 
 double eventTab::visibleTopForDetailPos(double position)
 {
-    bool animationMode = cfgService::sharedCfgService()->getAnimationMode() != 0;
+    bool animationMode = cfgService::sharedCfgService()->getAnimationMode() != eswOff;
     return std::fabs(eventsDetailMetrics::getDefaultHeight(1, animationMode) + position
         + eventsDetailMetrics::getDefaultHeight(0, animationMode));
 }

@@ -1,6 +1,7 @@
 #include "feeds/CAlertList.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include <array>
 
@@ -162,7 +163,7 @@ const CAlertList::Row* CAlertList::rows()
 
 bool CAlertList::hasTable()
 {
-    return cfgService::getWidgetType() == 0;
+    return cfgService::getWidgetType() == ewtApplication;
 }
 
 void CAlertList::registerWithSettings()

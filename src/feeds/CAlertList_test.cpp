@@ -1,6 +1,7 @@
 #include "feeds/CAlertList.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(CAlertList, SettingsReachTheTableOnceRegistered)
 
 TEST(CAlertList, WidgetsCarryNoTable)
 {
-    cfgService::setWidgetType(4);
+    cfgService::setWidgetType(ewtNowWidget);
     CAlertList list;
     EXPECT_EQ(list.getCountByType(13), 0);
     EXPECT_EQ(list.getNameByType(0, 0), std::nullopt);
@@ -110,7 +111,7 @@ TEST(CAlertList, WidgetsCarryNoTable)
     EXPECT_EQ(list.getIDByType(0, 0), -1);
     EXPECT_EQ(list.getTitleByID(92), std::nullopt);
     EXPECT_EQ(list.getTypeByID(92), -1);
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     EXPECT_EQ(list.getTypeByID(92), 0);
 }
 

@@ -9,6 +9,8 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/ewpProvider.h"
+#include "settings/ewtWidgetType.h"
+#include "settings/settingModes.h"
 
 #include "platform/base/TimeZone.h"
 #include "platform/base/Log.h"
@@ -396,7 +398,7 @@ void cityCode::setS_dateFormat(std::shared_ptr<const zx::DateFormatter> formatte
 void cityCode::updateIconBadge()
 {
     // The widgets have no badge of their own to set.
-    if (cfgService::getWidgetType() != 0)
+    if (cfgService::getWidgetType() != ewtApplication)
         return;
     auto store = cfgService::sharedCfgService();
     store->loadPrefs();
@@ -410,7 +412,7 @@ void cityCode::updateIconBadge()
     auto current = getDay(0, kCurrent);
     if (!current)
         return;
-    double temperature = store->getPushValueType() == 2 ? current->getFeltAirTemp() : current->getHi();
+    double temperature = store->getPushValueType() == epvFeelsLike ? current->getFeltAirTemp() : current->getHi();
     int value = static_cast<int>(roundHalfEven(temperature));
     if (value < -9999)
         value = 0;

@@ -1,6 +1,7 @@
 #include "feeds/FeedsTestSupport.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/sLocation.h"
 
 #include "platform/base/Calendar.h"
@@ -302,9 +303,9 @@ TEST_F(BadgeTest, OnlyTheBadgeLocationsCurrentConditionsSetIt)
 TEST_F(BadgeTest, WidgetsLeaveTheBadgeAlone)
 {
     addCurrent(18);
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     m_forecast->updateIconBadge();
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     EXPECT_EQ(badge(), 77);
     m_forecast->updateIconBadge();
     EXPECT_EQ(badge(), 18);

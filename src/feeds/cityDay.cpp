@@ -170,7 +170,7 @@ std::optional<zx::TimeZone> cityDay::locationZone() const
 double cityDay::temperature(double celsius, double fahrenheit) const
 {
     auto forecast = m_forecast.lock();
-    if (!forecast || forecast->m_eTempUnits() != 2 || !isKnown(celsius))
+    if (!forecast || forecast->m_eTempUnits() != etuFahrenheit || !isKnown(celsius))
         return celsius;
     return isKnown(fahrenheit) ? fahrenheit : celsius * 9 / 5 + 32;
 }
@@ -216,7 +216,7 @@ double cityDay::getLow(int32_t unit) const
 
 double cityDay::getDewPoint() const
 {
-    if (!isKnown(m_dewpoint) || m_eTempUnits() != 2)
+    if (!isKnown(m_dewpoint) || m_eTempUnits() != etuFahrenheit)
         return m_dewpoint;
     return m_dewpoint * 9 / 5 + 32;
 }
@@ -276,7 +276,7 @@ double cityDay::convertPressure(double hPa, int32_t unit, bool roundTorr) const
 
 double cityDay::getPressure() const
 {
-    int32_t value = m_ePressureLocation() == 1 ? m_iPressureSeaLevel_ : m_iPressure_;
+    int32_t value = m_ePressureLocation() == eplSeaLevel ? m_iPressureSeaLevel_ : m_iPressure_;
     if (value < 0)
         return -1;
     return convertPressure(value, m_ePressUnits(), true);
@@ -293,7 +293,7 @@ int32_t cityDay::getM_iWindDirection() const
 
 std::string cityDay::getPressureTextEx(int32_t options) const
 {
-    int32_t value = m_ePressureLocation() == 1 ? m_iPressureSeaLevel_ : m_iPressure_;
+    int32_t value = m_ePressureLocation() == eplSeaLevel ? m_iPressureSeaLevel_ : m_iPressure_;
     if (value < 0 && options == 0)
         return {};
     int32_t unit = m_ePressUnits();
@@ -356,7 +356,7 @@ std::string cityDay::getWindSpeedText() const
         return {};
     auto [speed, label] = windSpeedInUnits();
     // Knots always show one decimal, calm included.
-    if (m_eWindUnits() == 4)
+    if (m_eWindUnits() == ewuKnots)
         return zx::format("%0.1f %@", speed, label);
     if (speed >= 0.1 && speed < 1.0)
         return zx::format("%0.1f %@", speed, label);
@@ -465,7 +465,7 @@ std::string cityDay::getDescText() const
     auto forecast = m_forecast.lock();
     auto language = forecast ? forecast->m_lang() : nullptr;
     if (language && language->GetLanguage() == language->GetLCIDDefault())
-        return (forecast->m_eTempUnits() == 1 ? m_descM_ : m_desc_).value_or(std::string());
+        return (forecast->m_eTempUnits() == etuCelsius ? m_descM_ : m_desc_).value_or(std::string());
     return getShortText();
 }
 
@@ -726,13 +726,13 @@ double cityDay::getArchiveValue(int32_t hourKey) const
         return kNoArchiveValue;
     double value = (*m_parrValues_)[position];
     if (m_ewType == cityCode::kTemperatureArchive)
-        return m_eTempUnits() == 2 ? value * 9 / 5 + 32 : value;
+        return m_eTempUnits() == etuFahrenheit ? value * 9 / 5 + 32 : value;
     if (m_ewType != cityCode::kPressureArchive)
         return kNoArchiveValue;
     auto forecast = m_forecast.lock();
     if (!forecast)
         return kNoArchiveValue;
-    double difference = forecast->m_ePressureLocation() == 1 ? getPressureDifference() : 0;
+    double difference = forecast->m_ePressureLocation() == eplSeaLevel ? getPressureDifference() : 0;
     return convertPressure(value + difference, forecast->m_ePressUnits(), false);
 }
 
@@ -747,7 +747,8 @@ double cityDay::getArchiveFromHH(int32_t hour) const
     if (m_ewType == cityCode::kPressureArchive) {
         if (item->m_iPressure() == kUnknownInt)
             return kNoArchiveValue;
-        int32_t value = forecast->m_ePressureLocation() == 1 ? item->m_iPressureSeaLevel() : item->m_iPressure();
+        int32_t value
+            = forecast->m_ePressureLocation() == eplSeaLevel ? item->m_iPressureSeaLevel() : item->m_iPressure();
         return convertPressure(value, forecast->m_ePressUnits(), false);
     }
     if (m_ewType == cityCode::kTemperatureArchive) {

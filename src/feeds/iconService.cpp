@@ -4,6 +4,7 @@
 
 #include "settings/cfgService.h"
 #include "settings/ewpProvider.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/NoDestructor.h"
@@ -430,7 +431,7 @@ std::string iconService::alertIconByName(const std::optional<std::string>& name)
         return cached->second;
     std::string stem = "alert50";
     // The widget programs carry no alert-name table.
-    if (cfgService::getWidgetType() == 0) {
+    if (cfgService::getWidgetType() == ewtApplication) {
         const auto& pictures = foldedAlertPictures();
         if (auto found = pictures.find(foldCase(*name)); found != pictures.end())
             stem = found->second;

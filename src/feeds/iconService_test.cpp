@@ -2,6 +2,7 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include <gtest/gtest.h>
 
@@ -134,9 +135,9 @@ TEST(IconService, AlertPicturesByEventName)
 
 TEST(IconService, WidgetsHaveNoAlertNameTable)
 {
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     EXPECT_EQ(iconService::alertIconByName(std::string("Heat Advisory (widget)")), "alert50");
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     EXPECT_EQ(iconService::alertIconByName(std::string("Heat Advisory")), "alert-heat");
 }
 

@@ -13,6 +13,7 @@
 
 #include "settings/cfgService.h"
 #include "settings/ewpProvider.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
@@ -378,7 +379,7 @@ void weatherService::feedSaveEx(const Text& name, const std::optional<std::strin
             zx::FileUtil::remove(path);
     }
 
-    if (cfgService::getWidgetType() == 0) {
+    if (cfgService::getWidgetType() == ewtApplication) {
         auto watch = zx::WatchSession::defaultSession();
         if (watch && watch->isSupported() && watch->isPaired() && watch->isWatchAppInstalled())
             cfgService::sharedCfgService()->savePrefsEx(true);
@@ -787,7 +788,7 @@ std::unique_ptr<feedInfo> weatherService::pendingResult(const std::optional<std:
 
 void weatherService::renameFollowMeLocation(const std::string& cacheName, const cityCode& forecast)
 {
-    if (!(m_ewsmMode_ & kServiceBackgroundFetch) || cfgService::getWidgetType() != 0)
+    if (!(m_ewsmMode_ & kServiceBackgroundFetch) || cfgService::getWidgetType() != ewtApplication)
         return;
     if (!cfgService::isFollowByLocation(cacheName) || !weatherServiceSettings::followMeNeedsName())
         return;
@@ -823,7 +824,7 @@ uint32_t weatherService::effectiveFeedDisableOptions() const
 std::string weatherService::forecastHost(int provider, int domainNumber) const
 {
     const char* role;
-    if (cfgService::getWidgetType() != 0)
+    if (cfgService::getWidgetType() != ewtApplication)
         role = provider == ewpForeca ? "widget2" : "widget";
     else if (m_ewsmMode_ & kServicePositionUpdate)
         role = provider == ewpForeca ? "geo2" : "geo";
@@ -872,7 +873,7 @@ std::string weatherService::forecastURL(const std::string& target, const std::st
 zx::HttpRequest weatherService::buildRequest(const std::string& url, bool forecast, const Text& checkCode)
 {
     auto store = cfgService::sharedCfgService();
-    bool widget = cfgService::getWidgetType() != 0;
+    bool widget = cfgService::getWidgetType() != ewtApplication;
     zx::HttpRequest request;
     request.url = url;
     // A domain that trickles its answer is cut at its share of the deadline

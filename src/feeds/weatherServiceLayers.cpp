@@ -9,6 +9,7 @@
 #include "i18n/CTessalyLanguage.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
@@ -172,7 +173,7 @@ std::pair<std::string, std::string> weatherService::tideOptionPrefix(int32_t etr
 std::unique_ptr<feedInfo> weatherService::requestTideService(
     const Text& name, int options, int expiretime, const sWxMapParams* params)
 {
-    if (!name || name->empty() || cfgService::getWidgetType() != 0)
+    if (!name || name->empty() || cfgService::getWidgetType() != ewtApplication)
         return nullptr;
     std::string code = *name;
     if (sLocation::isStringGUID(name)) {

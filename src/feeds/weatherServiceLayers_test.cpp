@@ -6,6 +6,7 @@
 #include "feeds/tideParser.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
@@ -255,11 +256,11 @@ TEST_F(WeatherServiceLayersTest, MalformedDownloadAnswersNoneAndLeavesTheCachedC
 
 TEST_F(WeatherServiceLayersTest, WidgetBuildsHaveNoTideRequests)
 {
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     auto params = tideDays(0);
     weatherService service;
     EXPECT_FALSE(service.requestTideService(std::string("USNY0996"), weatherService::kOptionDownload, 4, &params));
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     EXPECT_EQ(m_service.requestCount(), 0u);
 }
 

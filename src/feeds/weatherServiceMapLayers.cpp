@@ -10,6 +10,7 @@
 
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Format.h"
 
@@ -153,7 +154,7 @@ std::unique_ptr<feedInfo> weatherService::requestSSTMapService(
 
 std::unique_ptr<feedInfo> weatherService::requestAlertMapService(const Text& name, int options, int expiretime)
 {
-    if (!name || name->empty() || cfgService::getWidgetType() != 0)
+    if (!name || name->empty() || cfgService::getWidgetType() != ewtApplication)
         return nullptr;
     LayerRequest request;
     request.name = *name;

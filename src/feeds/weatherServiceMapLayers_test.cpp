@@ -8,6 +8,7 @@
 #include "feeds/weatherRadarItems.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
@@ -296,10 +297,10 @@ TEST_F(WeatherServiceMapLayersTest, AlertMapFourthAttemptUsesTheLowerCaseFolder)
     ASSERT_TRUE(m_layers.requestAlertMapService(std::string("alerts1"), 3, 4));
     EXPECT_EQ(m_service.requestCount(), 0u);
 
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     weatherService widget;
     EXPECT_FALSE(widget.requestAlertMapService(std::string("alerts1"), weatherService::kOptionDownload, 4));
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     EXPECT_EQ(m_service.requestCount(), 0u);
 }
 

@@ -10,6 +10,8 @@
 #include "feeds/cityDay.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
+#include "settings/ewtWidgetType.h"
+#include "settings/settingModes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/runtime/Application.h"
@@ -25,9 +27,9 @@ double ctrlDays::standardTileWidth(bool ignoreLandscape)
 {
     if (!ignoreLandscape && cfgService::isLandscape())
         return s(51);
-    if (cfgService::isWidgetType(2) || cfgService::isWidgetType(4))
+    if (cfgService::isWidgetType(ewtDayWidget) || cfgService::isWidgetType(ewtNowWidget))
         return s(52);
-    if (cfgService::isWidgetType(1))
+    if (cfgService::isWidgetType(ewtClockWidget))
         return s(42);
     return s(62);
 }
@@ -217,7 +219,7 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
     if (m_pSelector)
         m_pSelector->stripChanged();
 
-    if (!hasCurrent && m_blBadgeTemp && cfgService::getWidgetType() == 0)
+    if (!hasCurrent && m_blBadgeTemp && cfgService::getWidgetType() == ewtApplication)
         zx::Application::shared().setApplicationIconBadgeNumber(0);
 
     int32_t uv = cityDay::kUnknownInt;
@@ -419,7 +421,7 @@ void ctrlDays::relayout(const zx::Rect& frame)
 {
     bool selected = false;
     if (m_pforecastCtrl) {
-        if (m_pforecastCtrl->m_edSelectionOptions() == 1 && !m_pforecastCtrl->m_blSelectionOptionsProcessed()
+        if (m_pforecastCtrl->m_edSelectionOptions() == essToday && !m_pforecastCtrl->m_blSelectionOptionsProcessed()
             && m_iFilled > 0 && m_pItems[0]->m_ewType() == cityCode::kCurrent) {
             m_pScrollCtrl->setSelectedIndex(1, false);
             m_pforecastCtrl->setM_blSelectionOptionsProcessed(true);

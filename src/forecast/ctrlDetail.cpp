@@ -326,7 +326,7 @@ void ctrlDetail::updateSize(const zx::Rect& frame, bool fixDetailHeight)
     if (m_pItems.size() == 3 || m_efcMode_ == efcNowWidget) {
         for (auto& page : m_pItems) {
             if (fixDetailHeight && !widthChanged && (index == 2 || index == 3)) {
-                if (page->m_edtType() == 2)
+                if (page->m_edtType() == ctrlDetailItem::kEvents)
                     page->setNeedsLayout();
                 continue;
             }
@@ -715,7 +715,7 @@ void ctrlDetail::releaseEnded(const zx::TouchSet& touches)
     m_dlat = m_dlon = 0;
     m_ipos = 0;
     for (auto& page : m_pItems) {
-        if (page->m_edtType() != 2 || !page->m_pEvents())
+        if (page->m_edtType() != ctrlDetailItem::kEvents || !page->m_pEvents())
             continue;
         m_dlat = page->m_pEvents()->getSelectedLat();
         m_dlon = page->m_pEvents()->getSelectedLon();

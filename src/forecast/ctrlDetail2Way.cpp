@@ -19,6 +19,7 @@
 #include "platform/layers/BasicAnimation.h"
 #include "platform/services/Altimeter.h"
 #include "platform/ui/ImageView.h"
+#include "settings/unitCodes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -623,9 +624,9 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
     case kPressure:
     case kLivePressure:
         if (m_efcMode != efcNowWidget) {
-            if (item->m_ePressureLocation() == 1)
+            if (item->m_ePressureLocation() == eplSeaLevel)
                 setIcon("spricon_ios7");
-            else if (item->m_ePressureLocation() == 2)
+            else if (item->m_ePressureLocation() == eplStation)
                 setIcon("pricon_ios7");
         }
         set(m_pText2.get(), item->getPressureStr());
@@ -636,7 +637,8 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
     case kPrecipitation: {
         std::string amount;
         if (item->m_dPrecipitationAmount() > ctrlItem::kUnset) {
-            bool inches = (item->m_eWindUnits() == 1 && item->m_eSizeUnits() == 0) || item->m_eSizeUnits() == 2;
+            bool inches = (item->m_eWindUnits() == ewuMph && item->m_eSizeUnits() == esuAutomatic)
+                || item->m_eSizeUnits() == esuInches;
             std::string number = languageLocale::decimal(item->m_dPrecipitationAmount(), 1);
             amount = inches ? number + "\"" : zx::format("%@ %@", number, translate("mm"));
         }
@@ -713,7 +715,7 @@ std::string ctrlDetail2Way::humidityValue(const ctrlItem& item, bool dewPoint) c
 
 void ctrlDetail2Way::loadHumidity(const ctrlItem& item)
 {
-    bool dewPoint = item.m_eCCHumidityOption() != 0;
+    bool dewPoint = item.m_eCCHumidityOption() != ehoHumidity;
     if (m_efcMode == efcNowWidget) {
         m_pText2->setText(dewPoint ? item.getDewPointStr() : item.getHumidityStr());
         return;

@@ -7,11 +7,13 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
+#include "settings/ewpProvider.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ImageView.h"
+#include "settings/unitCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +49,7 @@ const char* barImageName(int type, int colorScheme)
 
 bool inInches(const ctrlItem& item)
 {
-    return (item.m_eWindUnits() == 1 && item.m_eSizeUnits() == 0) || item.m_eSizeUnits() == 2;
+    return (item.m_eWindUnits() == ewuMph && item.m_eSizeUnits() == esuAutomatic) || item.m_eSizeUnits() == esuInches;
 }
 
 } // namespace
@@ -178,7 +180,7 @@ void ctrlDetailBar::Load(const ctrlItem* item, bool visible)
         }
         break;
     case kHumidity:
-        if (item->m_ewProvider() == 2) {
+        if (item->m_ewProvider() == ewpForeca) {
             double factor = inInches(*item) ? 25 : 1;
             if (item->m_dPrecipitationAmountSnow() > ctrlItem::kUnset) {
                 value = amountPercent(item->m_dPrecipitationAmountSnow() * factor, 200);

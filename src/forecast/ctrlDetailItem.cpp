@@ -41,7 +41,6 @@ using namespace forecast_ui;
 namespace {
 
 constexpr int kEnglish = 1033;
-constexpr int kNowWidget = 4;
 // The big static pictures, an icon set of their own beside the user's choices.
 constexpr int kBigStaticIcons = 4;
 
@@ -78,7 +77,7 @@ bool usable(const std::optional<std::string>& text)
 
 bool isNowWidget()
 {
-    return cfgService::getWidgetType() == kNowWidget;
+    return cfgService::getWidgetType() == ewtNowWidget;
 }
 
 // The details page's sizes that differ from phone to phone, in points.
@@ -879,7 +878,7 @@ void ctrlDetailItem::loadDetails(ctrlItem& item)
 {
     if (m_pImgDetailIcon) {
         bool transition
-            = !cfgService::isSlowDevice() && !cfgService::isWidgetType(kNowWidget) && !cfgService::isIntentUIType(2);
+            = !cfgService::isSlowDevice() && !cfgService::isWidgetType(ewtNowWidget) && !cfgService::isIntentUIType(2);
         m_pImgDetailIcon->setImage(
             pictureForCode(item.m_iIcon(), m_efcMode == efcNowWidget ? eisPhoto : kBigStaticIcons), transition);
     }

@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "settings/eIconset.h"
 #include "settings/eclColorScheme.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ ctrlItem::ctrlItem(
     , m_eclColorScheme_(colorScheme)
     , m_lang(std::move(language))
 {
-    bool widgetBuild = cfgService::getWidgetType() != 0;
+    bool widgetBuild = cfgService::getWidgetType() != ewtApplication;
     m_eIconset_ = widgetBuild ? cfgService::sharedCfgService()->getIconsetWidget() : 3;
     if (isCompactMode(mode))
         m_blMapIsDark_ = cfgService::sharedCfgService()->getRadarMap() != 0;
@@ -471,7 +472,7 @@ void ctrlItem::checkCreateBadge()
     m_pTempBadge->setCenter({ label.midX(), label.midY() });
     m_pTempBadge->setHidden(!m_blBadgeTemp_);
     m_pLblTemp->setHidden(m_blBadgeTemp_);
-    if (!m_blBadgeTemp_ || cfgService::getWidgetType() != 0)
+    if (!m_blBadgeTemp_ || cfgService::getWidgetType() != ewtApplication)
         return;
     int v;
     if (m_blPushFeelsLike_) {

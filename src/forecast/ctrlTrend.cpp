@@ -10,6 +10,7 @@
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/unitCodes.h"
 
 #include "platform/ui/Label.h"
@@ -40,7 +41,8 @@ bool isMediumClass()
 // The now widget and the extensions, which show the graph in a frame of their own.
 bool isExtensionBuild()
 {
-    return cfgService::isWidgetType(4) || cfgService::isContentExtensionType(~0) || cfgService::isIntentUIType(~0);
+    return cfgService::isWidgetType(ewtNowWidget) || cfgService::isContentExtensionType(~0)
+        || cfgService::isIntentUIType(~0);
 }
 
 // Pressures in these units keep their fractions; the others are whole numbers.

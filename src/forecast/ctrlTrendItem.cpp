@@ -10,12 +10,14 @@
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Label.h"
+#include "settings/unitCodes.h"
 
 #include <cmath>
 
@@ -189,7 +191,7 @@ void ctrlTrendItem::LoadP(const archiveItem* entry, double high, double low)
     std::string text;
     if (rounded == m_dValue_ || m_dValue_ > 300)
         text = zx::format("%d", static_cast<int>(rounded));
-    else if (entry->m_epuPressure() == 5)
+    else if (entry->m_epuPressure() == epuKilopascal)
         text = languageLocale::decimal(m_dValue_, 1);
     else
         text = languageLocale::decimal(m_dValue_, 2);
@@ -348,7 +350,7 @@ zx::Rect ctrlTrendItem::barRect() const
 void ctrlTrendItem::fillDashes(zx::GraphicsContext& context, const zx::Rect& bar) const
 {
     bool pad = cfgService::isIPad();
-    bool widget = cfgService::getWidgetType() != 0;
+    bool widget = cfgService::getWidgetType() != ewtApplication;
     zx::Size cell = pad ? zx::Size { 10, 6 } : zx::Size { 5, 4 };
     zx::Color color = m_blPressureOverflow_ ? zx::Color::fromRGB8(143, 4, 143, 0.6) : kPressureBlue.withAlpha(0.6);
     if (widget)

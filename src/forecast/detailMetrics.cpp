@@ -3,6 +3,7 @@
 #include "forecast/forecastCommon.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <cmath>
@@ -107,7 +108,7 @@ double getDefaultTrendHeight()
 {
     if (cfgService::isIPad())
         return cfgService::isLandscape() ? s(70) : s(100);
-    if (cfgService::getWidgetType() != 0) {
+    if (cfgService::getWidgetType() != ewtApplication) {
         if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXR_XMax())
             return 95;
         if (cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())

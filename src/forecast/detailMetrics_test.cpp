@@ -3,6 +3,7 @@
 #include "forecast/ForecastTestSupport.h"
 #include "forecast/ctrlDetailItem.h"
 
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/Screen.h"
@@ -101,7 +102,7 @@ TEST_F(DetailMetricsTest, WidgetsDrawLowerTrendGraphs)
 {
     const std::pair<SC, double> rows[] = { { SC::Phone5_5, 95 }, { SC::PhoneXR, 95 }, { SC::Phone4_7, 90 },
         { SC::PhoneX, 90 }, { SC::Phone4, 80 }, { SC::Phone3_5, 70 } };
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     for (auto [screen, trend] : rows) {
         useDevice(screen);
         EXPECT_DOUBLE_EQ(getDefaultTrendHeight(), trend);
@@ -121,7 +122,7 @@ TEST_F(DetailMetricsTest, PageHeightsOfEveryTypeAndAnimationMode)
         EXPECT_DOUBLE_EQ(ctrlDetailItem::getDefaultHeight(2, a), page);
         EXPECT_DOUBLE_EQ(ctrlDetailItem::getDefaultHeight(3, a), page + strip);
     }
-    cfgService::setWidgetType(4);
+    cfgService::setWidgetType(ewtNowWidget);
     EXPECT_DOUBLE_EQ(ctrlDetailItem::getDefaultHeight(0, 1), 0) << "the now widget has no big-icon page";
     EXPECT_DOUBLE_EQ(ctrlDetailItem::getDefaultHeight(3, 0), page + strip);
 }

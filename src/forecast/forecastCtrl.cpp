@@ -22,6 +22,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/views/ViewAnimationOptions.h"
 #include "settings/eclColorScheme.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 using namespace forecast_ui;
@@ -60,7 +61,7 @@ forecastCtrl::Text nonEmpty(const std::optional<std::string>& text)
 
 bool isWidgetBuild()
 {
-    return cfgService::getWidgetType() != 0;
+    return cfgService::getWidgetType() != ewtApplication;
 }
 
 } // namespace

@@ -6,10 +6,11 @@
 #include "forecast/efcMode.h"
 #include "forecast/scrollNotify.h"
 
+#include "feeds/PageReloader.h"
 #include "screen-parts/IViewWithStatus.h"
 #include "screen-parts/IWeatherDescription.h"
 #include "screen-parts/clockFeedService.h"
-#include "feeds/PageReloader.h"
+#include "settings/settingModes.h"
 
 #include "platform/base/Date.h"
 #include "platform/views/View.h"
@@ -206,10 +207,9 @@ private:
     std::shared_ptr<TransitionImageView> m_pScrollDownIcon;
     std::shared_ptr<TransitionImageView> m_pScrollUpIcon;
     std::optional<zx::Rect> m_lastFrame;
-    // Which tile a page selects first; the current-conditions tile comes first
-    // in the strip and today's after it.
-    enum : int { kSelectCurrent = 0, kSelectToday = 1 };
-    int m_edSelectionOptions_ { kSelectCurrent };
+    // Which tile a page selects first (essSelection); the current-conditions
+    // tile comes first in the strip and today's after it.
+    int m_edSelectionOptions_ { essCurrentConditions };
     Text m_pstrRemoteAlertTitle_;
     bool m_blfireLocationNameChanged { false };
     int m_eclColorScheme { 0 };

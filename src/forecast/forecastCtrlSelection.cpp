@@ -10,6 +10,7 @@
 
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"
+#include "settings/settingModes.h"
 
 #include "platform/views/ViewAnimationOptions.h"
 #include "settings/screen/cfgScreen.h"
@@ -27,7 +28,7 @@ void forecastCtrl::selectedItem(int index)
             index = m_iSelected_;
         } else {
             int alert = m_pDaysCtrl_->getAlertIndexForTitle(m_pstrRemoteAlertTitle_);
-            index = alert >= 0 ? alert : (m_edSelectionOptions_ == kSelectToday ? 1 : 0);
+            index = alert >= 0 ? alert : (m_edSelectionOptions_ == essToday ? 1 : 0);
         }
     } else if (index == m_iSelected_) {
         return;

@@ -12,6 +12,7 @@
 #include "controls/TransitionImageView.h"
 
 #include "platform/ui/Window.h"
+#include "settings/ewtWidgetType.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(ForecastCtrlTest, FeedPartsPerDisplayMode)
         page(c.mode).startBackReloadDataWithOptions(forecastCtrl::kReloadStoredOnly);
         ASSERT_FALSE(m_script->disableOptions.empty());
         EXPECT_EQ(m_script->disableOptions.back(), c.parts);
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
     cfgService::sharedCfgService()->setEQEnabled(true);
 }
@@ -185,13 +186,13 @@ TEST_F(ForecastCtrlTest, ResultCodesAndStatusesForEveryReloadOption)
         EXPECT_EQ(m_script->requestOptions, c.requests);
     }
     // A widget judges its stored copy by its own expiry: an old one reads as stale.
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     m_script->stored = weekForecast(at(13, 40));
     m_script->storedTime = now - 7200;
     m_script->requestOptions.clear();
     EXPECT_EQ(page(5).startBackReloadDataWithOptions(forecastCtrl::kReloadStoredOnly), 2);
     EXPECT_EQ(m_script->requestOptions, (std::vector<int> { 1 }));
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
 }
 
 TEST_F(ForecastCtrlTest, AForcedReloadShowsADownloadWithoutFeedTime)

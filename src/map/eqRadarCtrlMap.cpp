@@ -24,6 +24,7 @@
 #include "feeds/RidgeClass.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
+#include "settings/settingModes.h"
 
 #include "platform/base/Format.h"
 #include "platform/map/MapView.h"
@@ -292,7 +293,7 @@ eqRadarCtrl::Text eqRadarCtrl::getVisibleGoesClass() const
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
     if (!cfg->checkAlertAppFeatures(kLayerSatellite | kLayerRadar | kLayerWeatherMap))
         return std::nullopt;
-    if (cfg->checkAlertAppFeatures(kLayerWeatherMap) && cfg->getWXMapTimeMode() != 3)
+    if (cfg->checkAlertAppFeatures(kLayerWeatherMap) && cfg->getWXMapTimeMode() != ewmNow)
         return std::string(cRidge::kWeatherMapClass);
     if (!m_mapView_)
         return std::nullopt;
@@ -358,7 +359,7 @@ void eqRadarCtrl::updateRadarFeatureLabel()
     bool images = cfg->checkAlertAppFeatures(kLayerRadar | kLayerSatellite);
     if (!images) {
         m_pFrame_->setTag(0);
-        if (cfg->getWXMapTimeMode() != 3)
+        if (cfg->getWXMapTimeMode() != ewmNow)
             m_pFrame_->setAvailable();
         else
             m_pFrame_->setNotAvailable();
@@ -393,7 +394,7 @@ void eqRadarCtrl::updateMapControls(bool)
         bool animated = m_pCfg_
             && (m_pCfg_->checkAlertAppFeatures(kLayerRadar | kLayerSatellite)
                 || (m_pCfg_->checkAlertAppFeatures(kLayerWeatherMap)
-                    && (m_pCfg_->getWXMapTimeMode() == 1 || m_pCfg_->getWXMapTimeMode() == 2)));
+                    && (m_pCfg_->getWXMapTimeMode() == ewmDays || m_pCfg_->getWXMapTimeMode() == ewmHours)));
         if (animated) {
             m_pFrame_->setTag(0);
             if (isRadarRect())

@@ -21,6 +21,7 @@
 
 #include "controls/KVPopoverController.h"
 #include "settings/cfgService.h"
+#include "settings/ewpProvider.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -31,6 +32,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ImageView.h"
+#include "settings/unitCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +56,7 @@ bool isPointKind(int32_t type)
 // is the point's own, else the first provider's, else the second's.
 std::optional<std::string> pointCode(const wxLocationAnnotation& point)
 {
-    if (point.m_ewpProvider() == 2 && point.m_pCodeForeca())
+    if (point.m_ewpProvider() == ewpForeca && point.m_pCodeForeca())
         return point.m_pCodeForeca();
     if (point.m_pCodeWSI())
         return point.m_pCodeWSI();
@@ -63,9 +65,9 @@ std::optional<std::string> pointCode(const wxLocationAnnotation& point)
 
 std::optional<std::string> temperatureText(const wxLocationAnnotation& point)
 {
-    if (point.m_etuTempUnits() == 1 && point.m_iTempC() >= -9999)
+    if (point.m_etuTempUnits() == etuCelsius && point.m_iTempC() >= -9999)
         return zx::format("%d°", point.m_iTempC());
-    if (point.m_etuTempUnits() == 2 && point.m_fTempF() > kMissing)
+    if (point.m_etuTempUnits() == etuFahrenheit && point.m_fTempF() > kMissing)
         return zx::format("%d°", int(std::lround(point.m_fTempF())));
     return std::nullopt;
 }

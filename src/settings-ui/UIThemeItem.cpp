@@ -4,6 +4,7 @@
 #include "settings-ui/UIThemeItemDelegate.h"
 
 #include "settings/cfgService.h"
+#include "settings/settingModes.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -52,7 +53,7 @@ void UIThemeItem::Load()
     auto cfg = cfgService::sharedCfgService();
     int slots = cfg->getTimeForColorTheme(m_theme);
     m_segments->setSegmentSelected((slots >> 1) & 3);
-    m_segments->setHidden(cfg->getThemeNightMode() != 1);
+    m_segments->setHidden(cfg->getThemeNightMode() != eswOn);
 }
 
 void UIThemeItem::segControlChanged(zx::View* sender)

@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/views/ScrollView.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/settingModes.h"
 
 #include <algorithm>
 
@@ -168,7 +169,7 @@ void advOptionsGUI::viewDidLoad()
 
 void advOptionsGUI::updateButtons()
 {
-    bool current = settings().getSelectionOption() == 0;
+    bool current = settings().getSelectionOption() == essCurrentConditions;
     paintButton(m_current.get(), current);
     paintButton(m_today.get(), !current);
 }

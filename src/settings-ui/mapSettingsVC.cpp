@@ -10,6 +10,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
+#include "settings/settingModes.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Carousel.h"
@@ -192,10 +193,10 @@ void mapSettingsVC::viewDidLoad()
     }
     setTranslatedText(m_animationLabel.get(), "Animations");
     if (m_animationSwitch)
-        m_animationSwitch->setOn(cfg.getAnimationMode() == 1);
+        m_animationSwitch->setOn(cfg.getAnimationMode() == eswOn);
 
     m_preview->Load();
-    bool night = cfg.getThemeNightMode() == 1;
+    bool night = cfg.getThemeNightMode() == eswOn;
     m_preview->setHidden(!night);
     if (m_nightButton)
         m_nightButton->setHidden(!night);

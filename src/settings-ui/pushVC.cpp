@@ -15,6 +15,7 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/settingModes.h"
 
 #include "platform/gfx/TextLayout.h"
 #include "platform/base/Format.h"
@@ -254,7 +255,7 @@ void pushVC::updateControls()
         }
     }
     if (m_valueButton)
-        m_valueButton->setTitle(translated(cfg.getPushValueType() == 2 ? "Feels like" : "Temperature"));
+        m_valueButton->setTitle(translated(cfg.getPushValueType() == epvFeelsLike ? "Feels like" : "Temperature"));
     bool badge = cfg.getLocationWithBadge().has_value();
     setEnabled(m_negative.get(), badge);
     setEnabled(m_everyChange.get(), badge);

@@ -5,6 +5,7 @@
 // translator whose language and locale facts a test sets.
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/UserDefaults.h"
@@ -99,12 +100,12 @@ protected:
         m_watch = std::make_shared<zx::WatchSession>();
         m_groupPath = m_folder + "/group.plist";
         m_group = std::make_shared<zx::UserDefaults>(m_groupPath);
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
 
     void TearDown() override
     {
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         ::unsetenv("ZEPHYRIX_HOME");
         zx::FileUtil::removeTree(m_folder);
     }

@@ -2,6 +2,7 @@
 
 #include "settings/PrefsFile.h"
 #include "settings/cfgText.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
@@ -414,12 +415,12 @@ void cfgService::savePrefsEx(bool shared)
             m_groupSaved = sequence;
             copyToGroup(*prefs);
         }
-        if (shared && sequence > m_watchSaved && getWidgetType() == 0 && watchReady()) {
+        if (shared && sequence > m_watchSaved && getWidgetType() == ewtApplication && watchReady()) {
             m_watchSaved = sequence;
             updateWCSessionUserInfo(std::move(*prefs));
         }
     }
-    if (!listChanged || getWidgetType() != 0)
+    if (!listChanged || getWidgetType() != ewtApplication)
         return;
     std::function<void()> hook;
     {

@@ -3,6 +3,7 @@
 #include "settings/ITextTranslator.h"
 #include "settings/SettingsTable.h"
 #include "settings/cfgText.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/sLocations.h"
 
 #include "platform/base/DeviceProfile.h"
@@ -114,14 +115,11 @@ public:
     static void setSpotlightHook(std::function<void()> hook);
     static bool hasSpotlightHook();
 
-    // The build kind: 0 in the application, 1 the clock widget, 2 the day widget,
-    // 4 the now widget. Programs set it once at start.
+    // The build kind (ewtWidgetType): programs set it once at start;
+    // isWidgetType(ewtAnyWidget) holds in any widget program.
     static int getWidgetType();
     static bool isWidgetType(int mask);
     static void setWidgetType(int widgetType);
-    static constexpr int kNowWidget = 4;
-    // The mask of every widget kind: isWidgetType(kAnyWidget) holds in any widget program.
-    static constexpr int kAnyWidget = 7;
 
     // The translator the store consults for locale-dependent defaults.
     std::shared_ptr<ITextTranslator> m_pLang() const;

@@ -2,6 +2,7 @@
 
 #include "settings/IAlertTypeTable.h"
 #include "settings/cfgText.h"
+#include "settings/ewtWidgetType.h"
 
 #include <algorithm>
 #include <string_view>
@@ -123,7 +124,7 @@ bool cfgService::isAlertExcluded(int alertID)
 
 int cfgService::getAlertTypePartiallyExcluded(int kind, int groupEntry)
 {
-    if (getWidgetType() != 0)
+    if (getWidgetType() != ewtApplication)
         return 2;
     std::vector<int> list = excludedList(kind);
     if (listed(list, groupEntry))
@@ -144,7 +145,7 @@ int cfgService::getAlertTypePartiallyExcluded(int groupEntry)
 
 void cfgService::updateExcludedAlerts(int kind, int alertID, bool blAdd)
 {
-    if (getWidgetType() != 0)
+    if (getWidgetType() != ewtApplication)
         return;
     auto table = IAlertTypeTable::shared();
     // One read-modify-write under the lock, so two updates cannot lose each other.

@@ -86,7 +86,7 @@ cfgService::Text cfgService::getAirStationFromLocation(const Text&)
 bool cfgService::isCanadaRadar(const Text& code)
 {
     // The widgets carry no coverage tables.
-    if (!code || isWidgetType(kAnyWidget))
+    if (!code || isWidgetType(ewtAnyWidget))
         return false;
     switch (getProviderFromLocation(code)) {
     case 2:

@@ -1,5 +1,6 @@
 #include "settings/SettingsTestSupport.h"
 #include "settings/cfgCanadaRadar.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Locale.h"
 
@@ -108,7 +109,7 @@ TEST_F(cfgServiceCodes, CanadianCoverage)
     EXPECT_FALSE(cfgService::isCanadaRadar("106167866"));
     EXPECT_FALSE(cfgService::isCanadaRadar(std::nullopt));
     EXPECT_TRUE(cfgService::isCanadaRadar("106077243", nullptr));
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     EXPECT_FALSE(cfgService::isCanadaRadar("CAXX0001"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgText.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
@@ -423,7 +424,7 @@ bool cfgService::deviceHasScreenWithIdiom(int idiom, double scale, double height
         return false;
     double screenHeight = facts.bounds.height;
     // Held sideways, the application's screen is measured along its portrait height.
-    if (getWidgetType() == 0 && facts.systemVersion >= 8.0 && isLandscapeValue(facts.statusBarOrientation))
+    if (getWidgetType() == ewtApplication && facts.systemVersion >= 8.0 && isLandscapeValue(facts.statusBarOrientation))
         screenHeight = facts.bounds.width;
     return screenHeight == height;
 }
@@ -441,7 +442,7 @@ float cfgService::scaleX(float length)
     CurrentDevice device = currentDevice();
     if (keptAnswer(device, Answer::ScaleXDoubles))
         return length * 2.0f;
-    bool doubles = isIPad() && !isWidgetType(kNowWidget) && !isIntentUIType(kIntentUIType2);
+    bool doubles = isIPad() && !isWidgetType(ewtNowWidget) && !isIntentUIType(kIntentUIType2);
     if (!doubles)
         return length;
     keepAnswer(device, Answer::ScaleXDoubles, 1);
@@ -513,7 +514,7 @@ int cfgService::getCurrentOrientation()
     if (int recorded = s_recordedOrientation.load(); recorded != 0)
         return recorded;
     Facts facts = screenFacts();
-    if (isWidgetType(7))
+    if (isWidgetType(ewtAnyWidget))
         return facts.deviceOrientation;
     if (isIPad())
         return facts.statusBarOrientation;

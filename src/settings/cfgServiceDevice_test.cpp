@@ -1,5 +1,6 @@
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ public:
     {
         cfgService::setScreenFactsProbe(nullptr);
         cfgService::resetDeviceCaches();
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
     ScopedScreenFacts(const ScopedScreenFacts&) = delete;
     ScopedScreenFacts& operator=(const ScopedScreenFacts&) = delete;
@@ -49,7 +50,7 @@ protected:
     {
         cfgService::setScreenFactsProbe(nullptr);
         cfgService::resetDeviceCaches();
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
 };
 
@@ -118,7 +119,7 @@ TEST_F(cfgServiceDevice, ScreenHeightIsMeasuredUprightInLandscape)
         zx::DeviceProfile(SC::Phone4_7).withOrientation(zx::DeviceProfile::Orientation::LandscapeHomeLeft)
     };
     EXPECT_TRUE(cfgService::deviceHasScreenWithIdiom(0, 2.0, 667));
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     EXPECT_FALSE(cfgService::deviceHasScreenWithIdiom(0, 2.0, 667));
 }
 
@@ -154,11 +155,11 @@ TEST_F(cfgServiceDevice, ScaleHelpers)
         EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 20.0f);
         EXPECT_FLOAT_EQ(cfgService::scaleX1_2(10.0f), 24.0f);
         EXPECT_FLOAT_EQ(cfgService::scaleForDevice(10.0f), 20.0f);
-        cfgService::setWidgetType(4);
+        cfgService::setWidgetType(ewtNowWidget);
         EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 10.0f);
-        cfgService::setWidgetType(1);
+        cfgService::setWidgetType(ewtClockWidget);
         EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 20.0f);
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
     {
         zx::ScopedDeviceProfile pro { zx::DeviceProfile(SC::Pad10_5) };
@@ -293,9 +294,9 @@ TEST_F(cfgServiceDevice, KeptAnswersFollowEveryChangeOfTheDevice)
             EXPECT_FALSE(cfgService::isIPhone4_7Inch());
             EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 20.0f);
             // The widget type is part of the device: a widget on a pad is not doubled.
-            cfgService::setWidgetType(4);
+            cfgService::setWidgetType(ewtNowWidget);
             EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 10.0f);
-            cfgService::setWidgetType(0);
+            cfgService::setWidgetType(ewtApplication);
             EXPECT_FLOAT_EQ(cfgService::scaleX(10.0f), 20.0f);
         }
         EXPECT_FALSE(cfgService::isIPad());

@@ -2,6 +2,7 @@
 
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgFileManager.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
@@ -131,7 +132,7 @@ std::string cfgService::getCurrentThreadID()
 
 std::string cfgService::getAppDebugString()
 {
-    if (isWidgetType(7))
+    if (isWidgetType(ewtAnyWidget))
         return "watchOS or Widget or Intent or Service";
 
     auto& locationServices = zx::LocationServices::shared();

@@ -1,5 +1,6 @@
 #include "settings/SettingsTestSupport.h"
 #include "settings/cfgFileManager.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Locale.h"
@@ -151,7 +152,7 @@ TEST_F(cfgServiceDiagnostics, DeviceLineAndWidgets)
     EXPECT_EQ(line,
         "[ios:14.0 devscale:2.000000 natscale:2.000000 bnds:{{0, 0}, {750, 1334}} ipX:0 ipXMax:0 ipXR:0  ip5.5:0 "
         "ip4.7:1 ip4:0 ip3:0 retina:1 ipad:0 ipadretina:0 ipad105:0 ipad129:0 arm64:1]");
-    cfgService::setWidgetType(4);
+    cfgService::setWidgetType(ewtNowWidget);
     EXPECT_EQ(makeStore()->getAppDebugString(), "watchOS or Widget or Intent or Service");
 }
 

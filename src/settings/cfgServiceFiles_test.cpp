@@ -2,6 +2,7 @@
 // it may not read or that is no file at all, the widgets' shared settings file
 // that cannot be read, and saves that cannot write the file.
 #include "settings/SettingsTestSupport.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/sLocation.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -168,7 +169,7 @@ TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
         { "cut short", cut },
         { "a record nested 50,000 deep", cut + "<key>ls</key>" + deep + "</dict></plist>" },
     };
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // An earlier case's file stays, so that this one's gets a name of its own.

@@ -1,6 +1,7 @@
 #include "settings/cfgService.h"
 
 #include "settings/cfgText.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/NoDestructor.h"
@@ -145,7 +146,7 @@ bool cfgService::checkLocationServicesEnabled(bool showAlert, ITextTranslator*)
 {
     auto& services = zx::LocationServices::shared();
     bool enabled = services.servicesEnabled() && services.authorizationStatus() != zx::AuthorizationStatus::Denied;
-    if (enabled || !showAlert || getWidgetType() != 0)
+    if (enabled || !showAlert || getWidgetType() != ewtApplication)
         return enabled;
     AlertPresenter presenter;
     {

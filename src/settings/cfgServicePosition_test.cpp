@@ -1,4 +1,5 @@
 #include "settings/SettingsTestSupport.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/location/LocationServices.h"
 
@@ -150,7 +151,7 @@ TEST_F(cfgServicePosition, LocationServicesRefusalShowsTheAlertOnlyWhenAsked)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0],
         "Location Service Disabled|To re-enable, please go to Settings and turn on Location Service for this app.|OK");
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     EXPECT_FALSE(cfgService::checkLocationServicesEnabled(true, nullptr));
     EXPECT_EQ(shown.size(), 1u);
     cfgService::setAlertPresenter(nullptr);

@@ -19,7 +19,7 @@ void cfgService::runAfterDelay(float delay, std::function<void()> block)
 
 bool cfgService::isAltimeterPresent()
 {
-    if (isWidgetType(kAnyWidget) || screenFacts().systemVersion < 8.0)
+    if (isWidgetType(ewtAnyWidget) || screenFacts().systemVersion < 8.0)
         return false;
     return zx::Altimeter::isRelativeAltitudeAvailable();
 }

@@ -1,4 +1,5 @@
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/RunLoop.h"
@@ -11,7 +12,7 @@ class cfgServiceScreen : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         zx::RunLoop::main().reset();
     }
 };
@@ -34,7 +35,7 @@ TEST_F(cfgServiceScreen, DelayedBlockRunsOnceOnTheMainLoop)
 
 TEST_F(cfgServiceScreen, NoAltimeterInWidgetsAndNoReducedTransparency)
 {
-    cfgService::setWidgetType(4);
+    cfgService::setWidgetType(ewtNowWidget);
     EXPECT_FALSE(cfgService::isAltimeterPresent());
     EXPECT_FALSE(cfgService::isAccessibilityTransparencyDisabled());
 }

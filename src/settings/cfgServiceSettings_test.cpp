@@ -1,6 +1,7 @@
 #include "settings/SettingsTestSupport.h"
 
 #include "settings/IAlertTypeTable.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
@@ -466,7 +467,7 @@ TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
         EXPECT_EQ(m_store->prefersStatusBarHidden(), test.hidden) << test.name;
     }
     cfgService::setStatusBarFactsProbe(nullptr);
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
 
     // Without a probe the platform's device profile answers.
     using Device = zx::DeviceProfile;
@@ -560,7 +561,7 @@ TEST_F(cfgServiceExclusions, TheTwoListsAreKeptApart)
 
 TEST_F(cfgServiceExclusions, WidgetBuildsHaveNoTable)
 {
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     EXPECT_EQ(m_store->getAlertTypePartiallyExcluded(1003), 2);
     m_store->updateExcludedMapAlerts(30, true);
     EXPECT_FALSE(m_store->hasSetting(Setting::ExcludedMapAlerts));
@@ -660,8 +661,8 @@ TEST_F(cfgServiceSettings, BuildKindDifferences)
         EXPECT_EQ(m_store->getSelectionOption(), test.selection);
         EXPECT_EQ(m_store->getDetail(), test.detail);
         EXPECT_EQ(m_store->getAnimationMode(), test.animation);
-        EXPECT_EQ(cfgService::isWidgetType(7), test.widgetType != 0);
-        EXPECT_EQ(cfgService::isWidgetType(4), test.widgetType == 4);
+        EXPECT_EQ(cfgService::isWidgetType(ewtAnyWidget), test.widgetType != 0);
+        EXPECT_EQ(cfgService::isWidgetType(ewtNowWidget), test.widgetType == 4);
     }
 }
 

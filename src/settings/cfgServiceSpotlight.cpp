@@ -121,7 +121,7 @@ void cfgService::setupSpotlight()
 // and renamed locations leave no stale item behind.
 void cfgService::setupSpotlightEx(bool add)
 {
-    if (isWidgetType(kAnyWidget))
+    if (isWidgetType(ewtAnyWidget))
         return;
     auto& index = zx::SearchableIndex::defaultSearchableIndex();
     if (!add) {
@@ -136,7 +136,7 @@ void cfgService::setupSpotlightEx(bool add)
 
 void cfgService::setupQuickactions()
 {
-    if (isWidgetType(kAnyWidget))
+    if (isWidgetType(ewtAnyWidget))
         return;
     auto lang = sharedCfgService()->m_pLang();
     auto translate = [&](const std::string& english) { return lang ? lang->translateFrom(english) : english; };

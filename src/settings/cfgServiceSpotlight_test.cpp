@@ -1,4 +1,5 @@
 #include "settings/SettingsTestSupport.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Locale.h"
 #include "platform/runtime/RunLoop.h"
@@ -116,7 +117,7 @@ TEST_F(cfgServiceSpotlight, OtherLanguagesAndQuickActions)
 TEST_F(cfgServiceSpotlight, WidgetsTouchNeitherIndexNorActions)
 {
     cfgService::sharedCfgService()->addLocation(sLocation::init("10001", "New York"));
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     cfgService::setupSpotlight();
     cfgService::setupQuickactions();
     zx::RunLoop::main().runUntilIdle();

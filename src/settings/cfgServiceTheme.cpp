@@ -1,4 +1,5 @@
 #include "settings/cfgService.h"
+#include "settings/settingModes.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
@@ -52,10 +53,10 @@ const void* cfgService::classObject()
 
 int cfgService::getColorScheme()
 {
-    if (isWidgetType(kAnyWidget))
+    if (isWidgetType(ewtAnyWidget))
         return getWidgetColorScheme() == 1 ? 0 : 1;
     auto lock = lockLoaded();
-    if (getThemeNightMode() != 1)
+    if (getThemeNightMode() != eswOn)
         return intSetting(Setting::ColorScheme);
     int theme = getColorThemeForTime(getActiveThemeTime());
     return getSchemeForTheme(theme == kNoTheme ? 0 : theme);
@@ -68,10 +69,10 @@ void cfgService::setColorScheme(int scheme)
 
 int cfgService::getColorTheme()
 {
-    if (isWidgetType(kAnyWidget))
+    if (isWidgetType(ewtAnyWidget))
         return 1;
     auto lock = lockLoaded();
-    if (getThemeNightMode() == 1) {
+    if (getThemeNightMode() == eswOn) {
         int theme = getColorThemeForTime(getActiveThemeTime());
         return theme == kNoTheme ? 0 : theme;
     }

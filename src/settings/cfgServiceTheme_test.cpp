@@ -1,4 +1,5 @@
 #include "settings/SettingsTestSupport.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
@@ -180,7 +181,7 @@ TEST_F(cfgServiceTheme, WidgetsUseTheirOwnColourSwitch)
     auto store = makeStore();
     store->setColorScheme(0);
     store->setColorTheme(16);
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     EXPECT_EQ(store->getColorScheme(), 1);
     EXPECT_EQ(store->getColorTheme(), 1);
     store->setWidgetColorScheme(1);

@@ -1,6 +1,7 @@
 #include "settings/cfgService.h"
 
 #include "settings/cfgText.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -121,7 +122,7 @@ void cfgService::setGUIMode(int mode)
 
 int cfgService::getDetail()
 {
-    if (isWidgetType(kNowWidget))
+    if (isWidgetType(ewtNowWidget))
         return 1;
     return intSetting(Setting::Detail);
 }
@@ -166,7 +167,7 @@ void cfgService::setHumidityOption(int option)
 
 int cfgService::getSelectionOption()
 {
-    if (getWidgetType() != 0)
+    if (getWidgetType() != ewtApplication)
         return 0;
     return intSetting(Setting::SelectionOption);
 }

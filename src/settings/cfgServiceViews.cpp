@@ -1,4 +1,5 @@
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/DeviceProfile.h"
 
@@ -97,7 +98,7 @@ bool cfgService::prefersStatusBarHidden()
         return false;
     auto lock = lockLoaded();
     bool landscape = facts.statusBarOrientation == 3 || facts.statusBarOrientation == 4;
-    if (getWidgetType() == 0 && !facts.pad && landscape)
+    if (getWidgetType() == ewtApplication && !facts.pad && landscape)
         return true;
     return intSetting(Setting::FullScreen) > 0;
 }
@@ -180,7 +181,7 @@ void cfgService::setAlertSelectionMode(int mode)
 
 int cfgService::getAnimationMode()
 {
-    if (isWidgetType(kNowWidget))
+    if (isWidgetType(ewtNowWidget))
         return 0;
     return intSetting(Setting::AnimationMode);
 }

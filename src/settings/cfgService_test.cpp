@@ -1,4 +1,5 @@
 #include "settings/SettingsTestSupport.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/foundation/PropertyList.h"
 
@@ -380,11 +381,11 @@ TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApp
     store->savePrefs();
     EXPECT_EQ(rebuilds, 1);
 
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     store->deleteLocation(0);
     store->savePrefs();
     EXPECT_EQ(rebuilds, 1);
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     store->savePrefs(); // the widget's save cleared the changed flag
     EXPECT_EQ(rebuilds, 1);
     cfgService::setSpotlightHook(nullptr);
@@ -455,7 +456,7 @@ TEST_F(cfgServiceStore, AWidgetReadsItsOwnFileUntilItReloadsFromTheGroup)
     ASSERT_EQ(rebuilds, 1);
     ASSERT_EQ(m_watch->allTransfers().size(), 1u);
 
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     cfgService::Environment widgetEnvironment = environment();
     widgetEnvironment.prefsFilePath = m_folder + "/widget-prefs.plist";
     auto widget = std::make_shared<cfgService>(widgetEnvironment);

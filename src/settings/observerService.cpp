@@ -1,6 +1,7 @@
 #include "settings/observerService.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/observerServiceClient.h"
 
 #include "platform/base/NoDestructor.h"
@@ -34,7 +35,7 @@ void observerService::observeValueForKeyPath(
     const std::string& keyPath, const void* object, const zx::PlistDict& change, const std::string& context)
 {
     // The widgets have no map screen to tell.
-    if (cfgService::getWidgetType() != 0)
+    if (cfgService::getWidgetType() != ewtApplication)
         return;
     auto delegate = zx::Application::shared().delegate();
     if (auto* client = dynamic_cast<observerServiceClient*>(delegate.get()))

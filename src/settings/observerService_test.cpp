@@ -1,4 +1,5 @@
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/memusage.h"
 #include "settings/observerService.h"
 #include "settings/observerServiceClient.h"
@@ -31,7 +32,7 @@ protected:
     void TearDown() override
     {
         zx::Application::shared().setDelegate(nullptr);
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
 };
 
@@ -54,7 +55,7 @@ TEST_F(observerServiceTest, SelectionChangesReachADelegateThatListens)
     EXPECT_EQ(listening->lastObject, &view);
     EXPECT_EQ(listening->lastChange, change);
 
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     observer->observeValueForKeyPath("selected", &view, change, "gmapselected");
     EXPECT_EQ(listening->calls.size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "platform/base/NoDestructor.h"
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
+#include "settings/ewtWidgetType.h"
 
 #include <algorithm>
 #include <cctype>
@@ -287,7 +288,7 @@ void sLocations::setRadarRegionForLocation(int index, const Text& region)
 
 void sLocations::invalidateCurrentLocation() const
 {
-    if (cfgService::getWidgetType() != 0)
+    if (cfgService::getWidgetType() != ewtApplication)
         return;
     InvalidateLocationHook hook;
     {

@@ -22,3 +22,24 @@ enum esuSizeUnits : int {
     esuMillimetres = 1,
     esuInches = 2,
 };
+enum epuPressureUnits : int {
+    epuInchesOfMercury = 1,
+    epuMillimetresOfMercury = 2,
+    epuMillibar = 3,
+    epuHectopascal = 4,
+    epuKilopascal = 5,
+    epuPSI = 6,
+    epuAtmosphere = 7,
+    epuTechnicalAtmosphere = 8,
+    epuTorr = 9,
+};
+// Which pressure a forecast shows: reduced to sea level or at the station.
+enum eplPressureLocation : int {
+    eplSeaLevel = 1,
+    eplStation = 2,
+};
+// What the humidity tile shows.
+enum ehoHumidityOption : int {
+    ehoHumidity = 0,
+    ehoDewPoint = 1,
+};

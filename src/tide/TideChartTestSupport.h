@@ -4,6 +4,7 @@
 // phone (or pad) screen, a manual clock in English, and a small chart source
 // whose lines are given as plain values.
 
+#include "settings/ewtWidgetType.h"
 #include "tide/UILineChartFooterView.h"
 #include "tide/UILineChartLabelView.h"
 #include "tide/UILineChartView.h"
@@ -42,12 +43,12 @@ protected:
         zx::Application::shared().resetForTesting();
         zx::Application::shared().dispatchDidBecomeActive();
         cfgService::sharedCfgService()->setColorScheme(0);
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
     }
 
     void TearDown() override
     {
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         zx::Application::shared().resetForTesting();
         zx::DeviceProfile::setCurrent(std::nullopt);
         cfgService::resetDeviceCaches();

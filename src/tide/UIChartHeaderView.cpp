@@ -7,6 +7,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "settings/eclColorScheme.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/gfx/TextLayout.h"
@@ -36,7 +37,7 @@ UIChartHeaderView::UIChartHeaderView(const zx::Rect& frame)
     m_monthIcon->setUserInteractionEnabled(true);
     m_monthIcon->setImage(cfgScreen::imageNamedForDevice(std::string("tidemonth")));
     // Only the widgets open the date panel from the header.
-    m_monthIcon->setHidden(cfgService::getWidgetType() == 0);
+    m_monthIcon->setHidden(cfgService::getWidgetType() == ewtApplication);
     addSubview(m_monthIcon);
 
     m_titleNowIcon = zx::ImageView::create(iconFrame);

@@ -1,5 +1,6 @@
 #include "tide/UILineChartViewController.h"
 
+#include "settings/ewtWidgetType.h"
 #include "tide/UIChartHeaderView.h"
 #include "tide/UILineChartFooterView.h"
 #include "tide/UILineChartLabelView.h"
@@ -667,7 +668,7 @@ int32_t UILineChartViewController::getYear(std::optional<zx::Date> date)
 void UILineChartViewController::onHeaderTap(zx::GestureRecognizer*)
 {
     // The application's graph opens no date panel; the widgets' does.
-    if (cfgService::getWidgetType() == 0 || !m_pDatePicker_)
+    if (cfgService::getWidgetType() == ewtApplication || !m_pDatePicker_)
         return;
     if (m_pDatePicker_->isHidden()) {
         m_pDatePicker_->showDateOnPicker(zx::Date(m_dDateVisible_));

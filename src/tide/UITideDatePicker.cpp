@@ -7,6 +7,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/ui/Label.h"
+#include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ zx::Size UITideDatePicker::defaultSize()
 void UITideDatePicker::commonInit()
 {
     setBackgroundColor(zx::Color::darkGray());
-    if (cfgService::getWidgetType() == 0)
+    if (cfgService::getWidgetType() == ewtApplication)
         return;
 
     zx::Size size = defaultSize();

@@ -1,4 +1,5 @@
 // The chart header (title, now icon, tap routing) and the date panel.
+#include "settings/ewtWidgetType.h"
 #include "tide/TideChartTestSupport.h"
 #include "tide/UIChartHeaderView.h"
 #include "tide/UITideDatePicker.h"
@@ -78,7 +79,7 @@ protected:
     void SetUp() override
     {
         TideChartTest::SetUp();
-        cfgService::setWidgetType(1);
+        cfgService::setWidgetType(ewtClockWidget);
         m_clock.clock().set(utc(2026, 3, 5, 10, 17) + 45);
     }
 };
@@ -162,7 +163,7 @@ TEST_F(PickerTest, TappingTheBandChoosesTheDayWithinTheRange)
 
 TEST_F(PickerTest, TheApplicationBuildsNoWheel)
 {
-    cfgService::setWidgetType(0);
+    cfgService::setWidgetType(ewtApplication);
     auto picker = makePicker(utc(2026, 3, 1), utc(2026, 3, 9), true);
     EXPECT_EQ(picker->picker(), nullptr);
     EXPECT_EQ(picker->closeButton(), nullptr);

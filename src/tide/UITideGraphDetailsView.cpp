@@ -1,5 +1,6 @@
 #include "tide/UITideGraphDetailsView.h"
 
+#include "settings/ewtWidgetType.h"
 #include "tide/tideDevice.h"
 
 #include "controls/Ratewise.h"
@@ -163,7 +164,7 @@ void UITideGraphDetailsView::reloadData(
 
 void UITideGraphDetailsView::onAdButton()
 {
-    if (cfgService::getWidgetType() != 0)
+    if (cfgService::getWidgetType() != ewtApplication)
         return;
     auto& app = zx::Application::shared();
     if (app.canOpenURL(kCalendarURL)) {

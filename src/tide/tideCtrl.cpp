@@ -1,5 +1,6 @@
 #include "tide/tideCtrl.h"
 
+#include "settings/ewtWidgetType.h"
 #include "tide/UILineChartViewController.h"
 #include "tide/UITideRoundCtrl.h"
 #include "tide/UITideVerticalCtrl.h"
@@ -41,7 +42,7 @@ tideCtrl::Text nonEmpty(const tideCtrl::Text& text)
 
 bool isWidgetBuild()
 {
-    return cfgService::getWidgetType() != 0;
+    return cfgService::getWidgetType() != ewtApplication;
 }
 
 } // namespace

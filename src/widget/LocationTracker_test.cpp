@@ -233,10 +233,8 @@ protected:
         auto cfg = cfgService::sharedCfgService();
         cfg->setLastKnownLocation(zx::Location({ 1.0, 10.0 }, 0, 0, 0, 0, 0, kNow - 600));
         cfg->savePrefsEx(true);
-        showWidget(kDayWidget, 0, true, false);
+        showWidget(ewtDayWidget, 0, true, false);
     }
-
-    static constexpr int kDayWidget = 2;
 
     // Publishes a fix `metres` north of the stored position, as another widget does.
     void publishNorth(double metres, double time = kNow)
@@ -319,7 +317,7 @@ TEST_F(WidgetFetchTest, WithoutAStoredPositionNothingIsTaken)
 TEST_F(WidgetFetchTest, AWidgetSaveKeepsAFixPublishedSinceItsLoad)
 {
     publishNorth(100, kNow - 60);
-    showWidget(kDayWidget, 0, true, false); // loads the settings from the group
+    showWidget(ewtDayWidget, 0, true, false); // loads the settings from the group
     publishNorth(5000, kNow);
     cfgService::sharedCfgService()->savePrefsEx(true);
     zx::UserDefaults reader(cfgService::sharedGroup()->path());

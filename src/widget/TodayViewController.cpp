@@ -102,7 +102,7 @@ bool TodayViewController::isExpanded() const
 
 void TodayViewController::loadView()
 {
-    bool clockOnMultiView = isAtLeast(10) && cfgService::isWidgetType(kClockWidget);
+    bool clockOnMultiView = isAtLeast(10) && cfgService::isWidgetType(ewtClockWidget);
     updateView(clockOnMultiView ? kUpdateMultiView : kUpdateMultiView | kUpdateContent);
 }
 
@@ -118,19 +118,19 @@ void TodayViewController::updateView(int options)
         clockCtrl::setWidgetClockScale(cfg->getWidgetClockScale());
     }
     m_efrFeedResult_ = kNoStoredFeed;
-    zx::Rect clockRect = getWidgetRect(kClockWidget);
-    zx::Rect dayRect = getWidgetRect(kDayWidget);
-    zx::Rect nowRect = getWidgetRect(kNowWidget);
-    zx::Size size = cfgService::isWidgetType(kDayWidget) ? dayRect.size
-        : cfgService::isWidgetType(kNowWidget)           ? nowRect.size
-                                                         : clockRect.size;
+    zx::Rect clockRect = getWidgetRect(ewtClockWidget);
+    zx::Rect dayRect = getWidgetRect(ewtDayWidget);
+    zx::Rect nowRect = getWidgetRect(ewtNowWidget);
+    zx::Size size = cfgService::isWidgetType(ewtDayWidget) ? dayRect.size
+        : cfgService::isWidgetType(ewtNowWidget)           ? nowRect.size
+                                                           : clockRect.size;
     if (isAtLeast(10)) {
         if (m_context)
             m_context->setWidgetLargestAvailableDisplayMode(WidgetExtensionContext::kDisplayModeExpanded);
     } else {
         setPreferredContentSize(size);
     }
-    bool multi = isAtLeast(10) && cfgService::isWidgetType(kClockWidget);
+    bool multi = isAtLeast(10) && cfgService::isWidgetType(ewtClockWidget);
     if (multi && (options & kUpdateMultiView)) {
         m_pMultiView_ = widgetMultiView::create(clockRect);
         setRootView(m_pMultiView_);
@@ -138,13 +138,13 @@ void TodayViewController::updateView(int options)
     if (options & kUpdateContent) {
         bool expanded = isExpanded();
         bool modes = isAtLeast(10);
-        if (cfgService::isWidgetType(kClockWidget) && !(modes && !expanded))
+        if (cfgService::isWidgetType(ewtClockWidget) && !(modes && !expanded))
             createClockInRect(clockRect);
         // The day and now widgets have one control for both display modes, so
         // one first built expanded gets it too.
-        if ((multi && !(modes && expanded)) || cfgService::isWidgetType(kDayWidget))
+        if ((multi && !(modes && expanded)) || cfgService::isWidgetType(ewtDayWidget))
             createForecastInRect(dayRect);
-        if (cfgService::isWidgetType(kNowWidget))
+        if (cfgService::isWidgetType(ewtNowWidget))
             createNowInRect(dayRect);
     }
     if (!rootView())
@@ -154,16 +154,16 @@ void TodayViewController::updateView(int options)
         m_plblStatus_ = zx::Label::create(statusLabelRect(size, expanded));
         m_plblStatus_->setTextColor(cfg->getWidgetColorScheme() == 1 ? zx::Color::white() : zx::Color::black());
         m_plblStatus_->setTextAlignment(zx::TextAlignment::Center);
-        bool now = cfgService::isWidgetType(kNowWidget);
+        bool now = cfgService::isWidgetType(ewtNowWidget);
         m_plblStatus_->setFont(cfgScreen::defaultFontOfSize(9.0f, now ? 12.0f : 6.0f));
         if (m_strLoadNotice)
             m_plblStatus_->setText(*m_strLoadNotice);
     }
     attachStatusLabel();
     // The day widget's line shows in expanded display only.
-    if (isAtLeast(10) && !m_pMultiView_ && !cfgService::isWidgetType(kNowWidget))
+    if (isAtLeast(10) && !m_pMultiView_ && !cfgService::isWidgetType(ewtNowWidget))
         setStatusLabelHidden(!isExpanded());
-    if (!isAtLeast(10) && cfgService::isWidgetType(kClockWidget))
+    if (!isAtLeast(10) && cfgService::isWidgetType(ewtClockWidget))
         return;
     installTapGesture();
 }
@@ -256,7 +256,7 @@ void TodayViewController::viewWillAppear(bool animated)
 {
     if (isAtLeast(10)) {
         checkMultivewDisplayMode(activeDisplayMode());
-        if (cfgService::isWidgetType(kClockWidget))
+        if (cfgService::isWidgetType(ewtClockWidget))
             updateView(kUpdateContent);
     }
     if (m_pClockCtrl_)
@@ -306,7 +306,7 @@ void TodayViewController::didReceiveMemoryWarning()
 
 void TodayViewController::cleanupControls()
 {
-    if (!cfgService::isWidgetType(kClockWidget) || !m_pMultiView_)
+    if (!cfgService::isWidgetType(ewtClockWidget) || !m_pMultiView_)
         return;
     if (m_pForecastCtrl_ && m_pForecastCtrl_->isHidden())
         removeForecast();

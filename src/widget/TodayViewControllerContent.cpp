@@ -55,7 +55,7 @@ void TodayViewController::createForecastInRect(const zx::Rect& rect)
     int mode = m_pMultiView_ ? kMultiViewStripMode : kStripMode;
     m_pForecastCtrl_ = forecastCtrl::create(rect, mode, location.code, location.guid, cfg, std::nullopt, scheme);
     m_pForecastCtrl_->setClipsToBounds(true);
-    bool root = !isAtLeast(10) || cfgService::isWidgetType(kDayWidget);
+    bool root = !isAtLeast(10) || cfgService::isWidgetType(ewtDayWidget);
     m_efrFeedResult_ = loadAndPlace(m_pForecastCtrl_, root);
 }
 
@@ -75,7 +75,7 @@ void TodayViewController::createNowInRect(const zx::Rect& rect)
     control->widgetActiveDisplayModeDidChange(isAtLeast(10) && isExpanded() ? kNowExpanded : kNowCompact);
     if (m_pMultiView_)
         m_pMultiView_->addSubview(control);
-    else if (!isAtLeast(10) || cfgService::isWidgetType(kNowWidget))
+    else if (!isAtLeast(10) || cfgService::isWidgetType(ewtNowWidget))
         setRootView(control);
 }
 

@@ -43,7 +43,7 @@ double phoneStripHeight(int widgetType)
     if (cfgService::isiPhone4Inch())
         height = 80;
     if (cfgService::isIPhone4_7Inch())
-        height = widgetType == kDayWidget ? 90 : 85;
+        height = widgetType == ewtDayWidget ? 90 : 85;
     if (cfgService::isIPhoneX())
         height = 90;
     return height;
@@ -59,14 +59,14 @@ zx::Rect TodayViewController::getWidgetRect(int widgetType)
 zx::Rect TodayViewController::getWidgetRect(int widgetType, bool expanded)
 {
     double margin = bottomMargin();
-    if (widgetType != kDayWidget && widgetType != kNowWidget)
+    if (widgetType != ewtDayWidget && widgetType != ewtNowWidget)
         return { 0, 0, clockCtrl::scaleX(kClockWidth), clockCtrl::scaleX(kClockHeight) + margin };
     bool hostSizes = isAtLeast(10) && m_context;
     double height = phoneStripHeight(widgetType);
     if (cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
         height = 90;
     if (cfgService::isIPad()) {
-        if (widgetType == kDayWidget)
+        if (widgetType == ewtDayWidget)
             height = 123;
         else
             height = isAtLeast(10) ? 123 : 100;
@@ -75,9 +75,9 @@ zx::Rect TodayViewController::getWidgetRect(int widgetType, bool expanded)
     }
     double width = hostSizes
         ? m_context->widgetMaximumSizeForDisplayMode(WidgetExtensionContext::kDisplayModeExpanded).width
-        : clockCtrl::scaleX(widgetType == kDayWidget ? kDayStripWidth : kNowStripWidth);
+        : clockCtrl::scaleX(widgetType == ewtDayWidget ? kDayStripWidth : kNowStripWidth);
     double total = height + margin;
-    if (widgetType == kNowWidget && expanded) {
+    if (widgetType == ewtNowWidget && expanded) {
         total *= 2;
         if (cfgService::isIPad() && isAtLeast(11))
             total -= margin;
@@ -124,7 +124,7 @@ void TodayViewController::viewDidLayoutSubviewsTimer()
 {
     if (!isAtLeast(10))
         return;
-    if (!cfgService::isWidgetType(kDayOrNowWidget)) {
+    if (!cfgService::isWidgetType(ewtDayOrNowWidget)) {
         int orientation = cfgService::getScreenOrientation();
         bool landscape = orientation == 3 || orientation == 4;
         int scale = clockCtrl::getWidgetClockScale();

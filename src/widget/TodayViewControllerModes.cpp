@@ -27,17 +27,17 @@ constexpr double kCompactHeightCut = 10;
 void TodayViewController::widgetActiveDisplayModeDidChange(int mode, zx::Size maximumSize)
 {
     bool expanded = mode == WidgetExtensionContext::kDisplayModeExpanded;
-    double height = getWidgetRect(kClockWidget).height();
-    if (cfgService::isWidgetType(kDayWidget))
-        height = getWidgetRect(kDayWidget).height();
-    if (cfgService::isWidgetType(kNowWidget))
-        height = getWidgetRect(kNowWidget, expanded).height();
+    double height = getWidgetRect(ewtClockWidget).height();
+    if (cfgService::isWidgetType(ewtDayWidget))
+        height = getWidgetRect(ewtDayWidget).height();
+    if (cfgService::isWidgetType(ewtNowWidget))
+        height = getWidgetRect(ewtNowWidget, expanded).height();
     if (expanded)
         setPreferredContentSize({ maximumSize.width, height });
     else if (mode == WidgetExtensionContext::kDisplayModeCompact)
         setPreferredContentSize({ maximumSize.width, height - kCompactHeightCut });
     placeStatusLabel(statusLabelRect(preferredContentSize(), expanded));
-    if (!m_pMultiView_ && !cfgService::isWidgetType(kNowWidget))
+    if (!m_pMultiView_ && !cfgService::isWidgetType(ewtNowWidget))
         setStatusLabelHidden(mode == WidgetExtensionContext::kDisplayModeCompact);
     if (m_pNowForecastCtrl_)
         m_pNowForecastCtrl_->widgetActiveDisplayModeDidChange(expanded ? kNowExpanded : kNowCompact);
@@ -47,7 +47,7 @@ void TodayViewController::widgetActiveDisplayModeDidChange(int mode, zx::Size ma
 
 void TodayViewController::checkMultivewDisplayMode(int mode)
 {
-    if (cfgService::isWidgetType(kDayOrNowWidget))
+    if (cfgService::isWidgetType(ewtDayOrNowWidget))
         return;
     auto* root = rootView();
     if (mode == WidgetExtensionContext::kDisplayModeCompact) {
@@ -62,7 +62,7 @@ void TodayViewController::checkMultivewDisplayMode(int mode)
                     root->bringSubviewToFront(m_pForecastCtrl_.get());
             }
         } else {
-            createForecastInRect(getWidgetRect(kDayWidget));
+            createForecastInRect(getWidgetRect(ewtDayWidget));
             fitContent(preferredContentSize(), mode);
         }
     } else if (mode == WidgetExtensionContext::kDisplayModeExpanded) {
@@ -76,7 +76,7 @@ void TodayViewController::checkMultivewDisplayMode(int mode)
                     root->bringSubviewToFront(m_pClockCtrl_.get());
             }
         } else {
-            createClockInRect(getWidgetRect(kClockWidget));
+            createClockInRect(getWidgetRect(ewtClockWidget));
         }
         if (m_pClockCtrl_ && !m_pClockCtrl_->isHidden())
             m_pClockCtrl_->paint();

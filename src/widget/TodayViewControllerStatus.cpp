@@ -87,9 +87,9 @@ void TodayViewController::showInfo(int settings)
 std::string TodayViewController::routeURL(bool settings)
 {
     const char* route = "%@://clockwidget";
-    if (cfgService::isWidgetType(kDayWidget))
+    if (cfgService::isWidgetType(ewtDayWidget))
         route = "%@://daywidget";
-    else if (cfgService::isWidgetType(kNowWidget))
+    else if (cfgService::isWidgetType(ewtNowWidget))
         route = "%@://nowwidget";
     if (settings)
         route = "%@://clockwidget/cfg";

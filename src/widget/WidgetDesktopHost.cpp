@@ -168,10 +168,10 @@ bool WidgetDesktopHost::loaded() const
 {
     if (!m_widget || !m_widget->m_plblStatus() || m_widget->m_plblStatus()->text().empty())
         return false;
-    if (auto* clock = m_widget->m_pClockCtrl(); clock && clock->m_esStatus() != 3)
+    if (auto* clock = m_widget->m_pClockCtrl(); clock && clock->m_esStatus() != clockCtrl::kStatusCompleted)
         return false;
     for (auto* forecast : { m_widget->m_pForecastCtrl(), m_widget->m_pNowForecastCtrl() })
-        if (forecast && forecast->m_esStatus() != 3)
+        if (forecast && forecast->m_esStatus() != forecastCtrl::kStatusCompleted)
             return false;
     return true;
 }

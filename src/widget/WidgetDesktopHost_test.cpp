@@ -1,6 +1,7 @@
 // The desktop panel around a widget: its header button shows its whole text.
 #include "widget/WidgetDesktopHost.h"
 
+#include "settings/ewtWidgetType.h"
 #include "widget/WidgetTestSupport.h"
 
 #include "settings/cfgService.h"
@@ -14,7 +15,7 @@ using WidgetDesktopHostTest = WidgetTest;
 
 TEST_F(WidgetDesktopHostTest, TheHeaderButtonShowsItsWholeTextOnEveryDevice)
 {
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     for (SC screen : { SC::Phone4, SC::Phone4_7, SC::Pad9_7, SC::Pad12_9 }) {
         SCOPED_TRACE(static_cast<int>(screen));
         zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));

@@ -5,6 +5,7 @@
 // store whose copy in the app group the widget reloads, and widgets built and
 // shown the way the desktop host does it.
 
+#include "settings/ewtWidgetType.h"
 #include "widget/LocationShareModel.h"
 #include "widget/TodayViewController.h"
 #include "widget/WidgetExtensionContext.h"
@@ -51,7 +52,7 @@ protected:
         m_clock.clock().set(kNow);
         clockCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
         forecastCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
         while (cfg->count() > 0)
@@ -75,7 +76,7 @@ protected:
         // The pages' reloads end before the environment changes under them.
         waitForPageReloads();
         TodayViewController::setSystemVersion(std::nullopt);
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         clockCtrl::setWidgetClockScale(0);
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");

@@ -118,7 +118,7 @@ SamplePlace SamplePlaces::forCode(const std::string& code)
 std::string SamplePlaces::positionDigits(double latitude, double longitude)
 {
     Hundredths at = hundredths(latitude, longitude);
-    char digits[16];
+    char digits[48];
     std::snprintf(digits, sizeof digits, "%05ld%05ld", at.latitude + 9000, at.longitude + 18000);
     return digits;
 }

@@ -147,13 +147,13 @@ protected:
         return zx::RunLoop::main().runUntil(
             [&] {
                 for (const auto& f : forecasts)
-                    if (f->m_esStatus() != 3)
+                    if (f->m_esStatus() != forecastCtrl::kStatusCompleted)
                         return false;
                 for (const auto& a : airs)
-                    if (a->m_esStatus() != 3)
+                    if (a->m_esStatus() != airQualityCtrl::kStatusCompleted)
                         return false;
                 for (const auto& t : tides)
-                    if (t->m_esStatus() != 3)
+                    if (t->m_esStatus() != tideCtrl::kStatusCompleted)
                         return false;
                 return true;
             },

@@ -5,6 +5,7 @@
 
 #include "feeds/weatherRadarItems.h"
 #include "settings/cfgService.h"
+#include "settings/settingModes.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/NoDestructor.h"
@@ -256,7 +257,7 @@ float cRidge::mapZoomToFileEx(float zoomLevel, const Text& tile, int cfgCell, in
 int cRidge::getNextZoomFor(int size)
 {
     // Smaller pictures first; on a cellular connection nothing above 50.
-    if (cfgService::getConnectionType() == 2) {
+    if (cfgService::getConnectionType() == ectWiFi) {
         if (size < 25)
             return 25;
         return size < 50 ? 50 : -1;

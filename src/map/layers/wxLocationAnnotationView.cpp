@@ -19,6 +19,8 @@
 #include "platform/map/MapView.h"
 #include "platform/ui/ImageView.h"
 #include "settings/screen/cfgScreen.h"
+#include "settings/settingModes.h"
+#include "settings/unitCodes.h"
 
 #include <cmath>
 
@@ -188,7 +190,7 @@ void wxLocationAnnotationView::updateValues(const wxLocationAnnotation* shown)
     m_iSrc = shown->m_iSrc();
     auto cfg = settings();
     int type = shown->m_itemType();
-    bool windMode = (type == 1 || type == 3 || type == 4) && cfg->getWXMapDataMode() == 1;
+    bool windMode = (type == 1 || type == 3 || type == 4) && cfg->getWXMapDataMode() == ewdWind;
     bool darkBase = cfg->getRadarMap() != 0;
     std::string text;
     bool missing = false;
@@ -228,7 +230,7 @@ void wxLocationAnnotationView::updateValues(const wxLocationAnnotation* shown)
                 m_pTempLabel->setBadgeInsetColor(fill && ink ? *fill : kBadgeFill);
                 m_pTempLabel->setBadgeTextColor(fill && ink ? *ink : zx::Color::black());
             }
-        } else if (shown->m_etuTempUnits() == 2) {
+        } else if (shown->m_etuTempUnits() == etuFahrenheit) {
             if (shown->m_fTempF() > wxLocationAnnotation::kUnsetValue)
                 text = zx::format("%d°", static_cast<int>(std::nearbyint(shown->m_fTempF())));
             else

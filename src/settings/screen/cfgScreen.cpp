@@ -35,7 +35,7 @@ int cfgScreen::headerHeight()
 {
     int status = systemVersion() < 7.0 ? 0 : headerHeightUnscaled();
     int base = (cfgService::isIPhoneX() || cfgService::isIPhone5Inch()) ? 45 : (cfgService::isIPad() ? 60 : 30);
-    if (cfgService::isIPhoneXR_XMax() && systemVersion() >= 11.0 && !cfgService::isWidgetType(cfgService::kAnyWidget)) {
+    if (cfgService::isIPhoneXR_XMax() && systemVersion() >= 11.0 && !cfgService::isWidgetType(ewtAnyWidget)) {
         if (int inset = topSafeAreaInsetOfApplicationWindow(); inset > 0)
             base = inset;
     }

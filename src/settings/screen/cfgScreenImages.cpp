@@ -34,7 +34,7 @@ zx::ImagePtr fileImage(const std::string& path, double scale)
 // picture drawn as SVG only (most of the artwork) comes from the named images.
 zx::ImagePtr namedLookup(const std::string& name)
 {
-    if (!cfgService::isWidgetType(cfgService::kAnyWidget))
+    if (!cfgService::isWidgetType(ewtAnyWidget))
         return zx::Image::named(name);
     zx::ImagePtr image = cfgService::isRetinaDisplay()
         ? fileImage(zx::format("%@/%@@2x.png", imagesFolder(), name), 2.0)
@@ -144,7 +144,7 @@ std::shared_ptr<const zx::Image> cfgScreen::captureViewEx(zx::View* view, int op
     zx::Screen& screen = zx::Screen::mainScreen();
     zx::Rect rect = screen.bounds();
     if (!cfgService::sharedCfgService()->prefersStatusBarHidden() && systemVersion() >= 7.0
-        && !cfgService::isWidgetType(cfgService::kAnyWidget)) {
+        && !cfgService::isWidgetType(ewtAnyWidget)) {
         double bar = screen.statusBarHeight();
         rect.origin.y -= bar;
         rect.size.height -= bar;

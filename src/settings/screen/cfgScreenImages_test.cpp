@@ -1,6 +1,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/gfx/Image.h"
@@ -32,7 +33,7 @@ protected:
     {
         zx::ImageAssets::shared().setRoot(m_previousRoot);
         cfgService::resetDeviceCaches();
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         zx::FileUtil::removeTree(m_root);
     }
 
@@ -79,7 +80,7 @@ TEST_F(cfgScreenImages, WidgetsLoadTheRetinaFileThemselves)
     image("sun@2x.png", 20);
     image("sun.png", 10);
     zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone4_7) };
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     auto sun = cfgScreen::imageNamedForDevice(std::string("sun"));
     ASSERT_TRUE(sun);
     EXPECT_EQ(sun->scale(), 2.0);
@@ -94,7 +95,7 @@ TEST_F(cfgScreenImages, WidgetsFindPicturesDrawnAsSvgOnly)
     ASSERT_TRUE(zx::FileUtil::writeAtomically(m_root + "/images/moon-cloud.svg", svg));
     image("sun@2x.png", 20);
     zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone4_7) };
-    cfgService::setWidgetType(4);
+    cfgService::setWidgetType(ewtNowWidget);
     auto moon = cfgScreen::imageNamedForDevice(std::string("moon-cloud"));
     ASSERT_TRUE(moon);
     EXPECT_DOUBLE_EQ(moon->size().width, 16.0);

@@ -74,14 +74,14 @@ void cfgScreen::setupProgressBar(zx::ImageView* view, bool started)
 
 void cfgScreen::showPopupBezel(const Text& text, zx::View* view)
 {
-    if (cfgService::isWidgetType(cfgService::kAnyWidget) || !hasOverlays() || !text || !view)
+    if (cfgService::isWidgetType(ewtAnyWidget) || !hasOverlays() || !text || !view)
         return;
     showBezel(*text, view)->hideAfterDelay(true, kBezelSeconds);
 }
 
 std::shared_ptr<zx::ProgressOverlay> cfgScreen::showPopupBezelEx(const Text& text, zx::View* view)
 {
-    if (cfgService::isWidgetType(cfgService::kAnyWidget) || !hasOverlays() || !text || !view)
+    if (cfgService::isWidgetType(ewtAnyWidget) || !hasOverlays() || !text || !view)
         return nullptr;
     return showBezel(*text, view);
 }

@@ -1,6 +1,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "settings/cfgService.h"
+#include "settings/ewtWidgetType.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -38,7 +39,7 @@ protected:
         zx::Screen::mainScreen().refresh();
         cfgService::sharedCfgService()->removeSetting(Setting::FullScreen);
         cfgService::resetDeviceCaches();
-        cfgService::setWidgetType(0);
+        cfgService::setWidgetType(ewtApplication);
         zx::RunLoop::main().reset();
     }
 
@@ -109,7 +110,7 @@ TEST_F(cfgScreenTest, WidgetsTakeNoSafeAreaIntoTheHeader)
 {
     useDevice(SC::PhoneXSMax);
     showApplicationWindow();
-    cfgService::setWidgetType(2);
+    cfgService::setWidgetType(ewtDayWidget);
     EXPECT_EQ(cfgScreen::headerHeight(), 30);
 }
 
@@ -392,7 +393,7 @@ TEST_F(cfgScreenTest, PopupBezelShowsItsTextAndLeavesAfterTwoSeconds)
     EXPECT_EQ(m_window->subviews().size(), 1u);
     kept->hide(false);
     EXPECT_TRUE(m_window->subviews().empty());
-    cfgService::setWidgetType(1);
+    cfgService::setWidgetType(ewtClockWidget);
     EXPECT_EQ(cfgScreen::showPopupBezelEx(std::string("Loading"), m_window.get()), nullptr);
 }
 
