@@ -1,5 +1,7 @@
 #include "platform/foundation/MainThread.h"
 
+#include "platform/foundation/ThreadId.h"
+
 #include "platform/base/NoDestructor.h"
 
 #include <atomic>
@@ -7,8 +9,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace zx {
 
@@ -16,12 +16,6 @@ namespace {
 
     // 0: the process's initial thread (whose thread id is the process id).
     std::atomic<pid_t> s_mainThread { 0 };
-
-    pid_t currentThreadId()
-    {
-        thread_local pid_t id = static_cast<pid_t>(::syscall(SYS_gettid));
-        return id;
-    }
 
     bool checksWantedByBuild()
     {
@@ -56,13 +50,13 @@ namespace {
 bool MainThread::isCurrent()
 {
     pid_t main = s_mainThread.load(std::memory_order_relaxed);
-    pid_t self = currentThreadId();
-    return main == 0 ? self == ::getpid() : self == main;
+    pid_t self = ThreadId::current().value();
+    return main == 0 ? self == ThreadId::initial().value() : self == main;
 }
 
 void MainThread::adoptCurrentThread()
 {
-    s_mainThread.store(currentThreadId());
+    s_mainThread.store(ThreadId::current().value());
 }
 
 void MainThread::resetToInitialThread()

@@ -38,7 +38,7 @@ void NotificationCenter::removeObserver(ObserverToken token)
     m_observers.erase(it);
     // A call running on this thread (the handler removing itself, or a post
     // further up this stack) cannot be waited for; calls on other threads are.
-    auto self = std::this_thread::get_id();
+    auto self = ThreadId::current();
     m_deliveryEnded.wait(lock, [&] {
         return std::all_of(
             observer->runningOn.begin(), observer->runningOn.end(), [&](const auto& id) { return id == self; });
@@ -50,7 +50,7 @@ bool NotificationCenter::beginDelivery(Observer& observer)
     std::lock_guard lock(m_mutex);
     if (observer.removed || !observer.handler)
         return false;
-    observer.runningOn.push_back(std::this_thread::get_id());
+    observer.runningOn.push_back(ThreadId::current());
     return true;
 }
 
@@ -58,7 +58,7 @@ void NotificationCenter::endDelivery(Observer& observer)
 {
     {
         std::lock_guard lock(m_mutex);
-        auto it = std::find(observer.runningOn.begin(), observer.runningOn.end(), std::this_thread::get_id());
+        auto it = std::find(observer.runningOn.begin(), observer.runningOn.end(), ThreadId::current());
         if (it != observer.runningOn.end())
             observer.runningOn.erase(it);
     }

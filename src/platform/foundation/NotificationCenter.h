@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/PlistValue.h"
+#include "platform/foundation/ThreadId.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zx {
@@ -54,7 +54,7 @@ private:
         Handler handler;
         // Guarded by m_mutex.
         bool removed { false };
-        std::vector<std::thread::id> runningOn;
+        std::vector<ThreadId> runningOn;
     };
 
     bool beginDelivery(Observer& observer);
