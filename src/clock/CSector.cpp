@@ -741,7 +741,7 @@ void CSector::setHidden(bool hidden)
     if (!hidden || !m_pImageView_) {
         updateAnimatedIcon();
     } else if (auto fade = m_pImageView_->layer().animationForKey(m_lastIconFadeKey)) {
-        fade->setDidStopHandler(m_weakOwner.guard([this](zx::Animation&, bool) { updateAnimatedIcon(); }));
+        fade->setDidStopHandler(m_weakFactory.guard([this](zx::Animation&, bool) { updateAnimatedIcon(); }));
     } else {
         updateAnimatedIcon();
     }

@@ -4,7 +4,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/WeakOwner.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 
@@ -183,7 +183,6 @@ private:
     sIconCode m_iconCode;
     zx::ObserverToken m_activeObserver { 0 };
     std::string m_lastIconFadeKey;
-    zx::WeakOwner m_weakOwner;
     std::shared_ptr<zx::Label> m_pSectorLabel_;
     std::shared_ptr<OutlineLabel> m_pTempLabel_;
     std::shared_ptr<clockLabel> m_pWindLabel_;
@@ -192,4 +191,5 @@ private:
     bool m_blHidden_ { false };
     bool m_blCreated_ { false };
     int m_eclColorScheme { 0 };
+    zx::WeakPtrFactory<CSector> m_weakFactory { this };
 };

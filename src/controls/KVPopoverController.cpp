@@ -16,7 +16,7 @@ KVPopoverController::KVPopoverController(std::shared_ptr<ViewController> content
 
 KVPopoverController::~KVPopoverController()
 {
-    m_weakOwner.revoke();
+    m_weakFactory.invalidate();
     dismissPopoverAnimated(false);
 }
 
@@ -171,7 +171,7 @@ void KVPopoverController::presentPopoverFromRect(const Rect& rect, View* view, u
     if (animated) {
         container->setAlpha(0);
         View::animateWithDuration(
-            0.25, [container] { container->setAlpha(1.0); }, m_weakOwner.guard([this, container](bool) {
+            0.25, [container] { container->setAlpha(1.0); }, m_weakFactory.guard([this, container](bool) {
                 if (m_view != container)
                     return;
                 container->setUserInteractionEnabled(true);
@@ -195,7 +195,7 @@ void KVPopoverController::dismissPopoverAnimated(bool animated, bool userInitiat
         auto container = m_view;
         container->setUserInteractionEnabled(false);
         View::animateWithDuration(
-            0.25, [container] { container->setAlpha(0); }, m_weakOwner.guard([this, container, userInitiated](bool) {
+            0.25, [container] { container->setAlpha(0); }, m_weakFactory.guard([this, container, userInitiated](bool) {
                 if (m_view != container)
                     return;
                 finishDismissal(userInitiated);

@@ -5,7 +5,7 @@
 #include "controls/KVPopoverDelegates.h"
 #include "controls/KVTouchableView.h"
 
-#include "platform/foundation/WeakOwner.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/ui/PopoverHost.h"
 #include "platform/ui/ViewController.h"
 
@@ -80,5 +80,5 @@ private:
     unsigned m_permittedArrows { 0 };
     bool m_dismissAnimated { true };
     // Lets a fade that ends after the controller is gone do nothing.
-    zx::WeakOwner m_weakOwner;
+    zx::WeakPtrFactory<KVPopoverController> m_weakFactory { this };
 };

@@ -2,9 +2,9 @@
 
 #include "locations/LocationGetterDelegate.h"
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/location/Geocoder.h"
 #include "platform/location/LocationManager.h"
-#include "platform/runtime/WeakPtrFactory.h"
 
 #include <memory>
 #include <optional>

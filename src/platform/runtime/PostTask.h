@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/runtime/DispatchQueue.h"
-#include "platform/runtime/WeakPtr.h"
+#include "platform/runtime/TaskGroup.h"
 
 #include <functional>
 #include <memory>
@@ -10,7 +11,8 @@
 
 // The one way work leaves the main thread and comes back.
 //
-// A task runs on a worker (a global queue unless another is given); its
+// A task runs on a worker (a global queue unless another queue is given, or
+// the owner's TaskGroup for work that may wait long and must end with it); its
 // reply, with the task's result, runs later on the main thread through the
 // main run loop. The worker only queues the reply: it never waits for the
 // main thread, so a busy or stopped main loop holds no worker, and a worker
@@ -62,23 +64,34 @@ namespace task_detail {
 
     void postReply(std::function<void()> reply);
 
+    inline void start(DispatchQueue& queue, std::function<void()> work)
+    {
+        queue.async(std::move(work));
+    }
+    // A group that is stopping refuses the work: its owner is going, which
+    // drops what it started anyway.
+    inline void start(TaskGroup& group, std::function<void()> work)
+    {
+        group.post(std::move(work));
+    }
+
 } // namespace task_detail
 
 // Runs task on a worker; nothing comes back.
-template<typename Owner, typename Task>
-void postTask(const Owner& owner, Task task, DispatchQueue& queue = DispatchQueue::global())
+template<typename Owner, typename Task, typename Runner = DispatchQueue>
+void postTask(const Owner& owner, Task task, Runner& runner = DispatchQueue::global())
 {
-    queue.async([owner, task = std::move(task)]() mutable {
+    task_detail::start(runner, [owner, task = std::move(task)]() mutable {
         if (task_detail::mayStart(owner))
             task();
     });
 }
 
 // Runs task on a worker, then reply on the main thread while the owner lives.
-template<typename Owner, typename Task, typename Reply>
-void postTaskAndReply(const Owner& owner, Task task, Reply reply, DispatchQueue& queue = DispatchQueue::global())
+template<typename Owner, typename Task, typename Reply, typename Runner = DispatchQueue>
+void postTaskAndReply(const Owner& owner, Task task, Reply reply, Runner& runner = DispatchQueue::global())
 {
-    queue.async([owner, task = std::move(task), reply = std::move(reply)]() mutable {
+    task_detail::start(runner, [owner, task = std::move(task), reply = std::move(reply)]() mutable {
         if (!task_detail::mayStart(owner))
             return;
         task();
@@ -91,12 +104,11 @@ void postTaskAndReply(const Owner& owner, Task task, Reply reply, DispatchQueue&
 
 // Runs task on a worker, then reply(result) on the main thread while the
 // owner lives. The result is moved to the main thread, not shared.
-template<typename Owner, typename Task, typename Reply>
-void postTaskAndReplyWithResult(
-    const Owner& owner, Task task, Reply reply, DispatchQueue& queue = DispatchQueue::global())
+template<typename Owner, typename Task, typename Reply, typename Runner = DispatchQueue>
+void postTaskAndReplyWithResult(const Owner& owner, Task task, Reply reply, Runner& runner = DispatchQueue::global())
 {
     using Result = std::decay_t<std::invoke_result_t<Task&>>;
-    queue.async([owner, task = std::move(task), reply = std::move(reply)]() mutable {
+    task_detail::start(runner, [owner, task = std::move(task), reply = std::move(reply)]() mutable {
         if (!task_detail::mayStart(owner))
             return;
         auto result = std::make_shared<Result>(task());

@@ -3,9 +3,9 @@
 // went, and work queued for it not started.
 #include "platform/runtime/PostTask.h"
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/WeakPtrFactory.h"
 
 #include <gtest/gtest.h>
 

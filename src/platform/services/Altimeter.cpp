@@ -68,10 +68,10 @@ void Altimeter::startRelativeAltitudeUpdates(Handler handler)
     }
     m_source = source;
     auto base = std::make_shared<std::optional<double>>();
-    auto owner = m_weakOwner.handle();
+    auto owner = m_weakFactory.weak();
     source->start([handler, base, owner](double pressure) {
         RunLoop::main().post([handler, base, owner, pressure] {
-            if (!owner.alive() || !handler)
+            if (!owner || !handler)
                 return;
             if (!*base)
                 *base = pressure;
@@ -85,7 +85,7 @@ void Altimeter::stopRelativeAltitudeUpdates()
     if (auto source = std::move(m_source))
         source->stop();
     // Readings already on their way belong to the stopped run.
-    m_weakOwner.revoke();
+    m_weakFactory.invalidate();
 }
 
 } // namespace zx

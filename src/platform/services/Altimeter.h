@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/WeakOwner.h"
+#include "platform/foundation/WeakPtrFactory.h"
 
 #include <functional>
 #include <memory>
@@ -49,7 +49,7 @@ public:
 
 private:
     std::shared_ptr<AltimeterSource> m_source;
-    WeakOwner m_weakOwner;
+    WeakPtrFactory<Altimeter> m_weakFactory { this };
 };
 
 } // namespace zx

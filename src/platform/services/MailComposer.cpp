@@ -282,7 +282,7 @@ bool MailComposer::present()
     m_log.record("present " + url);
     // The desktop may refuse the link after its opener started; the answer
     // comes back on the main loop.
-    return Application::shared().openURL(url, m_weakOwner.guard([this](bool taken) { finish(taken); }));
+    return Application::shared().openURL(url, m_weakFactory.guard([this](bool taken) { finish(taken); }));
 }
 
 void MailComposer::finish(bool taken)
@@ -291,7 +291,7 @@ void MailComposer::finish(bool taken)
     std::optional<std::string> error;
     if (!taken)
         error = "No mail program is available";
-    RunLoop::main().post(m_weakOwner.guard([this, result, error] {
+    RunLoop::main().post(m_weakFactory.guard([this, result, error] {
         if (m_delegate)
             m_delegate->mailComposeControllerDidFinish(*this, result, error);
     }));

@@ -2,7 +2,7 @@
 
 #include "platform/services/StandInLog.h"
 
-#include "platform/foundation/WeakOwner.h"
+#include "platform/foundation/WeakPtrFactory.h"
 
 #include <cstdint>
 #include <memory>
@@ -111,7 +111,7 @@ private:
     std::string m_shortenedNote { "\n\u2026" };
     mutable StandInLog m_log;
     // Lets a result still on its way see that the composer has gone.
-    WeakOwner m_weakOwner;
+    WeakPtrFactory<MailComposer> m_weakFactory { this };
 };
 
 } // namespace zx
