@@ -4,7 +4,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/services/UserActivity.h"
 
 #include <algorithm>
@@ -280,7 +280,7 @@ TEST_F(AppDelegateTest, FollowMeReloadsRunOnAWorkerOneAtATime)
     addLocation("Current location Foreca", "Here");
     m_settings->setCityPosition(1);
     auto held = services();
-    held.runInBackground = [](std::function<void()> work) { zx::DispatchQueue::global().async(std::move(work)); };
+    held.runInBackground = [](std::function<void()> work) { zx::postTask(zx::kUnowned, std::move(work)); };
     std::mutex lock;
     std::vector<std::string> steps;
     int running = 0;

@@ -12,7 +12,7 @@
 #include "platform/base/NoDestructor.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
@@ -66,7 +66,7 @@ Ratewise::Ratewise()
 
 Ratewise::~Ratewise()
 {
-    m_launchCounting.stopAndJoin();
+    m_launchCounting.stopAndWait();
     NotificationCenter::defaultCenter().removeObserver(m_resignObserver);
 }
 
@@ -74,7 +74,7 @@ Ratewise& Ratewise::sharedInstance()
 {
     // Made once, under the static's own lock. Never destroyed: its counting
     // worker may still run while the process exits, until the program's end
-    // stops it (WorkerGroup::stopAll).
+    // stops it.
     static NoDestructor<Ratewise> instance;
     return *instance;
 }
@@ -154,11 +154,18 @@ bool Ratewise::connectedToNetwork()
 
 void Ratewise::appLaunched(bool canPromptForRating)
 {
-    sharedInstance().m_launchCounting.start([canPromptForRating] {
-        incrementUseCount();
-        if (canPromptForRating && ratingConditionsHaveBeenMet() && connectedToNetwork())
-            RunLoop::main().post([] { sharedInstance().showRatingAlert(); });
-    });
+    // Lives as long as the program: nothing to drop a reply for.
+    zx::postTaskAndReplyWithResult(
+        zx::kUnowned,
+        [canPromptForRating] {
+            incrementUseCount();
+            return canPromptForRating && ratingConditionsHaveBeenMet() && connectedToNetwork();
+        },
+        [](bool prompt) {
+            if (prompt)
+                sharedInstance().showRatingAlert();
+        },
+        sharedInstance().m_launchCounting);
 }
 
 bool Ratewise::waitForPendingLaunches(double timeoutSeconds)

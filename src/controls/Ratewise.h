@@ -5,7 +5,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 
 #include <memory>
 #include <string>
@@ -73,5 +73,5 @@ public:
 private:
     std::shared_ptr<PaneAlertView> m_ratingAlert;
     zx::ObserverToken m_resignObserver { 0 };
-    zx::WorkerGroup m_launchCounting { "Ratewise" };
+    zx::TaskGroup m_launchCounting { "Ratewise" };
 };

@@ -12,7 +12,6 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/net/ThreadRunLoop.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/runtime/WorkerGroup.h"
 #include "platform/xml/XmlDictionaryReader.h"
 
 #include <algorithm>
@@ -85,7 +84,7 @@ struct XPGeoNamesLookup::Request : CustomURLRequestManagerDelegate, std::enable_
     std::string text;
     int overrideType { -1 };
     std::vector<std::string> hosts;
-    std::weak_ptr<Life> life;
+    zx::WeakPtr<XPGeoNamesLookup> lookup;
 
     std::recursive_mutex lock;
     bool done { false };
@@ -123,7 +122,7 @@ struct XPGeoNamesLookup::Request : CustomURLRequestManagerDelegate, std::enable_
         }
         deliver([self](XPGeoNamesLookup& lookup) { lookup.downloadStarted(self); });
         // The end of the program (or of the lookup) wakes the loop to leave.
-        auto stop = zx::WorkerGroup::currentStopToken();
+        auto stop = zx::taskStopToken();
         std::stop_callback wake(stop, [ownLoop] { ownLoop->post([] {}); });
         while (!isDone() && !stop.stop_requested())
             ownLoop->runUntil([this, &stop] { return isDone() || stop.stop_requested(); }, 5.0);
@@ -153,9 +152,9 @@ struct XPGeoNamesLookup::Request : CustomURLRequestManagerDelegate, std::enable_
                 if (self->cancelled)
                     return;
             }
-            auto owner = self->life.lock();
-            if (owner && owner->lookup->m_request == self)
-                fn(*owner->lookup);
+            XPGeoNamesLookup* owner = self->lookup.get();
+            if (owner && owner->m_request == self)
+                fn(*owner);
         });
     }
 
@@ -204,14 +203,13 @@ struct XPGeoNamesLookup::Request : CustomURLRequestManagerDelegate, std::enable_
 
 XPGeoNamesLookup::XPGeoNamesLookup(std::string userID)
     : m_userID(std::move(userID))
-    , m_life(std::make_shared<Life>(Life { this }))
 { }
 
 XPGeoNamesLookup::~XPGeoNamesLookup()
 {
     cancel();
-    m_life.reset();
-    m_workers.stopAndJoin();
+    m_weakFactory.invalidate();
+    m_workers.stopAndWait();
 }
 
 bool XPGeoNamesLookup::validateZip(const std::string& text)
@@ -300,13 +298,14 @@ void XPGeoNamesLookup::sendRequestWithURLString(const std::string& text)
     request->overrideType = m_overrideType;
     // Read on the main thread; the worker keeps its own copy.
     request->hosts = LocationServiceHosts::hostTable(*cfgService::sharedCfgService(), m_overrideType);
-    request->life = m_life;
+    request->lookup = m_weakFactory.weak();
     end(std::move(m_request));
     m_request = request;
-    // The worker of the request ended before leaves by itself; the group
-    // joins it, and every worker still running when the lookup or the
-    // program ends.
-    m_workers.start([request] { request->run(); });
+    // The task of the request ended before leaves by itself; the group
+    // waits for it, and for every task still running when the lookup or the
+    // program ends. Its own run loop waits for the transport, so it does not
+    // hold one of the shared queue's workers meanwhile.
+    m_workers.post([request] { request->run(); });
 }
 
 void XPGeoNamesLookup::downloadStarted(const std::shared_ptr<Request>& request)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/net/NetError.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 #include "platform/xml/XmlValue.h"
 
 #include <map>
@@ -100,9 +101,6 @@ public:
 
 private:
     struct Request;
-    struct Life {
-        XPGeoNamesLookup* lookup;
-    };
 
     void downloadStarted(const std::shared_ptr<Request>& request);
     // Cancels a request without telling the delegate.
@@ -113,7 +111,7 @@ private:
     std::optional<std::string> m_lastQuery;
     int m_overrideType { -1 };
     std::shared_ptr<Request> m_request;
-    std::shared_ptr<Life> m_life;
-    // Last, so that it joins its workers before anything they reach goes.
-    zx::WorkerGroup m_workers { "zx-geonames" };
+    // Last but one, so that it waits for its tasks before anything they reach goes.
+    zx::TaskGroup m_workers { "zx-geonames" };
+    zx::WeakPtrFactory<XPGeoNamesLookup> m_weakFactory { this };
 };

@@ -8,7 +8,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
-#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -32,7 +32,7 @@ advOptionsProxy::~advOptionsProxy()
 {
     // A test still running ends at once: its request is cancelled, and its
     // progress dialog goes with the screen.
-    m_proxyTest.stopAndJoin();
+    m_proxyTest.stopAndWait();
     for (auto* alert : { m_progress.get(), m_result.get() }) {
         if (alert)
             alert->setDelegate(nullptr);
@@ -117,18 +117,18 @@ void advOptionsProxy::runTest()
     // a worker of the screen while the dialog keeps the screen modal, and its
     // answer comes back to the main loop, to the screen if it is still there.
     std::weak_ptr<advOptionsProxy> screen = std::static_pointer_cast<advOptionsProxy>(shared_from_this());
-    m_proxyTest.start([screen] {
-        bool success = false;
-        {
+    zx::postTaskAndReplyWithResult(
+        screen,
+        [] {
             weatherService service;
             auto places = service.requestFindLocations(kTestLatitude, kTestLongitude);
-            success = places && places->getCount() > 0;
-        }
-        zx::RunLoop::main().post([screen, success] {
+            return places && places->getCount() > 0;
+        },
+        [screen](bool success) {
             if (auto shown = screen.lock())
                 shown->showResult(success);
-        });
-    });
+        },
+        m_proxyTest);
 }
 
 void advOptionsProxy::showResult(bool success)

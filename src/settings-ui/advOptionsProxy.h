@@ -2,7 +2,7 @@
 
 #include "settings-ui/PreferencesScreen.h"
 
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 #include "platform/ui/AlertViewDelegate.h"
 
 #include <memory>
@@ -58,5 +58,5 @@ private:
     std::shared_ptr<zx::Button> m_testButton;
     std::shared_ptr<zx::AlertView> m_progress, m_result;
     bool m_testing { false };
-    zx::WorkerGroup m_proxyTest { "proxy-test" };
+    zx::TaskGroup m_proxyTest { "proxy-test" };
 };

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/TaskGroup.h"
 #include "platform/services/WatchSession.h"
 
 #include <cstdlib>
@@ -19,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include <linux/capability.h>
@@ -78,14 +78,18 @@ private:
 // this process as it would refuse any user.
 inline void withFileModesEnforced(const std::function<void()>& fn)
 {
-    std::thread([&fn] {
+    // A group's task has a thread to itself, which ends with it: the
+    // capabilities are not given up by a thread that later runs other work.
+    zx::TaskGroup task("file-modes");
+    task.post([&fn] {
         __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
         __user_cap_data_struct data[2] {};
         ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
         data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
         fn();
-    }).join();
+    });
+    ASSERT_TRUE(task.waitUntilIdle(60));
 }
 
 class SettingsTest : public ::testing::Test {

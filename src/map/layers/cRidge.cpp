@@ -32,7 +32,7 @@ struct Registry {
 };
 
 // Never destroyed: the map layers keep using its request queues until the
-// program ends, whose end stops their workers (WorkerGroup::stopAll).
+// program ends, whose end stops their workers.
 Registry& registry()
 {
     static zx::NoDestructor<Registry> shared;

@@ -3,7 +3,7 @@
 #include "platform/base/Log.h"
 
 #include "platform/net/CurlLibrary.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -378,8 +378,8 @@ HttpResult CurlTransfer::run(const Events& events)
         return std::move(run.result);
     }
     WakeRegistration wake(*this, multi);
-    // A worker whose owner is ending (or the program) leaves its exchange at once.
-    std::stop_callback stopWithWorker(WorkerGroup::currentStopToken(), [this] { cancel(); });
+    // A task whose owner is ending (or the program) leaves its exchange at once.
+    std::stop_callback stopWithTask(taskStopToken(), [this] { cancel(); });
 
     std::optional<int> stoppedWith;
     std::optional<std::string> stepFailure;

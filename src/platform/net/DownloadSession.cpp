@@ -27,7 +27,7 @@ namespace {
     std::map<std::string, std::shared_ptr<DownloadSession>>& registry()
     {
         // Never destroyed: a session lives until it is invalidated; the
-        // program's end stops its downloads (WorkerGroup::stopAll).
+        // program's end stops its downloads.
         static NoDestructor<std::map<std::string, std::shared_ptr<DownloadSession>>> sessions;
         return *sessions;
     }
@@ -56,7 +56,7 @@ DownloadSession::~DownloadSession()
 {
     // Running downloads end as cancelled; a worker that let go of the
     // session's last reference is joined later by the runtime.
-    m_workers.stopAndJoin();
+    m_workers.stopAndWait();
 }
 
 std::shared_ptr<DownloadTask> DownloadSession::downloadTaskWithRequest(HttpRequest request)
@@ -104,7 +104,7 @@ bool DownloadSession::waitUntilIdle(double timeoutSeconds) const
 void DownloadSession::run(const std::shared_ptr<DownloadTask>& task)
 {
     auto self = shared_from_this();
-    bool started = m_workers.start([self, task] {
+    bool started = m_workers.post([self, task] {
         std::string file = Paths::temporary() + "/download-" + std::to_string(getpid()) + "-"
             + std::to_string(std::hash<std::string> {}(self->m_identifier)) + "-"
             + std::to_string(task->taskIdentifier()) + ".tmp";

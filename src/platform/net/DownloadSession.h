@@ -2,7 +2,7 @@
 
 #include "platform/net/DownloadSessionDelegate.h"
 #include "platform/net/DownloadTask.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 
 #include <atomic>
 #include <memory>
@@ -58,7 +58,7 @@ private:
     std::atomic<std::uint64_t> m_nextIdentifier { 1 };
     mutable std::mutex m_lock;
     std::vector<std::shared_ptr<DownloadTask>> m_tasks;
-    WorkerGroup m_workers { "zx-net-download" };
+    TaskGroup m_workers { "zx-net-download" };
 };
 
 } // namespace zx

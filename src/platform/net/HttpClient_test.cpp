@@ -5,7 +5,7 @@
 
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/QueuedRequest.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 #include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +197,8 @@ TEST_F(HttpClientTest, AWorkerToldToStopLeavesItsExchangeAsCancelled)
     std::optional<HttpResult> answer;
     bool asked = false;
     {
-        WorkerGroup worker("stopped-request");
-        worker.start(
+        TaskGroup worker("stopped-request");
+        worker.post(
             [&] { answer = HttpClient::sendSynchronousRequest(requestTo("silent.svc1.localhost", "/feed.xml", 600)); });
         asked = service.waitForRequests(1, 10);
     }

@@ -17,13 +17,13 @@ RequestQueue::RequestQueue(int maxConcurrentRequests)
 RequestQueue::~RequestQueue()
 {
     cancelAllRequests();
-    m_workers.stopAndJoin();
+    m_workers.stopAndWait();
 }
 
 RequestQueue& RequestQueue::mainQueue()
 {
     // Never destroyed: the map layers keep using it until the program ends,
-    // whose end stops its workers (WorkerGroup::stopAll).
+    // whose end stops its workers.
     static NoDestructor<RequestQueue> queue;
     return *queue;
 }
@@ -39,7 +39,7 @@ void RequestQueue::addRequest(std::shared_ptr<QueuedRequest> request)
             return;
         ++m_state->workers;
     }
-    if (m_workers.start([state = m_state] { work(state); }))
+    if (m_workers.post([state = m_state] { work(state); }))
         return;
     // The program is ending: what waits is cancelled rather than left unanswered.
     std::lock_guard guard(m_state->lock);
@@ -51,7 +51,7 @@ void RequestQueue::addRequest(std::shared_ptr<QueuedRequest> request)
 
 void RequestQueue::work(const std::shared_ptr<State>& state)
 {
-    auto stop = WorkerGroup::currentStopToken();
+    auto stop = taskStopToken();
     while (true) {
         std::shared_ptr<QueuedRequest> request;
         {

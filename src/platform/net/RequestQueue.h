@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/net/QueuedRequest.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 
 #include <deque>
 #include <memory>
@@ -43,7 +43,7 @@ private:
     static void work(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> m_state;
-    WorkerGroup m_workers { "zx-net-queue" };
+    TaskGroup m_workers { "zx-net-queue" };
 };
 
 } // namespace zx

@@ -1,11 +1,11 @@
 #include "platform/net/URLConnection.h"
 
+#include "platform/foundation/ThreadId.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/ThreadRunLoop.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <mutex>
-#include <thread>
 
 namespace zx {
 
@@ -26,7 +26,7 @@ struct URLConnection::Shared {
     bool cancelled { false };
     bool finished { false };
     // The thread whose loop runs the delegate calls (the one that started).
-    std::thread::id deliveryThread;
+    ThreadId deliveryThread;
 
     // Whether the caller must wait for a delegate call running elsewhere. On
     // the delivering thread none runs but the caller's own, and taking the
@@ -35,7 +35,7 @@ struct URLConnection::Shared {
     bool callsRunElsewhere()
     {
         std::lock_guard state(stateLock);
-        return started && deliveryThread != std::this_thread::get_id();
+        return started && deliveryThread != ThreadId::current();
     }
 
     // Runs a delegate call on the loop unless the connection has been cancelled.
@@ -74,7 +74,7 @@ URLConnection::~URLConnection()
     cancel();
     // The worker leaves its cancelled exchange at once; nothing of the
     // connection's runs after this.
-    m_worker.stopAndJoin();
+    m_worker.stopAndWait();
     std::unique_lock delivery(m_shared->deliveryLock, std::defer_lock);
     if (m_shared->callsRunElsewhere())
         delivery.lock();
@@ -98,9 +98,9 @@ void URLConnection::start()
             return;
         shared->started = true;
         shared->loop = ThreadRunLoop::current();
-        shared->deliveryThread = std::this_thread::get_id();
+        shared->deliveryThread = ThreadId::current();
     }
-    m_worker.start([shared] {
+    m_worker.post([shared] {
         CurlTransfer::Events events;
         events.response = [shared](const HttpResponse& response) {
             shared->deliver(

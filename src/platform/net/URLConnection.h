@@ -3,7 +3,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/NetError.h"
-#include "platform/runtime/WorkerGroup.h"
+#include "platform/runtime/TaskGroup.h"
 
 #include <memory>
 #include <string>
@@ -62,7 +62,7 @@ private:
 
     HttpRequest m_request;
     std::shared_ptr<Shared> m_shared;
-    WorkerGroup m_worker { "zx-net-request" };
+    TaskGroup m_worker { "zx-net-request" };
 };
 
 } // namespace zx

@@ -1,8 +1,10 @@
 #pragma once
 
 // Test support: a private D-Bus daemon standing in for the session or system
-// bus, and a tiny GDBus service running on its own thread, so D-Bus clients
+// bus, and a tiny GDBus service running on a GLib loop thread, so D-Bus clients
 // are tested over the real wire protocol.
+
+#include "platform/runtime/GLibLoopThread.h"
 
 #include <gio/gio.h>
 
@@ -11,7 +13,7 @@
 #include <functional>
 #include <future>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace zx::testing {
 
@@ -86,7 +88,7 @@ private:
 };
 
 // A service that owns a name on a bus and answers method calls with a
-// handler, on a thread with its own main context.
+// handler, on a GLib loop thread of its own.
 class FakeDBusService {
 public:
     // Answers a call with a reply (nullptr: an empty one), or sets errorName
@@ -98,52 +100,10 @@ public:
         std::vector<std::string> paths, MethodHandler handler)
         : m_handler(std::move(handler))
     {
-        std::promise<void> ready;
-        auto started = ready.get_future();
-        m_context = g_main_context_new();
-        m_loop = g_main_loop_new(m_context, FALSE);
-        m_thread = std::thread([this, address, name, introspection, paths, &ready] {
-            g_main_context_push_thread_default(m_context);
-            GError* error = nullptr;
-            m_bus = g_dbus_connection_new_for_address_sync(address.c_str(),
-                GDBusConnectionFlags(
-                    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-            g_clear_error(&error);
-            GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection.c_str(), nullptr);
-            static const GDBusInterfaceVTable vtable = { &FakeDBusService::onCall, nullptr, nullptr, {} };
-            for (const auto& path : paths) {
-                for (int i = 0; node && node->interfaces[i]; ++i)
-                    g_dbus_connection_register_object(
-                        m_bus, path.c_str(), node->interfaces[i], &vtable, this, nullptr, nullptr);
-            }
-            if (node)
-                g_dbus_node_info_unref(node);
-            GVariant* reply = g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name.c_str(), 0u), nullptr,
-                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            if (reply)
-                g_variant_unref(reply);
-            ready.set_value();
-            g_main_loop_run(m_loop);
-            g_object_unref(m_bus);
-            g_main_context_pop_thread_default(m_context);
-        });
-        started.wait();
+        m_loop.start([this, address, name, introspection, paths] { connect(address, name, introspection, paths); },
+            [this] { g_object_unref(m_bus); });
     }
-    ~FakeDBusService()
-    {
-        g_main_context_invoke(
-            m_context,
-            [](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            m_loop);
-        m_thread.join();
-        g_main_loop_unref(m_loop);
-        g_main_context_unref(m_context);
-    }
+    ~FakeDBusService() { m_loop.stop(); }
 
     // Emits a signal from the service's thread.
     void emit(std::string path, std::string interface, std::string signal, GVariant* parameters)
@@ -151,28 +111,43 @@ public:
         g_variant_ref_sink(parameters);
         std::promise<void> done;
         auto emitted = done.get_future();
-        struct Job {
-            FakeDBusService* self;
-            std::string path, interface, signal;
-            GVariant* parameters;
-            std::promise<void>* done;
-        } job { this, path, interface, signal, parameters, &done };
-        g_main_context_invoke(
-            m_context,
-            [](gpointer data) -> gboolean {
-                auto* job = static_cast<Job*>(data);
-                g_dbus_connection_emit_signal(job->self->m_bus, nullptr, job->path.c_str(), job->interface.c_str(),
-                    job->signal.c_str(), job->parameters, nullptr);
-                g_dbus_connection_flush_sync(job->self->m_bus, nullptr, nullptr);
-                job->done->set_value();
-                return G_SOURCE_REMOVE;
-            },
-            &job);
+        m_loop.invoke([&] {
+            g_dbus_connection_emit_signal(
+                m_bus, nullptr, path.c_str(), interface.c_str(), signal.c_str(), parameters, nullptr);
+            g_dbus_connection_flush_sync(m_bus, nullptr, nullptr);
+            done.set_value();
+        });
         emitted.wait();
         g_variant_unref(parameters);
     }
 
 private:
+    // On the loop's thread: the bus connection and the objects belong to its context.
+    void connect(const std::string& address, const std::string& name, const std::string& introspection,
+        const std::vector<std::string>& paths)
+    {
+        GError* error = nullptr;
+        m_bus = g_dbus_connection_new_for_address_sync(address.c_str(),
+            GDBusConnectionFlags(
+                G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        g_clear_error(&error);
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection.c_str(), nullptr);
+        static const GDBusInterfaceVTable vtable = { &FakeDBusService::onCall, nullptr, nullptr, {} };
+        for (const auto& path : paths) {
+            for (int i = 0; node && node->interfaces[i]; ++i)
+                g_dbus_connection_register_object(
+                    m_bus, path.c_str(), node->interfaces[i], &vtable, this, nullptr, nullptr);
+        }
+        if (node)
+            g_dbus_node_info_unref(node);
+        GVariant* reply = g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name.c_str(), 0u), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+        if (reply)
+            g_variant_unref(reply);
+    }
+
     static void onCall(GDBusConnection*, const char*, const char* path, const char* interface, const char* method,
         GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data)
     {
@@ -186,10 +161,9 @@ private:
     }
 
     MethodHandler m_handler;
-    GMainContext* m_context { nullptr };
-    GMainLoop* m_loop { nullptr };
     GDBusConnection* m_bus { nullptr };
-    std::thread m_thread;
+    // Last: its thread ends before the rest goes.
+    GLibLoopThread m_loop { "zx-fake-dbus" };
 };
 
 } // namespace zx::testing
