@@ -474,16 +474,27 @@ PageReloader::Reload<clockCtrl::ReloadInputs, PageReloader::Outcome> clockCtrl::
 {
     // The view's fields belong to the main thread: the reload takes copies of
     // what it needs there as it starts, and works on the copies.
-    auto copy = [this, option] {
+    // Every part reaches the view through its handle: one that went hears nothing.
+    auto page = m_weakFactory.weak();
+    auto copy = [page, option] {
+        clockCtrl* self = page.get();
+        if (!self)
+            return ReloadInputs {};
         if (option == kReloadForced)
-            m_blfireLocationNameChanged = false;
-        return ReloadInputs { option, m_pstrLocationGUID_, m_expiredTime, isWidgetBuild() };
+            self->m_blfireLocationNameChanged = false;
+        return ReloadInputs { option, self->m_pstrLocationGUID_, self->m_expiredTime, isWidgetBuild() };
     };
-    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
-        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
+    auto work
+        = [page](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(page, inputs, job); };
+    auto done = [page](const PageReloader::Outcome& outcome) {
+        if (auto* self = page.get())
+            self->reloadEnded(outcome);
+    };
+    return { copy, work, done };
 }
 
-PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
+PageReloader::Outcome clockCtrl::runReload(
+    const zx::WeakPtr<clockCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
@@ -503,10 +514,10 @@ PageReloader::Outcome clockCtrl::runReload(const ReloadInputs& inputs, const Pag
     if (widget)
         service->setFeedDisableOptions(kWidgetFeedDisableOptions);
     // The widget paints after every load; the application's view redraws itself.
-    auto load = [this, &job, widget](std::shared_ptr<feedInfo> result) {
-        job.onMain([this, result] { Load(result.get()); });
+    auto load = [&page, &job, widget](std::shared_ptr<feedInfo> result) {
+        job.onMain(page, [result](clockCtrl& shown) { shown.Load(result.get()); });
         if (widget)
-            job.onMain([this] { paint(); });
+            job.onMain(page, [](clockCtrl& shown) { shown.paint(); });
     };
     bool hasStored = service->checkLocation(guid) == 1;
     int storedState = 0; // 0 nothing, 1 fresh, 2 expired

@@ -12,6 +12,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/runtime/ForegroundTimer.h"
 #include "platform/views/View.h"
 
@@ -204,7 +205,8 @@ private:
         bool widget { false };
     };
     PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int option);
-    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    static PageReloader::Outcome runReload(
+        const zx::WeakPtr<clockCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job);
     void reloadEnded(const PageReloader::Outcome& outcome);
     std::string modeValueText(CSector* sector, int mode) const;
     std::string modeDescription(CSector* sector, int mode) const;
@@ -267,6 +269,10 @@ private:
     std::unique_ptr<KVPopoverController> m_popoverController;
     zx::ObserverToken m_onUpdateClockFaceObserver { 0 };
 
-    PageReloader m_reloader { "clock reload",
-        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
+    // Before the reloader, whose status handler takes a handle from it.
+    zx::WeakPtrFactory<clockCtrl> m_weakFactory { this };
+    PageReloader m_reloader { "clock reload", [page = m_weakFactory.weak()](const PageReloader::Report& report) {
+                                 if (auto* shown = page.get())
+                                     shown->setStatus(static_cast<int>(report.status), report.text);
+                             } };
 };

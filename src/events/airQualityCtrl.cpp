@@ -98,16 +98,27 @@ void airQualityCtrl::layoutSubviews()
 
 PageReloader::Reload<airQualityCtrl::ReloadInputs, PageReloader::Outcome> airQualityCtrl::reload(int options)
 {
-    auto copy = [this, options] {
+    // Every part reaches the page through its handle: one that went hears nothing.
+    auto page = m_weakFactory.weak();
+    auto copy = [page, options] {
+        airQualityCtrl* self = page.get();
+        if (!self)
+            return ReloadInputs {};
         if (options == kReloadForced)
-            m_blfireLocationNameChanged = false;
-        return ReloadInputs { options, m_pstrLocationGUID_, m_expiredTime, m_eltLocationType_ };
+            self->m_blfireLocationNameChanged = false;
+        return ReloadInputs { options, self->m_pstrLocationGUID_, self->m_expiredTime, self->m_eltLocationType_ };
     };
-    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
-        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
+    auto work
+        = [page](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(page, inputs, job); };
+    auto done = [page](const PageReloader::Outcome& outcome) {
+        if (auto* self = page.get())
+            self->reloadEnded(outcome);
+    };
+    return { copy, work, done };
 }
 
-PageReloader::Outcome airQualityCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
+PageReloader::Outcome airQualityCtrl::runReload(
+    const zx::WeakPtr<airQualityCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
     int options = inputs.options;
@@ -121,7 +132,9 @@ PageReloader::Outcome airQualityCtrl::runReload(const ReloadInputs& inputs, cons
             params->setM_type(sWxParams::kAirStation);
         return params;
     };
-    auto load = [this, &job](std::shared_ptr<feedInfo> result) { job.onMain([this, result] { Load(result.get()); }); };
+    auto load = [&page, &job](std::shared_ptr<feedInfo> result) {
+        job.onMain(page, [result](airQualityCtrl& shown) { shown.Load(result.get()); });
+    };
 
     bool hasStored = service->checkLocation(inputs.guid) == 1;
     bool storedFresh = false;

@@ -3,6 +3,7 @@
 #include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/views/View.h"
 
 #include <memory>
@@ -93,7 +94,8 @@ private:
     };
 
     PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int options);
-    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    static PageReloader::Outcome runReload(
+        const zx::WeakPtr<airQualityCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job);
     void reloadEnded(const PageReloader::Outcome& outcome);
 
     int m_eactmMode { 1 };
@@ -112,8 +114,12 @@ private:
     int m_devOrientation { 0 };
     std::shared_ptr<aqInfoCtrl> m_pAirInfoCtrl;
     clockStatusNotify* m_statusDelegate { nullptr };
+    // Before the reloader, whose status handler takes a handle from it.
+    zx::WeakPtrFactory<airQualityCtrl> m_weakFactory { this };
     // One reload at a time: a second waits for the first instead of sharing
     // the page's fields and the station's cache files with it.
-    PageReloader m_reloader { "air-quality reload",
-        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
+    PageReloader m_reloader { "air-quality reload", [page = m_weakFactory.weak()](const PageReloader::Report& report) {
+                                 if (auto* shown = page.get())
+                                     shown->setStatus(static_cast<int>(report.status), report.text);
+                             } };
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/WeakPtr.h"
+
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -76,6 +78,17 @@ public:
         bool onMain(std::function<void()> fn) const;
         // Queues fn on the main thread, also from it (dropped if the page goes first).
         void post(std::function<void()> fn) const;
+        // As above, handing fn the page itself, reached through its handle
+        // on the main thread: a page that went hears nothing, whether or not
+        // it cancelled its reloads first.
+        template<typename Page, typename Fn> bool onMain(const zx::WeakPtr<Page>& page, Fn fn) const
+        {
+            return onMain(toPage(page, std::move(fn)));
+        }
+        template<typename Page, typename Fn> void post(const zx::WeakPtr<Page>& page, Fn fn) const
+        {
+            post(toPage(page, std::move(fn)));
+        }
         // Hands a status to the page's handler, as onMain does.
         void report(Status status, const Text& text = std::nullopt, int layer = 0) const;
         // Runs fn on a global worker beside this work; the reload ends, and the
@@ -93,6 +106,13 @@ public:
         bool runOnMain(const std::function<void()>& fn) const;
         // Runs fn at once when no forked work runs, else on the thread of the last to end.
         void whenForksEnd(std::function<void()> fn) const;
+        template<typename Page, typename Fn> static std::function<void()> toPage(const zx::WeakPtr<Page>& page, Fn fn)
+        {
+            return [page, fn = std::move(fn)]() mutable {
+                if (Page* shown = page.get())
+                    fn(*shown);
+            };
+        }
 
         std::shared_ptr<State> m_state;
         std::shared_ptr<Forks> m_forks;

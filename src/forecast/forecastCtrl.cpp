@@ -275,20 +275,31 @@ void forecastCtrl::willMoveToSuperview(zx::View* newSuperview)
 
 PageReloader::Reload<forecastCtrl::ReloadInputs, PageReloader::Outcome> forecastCtrl::reload(int option)
 {
-    auto copy = [this, option] {
+    // Every part reaches the page through its handle: one that went hears nothing.
+    auto page = m_weakFactory.weak();
+    auto copy = [page, option] {
+        forecastCtrl* self = page.get();
+        if (!self)
+            return ReloadInputs {};
         if (option == kReloadForced)
-            m_blfireLocationNameChanged = false;
-        ReloadInputs inputs { option, m_pstrLocationGUID_, m_expiredTime, isWidgetBuild(), std::nullopt };
-        inputs.feedParts = feedDisableOptionsForMode(m_efcMode_, inputs.widget);
-        if (!inputs.feedParts && !inputs.widget && m_pCfgService)
-            inputs.feedParts = static_cast<uint32_t>(m_pCfgService->getFeedDisableOptions());
+            self->m_blfireLocationNameChanged = false;
+        ReloadInputs inputs { option, self->m_pstrLocationGUID_, self->m_expiredTime, isWidgetBuild(), std::nullopt };
+        inputs.feedParts = feedDisableOptionsForMode(self->m_efcMode_, inputs.widget);
+        if (!inputs.feedParts && !inputs.widget && self->m_pCfgService)
+            inputs.feedParts = static_cast<uint32_t>(self->m_pCfgService->getFeedDisableOptions());
         return inputs;
     };
-    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
-        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
+    auto work
+        = [page](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(page, inputs, job); };
+    auto done = [page](const PageReloader::Outcome& outcome) {
+        if (auto* self = page.get())
+            self->reloadEnded(outcome);
+    };
+    return { copy, work, done };
 }
 
-PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
+PageReloader::Outcome forecastCtrl::runReload(
+    const zx::WeakPtr<forecastCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
@@ -306,7 +317,9 @@ PageReloader::Outcome forecastCtrl::runReload(const ReloadInputs& inputs, const 
     if (inputs.feedParts)
         service->setFeedDisableOptions(*inputs.feedParts);
 
-    auto load = [this, &job](std::shared_ptr<feedInfo> result) { job.onMain([this, result] { Load(result.get()); }); };
+    auto load = [&page, &job](std::shared_ptr<feedInfo> result) {
+        job.onMain(page, [result](forecastCtrl& shown) { shown.Load(result.get()); });
+    };
     int loaded = 0;
     bool storedHadFeedTime = false;
     bool storedFresh = false;

@@ -13,6 +13,7 @@
 #include "settings/settingModes.h"
 
 #include "platform/base/Date.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/views/View.h"
 
 #include <functional>
@@ -182,7 +183,8 @@ private:
         std::optional<uint32_t> feedParts;
     };
     PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int option);
-    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    static PageReloader::Outcome runReload(
+        const zx::WeakPtr<forecastCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job);
     void reloadEnded(const PageReloader::Outcome& outcome);
     std::string arrowImageName(bool upper) const;
 
@@ -219,6 +221,10 @@ private:
     int m_efcMode_ { 0 };
     double m_dCreatedTime_ { 0 };
 
-    PageReloader m_reloader { kReloadThreadName,
-        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
+    // Before the reloader, whose status handler takes a handle from it.
+    zx::WeakPtrFactory<forecastCtrl> m_weakFactory { this };
+    PageReloader m_reloader { kReloadThreadName, [page = m_weakFactory.weak()](const PageReloader::Report& report) {
+                                 if (auto* shown = page.get())
+                                     shown->setStatus(static_cast<int>(report.status), report.text);
+                             } };
 };

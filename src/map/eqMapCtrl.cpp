@@ -194,16 +194,29 @@ void eqMapCtrl::layoutSubviews()
 
 PageReloader::Reload<eqMapCtrl::ReloadInputs, eqMapCtrl::Text> eqMapCtrl::reload(bool forced)
 {
-    auto copy = [this, forced] { return ReloadInputs { forced, m_pstrLocation_, m_expiredTime }; };
-    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
-        [this](const Text& error) { setStatus(kStatusCompleted, error); } };
+    // Every part reaches the map through its handle: one that went hears nothing.
+    auto page = m_weakFactory.weak();
+    auto copy = [page, forced] {
+        eqMapCtrl* self = page.get();
+        return self ? ReloadInputs { forced, self->m_pstrLocation_, self->m_expiredTime } : ReloadInputs {};
+    };
+    auto work
+        = [page](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(page, inputs, job); };
+    auto done = [page](const Text& error) {
+        if (auto* self = page.get())
+            self->setStatus(kStatusCompleted, error);
+    };
+    return { copy, work, done };
 }
 
 // Answers the error text of the last request.
-eqMapCtrl::Text eqMapCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
+eqMapCtrl::Text eqMapCtrl::runReload(
+    const zx::WeakPtr<eqMapCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
-    auto load = [this, &job](std::shared_ptr<feedInfo> result) { job.onMain([this, result] { Load(result.get()); }); };
+    auto load = [&page, &job](std::shared_ptr<feedInfo> result) {
+        job.onMain(page, [result](eqMapCtrl& shown) { shown.Load(result.get()); });
+    };
     bool forced = inputs.forced;
     auto service = std::make_unique<weatherService>();
     bool storedShownWithTime = false;

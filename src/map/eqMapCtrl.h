@@ -4,6 +4,7 @@
 #include "settings/observerServiceClient.h"
 
 #include "platform/base/Date.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/geo/MapGeometry.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/views/View.h"
@@ -137,7 +138,7 @@ private:
         int expiry { 9 };
     };
     PageReloader::Reload<ReloadInputs, Text> reload(bool forced);
-    Text runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    static Text runReload(const zx::WeakPtr<eqMapCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job);
     std::shared_ptr<zx::Button> makeButton(void (eqMapCtrl::*handler)());
     void applyStoredMapType();
 
@@ -163,8 +164,13 @@ private:
     bool m_built { false };
     zx::Size m_laidOutSize;
     std::shared_ptr<zx::Timer> m_selectionTimer;
+    // Before the reloader, whose status handler takes a handle from it.
+    zx::WeakPtrFactory<eqMapCtrl> m_weakFactory { this };
     // One reload at a time: a second waits for the first, so that two reloads
     // never hand their feeds and status changes over in between.
     PageReloader m_reloader { "earthquake map reload",
-        [this](const PageReloader::Report& report) { setStatus(static_cast<int>(report.status), report.text); } };
+        [page = m_weakFactory.weak()](const PageReloader::Report& report) {
+            if (auto* shown = page.get())
+                shown->setStatus(static_cast<int>(report.status), report.text);
+        } };
 };

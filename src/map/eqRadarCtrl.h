@@ -11,6 +11,7 @@
 #include "controls/KVPopoverDelegates.h"
 #include "feeds/PageReloader.h"
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/geo/MapGeometry.h"
 #include "platform/map/MapViewDelegate.h"
 #include "platform/views/GestureRecognizerDelegate.h"
@@ -451,7 +452,10 @@ private:
     struct ReloadInputs;
     struct LayerJob;
     PageReloader::Reload<ReloadInputs, int> reload(int options);
-    int runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    // The work of a reload and its jobs run off the main thread: they reach
+    // the page only through its handle, in their hand-overs.
+    using Page = zx::WeakPtr<eqRadarCtrl>;
+    static int runReload(const Page& page, const ReloadInputs& inputs, const PageReloader::Job& job);
 
     void build(const zx::Rect& frame);
     void layoutButtons(const zx::Rect& frame);
@@ -465,12 +469,14 @@ private:
     void stopAllTimers();
     void clearOverlayDelegates();
     ReloadInputs reloadInputs(int options);
-    void runLocationJob(const ReloadInputs& inputs, const PageReloader::Job& job);
-    void runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job);
-    void runRegionJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job);
+    static void runLocationJob(const Page& page, const ReloadInputs& inputs, const PageReloader::Job& job);
+    static void runTwoPhaseJob(
+        const Page& page, const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job);
+    static void runRegionJob(
+        const Page& page, const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job);
     // Queues a layer's feed for its loader (when shown) and its time for the status line.
-    void handOverLayer(
-        const PageReloader::Job& job, const LayerJob& layer, const std::shared_ptr<feedInfo>& feed, bool show);
+    static void handOverLayer(const Page& page, const PageReloader::Job& job, const LayerJob& layer,
+        const std::shared_ptr<feedInfo>& feed, bool show);
     // A report of the reloader: the location's own (layer 0) or a layer's.
     void reportStatus(const PageReloader::Report& report);
     void addLocationPoint(const zx::LocationCoordinate2D& position, int mapMode);
@@ -589,7 +595,12 @@ private:
     // its settled changes, and is told to forget the page when the page goes.
     std::vector<std::function<void()>> m_forgetOptionPanels;
 
-    PageReloader m_reloader { kReloadThreadName, [this](const PageReloader::Report& report) { reportStatus(report); } };
+    // Before the reloader, whose status handler takes a handle from it.
+    zx::WeakPtrFactory<eqRadarCtrl> m_weakFactory { this };
+    PageReloader m_reloader { kReloadThreadName, [page = m_weakFactory.weak()](const PageReloader::Report& report) {
+                                 if (auto* shown = page.get())
+                                     shown->reportStatus(report);
+                             } };
     bool m_built { false };
 
     static inline std::atomic<bool> s_radarSettingsChanged { false };

@@ -122,12 +122,17 @@ void eqRadarCtrl::startBackReloadDataExWithOptions(int options)
 // nothing is left to do when they are done.
 PageReloader::Reload<eqRadarCtrl::ReloadInputs, int> eqRadarCtrl::reload(int options)
 {
-    auto copy = [this, options] {
-        checkMapMode();
-        return reloadInputs(options);
+    auto page = m_weakFactory.weak();
+    auto copy = [page, options] {
+        eqRadarCtrl* self = page.get();
+        if (!self)
+            return ReloadInputs {};
+        self->checkMapMode();
+        return self->reloadInputs(options);
     };
-    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
-        [](const int&) {} };
+    auto work
+        = [page](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(page, inputs, job); };
+    return { copy, work, [](const int&) {} };
 }
 
 eqRadarCtrl::ReloadInputs eqRadarCtrl::reloadInputs(int options)
@@ -185,16 +190,16 @@ eqRadarCtrl::ReloadInputs eqRadarCtrl::reloadInputs(int options)
     return inputs;
 }
 
-int eqRadarCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
+int eqRadarCtrl::runReload(const Page& page, const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     int started = 0;
     auto start = [&](std::function<void(const PageReloader::Job&)> work) {
         job.fork(std::move(work));
         ++started;
     };
-    start([this, inputs](const PageReloader::Job& layer) { runLocationJob(inputs, layer); });
+    start([page, inputs](const PageReloader::Job& layer) { runLocationJob(page, inputs, layer); });
     if (inputs.locationType == sLocation::kWaterStation && inputs.guid)
-        job.onMain([this] { LoadFCastData(nullptr); });
+        job.onMain(page, [](eqRadarCtrl& shown) { shown.LoadFCastData(nullptr); });
 
     const ReloadInputs& in = inputs;
     LayerJob twoPhase[] = {
@@ -223,7 +228,7 @@ int eqRadarCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& 
             } },
     };
     for (const LayerJob& layer : twoPhase)
-        start([this, inputs, layer](const PageReloader::Job& own) { runTwoPhaseJob(inputs, layer, own); });
+        start([page, inputs, layer](const PageReloader::Job& own) { runTwoPhaseJob(page, inputs, layer, own); });
 
     LayerJob region[] = {
         { kLayerWeatherMap, in.map,
@@ -256,27 +261,27 @@ int eqRadarCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& 
             } },
     };
     for (const LayerJob& layer : region)
-        start([this, inputs, layer](const PageReloader::Job& own) { runRegionJob(inputs, layer, own); });
+        start([page, inputs, layer](const PageReloader::Job& own) { runRegionJob(page, inputs, layer, own); });
 
     if (!inputs.regionCodesKnown)
-        job.post([this] { loadRegionFromLocation(); });
+        job.post(page, [](eqRadarCtrl& shown) { shown.loadRegionFromLocation(); });
     return started;
 }
 
 // ---- Jobs ------------------------------------------------------------------------------------
 
-void eqRadarCtrl::handOverLayer(
-    const PageReloader::Job& job, const LayerJob& layer, const std::shared_ptr<feedInfo>& feed, bool show)
+void eqRadarCtrl::handOverLayer(const Page& page, const PageReloader::Job& job, const LayerJob& layer,
+    const std::shared_ptr<feedInfo>& feed, bool show)
 {
     double time = feedSeconds(feed.get());
-    job.post([this, deliver = layer.deliver, feed, time, show] {
+    job.post(page, [deliver = layer.deliver, feed, time, show](eqRadarCtrl& shown) {
         if (show)
-            deliver(*this, feed);
-        m_dFeedTime_ = time;
+            deliver(shown, feed);
+        shown.m_dFeedTime_ = time;
     });
 }
 
-void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs, const PageReloader::Job& job)
+void eqRadarCtrl::runLocationJob(const Page& page, const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
     if (inputs.locationType != sLocation::kWeatherLocation)
@@ -293,7 +298,7 @@ void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs, const PageReloader:
                 && stored->getFeedError() == 0;
         }
         if (good)
-            job.onMain([this, stored] { LoadFCastData(stored); });
+            job.onMain(page, [stored](eqRadarCtrl& shown) { shown.LoadFCastData(stored); });
         job.report(Status::Completed);
         if (good)
             return;
@@ -306,11 +311,12 @@ void eqRadarCtrl::runLocationJob(const ReloadInputs& inputs, const PageReloader:
     if (!feed)
         feed = service->requestService(inputs.code, weatherService::kOptionDownload, 5);
     if (feed && feed->getFeedTime() && !feed->isFeedExpired())
-        job.onMain([this, feed] { LoadFCastData(feed); });
+        job.onMain(page, [feed](eqRadarCtrl& shown) { shown.LoadFCastData(feed); });
     job.report(Status::Completed);
 }
 
-void eqRadarCtrl::runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job)
+void eqRadarCtrl::runTwoPhaseJob(
+    const Page& page, const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
     if (!(inputs.bits & layer.bit))
@@ -323,7 +329,7 @@ void eqRadarCtrl::runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& lay
         std::shared_ptr<feedInfo> stored = layer.request(*service, weatherService::kOptionStored, expiry);
         bool fresh = stored && !stored->isFeedExpired();
         storedTimed = feedSeconds(stored.get()) != 0;
-        handOverLayer(job, layer, stored, true);
+        handOverLayer(page, job, layer, stored, true);
         job.report(Status::Completed, lastError(*service), layer.bit);
         if (fresh)
             return;
@@ -334,11 +340,12 @@ void eqRadarCtrl::runTwoPhaseJob(const ReloadInputs& inputs, const LayerJob& lay
     std::shared_ptr<feedInfo> feed = layer.request(*service, weatherService::kOptionDownload, expiry);
     // A download without a time never replaces a stored copy that had one.
     if (feed && (feedSeconds(feed.get()) != 0 || !storedTimed))
-        handOverLayer(job, layer, feed, true);
+        handOverLayer(page, job, layer, feed, true);
     job.report(Status::Completed, lastError(*service), layer.bit);
 }
 
-void eqRadarCtrl::runRegionJob(const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job)
+void eqRadarCtrl::runRegionJob(
+    const Page& page, const ReloadInputs& inputs, const LayerJob& layer, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
     if (!(inputs.bits & layer.bit))
@@ -348,6 +355,6 @@ void eqRadarCtrl::runRegionJob(const ReloadInputs& inputs, const LayerJob& layer
     std::shared_ptr<feedInfo> feed = layer.request(*service, 3, inputs.layerExpiry());
     // A feed without a time is not shown, but its time still goes to the status line.
     if (feed)
-        handOverLayer(job, layer, feed, feedSeconds(feed.get()) != 0);
+        handOverLayer(page, job, layer, feed, feedSeconds(feed.get()) != 0);
     job.report(Status::Completed, lastError(*service), layer.bit);
 }

@@ -256,29 +256,43 @@ void tideCtrl::Load(feedInfo* feed)
 PageReloader::Reload<tideCtrl::ReloadInputs, PageReloader::Outcome> tideCtrl::reload(int32_t options)
 {
     // The page's fields belong to the main thread: the reload copies what it
-    // reads there as it starts, and works on the copies.
-    auto copy = [this, options] {
-        if (options == kReloadForced)
-            m_blfireLocationNameChanged = false;
-        m_expiredTime = 8;
-        ReloadInputs inputs;
-        inputs.options = options;
-        inputs.guid = m_pstrLocationGUID_;
-        inputs.expiry = m_expiredTime;
-        inputs.etdc = m_etdc_;
-        inputs.graphShown = m_pTideGraph && !m_pTideGraph->isHidden();
-        inputs.tableShown = m_pVerticalCtrl && !m_pVerticalCtrl->isHidden();
-        inputs.tableStart = m_pVerticalCtrl ? m_pVerticalCtrl->getStartDate() : 0;
-        inputs.dialShown = m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == kWithoutGraph);
-        inputs.dialStart = m_pRoundCtrl ? m_pRoundCtrl->getStartDate() : 0;
-        inputs.locationOffset = m_locationOffset_;
-        return inputs;
+    // reads there as it starts, and works on the copies; every part reaches
+    // the page through its handle, so one that went hears nothing.
+    auto page = m_weakFactory.weak();
+    auto copy = [page, options] {
+        tideCtrl* self = page.get();
+        return self ? self->reloadInputs(options) : ReloadInputs {};
     };
-    return { copy, [this](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(inputs, job); },
-        [this](const PageReloader::Outcome& outcome) { reloadEnded(outcome); } };
+    auto work
+        = [page](const ReloadInputs& inputs, const PageReloader::Job& job) { return runReload(page, inputs, job); };
+    auto done = [page](const PageReloader::Outcome& outcome) {
+        if (auto* self = page.get())
+            self->reloadEnded(outcome);
+    };
+    return { copy, work, done };
 }
 
-PageReloader::Outcome tideCtrl::runReload(const ReloadInputs& inputs, const PageReloader::Job& job)
+tideCtrl::ReloadInputs tideCtrl::reloadInputs(int32_t options)
+{
+    if (options == kReloadForced)
+        m_blfireLocationNameChanged = false;
+    m_expiredTime = 8;
+    ReloadInputs inputs;
+    inputs.options = options;
+    inputs.guid = m_pstrLocationGUID_;
+    inputs.expiry = m_expiredTime;
+    inputs.etdc = m_etdc_;
+    inputs.graphShown = m_pTideGraph && !m_pTideGraph->isHidden();
+    inputs.tableShown = m_pVerticalCtrl && !m_pVerticalCtrl->isHidden();
+    inputs.tableStart = m_pVerticalCtrl ? m_pVerticalCtrl->getStartDate() : 0;
+    inputs.dialShown = m_pRoundCtrl && (!m_pRoundCtrl->isHidden() || m_etdc_ == kWithoutGraph);
+    inputs.dialStart = m_pRoundCtrl ? m_pRoundCtrl->getStartDate() : 0;
+    inputs.locationOffset = m_locationOffset_;
+    return inputs;
+}
+
+PageReloader::Outcome tideCtrl::runReload(
+    const zx::WeakPtr<tideCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job)
 {
     using Status = PageReloader::Status;
     int32_t options = inputs.options;
@@ -345,7 +359,8 @@ PageReloader::Outcome tideCtrl::runReload(const ReloadInputs& inputs, const Page
             storedHadTime = stored->getFeedTime().has_value();
             loaded = storedCurrent ? 1 : 2;
         }
-        job.onMain([this, feed = std::shared_ptr<feedInfo>(std::move(stored))] { Load(feed.get()); });
+        job.onMain(
+            page, [feed = std::shared_ptr<feedInfo>(std::move(stored))](tideCtrl& shown) { shown.Load(feed.get()); });
     } else if (options == kReloadForced) {
         job.report(Status::Loading);
     }
@@ -359,7 +374,8 @@ PageReloader::Outcome tideCtrl::runReload(const ReloadInputs& inputs, const Page
             if (!take)
                 take = result->getFeedTime().has_value() && (!result->isFeedExpired() || inputs.expiry == 0);
             if (take) {
-                job.onMain([this, feed = std::shared_ptr<feedInfo>(std::move(result))] { Load(feed.get()); });
+                job.onMain(page,
+                    [feed = std::shared_ptr<feedInfo>(std::move(result))](tideCtrl& shown) { shown.Load(feed.get()); });
                 loaded = 1;
             }
         }

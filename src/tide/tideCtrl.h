@@ -10,6 +10,7 @@
 #include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/views/View.h"
 
@@ -156,7 +157,9 @@ private:
         std::optional<int32_t> locationOffset;
     };
     PageReloader::Reload<ReloadInputs, PageReloader::Outcome> reload(int32_t options);
-    PageReloader::Outcome runReload(const ReloadInputs& inputs, const PageReloader::Job& job);
+    ReloadInputs reloadInputs(int32_t options);
+    static PageReloader::Outcome runReload(
+        const zx::WeakPtr<tideCtrl>& page, const ReloadInputs& inputs, const PageReloader::Job& job);
     void reloadEnded(const PageReloader::Outcome& outcome);
     double chosenDay(const Text& guid, std::optional<int32_t> locationOffset, bool alwaysToday);
     // The offset from GMT of the station, when the data has tides to go with it.
@@ -188,7 +191,11 @@ private:
     std::shared_ptr<UISimpleTabBar> m_pBar;
     bool m_blDetailsForDarkBackground_ { false };
     clockStatusNotify* m_statusDelegate { nullptr };
-    PageReloader m_reloader { "tide reload",
-        [this](const PageReloader::Report& report) { setStatus(static_cast<int32_t>(report.status), report.text); } };
+    // Before the reloader, whose status handler takes a handle from it.
+    zx::WeakPtrFactory<tideCtrl> m_weakFactory { this };
+    PageReloader m_reloader { "tide reload", [page = m_weakFactory.weak()](const PageReloader::Report& report) {
+                                 if (auto* shown = page.get())
+                                     shown->setStatus(static_cast<int32_t>(report.status), report.text);
+                             } };
     std::optional<zx::Size> m_lastLayoutSize;
 };
