@@ -19,10 +19,9 @@ constexpr const char* kTokenKey = "access_token=";
 constexpr const char* kAuthorizationPath
     = "oauth/authorize/?client_id=%@&redirect_uri=%@&response_type=token&scope=likes+comments+basic";
 
-std::string setting(const char* key, const std::string& fallback)
+std::string setting(Setting setting)
 {
-    auto value = cfgService::sharedCfgService()->textForKey(key);
-    return value && !value->empty() ? *value : fallback;
+    return cfgService::sharedCfgService()->nonEmptyText(setting);
 }
 
 std::string lowered(std::string text)
@@ -55,12 +54,12 @@ DataManager& DataManager::sharedObject()
 
 std::string DataManager::clientIdentifier()
 {
-    return setting(kClientIdentifierKey, kDefaultClientIdentifier);
+    return setting(Setting::PhotoClientIdentifier);
 }
 
 std::string DataManager::authorizationHost()
 {
-    std::string host = setting(kAuthorizationHostKey, kDefaultAuthorizationHost);
+    std::string host = setting(Setting::PhotoAuthorizationHost);
     if (host.back() != '/')
         host += '/';
     return host;
@@ -68,7 +67,7 @@ std::string DataManager::authorizationHost()
 
 std::string DataManager::apiHost()
 {
-    std::string host = setting(kAPIHostKey, kDefaultAPIHost);
+    std::string host = setting(Setting::PhotoAPIHost);
     while (!host.empty() && host.back() == '/')
         host.pop_back();
     return host;
@@ -77,7 +76,9 @@ std::string DataManager::apiHost()
 std::string DataManager::redirectURI()
 {
     // The token comes back in the redirect's address: it must not travel in clear.
-    std::string redirect = setting(kRedirectKey, MakerWebPages::site());
+    std::string redirect = setting(Setting::PhotoRedirect);
+    if (redirect.empty())
+        redirect = MakerWebPages::site();
     if (redirect.rfind("http://", 0) == 0)
         redirect = "https://" + redirect.substr(7);
     if (redirect.rfind("https://", 0) != 0)
@@ -87,12 +88,12 @@ std::string DataManager::redirectURI()
 
 std::string DataManager::webAddress()
 {
-    return setting(kWebAddressKey, kDefaultWebAddress);
+    return setting(Setting::PhotoWebAddress);
 }
 
 std::string DataManager::appScheme()
 {
-    return setting(kAppSchemeKey, kDefaultAppScheme);
+    return setting(Setting::PhotoAppScheme);
 }
 
 std::string DataManager::appURL()

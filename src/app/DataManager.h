@@ -10,26 +10,13 @@ class IInstagramAppDelegate;
 // user's record; a confirmed login opens the publish screen. The token and
 // the record are not kept: the login lasts as long as the web login's cookies.
 //
-// Where the network lives and who we are to it are settings (their defaults
-// are the network's published endpoints and our registration): the
-// authorisation and API hosts, our client identifier, the redirect address
-// registered with it, its web address (whose cookies are the login) and the
-// URL scheme of its program.
+// Where the network lives and who we are to it are settings (the Photo* rows
+// of the settings table, whose defaults are the network's published
+// endpoints and our registration): the authorisation and API hosts, our
+// client identifier, the redirect address registered with it, its web
+// address (whose cookies are the login) and the URL scheme of its program.
 class DataManager {
 public:
-    static constexpr const char* kClientIdentifierKey = "igclientid";
-    static constexpr const char* kAuthorizationHostKey = "igauthhost";
-    static constexpr const char* kAPIHostKey = "igapihost";
-    static constexpr const char* kRedirectKey = "igredirect";
-    static constexpr const char* kWebAddressKey = "igweb";
-    static constexpr const char* kAppSchemeKey = "igscheme";
-
-    static constexpr const char* kDefaultClientIdentifier = "5f1c0a9e7b3d4e268a94c1d0b7e35f62";
-    static constexpr const char* kDefaultAuthorizationHost = "https://api.instagram.com/";
-    static constexpr const char* kDefaultAPIHost = "https://api.instagram.com";
-    static constexpr const char* kDefaultWebAddress = "https://www.instagram.com";
-    static constexpr const char* kDefaultAppScheme = "instagram";
-
     static DataManager& sharedObject();
 
     // Where a confirmed login is reported; the application's delegate when
@@ -38,7 +25,7 @@ public:
 
     void getUserInstagramWithAccessToken(const std::string& token);
 
-    // The settings, each with its default.
+    // The settings; an empty stored value reads as the default.
     static std::string clientIdentifier();
     static std::string authorizationHost();
     static std::string apiHost();

@@ -65,22 +65,22 @@ TEST_F(PhotoLoginTest, OnlyOurHttpsRedirectHandsOverATokenAndOnlyTheTextUpToTheN
 TEST_F(PhotoLoginTest, TheRegisteredRedirectIsAlwaysHttpsAndTheRequestsCarryTheSettings)
 {
     auto cfg = cfgService::sharedCfgService();
-    cfg->setTextForKey(DataManager::kRedirectKey, std::string("http://www.zephyrixclock.localhost"));
+    cfg->setTextSetting(Setting::PhotoRedirect, std::string("http://www.zephyrixclock.localhost"));
     EXPECT_EQ(DataManager::redirectURI(), "https://www.zephyrixclock.localhost");
-    cfg->setTextForKey(DataManager::kRedirectKey, std::string("ftp://elsewhere"));
+    cfg->setTextSetting(Setting::PhotoRedirect, std::string("ftp://elsewhere"));
     EXPECT_EQ(DataManager::redirectURI(), "https://www.zephyrixclock.localhost") << "the site itself";
-    cfg->removeValueForKey(DataManager::kRedirectKey);
+    cfg->removeSetting(Setting::PhotoRedirect);
     EXPECT_EQ(DataManager::redirectURI(), "https://www.zephyrixclock.localhost");
-    EXPECT_EQ(DataManager::clientIdentifier(), DataManager::kDefaultClientIdentifier);
-    cfg->setTextForKey(DataManager::kClientIdentifierKey, std::string("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(DataManager::clientIdentifier(), SettingsTable::row(Setting::PhotoClientIdentifier).textDefault);
+    cfg->setTextSetting(Setting::PhotoClientIdentifier, std::string("0123456789abcdef0123456789abcdef"));
     EXPECT_EQ(DataManager::authorizationURL(),
         service.url(kAuthHost,
             "/oauth/authorize/?client_id=0123456789abcdef0123456789abcdef"
             "&redirect_uri=https%3A%2F%2Fwww.zephyrixclock.localhost"
             "&response_type=token&scope=likes+comments+basic"));
     EXPECT_EQ(DataManager::userRequestURL("a&b"), service.url(kAPIHost, "/v1/users/self?access_token=a%26b"));
-    EXPECT_EQ(DataManager::appURL(), "instagram://");
-    cfg->setTextForKey(DataManager::kAppSchemeKey, std::string("photos"));
+    EXPECT_EQ(DataManager::appURL(), std::string(SettingsTable::row(Setting::PhotoAppScheme).textDefault) + "://");
+    cfg->setTextSetting(Setting::PhotoAppScheme, std::string("photos"));
     EXPECT_EQ(DataManager::appURL(), "photos://");
 }
 

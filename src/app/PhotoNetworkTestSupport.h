@@ -37,10 +37,10 @@ protected:
         SettingsScreenTest::SetUp();
         setNetwork(true);
         auto cfg = cfgService::sharedCfgService();
-        cfg->setTextForKey(DataManager::kAPIHostKey, service.url(kAPIHost, ""));
-        cfg->setTextForKey(DataManager::kAuthorizationHostKey, service.url(kAuthHost, "/"));
-        cfg->setTextForKey(DataManager::kRedirectKey, std::string(kRedirect));
-        cfg->setTextForKey(DataManager::kWebAddressKey, std::string("https://www.photos.localhost"));
+        cfg->setTextSetting(Setting::PhotoAPIHost, service.url(kAPIHost, ""));
+        cfg->setTextSetting(Setting::PhotoAuthorizationHost, service.url(kAuthHost, "/"));
+        cfg->setTextSetting(Setting::PhotoRedirect, std::string(kRedirect));
+        cfg->setTextSetting(Setting::PhotoWebAddress, std::string("https://www.photos.localhost"));
         DataManager::sharedObject().setDelegate(&app);
         alertsBefore = zx::Window::windows().size();
     }
@@ -48,10 +48,9 @@ protected:
     void TearDown() override
     {
         DataManager::sharedObject().setDelegate(nullptr);
-        for (const char* key :
-            { DataManager::kAPIHostKey, DataManager::kAuthorizationHostKey, DataManager::kRedirectKey,
-                DataManager::kWebAddressKey, DataManager::kClientIdentifierKey, DataManager::kAppSchemeKey })
-            cfgService::sharedCfgService()->removeValueForKey(key);
+        for (Setting setting : { Setting::PhotoAPIHost, Setting::PhotoAuthorizationHost, Setting::PhotoRedirect,
+                 Setting::PhotoWebAddress, Setting::PhotoClientIdentifier, Setting::PhotoAppScheme })
+            cfgService::sharedCfgService()->removeSetting(setting);
         while (auto* alert = shownAlert())
             alert->dismissWithClickedButtonIndex(0, false);
         settle(0.1);

@@ -72,7 +72,7 @@ protected:
         {
             // The photo network's login page lies where nothing answers.
             editSettings(harness, [&](cfgService& cfg) {
-                cfg.setTextForKey(DataManager::kAuthorizationHostKey, std::string("https://127.0.0.1:9/"));
+                cfg.setTextSetting(Setting::PhotoAuthorizationHost, std::string("https://127.0.0.1:9/"));
             });
         }
         // Links the program hands to the desktop are written down instead of opened.

@@ -60,12 +60,6 @@ constexpr double kLongAbsence = 300.0;
 // The disk-cache janitor's map-layer image cache: entries older than six hours go, about 200 a call.
 constexpr double kMapCacheAge = 21600;
 constexpr int kMapCacheRemovalsPerCall = 200;
-// The Google sign-in client identifier, kept as a setting so that it can be
-// changed without a new build; this is its value when nothing is stored.
-constexpr const char* kGooglePlusClientIDKey = "gplusclientid";
-constexpr const char* kGooglePlusClientIDDefault
-    = "204815179364-q7c2m9x4k1v8b3n6d0f5h2j7l9p4r6t1.apps.googleusercontent.com";
-
 // A step of the application's hooks that failed: the hook goes on without it.
 void logFailure(const char* what, const std::string& detail)
 {
@@ -340,8 +334,7 @@ void ZephyrixClockAppDelegate::installRootScreen()
 
 void ZephyrixClockAppDelegate::configureSocialClients(zx::Application&, const zx::LaunchOptions&)
 {
-    auto id = m_services.settings->textForKey(kGooglePlusClientIDKey);
-    zx::GooglePlusClient::shared().setClientID(id && !id->empty() ? *id : kGooglePlusClientIDDefault);
+    zx::GooglePlusClient::shared().setClientID(m_services.settings->nonEmptyText(Setting::SignInClientIdentifier));
 }
 
 void ZephyrixClockAppDelegate::startReachability()

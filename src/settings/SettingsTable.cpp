@@ -224,6 +224,18 @@ constexpr SettingRow kRows[] = {
     textRow(S::LocationScheme, "locscheme"),
     textRow(S::LocationDomain, "locdomain").keyedBySuffix(),
     textRow(S::LocationHostLabel, "lochost_").keyedBySuffix(),
+
+    // The photo network's published endpoints and our registration with it.
+    // The redirect has no default here: it is the maker's site, itself a setting.
+    textRow(S::PhotoClientIdentifier, "igclientid", "5f1c0a9e7b3d4e268a94c1d0b7e35f62"),
+    textRow(S::PhotoAuthorizationHost, "igauthhost", "https://api.instagram.com/"),
+    textRow(S::PhotoAPIHost, "igapihost", "https://api.instagram.com"),
+    textRow(S::PhotoRedirect, "igredirect"),
+    textRow(S::PhotoWebAddress, "igweb", "https://www.instagram.com"),
+    textRow(S::PhotoAppScheme, "igscheme", "instagram"),
+    // A setting so that a deployment can change it without a new build.
+    textRow(S::SignInClientIdentifier, "gplusclientid",
+        "204815179364-q7c2m9x4k1v8b3n6d0f5h2j7l9p4r6t1.apps.googleusercontent.com"),
 };
 
 constexpr bool rowsFollowTheEnumeration()
@@ -237,7 +249,7 @@ constexpr bool rowsFollowTheEnumeration()
 
 static_assert(rowsFollowTheEnumeration(), "a row is missing or out of the enumeration's order");
 static_assert(
-    std::size(kRows) == static_cast<std::size_t>(Setting::LocationHostLabel) + 1, "the last setting has no row");
+    std::size(kRows) == static_cast<std::size_t>(Setting::SignInClientIdentifier) + 1, "the last setting has no row");
 
 } // namespace
 

@@ -159,6 +159,15 @@ enum class Setting {
     LocationScheme,
     LocationDomain,
     LocationHostLabel,
+    // The photo network: who we are to it and where it lives
+    PhotoClientIdentifier,
+    PhotoAuthorizationHost,
+    PhotoAPIHost,
+    PhotoRedirect,
+    PhotoWebAddress,
+    PhotoAppScheme,
+    // The sign-in client
+    SignInClientIdentifier,
 };
 
 // Integers are stored as "%d" text, reals as "%f" text, texts as they are, and

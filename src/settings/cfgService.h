@@ -139,6 +139,9 @@ public:
     void setRealSetting(Setting setting, double value);
     Text textSetting(Setting setting, std::string_view suffix = {});
     void setTextSetting(Setting setting, const Text& value, std::string_view suffix = {});
+    // A text row's stored value when it is not empty, else the row's default
+    // (empty when it has none).
+    std::string nonEmptyText(Setting setting, std::string_view suffix = {});
     bool hasSetting(Setting setting, std::string_view suffix = {});
     void removeSetting(Setting setting, std::string_view suffix = {});
 
@@ -727,8 +730,6 @@ private:
     // A key of the caller's choosing, read and written as a row's own key is.
     int intAtKey(Setting like, const std::string& key);
     void setIntAtKey(Setting like, const std::string& key, int value);
-    // A text row's stored value when it is not empty, else the row's default.
-    std::string nonEmptyText(Setting setting, std::string_view suffix = {});
     void setText(const std::string& key, const Text& value);
     void storeValue(const std::string& key, zx::PlistValue value);
 
