@@ -127,7 +127,7 @@ public:
         shape.setStrokeColor(Color::fromHex(0xffd35c));
         shape.setLineWidth(8);
         shape.setLineCap(LineCap::Round);
-        auto draw = BasicAnimation::animationWithKeyPath("strokeEnd");
+        auto draw = BasicAnimation::animating(LayerProperty::StrokeEnd);
         draw->setFromValue(0.0);
         draw->setToValue(1.0);
         draw->setDuration(2);
@@ -147,7 +147,7 @@ public:
         hand->layer().setCornerRadius(3);
         hand->layer().setAnchorPoint(Point(0.5, 0.9));
         hand->setCenter(Point(55, 55));
-        auto spin = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+        auto spin = BasicAnimation::animating(TransformPart::Rotation);
         spin->setFromValue(0.0);
         spin->setToValue(2 * M_PI);
         spin->setDuration(4);

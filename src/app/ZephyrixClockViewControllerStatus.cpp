@@ -438,13 +438,13 @@ void ZephyrixClockViewController::hideStatus()
     auto& layer = m_pStatusLabelCtrl->layer();
     layer.removeAllAnimations();
     auto timing = zx::MediaTimingFunction::functionWithName(zx::MediaTimingFunction::Name::EaseInEaseOut);
-    auto up = zx::BasicAnimation::animationWithKeyPath("opacity");
+    auto up = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
     up->setFromValue(kStatusRestingOpacity);
     up->setToValue(1.0);
     up->setDuration(0.1);
     up->setTimingFunction(timing);
     up->setFillMode(zx::FillMode::Both);
-    auto down = zx::BasicAnimation::animationWithKeyPath("opacity");
+    auto down = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
     down->setFromValue(1.0);
     down->setToValue(kStatusRestingOpacity);
     down->setBeginTime(5.0);

@@ -761,7 +761,7 @@ void CSector::animateVisibility(zx::View* view, bool hidden, const std::string& 
         view->layer().setOpacity(hidden ? 0 : 1);
         return;
     }
-    auto fade = zx::BasicAnimation::animationWithKeyPath("opacity");
+    auto fade = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
     fade->setFromValue(hidden ? 1.0 : 0.0);
     fade->setToValue(hidden ? 0.0 : 1.0);
     fade->setDuration(hidden && key == "icon" ? 0.6 : 0.3);
@@ -780,7 +780,7 @@ void CSector::animateSelection(zx::View* view, const std::string& key)
     if (!view)
         return;
     static int sequence = 0;
-    auto pop = zx::BasicAnimation::animationWithKeyPath("transform.scale");
+    auto pop = zx::BasicAnimation::animating(zx::TransformPart::Scale);
     pop->setFromValue(1.0);
     pop->setToValue(2.5);
     pop->setDuration(0.1);

@@ -44,7 +44,7 @@ void UICloudImage::startCloudAnimation(float delay, float speed)
     double viewWidth = bounds().size.width;
     double layerWidth = m_pLayer->bounds().size.width;
     double y = m_pLayer->position().y;
-    auto drift = zx::BasicAnimation::animationWithKeyPath(kPositionKey);
+    auto drift = zx::BasicAnimation::animating(zx::LayerProperty::Position);
     if (viewWidth < animatedIconSupport::kBigCompositionWidth) {
         // A small composition is seen through a window hardly wider than a
         // cloud: one crossing it would show cut in half most of the time, so

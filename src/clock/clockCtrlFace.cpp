@@ -79,7 +79,7 @@ clockCtrl::ClockModePopoverFactory& popoverFactory()
 
 std::shared_ptr<zx::BasicAnimation> rotation(double from, double to, double duration)
 {
-    auto spin = zx::BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto spin = zx::BasicAnimation::animating(zx::TransformPart::Rotation);
     spin->setFromValue(from);
     spin->setToValue(to);
     spin->setDuration(duration);
@@ -219,7 +219,7 @@ void clockCtrl::animateSecondHand(int second)
     double to = radians(second * 6.0);
     if (second == 0)
         from = radians(59 * 6.0);
-    auto tick = zx::BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto tick = zx::BasicAnimation::animating(zx::TransformPart::Rotation);
     tick->setDuration(0.09);
     tick->setFillMode(zx::FillMode::Both);
     tick->setRemovedOnCompletion(false);
@@ -663,11 +663,11 @@ void clockCtrl::clockModeChanged(int mode)
 void clockCtrl::popCaption()
 {
     for (auto* view : { static_cast<zx::View*>(m_pModeImg.get()), static_cast<zx::View*>(m_pModeText.get()) }) {
-        auto pop = std::make_shared<zx::BasicAnimation>("opacity");
+        auto pop = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
         pop->setFromValue(0.0);
         pop->setToValue(1.0);
         pop->setDuration(0.8);
-        auto out = std::make_shared<zx::BasicAnimation>("opacity");
+        auto out = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
         out->setFromValue(1.0);
         out->setToValue(0.0);
         out->setBeginTime(view->layer().localTime() + 0.8);

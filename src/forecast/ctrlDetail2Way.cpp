@@ -779,7 +779,7 @@ void ctrlDetail2Way::barometerReading(double kilopascals)
     m_dtAltimeter_ = now;
     double value = convertKilopascals(static_cast<float>(kilopascals), m_ePressUnits);
     m_pText3->setText(zx::format("%@ %@", languageLocale::decimal(value, 2), m_pstrPressName.value_or("")));
-    auto pulse = zx::BasicAnimation::animationWithKeyPath("opacity");
+    auto pulse = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
     pulse->setFromValue(0.4);
     pulse->setToValue(0.7);
     pulse->setDuration(0.1);

@@ -77,7 +77,7 @@ void AllEarthquakeLocationAnnotationView::showSelected(bool selected)
     m_image->setImage(zx::Image::named(circleImageName(selected, cfgService::isIPad())));
     if (!selected)
         return;
-    auto breathe = zx::BasicAnimation::animationWithKeyPath("transform.scale");
+    auto breathe = zx::BasicAnimation::animating(zx::TransformPart::Scale);
     breathe->setFromValue(1.0);
     breathe->setToValue(kBreatheScale);
     breathe->setDuration(kBreatheDuration);

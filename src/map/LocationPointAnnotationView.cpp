@@ -55,7 +55,7 @@ void LocationPointAnnotationView::updateControls(bool animate)
         return;
     }
     layer.removeAllAnimations();
-    auto pulse = zx::KeyframeAnimation::animationWithKeyPath("transform.scale");
+    auto pulse = zx::KeyframeAnimation::animating(zx::TransformPart::Scale);
     pulse->setDuration(kPulseDuration);
     pulse->setRepeatCount(1);
     pulse->setCumulative(false);
@@ -73,7 +73,7 @@ void LocationPointAnnotationView::animationDidStop(zx::Animation& animation, boo
     auto id = animation.valueForKeyAs<std::string>("id");
     if (!id || *id != kPulseId)
         return;
-    auto fade = zx::BasicAnimation::animationWithKeyPath("opacity");
+    auto fade = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
     fade->setFromValue(1.0);
     fade->setToValue(kRestingAlpha);
     fade->setDuration(kFadeDuration);

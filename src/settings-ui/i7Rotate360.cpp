@@ -9,7 +9,7 @@
 
 void i7Rotate360::rotate360WithDuration(zx::Button& button, double duration, double repeatCount, int timingMode)
 {
-    auto turn = zx::KeyframeAnimation::animationWithKeyPath("transform");
+    auto turn = zx::KeyframeAnimation::animating(zx::LayerProperty::Transform);
     // A turn about the vertical axis seen straight on: the width follows the cosine.
     std::vector<zx::AnimationValue> values;
     for (double angle : { 0.0, 3.13, 6.26 })

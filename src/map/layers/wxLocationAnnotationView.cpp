@@ -347,7 +347,7 @@ void wxLocationAnnotationView::showSelected(bool selected)
         layer().removeAllAnimations();
         return;
     }
-    auto grow = zx::BasicAnimation::animationWithKeyPath("transform");
+    auto grow = zx::BasicAnimation::animating(zx::LayerProperty::Transform);
     grow->setDuration(0.5);
     grow->setRepeatCount(1);
     grow->setAutoreverses(false);

@@ -8,12 +8,12 @@ namespace zx {
 // define the change; one alone starts or ends at the property's own value.
 class BasicAnimation final : public PropertyAnimation {
 public:
-    explicit BasicAnimation(std::string keyPath = {})
-        : PropertyAnimation(std::move(keyPath))
+    explicit BasicAnimation(AnimatedProperty animated)
+        : PropertyAnimation(animated)
     { }
-    static std::shared_ptr<BasicAnimation> animationWithKeyPath(std::string keyPath)
+    static std::shared_ptr<BasicAnimation> animating(AnimatedProperty animated)
     {
-        return std::make_shared<BasicAnimation>(std::move(keyPath));
+        return std::make_shared<BasicAnimation>(animated);
     }
 
     std::shared_ptr<Animation> copy() const override { return std::make_shared<BasicAnimation>(*this); }

@@ -186,7 +186,7 @@ TEST_F(RetainedFixture, OneMovingHandRedrawsOnlyTheHandsLayers)
         EXPECT_LE(largestDifference(image, fullRedraw()), 2);
     }
     // A hand turning by animation is drawn anew on every frame, and alone.
-    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
     turn->setFromValue(0.0);
     turn->setToValue(M_PI);
     turn->setDuration(1);
@@ -481,7 +481,7 @@ TEST_F(RetainedFixture, AnAnimatedPageCoveredWholeAsksForNoFramesUntilUncovered)
             },
             false },
     };
-    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
     turn->setFromValue(0.0);
     turn->setToValue(2 * M_PI);
     turn->setDuration(4);
@@ -522,7 +522,7 @@ TEST_F(RetainedFixture, AFadingHandIsPaintedFromOnePictureAtEachFramesOpacity)
     turnMinuteHand(10);
     for (int i = 0; i < 3; ++i)
         frame();
-    auto fade = BasicAnimation::animationWithKeyPath("opacity");
+    auto fade = BasicAnimation::animating(LayerProperty::Opacity);
     fade->setFromValue(1.0);
     fade->setToValue(0.2);
     fade->setDuration(1);
@@ -540,7 +540,7 @@ TEST_F(RetainedFixture, AFadingHandIsPaintedFromOnePictureAtEachFramesOpacity)
         EXPECT_LE(largestDifference(image, fullRedraw()), 2);
     }
 
-    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
     turn->setFromValue(0.0);
     turn->setToValue(M_PI);
     turn->setDuration(1);
@@ -578,7 +578,7 @@ TEST_F(RetainedFixture, APictureIsLeftOutUnderAnOpaquePartPaintedLaterAndEveryFr
     auto hand = View::create(Rect(126, 30, 8, 100));
     hand->setBackgroundColor(Color::black());
     face->addSubview(hand);
-    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    auto glow = BasicAnimation::animating(LayerProperty::BackgroundColor);
     glow->setFromValue(Color::black());
     glow->setToValue(Color(0.5, 0.1, 0.1));
     glow->setDuration(100);
@@ -671,7 +671,7 @@ TEST_F(RetainedFixture, APartChangedBeforeASlideSettlesAfterIt)
 {
     auto page = View::create(window->bounds());
     PreparedLayers::set(window->layer().shared_from_this(), { page->layer().shared_from_this() });
-    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    auto glow = BasicAnimation::animating(LayerProperty::BackgroundColor);
     glow->setFromValue(Color::black());
     glow->setToValue(Color(0.5, 0.1, 0.1));
     glow->setDuration(100);
@@ -721,7 +721,7 @@ TEST_F(RetainedFixture, AHiddenPartAskedToRedrawChangesNothingUntilItShows)
     };
     auto patch = std::make_shared<Patch>(Rect(60, 120, 40, 30));
     dial.face->insertSubviewAtIndex(patch, 0);
-    auto glow = BasicAnimation::animationWithKeyPath("backgroundColor");
+    auto glow = BasicAnimation::animating(LayerProperty::BackgroundColor);
     glow->setFromValue(Color::black());
     glow->setToValue(Color(0.5, 0.1, 0.1));
     glow->setDuration(100);
@@ -903,7 +903,7 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
     // every frame whole).
     EXPECT_EQ(wholeFrames, 2);
     // An animation, frame by frame.
-    auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
     turn->setFromValue(0.0);
     turn->setToValue(M_PI);
     turn->setDuration(0.2);
@@ -931,7 +931,7 @@ TEST_F(DamageFixture, WhatIsNotShownCostsNothingAndAHandCostsItsSweep)
     auto offWindow = View::create(Rect(screen.width() + 50, 0, 40, 40));
     window->addSubview(offWindow);
     offWindow->setBackgroundColor(Color::red());
-    auto spin = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto spin = BasicAnimation::animating(TransformPart::Rotation);
     spin->setFromValue(0.0);
     spin->setToValue(M_PI);
     spin->setDuration(10);
@@ -967,7 +967,7 @@ TEST_F(DamageFixture, WhatIsNotShownCostsNothingAndAHandCostsItsSweep)
     damagedFrame();
 
     // An animation that holds its value (the pause in a flash) draws nothing.
-    auto hold = BasicAnimation::animationWithKeyPath("opacity");
+    auto hold = BasicAnimation::animating(LayerProperty::Opacity);
     hold->setFromValue(0.5);
     hold->setToValue(0.5);
     hold->setDuration(5);

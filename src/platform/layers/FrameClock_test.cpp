@@ -42,7 +42,7 @@ struct FrameClockFixture : ::testing::Test {
     }
     std::shared_ptr<BasicAnimation> turn(double seconds)
     {
-        auto animation = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+        auto animation = BasicAnimation::animating(TransformPart::Rotation);
         animation->setFromValue(0.0);
         animation->setToValue(M_PI);
         animation->setDuration(seconds);
@@ -97,12 +97,12 @@ TEST_F(FrameClockFixture, AnAnimationHoldingStillBetweenTwoStepsAsksForNoFramesM
 {
     RunLoop::main().advanceAndRun(1);
     // Brightens in 0.1 s, holds, fades from 5 s for 0.3 s (a status line's flash).
-    auto up = BasicAnimation::animationWithKeyPath("opacity");
+    auto up = BasicAnimation::animating(LayerProperty::Opacity);
     up->setFromValue(0.4);
     up->setToValue(1.0);
     up->setDuration(0.1);
     up->setFillMode(FillMode::Both);
-    auto down = BasicAnimation::animationWithKeyPath("opacity");
+    auto down = BasicAnimation::animating(LayerProperty::Opacity);
     down->setFromValue(1.0);
     down->setToValue(0.4);
     down->setBeginTime(5.0);

@@ -12,12 +12,12 @@ class KeyframeAnimation final : public PropertyAnimation {
 public:
     enum class CalculationMode { Linear, Discrete, Paced };
 
-    explicit KeyframeAnimation(std::string keyPath = {})
-        : PropertyAnimation(std::move(keyPath))
+    explicit KeyframeAnimation(AnimatedProperty animated)
+        : PropertyAnimation(animated)
     { }
-    static std::shared_ptr<KeyframeAnimation> animationWithKeyPath(std::string keyPath)
+    static std::shared_ptr<KeyframeAnimation> animating(AnimatedProperty animated)
     {
-        return std::make_shared<KeyframeAnimation>(std::move(keyPath));
+        return std::make_shared<KeyframeAnimation>(animated);
     }
 
     std::shared_ptr<Animation> copy() const override { return std::make_shared<KeyframeAnimation>(*this); }

@@ -416,10 +416,10 @@ struct AnimatedIcon {
     }
     void animate(double begin)
     {
-        auto drift = BasicAnimation::animationWithKeyPath("position");
+        auto drift = BasicAnimation::animating(LayerProperty::Position);
         drift->setFromValue(cloud->position());
         drift->setToValue(cloud->position() + Point(7.3, -2.6));
-        auto turn = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+        auto turn = BasicAnimation::animating(TransformPart::Rotation);
         turn->setFromValue(0.0);
         turn->setToValue(2 * M_PI);
         for (auto& animation : { drift, turn }) {

@@ -87,7 +87,7 @@ TEST(LayerTiming, RepeatAutoreverseFillAndCumulative)
     };
     for (const auto& c : cases) {
         auto layer = Layer::layer();
-        auto a = BasicAnimation::animationWithKeyPath("opacity");
+        auto a = BasicAnimation::animating(LayerProperty::Opacity);
         a->setFromValue(0.0);
         a->setToValue(1.0);
         a->setDuration(1);
@@ -108,7 +108,7 @@ TEST(LayerTiming, RepeatAutoreverseFillAndCumulative)
     }
 
     auto layer = Layer::layer();
-    auto a = BasicAnimation::animationWithKeyPath("position.x");
+    auto a = BasicAnimation::animating(LayerProperty::PositionX);
     a->setByValue(10.0);
     a->setFromValue(0.0);
     a->setDuration(1);
@@ -129,7 +129,7 @@ TEST(LayerAnimation, RotationAtHalfDurationShowsHalfAngle)
     bar->setBackgroundColor(Color::black());
     root->addSublayer(bar);
 
-    auto spin = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+    auto spin = BasicAnimation::animating(TransformPart::Rotation);
     spin->setFromValue(0.0);
     spin->setToValue(M_PI);
     spin->setDuration(2);
@@ -148,7 +148,7 @@ TEST(LayerAnimation, PauseAndResumeKeepTheTiming)
 {
     ScopedManualClock clock;
     auto layer = Layer::layer();
-    auto move = BasicAnimation::animationWithKeyPath("position");
+    auto move = BasicAnimation::animating(LayerProperty::Position);
     move->setFromValue(Point(0, 0));
     move->setToValue(Point(100, 0));
     move->setDuration(10);
@@ -192,7 +192,7 @@ TEST(LayerAnimation, DelegateHearsStartAndStopOnceAndReplacementStopsUnfinished)
     } recorder;
     auto layer = Layer::layer();
     auto make = [&](const std::string& type) {
-        auto a = BasicAnimation::animationWithKeyPath("opacity");
+        auto a = BasicAnimation::animating(LayerProperty::Opacity);
         a->setToValue(0.0);
         a->setDuration(1);
         a->setDelegate(&recorder);
@@ -220,11 +220,11 @@ TEST(LayerAnimation, KeyframesWithKeyTimesAndGroups)
 {
     ScopedManualClock clock;
     auto layer = Layer::layer();
-    auto k = KeyframeAnimation::animationWithKeyPath("position.y");
+    auto k = KeyframeAnimation::animating(LayerProperty::PositionY);
     k->setValues({ 0.0, 100.0, 50.0 });
     k->setKeyTimes({ 0, 0.8, 1 });
     k->setDuration(1);
-    auto fade = BasicAnimation::animationWithKeyPath("opacity");
+    auto fade = BasicAnimation::animating(LayerProperty::Opacity);
     fade->setFromValue(1.0);
     fade->setToValue(0.0);
     fade->setDuration(0.5);
@@ -257,11 +257,11 @@ TEST(LayerAnimation, PresentationValuesLeaveTheModelAlone)
     auto layer = std::make_shared<Counting>();
     layer->setPosition(Point(10, 20));
     layer->setOpacity(0.5);
-    auto move = BasicAnimation::animationWithKeyPath("position");
+    auto move = BasicAnimation::animating(LayerProperty::Position);
     move->setFromValue(Point(0, 0));
     move->setToValue(Point(100, 200));
     move->setDuration(2);
-    auto lift = BasicAnimation::animationWithKeyPath("position.x");
+    auto lift = BasicAnimation::animating(LayerProperty::PositionX);
     lift->setFromValue(0.0);
     lift->setToValue(5.0);
     lift->setAdditive(true);
@@ -300,7 +300,7 @@ TEST(ShapeLayer, StrokeEndAtHalfDrawsHalfThePath)
     // Animating strokeEnd reaches the same picture half-way.
     ScopedManualClock clock;
     shape->setStrokeEnd(1);
-    auto draw = BasicAnimation::animationWithKeyPath("strokeEnd");
+    auto draw = BasicAnimation::animating(LayerProperty::StrokeEnd);
     draw->setFromValue(0.0);
     draw->setToValue(1.0);
     draw->setDuration(1);
@@ -655,7 +655,7 @@ TEST(LayerRendering, AFadedLayerShowsEverythingItsTreeDraws)
             [&](Layer& faded) {
                 auto moving = solid(20, 20, Color::green());
                 faded.addSublayer(moving);
-                auto move = BasicAnimation::animationWithKeyPath("position");
+                auto move = BasicAnimation::animating(LayerProperty::Position);
                 move->setFromValue(Point(10, 10));
                 move->setToValue(Point(130, 110));
                 move->setDuration(2);
@@ -1023,25 +1023,27 @@ TEST(LayerAnimation, AnAnimationHoldingTheLayersOwnValueMovesNothing)
     struct Case {
         const char* what;
         const char* keyPath;
+        AnimatedProperty animated;
         double own, from, to;
         bool additive;
         bool moves;
     };
     const Case cases[] = {
-        { "faded to its own opacity", "opacity", 1, 1, 1, false, false },
-        { "turned to its own angle", "transform.rotation.z", 0.5, 0.5, 0.5, false, false },
-        { "turned to its own angle past half a turn", "transform.rotation.z", 5.2, 5.2, 5.2, false, false },
-        { "turned a whole turn", "transform.rotation.z", 0, 0, 2 * M_PI, false, true },
-        { "turned to another angle", "transform.rotation.z", 0.5, 0.6, 0.6, false, true },
-        { "held at another opacity", "opacity", 1, 0.5, 0.5, false, true },
-        { "faded in", "opacity", 1, 0, 1, false, true },
-        { "added to itself", "opacity", 1, 1, 1, true, true },
+        { "faded to its own opacity", "opacity", LayerProperty::Opacity, 1, 1, 1, false, false },
+        { "turned to its own angle", "transform.rotation.z", TransformPart::Rotation, 0.5, 0.5, 0.5, false, false },
+        { "turned to its own angle past half a turn", "transform.rotation.z", TransformPart::Rotation, 5.2, 5.2, 5.2,
+            false, false },
+        { "turned a whole turn", "transform.rotation.z", TransformPart::Rotation, 0, 0, 2 * M_PI, false, true },
+        { "turned to another angle", "transform.rotation.z", TransformPart::Rotation, 0.5, 0.6, 0.6, false, true },
+        { "held at another opacity", "opacity", LayerProperty::Opacity, 1, 0.5, 0.5, false, true },
+        { "faded in", "opacity", LayerProperty::Opacity, 1, 0, 1, false, true },
+        { "added to itself", "opacity", LayerProperty::Opacity, 1, 1, 1, true, true },
     };
     for (const auto& c : cases) {
         ScopedManualClock clock;
         auto layer = Layer::layer();
         layer->setValueForKeyPath(c.keyPath, c.own);
-        auto animation = BasicAnimation::animationWithKeyPath(c.keyPath);
+        auto animation = BasicAnimation::animating(c.animated);
         animation->setFromValue(c.from);
         animation->setToValue(c.to);
         animation->setAdditive(c.additive);
@@ -1056,7 +1058,7 @@ TEST(LayerAnimation, AnAnimationHoldingTheLayersOwnValueMovesNothing)
     auto layer = Layer::layer();
     uint64_t version = layer->ownVersion();
     layer->setValueForKeyPath("opacity", 1.0);
-    auto hold = BasicAnimation::animationWithKeyPath("opacity");
+    auto hold = BasicAnimation::animating(LayerProperty::Opacity);
     hold->setFromValue(1.0);
     hold->setToValue(1.0);
     hold->setDuration(1);
@@ -1259,6 +1261,58 @@ TEST(LayerPropertyTable, KeyPathsAndPropertiesAgree)
     EXPECT_EQ(kindOf(LayerProperty::Colors), PropertyKind::Colors);
 }
 
+// A typed animation carries its property and the key path the layer reads it
+// by; a part of the transform has no row, and its key path must be one the
+// layer reads and writes that part by, or the animation would move nothing.
+TEST(LayerPropertyTable, ATypedAnimationNamesWhatItMoves)
+{
+    for (int i = 0; i < kLayerPropertyCount; ++i) {
+        auto property = static_cast<LayerProperty>(i);
+        auto basic = BasicAnimation::animating(property);
+        auto keyframes = KeyframeAnimation::animating(property);
+        EXPECT_EQ(basic->property(), property) << i;
+        EXPECT_EQ(keyframes->property(), property) << i;
+        EXPECT_EQ(basic->keyPath(), keyPathOf(property));
+        EXPECT_EQ(keyframes->keyPath(), keyPathOf(property));
+    }
+    struct Case {
+        TransformPart part;
+        const char* keyPath;
+        AnimationValue from, to, halfway;
+    };
+    const Case cases[] = {
+        { TransformPart::Rotation, "transform.rotation.z", 0.0, 1.0, 0.5 },
+        { TransformPart::Scale, "transform.scale", 1.0, 3.0, 2.0 },
+        { TransformPart::ScaleX, "transform.scale.x", 1.0, 3.0, 2.0 },
+        { TransformPart::ScaleY, "transform.scale.y", 1.0, 3.0, 2.0 },
+        { TransformPart::Translation, "transform.translation", Size(0, 0), Size(4, 8), Size(2, 4) },
+        { TransformPart::TranslationX, "transform.translation.x", 0.0, 4.0, 2.0 },
+        { TransformPart::TranslationY, "transform.translation.y", 0.0, 4.0, 2.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyPath);
+        ScopedManualClock clock;
+        auto layer = Layer::layer();
+        auto move = BasicAnimation::animating(c.part);
+        EXPECT_EQ(move->keyPath(), c.keyPath);
+        EXPECT_FALSE(move->property());
+        move->setFromValue(c.from);
+        move->setToValue(c.to);
+        move->setDuration(1);
+        layer->addAnimation(move, "move");
+        clock.advance(0.5);
+        AnimationValue shown = layer->presentationValueForKeyPath(c.keyPath);
+        if (c.halfway.holds<double>()) {
+            EXPECT_NEAR(shown.toDouble(), c.halfway.toDouble(), 1e-9);
+        } else {
+            EXPECT_NEAR(shown.toSize().width, c.halfway.toSize().width, 1e-9);
+            EXPECT_NEAR(shown.toSize().height, c.halfway.toSize().height, 1e-9);
+        }
+        EXPECT_FALSE(layer->presentationTransform().isIdentity());
+        EXPECT_TRUE(layer->transform().isIdentity());
+    }
+}
+
 // An animation of a special layer's property finds it once, and what is drawn
 // holds the animated value only while drawing.
 TEST(LayerPropertyTable, SpecialLayersAnimateByProperty)
@@ -1266,7 +1320,7 @@ TEST(LayerPropertyTable, SpecialLayersAnimateByProperty)
     ScopedManualClock clock;
     auto gradient = GradientLayer::layer();
     gradient->setEndPoint(Point(1, 1));
-    auto slide = BasicAnimation::animationWithKeyPath("endPoint");
+    auto slide = BasicAnimation::animating(LayerProperty::EndPoint);
     EXPECT_EQ(slide->property(), LayerProperty::EndPoint);
     slide->setFromValue(Point(0, 0));
     slide->setToValue(Point(1, 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layers/AnimatedProperty.h"
 #include "platform/layers/Animation.h"
 #include "platform/layers/AnimationValue.h"
 #include "platform/layers/LayerProperty.h"
@@ -9,17 +10,12 @@
 
 namespace zx {
 
-// An animation of one layer property named by a key path ("position",
-// "opacity", "transform.rotation.z", "strokeEnd", ...).
+// An animation of one layer property, or of one part of the transform.
 class PropertyAnimation : public Animation {
 public:
+    // What it is stored and logged under: "opacity", "transform.rotation.z".
     const std::string& keyPath() const { return m_keyPath; }
-    void setKeyPath(std::string path)
-    {
-        m_keyPath = std::move(path);
-        m_property = layerPropertyNamed(m_keyPath);
-    }
-    // The property of the layer's table the key path names, found once.
+    // The property of the layer's table it moves; none for a part of the transform.
     std::optional<LayerProperty> property() const { return m_property; }
     // Additive: the value is added to the property's own value instead of replacing it.
     bool isAdditive() const { return m_additive; }
@@ -31,9 +27,9 @@ public:
     void apply(AnimationTarget& layer, double parentTime) const override;
 
 protected:
-    explicit PropertyAnimation(std::string keyPath)
-        : m_keyPath(std::move(keyPath))
-        , m_property(layerPropertyNamed(m_keyPath))
+    explicit PropertyAnimation(AnimatedProperty animated)
+        : m_keyPath(animated.keyPath())
+        , m_property(animated.property())
     { }
 
     // The value at the given paced fraction of one cycle, given the value the

@@ -56,7 +56,7 @@ void ImageView::startAnimating()
 {
     if (m_animationImages.empty())
         return;
-    auto sequence = KeyframeAnimation::animationWithKeyPath("contents");
+    auto sequence = KeyframeAnimation::animating(LayerProperty::Contents);
     std::vector<AnimationValue> values;
     for (const auto& image : m_animationImages)
         values.emplace_back(image);

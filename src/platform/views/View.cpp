@@ -102,7 +102,7 @@ void View::changeAnimatable(LayerProperty property, const AnimationValue& value)
     AnimationValue from = block->beginFromCurrentState && running ? m_layer->presentationValueForKeyPath(keyPath)
                                                                   : m_layer->valueForProperty(property);
     m_layer->setValue(property, value);
-    block->animate(*m_layer, keyPath, from, value);
+    block->animate(*m_layer, property, from, value);
 }
 
 void View::setFrame(const Rect& frame)

@@ -95,8 +95,9 @@ void ViewAnimationBlock::setOptions(unsigned options)
 }
 
 void ViewAnimationBlock::animate(
-    Layer& layer, const std::string& keyPath, const AnimationValue& from, const AnimationValue& to)
+    Layer& layer, LayerProperty property, const AnimationValue& from, const AnimationValue& to)
 {
+    const std::string keyPath = keyPathOf(property);
     // A second change of the same property in this block replaces the first quietly.
     if (auto previous = layer.animationForKey(keyPath)) {
         if (previous->delegate() == this) {
@@ -104,7 +105,7 @@ void ViewAnimationBlock::animate(
             --m_pending;
         }
     }
-    auto animation = BasicAnimation::animationWithKeyPath(keyPath);
+    auto animation = BasicAnimation::animating(property);
     animation->setFromValue(from);
     animation->setToValue(to);
     animation->setDuration(duration);

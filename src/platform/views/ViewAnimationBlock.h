@@ -2,6 +2,7 @@
 
 #include "platform/layers/AnimationDelegate.h"
 #include "platform/layers/AnimationValue.h"
+#include "platform/layers/LayerProperty.h"
 #include "platform/views/ViewAnimationDelegate.h"
 #include "platform/views/ViewAnimationOptions.h"
 
@@ -51,7 +52,7 @@ public:
     void setOptions(unsigned options);
 
     // Animates a layer property from a value to the one just set.
-    void animate(Layer& layer, const std::string& keyPath, const AnimationValue& from, const AnimationValue& to);
+    void animate(Layer& layer, LayerProperty property, const AnimationValue& from, const AnimationValue& to);
     // Plays a transition on the view's layer from its look now to its look when the block has run.
     void setTransition(ViewAnimationTransition transition, View* view);
     void setTransitionOptions(unsigned options, View* view);
