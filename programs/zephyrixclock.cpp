@@ -11,7 +11,7 @@
 // The running instance owns com.tessaly.ZephyrixClock on the session bus: the
 // desktop's launcher actions (--action TYPE), voice-shortcut activities
 // (--activity TYPE), search results and later starts reach it there. Without
-// a session bus a later start hands its URL over a private socket instead.
+// a session bus each start runs on its own, and says so.
 // Started by the bus for the desktop's search alone (--gapplication-service,
 // as the service file starts it), it answers the search without a window
 // until something asks for the window, and ends after a minute unused.
@@ -21,7 +21,6 @@
 #include "app/DesktopShell.h"
 #include "app/RunningInstance.h"
 #include "app/SearchService.h"
-#include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
 #include "app/ZephyrixClockViewController.h"
 #include "app/ZephyrixClockWiring.h"
@@ -406,8 +405,6 @@ int runSearchService(const Arguments& arguments)
         return 1;
     }
     // From here on the running instance, as a start with the window would be.
-    SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
-    RunningInstance::listenForURLs(instance);
     return runLaunchedWindow(*delegate);
 }
 
@@ -431,17 +428,16 @@ int run(const Arguments& arguments)
             "screen into a picture and --print prints the forecasts as text.\n");
         return 1;
     }
-    // Before the bus name and the socket: a start that cannot show its window
+    // Before the bus name: a start that cannot show its window
     // must not become the instance every later start hands over to.
     std::string displayFailure;
     if (!headless && !zx::SdlHost::openDisplay(&displayFailure)) {
         std::fprintf(stderr, "zephyrixclock: %s\n", displayFailure.c_str());
         return 1;
     }
-    SingleInstance instance(ZephyrixClockAppDelegate::kURLScheme);
     zx::BusApplication bus(ApplicationBusService::kApplicationId);
     if (!headless) {
-        if (auto status = RunningInstance::become(bus, instance, arguments))
+        if (auto status = RunningInstance::become(bus, arguments))
             return *status;
     }
     auto delegate = launchApplication(arguments, headless);

@@ -1,6 +1,5 @@
 #include "app/ApplicationBusService.h"
 
-#include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
 #include "feeds/ForecastSummary.h"
@@ -15,6 +14,7 @@
 #include "platform/services/SearchableIndex.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -75,10 +75,20 @@ zx::UserActivity ApplicationBusService::searchResultActivity(const std::string& 
 
 bool ApplicationBusService::acceptsURLs(const std::vector<std::string>& uris)
 {
-    const std::string scheme = ZephyrixClockAppDelegate::kURLScheme;
-    return !uris.empty() && std::all_of(uris.begin(), uris.end(), [&](const std::string& url) {
-        return SingleInstance::isAcceptableURL(scheme, url);
+    return !uris.empty() && std::all_of(uris.begin(), uris.end(), acceptsURL);
+}
+
+bool ApplicationBusService::acceptsURL(const std::string& url)
+{
+    const std::string prefix = std::string(ZephyrixClockAppDelegate::kURLScheme) + "://";
+    if (url.size() > kMaxURLLength || url.size() < prefix.size())
+        return false;
+    bool ourScheme = std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
+    // Printable ASCII only: a URL is percent-encoded, and this keeps control
+    // characters and stray bytes out of logs and routes.
+    return ourScheme && std::all_of(url.begin(), url.end(), [](char c) { return c > 0x20 && c < 0x7f; });
 }
 
 bool ApplicationBusService::matches(const zx::SearchableItem& item, const std::vector<std::string>& terms)

@@ -6,6 +6,7 @@
 #include "platform/services/SearchableItem.h"
 #include "platform/services/UserActivity.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,8 +58,14 @@ public:
     static Routes routesToApplicationDelegate();
     // The activity a chosen search result stands for.
     static zx::UserActivity searchResultActivity(const std::string& identifier);
-    // Whether Open takes the URLs: some, each of the application's scheme.
+    // The longest URL Open takes: the routes use far less, and a caller
+    // cannot make the application hold or log an unbounded text.
+    static constexpr std::size_t kMaxURLLength = 2048;
+    // Whether Open takes the URLs: some, each acceptable.
     static bool acceptsURLs(const std::vector<std::string>& uris);
+    // A URL of the application's scheme (in any case), at most
+    // kMaxURLLength bytes, printable ASCII without spaces.
+    static bool acceptsURL(const std::string& url);
     // Whether an item's title (or a keyword) holds every term, in any case.
     static bool matches(const zx::SearchableItem& item, const std::vector<std::string>& terms);
 

@@ -127,6 +127,36 @@ TEST(ApplicationBusServiceTest, OpenTakesOnlyURLsOfTheApplicationsScheme)
     }
 }
 
+// Open is an entry for other programs: it takes only what the URL routes can use.
+TEST(ApplicationBusServiceTest, OpenRefusesWhatTheRoutesCannotUse)
+{
+    std::string longest = "ZephyrixClock://daywidget?" + std::string(ApplicationBusService::kMaxURLLength - 26, 'a');
+    ASSERT_EQ(longest.size(), ApplicationBusService::kMaxURLLength);
+    struct Case {
+        std::string url;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "https://example.org/ZephyrixClock://daywidget", false },
+        { "file:///etc/passwd", false },
+        { "ZephyrixClock:/daywidget", false },
+        { "", false },
+        { "ZephyrixClock://day widget", false },
+        { "ZephyrixClock://daywidget\n", false },
+        { "ZephyrixClock://daywidget\x7f", false },
+        { longest + "a", false },
+        { std::string(100000, 'x'), false },
+        { "zephyrixclock://clockwidget/cfg", true },
+        { longest, true },
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(ApplicationBusService::acceptsURL(each.url), each.taken) << each.url.substr(0, 60);
+        Heard heard;
+        ApplicationBusService service(heard.routes());
+        EXPECT_EQ(service.open({ each.url }), each.taken) << each.url.substr(0, 60);
+    }
+}
+
 TEST(ApplicationBusServiceTest, OpenServesEachURLAtItsOwnTurnOfTheMainLoop)
 {
     Heard heard;

@@ -153,10 +153,17 @@ TEST(DesktopEntryPointsWindow, ALauncherActionReachesTheRunningInstanceOverTheBu
                                                                            << harness.readSettings();
     }
     EXPECT_TRUE(first->running());
-    // A start without the bus still finds the instance, by its socket (URLs only).
+    // A start without the bus cannot find the instance: it runs on its own and says so once.
     auto busless = harness.launch(
         { .arguments = { "ZephyrixClock://daywidget" }, .environment = { { "DBUS_SESSION_BUS_ADDRESS", "" } } });
-    EXPECT_EQ(busless->waitForExit(20), 0) << busless->output();
+    ASSERT_TRUE(busless->waitForWindow()) << busless->output();
+    std::string told = busless->output();
+    const std::string lone = "no session bus: running as a lone instance";
+    auto at = told.find(lone);
+    EXPECT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find(lone, at + 1), std::string::npos) << told;
+    ASSERT_TRUE(busless->close());
+    EXPECT_EQ(busless->waitForExit(15), 0) << busless->output();
     EXPECT_TRUE(first->running());
     ASSERT_TRUE(first->close());
     EXPECT_EQ(first->waitForExit(15), 0) << first->output();

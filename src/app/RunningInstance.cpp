@@ -1,11 +1,9 @@
 #include "app/RunningInstance.h"
 
 #include "app/ApplicationBusService.h"
-#include "app/SingleInstance.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/RunLoop.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/WindowActivation.h"
 #include "platform/services/BusApplication.h"
 
@@ -69,21 +67,20 @@ zx::BusApplication::Call handOverOnTheBus(const StartRequests& arguments, std::s
     return Bus::Call::Taken;
 }
 
-} // namespace
-
-bool RunningInstance::listenForURLs(SingleInstance& instance)
+// Without a session bus there is no one to hand over to, and no way for a
+// later start to find this one: the window still opens.
+std::optional<int> runAlone()
 {
-    return instance.listen([](const std::string& received) {
-        zx::RunLoop::main().post([received] { zx::Application::shared().dispatchOpenURL(received); });
-    });
+    zx::logWarning("no session bus: running as a lone instance; later starts will not hand over to this one");
+    return std::nullopt;
 }
 
-std::optional<int> RunningInstance::become(
-    zx::BusApplication& bus, SingleInstance& instance, const StartRequests& arguments)
+} // namespace
+
+std::optional<int> RunningInstance::become(zx::BusApplication& bus, const StartRequests& arguments)
 {
     using Bus = zx::BusApplication;
-    bool busUsable = Bus::isSessionBusAvailable();
-    for (int attempt = 0; busUsable && attempt < 2; ++attempt) {
+    for (int attempt = 0; Bus::isSessionBusAvailable() && attempt < 2; ++attempt) {
         std::string refused;
         switch (handOverOnTheBus(arguments, refused)) {
         case Bus::Call::Taken:
@@ -92,67 +89,23 @@ std::optional<int> RunningInstance::become(
             std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", refused.c_str());
             return 1;
         case Bus::Call::NoBus:
-            busUsable = false;
-            continue;
+            return runAlone();
         case Bus::Call::NoInstance:
             break;
         }
         ApplicationBusService service(ApplicationBusService::routesToApplicationDelegate());
         switch (bus.registerOnBus(service.handlers(), service.searchProvider())) {
         case Bus::Registration::Owner:
-            // A later start without the bus (another login's environment)
-            // still finds this instance by its socket.
-            listenForURLs(instance);
             return std::nullopt;
         case Bus::Registration::NoBus:
-            busUsable = false;
-            break;
+            return runAlone();
         case Bus::Registration::Elsewhere:
             // Another start won the race to the name: hand over to it instead.
             break;
         }
     }
-    if (busUsable) {
-        std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
-        return 1;
-    }
-    return becomeOverTheSocket(instance, arguments);
-}
-
-// Where there is no session bus: the socket carries URLs only.
-std::optional<int> RunningInstance::becomeOverTheSocket(SingleInstance& instance, const StartRequests& arguments)
-{
-    std::string handed
-        = arguments.url.value_or(arguments.settings ? ZephyrixClockAppDelegate::settingsURL(*arguments.settings)
-                                                    : std::string(ZephyrixClockAppDelegate::kURLScheme) + "://");
-    auto runAlone = [&instance] {
-        std::fprintf(stderr, "zephyrixclock: %s; running without handing over to a running instance\n",
-            instance.unusableReason().c_str());
-        return std::nullopt;
-    };
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (instance.handOff(handed)) {
-        case SingleInstance::HandOff::Taken:
-            if (!arguments.handsOverMoreThanAURL())
-                return 0;
-            std::fprintf(stderr,
-                "zephyrixclock: without a session bus the running instance takes one URL only, not "
-                "--action, --activity, --push or --settings with a URL\n");
-            return 1;
-        case SingleInstance::HandOff::Refused:
-            std::fprintf(stderr, "zephyrixclock: the running instance refused %s\n", handed.c_str());
-            return 1;
-        case SingleInstance::HandOff::Unusable:
-            return runAlone();
-        case SingleInstance::HandOff::NoInstance:
-            break;
-        }
-        if (listenForURLs(instance))
-            return std::nullopt;
-        if (!instance.unusableReason().empty())
-            return runAlone();
-        // Another start won the race to listen: hand the URL to it instead.
-    }
+    if (!Bus::isSessionBusAvailable())
+        return runAlone();
     std::fprintf(stderr, "zephyrixclock: could not reach or become the running instance\n");
     return 1;
 }

@@ -1,6 +1,7 @@
 // The application in a real window under Xvfb, started as the user starts it.
 
 #include "app/AppWindowTestSupport.h"
+#include "platform/services/testing/PrivateDBus.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 using namespace zx;
 using app_window_test::clockDrawn;
+using zx::testing::PrivateDBus;
 
 namespace {
 
@@ -98,6 +100,10 @@ TEST(ZephyrixClockWindow, ATickingClockWakesNoThreadButTheMainOne)
 
 TEST(ZephyrixClockWindow, ASecondStartHandsItsURLToTheRunningWindow)
 {
+    // Later starts find the running one on the session bus.
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
     auto first = harness.launch({});

@@ -4,6 +4,7 @@
 // the chevron switches a widget between compact and expanded display, and a
 // click on a widget brings the application to the widget's view.
 
+#include "platform/services/testing/PrivateDBus.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <regex>
 
 using namespace zx;
+using zx::testing::PrivateDBus;
 
 namespace {
 
@@ -49,6 +51,10 @@ constexpr WidgetProgram kWidgets[] = {
 
 TEST(WidgetsWindow, WidgetsFollowTheApplicationAndOpenIt)
 {
+    // A widget opens the application by starting it, which hands over on the session bus.
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
     auto app = harness.launch({});
