@@ -15,11 +15,17 @@
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarCtrlWithOptions.h"
 #include "map/eqRadarFrame.h"
+#include "screen-parts/MapPopoverCards.h"
 
+#include "events/airQualityCtrl.h"
+#include "events/buoyCtrl.h"
+#include "events/ctrlAlerts.h"
 #include "feeds/CAlertList.h"
 #include "forecast/ctrlDetail.h"
+#include "forecast/forecastCtrl.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
+#include "tide/UITideDetailsCtrl.h"
 
 #include "platform/base/Format.h"
 #include "platform/runtime/ProcessSetup.h"
@@ -57,6 +63,9 @@ int showMap(
     CAlertList::registerWithSettings();
     // The point popover's forecast panel shows its detail pages.
     ctrlDetail::install();
+    MapPopoverCards::install(
+        { &forecastCtrl::createForMapPoint, &forecastCtrl::getSH_PortraitOnly, &buoyCtrl::createForMapPoint,
+            &UITideDetailsCtrl::create, &airQualityCtrl::create, &ctrlAlerts::createForAlertMap });
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
     if (layers) {

@@ -75,7 +75,8 @@ TEST_F(ScreenCatalogueTest, TheBuoyPopoverShowsItsStationsValues)
                 entry.show(*this);
         ASSERT_TRUE(m_popover);
         auto* point = dynamic_cast<wxMapPopover*>(m_popover->contentViewController().get());
-        ASSERT_TRUE(point && point->buoyPanel());
-        EXPECT_FALSE(point->buoyPanel()->isEmpty()) << "no section of the buoy's card has a value";
+        auto* card = point ? dynamic_cast<buoyCtrl*>(point->buoyPanel()) : nullptr;
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(card->isEmpty()) << "no section of the buoy's card has a value";
     }
 }

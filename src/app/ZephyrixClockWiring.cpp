@@ -7,8 +7,12 @@
 #include "app/whatsNewVC.h"
 
 #include "clock/clockCtrl.h"
+#include "events/airQualityCtrl.h"
+#include "events/buoyCtrl.h"
+#include "events/ctrlAlerts.h"
 #include "feeds/CAlertList.h"
 #include "feeds/tideParser.h"
+#include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
 #include "locations/LocationServiceGeocoder.h"
@@ -17,11 +21,13 @@
 #include "map/eqSettingsVC.h"
 #include "map/layers/alertMapOptionsListVC.h"
 #include "map/radarSettingsVC.h"
+#include "screen-parts/MapPopoverCards.h"
 #include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/IAlertTypeTable.h"
 #include "settings/ITextTranslator.h"
 #include "settings/cfgService.h"
 #include "tide/ForecastPageWiring.h"
+#include "tide/UITideDetailsCtrl.h"
 
 #include "platform/location/LocationServices.h"
 #include "platform/runtime/Application.h"
@@ -79,6 +85,10 @@ void ZephyrixClockWiring::install()
     for (const auto& screen : kShareScreens)
         screen.registerScreen();
     ForecastPageWiring::install();
+    // The map's popovers show the cards of the screens the map does not see.
+    MapPopoverCards::install(
+        { &forecastCtrl::createForMapPoint, &forecastCtrl::getSH_PortraitOnly, &buoyCtrl::createForMapPoint,
+            &UITideDetailsCtrl::create, &airQualityCtrl::create, &ctrlAlerts::createForAlertMap });
     zx::Application::shared().setURLScheme(ZephyrixClockAppDelegate::kURLScheme);
 }
 
@@ -95,6 +105,7 @@ std::vector<zx::WiringHook> ZephyrixClockWiring::hooks()
             [] { return zx::LocationServices::shared().reverseGeocodingProvider() != nullptr; } },
         { "the settings screens", [] { return SettingsScreenRegistry::hasScreen("OptionsViewController"); } },
         { "the clock's mode list", &clockCtrl::hasClockModePopoverFactory },
+        { "the map popovers' cards", &MapPopoverCards::isInstalled },
         { "the side menu's What's New screen", [] { return SlidingRightVC::hasScreen("whatsNewVC"); } },
         { "the application's URL scheme",
             [] {

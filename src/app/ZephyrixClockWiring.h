@@ -12,7 +12,8 @@
 // service-domain table; positions are named by the program's location
 // service; the settings screens (and the clock's mode list, which is theirs)
 // and the side menu's screens are known by class name; the forecast pages get
-// their pager, events panel and tide tab; and the application answers its
+// their pager, events panel and tide tab; the map's popovers get the
+// forecast, buoy, tide, air and alert cards; and the application answers its
 // own URL scheme. The libraries know each other only through these hooks.
 class ZephyrixClockWiring {
 public:

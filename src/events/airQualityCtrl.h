@@ -1,6 +1,7 @@
 #pragma once
 
 #include "feeds/PageReloader.h"
+#include "screen-parts/IAirCard.h"
 
 #include "platform/base/Date.h"
 #include "platform/foundation/WeakPtrFactory.h"
@@ -20,7 +21,7 @@ class feedInfo;
 // view. It reports its status and the station's place name to its host like
 // the main screen's per-location pages. Reloads run one after another, never
 // two at once.
-class airQualityCtrl : public zx::View {
+class airQualityCtrl : public zx::View, public IAirCard {
 public:
     using Text = std::optional<std::string>;
 
@@ -40,7 +41,7 @@ public:
 
     void initWithFrameEx(const zx::Rect& frame, const Text& location, const Text& locationGUID, bool updateSize);
 
-    void reloadDataBack() { m_reloader.submit(reload(kReloadNormal)); }
+    void reloadDataBack() override { m_reloader.submit(reload(kReloadNormal)); }
     void reloadDataBackForced() { m_reloader.submit(reload(kReloadForced)); }
     // The reload itself on the calling thread; every view change is handed
     // to the main thread.
@@ -69,7 +70,7 @@ public:
     static std::string ageText(double age);
 
     clockStatusNotify* statusDelegate() const { return m_statusDelegate; }
-    void setStatusDelegate(clockStatusNotify* delegate) { m_statusDelegate = delegate; }
+    void setStatusDelegate(clockStatusNotify* delegate) override { m_statusDelegate = delegate; }
     const Text& m_pstrLocation() const { return m_pstrLocation_; }
     const Text& m_pstrLocationGUID() const { return m_pstrLocationGUID_; }
     const Text& m_pstrLocationForeca() const { return m_pstrLocationForeca_; }
@@ -80,6 +81,9 @@ public:
     int m_eltLocationType() const { return m_eltLocationType_; }
     const std::optional<zx::Date>& m_dtFeedTime() const { return m_dtFeedTime_; }
     aqInfoCtrl* infoView() const { return m_pAirInfoCtrl.get(); }
+    zx::View& cardView() override { return *this; }
+    std::optional<Extent> contentExtent() const override;
+    void setContentHeight(double height) override;
 
 protected:
     void layoutSubviews() override;

@@ -186,6 +186,38 @@ bool buoyCtrl::load()
     return airShown || waterShown;
 }
 
+std::shared_ptr<IBuoyCard> buoyCtrl::createForMapPoint(const zx::Rect& frame, bool darkMap)
+{
+    return create(ebctMapPopover, frame, darkMap);
+}
+
+void buoyCtrl::showReading(const BuoyReading& reading)
+{
+    const BuoyReading::Observations& obs = reading.observations;
+    setM_fWDIR(obs.WDIR);
+    setM_fWSPD(obs.WSPD);
+    setM_fGST(obs.GST);
+    setM_fWVHT(obs.WVHT);
+    setM_fDPD(obs.DPD);
+    setM_fdAPD(obs.dAPD);
+    setM_fMWD(obs.MWD);
+    setM_fPRES(obs.PRES);
+    setM_fPTDY(obs.PTDY);
+    setM_fATMP(obs.ATMP);
+    setM_fWaterTempC(obs.WaterTempC);
+    setM_fDEWP(obs.DEWP);
+    setM_fVIS(obs.VIS);
+    setM_fTIDE(obs.TIDE);
+    setM_sTime(reading.time);
+    setLocationZone(reading.zone);
+    setM_sFullName(reading.fullName);
+    setM_sStation(reading.station);
+    setM_iSrc(reading.source);
+    setM_iIce(reading.ice);
+    setM_pstrCurrentTemp(reading.currentTemp);
+    load();
+}
+
 std::string buoyCtrl::nameText(const Text& fullName, const Text& station)
 {
     if (!station || station->empty())

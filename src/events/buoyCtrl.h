@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen-parts/IBuoyCard.h"
+
 #include "platform/base/TimeZone.h"
 #include "platform/views/View.h"
 
@@ -19,7 +21,7 @@ class Label;
 // point's popover (name and time shown), 1 the air section alone, 2 the
 // water section alone, 3 the events panel's buoy tab (each section centred
 // in its own band). A measurement of -10000 or less is missing.
-class buoyCtrl : public zx::View {
+class buoyCtrl : public zx::View, public IBuoyCard {
 public:
     using Text = std::optional<std::string>;
     static constexpr double kMissing = -10000;
@@ -30,6 +32,8 @@ public:
     {
         return std::make_shared<buoyCtrl>(cardType, frame, darkMap);
     }
+    // The card of a map point's popover.
+    static std::shared_ptr<IBuoyCard> createForMapPoint(const zx::Rect& frame, bool darkMap);
 
     // Lays the labels and sections out again for the frame.
     void updateLayout(const zx::Rect& frame);
@@ -40,6 +44,8 @@ public:
     bool loadSST(const weatherMapItem* record);
     bool load(const ctrlItem& tile);
     bool isEmpty() const;
+    zx::View& cardView() override { return *this; }
+    void showReading(const BuoyReading& reading) override;
     double bsheight() const;
 
     // ---- Fields --------------------------------------------------------------------------

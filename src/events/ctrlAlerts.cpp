@@ -77,6 +77,21 @@ void ctrlAlerts::removeCards()
     m_parrAlerts.clear();
 }
 
+std::shared_ptr<IAlertList> ctrlAlerts::createForAlertMap(const zx::Rect& frame)
+{
+    return create(frame, CTessalyLanguage::sharedLanguage(), efcAlertMap, 0);
+}
+
+// The cards read an item's alert slots: a bare item of the list's mode holds
+// the forecast's alerts for them.
+void ctrlAlerts::showAlertsOf(const std::shared_ptr<cityDay>& item)
+{
+    auto holder = ctrlItem::create(zx::Rect(), 0, m_lang, m_efcMode, 0);
+    if (item)
+        holder->Load(item, std::nullopt);
+    loadAlert(holder.get());
+}
+
 void ctrlAlerts::loadAlert(ctrlItem* item)
 {
     if (!item)

@@ -2,10 +2,13 @@
 
 #include "events/eventTab.h"
 
+#include "screen-parts/IAlertList.h"
+
 #include <memory>
 #include <vector>
 
 class CTessalyLanguage;
+class cityDay;
 class ctrlAlert;
 class ctrlItem;
 namespace zx {
@@ -18,7 +21,7 @@ class Label;
 // first, then the special days; without either, a picture and "There are no
 // weather alerts for this location.". A tap on a card's header opens it and
 // dims the cards below it, or closes it.
-class ctrlAlerts : public eventTab {
+class ctrlAlerts : public eventTab, public IAlertList {
 public:
     ctrlAlerts(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language, int mode, int colorScheme);
     ~ctrlAlerts() override;
@@ -27,6 +30,8 @@ public:
     {
         return std::make_shared<ctrlAlerts>(frame, std::move(language), mode, colorScheme);
     }
+    // The body of the map's alert popover, in the interface language.
+    static std::shared_ptr<IAlertList> createForAlertMap(const zx::Rect& frame);
 
     // Lays the list out again for the frame.
     void updateLayout(const zx::Rect& frame);
@@ -36,6 +41,8 @@ public:
     // A card is open that is not open by default.
     bool isExpanded() const;
     double getHeight() override;
+    zx::View& cardView() override { return *this; }
+    void showAlertsOf(const std::shared_ptr<cityDay>& item) override;
     void loadTab(const std::shared_ptr<ctrlItem>& item) override { loadAlert(item.get()); }
 
     const std::vector<std::shared_ptr<ctrlAlert>>& cards() const { return m_parrAlerts; }

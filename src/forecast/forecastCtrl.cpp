@@ -138,6 +138,12 @@ std::shared_ptr<forecastCtrl> forecastCtrl::create(const zx::Rect& frame, int mo
     return page;
 }
 
+std::shared_ptr<IMapForecastPanel> forecastCtrl::createForMapPoint(
+    const zx::Rect& frame, int mode, const Text& location, const Text& locationGUID)
+{
+    return create(frame, mode, location, locationGUID, cfgService::sharedCfgService(), std::nullopt, eclLight);
+}
+
 forecastCtrl::~forecastCtrl()
 {
     m_reloader.cancel();

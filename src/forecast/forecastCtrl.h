@@ -7,6 +7,7 @@
 #include "forecast/scrollNotify.h"
 
 #include "feeds/PageReloader.h"
+#include "screen-parts/IMapForecastPanel.h"
 #include "screen-parts/IViewWithStatus.h"
 #include "screen-parts/IWeatherDescription.h"
 #include "screen-parts/clockFeedService.h"
@@ -47,7 +48,8 @@ class forecastCtrl : public zx::View,
                      public scrollNotify,
                      public IDetailChanged,
                      public IViewWithStatus,
-                     public IWeatherDescription {
+                     public IWeatherDescription,
+                     public IMapForecastPanel {
 public:
     using Text = std::optional<std::string>;
     using ServiceFactory = std::function<std::unique_ptr<clockFeedService>()>;
@@ -66,6 +68,9 @@ public:
     ~forecastCtrl() override;
     static std::shared_ptr<forecastCtrl> create(const zx::Rect& frame, int mode, Text location, Text locationGUID,
         std::shared_ptr<cfgService> cfg, Text selectAlertTitle, int colorScheme);
+    // The page of a tapped map point (a map popover's mode), on the shared settings.
+    static std::shared_ptr<IMapForecastPanel> createForMapPoint(
+        const zx::Rect& frame, int mode, const Text& location, const Text& locationGUID);
 
     static bool isCompactMode(int mode)
     {
@@ -84,13 +89,13 @@ public:
     static bool hasDetailPagerFactory();
 
     // ---- Reloading ---------------------------------------------------------------------------
-    void reloadDataBack() { m_reloader.submit(reload(kReloadNormal)); }
+    void reloadDataBack() override { m_reloader.submit(reload(kReloadNormal)); }
     void reloadDataFast() { m_reloader.submit(reload(kReloadFast)); }
     void reloadDataBackForced() { m_reloader.submit(reload(kReloadForced)); }
     // Runs one reload on the calling thread: 0 nothing shown, 1 a current feed
     // shown, 2 the stored copy shown was stale or from a moved position.
     int startBackReloadDataWithOptions(int option) { return m_reloader.runHere(reload(option)).loaded; }
-    void setExpiredTime(int expiry) { m_expiredTime = expiry; }
+    void setExpiredTime(int expiry) override { m_expiredTime = expiry; }
     int getExpiredTime() const { return m_expiredTime; }
 
     // ---- Status and reports (main thread) ------------------------------------------------------
@@ -104,7 +109,8 @@ public:
     static Text ageText(double seconds);
     int m_esStatus() const { return m_esStatus_; }
     clockStatusNotify* statusDelegate() const { return m_statusDelegate; }
-    void setStatusDelegate(clockStatusNotify* delegate);
+    void setStatusDelegate(clockStatusNotify* delegate) override;
+    zx::View& cardView() override { return *this; }
     void viewActivated() override;
     void fireLocationNameChanged();
     void fireUpdateCurrentLocation();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screen-parts/ITideDetailsCard.h"
 #include "screen-parts/clockStatusNotify.h"
 
 #include "platform/views/View.h"
@@ -12,7 +13,7 @@ class tideCtrl;
 
 // The compact tide page of a tide station inside the map's point panel: it
 // makes the page for the station, starts its reload and passes its status on.
-class UITideDetailsCtrl : public zx::View, public clockStatusNotify {
+class UITideDetailsCtrl : public zx::View, public clockStatusNotify, public ITideDetailsCard {
 public:
     UITideDetailsCtrl(const zx::Rect& frame, const Text& station, const Text& name, bool darkMap);
     ~UITideDetailsCtrl() override;
@@ -22,10 +23,11 @@ public:
         return std::make_shared<UITideDetailsCtrl>(frame, station, name, darkMap);
     }
 
-    void load();
+    void load() override;
     tideCtrl* details() const { return m_pDetails.get(); }
     clockStatusNotify* delegate() const { return m_delegate; }
-    void setDelegate(clockStatusNotify* delegate) { m_delegate = delegate; }
+    void setDelegate(clockStatusNotify* delegate) override { m_delegate = delegate; }
+    zx::View& cardView() override { return *this; }
 
     void statusChanged(int status, const Text& text) override;
     void locationNameChanged(const Text&, const Text&, const Text&, const Text&, const Text&) override { }

@@ -229,7 +229,7 @@ TEST_F(AlertPopoverTest, OneCardPerAlertUnderTheTapInTheOrderGiven)
         alertMapPopover::Details { alert("Flood Warning", "Rivers rise."), alert("Wind Advisory", "Gusts."),
             alert("Winter Storm Watch", "Snow.") });
     popover->loadViewIfNeeded();
-    const auto& cards = popover->alertList()->cards();
+    const auto& cards = popovertest::alertsOf(*popover)->cards();
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_NE(cards[0]->typeLabel()->text().find("Flood"), std::string::npos);
     EXPECT_NE(cards[1]->typeLabel()->text().find("Wind"), std::string::npos);
@@ -242,15 +242,15 @@ TEST_F(AlertPopoverTest, NoAlertsShowTheNoAlertTextAndTextsArePreparedLikeTheFee
 {
     auto empty = std::make_shared<alertMapPopover>("alertMapPopover", alertMapPopover::Details {});
     empty->loadViewIfNeeded();
-    EXPECT_TRUE(empty->alertList()->cards().empty());
-    ASSERT_TRUE(empty->alertList()->noAlertText());
-    EXPECT_FALSE(empty->alertList()->noAlertText()->isHidden());
+    EXPECT_TRUE(popovertest::alertsOf(*empty)->cards().empty());
+    ASSERT_TRUE(popovertest::alertsOf(*empty)->noAlertText());
+    EXPECT_FALSE(popovertest::alertsOf(*empty)->noAlertText()->isHidden());
 
     auto one = std::make_shared<alertMapPopover>(
         "alertMapPopover", alertMapPopover::Details { alert("Issued\nFlood Warning", "\n\nRivers rise.") });
     one->loadViewIfNeeded();
-    ASSERT_EQ(one->alertList()->cards().size(), 1u);
-    EXPECT_EQ(one->alertList()->cards()[0]->typeLabel()->text().find("Issued"), std::string::npos);
+    ASSERT_EQ(popovertest::alertsOf(*one)->cards().size(), 1u);
+    EXPECT_EQ(popovertest::alertsOf(*one)->cards()[0]->typeLabel()->text().find("Issued"), std::string::npos);
 }
 
 // The cards tell an alert's times on the tapped location's clock: the
@@ -266,8 +266,8 @@ TEST_F(AlertPopoverTest, TimesAreTheLocationsWhateverTheComputersZone)
             "alertMapPopover", alertMapPopover::Details { alert("Flood Warning", "Rivers rise.") });
         popover->setLocationZone(zx::TimeZone::fixed(-5 * 3600));
         popover->loadViewIfNeeded();
-        ASSERT_EQ(popover->alertList()->cards().size(), 1u);
-        const auto& card = popover->alertList()->cards()[0];
+        ASSERT_EQ(popovertest::alertsOf(*popover)->cards().size(), 1u);
+        const auto& card = popovertest::alertsOf(*popover)->cards()[0];
         seen.push_back({ card->fromTimeLabel()->text(), card->fromDayLabel()->text(), card->toTimeLabel()->text(),
             card->toDayLabel()->text() });
     }
@@ -309,6 +309,29 @@ protected:
     }
     layerstest::LayerStatusRecorder page;
 };
+
+// A program that installs no cards still gets popovers: their headers, and
+// no panel where the panel would be.
+TEST_F(PointPopoverTest, WithoutInstalledCardsThePopoversShowNoPanel)
+{
+    MapPopoverCards::install({});
+    ASSERT_FALSE(MapPopoverCards::isInstalled());
+    for (int type : { wxMapPopover::kForecastCity, wxMapPopover::kMapStep, wxMapPopover::kWaterPoint,
+             wxMapPopover::kTideStation, wxMapPopover::kAirStation }) {
+        auto popover = point(type);
+        popover->setM_sStation(std::string("8518750"));
+        popover->loadViewIfNeeded();
+        EXPECT_FALSE(popover->forecastPanel() || popover->buoyPanel() || popover->tidePanel() || popover->airPanel())
+            << type;
+        EXPECT_TRUE(popover->titleLabel()) << type;
+        popover->statusChanged(3, std::string("done"));
+        EXPECT_FALSE(popover->spinner()->isAnimating()) << type;
+    }
+    auto alerts = std::make_shared<alertMapPopover>("alertMapPopover", alertMapPopover::Details {});
+    alerts->loadViewIfNeeded();
+    EXPECT_FALSE(alerts->alertList());
+    alerts->contentOverflow(0);
+}
 
 TEST_F(PointPopoverTest, TitlesOfForecastPoints)
 {
@@ -431,8 +454,9 @@ TEST_F(PointPopoverTest, AForecastPointsPanelTellsTheTemperatureOfItsMarker)
             std::string code = (c.secondProvider ? item->m_strCodeForeca() : item->m_strCodeWSI()).value_or("");
             SCOPED_TRACE(code + (c.units == 2 ? " in F" : " in C"));
             auto popover = opened(wxMapPopover::kForecastCity, code);
-            ASSERT_TRUE(popover->forecastPanel() && popover->forecastPanel()->m_pDaysCtrl());
-            ctrlItem* now = popover->forecastPanel()->m_pDaysCtrl()->getItemAt(0);
+            auto* panel = popovertest::forecastOf(*popover);
+            ASSERT_TRUE(panel && panel->m_pDaysCtrl());
+            ctrlItem* now = panel->m_pDaysCtrl()->getItemAt(0);
             ASSERT_TRUE(now);
             EXPECT_FALSE(marker->badge()->badgeText().empty());
             EXPECT_EQ(now->getTempStr(), marker->badge()->badgeText());
@@ -450,8 +474,9 @@ TEST_F(PointPopoverTest, AnAirStationsPanelTellsTheIndexOfItsMarker)
     for (int i = 0; i < stations.getCount(); ++i) {
         auto station = stations.getByIndex(i);
         auto popover = opened(wxMapPopover::kAirStation, station->m_strStationCode().value_or(""));
-        ASSERT_TRUE(popover->airPanel() && popover->airPanel()->infoView());
-        auto* card = popover->airPanel()->infoView()->airTab()->card();
+        auto* panel = popovertest::airOf(*popover);
+        ASSERT_TRUE(panel && panel->infoView());
+        auto* card = panel->infoView()->airTab()->card();
         EXPECT_EQ(card->indexLabel()->text(), std::to_string(station->m_iAQI())) << *station->m_strStationCode();
         indices.insert(station->m_iAQI());
     }

@@ -2,14 +2,18 @@
 
 // Shared set-up of the map popovers' tests: a settings home of their own, a
 // device screen with a white key window, a manual clock, an English (or other)
-// translator, and a recorder of the change reports the popovers send.
+// translator, the cards of the other screens installed as the program does,
+// and a recorder of the change reports the popovers send.
 
 #include "map/layers/IPopoverPropertyChanged.h"
 #include "map/layers/wxMapPopover.h"
 
 #include "events/airQualityCtrl.h"
+#include "events/buoyCtrl.h"
+#include "events/ctrlAlerts.h"
 #include "forecast/forecastCtrl.h"
 #include "sample-service/SampleService.h"
+#include "screen-parts/MapPopoverCards.h"
 #include "tide/UITideDetailsCtrl.h"
 #include "tide/tideCtrl.h"
 
@@ -59,6 +63,28 @@ inline void useLanguage(const std::string& code, const std::string& locale)
     CTessalyLanguage::resetCache();
 }
 
+// The screens' own types behind a popover's cards.
+inline forecastCtrl* forecastOf(const wxMapPopover& popover)
+{
+    return dynamic_cast<forecastCtrl*>(popover.forecastPanel());
+}
+inline airQualityCtrl* airOf(const wxMapPopover& popover)
+{
+    return dynamic_cast<airQualityCtrl*>(popover.airPanel());
+}
+inline buoyCtrl* buoyOf(const wxMapPopover& popover)
+{
+    return dynamic_cast<buoyCtrl*>(popover.buoyPanel());
+}
+inline UITideDetailsCtrl* tideOf(const wxMapPopover& popover)
+{
+    return dynamic_cast<UITideDetailsCtrl*>(popover.tidePanel());
+}
+template<class Popover> ctrlAlerts* alertsOf(const Popover& popover)
+{
+    return dynamic_cast<ctrlAlerts*>(popover.alertList());
+}
+
 class PopoverTest : public ::testing::Test {
 protected:
     explicit PopoverTest(zx::DeviceProfile::ScreenClass screen = zx::DeviceProfile::ScreenClass::Phone4_7)
@@ -71,6 +97,9 @@ protected:
         useDevice(m_screen);
         useLanguage("en-US", "en_US");
         CAlertList::registerWithSettings();
+        MapPopoverCards::install(
+            { &forecastCtrl::createForMapPoint, &forecastCtrl::getSH_PortraitOnly, &buoyCtrl::createForMapPoint,
+                &UITideDetailsCtrl::create, &airQualityCtrl::create, &ctrlAlerts::createForAlertMap });
         cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
         for (Setting setting : { Setting::AlertAppFeatures, Setting::AlertMapOptions, Setting::WXMapTimeMode,
@@ -134,11 +163,11 @@ protected:
     // Keeps the popover's panel to wait for it later.
     void track(wxMapPopover& popover)
     {
-        if (auto* panel = popover.forecastPanel())
+        if (auto* panel = forecastOf(popover))
             forecasts.push_back(std::static_pointer_cast<forecastCtrl>(panel->shared_from_this()));
-        if (auto* panel = popover.airPanel())
+        if (auto* panel = airOf(popover))
             airs.push_back(std::static_pointer_cast<airQualityCtrl>(panel->shared_from_this()));
-        if (auto* panel = popover.tidePanel(); panel && panel->details())
+        if (auto* panel = tideOf(popover); panel && panel->details())
             tides.push_back(std::static_pointer_cast<tideCtrl>(panel->details()->shared_from_this()));
     }
     // Waits (in real time) until every tracked panel has completed its reload.

@@ -1,13 +1,11 @@
 #include "map/layers/alertMapPopover.h"
 
 #include "controls/BTBlurredView.h"
-#include "events/ctrlAlerts.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/geoAlert.h"
 #include "feeds/geoAlerts.h"
-#include "forecast/ctrlItem.h"
-#include "i18n/CTessalyLanguage.h"
+#include "screen-parts/MapPopoverCards.h"
 #include "settings/cfgService.h"
 
 #include "platform/ui/Window.h"
@@ -17,7 +15,6 @@ using namespace zx;
 
 namespace {
 
-constexpr int kAlertMapMode = 3;
 constexpr int kWatchOrWarning = 6;
 
 float s(float length)
@@ -45,7 +42,7 @@ alertMapPopover::alertMapPopover(const std::string& nibName, Details alerts)
 alertMapPopover::~alertMapPopover()
 {
     if (m_pAlertCtrl)
-        m_pAlertCtrl->removeFromSuperview();
+        m_pAlertCtrl->cardView().removeFromSuperview();
     if (m_pScrollView)
         m_pScrollView->removeFromSuperview();
 }
@@ -77,12 +74,14 @@ void alertMapPopover::viewDidLoad()
     m_pScrollView = ScrollView::create(Rect(frame.minX(), frame.minY(), frame.width() - s(30), frame.height() - s(40)));
     view()->addSubview(m_pScrollView);
 
-    auto language = CTessalyLanguage::sharedLanguage();
-    m_pAlertCtrl = ctrlAlerts::create(Rect(0, 0, s(280), s(300) + s(2) + s(30)), language, kAlertMapMode, 0);
-    m_pAlertCtrl->setClipsToBounds(false);
-    m_pScrollView->addSubview(m_pAlertCtrl);
+    const auto& make = MapPopoverCards::makers().alerts;
+    m_pAlertCtrl = make ? make(Rect(0, 0, s(280), s(300) + s(2) + s(30))) : nullptr;
+    if (!m_pAlertCtrl)
+        return;
+    View& list = m_pAlertCtrl->cardView();
+    list.setClipsToBounds(false);
+    m_pScrollView->addSubview(list.shared_from_this());
 
-    auto holder = ctrlItem::create(Rect(), 0, language, kAlertMapMode, 0);
     auto model = std::make_shared<cityCode>();
     if (m_locationZone)
         model->setM_GMTMin(m_locationZone->secondsFromGMT() / 60);
@@ -99,9 +98,7 @@ void alertMapPopover::viewDidLoad()
         model->addDay(item);
         last = item;
     }
-    if (last)
-        holder->Load(last, std::nullopt);
-    m_pAlertCtrl->loadAlert(holder.get());
+    m_pAlertCtrl->showAlertsOf(last);
     m_pScrollView->setContentSize(Size(s(280), m_pAlertCtrl->getHeight() + s(50)));
 }
 
@@ -111,7 +108,7 @@ void alertMapPopover::contentOverflow(int)
         return;
     Rect all(0, 0, view()->frame().width(), view()->frame().height());
     if (m_pAlertCtrl)
-        m_pAlertCtrl->setFrame(all);
+        m_pAlertCtrl->cardView().setFrame(all);
     if (m_pScrollView)
         m_pScrollView->setFrame(all);
 }

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class ctrlAlerts;
+class IAlertList;
 namespace zx {
 class ScrollView;
 }
@@ -37,7 +37,7 @@ public:
     // alerts' times on its clock, not the computer's.
     void setLocationZone(std::optional<zx::TimeZone> zone) { m_locationZone = std::move(zone); }
     zx::ScrollView* scrollView() const { return m_pScrollView.get(); }
-    ctrlAlerts* alertList() const { return m_pAlertCtrl.get(); }
+    IAlertList* alertList() const { return m_pAlertCtrl.get(); }
 
     void updateSize();
     void loadView() override;
@@ -57,5 +57,5 @@ private:
     Details m_alerts;
     std::optional<zx::TimeZone> m_locationZone;
     std::shared_ptr<zx::ScrollView> m_pScrollView;
-    std::shared_ptr<ctrlAlerts> m_pAlertCtrl;
+    std::shared_ptr<IAlertList> m_pAlertCtrl;
 };

@@ -1,20 +1,12 @@
 #include "map/layers/wxMapPopover.h"
 
 #include "controls/BTBlurredView.h"
-#include "events/airCtrl.h"
-#include "events/airQualityCtrl.h"
-#include "events/airSectionCtrl.h"
-#include "events/aqInfoCtrl.h"
-#include "events/buoyCtrl.h"
-#include "events/ctrlAir.h"
-#include "events/ebctCardType.h"
 #include "feeds/images/iconImages.h"
 #include "feeds/weatherMapItem.h"
-#include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/MapPopoverCards.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
-#include "tide/UITideDetailsCtrl.h"
 
 #include <algorithm>
 
@@ -45,6 +37,18 @@ bool filled(const std::optional<std::string>& text)
     return text && !text->empty();
 }
 
+// Takes a card off the popover, whose delegate the card must no longer call.
+template<class Card> void takeOff(const std::shared_ptr<Card>& card)
+{
+    if (card)
+        card->cardView().removeFromSuperview();
+}
+
+double forecastPageHeight()
+{
+    const auto& height = MapPopoverCards::makers().forecastHeight;
+    return height ? height() : 0;
+}
 }
 
 wxMapPopover::wxMapPopover(View* backgroundView, int32_t mapItemType, unsigned mapType)
@@ -58,20 +62,16 @@ wxMapPopover::wxMapPopover(View* backgroundView, int32_t mapItemType, unsigned m
 
 wxMapPopover::~wxMapPopover()
 {
-    if (m_pForecastCtrl) {
+    if (m_pForecastCtrl)
         m_pForecastCtrl->setStatusDelegate(nullptr);
-        m_pForecastCtrl->removeFromSuperview();
-    }
-    if (m_pAirCtrl) {
+    takeOff(m_pForecastCtrl);
+    if (m_pAirCtrl)
         m_pAirCtrl->setStatusDelegate(nullptr);
-        m_pAirCtrl->removeFromSuperview();
-    }
-    if (m_pTideCtrl) {
+    takeOff(m_pAirCtrl);
+    if (m_pTideCtrl)
         m_pTideCtrl->setDelegate(nullptr);
-        m_pTideCtrl->removeFromSuperview();
-    }
-    if (m_pBuoyCtrl)
-        m_pBuoyCtrl->removeFromSuperview();
+    takeOff(m_pTideCtrl);
+    takeOff(m_pBuoyCtrl);
 }
 
 float wxMapPopover::getWXPOPUP_H_PORTRAIT() const
@@ -84,7 +84,7 @@ float wxMapPopover::getWXPOPUP_H_PORTRAIT() const
         return s(230);
     }
     if (m_mapItemType == kForecastCity || m_mapItemType == kMapStep)
-        return float(forecastCtrl::getSH_PortraitOnly()) + s(8) + s(30) + s(20);
+        return float(forecastPageHeight()) + s(8) + s(30) + s(20);
     return s(220);
 }
 
@@ -284,14 +284,17 @@ void wxMapPopover::initForecastCtrl()
     centreSpinnerOn(rect);
     if (m_pActivity)
         m_pActivity->startAnimating();
-    m_pForecastCtrl = forecastCtrl::create(
-        rect, m_efmMode_, m_pstrLocation_, m_pstrLocationGUID_, cfgService::sharedCfgService(), std::nullopt, 1);
-    m_pForecastCtrl->setClipsToBounds(true);
-    m_pForecastCtrl->setStatusDelegate(this);
-    m_pForecastCtrl->setExpiredTime(2);
-    view()->addSubview(m_pForecastCtrl);
-    m_pForecastCtrl->reloadDataBack();
-    view()->bringSubviewToFront(m_pForecastCtrl.get());
+    const auto& make = MapPopoverCards::makers().forecast;
+    m_pForecastCtrl = make ? make(rect, m_efmMode_, m_pstrLocation_, m_pstrLocationGUID_) : nullptr;
+    if (m_pForecastCtrl) {
+        View& panel = m_pForecastCtrl->cardView();
+        panel.setClipsToBounds(true);
+        m_pForecastCtrl->setStatusDelegate(this);
+        m_pForecastCtrl->setExpiredTime(2);
+        view()->addSubview(panel.shared_from_this());
+        m_pForecastCtrl->reloadDataBack();
+        view()->bringSubviewToFront(&panel);
+    }
     showTemperatureText();
     nameForecastButton();
 }
@@ -315,41 +318,27 @@ void wxMapPopover::initBuoyCtrl()
     centreSpinnerOn(rect);
     if (m_pActivity)
         m_pActivity->startAnimating();
-    m_pBuoyCtrl = buoyCtrl::create(ebctMapPopover, rect, isDark());
-    m_pBuoyCtrl->setClipsToBounds(true);
-    auto& card = *m_pBuoyCtrl;
-    card.setM_fWDIR(m_obs.WDIR);
-    card.setM_fWSPD(m_obs.WSPD);
-    card.setM_fGST(m_obs.GST);
-    card.setM_fWVHT(m_obs.WVHT);
-    card.setM_fDPD(m_obs.DPD);
-    card.setM_fdAPD(m_obs.dAPD);
-    card.setM_fMWD(m_obs.MWD);
-    card.setM_fPRES(m_obs.PRES);
-    card.setM_fPTDY(m_obs.PTDY);
-    card.setM_fATMP(m_obs.ATMP);
-    card.setM_fWaterTempC(m_obs.WaterTempC);
-    card.setM_fDEWP(m_obs.DEWP);
-    card.setM_fVIS(m_obs.VIS);
-    card.setM_fTIDE(m_obs.TIDE);
-    card.setM_sTime(m_sTime_);
-    card.setLocationZone(m_locationZone);
-    card.setM_sFullName(m_sFullName_);
-    card.setM_sStation(m_sStation_);
-    card.setM_iSrc(m_iSrc_);
-    card.setM_iIce(m_iIce_);
-    card.setM_pstrCurrentTemp(m_pstrCurrentTemp_);
-    view()->addSubview(m_pBuoyCtrl);
-    card.load();
+    const auto& make = MapPopoverCards::makers().buoy;
+    m_pBuoyCtrl = make ? make(rect, isDark()) : nullptr;
+    if (!m_pBuoyCtrl)
+        return;
+    View& card = m_pBuoyCtrl->cardView();
+    card.setClipsToBounds(true);
+    view()->addSubview(card.shared_from_this());
+    m_pBuoyCtrl->showReading(BuoyReading {
+        m_obs, m_sTime_, m_locationZone, m_sFullName_, m_sStation_, m_iSrc_, m_iIce_, m_pstrCurrentTemp_ });
 }
 
 void wxMapPopover::initTideCtrl()
 {
     Rect rect(0, 0, s(250), getWXPOPUP_H_PORTRAIT());
     centreSpinnerOn(rect);
-    m_pTideCtrl = UITideDetailsCtrl::create(rect, m_sStation_, m_sFullName_, isDark());
+    const auto& make = MapPopoverCards::makers().tide;
+    m_pTideCtrl = make ? make(rect, m_sStation_, m_sFullName_, isDark()) : nullptr;
+    if (!m_pTideCtrl)
+        return;
     m_pTideCtrl->setDelegate(this);
-    view()->addSubview(m_pTideCtrl);
+    view()->addSubview(m_pTideCtrl->cardView().shared_from_this());
 }
 
 void wxMapPopover::initAirCtrl()
@@ -358,9 +347,12 @@ void wxMapPopover::initAirCtrl()
     centreSpinnerOn(rect);
     if (m_pActivity)
         m_pActivity->startAnimating();
-    m_pAirCtrl = airQualityCtrl::create(rect, m_sStation_, isDark());
-    m_pAirCtrl->setStatusDelegate(this);
-    view()->addSubview(m_pAirCtrl);
+    const auto& make = MapPopoverCards::makers().air;
+    m_pAirCtrl = make ? make(rect, m_sStation_, isDark()) : nullptr;
+    if (m_pAirCtrl) {
+        m_pAirCtrl->setStatusDelegate(this);
+        view()->addSubview(m_pAirCtrl->cardView().shared_from_this());
+    }
     if (m_pActivity)
         view()->bringSubviewToFront(m_pActivity.get());
 }
@@ -386,16 +378,13 @@ double wxMapPopover::roomForContent()
 // whole row and the others scroll, so that no row is sliced by its edge.
 void wxMapPopover::fitAirContent()
 {
-    auto* info = m_pAirCtrl ? m_pAirCtrl->infoView() : nullptr;
-    auto* tab = info ? info->airTab() : nullptr;
-    if (!tab || !tab->card() || tab->card()->isHidden())
+    auto extent = m_pAirCtrl ? m_pAirCtrl->contentExtent() : std::nullopt;
+    if (!extent)
         return;
     double margin = s(5);
     double room = std::max<double>(getWXPOPUP_H_PORTRAIT(), roomForContent());
-    double cardBottom = tab->card()->frame().minY() + tab->card()->getHeight();
-    double shown = cardBottom + margin;
-    for (const auto& section : tab->sections()) {
-        double bottom = tab->convertRectToView(section->frame(), info).maxY();
+    double shown = extent->cardBottom + margin;
+    for (double bottom : extent->rowBottoms) {
         if (bottom + margin > room) {
             // The next row starts right under the last whole one.
             shown -= margin;
@@ -406,16 +395,13 @@ void wxMapPopover::fitAirContent()
     double height = std::floor(std::min(room, shown));
     if (height == preferredContentSize().height)
         return;
-    for (View* view : { static_cast<View*>(m_pAirCtrl.get()), static_cast<View*>(info) }) {
-        Rect frame = view->frame();
-        view->setFrame(Rect(frame.minX(), frame.minY(), frame.width(), height));
-    }
+    m_pAirCtrl->setContentHeight(height);
     setPreferredContentSize(Size(s(250), height));
 }
 
 void wxMapPopover::statusChanged(int status, const Text&)
 {
-    if (status == airQualityCtrl::kStatusCompleted)
+    if (status == IAirCard::kStatusCompleted)
         fitAirContent();
     if (!m_pActivity)
         return;
@@ -444,7 +430,7 @@ void wxMapPopover::tapForecastButton()
     cfg->savePrefs();
     if (m_pForecastCtrl) {
         m_pForecastCtrl->setStatusDelegate(nullptr);
-        m_pForecastCtrl->removeFromSuperview();
+        takeOff(m_pForecastCtrl);
         m_pForecastCtrl.reset();
     }
     initForecastCtrl();
@@ -467,9 +453,10 @@ void wxMapPopover::contentOverflow(int flags)
         fixTop = m_pForecastButtonImageFix->frame().minY();
     }
     if (m_pForecastCtrl) {
-        Rect f = m_pForecastCtrl->frame();
+        View& panel = m_pForecastCtrl->cardView();
+        Rect f = panel.frame();
         double top = cfgService::isIPad() ? fixTop - s(2) : fixTop + s(20);
-        m_pForecastCtrl->setFrame(Rect(f.minX(), top, f.width(), f.height()));
+        panel.setFrame(Rect(f.minX(), top, f.width(), f.height()));
     }
     Rect t = m_pCurrentTemp->frame();
     m_pCurrentTemp->setFrame(Rect(t.minX(), t.minY(), view()->bounds().width() - t.minX(), t.height()));

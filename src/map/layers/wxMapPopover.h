@@ -1,7 +1,8 @@
 #pragma once
 
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/KVPopoverDelegates.h"
+#include "screen-parts/BuoyReading.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/base/TimeZone.h"
 #include "platform/ui/ViewController.h"
@@ -11,10 +12,10 @@
 #include <optional>
 #include <string>
 
-class UITideDetailsCtrl;
-class airQualityCtrl;
-class buoyCtrl;
-class forecastCtrl;
+class IAirCard;
+class IBuoyCard;
+class IMapForecastPanel;
+class ITideDetailsCard;
 class weatherMapItem;
 
 namespace zx {
@@ -80,11 +81,7 @@ public:
     void setM_ewtmMode(int32_t v) { m_ewtmMode_ = v; }
     void setM_pMapItem(std::shared_ptr<weatherMapItem> item) { m_pMapItem = std::move(item); }
     // Station observations, handed to the buoy card unchanged.
-    struct Observations {
-        double WDIR { -10000 }, WSPD { -10000 }, GST { -10000 }, WVHT { -10000 }, DPD { -10000 }, dAPD { -10000 },
-            MWD { -10000 }, PRES { -10000 }, PTDY { -10000 }, ATMP { -10000 }, WaterTempC { -10000 }, DEWP { -10000 },
-            VIS { -10000 }, TIDE { -10000 };
-    };
+    using Observations = BuoyReading::Observations;
     Observations& observations() { return m_obs; }
 
     // ---- Size and behaviour ------------------------------------------------------------------
@@ -110,10 +107,10 @@ public:
     zx::ImageView* iconView() const { return m_pCurrentIcon.get(); }
     zx::Button* forecastButton() const { return m_pForecastButton.get(); }
     zx::ActivityIndicatorView* spinner() const { return m_pActivity.get(); }
-    forecastCtrl* forecastPanel() const { return m_pForecastCtrl.get(); }
-    buoyCtrl* buoyPanel() const { return m_pBuoyCtrl.get(); }
-    UITideDetailsCtrl* tidePanel() const { return m_pTideCtrl.get(); }
-    airQualityCtrl* airPanel() const { return m_pAirCtrl.get(); }
+    IMapForecastPanel* forecastPanel() const { return m_pForecastCtrl.get(); }
+    IBuoyCard* buoyPanel() const { return m_pBuoyCtrl.get(); }
+    ITideDetailsCard* tidePanel() const { return m_pTideCtrl.get(); }
+    IAirCard* airPanel() const { return m_pAirCtrl.get(); }
     // The header title of a forecast point.
     std::string titleText() const;
 
@@ -161,8 +158,8 @@ private:
     std::shared_ptr<zx::ImageView> m_pForecastButtonImage;
     std::shared_ptr<zx::Label> m_pForecastButtonImageFix;
     std::shared_ptr<zx::ActivityIndicatorView> m_pActivity;
-    std::shared_ptr<forecastCtrl> m_pForecastCtrl;
-    std::shared_ptr<buoyCtrl> m_pBuoyCtrl;
-    std::shared_ptr<UITideDetailsCtrl> m_pTideCtrl;
-    std::shared_ptr<airQualityCtrl> m_pAirCtrl;
+    std::shared_ptr<IMapForecastPanel> m_pForecastCtrl;
+    std::shared_ptr<IBuoyCard> m_pBuoyCtrl;
+    std::shared_ptr<ITideDetailsCard> m_pTideCtrl;
+    std::shared_ptr<IAirCard> m_pAirCtrl;
 };
