@@ -6,34 +6,35 @@
 
 namespace zx {
 
-class RouteWatcher;
+class NetworkMonitor;
 class Timer;
 
-// Whether this machine has a usable network route, and a callback when that
-// changes. The state comes from a probe: by default one that reads the
-// network interfaces (getifaddrs) and the routing table; tests inject their
-// own.
+// Whether this machine has a usable way to the network, and a callback when
+// that changes. The state comes from a probe: by default GIO's network
+// monitor (NetworkMonitor::system()); tests inject a probe or a monitor of
+// their own.
 class Reachability : public std::enable_shared_from_this<Reachability> {
 public:
     enum Flag : unsigned {
         Reachable = 1u << 1,
-        // Interfaces are up but there is no default route yet (a connection
-        // has to be made first).
+        // There is a network but no way out yet (a connection or a captive
+        // portal's sign-in has to be made first).
         ConnectionRequired = 1u << 2,
     };
     using Flags = unsigned;
     using Probe = std::function<Flags()>;
     using ChangeCallback = std::function<void(Reachability&)>;
 
-    // With the system's probe: the notifier hears of changes from the
-    // kernel's route notifications, and polls only where those cannot be had.
+    // With the system's monitor: the notifier hears of its changes.
     Reachability();
+    // With the given monitor: the notifier hears of its changes.
+    explicit Reachability(std::shared_ptr<NetworkMonitor> monitor);
     // With the given probe (tests): the notifier polls it on the main run loop.
     explicit Reachability(Probe probe);
     ~Reachability();
 
     static std::shared_ptr<Reachability> forInternetConnection() { return std::make_shared<Reachability>(); }
-    // Interfaces up with a non-loopback address, and a default route.
+    // What the system's network monitor last told.
     static Probe systemProbe();
 
     // Probes now.
@@ -42,25 +43,23 @@ public:
     bool connectionRequired() const { return (currentFlags() & ConnectionRequired) != 0; }
 
     // Calls back on the main thread whenever the flags change. A notifier
-    // that polls probes every `interval` seconds on the main run loop
-    // (zx::Clock); one that hears the kernel probes after each burst of route,
-    // address or link changes.
+    // with a probe polls it every `interval` seconds on the main run loop
+    // (zx::Clock); one with a monitor probes after each change it tells of.
     void startNotifier(ChangeCallback callback, double interval = 5.0);
-    // Ends the notifier; its route watcher's thread is joined.
     void stopNotifier();
-    // Whether the running notifier hears the kernel rather than polling.
+    // Whether the running notifier hears a network monitor rather than polling.
     bool watchesRouteChanges() const;
     // Probes once and calls back when the flags differ from the last probe.
     void checkForChange();
     Flags lastFlags() const;
 
 private:
+    std::shared_ptr<NetworkMonitor> m_monitor;
     Probe m_probe;
-    bool m_isSystemProbe { false };
     mutable std::mutex m_lock;
     ChangeCallback m_callback;
     std::shared_ptr<Timer> m_timer;
-    std::unique_ptr<RouteWatcher> m_watcher;
+    int m_listener { 0 };
     Flags m_lastFlags { 0 };
 };
 

@@ -1,15 +1,12 @@
 #include "platform/net/Reachability.h"
 
 #include "platform/base/Clock.h"
-#include "platform/net/RouteWatcher.h"
+#include "platform/net/NetworkMonitor.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
 
-#include <chrono>
+#include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace zx;
 
@@ -48,6 +45,82 @@ TEST(Reachability, NotifierCallsBackOnTheMainLoopOnlyWhenTheFlagsChange)
     RunLoop::main().reset();
 }
 
+// A network monitor of GIO's kind whose state the test sets: what it tells
+// goes through GIO's interface and signal as the system's does.
+struct SettableMonitor {
+    GObject parent;
+    gboolean available;
+    GNetworkConnectivity connectivity;
+};
+struct SettableMonitorClass {
+    GObjectClass parent;
+};
+
+enum { kPropAvailable = 1, kPropMetered, kPropConnectivity };
+
+static void settable_monitor_network_init(GNetworkMonitorInterface*)
+{ }
+static gboolean settable_monitor_init_whole(GInitable*, GCancellable*, GError**)
+{
+    return TRUE;
+}
+static void settable_monitor_initable_init(GInitableIface* iface)
+{
+    iface->init = settable_monitor_init_whole;
+}
+
+G_DEFINE_TYPE_WITH_CODE(SettableMonitor, settable_monitor, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE(G_TYPE_INITABLE, settable_monitor_initable_init)
+        G_IMPLEMENT_INTERFACE(G_TYPE_NETWORK_MONITOR, settable_monitor_network_init))
+
+static void settable_monitor_get_property(GObject* object, guint id, GValue* value, GParamSpec*)
+{
+    auto* self = reinterpret_cast<SettableMonitor*>(object);
+    if (id == kPropAvailable)
+        g_value_set_boolean(value, self->available);
+    else if (id == kPropMetered)
+        g_value_set_boolean(value, FALSE);
+    else if (id == kPropConnectivity)
+        g_value_set_enum(value, self->connectivity);
+}
+
+static void settable_monitor_class_init(SettableMonitorClass* type)
+{
+    GObjectClass* objects = G_OBJECT_CLASS(type);
+    objects->get_property = settable_monitor_get_property;
+    g_object_class_override_property(objects, kPropAvailable, "network-available");
+    g_object_class_override_property(objects, kPropMetered, "network-metered");
+    g_object_class_override_property(objects, kPropConnectivity, "connectivity");
+}
+
+static void settable_monitor_init(SettableMonitor* self)
+{
+    self->available = TRUE;
+    self->connectivity = G_NETWORK_CONNECTIVITY_FULL;
+}
+
+namespace {
+
+std::shared_ptr<NetworkMonitor> settableMonitor()
+{
+    return NetworkMonitor::create(
+        [] { return static_cast<GNetworkMonitor*>(g_object_new(settable_monitor_get_type(), nullptr)); },
+        "zx-network-test");
+}
+
+// Sets the monitor's state on its thread and tells it as GIO does.
+void setConnectivity(NetworkMonitor& monitor, GNetworkConnectivity connectivity)
+{
+    monitor.invoke([connectivity](GNetworkMonitor* gio) {
+        auto* self = reinterpret_cast<SettableMonitor*>(gio);
+        self->connectivity = connectivity;
+        self->available = connectivity != G_NETWORK_CONNECTIVITY_LOCAL;
+        g_signal_emit_by_name(gio, "network-changed", self->available);
+    });
+}
+
+} // namespace
+
 TEST(Reachability, SystemProbeAnswersAConsistentState)
 {
     // The machine's real network is unknown here: only the combination of
@@ -56,60 +129,88 @@ TEST(Reachability, SystemProbeAnswersAConsistentState)
     EXPECT_FALSE((flags & Reachability::Reachable) && (flags & Reachability::ConnectionRequired));
 }
 
-TEST(Reachability, TheSystemNotifierWaitsForTheKernelWithoutATimer)
+TEST(Reachability, TheSystemNotifierHearsGIOWithoutATimer)
 {
     auto reachability = Reachability::forInternetConnection();
     std::size_t timers = RunLoop::main().timerCount();
     reachability->startNotifier([](Reachability&) {});
-    if (!reachability->watchesRouteChanges()) {
-        EXPECT_EQ(RunLoop::main().timerCount(), timers + 1);
-        reachability->stopNotifier();
-        GTEST_SKIP() << "route sockets are refused here: the notifier polls";
-    }
+    EXPECT_TRUE(reachability->watchesRouteChanges());
     EXPECT_EQ(RunLoop::main().timerCount(), timers);
-    EXPECT_EQ(Thread::running(RouteWatcher::threadName), 1);
+    EXPECT_EQ(Thread::running(NetworkMonitor::threadName), 1);
     reachability->stopNotifier();
     EXPECT_FALSE(reachability->watchesRouteChanges());
-    EXPECT_EQ(Thread::running(RouteWatcher::threadName), 0);
-
-    // Going away with the notifier on joins the thread too.
-    reachability->startNotifier([](Reachability&) {});
     reachability.reset();
-    EXPECT_EQ(Thread::running(RouteWatcher::threadName), 0);
     RunLoop::main().runUntilIdle();
     RunLoop::main().reset();
 }
 
-TEST(Reachability, ABurstOfRouteMessagesCallsOnceOnTheMainLoop)
+TEST(Reachability, TheMonitorsChangesCallBackOnTheMainLoopOnlyWhenTheFlagsChange)
 {
-    int ends[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
-    auto message = [&] { ASSERT_EQ(::send(ends[1], "m", 1, 0), 1); };
-    for (int i = 0; i < 3; ++i)
-        message();
-    int calls = 0;
+    auto monitor = settableMonitor();
+    auto reachability = std::make_shared<Reachability>(monitor);
+    EXPECT_EQ(reachability->currentFlags(), Reachability::Flags(Reachability::Reachable));
+    std::vector<Reachability::Flags> heard;
     bool onMainThread = true;
-    RouteWatcher watcher(ends[0], [&] {
-        ++calls;
+    reachability->startNotifier([&](Reachability& r) {
+        heard.push_back(r.lastFlags());
         onMainThread = onMainThread && RunLoop::isMainThread();
     });
+    EXPECT_TRUE(reachability->watchesRouteChanges());
 
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return calls == 1; }, 5));
-    // A later message is a change of its own, and comes after the burst's.
-    message();
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return calls == 2; }, 5));
-    RunLoop::main().runUntilIdle();
-    EXPECT_EQ(calls, 2);
+    setConnectivity(*monitor, G_NETWORK_CONNECTIVITY_LOCAL);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return heard.size() == 1; }, 5));
+    setConnectivity(*monitor, G_NETWORK_CONNECTIVITY_FULL);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return heard.size() == 2; }, 5));
+    EXPECT_EQ(heard, (std::vector<Reachability::Flags> { 0, Reachability::Reachable }));
     EXPECT_TRUE(onMainThread);
 
-    // A call still waiting on the loop when the watcher stops is dropped.
-    message();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (RunLoop::main().pendingPostCount() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    watcher.stop();
+    // A change that leaves the flags as they were is not told.
+    int told = 0;
+    int listener = monitor->addListener([&] { ++told; });
+    setConnectivity(*monitor, G_NETWORK_CONNECTIVITY_FULL);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return told == 1; }, 5));
+    EXPECT_EQ(heard.size(), 2u);
+
+    // Stopped, it hears nothing more.
+    reachability->stopNotifier();
+    setConnectivity(*monitor, G_NETWORK_CONNECTIVITY_LOCAL);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return told == 2; }, 5));
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(reachability->currentFlags(), 0u);
+    monitor->removeListener(listener);
+
+    // A monitor let go joins its thread; a change still on the way is dropped.
+    reachability.reset();
+    setConnectivity(*monitor, G_NETWORK_CONNECTIVITY_FULL);
+    monitor.reset();
+    EXPECT_EQ(Thread::running("zx-network-test"), 0);
     RunLoop::main().runUntilIdle();
-    EXPECT_EQ(calls, 2);
-    ::close(ends[1]);
+    EXPECT_EQ(heard.size(), 2u);
+    RunLoop::main().reset();
+}
+
+TEST(Reachability, GIOsConnectivityGivesTheFlags)
+{
+    auto monitor = settableMonitor();
+    Reachability reachability(monitor);
+    int told = 0;
+    int listener = monitor->addListener([&] { ++told; });
+    struct Case {
+        GNetworkConnectivity connectivity;
+        Reachability::Flags flags;
+    };
+    const Case cases[] = {
+        { G_NETWORK_CONNECTIVITY_LOCAL, 0 },
+        { G_NETWORK_CONNECTIVITY_LIMITED, Reachability::ConnectionRequired },
+        { G_NETWORK_CONNECTIVITY_PORTAL, Reachability::ConnectionRequired },
+        { G_NETWORK_CONNECTIVITY_FULL, Reachability::Reachable },
+    };
+    for (const Case& c : cases) {
+        int before = told;
+        setConnectivity(*monitor, c.connectivity);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return told == before + 1; }, 5));
+        EXPECT_EQ(reachability.currentFlags(), c.flags) << c.connectivity;
+    }
+    monitor->removeListener(listener);
     RunLoop::main().reset();
 }
