@@ -134,10 +134,9 @@ TEST_F(PhotoPublishTest, WithoutTheNetworksProgramTheUserIsToldAndThePopoverClos
 TEST_F(PhotoPublishTest, LogoutForgetsOnlyTheNetworksCookies)
 {
     auto& cookies = zx::HTTPCookieStorage::shared();
-    ASSERT_TRUE(cookies.setCookieFromHeader(
-        "sessionid=s1; Domain=.photos.localhost; Path=/; Secure", "https://www.photos.localhost/accounts/login/"));
-    ASSERT_TRUE(cookies.setCookieFromHeader("csrftoken=c1; Path=/", "https://www.photos.localhost/"));
-    ASSERT_TRUE(cookies.setCookieFromHeader("pref=1", "https://www.zephyrixclock.localhost/"));
+    cookies.setCookie({ "sessionid", "s1", "photos.localhost", "/", false, true });
+    cookies.setCookie({ "csrftoken", "c1", "www.photos.localhost", "/", true, false });
+    cookies.setCookie({ "pref", "1", "www.zephyrixclock.localhost", "/", true, false });
     auto publish = openPublish(zx::Color(1, 0, 0), "text");
     publish->logoutButtonAction();
     EXPECT_EQ(app.dismissals, 1);

@@ -26,6 +26,9 @@ namespace zx {
     X(curl_multi_remove_handle)                                                                                        \
     X(curl_multi_strerror)                                                                                             \
     X(curl_multi_wakeup)                                                                                               \
+    X(curl_share_cleanup)                                                                                              \
+    X(curl_share_init)                                                                                                 \
+    X(curl_share_setopt)                                                                                               \
     X(curl_slist_append)                                                                                               \
     X(curl_slist_free_all)
 

@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/HTTPCookieStorage.h"
 #include "platform/runtime/TaskGroup.h"
 
 #include <chrono>
@@ -330,6 +331,11 @@ HttpResult CurlTransfer::run(const Events& events)
     libcurl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     std::string noProxy = noProxyList();
     libcurl().curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+    if (void* share = r.cookies ? r.cookies->curlShare() : nullptr) {
+        libcurl().curl_easy_setopt(easy, CURLOPT_SHARE, share);
+        // An empty name turns the cookie engine on without reading a file.
+        libcurl().curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    }
     if (r.proxyCredentials.usable()) {
         libcurl().curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxyCredentials.user.c_str());
         libcurl().curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxyCredentials.password.c_str());

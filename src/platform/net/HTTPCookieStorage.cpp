@@ -1,77 +1,83 @@
 #include "platform/net/HTTPCookieStorage.h"
 
 #include "platform/base/NoDestructor.h"
+#include "platform/net/CurlLibrary.h"
 
-#include <algorithm>
-#include <string_view>
+#include <glib.h>
+#include <memory>
+#include <sstream>
 
 namespace zx {
 
+static_assert(CURL_LOCK_DATA_LAST <= 8, "a lock for each kind of shared data");
+
 namespace {
 
-    std::string lowered(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        return text;
-    }
-
-    std::string trimmed(const std::string& text)
-    {
-        auto begin = text.find_first_not_of(" \t");
-        if (begin == std::string::npos)
-            return {};
-        auto end = text.find_last_not_of(" \t");
-        return text.substr(begin, end - begin + 1);
-    }
-
-    struct Address {
-        std::string scheme;
-        std::string host;
-        std::string path;
+    struct JarHandleCleanup {
+        void operator()(CURL* easy) const { CurlLibrary::get()->curl_easy_cleanup(easy); }
     };
+    using JarHandle = std::unique_ptr<CURL, JarHandleCleanup>;
 
-    std::optional<Address> parse(const std::string& url)
+    // An easy handle on the share, for reading or changing the cookies
+    // outside a transfer; null when there is no share.
+    JarHandle handleOn(void* share)
     {
-        auto separator = url.find("://");
-        if (separator == std::string::npos || separator == 0)
-            return std::nullopt;
-        Address address;
-        address.scheme = lowered(url.substr(0, separator));
-        auto authorityEnd = url.find_first_of("/?#", separator + 3);
-        std::string authority = url.substr(
-            separator + 3, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - separator - 3);
-        if (auto at = authority.rfind('@'); at != std::string::npos)
-            authority = authority.substr(at + 1);
-        if (auto colon = authority.find(':'); colon != std::string::npos)
-            authority = authority.substr(0, colon);
-        address.host = lowered(authority);
-        bool hasPath = authorityEnd != std::string::npos && url[authorityEnd] == '/';
-        std::string_view rest = hasPath ? std::string_view(url).substr(authorityEnd) : std::string_view("/");
-        address.path = std::string(rest.substr(0, rest.find_first_of("?#")));
-        if (address.host.empty())
-            return std::nullopt;
-        return address;
+        if (!share)
+            return nullptr;
+        const CurlLibrary* curl = CurlLibrary::get();
+        JarHandle easy(curl->curl_easy_init());
+        if (easy)
+            curl->curl_easy_setopt(easy.get(), CURLOPT_SHARE, share);
+        return easy;
+    }
+
+    // One line of the engine's list: the Netscape cookie file's seven fields.
+    // A domain cookie's domain starts with a dot, an HttpOnly one's line with
+    // "#HttpOnly_"; an expiry of 0 is a session cookie's.
+    bool parseLine(const std::string& line, HTTPCookie& cookie, long long& expires)
+    {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() == 6)
+            fields.emplace_back();
+        if (fields.size() != 7)
+            return false;
+        std::string domain = fields[0];
+        static constexpr std::string_view httpOnly = "#HttpOnly_";
+        if (domain.starts_with(httpOnly))
+            domain.erase(0, httpOnly.size());
+        cookie.hostOnly = fields[1] != "TRUE";
+        cookie.domain = domain.starts_with('.') ? domain.substr(1) : domain;
+        cookie.path = fields[2];
+        cookie.secure = fields[3] == "TRUE";
+        expires = std::atoll(fields[4].c_str());
+        cookie.name = fields[5];
+        cookie.value = fields[6];
+        return true;
+    }
+
+    std::string lineFor(const HTTPCookie& cookie, long long expires)
+    {
+        std::string domain = (cookie.hostOnly ? "" : ".") + cookie.domain;
+        return domain + "\t" + (cookie.hostOnly ? "FALSE" : "TRUE") + "\t" + cookie.path + "\t"
+            + (cookie.secure ? "TRUE" : "FALSE") + "\t" + std::to_string(expires) + "\t" + cookie.name + "\t"
+            + cookie.value;
     }
 
     bool domainMatches(const HTTPCookie& cookie, const std::string& host)
     {
         if (host == cookie.domain)
             return true;
-        if (cookie.hostOnly)
-            return false;
-        return host.size() > cookie.domain.size() && host.ends_with("." + cookie.domain);
+        return !cookie.hostOnly && host.ends_with("." + cookie.domain);
     }
 
     bool pathMatches(const std::string& cookiePath, const std::string& path)
     {
-        if (path.rfind(cookiePath, 0) != 0)
+        if (!path.starts_with(cookiePath))
             return false;
         return path.size() == cookiePath.size() || cookiePath.back() == '/' || path[cookiePath.size()] == '/';
-    }
-
-    bool sameCookie(const HTTPCookie& a, const HTTPCookie& b)
-    {
-        return a.name == b.name && a.domain == b.domain && a.path == b.path;
     }
 
 } // namespace
@@ -84,133 +90,99 @@ HTTPCookieStorage& HTTPCookieStorage::shared()
     return *storage;
 }
 
+HTTPCookieStorage::~HTTPCookieStorage()
+{
+    if (m_share)
+        CurlLibrary::get()->curl_share_cleanup(m_share);
+}
+
+void* HTTPCookieStorage::curlShare() const
+{
+    std::call_once(m_made, [this] {
+        const CurlLibrary* curl = CurlLibrary::get();
+        if (!curl)
+            return;
+        CURLSH* share = curl->curl_share_init();
+        if (!share)
+            return;
+        auto lock = +[](CURL*, curl_lock_data data, curl_lock_access, void* self) {
+            static_cast<const HTTPCookieStorage*>(self)->m_locks[size_t(data)].lock();
+        };
+        auto unlock = +[](CURL*, curl_lock_data data, void* self) {
+            static_cast<const HTTPCookieStorage*>(self)->m_locks[size_t(data)].unlock();
+        };
+        curl->curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lock);
+        curl->curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock);
+        curl->curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        curl->curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        m_share = share;
+    });
+    return m_share;
+}
+
+void HTTPCookieStorage::tell(const std::string& line) const
+{
+    if (JarHandle easy = handleOn(curlShare()))
+        CurlLibrary::get()->curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, line.c_str());
+}
+
 void HTTPCookieStorage::setCookie(const HTTPCookie& cookie)
 {
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_cookies, [&](const HTTPCookie& kept) { return sameCookie(kept, cookie); });
-    m_cookies.push_back(cookie);
-}
-
-bool HTTPCookieStorage::setCookieFromHeader(const std::string& header, const std::string& url)
-{
-    auto address = parse(url);
-    if (!address)
-        return false;
-    auto semicolon = header.find(';');
-    std::string pair = header.substr(0, semicolon);
-    auto equals = pair.find('=');
-    if (equals == std::string::npos)
-        return false;
-    HTTPCookie cookie;
-    cookie.name = trimmed(pair.substr(0, equals));
-    cookie.value = trimmed(pair.substr(equals + 1));
-    if (cookie.name.empty())
-        return false;
-    cookie.domain = address->host;
-    cookie.hostOnly = true;
-    bool expired = false;
-    size_t at = semicolon;
-    while (at != std::string::npos) {
-        size_t next = header.find(';', at + 1);
-        std::string attribute
-            = trimmed(header.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-        at = next;
-        auto attributeEquals = attribute.find('=');
-        std::string key = lowered(trimmed(attribute.substr(0, attributeEquals)));
-        std::string value = attributeEquals == std::string::npos ? "" : trimmed(attribute.substr(attributeEquals + 1));
-        if (key == "domain" && !value.empty()) {
-            std::string domain = lowered(value[0] == '.' ? value.substr(1) : value);
-            // A server sets cookies for itself and the domains above it, never for another site.
-            if (address->host != domain && !address->host.ends_with("." + domain))
-                return false;
-            cookie.domain = domain;
-            cookie.hostOnly = false;
-        } else if (key == "path" && !value.empty() && value[0] == '/') {
-            cookie.path = value;
-        } else if (key == "secure") {
-            cookie.secure = true;
-        } else if (key == "max-age") {
-            expired = !value.empty() && (value[0] == '-' || value == "0");
-        }
-    }
-    if (expired) {
-        deleteCookie(cookie);
-        return true;
-    }
-    setCookie(cookie);
-    return true;
-}
-
-int HTTPCookieStorage::setCookiesFromCombinedHeader(const std::string& combined, const std::string& url)
-{
-    // A ", " starts the next cookie only where "name=" follows before any
-    // ";" or ",": the commas of an Expires date are followed by no "=".
-    int kept = 0;
-    size_t start = 0;
-    size_t at = combined.find(", ");
-    while (true) {
-        bool split = at == std::string::npos;
-        if (!split) {
-            size_t next = at + 2;
-            size_t stop = combined.find_first_of(";,", next);
-            size_t equals = combined.find('=', next);
-            split = equals != std::string::npos && (stop == std::string::npos || equals < stop);
-        }
-        if (split) {
-            if (setCookieFromHeader(
-                    combined.substr(start, at == std::string::npos ? std::string::npos : at - start), url))
-                ++kept;
-            if (at == std::string::npos)
-                break;
-            start = at + 2;
-        }
-        at = combined.find(", ", at + 2);
-    }
-    return kept;
+    tell(lineFor(cookie, 0));
 }
 
 void HTTPCookieStorage::deleteCookie(const HTTPCookie& cookie)
 {
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_cookies, [&](const HTTPCookie& kept) { return sameCookie(kept, cookie); });
-}
-
-std::vector<HTTPCookie> HTTPCookieStorage::cookies() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_cookies;
-}
-
-std::vector<HTTPCookie> HTTPCookieStorage::cookiesForURL(const std::string& url) const
-{
-    auto address = parse(url);
-    if (!address)
-        return {};
-    std::vector<HTTPCookie> found;
-    std::lock_guard lock(m_mutex);
-    for (const auto& cookie : m_cookies) {
-        if (cookie.secure && address->scheme != "https")
-            continue;
-        if (domainMatches(cookie, address->host) && pathMatches(cookie.path, address->path))
-            found.push_back(cookie);
-    }
-    return found;
-}
-
-std::optional<std::string> HTTPCookieStorage::cookieHeaderForURL(const std::string& url) const
-{
-    std::string header;
-    for (const auto& cookie : cookiesForURL(url))
-        header += (header.empty() ? "" : "; ") + cookie.name + "=" + cookie.value;
-    if (header.empty())
-        return std::nullopt;
-    return header;
+    // The engine deletes no single cookie: one that expired long ago takes
+    // its place, and the engine drops it.
+    tell(lineFor(cookie, 1));
 }
 
 void HTTPCookieStorage::deleteAllCookies()
 {
-    std::lock_guard lock(m_mutex);
-    m_cookies.clear();
+    tell("ALL");
+}
+
+std::vector<HTTPCookie> HTTPCookieStorage::cookies() const
+{
+    JarHandle easy = handleOn(curlShare());
+    if (!easy)
+        return {};
+    curl_slist* list = nullptr;
+    const CurlLibrary* curl = CurlLibrary::get();
+    curl->curl_easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &list);
+    std::vector<HTTPCookie> found;
+    long long now = g_get_real_time() / G_USEC_PER_SEC;
+    for (curl_slist* item = list; item; item = item->next) {
+        HTTPCookie cookie;
+        long long expires = 0;
+        if (parseLine(item->data, cookie, expires) && (expires == 0 || expires > now))
+            found.push_back(std::move(cookie));
+    }
+    curl->curl_slist_free_all(list);
+    return found;
+}
+
+std::vector<HTTPCookie> HTTPCookieStorage::cookiesForURL(const std::string& url) const
+{
+    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri)
+        return {};
+    std::string scheme = g_uri_get_scheme(uri);
+    const char* host = g_uri_get_host(uri);
+    std::string lowered = host ? std::string(host) : std::string();
+    for (char& c : lowered)
+        c = g_ascii_tolower(c);
+    std::string path = *g_uri_get_path(uri) ? g_uri_get_path(uri) : "/";
+    g_uri_unref(uri);
+    std::vector<HTTPCookie> found;
+    for (auto& cookie : cookies()) {
+        if (cookie.secure && g_ascii_strcasecmp(scheme.c_str(), "https") != 0)
+            continue;
+        if (domainMatches(cookie, lowered) && pathMatches(cookie.path, path))
+            found.push_back(std::move(cookie));
+    }
+    return found;
 }
 
 } // namespace zx

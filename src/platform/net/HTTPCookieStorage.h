@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,32 +21,44 @@ struct HTTPCookie {
     bool operator==(const HTTPCookie&) const = default;
 };
 
-// The process's cookies: kept from the answers of the web views and sent
-// with their later requests, so that a web login lasts between them until
-// its cookies are deleted. Thread-safe.
+// The process's cookies, kept by libcurl's cookie engine: a transfer that
+// carries the storage (HttpRequest::cookies) sends the cookies its URL takes
+// and keeps those its answers set, redirects included, with libcurl's rules
+// for domains, paths, expiry and secure cookies. The web views share it, so a
+// web login lasts from one to the next until its cookies are deleted. Kept in
+// memory only, as before. Thread-safe; libcurl is opened on first use.
 class HTTPCookieStorage {
 public:
     static HTTPCookieStorage& shared();
 
-    // Keeps a cookie, replacing one of the same name, domain and path.
+    HTTPCookieStorage() = default;
+    ~HTTPCookieStorage();
+    HTTPCookieStorage(const HTTPCookieStorage&) = delete;
+    HTTPCookieStorage& operator=(const HTTPCookieStorage&) = delete;
+
+    // Keeps a cookie for the session, replacing one of the same name, domain
+    // and path.
     void setCookie(const HTTPCookie& cookie);
-    // Reads one "Set-Cookie" header value of an answer from url; a cookie for
-    // a domain the url's host does not lie under is refused.
-    bool setCookieFromHeader(const std::string& setCookie, const std::string& url);
-    // Reads the "Set-Cookie" fields of an answer as the transport combines
-    // repeated fields (joined with ", "); answers how many were kept.
-    int setCookiesFromCombinedHeader(const std::string& combined, const std::string& url);
     void deleteCookie(const HTTPCookie& cookie);
+    // The cookies not yet expired.
     std::vector<HTTPCookie> cookies() const;
     // The cookies a request to url carries (secure ones over https only).
     std::vector<HTTPCookie> cookiesForURL(const std::string& url) const;
-    // "name=value; name2=value2" for a request to url, nullopt with none.
-    std::optional<std::string> cookieHeaderForURL(const std::string& url) const;
     void deleteAllCookies();
 
+    // libcurl's share (CURLSH*) that holds the cookies, for a transfer to
+    // attach; nullptr when libcurl cannot be opened.
+    void* curlShare() const;
+
 private:
-    mutable std::mutex m_mutex;
-    std::vector<HTTPCookie> m_cookies;
+    // Hands one line to the engine (CURLOPT_COOKIELIST).
+    void tell(const std::string& line) const;
+
+    mutable std::once_flag m_made;
+    mutable void* m_share { nullptr };
+    // One lock for each kind of data libcurl shares (its lock callbacks),
+    // as many as curl_lock_data has values.
+    mutable std::array<std::mutex, 8> m_locks;
 };
 
 } // namespace zx

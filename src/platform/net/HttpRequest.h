@@ -7,6 +7,8 @@
 
 namespace zx {
 
+class HTTPCookieStorage;
+
 enum class CachePolicy {
     // Whatever cache the caller's layer keeps may answer.
     Default,
@@ -57,6 +59,9 @@ struct HttpRequest {
     // caller knows it asks for an image.
     std::size_t bodyLimit { BodyLimit::document };
     ProxyCredentials proxyCredentials;
+    // The cookies the exchange sends and keeps (those its answers set,
+    // redirects included); none are sent or kept without.
+    HTTPCookieStorage* cookies { nullptr };
 };
 
 } // namespace zx

@@ -241,13 +241,8 @@ WebView::Page WebView::fetch(const std::string& url)
     request.url = url;
     request.timeoutInterval = 30;
     // The web views share the process's cookies, so a web login lasts from one to the next.
-    auto& cookies = HTTPCookieStorage::shared();
-    request.headers.set("Cookie", cookies.cookieHeaderForURL(url));
+    request.cookies = &HTTPCookieStorage::shared();
     HttpResult result = HttpClient::sendSynchronousRequest(request);
-    if (result.response) {
-        if (auto setCookie = result.response->headers.value("Set-Cookie"))
-            cookies.setCookiesFromCombinedHeader(*setCookie, result.response->url.empty() ? url : result.response->url);
-    }
     if (result.error)
         return { {}, WebViewError { "zx.net", result.error->code, result.error->description } };
     // An error page from the server is still a page.

@@ -3,8 +3,10 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+#include "platform/net/HTTPCookieStorage.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "sample-service/SampleHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +143,34 @@ TEST_F(WebPages, WebPageOpensInTheDesktopBrowserOnRequest)
     RunLoop::main().runFor(0.1);
     EXPECT_EQ(recorder.lastError.code, -999);
     EXPECT_EQ(recorder.log.back(), "fail -999");
+}
+
+TEST_F(WebPages, ASignInLastsFromOneWebViewToTheNext)
+{
+    // The sign-in page sets a session cookie; every page shows the cookies it was sent.
+    SampleHttpServer server([](SampleHttpExchange& exchange) {
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (exchange.target == "/login")
+            headers.emplace_back("Set-Cookie", "session=s1; Path=/");
+        exchange.respond(200, "text/html", "<title>[" + exchange.header("Cookie") + "]</title>", headers);
+    });
+    int port = server.start(0);
+    ASSERT_GT(port, 0);
+    std::string site = "http://web.photos.localhost:" + std::to_string(port);
+    HTTPCookieStorage::shared().deleteAllCookies();
+
+    web->loadRequest(site + "/login");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(web->pageTitle(), "[]");
+    auto next = WebView::create(Screen::mainScreen().bounds());
+    window->addSubview(next);
+    next->loadRequest(site + "/account");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !next->isLoading(); }, 10));
+    EXPECT_EQ(next->pageTitle(), "[session=s1]");
+
+    // Signed out, the next page is sent none.
+    HTTPCookieStorage::shared().deleteAllCookies();
+    next->loadRequest(site + "/account");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !next->isLoading(); }, 10));
+    EXPECT_EQ(next->pageTitle(), "[]");
 }
