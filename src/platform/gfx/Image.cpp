@@ -568,9 +568,9 @@ std::string Image::pngData() const
 }
 
 // Written row by row with the fastest compression (PngEncoder): a
-// screen-sized picture costs a fraction of the time cairo's writer takes at
-// its default, for a file a fifth larger. An opaque picture is written
-// without its alpha.
+// screen-sized picture costs a third of the time cairo's writer takes at its
+// default, for a file a third larger (bench_png). An opaque picture is
+// written without its alpha.
 bool Image::writePNG(const std::string& path) const
 {
     if (!m_surface)

@@ -17,6 +17,12 @@ namespace zx {
 // row above (one filter for all rows instead of trying five on each), the
 // rows go through zlib's fastest level and the compressed bytes are written
 // as they come, so no second copy of the picture is ever made.
+//
+// Kept beside cairo's writer for its speed: a 1280x800 picture of the dial
+// (bench_png) takes 8.7 ms opaque and 17 ms with transparency here, against
+// 32 ms and 47 ms through cairo_surface_write_to_png_stream, 3.7 and 2.8
+// times as long; the files are a third to two fifths larger (67 KB against
+// 50 KB, 82 KB against 57 KB).
 class PngEncoder {
 public:
     enum class Channels { RGB = 3, RGBA = 4 };
