@@ -9,9 +9,9 @@
 
 #include "DemoPage.h"
 
+#include "app/ForecastPageWiring.h"
 #include "forecast/forecastCtrl.h"
 #include "settings/cfgService.h"
-#include "tide/ForecastPageWiring.h"
 
 #include "platform/base/Clock.h"
 #include "platform/runtime/ProcessSetup.h"

@@ -326,11 +326,6 @@ struct ScreenReach {
 const std::vector<ScreenReach>& screenReaches()
 {
     static const std::vector<ScreenReach> reaches = {
-        { "zx_forecast", "zx_clock", "the status line, the feed service and the animated icons the clock owns" },
-        { "zx_events", "zx_forecast", "the events panel is a forecast page's panel (its item and detail types)" },
-        { "zx_tide", "zx_clock", "the tide tab's status and feed, and the forecast page wiring kept here" },
-        { "zx_tide", "zx_forecast", "the forecast page wiring kept here (detail pages)" },
-        { "zx_tide", "zx_events", "the tide tab is a tab of the events panel" },
         { "zx_map", "zx_settings_ui", "the map's options screens are settings screens" },
         { "zx_map_layers", "zx_settings_ui", "the alert-type list is a settings list" },
         { "zx_locations", "zx_settings_ui", "the location screens use the settings screens' cells and delegates" },

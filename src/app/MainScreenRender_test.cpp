@@ -9,12 +9,12 @@
 #include "app/EQMapModePage.h"
 
 #include "clock/clockCtrl.h"
-#include "clock/weatherServiceFeed.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/weatherService.h"
 #include "forecast/forecastCtrl.h"
 #include "map/eqMapCtrl.h"
 #include "sample-service/SampleService.h"
+#include "screen-parts/weatherServiceFeed.h"
 
 #include "platform/base/Locale.h"
 #include "platform/gfx/Image.h"

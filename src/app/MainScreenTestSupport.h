@@ -9,15 +9,15 @@
 #include "app/ZephyrixClockViewController.h"
 
 #include "clock/clockCtrl.h"
-#include "screen-parts/clockFeedService.h"
-#include "screen-parts/clockStatusNotify.h"
-#include "clock/weatherServiceFeed.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "sample-service/SampleAlertMap.h" // the alert areas a tap on the map hands over
 #include "sample-service/SampleService.h"
+#include "screen-parts/clockFeedService.h"
+#include "screen-parts/clockStatusNotify.h"
+#include "screen-parts/weatherServiceFeed.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -262,7 +262,7 @@ protected:
                 zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
         }
         weatherService::resetCountersForTesting();
-        weatherServiceFeed::install();
+        clockCtrl::setServiceFactory(weatherServiceFeed::make);
     }
 
     // Lets the pages' reloads end (they hand their last reference back to the

@@ -6,6 +6,7 @@
 #include "app/ZephyrixClockAppDelegate.h"
 #include "app/whatsNewVC.h"
 
+#include "app/ForecastPageWiring.h"
 #include "clock/clockCtrl.h"
 #include "events/airQualityCtrl.h"
 #include "events/buoyCtrl.h"
@@ -26,7 +27,6 @@
 #include "settings/IAlertTypeTable.h"
 #include "settings/ITextTranslator.h"
 #include "settings/cfgService.h"
-#include "tide/ForecastPageWiring.h"
 #include "tide/UITideDetailsCtrl.h"
 
 #include "platform/location/LocationServices.h"

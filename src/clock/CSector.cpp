@@ -1,11 +1,11 @@
 #include "clock/CSector.h"
 
 #include "clock/CClock.h"
-#include "clock/UIAnimatedImage.h"
 #include "clock/clockCtrl.h"
 #include "clock/clockLabel.h"
 #include "clock/clockScale.h"
 #include "clock/clockTimeText.h"
+#include "screen-parts/UIAnimatedImage.h"
 
 #include "controls/OutlineLabel.h"
 #include "feeds/cityCode.h"
@@ -59,16 +59,6 @@ bool isNone(double v)
 bool isNone(int v)
 {
     return v <= CSector::kNoneInt;
-}
-
-bool isLargePhone()
-{
-    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR();
-}
-
-bool isMidPhone()
-{
-    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "clock/CClock.h"
 #include "clock/CSector.h"
 #include "clock/ClockTestSupport.h"
-#include "clock/UIAnimatedImage.h"
+#include "screen-parts/UIAnimatedImage.h"
 
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"

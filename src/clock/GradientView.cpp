@@ -16,11 +16,6 @@ using namespace clock_ui;
 
 namespace {
 
-double radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180;
-}
-
 zx::Point centerOf(const zx::Rect& r)
 {
     return { r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2 };

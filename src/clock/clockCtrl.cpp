@@ -88,16 +88,6 @@ bool clockCtrl::isWidgetBuild()
 
 namespace {
 
-bool isLargePhone()
-{
-    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR();
-}
-
-bool isMidPhone()
-{
-    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
-}
-
 // The widget draws its clock smaller: a third of the width on the small
 // widget size (scale 1), half of it otherwise.
 double widgetScaleX(double length)

@@ -35,17 +35,7 @@ using namespace clock_ui;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kUnset = 3.4028235e38;
-
-double radians(double degrees)
-{
-    return degrees * kPi / 180;
-}
-std::string translate(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 struct ModeRow {
     const char* icon;

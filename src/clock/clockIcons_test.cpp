@@ -5,10 +5,10 @@
 #include "clock/clockCtrl.h"
 
 #include "clock/ClockTestSupport.h"
-#include "clock/UIAnimatedImage.h"
-#include "clock/UISunMoon.h"
-#include "clock/WXCloud.h"
 #include "feeds/iconService.h"
+#include "screen-parts/UIAnimatedImage.h"
+#include "screen-parts/UISunMoon.h"
+#include "screen-parts/WXCloud.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"

@@ -7,11 +7,11 @@
 
 #include "clock/CSector.h"
 #include "clock/ClockTestSupport.h"
-#include "clock/UIAnimatedImage.h"
-#include "clock/WXStatic.h"
 #include "clock/clockModeList.h"
 #include "controls/OutlineLabel.h"
 #include "feeds/images/iconImages.h"
+#include "screen-parts/UIAnimatedImage.h"
+#include "screen-parts/WXStatic.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/gfx/TextLayout.h"

@@ -4,11 +4,11 @@
 #include "clock/clockCtrl.h"
 
 #include "clock/ClockTestSupport.h"
-#include "screen-parts/clockStatusNotify.h"
-#include "clock/weatherServiceFeed.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
 #include "sample-service/SampleService.h"
+#include "screen-parts/clockStatusNotify.h"
+#include "screen-parts/weatherServiceFeed.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
@@ -51,7 +51,7 @@ protected:
                 zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
         }
         weatherService::resetCountersForTesting();
-        weatherServiceFeed::install();
+        clockCtrl::setServiceFactory(weatherServiceFeed::make);
         setNow(at(13, 40));
         m_clock = clockCtrl::create({ 0, 0, 375, 667 }, std::string("10001"), std::string("10001"));
         m_clock->setStatusDelegate(&m_log);

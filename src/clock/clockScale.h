@@ -2,6 +2,12 @@
 
 #include "clock/clockCtrl.h"
 
+#include "i18n/CTessalyLanguage.h"
+#include "settings/cfgService.h"
+
+#include <numbers>
+#include <string>
+
 namespace clock_ui {
 
 // The clock's drawing code measures in points of the reference layout; s()
@@ -9,6 +15,27 @@ namespace clock_ui {
 inline double s(double n)
 {
     return clockCtrl::scaleX(n);
+}
+
+// The phone classes whose clock faces get their own sizes.
+inline bool isLargePhone()
+{
+    return cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR();
+}
+
+inline bool isMidPhone()
+{
+    return cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX();
+}
+
+inline double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180;
+}
+
+inline std::string translate(const std::string& text)
+{
+    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
 } // namespace clock_ui

@@ -1,5 +1,7 @@
 #include "clock/clockTimeText.h"
 
+#include "clock/clockScale.h"
+
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 
@@ -11,11 +13,6 @@
 #include <cctype>
 
 namespace {
-
-std::string translate(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 bool endsWith(const std::string& text, const std::string& tail)
 {
@@ -38,7 +35,7 @@ namespace {
 
 char32_t firstOfPM()
 {
-    std::string pm = translate(zx::CalendarSymbols::english().pm);
+    std::string pm = clock_ui::translate(zx::CalendarSymbols::english().pm);
     char32_t first = 0;
     return zx::utf8DecodeFirst(pm, first) == 0 ? 0 : first;
 }
@@ -72,7 +69,7 @@ std::string clockTimeText::timeText(zx::Date date, int timeFormat)
 std::string clockTimeText::dateText(zx::Date date)
 {
     auto parts = zx::Calendar::current().components(date);
-    std::string month = translate(zx::CalendarSymbols::english().months[(parts.month + 11) % 12]);
+    std::string month = clock_ui::translate(zx::CalendarSymbols::english().months[(parts.month + 11) % 12]);
     // Chinese and Japanese month names are numbers with a month sign ("6月"): the day follows them.
     if (endsWith(month, "\xE6\x9C\x88"))
         return zx::format("%@%d\xE6\x97\xA5", month, parts.day);

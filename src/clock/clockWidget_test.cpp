@@ -5,9 +5,9 @@
 
 #include "clock/CircleGradientLayer.h"
 #include "clock/ClockTestSupport.h"
-#include "clock/UIAnimatedImage.h"
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/OutlineLabel.h"
+#include "screen-parts/UIAnimatedImage.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/gfx/TextLayout.h"
 #include "platform/hosts/OffscreenHost.h"

@@ -2,20 +2,17 @@
 
 #include "events/ctrlEvents.h"
 
-#include "forecast/ctrlDetailItem.h"
-#include "forecast/ctrlItem.h"
+#include "screen-parts/ctrlItem.h"
 
 EventsDetailPanel::EventsDetailPanel(std::shared_ptr<ctrlEvents> panel)
     : m_panel(std::move(panel))
 { }
 
-void EventsDetailPanel::install()
+std::shared_ptr<IEventsPanel> EventsDetailPanel::make(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language,
+    std::shared_ptr<cfgService> cfg, int mode, int colorScheme)
 {
-    ctrlDetailItem::setEventsPanelFactory([](const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language,
-                                              std::shared_ptr<cfgService> cfg, int mode, int colorScheme) {
-        return std::static_pointer_cast<IEventsPanel>(std::make_shared<EventsDetailPanel>(
-            ctrlEvents::create(frame, std::move(language), std::move(cfg), mode, colorScheme)));
-    });
+    return std::make_shared<EventsDetailPanel>(
+        ctrlEvents::create(frame, std::move(language), std::move(cfg), mode, colorScheme));
 }
 
 std::shared_ptr<zx::View> EventsDetailPanel::panelView()

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "forecast/IEventsPanel.h"
+#include "screen-parts/IEventsPanel.h"
 
 #include <memory>
 
 class ctrlEvents;
 
 // Puts the events panel on the forecast page's events detail page: the
-// detail page knows the panel only through IEventsPanel, and this library sits
-// above it, so the panel is plugged in once at start with install().
+// detail page knows the panel only through IEventsPanel, and neither library
+// sees the other, so a program's wiring hands make() to the page at start.
 class EventsDetailPanel : public IEventsPanel {
 public:
     explicit EventsDetailPanel(std::shared_ptr<ctrlEvents> panel);
 
-    // Makes every events detail page built from now on hold an events panel.
-    static void install();
+    // An IEventsPanel::Factory: a panel for an events detail page.
+    static std::shared_ptr<IEventsPanel> make(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language,
+        std::shared_ptr<cfgService> cfg, int mode, int colorScheme);
 
     std::shared_ptr<zx::View> panelView() override;
     void setDelegate(IRequestResync* delegate) override;

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(EventsDetailPanelTest, TheEventsPageOfThePagerHoldsTheEventsPanel)
 {
-    EventsDetailPanel::install();
+    ctrlDetailItem::setEventsPanelFactory(EventsDetailPanel::make);
     useStandInTabs();
     auto cfg = cfgService::sharedCfgService();
     cfg->setDetail(2);
@@ -59,7 +59,7 @@ TEST_F(EventsDetailPanelTest, TheEventsPageOfThePagerHoldsTheEventsPanel)
 // the quake list takes the whole height, so the day strip moves away.
 TEST_F(EventsDetailPanelTest, TheQuakeTabOnTheForecastPageMovesTheDayStripAway)
 {
-    EventsDetailPanel::install();
+    ctrlDetailItem::setEventsPanelFactory(EventsDetailPanel::make);
     ctrlDetail::install();
     useStandInTabs();
     auto cfg = cfgService::sharedCfgService();

@@ -7,7 +7,7 @@
 
 #include "events/ctrlEvents.h"
 #include "events/eventTab.h"
-#include "forecast/IRequestResync.h"
+#include "screen-parts/IRequestResync.h"
 
 #include "feeds/EQItem.h"
 #include "feeds/cityCode.h"

@@ -4,7 +4,7 @@
 #include "events/eventsCommon.h"
 #include "events/orbit365Ctrl.h"
 #include "events/roundCtrl.h"
-#include "forecast/ctrlItem.h"
+#include "screen-parts/ctrlItem.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 

@@ -7,7 +7,7 @@
 #include "feeds/airQuality.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
-#include "forecast/ctrlItem.h"
+#include "screen-parts/ctrlItem.h"
 #include "settings/cfgService.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forecast/efcMode.h"
 #include "platform/base/TimeZone.h"
 #include "platform/gfx/Rect.h"
 #include "platform/views/View.h"
+#include "screen-parts/efcMode.h"
 
 #include <memory>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "events/ctrlTide.h"
 
-#include "events/ITideDisplay.h"
 #include "events/eventsCommon.h"
 #include "events/eventsDetailMetrics.h"
 #include "feeds/feedInfo.h"
 #include "feeds/tideParser.h"
-#include "forecast/ctrlItem.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/ITideDisplay.h"
+#include "screen-parts/ctrlItem.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 

@@ -3,11 +3,11 @@
 #include "events/ctrlTide.h"
 
 #include "events/EventsTestSupport.h"
-#include "events/ITideDisplay.h"
 #include "events/eventsDetailMetrics.h"
 #include "feeds/feedInfo.h"
 #include "feeds/tideParser.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/ITideDisplay.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 

@@ -2,7 +2,7 @@
 
 #include "events/ctrlEvents.h"
 #include "events/eventsDetailMetrics.h"
-#include "forecast/IRequestResync.h"
+#include "screen-parts/IRequestResync.h"
 #include "settings/cfgService.h"
 #include "settings/settingModes.h"
 

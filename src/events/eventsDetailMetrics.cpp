@@ -1,6 +1,6 @@
 #include "events/eventsDetailMetrics.h"
 
-#include "forecast/ctrlItem.h"
+#include "screen-parts/ctrlItem.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 

@@ -6,9 +6,9 @@
 
 #include "forecast/ForecastTestSupport.h"
 #include "forecast/IDetailChanged.h"
-#include "forecast/IEventsPanel.h"
-#include "forecast/IRequestResync.h"
 #include "forecast/ctrlDetailItem.h"
+#include "screen-parts/IEventsPanel.h"
+#include "screen-parts/IRequestResync.h"
 
 #include "platform/views/View.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 
-// Shared pieces of the forecast-page tests: the clock tests' settings home,
+// Shared pieces of the forecast-page tests: the screens' settings home,
 // phone screen, manual clock and time zone, plus forecasts of days, hours,
 // alerts and archives built in code through the model's setters.
 
-#include "clock/ClockTestSupport.h"
+#include "screen-parts/ScreenTestSupport.h"
 #include "screen-parts/clockStatusNotify.h"
 
 #include "forecast/ctrlDays.h"
-#include "forecast/ctrlItem.h"
 #include "forecast/forecastCtrl.h"
+#include "screen-parts/ctrlItem.h"
 
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
@@ -52,13 +52,13 @@ public:
     int positionRequests { 0 };
 };
 
-class ForecastTest : public ClockTest {
+class ForecastTest : public ScreenTest {
 protected:
     void TearDown() override
     {
         forecastCtrl::setServiceFactory({});
         forecastCtrl::setDetailPagerFactory({});
-        ClockTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     // A forecast (provider 1) with current conditions at `now` when asked,

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "forecast/efcMode.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/efcMode.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "controls/PipBadge.h"
 #include "controls/VerticallyAlignedLabel.h"

@@ -1,10 +1,10 @@
 #include "forecast/ctrlDays.h"
 
-#include "forecast/ctrlItem.h"
 #include "forecast/ctrlSelector.h"
-#include "forecast/efcMode.h"
-#include "forecast/forecastCommon.h"
 #include "forecast/forecastCtrl.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/efcMode.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
@@ -22,17 +22,6 @@
 #include <cmath>
 
 using namespace forecast_ui;
-
-double ctrlDays::standardTileWidth(bool ignoreLandscape)
-{
-    if (!ignoreLandscape && cfgService::isLandscape())
-        return s(51);
-    if (cfgService::isWidgetType(ewtDayWidget) || cfgService::isWidgetType(ewtNowWidget))
-        return s(52);
-    if (cfgService::isWidgetType(ewtClockWidget))
-        return s(42);
-    return s(62);
-}
 
 double ctrlDays::tileWidth() const
 {
@@ -66,7 +55,7 @@ double ctrlDays::widestDateWidth() const
 double ctrlDays::usualTileWidth() const
 {
     bool compact = ctrlItem::isCompactMode(m_efcMode_);
-    double standard = standardTileWidth(compact);
+    double standard = ctrlItem::standardTileWidth(compact);
     double W = bounds().size.width;
     bool pad = cfgService::isIPad();
     int n = static_cast<int>(std::floor(W / standard));
@@ -148,7 +137,7 @@ void ctrlDays::Load(const std::shared_ptr<cityCode>& c)
     }
     bool skipLoop = (m_efcMode_ == efcMapHours || m_efcMode_ == efcMultiViewWidget) && hours == 0;
 
-    double standard = standardTileWidth(compact);
+    double standard = ctrlItem::standardTileWidth(compact);
     double S = ctrlItem::stripHeight(compact);
     std::optional<std::string> title = m_pforecastCtrl ? m_pforecastCtrl->m_pstrRemoteAlertTitle() : std::nullopt;
     bool titleMatched = false;

@@ -35,9 +35,6 @@ public:
         return std::make_shared<ctrlDays>(frame, page, mode, colorScheme);
     }
 
-    // The standard tile width, through the layout scale; with ignoreLandscape
-    // (the compact modes) the landscape width is never used.
-    static double standardTileWidth(bool ignoreLandscape);
     // The width the strip gives its tiles (narrower in the widget modes).
     double tileWidth() const;
 

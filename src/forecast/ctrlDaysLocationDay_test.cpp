@@ -6,9 +6,9 @@
 #include "forecast/ForecastTestSupport.h"
 #include "sample-service/SampleService.h"
 
-#include "clock/weatherServiceFeed.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
+#include "screen-parts/weatherServiceFeed.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forecast/IDetailPager.h"
-#include "forecast/IRequestResync.h"
+#include "screen-parts/IRequestResync.h"
 
 #include "platform/views/View.h"
 

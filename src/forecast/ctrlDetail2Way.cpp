@@ -1,8 +1,8 @@
 #include "forecast/ctrlDetail2Way.h"
 
-#include "forecast/ctrlItem.h"
-#include "forecast/efcMode.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/efcMode.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/iconService.h"

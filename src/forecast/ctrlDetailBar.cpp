@@ -1,7 +1,7 @@
 #include "forecast/ctrlDetailBar.h"
 
-#include "forecast/ctrlItem.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "forecast/IDetailPager.h"
-#include "forecast/IEventsPanel.h"
-#include "forecast/IRequestResync.h"
+#include "screen-parts/IEventsPanel.h"
+#include "screen-parts/IRequestResync.h"
 
 #include "platform/views/View.h"
 

@@ -1,10 +1,10 @@
 // A forecast item's values: what a load copies, the display texts, the alert
 // slots, the archive series, the tile's date text and colour, the badge and
 // the share text.
-#include "forecast/ctrlItem.h"
+#include "screen-parts/ctrlItem.h"
 
 #include "forecast/ForecastTestSupport.h"
-#include "forecast/ctrlGraphItem.h"
+#include "screen-parts/ctrlGraphItem.h"
 
 #include "controls/PipBadge.h"
 #include "feeds/EQItem.h"

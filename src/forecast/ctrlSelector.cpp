@@ -1,8 +1,8 @@
 #include "forecast/ctrlSelector.h"
 
 #include "forecast/ctrlDays.h"
-#include "forecast/ctrlItem.h"
-#include "forecast/efcMode.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/efcMode.h"
 
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"
@@ -40,7 +40,7 @@ ctrlSelector::~ctrlSelector()
 zx::Size ctrlSelector::markerSize() const
 {
     bool compact = ctrlItem::isCompactMode(m_efcMode);
-    return { ctrlDays::standardTileWidth(compact), ctrlItem::stripHeight(compact) };
+    return { ctrlItem::standardTileWidth(compact), ctrlItem::stripHeight(compact) };
 }
 
 void ctrlSelector::layoutSubviews()

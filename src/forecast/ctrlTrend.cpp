@@ -1,18 +1,19 @@
 #include "forecast/ctrlTrend.h"
 
-#include "forecast/IRequestResync.h"
 #include "forecast/ctrlDetailItem.h"
-#include "forecast/ctrlItem.h"
 #include "forecast/ctrlTrendInfo.h"
 #include "forecast/ctrlTrendItem.h"
 #include "forecast/detailMetrics.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/IRequestResync.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/ewtWidgetType.h"
 #include "settings/unitCodes.h"
 
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "forecast/ctrlTrendInfo.h"
 
 #include "forecast/ctrlTrend.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"

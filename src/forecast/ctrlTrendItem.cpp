@@ -2,10 +2,10 @@
 
 #include "platform/gfx/TextLayout.h"
 
-#include "forecast/ctrlItem.h"
 #include "forecast/ctrlTrend.h"
 #include "forecast/detailMetrics.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forecast/archiveItem.h"
+#include "screen-parts/archiveItem.h"
 
 #include "platform/base/Date.h"
 #include "platform/views/View.h"

@@ -6,8 +6,8 @@
 #include "forecast/ctrlTrendItem.h"
 
 #include "forecast/ForecastTestSupport.h"
-#include "forecast/IRequestResync.h"
 #include "forecast/ctrlDetailItem.h"
+#include "screen-parts/IRequestResync.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 

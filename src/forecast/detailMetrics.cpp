@@ -1,6 +1,6 @@
 #include "forecast/detailMetrics.h"
 
-#include "forecast/forecastCommon.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "settings/cfgService.h"
 #include "settings/ewtWidgetType.h"

@@ -15,13 +15,13 @@
 #include "forecast/ctrlTrend.h"
 #include "forecast/ctrlTrendItem.h"
 
-#include "clock/UIAnimatedImage.h"
 #include "controls/DrawnTextsTestSupport.h"
 #include "controls/LegibilityTestSupport.h"
 #include "controls/TransitionImageView.h"
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LatinDateTexts.h"
+#include "screen-parts/UIAnimatedImage.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Locale.h"

@@ -1,18 +1,18 @@
 #include "forecast/forecastCtrl.h"
 
 #include "forecast/ctrlDays.h"
-#include "forecast/ctrlItem.h"
-#include "forecast/efcMode.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/efcMode.h"
+#include "screen-parts/forecastCommon.h"
 
-#include "screen-parts/clockStatusNotify.h"
-#include "clock/weatherServiceFeed.h"
 #include "controls/TransitionImageView.h"
 #include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/clockStatusNotify.h"
+#include "screen-parts/weatherServiceFeed.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
@@ -41,7 +41,7 @@ forecastCtrl::DetailPagerFactory& pagerFactory()
     return *factory;
 }
 
-std::mutex& factoryLock()
+std::mutex& pageFactoryLock()
 {
     static std::mutex lock;
     return lock;
@@ -85,19 +85,19 @@ double forecastCtrl::getGHEIGHT(bool ignoreLandscape)
 
 void forecastCtrl::setServiceFactory(ServiceFactory factory)
 {
-    std::lock_guard guard(factoryLock());
+    std::lock_guard guard(pageFactoryLock());
     serviceFactory() = std::move(factory);
 }
 
 void forecastCtrl::setDetailPagerFactory(DetailPagerFactory factory)
 {
-    std::lock_guard guard(factoryLock());
+    std::lock_guard guard(pageFactoryLock());
     pagerFactory() = std::move(factory);
 }
 
 bool forecastCtrl::hasDetailPagerFactory()
 {
-    std::lock_guard guard(factoryLock());
+    std::lock_guard guard(pageFactoryLock());
     return static_cast<bool>(pagerFactory());
 }
 
@@ -183,7 +183,7 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
 
     DetailPagerFactory factory;
     {
-        std::lock_guard guard(factoryLock());
+        std::lock_guard guard(pageFactoryLock());
         factory = pagerFactory();
     }
     if (factory) {
@@ -310,7 +310,7 @@ PageReloader::Outcome forecastCtrl::runReload(
     using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
     {
-        std::lock_guard guard(factoryLock());
+        std::lock_guard guard(pageFactoryLock());
         if (serviceFactory())
             service = serviceFactory()();
     }

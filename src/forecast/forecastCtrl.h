@@ -3,8 +3,8 @@
 #include "forecast/IDaySelection.h"
 #include "forecast/IDetailChanged.h"
 #include "forecast/IDetailPager.h"
-#include "forecast/efcMode.h"
 #include "forecast/scrollNotify.h"
+#include "screen-parts/efcMode.h"
 
 #include "feeds/PageReloader.h"
 #include "screen-parts/IMapForecastPanel.h"

@@ -4,9 +4,9 @@
 #include "forecast/forecastCtrl.h"
 
 #include "forecast/ctrlDays.h"
-#include "forecast/ctrlItem.h"
-#include "forecast/efcMode.h"
-#include "forecast/forecastCommon.h"
+#include "screen-parts/ctrlItem.h"
+#include "screen-parts/efcMode.h"
+#include "screen-parts/forecastCommon.h"
 
 #include "controls/TransitionImageView.h"
 #include "settings/cfgService.h"

@@ -6,8 +6,8 @@
 #include "forecast/forecastCtrl.h"
 
 #include "forecast/ForecastTestSupport.h"
-#include "forecast/ctrlGraphItem.h"
 #include "forecast/ctrlSelector.h"
+#include "screen-parts/ctrlGraphItem.h"
 
 #include "controls/TransitionImageView.h"
 #include "i18n/CTessalyLanguage.h"

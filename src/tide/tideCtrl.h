@@ -3,11 +3,11 @@
 #include "tide/ITideViewWithStatus.h"
 #include "tide/etcvVersion.h"
 
+#include "controls/UISimpleTabBar.h"
+#include "feeds/PageReloader.h"
+#include "screen-parts/ITideDisplay.h"
 #include "screen-parts/IViewWithStatus.h"
 #include "screen-parts/IWeatherDescription.h"
-#include "controls/UISimpleTabBar.h"
-#include "events/ITideDisplay.h"
-#include "feeds/PageReloader.h"
 
 #include "platform/base/Date.h"
 #include "platform/foundation/WeakPtrFactory.h"

@@ -11,11 +11,11 @@
 #include "widget/WidgetExtensionContext.h"
 
 #include "clock/clockCtrl.h"
-#include "clock/weatherServiceFeed.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "sample-service/SampleService.h"
+#include "screen-parts/weatherServiceFeed.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 

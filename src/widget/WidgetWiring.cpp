@@ -3,11 +3,11 @@
 #include "widget/TodayViewController.h"
 
 #include "clock/clockCtrl.h"
-#include "clock/weatherServiceFeed.h"
 #include "forecast/ctrlDetail.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
 #include "locations/LocationServiceGeocoder.h"
+#include "screen-parts/weatherServiceFeed.h"
 #include "settings/ITextTranslator.h"
 #include "settings/cfgService.h"
 
@@ -35,7 +35,7 @@ void WidgetWiring::install(int widgetType, std::string application)
     connectTranslatorToSettings();
     // The tracker's fixes are named as the application names its own.
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
-    weatherServiceFeed::install();
+    clockCtrl::setServiceFactory(weatherServiceFeed::make);
     ctrlDetail::install();
     zx::Application::shared().setProgramForScheme(TodayViewController::kURLScheme, { std::move(application) });
 }

@@ -20,7 +20,7 @@
 #include "feeds/airMapLocations.h"
 #include "feeds/weatherMapItems.h"
 #include "forecast/ctrlDays.h"
-#include "forecast/ctrlItem.h"
+#include "screen-parts/ctrlItem.h"
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/TimeZone.h"

@@ -1,0 +1,27 @@
+#include "app/ForecastPageWiring.h"
+
+#include "clock/clockCtrl.h"
+#include "events/EventsDetailPanel.h"
+#include "forecast/ctrlDetail.h"
+#include "forecast/ctrlDetailItem.h"
+#include "screen-parts/ITideDisplay.h"
+#include "screen-parts/weatherServiceFeed.h"
+#include "tide/tideCtrl.h"
+
+void ForecastPageWiring::install()
+{
+    clockCtrl::setServiceFactory(weatherServiceFeed::make);
+    ctrlDetail::install();
+    ctrlDetailItem::setEventsPanelFactory(EventsDetailPanel::make);
+    tideCtrl::registerWithEventsPanel();
+}
+
+std::vector<zx::WiringHook> ForecastPageWiring::hooks()
+{
+    return {
+        { "the clocks' weather service", &clockCtrl::hasServiceFactory },
+        { "the forecast pages' detail pager", &ctrlDetail::isInstalled },
+        { "the events panel on the details' events page", &ctrlDetailItem::hasEventsPanelFactory },
+        { "the tide page in the events panel's tide tab", &ITideDisplay::hasFactory },
+    };
+}
