@@ -9,7 +9,7 @@
 #include "controls/OutlineLabel.h"
 #include "controls/PartialCurl.h"
 #include "controls/UISimpleTabBar.h"
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 

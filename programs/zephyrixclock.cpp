@@ -28,7 +28,7 @@
 #include "clock/clockCtrl.h"
 #include "feeds/ForecastSummary.h"
 #include "i18n/CTessalyLanguage.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 

@@ -326,11 +326,9 @@ struct ScreenReach {
 const std::vector<ScreenReach>& screenReaches()
 {
     static const std::vector<ScreenReach> reaches = {
-        { "zx_map", "zx_settings_ui", "the map's options screens are settings screens" },
-        { "zx_map_layers", "zx_settings_ui", "the alert-type list is a settings list" },
-        { "zx_locations", "zx_settings_ui", "the location screens use the settings screens' cells and delegates" },
-        { "zx_settings_ui", "zx_clock", "the clock-mode list shows the clock's modes" },
-        { "zx_settings_ui", "zx_forecast", "the colour scheme preview shows the big temperature" },
+        { "zx_settings_ui", "zx_forecast",
+            "the colour-scheme rows preview the forecast page's own big-temperature control (ctrlBigTempCtl), "
+            "which is drawn by the page's modes (efcMode); it can move down once those modes have" },
     };
     return reaches;
 }

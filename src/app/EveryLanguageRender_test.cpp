@@ -10,7 +10,8 @@
 #include "forecast/forecastCtrl.h"
 #include "i18n/TranslationTable.h"
 #include "sample-service/SampleService.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,7 +93,7 @@ TEST_F(EveryLanguageRenderTest, TheMainScreensShowNoEnglishInAnyOtherLanguage)
         m_sources.insert(std::string(text));
     zx::SampleService service;
     feedFromSampleService(service);
-    SettingsScreenRegistry::registerSettingsScreens();
+    SettingsScreens::registerAll();
     setLocations({ { "10001", "New York" }, { "02108", "Boston" } });
 
     for (const auto& language : kLanguages) {

@@ -37,7 +37,7 @@
 #include "map/layers/alertMapPopover.h"
 #include "map/layers/wxMapPopover.h"
 #include "platform/base/DateFormatter.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/alertVC.h"
 #include "settings-ui/mapSettingsVC.h"
 #include "settings-ui/widgetVC.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 
 #include "platform/foundation/PlistValue.h"
 #include "platform/gfx/Image.h"

@@ -6,8 +6,8 @@
 #include "controls/FoldingTableView.h"
 #include "controls/KVPopoverDelegates.h"
 #include "controls/TapDelegate.h"
-#include "locations/PreferencesViewControllerDelegate.h"
 #include "locations/commonGeosearchView.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
 
 #include "platform/gfx/Image.h"
 #include "platform/services/MailComposer.h"

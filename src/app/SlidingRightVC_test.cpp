@@ -8,8 +8,8 @@
 #include "controls/RoundedBackgroundView.h"
 #include "locations/XPGeoNamesSearchController.h"
 #include "locations/addLocMasterVC.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/OptionsViewController.h"
-#include "settings-ui/SettingsScreenRegistry.h"
 #include "settings-ui/advOptionsLang.h"
 #include "settings-ui/langDS.h"
 

@@ -8,7 +8,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"

@@ -3,12 +3,12 @@
 #include "app/ILocationServicesClient.h"
 #include "app/IMainScreenPage.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
 #include "controls/customPageControl.h"
 #include "controls/locationsPopoverDelegate.h"
-#include "locations/PreferencesViewControllerDelegate.h"
+#include "screen-parts/clockStatusNotify.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
 
 #include "platform/foundation/PlistValue.h"
 #include "platform/location/Location.h"

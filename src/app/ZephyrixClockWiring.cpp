@@ -7,6 +7,7 @@
 #include "app/whatsNewVC.h"
 
 #include "app/ForecastPageWiring.h"
+#include "clock/CClock.h"
 #include "clock/clockCtrl.h"
 #include "events/airQualityCtrl.h"
 #include "events/buoyCtrl.h"
@@ -23,7 +24,9 @@
 #include "map/layers/alertMapOptionsListVC.h"
 #include "map/radarSettingsVC.h"
 #include "screen-parts/MapPopoverCards.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
+#include "settings-ui/clockModePopover.h"
 #include "settings/IAlertTypeTable.h"
 #include "settings/ITextTranslator.h"
 #include "settings/cfgService.h"
@@ -79,7 +82,13 @@ void ZephyrixClockWiring::install()
     cfgService::setSpotlightHook([] { zx::postTask(zx::kUnowned, [] { cfgService::setupSpotlight(); }); });
     tideParser::setServiceHost(cfgService::sharedCfgService()->getServiceHost("tide", kTideDomain));
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
-    SettingsScreenRegistry::registerSettingsScreens();
+    SettingsScreens::registerAll();
+    // The clock's mode list is the settings' one; the clock cannot see the
+    // settings screens, so the list is handed to it here.
+    clockCtrl::setClockModePopoverFactory([](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
+        zx::View* background = clock.superview() ? clock.superview() : &clock;
+        return clockModePopover::forClock(background, &clock, clock.clock() ? clock.clock()->m_ewpProvider() : 0);
+    });
     for (const auto& screen : kScreensFromAbove)
         screen.registerScreen();
     for (const auto& screen : kShareScreens)

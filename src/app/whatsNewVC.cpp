@@ -4,8 +4,8 @@
 
 #include "controls/Ratewise.h"
 #include "i18n/CTessalyLanguage.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/MakerWebPages.h"
-#include "settings-ui/SettingsScreenRegistry.h"
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"

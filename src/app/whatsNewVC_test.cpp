@@ -1,7 +1,7 @@
 #include "app/PhotoNetworkTestSupport.h"
 #include "app/whatsNewVC.h"
 
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/UIDeviceHardware.h"
 
 #include "platform/base/Format.h"

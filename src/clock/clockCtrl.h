@@ -5,7 +5,7 @@
 #include "screen-parts/IViewWithStatus.h"
 #include "screen-parts/IWeatherDescription.h"
 #include "screen-parts/clockFeedService.h"
-#include "clock/clockModePopoverDelegate.h"
+#include "screen-parts/clockModePopoverDelegate.h"
 
 #include "controls/KVPopoverController.h"
 #include "feeds/PageReloader.h"

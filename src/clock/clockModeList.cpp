@@ -1,6 +1,6 @@
 #include "clock/clockModeList.h"
 
-#include "clock/clockModePopoverDelegate.h"
+#include "screen-parts/clockModePopoverDelegate.h"
 
 #include "settings/cfgService.h"
 #include "settings/ecmClockMode.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "locations/LocationsTestSupport.h"
-#include "locations/PreferencesViewControllerDelegate.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
+#include "settings-ui/SettingsScreens.h"
 
 #include "settings/sLocation.h"
 
@@ -46,6 +47,8 @@ protected:
         window = zx::Window::create(zx::Screen::mainScreen().bounds());
         window->setBackgroundColor(zx::Color(1, 1, 1));
         window->makeKeyAndVisible();
+        // As the program's wiring does: the list opens the settings' panels by name.
+        SettingsScreens::registerAll();
         setLocations({});
     }
 

@@ -10,9 +10,7 @@
 #include "controls/RoundedBackgroundSelectedGrayView.h"
 #include "controls/RoundedBackgroundView.h"
 #include "i18n/CTessalyLanguage.h"
-#include "settings-ui/LocationSettingsViewController.h"
-#include "settings-ui/OptionsViewController.h"
-#include "settings-ui/pushVC.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
@@ -396,8 +394,9 @@ void LocationsViewController::accessoryButtonTappedForRow(int row)
     closePopover(true);
     if (same)
         return; // a second tap closes
-    auto panel = std::make_shared<LocationSettingsViewController>(row);
-    panel->setDelegate(this);
+    auto panel = SettingsScreenRegistry::makeLocationPanel(row, this);
+    if (!panel)
+        return;
     auto* cell = m_tableView->cellForRowAtIndexPath(zx::IndexPath { 0, row });
     zx::Rect rowFrame = cell ? cell->convertRectToView(cell->bounds(), view()) : zx::Rect {};
     bool pad = cfgService::isIPad();
@@ -426,16 +425,10 @@ void LocationsViewController::openFromPanel(bool pushOnly)
     auto* navigation = navigationController();
     if (!navigation)
         return;
-    if (pushOnly) {
-        auto options = std::make_shared<OptionsViewController>();
-        options->setM_blshowPushMenuOnly(true);
-        options->setDelegate(m_delegate);
-        navigation->pushViewController(options, false);
-        return;
-    }
-    auto badge = std::make_shared<pushVC>();
-    badge->setDelegate(m_delegate);
-    navigation->pushViewController(badge, false);
+    auto screen = pushOnly ? SettingsScreenRegistry::makePushOptions(m_delegate)
+                           : SettingsScreenRegistry::makeScreen("pushVC", m_delegate);
+    if (screen)
+        navigation->pushViewController(std::move(screen), false);
 }
 
 void LocationsViewController::infoClick()

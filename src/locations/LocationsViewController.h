@@ -1,10 +1,10 @@
 #pragma once
 
-#include "locations/PreferencesViewControllerDelegate.h"
 #include "locations/commonGeosearchView.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
 
 #include "controls/KVPopoverDelegates.h"
-#include "settings-ui/LocationSettingsDelegate.h"
+#include "settings-kit/LocationSettingsDelegate.h"
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -13,7 +13,6 @@
 #include <memory>
 
 class KVPopoverController;
-class LocationSettingsViewController;
 class XPGeoNamesSearchController;
 class myCell;
 

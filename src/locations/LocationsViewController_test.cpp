@@ -6,6 +6,7 @@
 #include "locations/addLocMasterVC.h"
 #include "locations/myCell.h"
 #include "settings-ui/LocationSettingsViewController.h"
+#include "settings-ui/OptionsViewController.h"
 #include "settings-ui/pushVC.h"
 
 #include "controls/PaneAlertView.h"
@@ -304,6 +305,17 @@ TEST_F(LocationListTest, ARowsSettingsButtonOpensItsNotificationPanelAndASecondT
     frame();
     EXPECT_FALSE(list->popover());
     EXPECT_TRUE(dynamic_cast<pushVC*>(navigation->topViewController()));
+
+    // With the push-alerts row, it opens the options list's push part instead.
+    navigation->popViewControllerAnimated(false);
+    frame();
+    tap(1);
+    list->infoClickMultiple();
+    frame();
+    EXPECT_FALSE(list->popover());
+    auto* options = dynamic_cast<OptionsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->m_blshowPushMenuOnly());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "locations/LocationScreenLayout.h"
 
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

@@ -5,7 +5,7 @@
 
 #include "locations/LocationScreenLayout.h"
 
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/settingsUICommon.h"
 
 #include "controls/PaneAlertView.h"
 #include "controls/RoundedBackgroundSelectedView.h"

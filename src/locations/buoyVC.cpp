@@ -1,6 +1,6 @@
 #include "locations/buoyVC.h"
 
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 
 #include "settings/sLocation.h"
 

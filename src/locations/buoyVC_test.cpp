@@ -1,7 +1,7 @@
 #include "locations/LocationScreensTestSupport.h"
 #include "locations/buoyVC.h"
 
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 
 #include "feeds/weatherService.h"
 

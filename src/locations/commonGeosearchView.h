@@ -4,7 +4,7 @@
 #include "locations/XPGeoNamesSearchControllerDelegate.h"
 
 #include "controls/PaneAlertViewDelegate.h"
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 #include "settings/sLocation.h"
 
 #include <cstdint>

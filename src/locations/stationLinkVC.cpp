@@ -2,11 +2,10 @@
 
 #include "locations/XPGeoNamesSearchController.h"
 
-#include "settings-ui/LocationsVC.h"
-#include "settings-ui/PreferencesScreen.h"
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/SettingsScreenRegistry.h"
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/PreferencesScreen.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-kit/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "feeds/weatherService.h"
@@ -161,9 +160,9 @@ void stationLinkVC::showLocationsPopover()
         closePopover();
         return;
     }
-    auto list = std::make_shared<LocationsVC>(view());
-    list->setDelegate(this);
-    list->setListType(0);
+    auto list = SettingsScreenRegistry::makeLocationPicker(view(), this);
+    if (!list)
+        return;
     m_popover.present(list, *view(), m_locationButton.get(), m_scroll.get(), zx::Rect(160, 80, 1, 1),
         KVPopoverController::improvedContainerViewProperties(), this);
 }

@@ -2,7 +2,7 @@
 
 #include "locations/commonGeosearchView.h"
 
-#include "settings-ui/PreferencesViewControllerDelegate.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
 
 #include "controls/KVPopoverDelegates.h"
 #include "controls/KVPopoverSlot.h"

@@ -1,6 +1,6 @@
 #include "locations/tideVC.h"
 
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"

@@ -2,7 +2,7 @@
 #include "locations/XPGeoNamesSearchController.h"
 #include "locations/tideVC.h"
 
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Switch.h"

@@ -3,7 +3,7 @@
 #include "map/eqRadarCtrl.h"
 #include "map/layers/cRidge.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

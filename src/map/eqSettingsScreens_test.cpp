@@ -9,8 +9,9 @@
 #include "map/layers/cRidge.h"
 #include "map/radarSettingsVC.h"
 
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/OptionsViewController.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 
 #include "platform/base/Format.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         eqSettingsVC::registerScreen();
         radarSettingsVC::registerScreen();
         auto cfg = cfgService::sharedCfgService();

@@ -2,8 +2,8 @@
 
 #include "map/mapCommon.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

@@ -3,7 +3,7 @@
 #include "map/eqRadarSettings.h"
 #include "map/mapCommon.h"
 
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

@@ -1,10 +1,10 @@
 #include "settings-ui/LocationSettingsViewController.h"
 
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 #include "settings-ui/LocationSettingsView.h"
 #include "settings-ui/PushSettingsUpdate.h"
-#include "settings-ui/SettingsListCells.h"
 #include "settings-ui/i7Rotate360.h"
-#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings-ui/LocationSettingsDelegate.h"
-#include "settings-ui/commonView.h"
+#include "settings-kit/LocationSettingsDelegate.h"
+#include "settings-kit/commonView.h"
 
 #include <memory>
 #include <optional>

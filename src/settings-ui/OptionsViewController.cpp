@@ -1,8 +1,8 @@
 #include "settings-ui/OptionsViewController.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/SettingsScreenRegistry.h"
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-kit/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

@@ -1,5 +1,6 @@
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/OptionsViewController.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 
 #include "platform/ui/AlertView.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         for (const char* name : kFullScreens) {
             SettingsScreenRegistry::registerScreen(name, [name](PreferencesViewControllerDelegate* delegate) {
                 return std::make_shared<StandInScreen>(name, delegate);
@@ -40,7 +41,7 @@ protected:
 
     void TearDown() override
     {
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         SettingsScreenTest::TearDown();
     }
 

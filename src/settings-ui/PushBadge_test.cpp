@@ -1,7 +1,8 @@
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/LocationSettingsViewController.h"
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/PushValueTypeVC.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/myCellPopOver.h"
 #include "settings-ui/myCellPopOverType.h"
@@ -43,7 +44,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         for (Setting setting : { Setting::PushValueType, Setting::PushNegative, Setting::PushNegativeFormat2,
                  Setting::PushNegativeAlert, Setting::PushNegativeAlertSound, Setting::PushEveryChange,
                  Setting::PushEveryChangeSound, Setting::PushEveryChangeSoundType })

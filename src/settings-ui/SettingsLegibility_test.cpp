@@ -3,7 +3,8 @@
 // apart from the others and from the icons, large enough and standing out
 // from what lies under it; the bar's title whole between its back button and
 // its items. The PNGs stay in the build folder (settings-legibility/).
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/advOptionsGEO.h"
 
@@ -78,7 +79,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         setLocations({ { "USNY0996", "New York" }, { "Current location Intellicast", "Here" } });
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings-ui/PreferencesViewControllerDelegate.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
 
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

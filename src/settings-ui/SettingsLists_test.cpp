@@ -1,4 +1,5 @@
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/advOptionsGUI.h"
 #include "settings-ui/advOptionsLang.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
     }
 
     static zx::TableViewCell* cell(zx::TableView* table, int row)

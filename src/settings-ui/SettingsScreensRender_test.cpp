@@ -1,8 +1,9 @@
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/LocationSettingsViewController.h"
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/NightPopoverVC.h"
 #include "settings-ui/PushValueTypeVC.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/clockModePopover.h"
 
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         setLocations({ { "USNY0996", "New York" }, { "Current location Intellicast", "Here" } });
         auto cfg = cfgService::sharedCfgService();
         cfg->setPressureAlertForLocation(0, true);

@@ -4,7 +4,7 @@
 // service, the translator tied to the store, a device and language of the
 // test's choice, a window with an offscreen host, and a recording delegate.
 
-#include "settings-ui/PreferencesViewControllerDelegate.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
 #include "settings-ui/PushSettingsUpdate.h"
 
 #include "feeds/PageReloaderTestSupport.h"

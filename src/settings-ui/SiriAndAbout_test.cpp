@@ -1,4 +1,5 @@
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/aboutVC.h"
 #include "settings-ui/iconsetCellType.h"
@@ -20,7 +21,7 @@ protected:
     {
         SettingsScreenTest::SetUp();
         zx::VoiceShortcutCenter::shared().resetForTesting();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
     }
 
     void TearDown() override

@@ -1,5 +1,6 @@
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/NightPopoverVC.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/UIMultiSegmentedControl.h"
 #include "settings-ui/UIPreviewControl.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         for (Setting setting :
             { Setting::ColorTheme, Setting::ColorScheme, Setting::ThemeNightMode, Setting::FullScreen,
                 Setting::AnimationMode, Setting::GeoServicesType, Setting::ProxyUsername, Setting::ProxyPassword })

@@ -1,4 +1,5 @@
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/alertTimeVC.h"
 #include "settings-ui/alertVC.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         for (const char* key : { "press", "size", "atime", "pushalertsound", "pushalertsoundt", "excludepushalerts" })
             cfg()->removeValueForKey(key);
         setLocations(

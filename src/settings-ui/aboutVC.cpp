@@ -1,10 +1,10 @@
 #include "settings-ui/aboutVC.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/MakerWebPages.h"
-#include "settings-ui/SettingsScreenRegistry.h"
 
 #include "controls/Ratewise.h"
 #include "controls/UIUnderlinedButton.h"

@@ -1,7 +1,7 @@
 #include "settings-ui/advOptionsGEO.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

@@ -1,6 +1,6 @@
 #include "settings-ui/advOptionsGUI.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 #include "settings-ui/selectionDS.h"
 
 #include "i18n/CTessalyLanguage.h"

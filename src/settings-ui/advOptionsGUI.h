@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings-ui/PreferencesScreen.h"
+#include "settings-kit/PreferencesScreen.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "settings-ui/advOptionsLang.h"
 
+#include "settings-kit/SettingsListCells.h"
 #include "settings-ui/MakerWebPages.h"
-#include "settings-ui/SettingsListCells.h"
 #include "settings-ui/langDS.h"
 
 #include "i18n/CTessalyLanguage.h"

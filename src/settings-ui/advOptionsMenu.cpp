@@ -1,7 +1,7 @@
 #include "settings-ui/advOptionsMenu.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

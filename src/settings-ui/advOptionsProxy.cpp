@@ -1,7 +1,7 @@
 #include "settings-ui/advOptionsProxy.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 
 #include "feeds/weatherGPSLocations.h"
 #include "feeds/weatherService.h"

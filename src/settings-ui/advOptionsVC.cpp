@@ -1,6 +1,6 @@
 #include "settings-ui/advOptionsVC.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 #include "settings-ui/humidityDS.h"
 
 #include "i18n/CTessalyLanguage.h"

@@ -1,8 +1,8 @@
 #include "settings-ui/alertTimeVC.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 #include "settings-ui/alertVC.h"
-#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

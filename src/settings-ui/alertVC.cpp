@@ -1,12 +1,12 @@
 #include "settings-ui/alertVC.h"
 
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-kit/settingsUICommon.h"
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/MakerWebPages.h"
 #include "settings-ui/PushNotice.h"
 #include "settings-ui/PushSettingsUpdate.h"
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/SettingsScreenRegistry.h"
-#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "controls/SoundPopoverVC.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "settings-ui/PreferencesScreen.h"
+#include "settings-kit/IAlertTypesView.h"
+#include "settings-kit/PreferencesScreen.h"
 
 #include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
@@ -28,7 +29,10 @@ class View;
 // is saved and then registered with the weather service by one forecast
 // request (PushSettingsUpdate) for the location of the slot opened last,
 // while a spinner stands in for the control that changed.
-class alertVC : public PreferencesScreen, public locationsPopoverDelegate, public KVPopoverControllerDelegate {
+class alertVC : public PreferencesScreen,
+                public IAlertTypesView,
+                public locationsPopoverDelegate,
+                public KVPopoverControllerDelegate {
 public:
     // Which control an update covers.
     enum Indicator : int { None = 0, Sound = 1, AlertTypes = 2, Location = 3, AlertTime = 4 };
@@ -64,7 +68,7 @@ public:
     void soundPopover();
     void onFilter();
     void onTime();
-    void updateAlertTypes();
+    void updateAlertTypes() override;
     void updateAlertTime();
     void updateServer();
     void showBackground();

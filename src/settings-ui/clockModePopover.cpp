@@ -72,6 +72,17 @@ int clockModePopover::modeForRow(int row) const
     return row;
 }
 
+std::shared_ptr<clockModePopover> clockModePopover::forClock(
+    zx::View* background, clockModePopoverDelegate* delegate, int providerType)
+{
+    auto popover = std::make_shared<clockModePopover>();
+    popover->setM_pBackgroundView(background);
+    popover->setDelegate(delegate);
+    popover->setM_ewpProviderType(providerType);
+    popover->updateSize();
+    return popover;
+}
+
 void clockModePopover::updateSize()
 {
     double width = cfgService::isIPad() ? 250 : 150;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 
-#include "clock/clockModePopoverDelegate.h"
 #include "controls/BTBlurredViewDelegate.h"
 #include "controls/KVPopoverDelegates.h"
+#include "screen-parts/clockModePopoverDelegate.h"
 
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -34,6 +34,10 @@ public:
 
     clockModePopover();
     ~clockModePopover() override;
+
+    // The list a clock opens over `background`, sized for the provider's modes.
+    static std::shared_ptr<clockModePopover> forClock(
+        zx::View* background, clockModePopoverDelegate* delegate, int providerType);
 
     clockModePopoverDelegate* delegate() const { return m_delegate; }
     void setDelegate(clockModePopoverDelegate* delegate) { m_delegate = delegate; }

@@ -1,4 +1,5 @@
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/clockModeCellType.h"
 #include "settings-ui/clockModePopover.h"
@@ -198,7 +199,12 @@ TEST_F(ClockModePopoverListTest, TheWidgetsListEditsTheWidgetsKeysAndAnnouncesNo
 
 TEST_F(ClockModePopoverListTest, TheClocksModePopoverShowsThisListAndAChoiceSetsTheClocksMode)
 {
-    SettingsScreenRegistry::registerSettingsScreens();
+    SettingsScreens::registerAll();
+    // As the program's wiring hands the list to the clock.
+    clockCtrl::setClockModePopoverFactory([](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
+        zx::View* background = clock.superview() ? clock.superview() : &clock;
+        return clockModePopover::forClock(background, &clock, clock.clock() ? clock.clock()->m_ewpProvider() : 0);
+    });
     auto screen = std::make_shared<zx::ViewController>();
     show(screen);
     zx::Rect bounds = screen->view()->bounds();

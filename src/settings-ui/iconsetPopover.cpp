@@ -1,6 +1,6 @@
 #include "settings-ui/iconsetPopover.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 
 #include "settings-ui/iconsetCellType.h"
 

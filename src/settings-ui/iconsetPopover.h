@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 #include "settings-ui/iconsetPopoverDelegate.h"
 
 #include "controls/BTBlurredViewDelegate.h"

@@ -1,6 +1,6 @@
 #include "settings-ui/iconsetVC.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 #include "settings-ui/iconCell.h"
 #include "settings-ui/timeFormatDS.h"
 

@@ -1,6 +1,6 @@
 #include "settings-ui/langDS.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

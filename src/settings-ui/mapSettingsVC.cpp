@@ -1,10 +1,10 @@
 #include "settings-ui/mapSettingsVC.h"
 
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 #include "settings-ui/NightPopoverVC.h"
-#include "settings-ui/SettingsListCells.h"
 #include "settings-ui/UIPreviewControl.h"
 #include "settings-ui/UIThemeItem.h"
-#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "i18n/CTessalyLanguage.h"

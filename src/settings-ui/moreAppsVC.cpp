@@ -1,7 +1,7 @@
 #include "settings-ui/moreAppsVC.h"
 
+#include "settings-kit/SettingsListCells.h"
 #include "settings-ui/MakerWebPages.h"
-#include "settings-ui/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/UIDeviceHardware.h"

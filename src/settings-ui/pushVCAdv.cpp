@@ -1,9 +1,9 @@
 #include "settings-ui/pushVCAdv.h"
 
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 #include "settings-ui/MakerWebPages.h"
 #include "settings-ui/PushSettingsUpdate.h"
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/settingsUICommon.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings-ui/PreferencesScreen.h"
+#include "settings-kit/PreferencesScreen.h"
 
 #include "platform/services/VoiceShortcutCenter.h"
 #include "platform/services/screens/AddVoiceShortcutButton.h"

@@ -1,7 +1,7 @@
 #include "settings-ui/temperatureUnitsVC.h"
 
+#include "settings-kit/SettingsListCells.h"
 #include "settings-ui/PushSettingsUpdate.h"
-#include "settings-ui/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"

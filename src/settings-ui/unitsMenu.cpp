@@ -1,9 +1,9 @@
 #include "settings-ui/unitsMenu.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/SettingsScreenRegistry.h"
+#include "settings-kit/settingsUICommon.h"
 #include "settings-ui/pressureUnitsVC.h"
-#include "settings-ui/settingsUICommon.h"
 #include "settings-ui/sizeUnitsVC.h"
 #include "settings-ui/windUnitsVC.h"
 

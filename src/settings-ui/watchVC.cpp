@@ -1,7 +1,7 @@
 #include "settings-ui/watchVC.h"
 
-#include "settings-ui/SettingsListCells.h"
-#include "settings-ui/settingsUICommon.h"
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/MakerWebPages.h"

@@ -1,11 +1,11 @@
 #include "settings-ui/widgetVC.h"
 
+#include "settings-kit/SettingsListCells.h"
+#include "settings-kit/settingsUICommon.h"
 #include "settings-ui/LocationsVC.h"
 #include "settings-ui/MakerWebPages.h"
-#include "settings-ui/SettingsListCells.h"
 #include "settings-ui/clockModePopover.h"
 #include "settings-ui/iconsetPopover.h"
-#include "settings-ui/settingsUICommon.h"
 
 #include "controls/KVPopoverController.h"
 #include "i18n/CTessalyLanguage.h"

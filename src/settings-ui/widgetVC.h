@@ -1,13 +1,13 @@
 #pragma once
 
-#include "settings-ui/PreferencesScreen.h"
+#include "settings-kit/PreferencesScreen.h"
 #include "settings-ui/iconsetPopoverDelegate.h"
 
-#include "clock/clockModePopoverDelegate.h"
 #include "controls/KVPopoverContainerViewProperties.h"
 #include "controls/KVPopoverDelegates.h"
 #include "controls/KVPopoverSlot.h"
 #include "controls/locationsPopoverDelegate.h"
+#include "screen-parts/clockModePopoverDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,6 @@
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/LocationsVC.h"
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/clockModePopover.h"
 #include "settings-ui/iconsetPopover.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        SettingsScreenRegistry::registerSettingsScreens();
+        SettingsScreens::registerAll();
         setLocations(
             { { "USNY0996", "New York" }, { "Current location Intellicast", "Here" }, { "100012345", "Berlin" } });
         for (Setting setting : { Setting::ClockModeWidget, Setting::WidgetClockScale, Setting::WidgetColorScheme })

@@ -10,8 +10,8 @@
 #include "feeds/CAlertList.h"
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
-#include "settings-ui/SettingsScreenRegistry.h"
-#include "settings-ui/alertVC.h"
+#include "settings-kit/IAlertTypesView.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -376,7 +376,7 @@ void alertMapOptionsListVC::viewWillDisappear(bool animated)
     if (!differ || !navigation || !isMovingFromParentViewController())
         return;
     for (const auto& screen : navigation->viewControllers()) {
-        if (auto* alerts = dynamic_cast<alertVC*>(screen.get()))
+        if (auto* alerts = dynamic_cast<IAlertTypesView*>(screen.get()))
             alerts->updateAlertTypes();
     }
 }

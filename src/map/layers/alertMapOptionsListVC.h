@@ -4,7 +4,7 @@
 
 #include "controls/BTBlurredViewDelegate.h"
 #include "controls/TapDelegate.h"
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -2,9 +2,9 @@
 
 #include "map/layers/IPopoverPropertyChanged.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/BTBlurredViewDelegate.h"
-#include "settings-ui/commonView.h"
+#include "screen-parts/clockStatusNotify.h"
+#include "settings-kit/commonView.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
 

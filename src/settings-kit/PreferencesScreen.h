@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings-ui/PreferencesViewControllerDelegate.h"
-#include "settings-ui/commonView.h"
+#include "settings-kit/PreferencesViewControllerDelegate.h"
+#include "settings-kit/commonView.h"
 
 #include <memory>
 #include <string>

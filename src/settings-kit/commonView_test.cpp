@@ -1,6 +1,6 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/UIUnderlinedButton.h"
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

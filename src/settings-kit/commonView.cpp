@@ -1,4 +1,4 @@
-#include "settings-ui/commonView.h"
+#include "settings-kit/commonView.h"
 
 #include "controls/UIUnderlinedButton.h"
 #include "settings/cfgService.h"

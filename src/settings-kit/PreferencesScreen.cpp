@@ -1,6 +1,6 @@
-#include "settings-ui/PreferencesScreen.h"
+#include "settings-kit/PreferencesScreen.h"
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 #include "settings/cfgService.h"
 
 #include "platform/gfx/TextLayout.h"

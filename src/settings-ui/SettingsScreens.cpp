@@ -1,5 +1,7 @@
-#include "settings-ui/SettingsScreenRegistry.h"
+#include "settings-ui/SettingsScreens.h"
 
+#include "settings-ui/LocationSettingsViewController.h"
+#include "settings-ui/LocationsVC.h"
 #include "settings-ui/OptionsViewController.h"
 #include "settings-ui/aboutVC.h"
 #include "settings-ui/advOptionsGEO.h"
@@ -10,7 +12,6 @@
 #include "settings-ui/advOptionsVC.h"
 #include "settings-ui/alertTimeVC.h"
 #include "settings-ui/alertVC.h"
-#include "settings-ui/clockModePopover.h"
 #include "settings-ui/connectionVC.h"
 #include "settings-ui/iconsetVC.h"
 #include "settings-ui/mapSettingsVC.h"
@@ -28,20 +29,9 @@
 #include "settings-ui/widgetVC.h"
 #include "settings-ui/windUnitsVC.h"
 
-#include "clock/CClock.h"
-#include "clock/clockCtrl.h"
-
-#include "platform/ui/NavigationController.h"
-
-#include <map>
+#include "settings-kit/SettingsScreenRegistry.h"
 
 namespace {
-
-std::map<std::string, SettingsScreenRegistry::Factory>& factories()
-{
-    static std::map<std::string, SettingsScreenRegistry::Factory> table;
-    return table;
-}
 
 template<typename Screen> void registerClass(const char* name)
 {
@@ -54,50 +44,7 @@ template<typename Screen> void registerClass(const char* name)
 
 } // namespace
 
-void SettingsScreenRegistry::registerScreen(const std::string& className, Factory factory)
-{
-    if (!factory) {
-        factories().erase(className);
-        return;
-    }
-    factories()[className] = std::move(factory);
-}
-
-bool SettingsScreenRegistry::hasScreen(const std::string& className)
-{
-    return factories().count(className) > 0;
-}
-
-std::vector<std::string> SettingsScreenRegistry::classNames()
-{
-    std::vector<std::string> names;
-    for (const auto& [name, factory] : factories())
-        names.push_back(name);
-    return names;
-}
-
-std::shared_ptr<zx::ViewController> SettingsScreenRegistry::makeScreen(
-    const std::string& className, PreferencesViewControllerDelegate* delegate)
-{
-    auto found = factories().find(className);
-    if (found == factories().end())
-        return nullptr;
-    return found->second(delegate);
-}
-
-bool SettingsScreenRegistry::pushScreen(
-    const std::string& className, PreferencesViewControllerDelegate* delegate, zx::NavigationController* navigation)
-{
-    if (!navigation)
-        return false;
-    auto screen = makeScreen(className, delegate);
-    if (!screen)
-        return false;
-    navigation->pushViewController(std::move(screen), true);
-    return true;
-}
-
-void SettingsScreenRegistry::registerSettingsScreens()
+void SettingsScreens::registerAll()
 {
     registerClass<OptionsViewController>("OptionsViewController");
     registerClass<temperatureUnitsVC>("temperatureUnitsVC");
@@ -125,13 +72,21 @@ void SettingsScreenRegistry::registerSettingsScreens()
     registerClass<moreAppsVC>("moreAppsVC");
     registerClass<pushVC>("pushVC");
     registerClass<pushVCAdv>("pushVCAdv");
-    // The clock's mode list is the settings' one.
-    clockCtrl::setClockModePopoverFactory([](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
-        auto popover = std::make_shared<clockModePopover>();
-        popover->setM_pBackgroundView(clock.superview() ? clock.superview() : &clock);
-        popover->setDelegate(&clock);
-        popover->setM_ewpProviderType(clock.clock() ? clock.clock()->m_ewpProvider() : 0);
-        popover->updateSize();
-        return popover;
+    SettingsScreenRegistry::registerLocationPanel([](int row, LocationSettingsDelegate* delegate) {
+        auto panel = std::make_shared<LocationSettingsViewController>(row);
+        panel->setDelegate(delegate);
+        return std::static_pointer_cast<zx::ViewController>(panel);
+    });
+    SettingsScreenRegistry::registerPushOptions([](PreferencesViewControllerDelegate* delegate) {
+        auto options = std::make_shared<OptionsViewController>();
+        options->setM_blshowPushMenuOnly(true);
+        options->setDelegate(delegate);
+        return std::static_pointer_cast<zx::ViewController>(options);
+    });
+    SettingsScreenRegistry::registerLocationPicker([](zx::View* background, locationsPopoverDelegate* delegate) {
+        auto list = std::make_shared<LocationsVC>(background);
+        list->setDelegate(delegate);
+        list->setListType(0);
+        return std::static_pointer_cast<zx::ViewController>(list);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings-ui/SettingsListCells.h"
+#include "settings-kit/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
 
