@@ -109,6 +109,9 @@ TEST_F(MapPageLoadingTest, WithEveryLayerAllNineJobsAskAndEachLayerCompletes)
     for (const auto& [layer, status] : page->m_pmapStatus())
         EXPECT_EQ(status, eqRadarCtrl::kStatusCompleted) << layer;
     EXPECT_TRUE(page->m_pmapStatusErrors().empty());
+    // The status line counts the frame tiles down and tells the frame's time
+    // once the first frame shows, which may come a moment after the last tile.
+    zx::RunLoop::main().runUntil([&] { return m_status.lastText() == "Now"; }, 30);
     EXPECT_EQ(m_status.lastStatus(), eqRadarCtrl::kStatusCompleted);
     EXPECT_EQ(m_status.lastText(), "Now");
     EXPECT_GT(page->m_dFeedTime(), 0);
