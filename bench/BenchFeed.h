@@ -3,10 +3,10 @@
 // Forecasts made up for the benchmarks that draw the main screen's pages,
 // and a feed service that answers nothing, so the pages show those.
 
-#include "screen-parts/clockFeedService.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
+#include "screen-parts/clockFeedService.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"

@@ -4,7 +4,6 @@
 // the cache, and the age texts.
 #include "events/airQualityCtrl.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "events/EventsTestSupport.h"
 #include "events/airCtrl.h"
 #include "events/aqInfoCtrl.h"
@@ -12,6 +11,7 @@
 #include "feeds/PageReloaderTestSupport.h"
 #include "feeds/weatherService.h"
 #include "sample-service/SampleService.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"

@@ -7,9 +7,9 @@
 #include "map/eqRadarCtrl.h"
 #include "map/layers/cRidge.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 

@@ -8,7 +8,6 @@
 #include "map/TouchView.h"
 #include "map/mapCommon.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "feeds/EQItem.h"
 #include "feeds/FeedAge.h"
 #include "feeds/cityCode.h"
@@ -16,6 +15,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 

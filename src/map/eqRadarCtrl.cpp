@@ -15,10 +15,10 @@
 #include "map/layers/cRidge.h"
 #include "map/layers/sAlertDetails.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/KVPopoverController.h"
 #include "controls/PartialCurl.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 

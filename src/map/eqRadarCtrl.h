@@ -6,10 +6,10 @@
 #include "map/layers/IPopoverPropertyChanged.h"
 #include "map/layers/IRadarLayerStatus.h"
 
-#include "screen-parts/IViewWithStatus.h"
-#include "screen-parts/IWeatherDescription.h"
 #include "controls/KVPopoverDelegates.h"
 #include "feeds/PageReloader.h"
+#include "screen-parts/IViewWithStatus.h"
+#include "screen-parts/IWeatherDescription.h"
 
 #include "platform/foundation/WeakPtrFactory.h"
 #include "platform/geo/MapGeometry.h"

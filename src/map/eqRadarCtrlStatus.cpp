@@ -4,8 +4,8 @@
 
 #include "map/eqRadarFrame.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "feeds/FeedAge.h"
+#include "screen-parts/clockStatusNotify.h"
 
 void eqRadarCtrl::setStatusLoadingEx(const sStatusObject& report)
 {

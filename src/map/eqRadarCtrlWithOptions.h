@@ -2,9 +2,9 @@
 
 #include "map/IPopoverPropertyChanged.h"
 
+#include "controls/PartialCurl.h"
 #include "screen-parts/IViewWithStatus.h"
 #include "screen-parts/IWeatherDescription.h"
-#include "controls/PartialCurl.h"
 
 #include "platform/views/View.h"
 

@@ -6,7 +6,6 @@
 #include "tide/UITideVerticalCtrl.h"
 #include "tide/etcvVersion.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/UISimpleTab.h"
 #include "controls/conformsToClockStatusNotify.h"
 #include "feeds/FeedAge.h"
@@ -16,6 +15,7 @@
 #include "feeds/tideParser.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/clockStatusNotify.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 #include "settings/screen/cfgScreen.h"

@@ -2,9 +2,9 @@
 
 #include "map/layers/sAlertDetails.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/BTBlurredViewDelegate.h"
 #include "controls/KVPopoverDelegates.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/base/TimeZone.h"
 #include "platform/ui/ViewController.h"

@@ -2,8 +2,8 @@
 
 #include "map/layers/IPopoverPropertyChanged.h"
 
-#include "screen-parts/clockStatusNotify.h"
 #include "controls/KVPopoverDelegates.h"
+#include "screen-parts/clockStatusNotify.h"
 
 #include "platform/gfx/Image.h"
 #include "platform/ui/ViewController.h"
