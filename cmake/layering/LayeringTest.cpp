@@ -325,11 +325,9 @@ struct ScreenReach {
 
 const std::vector<ScreenReach>& screenReaches()
 {
-    static const std::vector<ScreenReach> reaches = {
-        { "zx_settings_ui", "zx_forecast",
-            "the colour-scheme rows preview the forecast page's own big-temperature control (ctrlBigTempCtl), "
-            "which is drawn by the page's modes (efcMode); it can move down once those modes have" },
-    };
+    // Empty: every screen reaches the others through the libraries below
+    // them (screen-parts, settings-kit) or the program's wiring.
+    static const std::vector<ScreenReach> reaches = {};
     return reaches;
 }
 

@@ -1,6 +1,6 @@
 // The big temperature block: its two arrangements, the trend arrow and the
 // badge that stands in for a line.
-#include "forecast/ctrlBigTempCtl.h"
+#include "screen-parts/ctrlBigTempCtl.h"
 
 #include "forecast/ForecastTestSupport.h"
 

@@ -1,7 +1,6 @@
 #include "forecast/ctrlDetailItem.h"
 #include "forecast/forecastCtrl.h"
 
-#include "forecast/ctrlBigTempCtl.h"
 #include "forecast/ctrlDetail.h"
 #include "forecast/ctrlDetail2Way.h"
 #include "forecast/ctrlDetailBar.h"
@@ -9,6 +8,7 @@
 #include "forecast/ctrlTrend.h"
 #include "forecast/ctrlTrendInfo.h"
 #include "forecast/detailMetrics.h"
+#include "screen-parts/ctrlBigTempCtl.h"
 #include "screen-parts/ctrlItem.h"
 #include "screen-parts/efcMode.h"
 #include "screen-parts/forecastCommon.h"

@@ -7,13 +7,13 @@
 #include "forecast/ctrlDetail.h"
 
 #include "forecast/DetailTestSupport.h"
-#include "forecast/ctrlBigTempCtl.h"
 #include "forecast/ctrlDetail2Way.h"
 #include "forecast/ctrlDetailBar.h"
 #include "forecast/ctrlDetailDayNight.h"
 #include "forecast/ctrlDetailItem.h"
 #include "forecast/ctrlTrend.h"
 #include "forecast/ctrlTrendItem.h"
+#include "screen-parts/ctrlBigTempCtl.h"
 
 #include "controls/DrawnTextsTestSupport.h"
 #include "controls/LegibilityTestSupport.h"

@@ -1,7 +1,7 @@
 #include "settings-ui/myCellPopOverType.h"
 
-#include "forecast/ctrlBigTempCtl.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/ctrlBigTempCtl.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"

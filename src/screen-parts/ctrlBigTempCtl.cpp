@@ -1,4 +1,4 @@
-#include "forecast/ctrlBigTempCtl.h"
+#include "screen-parts/ctrlBigTempCtl.h"
 #include "platform/gfx/TextLayout.h"
 
 #include <algorithm>
