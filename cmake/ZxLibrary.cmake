@@ -27,6 +27,15 @@ function(zx_layering_write file)
   file(WRITE ${file} "${text}\n")
 endfunction()
 
+# zx_test_program(<target>): marks a test program, which links with lld where
+# it is installed (see the top CMakeLists.txt).
+function(zx_test_program target)
+  set_property(TARGET ${target} PROPERTY ZX_TEST_PROGRAM ON)
+  if(ZX_HAVE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
 function(zx_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PKGS;HEADER_PKGS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -69,6 +78,7 @@ function(zx_library name)
   endif()
   if(ZX_BUILD_TESTS AND tests)
     add_executable(${target}_tests ${tests})
+    zx_test_program(${target}_tests)
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_options(${target}_tests PRIVATE ${ZX_WARNINGS})
     target_compile_definitions(${target}_tests PRIVATE
@@ -106,6 +116,7 @@ function(zx_window_tests target)
   math(EXPR count "${count} + 1")
   set_property(GLOBAL PROPERTY ZX_WINDOW_TEST_PROGRAMS ${count})
   add_executable(${target} ${ARGN})
+  zx_test_program(${target})
   target_link_libraries(${target} PRIVATE zx_window_harness GTest::gtest GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${ZX_WARNINGS})
   target_compile_definitions(${target} PRIVATE
