@@ -23,3 +23,13 @@ stage_summary() {
     { printf "  %-28s %s\n", $1, clock($2); total += $2 }
     END { printf "  %-28s %s\n", "total", clock(total) }' "$ZX_STAGE_TIMES"
 }
+
+# Prints the ten slowest tests of a CTest run from its output (the file
+# named), so that growth is seen where it happens.
+slowest_tests() {
+  [ -s "${1:-}" ] || return 0
+  echo "test: the ten slowest tests"
+  sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2\t\1/p' "$1" \
+    | sort -t$'\t' -k1,1 -g -r | head -n 10 \
+    | awk -F'\t' '{ printf "  %7.1f s  %s\n", $1, $2 }'
+}
