@@ -10,18 +10,19 @@ stage_begin() {
 stage_end() {
   local seconds=$((SECONDS - ${zx_stage_started:-$SECONDS}))
   if [ -n "${ZX_STAGE_TIMES:-}" ]; then
-    printf '%s\t%d\n' "$1" "$seconds" >> "$ZX_STAGE_TIMES"
+    printf '%s\t%d\n' "${ZX_STAGE_PREFIX:-}$1" "$seconds" >> "$ZX_STAGE_TIMES"
   fi
 }
 
 # Prints the stages recorded in $ZX_STAGE_TIMES as minutes and seconds, with
-# their total.
+# their total. A stage named in brackets ran beside the others (ZX_STAGE_PREFIX
+# names such stages) and is left out of the total.
 stage_summary() {
   [ -s "${ZX_STAGE_TIMES:-}" ] || return 0
   awk -F'\t' '
     function clock(s) { return sprintf("%dm%02ds", s / 60, s % 60) }
-    { printf "  %-28s %s\n", $1, clock($2); total += $2 }
-    END { printf "  %-28s %s\n", "total", clock(total) }' "$ZX_STAGE_TIMES"
+    { printf "  %-46s %s\n", $1, clock($2); if ($1 !~ /^\(/) total += $2 }
+    END { printf "  %-46s %s\n", "total", clock(total) }' "$ZX_STAGE_TIMES"
 }
 
 # Prints the ten slowest tests of a CTest run from its output (the file
