@@ -97,7 +97,7 @@ protected:
         auto image = host.renderFrame();
         auto folder = std::filesystem::path(ZX_BINARY_DIR) / "settings-legibility";
         std::filesystem::create_directories(folder);
-        host.writePNG((folder / zx::format("%@-%@-%@.png", name, device.name, language.code)).string());
+        image->writePNG((folder / zx::format("%@-%@-%@.png", name, device.name, language.code)).string());
         auto problems = legibility::problems(*window, image.get(), limits);
         std::erase_if(problems, [&](const std::string& problem) { return readsWhereShown(problem, *image); });
         for (auto& problem : barProblems(*navigation.navigationBar()))
@@ -136,32 +136,38 @@ protected:
     legibility::Limits limits;
 };
 
-TEST_F(SettingsLegibilityTest, TheOptionsListAndItsPushedScreensReadOnEveryDeviceInEveryLanguage)
+// One device a test: each stays short on a loaded machine, and the devices
+// run side by side.
+class DeviceSettingsLegibilityTest : public SettingsLegibilityTest, public ::testing::WithParamInterface<Device> { };
+
+TEST_P(DeviceSettingsLegibilityTest, TheOptionsListAndItsPushedScreensReadInEveryLanguage)
 {
     std::vector<std::string> findings;
-    for (const auto& device : kAllDevices) {
-        for (const auto& language : kLanguages) {
-            useDevice(device.screen);
-            useLanguage(language);
-            auto navigation = show(SettingsScreenRegistry::makeScreen("OptionsViewController", &preferences));
-            check("OptionsViewController", device, language, *navigation, findings);
-            for (const char* name : kPushed) {
-                auto screen = SettingsScreenRegistry::makeScreen(name, &preferences);
-                ASSERT_TRUE(screen) << name;
-                navigation->pushViewController(screen, false);
-                frames(2);
-                check(name, device, language, *navigation, findings);
-                navigation->popViewControllerAnimated(false);
-                frames(1);
-            }
-            window->setRootViewController(nullptr);
+    const Device& device = GetParam();
+    for (const auto& language : kLanguages) {
+        useDevice(device.screen);
+        useLanguage(language);
+        auto navigation = show(SettingsScreenRegistry::makeScreen("OptionsViewController", &preferences));
+        check("OptionsViewController", device, language, *navigation, findings);
+        for (const char* name : kPushed) {
+            auto screen = SettingsScreenRegistry::makeScreen(name, &preferences);
+            ASSERT_TRUE(screen) << name;
+            navigation->pushViewController(screen, false);
+            frames(2);
+            check(name, device, language, *navigation, findings);
+            navigation->popViewControllerAnimated(false);
+            frames(1);
         }
+        window->setRootViewController(nullptr);
     }
     std::string list;
     for (const auto& finding : findings)
         list += finding + "\n";
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << list;
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceSettingsLegibilityTest, ::testing::ValuesIn(kAllDevices),
+    [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 } // namespace
 

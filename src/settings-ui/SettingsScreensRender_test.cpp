@@ -81,33 +81,39 @@ protected:
     }
 };
 
-TEST_F(SettingsScreensRenderTest, EveryScreenShowsItsTextsWholeInEveryLanguageOnEveryDevice)
+// One device a test: each stays short on a loaded machine, and the devices
+// run side by side.
+class DeviceSettingsScreensRenderTest : public SettingsScreensRenderTest,
+                                        public ::testing::WithParamInterface<Device> { };
+
+TEST_P(DeviceSettingsScreensRenderTest, EveryScreenShowsItsTextsWholeInEveryLanguage)
 {
-    for (const auto& device : kDevices) {
-        for (const auto& language : kLanguages) {
-            for (const char* name : kScreens) {
-                SCOPED_TRACE(zx::format("%@ %@ %@", name, device.name, language.code));
-                auto problems = render(name, device, language);
-                EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
-            }
+    const Device& device = GetParam();
+    for (const auto& language : kLanguages) {
+        for (const char* name : kScreens) {
+            SCOPED_TRACE(zx::format("%@ %@ %@", name, device.name, language.code));
+            auto problems = render(name, device, language);
+            EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
         }
     }
 }
 
-TEST_F(SettingsScreensRenderTest, TheUnitAlertAndThemeScreensShowTheirTextsWholeEverywhere)
+TEST_P(DeviceSettingsScreensRenderTest, TheUnitAlertAndThemeScreensShowTheirTextsWholeInEveryLanguage)
 {
+    const Device& device = GetParam();
     cfgService::sharedCfgService()->setThemeNightMode(1);
-    for (const auto& device : kDevices) {
-        for (const auto& language : kLanguages) {
-            for (const char* name : kMoreScreens) {
-                SCOPED_TRACE(zx::format("%@ %@ %@", name, device.name, language.code));
-                auto problems = render(name, device, language);
-                EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
-            }
+    for (const auto& language : kLanguages) {
+        for (const char* name : kMoreScreens) {
+            SCOPED_TRACE(zx::format("%@ %@ %@", name, device.name, language.code));
+            auto problems = render(name, device, language);
+            EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
         }
     }
     cfgService::sharedCfgService()->setThemeNightMode(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceSettingsScreensRenderTest, ::testing::ValuesIn(kDevices),
+    [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 // A label beside its button or switch reads up to it, not under it: in
 // Arabic the screens stand mirrored, each label right of its control with its

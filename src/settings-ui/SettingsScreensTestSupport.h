@@ -90,6 +90,12 @@ struct Device {
     const char* name;
 };
 
+// Parameterised tests show a device by its name.
+inline void PrintTo(const Device& device, std::ostream* out)
+{
+    *out << device.name;
+}
+
 class SettingsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
