@@ -53,6 +53,9 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
@@ -338,7 +341,27 @@ public:
             return navigation ? navigation->topViewController() : nullptr;
         SettingsScreenRegistry::pushScreen(className, m_main, navigation);
         pass(1);
-        return navigation->topViewController();
+        auto* screen = navigation->topViewController();
+        if (screen)
+            webPagesEnded(*screen->view());
+        return screen;
+    }
+
+    // A page a screen fetches (its web view) has loaded or failed before the
+    // screen is looked at: the fetch runs in real time, and whether its answer
+    // or its error shows must not depend on how busy the machine is.
+    static void webPagesEnded(zx::View& root)
+    {
+        std::function<bool(const zx::View&)> loading = [&](const zx::View& view) {
+            if (auto* web = dynamic_cast<const zx::WebView*>(&view); web && web->isLoading())
+                return true;
+            for (const auto& child : view.subviews())
+                if (loading(*child))
+                    return true;
+            return false;
+        };
+        bool ended = zx::RunLoop::main().runUntil([&] { return !loading(root); }, 60);
+        EXPECT_TRUE(ended) << "a web page of the screen was still loading after 60 s";
     }
 
     // A popover over a light map-like ground, from a point near the window's top right.
