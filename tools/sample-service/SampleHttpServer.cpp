@@ -148,6 +148,7 @@ void SampleHttpExchange::respond(int status, const std::string& contentType, con
 {
     if (m_done)
         return;
+    m_status = status;
     bool headOnly = method == "HEAD";
     sendAll(head(status, contentType, body.size(), extraHeaders) + (headOnly ? std::string() : body));
     close();
@@ -158,6 +159,7 @@ void SampleHttpExchange::respondTruncated(
 {
     if (m_done)
         return;
+    m_status = status;
     sendAll(head(status, contentType, body.size(), {}) + body.substr(0, std::min(sentBytes, body.size())));
     close();
 }
@@ -167,6 +169,7 @@ void SampleHttpExchange::respondUntilClosed(int status, const std::string& conte
 {
     if (m_done)
         return;
+    m_status = status;
     std::string unsent = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status)
         + "\r\nServer: zx-sample-service\r\nContent-Type: " + contentType + "\r\nConnection: close\r\n\r\n";
     std::size_t offset = 0;
@@ -196,6 +199,7 @@ void SampleHttpExchange::respondTrickling(int status, const std::string& content
 {
     if (m_done)
         return;
+    m_status = status;
     std::string whole = head(status, contentType, body.size(), {}) + (method == "HEAD" ? std::string() : body);
     int pause = std::max(1, static_cast<int>(pauseSeconds * 1000));
     for (char byte : whole) {

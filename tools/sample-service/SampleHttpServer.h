@@ -47,6 +47,8 @@ public:
     void holdWithoutAnswer(double limitSeconds, const std::function<bool()>& stillWaiting);
 
     bool answered() const { return m_done; }
+    // The status of the answer begun, 0 while none was (held, dropped).
+    int status() const { return m_status; }
 
 private:
     friend class SampleHttpServer;
@@ -57,6 +59,7 @@ private:
 
     int m_fd { -1 };
     bool m_done { false };
+    int m_status { 0 };
 };
 
 // A small HTTP/1.1 server on 127.0.0.1: one thread per connection, one

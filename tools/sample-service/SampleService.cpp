@@ -13,6 +13,8 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -109,6 +111,8 @@ struct SampleService::State {
     std::vector<Fixture> fixtures;
     std::vector<SampleRequest> requests;
     double noAnswerLimit { 120 };
+    std::chrono::steady_clock::time_point startedAt { std::chrono::steady_clock::now() };
+    std::uint64_t received { 0 };
     std::optional<double> fixedTime;
     unsigned pendingSessions { 0 };
 
@@ -149,10 +153,31 @@ struct SampleService::State {
         entry.body = request.body;
         {
             std::lock_guard guard(lock);
+            entry.received = sinceStart();
+            entry.number = ++received;
             requests.push_back(entry);
         }
         changed.notify_all();
         return entry;
+    }
+
+    double sinceStart() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+    }
+
+    // Notes the answer of a recorded request (unless the records were cleared meanwhile).
+    void noteAnswer(const SampleRequest& entry, int status)
+    {
+        std::lock_guard guard(lock);
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+            if (it->number == entry.number) {
+                it->status = status;
+                if (status != 0)
+                    it->answered = sinceStart();
+                return;
+            }
+        }
     }
 
     bool stillRunning() const
@@ -224,13 +249,23 @@ struct SampleService::State {
             return;
         }
         SampleRequest entry = record(exchange);
+        answer(exchange, entry);
+        noteAnswer(entry, exchange.status());
+    }
+
+    void answer(SampleHttpExchange& exchange, const SampleRequest& entry)
+    {
         SampleBehaviour behaviour = behaviourFor(entry.host);
         switch (behaviour.failure) {
         case SampleFailure::Refuse:
             exchange.dropConnection();
             return;
         case SampleFailure::NoAnswer:
-            exchange.holdWithoutAnswer(noAnswerSeconds(), [this] { return stillRunning(); });
+            // Held while the failure lasts, so that a test can let a client
+            // go on to its next service at the moment it chooses.
+            exchange.holdWithoutAnswer(noAnswerSeconds(), [this, host = entry.host] {
+                return stillRunning() && behaviourFor(host).failure == SampleFailure::NoAnswer;
+            });
             return;
         case SampleFailure::Status:
             exchange.respond(
@@ -320,6 +355,7 @@ bool SampleService::start(int port)
     {
         std::lock_guard guard(state.lock);
         state.stopping = false;
+        state.startedAt = std::chrono::steady_clock::now();
     }
     int bound = state.server->start(port);
     if (bound <= 0) {
@@ -491,6 +527,32 @@ void SampleService::clearRequests()
 {
     std::lock_guard guard(m_state->lock);
     m_state->requests.clear();
+}
+
+std::string SampleService::requestLog(std::size_t most) const
+{
+    std::string log;
+    std::size_t listed = 0, left = 0;
+    char line[96];
+    for (const auto& request : requests()) {
+        // Past the first `most`, only what went wrong is listed.
+        bool good = request.answered && request.status < 400;
+        if (listed >= most && good) {
+            ++left;
+            continue;
+        }
+        ++listed;
+        std::snprintf(line, sizeof line, "%.2fs ", request.received);
+        log += line + request.method + " " + request.host + request.target;
+        if (request.answered)
+            std::snprintf(line, sizeof line, " -> %d at %.2fs\n", request.status, *request.answered);
+        else
+            std::snprintf(line, sizeof line, " -> no answer\n");
+        log += line;
+    }
+    if (left > 0)
+        log += "and " + std::to_string(left) + " more, answered\n";
+    return log.empty() ? "no requests\n" : log;
 }
 
 bool SampleService::waitForRequests(std::size_t count, double timeoutSeconds) const

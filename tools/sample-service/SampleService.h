@@ -2,6 +2,8 @@
 
 #include "sample-service/SampleHosts.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,13 @@ struct SampleRequest {
     std::string query;
     std::vector<std::pair<std::string, std::string>> headers; // as received (names as sent)
     std::string body;
+    // When it came and when its answer went, in seconds since the service
+    // started, and the answer's status (0 and no time: held or dropped, or
+    // still being made).
+    double received { 0 };
+    std::optional<double> answered;
+    int status { 0 };
+    std::uint64_t number { 0 }; // its place in the order received, from 1
 
     // The value of a header (first of that name, no regard to case), or "".
     std::string header(const std::string& name) const;
@@ -32,7 +41,7 @@ struct SampleRequest {
 enum class SampleFailure {
     None, // answer normally
     Refuse, // drop the connection without any answer
-    NoAnswer, // keep the connection open and never answer (the client times out)
+    NoAnswer, // keep the connection open and never answer (the client times out); lifted, close it unanswered
     Status, // answer with the chosen HTTP status and a short text
     Truncated, // announce the whole answer, send half of it, then close
     Malformed, // answer status 200 with a broken document
@@ -108,6 +117,12 @@ public:
     void clearRequests();
     // Waits until at least `count` requests have arrived (true) or the time is up.
     bool waitForRequests(std::size_t count, double timeoutSeconds) const;
+    // The requests received, one a line with when each came and how it was
+    // answered ("0.52s GET radar.svc1.localhost/ridge/... -> 200 at 0.61s"),
+    // for a test to tell what a client asked when its wait ends without what
+    // it waited for. Past the first `most`, only those left unanswered or
+    // answered with an error are listed; the others are counted.
+    std::string requestLog(std::size_t most = 60) const;
 
     static std::string testdataDirectory();
 

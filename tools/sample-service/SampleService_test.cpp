@@ -277,6 +277,47 @@ TEST_F(SampleServiceTest, StopsCleanlyWhileARequestIsHeld)
     EXPECT_EQ(service.port(), 0);
 }
 
+// The log a test prints when its wait ends: what came, when, and how (or
+// whether) it was answered; a held request, once its failure is lifted, ends
+// unanswered at once, so that the client goes on to its next service.
+TEST_F(SampleServiceTest, TheRequestLogTellsWhatWasAnsweredAndALiftedHoldEndsUnanswered)
+{
+    EXPECT_EQ(service.requestLog(), "no requests\n");
+    service.fail("forecast.svc1.localhost", SampleFailure::NoAnswer);
+    service.fail("tide.svc1.localhost", SampleFailure::Status, 503);
+    get("radar.svc1.localhost", "/ridge/radservices.aspx?v=1");
+    get("tide.svc1.localhost", "/tide/tideservices.aspx?mode=gas&loc=X");
+    HttpResult held;
+    std::thread client([&] { held = get("forecast.svc1.localhost", forecastQuery, 30); });
+    ASSERT_TRUE(service.waitForRequests(3, 5));
+    std::string log = service.requestLog();
+    EXPECT_NE(log.find("GET radar.svc1.localhost/ridge/radservices.aspx?v=1 -> 200 at "), std::string::npos) << log;
+    EXPECT_NE(log.find("GET tide.svc1.localhost/tide/tideservices.aspx?mode=gas&loc=X -> 503 at "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("GET forecast.svc1.localhost" + forecastQuery + " -> no answer\n"), std::string::npos) << log;
+    auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_LE(requests[0].received, *requests[0].answered);
+    EXPECT_LE(requests[0].received, requests[1].received);
+    EXPECT_EQ(requests[1].status, 503);
+
+    auto lifted = std::chrono::steady_clock::now();
+    service.fail("forecast.svc1.localhost", SampleFailure::None);
+    client.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - lifted, std::chrono::seconds(5));
+    EXPECT_TRUE(held.error);
+    EXPECT_FALSE(held.response);
+
+    // Past the first lines only what went wrong is listed; the rest is counted.
+    for (int i = 0; i < 3; ++i)
+        get("radar.svc1.localhost", "/ridge/radservices.aspx?v=1");
+    std::string shortLog = service.requestLog(1);
+    EXPECT_EQ(shortLog.find("radservices"), shortLog.rfind("radservices")) << shortLog;
+    EXPECT_NE(shortLog.find("-> 503"), std::string::npos) << shortLog;
+    EXPECT_NE(shortLog.find("-> no answer"), std::string::npos) << shortLog;
+    EXPECT_NE(shortLog.find("and 3 more, answered\n"), std::string::npos) << shortLog;
+}
+
 TEST(SampleServiceStart, TakesAChosenPortAndRefusesATakenOne)
 {
     SampleService first;
