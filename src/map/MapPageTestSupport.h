@@ -15,16 +15,24 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
+#include "platform/base/TimeZone.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/geo/MapGeometry.h"
+#include "platform/hosts/OffscreenHost.h"
+#include "platform/layers/AnimationScheduler.h"
+#include "platform/map/MapView.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/RunLoopTestSupport.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,6 +135,16 @@ protected:
         return done;
     }
 
+    // Runs the main loop and the animations until `shown` answers true and no
+    // animation runs.
+    static ::testing::AssertionResult finishAnimations(
+        const std::string& what, const std::function<bool()>& shown = [] { return true; })
+    {
+        bool animating = true;
+        return zx::testing::runMainLoopUntil(what + ", its animations ended", [&] { return shown() && !animating; },
+            { .between = [&] { animating = zx::AnimationScheduler::shared().tick(); }, .step = 0.05 });
+    }
+
     std::shared_ptr<cfgService> cfg;
     std::vector<std::shared_ptr<eqRadarCtrl>> pages;
 };
@@ -157,6 +175,44 @@ protected:
     }
 
     std::string png(const std::string& name) const { return (m_folder / name).string(); }
+
+    // A page of the location filling a shown window, over `region`, its
+    // reload begun.
+    struct ShownPage {
+        std::shared_ptr<zx::Window> window;
+        std::shared_ptr<eqRadarCtrl> page;
+    };
+    ShownPage reloadingPage(const sLocation& location, const zx::CoordinateRegion& region)
+    {
+        auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
+        window->makeKeyAndVisible();
+        auto page = makePage(location.m_pGUID(), window->bounds());
+        window->addSubview(page);
+        page->m_mapView()->setRegion(region);
+        page->setM_regionRequest(page->m_mapView()->region());
+        page->setM_zoomLevelRequest(page->Mapzoomlevel());
+        page->setFirstStartZoom(false);
+        page->reloadDataBack();
+        return { window, page };
+    }
+
+    // Runs the main loop, rendering each tenth of a second, until `done` or
+    // the deadline; a failure tells what the page had come to and which
+    // requests the sample service received and answered.
+    ::testing::AssertionResult renderUntil(
+        const std::string& what, const std::function<bool()>& done, const eqRadarCtrl& page, zx::OffscreenHost& host)
+    {
+        return zx::testing::runMainLoopUntil(
+            what, done, { .between = [&] { host.renderFrame(); }, .explain = [&] { return pageAndRequests(page); } });
+    }
+
+    std::string pageAndRequests(const eqRadarCtrl& page) const
+    {
+        std::string text = std::string("page: ") + (page.isReloading() ? "reloading" : "reloaded") + ", "
+            + std::to_string(page.filesToLoad()) + " tiles loading, frame time " + page.lastStatus().value_or("none")
+            + ", location's zone " + (page.locationZone() ? "known" : "unknown") + "\n";
+        return text + "requests as the sample service received and answered them:\n" + m_service.requestLog();
+    }
 
     zx::SampleService m_service;
     std::filesystem::path m_folder;

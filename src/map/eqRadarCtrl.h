@@ -277,6 +277,8 @@ public:
     // The download text for pending and most pending tile downloads.
     static std::string downloadText(int pending, int maxPending);
     zx::Timer* playTimer() const { return m_pPlayTimer.get(); }
+    // The timer that checks the tiles again shortly after a layer came; none once done.
+    zx::Timer* loadTimer() const { return m_pLoadTimer.get(); }
     const Text& lastStatus() const { return m_strLastStatus; }
     int maxFilesToLoad() const { return m_iMaxFilesToLoad; }
     int preloadingForZoom() const { return m_iPreloadingForZoom; }

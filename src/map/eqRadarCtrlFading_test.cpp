@@ -7,7 +7,6 @@
 
 #include "feeds/weatherMapItem.h"
 
-#include "platform/layers/AnimationScheduler.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Window.h"
@@ -58,10 +57,7 @@ protected:
     static void check(eqRadarCtrl& page, const std::shared_ptr<wxLocationAnnotation>& point)
     {
         page.wxAnnotationLocationChanged(viewOf(page, point), -1);
-        for (int i = 0; i < 10; ++i) {
-            zx::RunLoop::main().runFor(0.05);
-            zx::AnimationScheduler::shared().tick();
-        }
+        EXPECT_TRUE(finishAnimations("the point's fade"));
     }
 
     double weatherLimitKm(eqRadarCtrl& page)
@@ -144,10 +140,7 @@ TEST_F(MapFadingTest, QueuedBubblesAreCheckedOnThePinchTimerOncePerPosition)
     EXPECT_EQ(page->pendingAnnotationUpdates(), 2u);
     page->onUpdateAnnotationsTimer();
     EXPECT_EQ(page->pendingAnnotationUpdates(), 0u);
-    for (int i = 0; i < 10; ++i) {
-        zx::RunLoop::main().runFor(0.05);
-        zx::AnimationScheduler::shared().tick();
-    }
+    EXPECT_TRUE(finishAnimations("the points' fades"));
     EXPECT_EQ(viewOf(*page, small)->alpha(), 0);
     EXPECT_EQ(viewOf(*page, big)->alpha(), 1);
 

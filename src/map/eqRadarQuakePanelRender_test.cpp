@@ -83,15 +83,7 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
     for (int d = 0; d < 4; ++d) {
         SCOPED_TRACE(deviceNames[d]);
         maptest::useDevice(devices[d]);
-        auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-        window->makeKeyAndVisible();
-        auto page = makePage(location->m_pGUID(), window->bounds());
-        window->addSubview(page);
-        page->m_mapView()->setRegion({ { 40.7, -74.0 }, { 7, 7 } });
-        page->setM_regionRequest(page->m_mapView()->region());
-        page->setM_zoomLevelRequest(page->Mapzoomlevel());
-        page->setFirstStartZoom(false);
-        page->reloadDataBack();
+        auto [window, page] = reloadingPage(*location, { { 40.7, -74.0 }, { 7, 7 } });
         ASSERT_TRUE(settle(page));
         std::shared_ptr<zx::MapAnnotation> chosen;
         for (const auto& annotation : page->m_mapView()->annotations()) {

@@ -79,12 +79,9 @@ TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
             wrapper->reloadDataBack();
             ASSERT_TRUE(settle(wrapper->internalCtrl()));
             zx::OffscreenHost host;
-            for (int i = 0; i < 20; ++i) {
-                zx::RunLoop::main().runFor(0.1);
-                host.renderFrame();
-                if (page->filesToLoad() == 0 && i > 5)
-                    break;
-            }
+            EXPECT_TRUE(renderUntil(
+                "the tiles in and checked", [&] { return page->filesToLoad() == 0 && !page->loadTimer(); }, *page,
+                host));
             host.renderFrame();
             EXPECT_TRUE(host.writePNG(png(zx::format("map-%@-%@.png", deviceNames[d], code))));
 
@@ -141,13 +138,10 @@ TEST_F(MapRenderTest, TheFrameStripsTimeIsInTheChosenLanguage)
         wrapper->reloadDataBack();
         ASSERT_TRUE(settle(wrapper->internalCtrl()));
         zx::OffscreenHost host;
-        for (int i = 0; i < 300 && !(page->lastStatus() && i > 5); ++i) {
-            zx::RunLoop::main().runFor(0.1);
-            host.renderFrame();
-        }
-        host.renderFrame();
+        ::testing::AssertionResult shown = renderUntil(
+            "a radar frame's time in the strip", [&] { return page->lastStatus().has_value(); }, *page, host);
         EXPECT_TRUE(host.writePNG(png(zx::format("map-frame-strip-%@.png", code))));
-        ASSERT_TRUE(page->lastStatus()) << "a radar frame is on show";
+        ASSERT_TRUE(shown);
         EXPECT_NE(page->lastStatus()->find('/'), std::string::npos) << *page->lastStatus();
         std::vector<std::string> texts = drawnTexts::of(*page->m_pFrame());
         EXPECT_FALSE(texts.empty());
@@ -189,11 +183,9 @@ TEST_F(MapRenderTest, TheFrameTimeIsWholeOnTheSmallPhoneAndTheLargePad)
             wrapper->reloadDataBack();
             ASSERT_TRUE(settle(wrapper->internalCtrl()));
             zx::OffscreenHost host;
-            for (int i = 0; i < 300 && !(page->lastStatus() && i > 5); ++i) {
-                zx::RunLoop::main().runFor(0.1);
-                host.renderFrame();
-            }
-            EXPECT_TRUE(page->lastStatus()) << deviceName << " " << code << ": a radar frame is on show";
+            EXPECT_TRUE(renderUntil(
+                std::string(deviceName) + " " + code + ": a radar frame's time in the strip",
+                [&] { return page->lastStatus().has_value(); }, *page, host));
             // The frame on show, then the widest time of the day (12:58 in the afternoon).
             for (bool widest : { false, true }) {
                 if (widest)
@@ -258,11 +250,9 @@ TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
         }
         EXPECT_EQ(findings, std::vector<std::string>());
         // The strip pops out a second later.
-        for (int i = 0; i < 40; ++i) {
-            zx::RunLoop::main().runFor(0.05);
-            zx::AnimationScheduler::shared().tick();
-        }
-        EXPECT_FALSE(page->m_pFrame()->isAvailable());
+        EXPECT_TRUE(
+            zx::testing::runMainLoopUntil("the strip popped out", [&] { return !page->m_pFrame()->isAvailable(); },
+                { .between = [] { zx::AnimationScheduler::shared().tick(); }, .step = 0.05 }));
         window->setHidden(true);
     }
 }
@@ -273,15 +263,7 @@ TEST_F(MapRenderTest, QuakesShowAsCirclesSizedByMagnitude)
     cfg->setMagnitudeMap(5.5);
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");
-    auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
-    window->makeKeyAndVisible();
-    auto page = makePage(location->m_pGUID(), window->bounds());
-    window->addSubview(page);
-    page->m_mapView()->setRegion({ { 40.7, -74.0 }, { 7, 7 } });
-    page->setM_regionRequest(page->m_mapView()->region());
-    page->setM_zoomLevelRequest(page->Mapzoomlevel());
-    page->setFirstStartZoom(false);
-    page->reloadDataBack();
+    auto [window, page] = reloadingPage(*location, { { 40.7, -74.0 }, { 7, 7 } });
     ASSERT_TRUE(settle(page));
     zx::OffscreenHost host;
     zx::ImagePtr frame = host.renderAfter(0.5);
@@ -363,10 +345,7 @@ TEST_F(MapRenderTest, TheStripsChevronOpensItsTimeChoiceAndSpeedWholeAndLegible)
             host.renderFrame();
             auto* more = bar->moreButton();
             zx::TouchInjector().tap(more->convertRectToView(more->bounds(), window.get()).center());
-            for (int i = 0; i < 10; ++i) {
-                zx::RunLoop::main().runFor(0.05);
-                zx::AnimationScheduler::shared().tick();
-            }
+            EXPECT_TRUE(finishAnimations(name + ": the row open", [&] { return cfg->getMapFrameOptions() == 1; }));
             auto picture = host.renderFrame();
             EXPECT_TRUE(host.writePNG(png(name)));
             EXPECT_EQ(cfg->getMapFrameOptions(), 1) << name;
