@@ -289,6 +289,8 @@ public:
     // once a second, since it reads the stored feed.
     void learnLocationOffset();
     void takeLocationOffset(const cityCode& forecast);
+    // The time of the frame on show in the bar, once the location's zone is known.
+    void showFrameTime();
 
     // ---- Map view delegate -------------------------------------------------------------------
     void mapViewRegionDidChangeAnimated(zx::MapView& mapView, bool animated) override;
@@ -536,6 +538,8 @@ private:
     int m_dGMT_ { kUnknownGMT };
     std::optional<int> m_locationOffset_;
     double m_dLastOffsetRead_ { 0 };
+    // The time of the frame last shown, kept for its text until the zone is known.
+    std::optional<double> m_shownFrameTime_;
     double m_dSelectedLon { std::numeric_limits<double>::infinity() };
     double m_dSelectedLat { std::numeric_limits<double>::infinity() };
     int m_ePlayState_ { epsStopped };

@@ -269,12 +269,18 @@ void eqRadarCtrl::displayingFrameEx(double time, int, int index, const Text& scl
         return;
     if (m_pFrame_)
         m_pFrame_->advance(index, count, cRidge::getMaxFrames(sclass, 2));
+    m_shownFrameTime_ = time;
     if (!locationZone())
         learnLocationOffset();
+    showFrameTime();
+}
+
+void eqRadarCtrl::showFrameTime()
+{
     auto zone = locationZone();
-    if (!zone)
+    if (!zone || !m_shownFrameTime_)
         return;
-    std::string text = frameTimeText(time, zx::Clock::timeNow(), *zone);
+    std::string text = frameTimeText(*m_shownFrameTime_, zx::Clock::timeNow(), *zone);
     m_strLastStatus = text;
     setStatusRadar(4, text);
 }

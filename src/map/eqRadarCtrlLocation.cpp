@@ -173,6 +173,15 @@ void eqRadarCtrl::LoadFCastData(const std::shared_ptr<feedInfo>& feed)
         auto point = ownPointFor(*feedGUID);
         loadWxToItem(feed.get(), getWeatherTypeForWeatherTimeMode(cfg->getWXMapTimeMode()), 0, point.get());
     }
+    // The location's forecast tells its offset from UTC. Frames shown before
+    // it came (their tiles may come first) got no time; the one on show gets
+    // it now, as no other frame may follow while the animation stands still.
+    if (ours && forecast && m_pstrLocationGUID_) {
+        bool known = locationZone().has_value();
+        takeLocationOffset(*forecast);
+        if (!known)
+            showFrameTime();
+    }
     if (!ours || m_eslShowLocationMode_ == kShowDevice || !m_mapView_)
         return;
     zx::LocationCoordinate2D centre = m_mapView_->centerCoordinate();

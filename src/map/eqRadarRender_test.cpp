@@ -217,6 +217,35 @@ TEST_F(MapRenderTest, TheFrameTimeIsWholeOnTheSmallPhoneAndTheLargePad)
     EXPECT_EQ(findings, std::vector<std::string>());
 }
 
+// On a busy machine the radar's tiles can come before the location's
+// forecast, which tells the location's clock: the frame on show gets its time
+// when the forecast comes, though the animation stands still and no other
+// frame follows.
+TEST_F(MapRenderTest, AFrameShownBeforeTheLocationsForecastGetsItsTimeWhenTheForecastComes)
+{
+    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setRadarMap(0);
+    // A place no other test of the program stores a forecast of.
+    auto location = addLocation("60601", "Chicago");
+    m_service.fail("forecast.svc1.localhost", zx::SampleFailure::NoAnswer);
+    auto [window, page] = reloadingPage(*location, { { 41.9, -87.6 }, { 8, 8 } });
+    zx::OffscreenHost host;
+    ASSERT_TRUE(renderUntil(
+        "a radar frame on show, its tiles checked",
+        [&] { return page->m_pFrame()->m_iTotalSteps() > 0 && page->filesToLoad() == 0 && !page->loadTimer(); }, *page,
+        host));
+    EXPECT_FALSE(page->lastStatus()) << "no time before the location's clock is known: " << *page->lastStatus();
+
+    // The held request ends unanswered; the forecast comes from the next service.
+    m_service.fail("forecast.svc1.localhost", zx::SampleFailure::None);
+    EXPECT_TRUE(renderUntil(
+        "the frame's time in the strip", [&] { return page->lastStatus().has_value(); }, *page, host));
+    EXPECT_TRUE(page->locationZone());
+    page->stop();
+    page->removeFromSuperview();
+    window->setHidden(true);
+}
+
 TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
 {
     const std::pair<const char*, const char*> languages[]
