@@ -61,7 +61,8 @@ TEST(MapOptionsWindow, TheOptionsButtonOfAPlayingMapStopsItAndOpensItsOptions)
         ASSERT_TRUE(waitUntil([&] { return (play = playButton(app->output())).has_value(); }, 60)) << app->output();
         ASSERT_TRUE(app->click(play->x, play->y));
         int started = framesShown(app->output());
-        ASSERT_TRUE(waitUntil([&] { return framesShown(app->output()) > started + 1; }, 20)) << "the map plays";
+        ASSERT_TRUE(waitUntil([&] { return framesShown(app->output()) > started + 1; }, zx::kWindowWaitSeconds))
+            << "the map plays";
 
         auto first = app->screenshot();
         ASSERT_TRUE(first);
@@ -70,7 +71,7 @@ TEST(MapOptionsWindow, TheOptionsButtonOfAPlayingMapStopsItAndOpensItsOptions)
         // The frames stop where they were.
         int stopped = framesShown(app->output());
         EXPECT_FALSE(waitUntil([&] { return framesShown(app->output()) > stopped + 1; }, 3)) << "still playing";
-        auto open = app->waitForStill(10);
+        auto open = app->waitForStill();
         ASSERT_TRUE(open);
         open->save(std::string(ZX_BINARY_DIR) + "/map-popovers/window-options-" + c.name + ".png");
 
@@ -78,8 +79,8 @@ TEST(MapOptionsWindow, TheOptionsButtonOfAPlayingMapStopsItAndOpensItsOptions)
         PixelRect panel { 10, h - 60 - 200, 280, 190 };
         ASSERT_TRUE(app->click(first->width() - 20, 80));
         bool closed = false;
-        auto after
-            = app->waitForScreen([&](const Screenshot& s) { return s.changed(*open, panel) > 0.3; }, 10, &closed);
+        auto after = app->waitForScreen(
+            [&](const Screenshot& s) { return s.changed(*open, panel) > 0.3; }, zx::kWindowWaitSeconds, &closed);
         if (after)
             after->save(std::string(ZX_BINARY_DIR) + "/map-popovers/window-options-" + c.name + "-closed.png");
         EXPECT_TRUE(closed) << "a panel stood over the map above the button and went";

@@ -80,9 +80,10 @@ TEST(MapPopoversWindow, PointAndLayersPopoversOpenFromTheMapAndCloseOnAClickOuts
 
     // The forecast points arrive, then the map comes to rest.
     bool points = false;
-    app->waitForScreen([&](const Screenshot& s) { return s.fraction(map, isBubbleInk) > 0.01; }, 40, &points);
+    app->waitForScreen(
+        [&](const Screenshot& s) { return s.fraction(map, isBubbleInk) > 0.01; }, zx::kWindowWaitSeconds, &points);
     ASSERT_TRUE(points) << "forecast points on the map";
-    auto still = app->waitForStill(map, 20);
+    auto still = app->waitForStill(map);
     ASSERT_TRUE(still);
 
     // A forecast point opens its popover over the map.
@@ -97,18 +98,19 @@ TEST(MapPopoversWindow, PointAndLayersPopoversOpenFromTheMapAndCloseOnAClickOuts
         },
         10, &opened);
     ASSERT_TRUE(opened) << "the point popover opened";
-    withPoint = app->waitForStill(map, 10);
+    withPoint = app->waitForStill(map);
     withPoint->save(std::string(ZX_BINARY_DIR) + "/map-popovers/window-point.png");
     PixelRect pointBox = changedBox(*still, *withPoint);
 
     // A click beside it closes it.
     ASSERT_TRUE(app->click(w - 20, 80));
     bool closed = false;
-    app->waitForScreen([&](const Screenshot& s) { return s.changed(*still, pointBox) < 0.05; }, 10, &closed);
+    app->waitForScreen(
+        [&](const Screenshot& s) { return s.changed(*still, pointBox) < 0.05; }, zx::kWindowWaitSeconds, &closed);
     EXPECT_TRUE(closed) << "the point popover closed";
 
     // The options button opens the layers popover.
-    auto before = app->waitForStill(map, 10);
+    auto before = app->waitForStill(map);
     ASSERT_TRUE(app->click(27, h - 50));
     bool layers = false;
     auto withLayers = app->waitForScreen(
@@ -118,23 +120,24 @@ TEST(MapPopoversWindow, PointAndLayersPopoversOpenFromTheMapAndCloseOnAClickOuts
         },
         10, &layers);
     ASSERT_TRUE(layers) << "the layers popover opened";
-    withLayers = app->waitForStill(10);
+    withLayers = app->waitForStill();
     PixelRect layersBox = changedBox(*before, *withLayers);
 
     // A click outside closes it.
     ASSERT_TRUE(app->click(w - 20, 80));
     closed = false;
-    app->waitForScreen([&](const Screenshot& s) { return s.changed(*before, layersBox) < 0.05; }, 10, &closed);
+    app->waitForScreen(
+        [&](const Screenshot& s) { return s.changed(*before, layersBox) < 0.05; }, zx::kWindowWaitSeconds, &closed);
     EXPECT_TRUE(closed) << "the layers popover closed";
 
     // Opened again, the weather layer's switch (the first header's, at the
     // popover's top left) turns the forecast points off.
-    auto again = app->waitForStill(map, 10);
+    auto again = app->waitForStill(map);
     ASSERT_TRUE(app->click(27, h - 50));
-    auto open
-        = app->waitForScreen([&](const Screenshot& s) { return changedBox(*again, s).height >= 250; }, 10, &layers);
+    auto open = app->waitForScreen(
+        [&](const Screenshot& s) { return changedBox(*again, s).height >= 250; }, zx::kWindowWaitSeconds, &layers);
     ASSERT_TRUE(layers);
-    open = app->waitForStill(10);
+    open = app->waitForStill();
     layersBox = changedBox(*again, *open);
     int popoverLeft = layersBox.x + layersBox.width - 190;
     ASSERT_TRUE(app->click(popoverLeft + 40, layersBox.y + 26));
@@ -144,8 +147,9 @@ TEST(MapPopoversWindow, PointAndLayersPopoversOpenFromTheMapAndCloseOnAClickOuts
     double inkBefore = open->fraction(clear, isBubbleInk);
     bool gone = false;
     open->save(std::string(ZX_BINARY_DIR) + "/map-popovers/window-layers-open.png");
-    auto last = app->waitForScreen(
-        [&](const Screenshot& s) { return s.fraction(clear, isBubbleInk) < inkBefore * 0.3; }, 20, &gone);
+    auto last
+        = app->waitForScreen([&](const Screenshot& s) { return s.fraction(clear, isBubbleInk) < inkBefore * 0.3; },
+            zx::kWindowWaitSeconds, &gone);
     if (last)
         last->save(std::string(ZX_BINARY_DIR) + "/map-popovers/window-layer-off.png");
     EXPECT_TRUE(gone) << "the forecast points left the map (ink " << inkBefore << ")";

@@ -118,13 +118,14 @@ TEST(RadarMapWindow, ThePlayButtonAnimatesTheRadarAndADragOnTheBarMovesToAFrame)
     ASSERT_TRUE(first);
     PixelRect radar { 20, 80, first->width() - 40, bar->pathY - 60 - 80 };
     bool echoes = false;
-    app->waitForScreen([&](const Screenshot& shot) { return shot.fraction(radar, isEcho) > 0.01; }, 40, &echoes);
+    app->waitForScreen(
+        [&](const Screenshot& shot) { return shot.fraction(radar, isEcho) > 0.01; }, zx::kWindowWaitSeconds, &echoes);
     ASSERT_TRUE(echoes) << "radar echoes before playing";
 
     // Playing: the frames follow one another, and the radar area changes with them.
     ASSERT_TRUE(app->click(bar->playX, bar->playY)) << app->output();
     int start = lastFrame(app->output());
-    bool playing = waitUntil([&] { return lastFrame(app->output()) != start; }, 20);
+    bool playing = waitUntil([&] { return lastFrame(app->output()) != start; }, zx::kWindowWaitSeconds);
     std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-playing.png";
     if (auto shot = app->screenshot())
         shot->save(picture);
@@ -134,8 +135,9 @@ TEST(RadarMapWindow, ThePlayButtonAnimatesTheRadarAndADragOnTheBarMovesToAFrame)
     ASSERT_TRUE(previous);
     for (int i = 0; i < 3; ++i) {
         bool moved = false;
-        auto next = app->waitForScreen(
-            [&](const Screenshot& shot) { return difference(*previous, shot, radar) > 0.001; }, 10, &moved);
+        auto next
+            = app->waitForScreen([&](const Screenshot& shot) { return difference(*previous, shot, radar) > 0.001; },
+                zx::kWindowWaitSeconds, &moved);
         ASSERT_TRUE(next);
         changes += moved;
         previous = next;
@@ -152,7 +154,7 @@ TEST(RadarMapWindow, ThePlayButtonAnimatesTheRadarAndADragOnTheBarMovesToAFrame)
         = bar->pathLeft + (bar->pathRight - bar->pathLeft) * std::max(frame, 0) / std::max(bar->frames - 1, 1);
     ASSERT_TRUE(app->drag(pointNow, bar->pointY, target, bar->pointY)) << app->output();
     int wanted = frame == 0 ? bar->frames - 1 : 0;
-    EXPECT_TRUE(waitUntil([&] { return lastFrame(app->output()) == wanted; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return lastFrame(app->output()) == wanted; }, zx::kWindowWaitSeconds))
         << "last frame " << lastFrame(app->output()) << " of " << bar->frames << "\n"
         << app->output();
     ASSERT_TRUE(app->close());
@@ -170,18 +172,19 @@ TEST(RadarMapWindow, RadarAndPointsLoadWhileTheWheelZoomsAndADragPans)
     PixelRect map { 20, 80, first->width() - 40, first->height() - 200 };
 
     // The wheel zooms in about the pointer at once, whatever is still loading.
-    auto before = app->waitForScreen([&](const Screenshot& shot) { return shot.varied(map) > 0.02; }, 20);
+    auto before
+        = app->waitForScreen([&](const Screenshot& shot) { return shot.varied(map) > 0.02; }, zx::kWindowWaitSeconds);
     ASSERT_TRUE(before);
     ASSERT_TRUE(app->scroll(first->width() / 2, first->height() / 2, 3));
     bool zoomed = false;
-    auto afterWheel
-        = app->waitForScreen([&](const Screenshot& shot) { return difference(*before, shot, map) > 0.2; }, 10, &zoomed);
+    auto afterWheel = app->waitForScreen(
+        [&](const Screenshot& shot) { return difference(*before, shot, map) > 0.2; }, zx::kWindowWaitSeconds, &zoomed);
     EXPECT_TRUE(zoomed) << "the wheel moved the map";
 
     // The radar pictures and the forecast points arrive.
     bool echoes = false;
-    auto loaded
-        = app->waitForScreen([&](const Screenshot& shot) { return shot.fraction(map, isEcho) > 0.01; }, 40, &echoes);
+    auto loaded = app->waitForScreen(
+        [&](const Screenshot& shot) { return shot.fraction(map, isEcho) > 0.01; }, zx::kWindowWaitSeconds, &echoes);
     EXPECT_TRUE(echoes) << "radar echoes on the map";
 
     // A drag pans the map.
@@ -191,7 +194,8 @@ TEST(RadarMapWindow, RadarAndPointsLoadWhileTheWheelZoomsAndADragPans)
     int y = first->height() / 2 + 40;
     ASSERT_TRUE(app->drag(x, y, x - 120, y - 160)) << app->output();
     bool panned = false;
-    app->waitForScreen([&](const Screenshot& shot) { return difference(*loaded, shot, map) > 0.2; }, 10, &panned);
+    app->waitForScreen(
+        [&](const Screenshot& shot) { return difference(*loaded, shot, map) > 0.2; }, zx::kWindowWaitSeconds, &panned);
     EXPECT_TRUE(panned) << "the drag moved the map";
 
     ASSERT_TRUE(app->close());
@@ -210,8 +214,8 @@ TEST(RadarMapWindow, AfterZoomingOutTheRadarCoversTheWholeMap)
     ASSERT_TRUE(first);
     PixelRect map { 20, 80, first->width() - 40, first->height() - 200 };
     bool echoes = false;
-    auto before
-        = app->waitForScreen([&](const Screenshot& shot) { return shot.fraction(map, isEcho) > 0.01; }, 40, &echoes);
+    auto before = app->waitForScreen(
+        [&](const Screenshot& shot) { return shot.fraction(map, isEcho) > 0.01; }, zx::kWindowWaitSeconds, &echoes);
     ASSERT_TRUE(echoes) << "radar echoes before the zoom";
 
     ASSERT_TRUE(app->scroll(first->width() / 2, first->height() / 2, -3));
@@ -228,7 +232,7 @@ TEST(RadarMapWindow, AfterZoomingOutTheRadarCoversTheWholeMap)
             [&](const PixelRect& band) { return shot.fraction(band, isEcho) > 0.01; });
     };
     bool whole = false;
-    auto after = app->waitForScreen(covered, 15, &whole);
+    auto after = app->waitForScreen(covered, zx::kWindowWaitSeconds, &whole);
     std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-zoomed-out.png";
     if (after)
         after->save(picture);
@@ -255,14 +259,14 @@ TEST(RadarMapWindow, TheChevronOpensTheBarsTimeChoiceAndSpeed)
     // The bar grows upwards from where its bottom stands: the second row
     // takes the band of the collapsed row's lower half and a little above.
     PixelRect row { bar->pathLeft - 40, bar->pathY - 20, 110, 30 };
-    auto before = app->waitForStill(10);
+    auto before = app->waitForStill();
     ASSERT_TRUE(before);
     ASSERT_LT(before->fraction(row, selectorBlue), 0.01) << "no time choice before the chevron";
 
     ASSERT_TRUE(app->click(chevronX, bar->pathY)) << app->output();
     bool opened = false;
-    auto shot
-        = app->waitForScreen([&](const Screenshot& s) { return s.fraction(row, selectorBlue) > 0.1; }, 10, &opened);
+    auto shot = app->waitForScreen(
+        [&](const Screenshot& s) { return s.fraction(row, selectorBlue) > 0.1; }, zx::kWindowWaitSeconds, &opened);
     ASSERT_TRUE(shot);
     std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-frame-options.png";
     shot->save(picture);
@@ -271,7 +275,9 @@ TEST(RadarMapWindow, TheChevronOpensTheBarsTimeChoiceAndSpeed)
     // The speed stepper in the opened row: plus twice, then minus once, each
     // a click on its button; the value in its field follows.
     std::optional<SpeedStepper> speed;
-    ASSERT_TRUE(waitUntil([&] { return (speed = lastSpeedStepper(app->output())).has_value(); }, 10)) << app->output();
+    ASSERT_TRUE(
+        waitUntil([&] { return (speed = lastSpeedStepper(app->output())).has_value(); }, zx::kWindowWaitSeconds))
+        << app->output();
     int first = speed->value;
     int clicks = 0;
     for (auto [x, y, expected] : { std::tuple { speed->plusX, speed->plusY, first + 1 },
@@ -284,7 +290,7 @@ TEST(RadarMapWindow, TheChevronOpensTheBarsTimeChoiceAndSpeed)
                 auto now = lastSpeedStepper(app->output());
                 return now && now->value == std::clamp(expected, 1, 10);
             },
-            10))
+            zx::kWindowWaitSeconds))
             << "after click " << clicks << "\n"
             << app->output();
     }

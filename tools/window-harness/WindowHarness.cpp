@@ -21,6 +21,10 @@ namespace {
 
     using SteadyClock = std::chrono::steady_clock;
 
+    // How long a request the X server refuses (a window just shown, a busy
+    // machine) is asked again.
+    constexpr double kRefusedSeconds = 15;
+
     bool inPath(const std::string& name)
     {
         const char* path = std::getenv("PATH");
@@ -228,16 +232,18 @@ bool AppWindow::askAgainIfRefused(const std::function<bool()>& request)
     // A server busy with a loaded machine may refuse a request, or the
     // window found may have made way for a newer one: asked again, with the
     // window looked up anew, while the program runs.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0) {
+    auto deadline = SteadyClock::now() + std::chrono::duration<double>(kRefusedSeconds);
+    for (bool first = true;; first = false) {
+        if (!first) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             if (!running() || !waitForWindow(5))
                 return false;
         }
         if (request())
             return true;
+        if (SteadyClock::now() >= deadline)
+            return false;
     }
-    return false;
 }
 
 bool AppWindow::sendDeleteRequest()
@@ -329,22 +335,25 @@ std::optional<Screenshot> AppWindow::screenshot()
 {
     std::string path = m_logPath + "-shot" + std::to_string(m_shots++ % 2) + ".png";
     // A window just shown, or one the server is busy with on a loaded
-    // machine, can refuse a first reading: try again a few times, with the
+    // machine, can refuse a first reading: try again for a while, with the
     // window looked up anew in case the program made way for a newer one.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0) {
+    auto deadline = SteadyClock::now() + std::chrono::duration<double>(kRefusedSeconds);
+    for (bool first = true;; first = false) {
+        if (!first) {
+            if (SteadyClock::now() >= deadline)
+                return std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             waitForWindow(5);
         }
         if (!running())
             return std::nullopt;
-        auto taken = runTool({ "import", "-window", std::to_string(m_window), "png:" + path }, toolEnvironment(), 20);
+        auto taken = runTool(
+            { "import", "-window", std::to_string(m_window), "png:" + path }, toolEnvironment(), kWindowWaitSeconds);
         if (!taken.ok())
             continue;
         if (auto shot = Screenshot::load(path))
             return shot;
     }
-    return std::nullopt;
 }
 
 std::optional<Screenshot> AppWindow::waitForScreen(
@@ -457,7 +466,8 @@ bool WindowHarness::startWindowManager()
     }
     // The window manager is ready once it names itself on the root window
     // (EWMH's check window): windows mapped before would go unmanaged.
-    if (!waitUntil([&] { return windowProperty(m_display, 0, "_NET_SUPPORTING_WM_CHECK").has_value(); }, 20)) {
+    if (!waitUntil(
+            [&] { return windowProperty(m_display, 0, "_NET_SUPPORTING_WM_CHECK").has_value(); }, kWindowWaitSeconds)) {
         m_error = "openbox did not take the display (see " + path("openbox.log") + ")";
         return false;
     }
@@ -489,7 +499,7 @@ bool WindowHarness::startDisplay(const Options& options)
         { "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset" },
         {}, path("xvfb.log"), pipeFds[1]);
     close(pipeFds[1]);
-    auto number = started ? readDisplayNumber(pipeFds[0], 20) : std::nullopt;
+    auto number = started ? readDisplayNumber(pipeFds[0], kWindowWaitSeconds) : std::nullopt;
     close(pipeFds[0]);
     if (!number || number->empty()) {
         m_error = "Xvfb did not start (see " + path("xvfb.log") + ")";
@@ -558,7 +568,8 @@ std::unique_ptr<AppWindow> WindowHarness::launch(const LaunchOptions& options)
 std::optional<Screenshot> WindowHarness::screenshot()
 {
     std::string file = path("screen.png");
-    auto taken = runTool({ "import", "-window", "root", "png:" + file }, { { "DISPLAY", m_display } }, 20);
+    auto taken
+        = runTool({ "import", "-window", "root", "png:" + file }, { { "DISPLAY", m_display } }, kWindowWaitSeconds);
     if (!taken.ok())
         return std::nullopt;
     return Screenshot::load(file);

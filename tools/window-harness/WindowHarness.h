@@ -13,6 +13,12 @@
 
 namespace zx {
 
+// Time enough for what a window test waits for (a program starting, a screen
+// drawn, a tool answering) on a loaded two-core machine. A wait ends as soon
+// as what it waits for has come; only one that expects nothing to happen
+// needs a shorter time of its own.
+inline constexpr double kWindowWaitSeconds = 60;
+
 // What to start in the harness's display.
 struct LaunchOptions {
     std::string program {}; // a path; empty: the zephyrixclock program of this build
@@ -36,11 +42,11 @@ public:
     std::string output() const;
     // Waits until the program has printed `text` (a state it reports, for
     // the tests); false when the time ran out first.
-    bool waitForOutput(const std::string& text, double timeout = 15);
+    bool waitForOutput(const std::string& text, double timeout = kWindowWaitSeconds);
 
     // Waits until the program shows a window; false when it ended first or
     // the time ran out.
-    bool waitForWindow(double timeout = 20);
+    bool waitForWindow(double timeout = kWindowWaitSeconds);
     unsigned long windowId() const { return m_window; }
     // The window's place on the screen.
     PixelRect frame();
@@ -76,29 +82,29 @@ public:
     std::optional<Screenshot> screenshot();
     // Takes screenshots until `check` accepts one (answered) or the time runs
     // out (the last one, so that a failing test can look at it).
-    std::optional<Screenshot> waitForScreen(
-        const std::function<bool(const Screenshot&)>& check, double timeout = 15, bool* accepted = nullptr);
+    std::optional<Screenshot> waitForScreen(const std::function<bool(const Screenshot&)>& check,
+        double timeout = kWindowWaitSeconds, bool* accepted = nullptr);
     // Takes screenshots until `region` has stayed the same (at most
     // `tolerated` of its pixels changed) for `quiet` seconds: an animation
     // (a push, a popover, a scroll) has ended. The last screenshot either way;
     // `settled` tells which.
-    std::optional<Screenshot> waitForStill(
-        PixelRect region, double timeout = 15, double quiet = 0.6, double tolerated = 0.002, bool* settled = nullptr);
-    std::optional<Screenshot> waitForStill(double timeout = 15)
+    std::optional<Screenshot> waitForStill(PixelRect region, double timeout = kWindowWaitSeconds, double quiet = 0.6,
+        double tolerated = 0.002, bool* settled = nullptr);
+    std::optional<Screenshot> waitForStill(double timeout = kWindowWaitSeconds)
     {
         return waitForStill({ 0, 0, 1 << 16, 1 << 16 }, timeout);
     }
 
-    std::optional<int> waitForExit(double timeout = 15) { return m_process.wait(timeout); }
+    std::optional<int> waitForExit(double timeout = kWindowWaitSeconds) { return m_process.wait(timeout); }
     void kill() { m_process.kill(); }
 
 private:
     friend class WindowHarness;
-    ToolResult xdotool(std::vector<std::string> arguments, double timeout = 10);
+    ToolResult xdotool(std::vector<std::string> arguments, double timeout = kWindowWaitSeconds);
     // The window manager's delete request, sent once; false when it could not be.
     bool sendDeleteRequest();
-    // Makes a request of the server about the window up to three times while
-    // it is refused; true once one is taken.
+    // Makes a request of the server about the window again while it is
+    // refused, for some seconds; true once one is taken.
     bool askAgainIfRefused(const std::function<bool()>& request);
     ChildProcess::Environment toolEnvironment() const;
 
