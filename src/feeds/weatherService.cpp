@@ -54,6 +54,7 @@ std::atomic<int> s_positionUpdateCounter { 0 };
 
 std::atomic<double> s_perDomainTimeout { weatherService::Timeouts {}.perDomain };
 std::atomic<double> s_overallTimeout { weatherService::Timeouts {}.overall };
+std::atomic<double> s_headTimeout { weatherService::Timeouts {}.head };
 
 // The Documents folders whose old caches have been looked for in this process.
 // Never destroyed: feeds are loaded on workers until the process ends.
@@ -234,11 +235,12 @@ void weatherService::setTimeouts(Timeouts timeouts)
 {
     s_perDomainTimeout = timeouts.perDomain;
     s_overallTimeout = timeouts.overall;
+    s_headTimeout = timeouts.head;
 }
 
 weatherService::Timeouts weatherService::timeouts()
 {
-    return { s_perDomainTimeout.load(), s_overallTimeout.load() };
+    return { s_perDomainTimeout.load(), s_overallTimeout.load(), s_headTimeout.load() };
 }
 
 void weatherService::setFeedDisableOptions(uint32_t options)
@@ -877,9 +879,11 @@ zx::HttpRequest weatherService::buildRequest(const std::string& url, bool foreca
     zx::HttpRequest request;
     request.url = url;
     // A domain that trickles its answer is cut at its share of the deadline
-    // as a silent one is, so that the next domain is still tried.
+    // as a silent one is, so that the next domain is still tried; one that
+    // has not begun to answer within a few seconds is not waited for at all.
     request.timeoutInterval = domainTimeout();
     request.deadlineInterval = request.timeoutInterval;
+    request.headInterval = std::min(s_headTimeout.load(), request.timeoutInterval);
     if (m_ewsmMode_ & kServiceBackgroundFetch)
         request.cachePolicy = zx::CachePolicy::IgnoreLocalCache;
     auto& headers = request.headers;
@@ -986,7 +990,9 @@ double weatherService::domainTimeout() const
     if (!m_deadline)
         return perDomain;
     double left = std::chrono::duration<double>(*m_deadline - std::chrono::steady_clock::now()).count();
-    return std::min(perDomain, left);
+    // A domain that keeps its request to the end of its share still leaves
+    // each later one as much as it had.
+    return std::min(perDomain, left / static_cast<double>(std::max<size_t>(m_domainsLeft, 1)));
 }
 
 bool weatherService::mayTryDomain(size_t attempt, const std::string& target)
@@ -1018,6 +1024,7 @@ std::optional<std::string> weatherService::tryDomains(
     std::optional<std::string> taken;
     startDeadline();
     for (size_t attempt = 0; attempt < targets.size() && !taken; ++attempt) {
+        m_domainsLeft = targets.size() - attempt;
         if (!mayTryDomain(attempt, targets[attempt]))
             break;
         auto answer = send(targets[attempt]);

@@ -73,9 +73,14 @@ public:
     // How long a request waits: for one service domain (seconds without any
     // progress), and for all the domains it tries together. Four silent
     // domains cost one domain's wait and a little, not four waits.
+    // A request tries the domains in order within `overall`; each domain gets
+    // at most `perDomain` and no more than an equal share of what is left, so
+    // that every later domain still has its turn, and one that has not sent
+    // the head of its answer within `head` is left for the next.
     struct Timeouts {
         double perDomain { 60 };
         double overall { 75 };
+        double head { 5 };
     };
     // Process-wide; tests shorten them.
     static void setTimeouts(Timeouts timeouts);
@@ -251,9 +256,13 @@ private:
     bool parseForecast(const std::shared_ptr<class cityCode>& forecast, const std::string& data) const;
 
     // The domains of one request share a deadline; each try waits at most
-    // what is left of it.
+    // its share of what is left of it.
     void startDeadline();
-    void endDeadline() { m_deadline.reset(); }
+    void endDeadline()
+    {
+        m_deadline.reset();
+        m_domainsLeft = 1;
+    }
     // Whether the try of a domain (counted from 0) may start, telling the
     // observer about every try after the first.
     bool mayTryDomain(size_t attempt, const std::string& target);
@@ -284,6 +293,8 @@ private:
     Text m_sLastError;
     AttemptObserver m_attemptObserver;
     std::optional<SteadyTime> m_deadline;
+    // The domains still to be tried under the deadline, this one included.
+    size_t m_domainsLeft { 1 };
     // The forecast read from the answer the domain loop took, so that storing
     // it does not read it a second time.
     std::shared_ptr<class cityCode> m_takenForecast;

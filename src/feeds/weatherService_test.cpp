@@ -320,10 +320,11 @@ TEST_F(WeatherServiceTest, SilentDomainsShareOneDeadlineAndTheStoredCopyIsShown)
     m_service.clearRequests();
     m_service.setNoAnswerLimit(60);
     m_service.fail("", zx::SampleFailure::NoAnswer);
-    // A domain may keep a request for most of the deadline: the rest is too
-    // short for more than one other domain.
-    weatherService::setTimeouts({ .perDomain = 0.3, .overall = 0.45 });
+    // A domain may keep a request for most of the deadline, yet each takes
+    // no more than its share of what is left: every later one is still asked.
+    weatherService::setTimeouts({ .perDomain = 2.5, .overall = 3, .head = 2.5 });
     for (int option : { 0, weatherService::kOptionDownload }) {
+        m_service.clearRequests();
         weatherService service;
         std::vector<std::string> statuses;
         service.setAttemptObserver([&](const std::string& status) { statuses.push_back(status); });
@@ -334,10 +335,10 @@ TEST_F(WeatherServiceTest, SilentDomainsShareOneDeadlineAndTheStoredCopyIsShown)
             ASSERT_TRUE(result) << "the stored copy";
             EXPECT_TRUE(result->m_pCityCode()->holdsWeather());
         }
-        EXPECT_LE(statuses.size(), 1u);
+        EXPECT_EQ(statuses.size(), 3u);
+        for (const char* domain : { "svc1.localhost", "svc2.localhost", "svc3.localhost", "svc4.localhost" })
+            EXPECT_EQ(m_service.requestsTo(domain).size(), 1u) << domain;
     }
-    EXPECT_TRUE(m_service.requestsTo("svc3.localhost").empty());
-    EXPECT_TRUE(m_service.requestsTo("svc4.localhost").empty());
     EXPECT_TRUE(ForecastSummary::describe(*sLocation::init("10001", "New York"), 2).find("The request timed out.")
         != std::string::npos);
 }
@@ -360,6 +361,42 @@ TEST_F(WeatherServiceTest, ATricklingDomainIsCutAtItsDeadlineAndTheNextOneAnswer
     EXPECT_EQ(requests[0].host, "forecast.svc1.localhost");
     EXPECT_EQ(requests[1].host, "forecast.svc2.localhost");
     EXPECT_TRUE(inCache("10001"));
+}
+
+TEST_F(WeatherServiceTest, TwoTricklingDomainsLeaveTheThirdItsTurn)
+{
+    // The first two domains send their answers a byte every 50 ms: one
+    // whose head has not come within the head's limit is left at once, one
+    // that sent its head and trickles the rest is cut at its share of what
+    // is left, so that the domains after it keep theirs.
+    struct Case {
+        const char* what;
+        zx::SampleFailure failure;
+        weatherService::Timeouts timeouts;
+    } cases[] = {
+        { "the head trickles", zx::SampleFailure::Trickle, { .perDomain = 60, .overall = 75, .head = 0.5 } },
+        { "the body trickles", zx::SampleFailure::TrickleBody, { .perDomain = 60, .overall = 8, .head = 5 } },
+    };
+    m_service.setNoAnswerLimit(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_service.clearBehaviours();
+        m_service.clearRequests();
+        m_service.fail("svc1.localhost", c.failure);
+        m_service.fail("svc2.localhost", c.failure);
+        weatherService::setTimeouts(c.timeouts);
+        weatherService service;
+        auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
+        ASSERT_TRUE(result) << service.getLastErrorString();
+        EXPECT_EQ(service.getLastErrorCode(), 0);
+        EXPECT_TRUE(result->m_pCityCode()->holdsWeather());
+        std::vector<std::string> hosts;
+        for (const auto& request : forecastRequests())
+            hosts.push_back(request.host);
+        EXPECT_EQ(hosts,
+            (std::vector<std::string> {
+                "forecast.svc1.localhost", "forecast.svc2.localhost", "forecast.svc3.localhost" }));
+    }
 }
 
 TEST_F(WeatherServiceTest, AfterADomainFailsTheObserverHearsWhichOneIsTriedNext)

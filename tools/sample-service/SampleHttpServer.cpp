@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -195,14 +196,23 @@ void SampleHttpExchange::respondUntilClosed(int status, const std::string& conte
 }
 
 void SampleHttpExchange::respondTrickling(int status, const std::string& contentType, const std::string& body,
-    double pauseSeconds, const std::function<bool()>& stillSending)
+    double pauseSeconds, const std::function<bool()>& stillSending, bool promptHead)
 {
     if (m_done)
         return;
     m_status = status;
-    std::string whole = head(status, contentType, body.size(), {}) + (method == "HEAD" ? std::string() : body);
+    std::string answerHead = head(status, contentType, body.size(), {});
+    std::string whole = answerHead + (method == "HEAD" ? std::string() : body);
+    std::string_view trickled = whole;
+    if (promptHead) {
+        if (send(m_fd, answerHead.data(), answerHead.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answerHead.size())) {
+            close();
+            return;
+        }
+        trickled.remove_prefix(answerHead.size());
+    }
     int pause = std::max(1, static_cast<int>(pauseSeconds * 1000));
-    for (char byte : whole) {
+    for (char byte : trickled) {
         // The pause is spent listening, so that a client that went away ends it.
         pollfd entry { m_fd, POLLRDHUP, 0 };
         if (poll(&entry, 1, pause) > 0 || !stillSending() || peerGone(m_fd))

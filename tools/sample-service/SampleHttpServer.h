@@ -37,9 +37,10 @@ public:
     // Sends a whole answer, head included, one byte at a time with a pause of
     // `pauseSeconds` before each, until it is sent, the client goes away or
     // `stillSending` answers false; then closes. A client that only limits its
-    // silences waits for all of it.
+    // silences waits for all of it. With `promptHead` the head goes at once
+    // and only the body trickles.
     void respondTrickling(int status, const std::string& contentType, const std::string& body, double pauseSeconds,
-        const std::function<bool()>& stillSending);
+        const std::function<bool()>& stillSending, bool promptHead = false);
     // Closes the connection at once without any answer (reset).
     void dropConnection();
     // Answers nothing until the client goes away, `stillWaiting` answers

@@ -312,10 +312,13 @@ struct SampleService::State {
         case SampleFailure::Truncated:
             exchange.respondTruncated(answer.status, answer.contentType, answer.body, answer.body.size() / 2);
             return;
-        case SampleFailure::Trickle: {
+        case SampleFailure::Trickle:
+        case SampleFailure::TrickleBody: {
             auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(noAnswerSeconds());
-            exchange.respondTrickling(answer.status, answer.contentType, answer.body, kTricklePause,
-                [&] { return std::chrono::steady_clock::now() < until && stillRunning(); });
+            bool promptHead = behaviour.failure == SampleFailure::TrickleBody;
+            exchange.respondTrickling(
+                answer.status, answer.contentType, answer.body, kTricklePause,
+                [&] { return std::chrono::steady_clock::now() < until && stillRunning(); }, promptHead);
             return;
         }
         case SampleFailure::Gzip:
@@ -448,6 +451,7 @@ std::optional<SampleBehaviour> SampleService::behaviourFromText(const std::strin
         { "gzipbomb", SampleFailure::GzipBomb },
         { "endless", SampleFailure::Endless },
         { "trickle", SampleFailure::Trickle },
+        { "tricklebody", SampleFailure::TrickleBody },
         { "zeros", SampleFailure::Zeros },
     };
     if (auto it = modes.find(mode); it != modes.end())

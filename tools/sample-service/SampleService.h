@@ -57,6 +57,7 @@ enum class SampleFailure {
     GzipBomb, // answer status 200, gzip-encoded: a megabyte that decodes to a gigabyte
     Endless, // answer status 200 without a length and never end (held as NoAnswer is)
     Trickle, // answer normally, one byte every 50 ms from the head on (held at most as NoAnswer is)
+    TrickleBody, // answer the head at once, then the body one byte every 50 ms (held as Trickle is)
 };
 
 struct SampleBehaviour {
@@ -133,8 +134,8 @@ public:
     // Its own requests are not recorded.
     static constexpr const char* controlHost = "control.localhost";
     // "none", "refuse", "noanswer", "truncated", "malformed", "doctype", "cutdoc", "gzip",
-    // "pending", "portal", "errordoc", "empty", "absurd", "zeros", "gzipbomb", "endless", "trickle", or an
-    // HTTP status number.
+    // "pending", "portal", "errordoc", "empty", "absurd", "zeros", "gzipbomb", "endless", "trickle", "tricklebody", or
+    // an HTTP status number.
     static std::optional<SampleBehaviour> behaviourFromText(const std::string& mode);
 
 private:

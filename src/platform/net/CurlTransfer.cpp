@@ -94,14 +94,13 @@ namespace {
         return list + "localhost,127.0.0.1,::1";
     }
 
-    // When the whole exchange must have ended, counted from now; none without a deadline.
-    std::optional<SteadyClock::time_point> wholeExchangeDeadline(const HttpRequest& request)
+    // When a limit of `seconds` counted from now ends; none for no limit.
+    std::optional<SteadyClock::time_point> limitFromNow(double seconds)
     {
-        if (!(request.deadlineInterval > 0))
+        if (!(seconds > 0))
             return std::nullopt;
         return SteadyClock::now()
-            + std::chrono::duration_cast<SteadyClock::duration>(
-                std::chrono::duration<double>(request.deadlineInterval));
+            + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
     }
 
     std::string trim(std::string_view text)
@@ -161,6 +160,8 @@ struct CurlTransfer::Run {
     const Events* events { nullptr };
     HttpResult result;
     HttpResponse head;
+    // A head has come whole (its blank line was read), a redirect's included.
+    bool headReceived { false };
     bool headDelivered { false };
     std::optional<std::string> handlerFailure;
     SteadyClock::time_point lastActivity { SteadyClock::now() };
@@ -223,6 +224,8 @@ struct CurlTransfer::Run {
             if (line.rfind("HTTP/", 0) == 0) {
                 // A new response head: an earlier one was an interim or a redirect.
                 run.head.headers = {};
+            } else if (line == "\r\n" || line == "\n") {
+                run.headReceived = true;
             } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
                 run.head.headers.append(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
             }
@@ -390,7 +393,8 @@ HttpResult CurlTransfer::run(const Events& events)
     std::optional<int> stoppedWith;
     std::optional<std::string> stepFailure;
     auto idleLimit = std::chrono::milliseconds(timeoutMs);
-    auto deadline = wholeExchangeDeadline(r);
+    auto deadline = limitFromNow(r.deadlineInterval);
+    auto headDeadline = limitFromNow(r.headInterval);
     int running = 1;
     int step = 0;
     while (true) {
@@ -407,7 +411,8 @@ HttpResult CurlTransfer::run(const Events& events)
         if (!running)
             break;
         auto now = SteadyClock::now();
-        if (now - run.lastActivity > idleLimit || (deadline && now > *deadline)) {
+        bool headLate = headDeadline && !run.headReceived && now > *headDeadline;
+        if (now - run.lastActivity > idleLimit || (deadline && now > *deadline) || headLate) {
             stoppedWith = NetError::TimedOut;
             break;
         }

@@ -265,6 +265,41 @@ TEST_F(HttpClientTest, ADeadlineEndsAnAnswerThatTricklesWithinItsIdleLimit)
     EXPECT_EQ(answered.body, clientFeedBody);
 }
 
+TEST_F(HttpClientTest, AHeadLimitLeavesAServiceThatHasNotBegunToAnswerAndNoOther)
+{
+    service.setNoAnswerLimit(60);
+    service.fail("slow.svc1.localhost", SampleFailure::Trickle);
+    service.fail("dripping.svc1.localhost", SampleFailure::TrickleBody);
+
+    // The head itself trickles: left when the head's limit passes.
+    HttpRequest trickled = requestTo("slow.svc1.localhost");
+    trickled.headInterval = 0.3;
+    auto cut = HttpClient::sendSynchronousRequest(trickled);
+    ASSERT_TRUE(cut.error);
+    EXPECT_EQ(cut.error->code, NetError::TimedOut);
+    EXPECT_FALSE(cut.response);
+
+    // The head came at once: only the whole exchange's deadline ends the
+    // trickling body, long after the head's limit.
+    HttpRequest dripping = requestTo("dripping.svc1.localhost");
+    dripping.headInterval = 0.3;
+    dripping.deadlineInterval = 1.0;
+    auto started = std::chrono::steady_clock::now();
+    auto late = HttpClient::sendSynchronousRequest(dripping);
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(late.error);
+    EXPECT_EQ(late.error->code, NetError::TimedOut);
+    ASSERT_TRUE(late.response);
+    EXPECT_EQ(late.response->statusCode, 200);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(950));
+
+    HttpRequest prompt = requestTo("forecast.svc1.localhost");
+    prompt.headInterval = 0.3;
+    auto answered = HttpClient::sendSynchronousRequest(prompt);
+    EXPECT_FALSE(answered.error);
+    EXPECT_EQ(answered.body, clientFeedBody);
+}
+
 TEST_F(HttpClientTest, UnknownHostAndBadUrlAreErrors)
 {
     HttpRequest request;

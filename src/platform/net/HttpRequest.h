@@ -54,6 +54,11 @@ struct HttpRequest {
     // bytes still arrive: a service that trickles its answer never resets it.
     // 0: only the idle limit above applies.
     double deadlineInterval { 0.0 };
+    // Seconds from connecting until the answer's head (its status and header
+    // lines) has come whole, after which it fails with NetError::TimedOut: a
+    // service that has not begun to answer by then is not waited for, however
+    // steadily it trickles. 0: no limit of its own.
+    double headInterval { 0.0 };
     // Counted on the decoded body as it arrives: one byte more and the exchange
     // stops with NetError::DataLengthExceedsMaximum. Documents unless the
     // caller knows it asks for an image.
