@@ -126,8 +126,9 @@ zx::BusApplication::SearchProvider ApplicationBusService::searchProvider() const
     zx::BusApplication::SearchProvider provider;
     provider.results = [self = *this](const std::vector<std::string>& terms) { return self.search(terms); };
     provider.resultMetas = [self = *this](const std::vector<std::string>& ids) { return self.resultMetas(ids); };
-    provider.activateResult = [self = *this](const std::string& identifier, const std::vector<std::string>&,
-                                  const zx::Activation& activation) { self.activateResult(identifier, activation); };
+    provider.activateResult
+        = [self = *this](const std::string& identifier, const std::vector<std::string>&,
+              const zx::Activation& activation) { return self.activateResult(identifier, activation); };
     // The application has no search screen of its own: it comes forward.
     provider.launchSearch = [self = *this](const std::vector<std::string>&, const zx::Activation& activation) {
         self.comeForward(activation);
@@ -234,9 +235,25 @@ std::vector<zx::BusApplication::ResultMeta> ApplicationBusService::resultMetas(
     return metas;
 }
 
+bool ApplicationBusService::knowsResult(const std::string& identifier) const
+{
+    if (identifier.empty() || !m_routes.searchableItems)
+        return false;
+    auto items = m_routes.searchableItems();
+    return std::any_of(items.begin(), items.end(),
+        [&](const zx::SearchableItem& each) { return each.uniqueIdentifier == identifier; });
+}
+
 bool ApplicationBusService::activateResult(const std::string& identifier, const zx::Activation& activation) const
 {
-    bool taken = m_routes.continueActivity && m_routes.continueActivity(searchResultActivity(identifier));
+    // Any program on the session bus can send this: only a result the
+    // search gives shows anything, as with Open's URLs.
+    if (!knowsResult(identifier)) {
+        zx::logInfo("a search result the search never gave was refused");
+        return false;
+    }
+    if (m_routes.continueActivity)
+        m_routes.continueActivity(searchResultActivity(identifier));
     comeForward(activation);
-    return taken;
+    return true;
 }

@@ -26,7 +26,7 @@
 //   the window where it is;
 // - the search provider: saved locations by name with their stored current
 //   conditions, and a chosen one as a search-result activity; a chosen result and "more results" bring the
-//   window forward.
+//   window forward (a result the search never gave is refused and brings nothing).
 // What brings the window forward carries the caller's activation token.
 // A request the application does not take is refused, so a later start can
 // tell its user.
@@ -80,6 +80,9 @@ public:
         const zx::Activation& activation = {}) const;
     std::vector<std::string> search(const std::vector<std::string>& terms) const;
     std::vector<zx::BusApplication::ResultMeta> resultMetas(const std::vector<std::string>& identifiers) const;
+    // Whether the identifier is one the search gives: a published item's.
+    bool knowsResult(const std::string& identifier) const;
+    // False, doing nothing, for an identifier the search never gives.
     bool activateResult(const std::string& identifier, const zx::Activation& activation = {}) const;
 
 private:

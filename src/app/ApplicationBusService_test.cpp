@@ -210,6 +210,9 @@ TEST(ApplicationBusServiceTest, AChosenResultIsASearchResultActivity)
 {
     Heard heard;
     ApplicationBusService service(heard.routes());
+    EXPECT_FALSE(service.activateResult("g-gone")) << "no saved place's";
+    EXPECT_FALSE(service.activateResult(""));
+    EXPECT_TRUE(heard.entries.empty());
     EXPECT_TRUE(service.activateResult("g-london"));
     EXPECT_EQ(heard.entries,
         (std::vector<std::string> {

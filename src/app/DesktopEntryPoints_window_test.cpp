@@ -506,6 +506,14 @@ TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheW
     EXPECT_NE(metas.find("'description': <'" + conditions + "'>"), std::string::npos) << metas;
     ASSERT_GT(service, 0);
     EXPECT_EQ(visibleWindows(service), "") << serviceLog();
+    // A result the search never gave is refused, as a foreign Open is, and
+    // asks for no window.
+    for (const char* unknown : { "('no-such-place', ['york'], uint32 0)", "('', @as [], uint32 0)" }) {
+        std::string refused = searchProviderCall(bus.address(), "ActivateResult", unknown);
+        EXPECT_EQ(refused.rfind("(error)", 0), 0u) << unknown << ": " << refused;
+    }
+    EXPECT_EQ(searchProviderCall(bus.address(), "GetResultMetas", ("(['" + newYork + "'],)").c_str()), metas);
+    EXPECT_EQ(visibleWindows(service), "") << serviceLog();
 
     EXPECT_EQ(applicationInterfaceCall(bus.address(), "Activate", "(@a{sv} {},)"), "()");
     EXPECT_TRUE(waitUntil([&] { return !visibleWindows(service).empty(); }, 30)) << serviceLog();

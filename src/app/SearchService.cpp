@@ -112,10 +112,15 @@ zx::BusApplication::SearchProvider SearchService::searchProvider() const
         state->used();
         return inner.resultMetas(identifiers);
     };
-    provider.activateResult = [state = m_state, inner](const std::string& identifier,
+    provider.activateResult = [state = m_state, inner, service = m_service](const std::string& identifier,
                                   const std::vector<std::string>& terms, const zx::Activation& activation) {
+        // As with Open: a refused call asks for no window.
+        if (!service.knowsResult(identifier)) {
+            state->used();
+            return false;
+        }
         state->wantWindow();
-        inner.activateResult(identifier, terms, activation);
+        return inner.activateResult(identifier, terms, activation);
     };
     provider.launchSearch
         = [state = m_state, inner](const std::vector<std::string>& terms, const zx::Activation& activation) {

@@ -55,6 +55,23 @@ TEST(SearchServiceTest, OnlyARequestForTheWindowLaunchesTheApplicationAndOnlyOnc
     EXPECT_EQ(heard.entries, expected);
 }
 
+TEST(SearchServiceTest, AResultTheSearchNeverGaveIsRefusedAndOpensNothing)
+{
+    ServiceRequests heard;
+    SearchService service(heard.routes(), [&heard] { ++heard.launches; });
+    auto search = service.searchProvider();
+    for (const std::string& id : { std::string("g-paris"), std::string(), std::string(10 << 20, 'g'),
+             std::string("g-london "), std::string("G-LONDON") }) {
+        EXPECT_FALSE(search.activateResult(id, { "lon" }, {})) << id.substr(0, 16);
+    }
+    EXPECT_EQ(heard.launches, 0);
+    EXPECT_TRUE(heard.entries.empty());
+    EXPECT_FALSE(service.waitForWindow(0));
+
+    EXPECT_TRUE(search.activateResult("g-london", { "lon" }, {}));
+    EXPECT_EQ(heard.launches, 1);
+}
+
 TEST(SearchServiceTest, TheIdleTimeComesFromTheEnvironmentOrIsAMinute)
 {
     struct Case {

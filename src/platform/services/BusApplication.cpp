@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <future>
 #include <initializer_list>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_set>
 
 namespace zx {
 
@@ -77,6 +79,25 @@ namespace {
     std::vector<std::string> stringsAt(GVariant* parameters, gsize index)
     {
         return strings(GVariantRef(g_variant_get_child_value(parameters, index)).get());
+    }
+
+    // The distinct texts of the array at `index`, in order, at most `limit`:
+    // read in place, so that a call repeating one text a million times costs
+    // a pass over the message and no more.
+    std::vector<std::string> distinctStringsAt(GVariant* parameters, gsize index, std::size_t limit)
+    {
+        GVariantRef array(g_variant_get_child_value(parameters, index));
+        std::vector<std::string> list;
+        std::unordered_set<std::string_view> seen;
+        GVariantIter iter;
+        const char* each = nullptr;
+        g_variant_iter_init(&iter, array.get());
+        while (list.size() < limit && g_variant_iter_next(&iter, "&s", &each)) {
+            std::string_view text(each);
+            if (seen.insert(text).second)
+                list.emplace_back(text);
+        }
+        return list;
     }
 
     std::string stringAt(GVariant* parameters, gsize index)
@@ -295,18 +316,18 @@ struct BusApplication::Connection {
                 answer(invocation, true, tuple({ stringArray(narrowed) }));
             });
         } else if (method == "GetResultMetas") {
-            RunLoop::main().post([metas = search.resultMetas, ids = stringsAt(parameters, 0), invocation] {
-                auto found = metas ? metas(ids) : std::vector<ResultMeta>();
-                answer(invocation, true, tuple({ metasVariant(found) }));
-            });
+            RunLoop::main().post(
+                [metas = search.resultMetas, ids = distinctStringsAt(parameters, 0, kMaxResultMetas), invocation] {
+                    auto found = metas ? metas(ids) : std::vector<ResultMeta>();
+                    answer(invocation, true, tuple({ metasVariant(found) }));
+                });
         } else if (method == "ActivateResult") {
-            RunLoop::main().post([activate = search.activateResult, id = stringAt(parameters, 0),
-                                     terms = stringsAt(parameters, 1), activation = searchActivation(parameters, 2),
-                                     invocation] {
-                if (activate)
-                    activate(id, terms, activation);
-                answer(invocation, true);
-            });
+            RunLoop::main().post(
+                [activate = search.activateResult, id = stringAt(parameters, 0), terms = stringsAt(parameters, 1),
+                    activation = searchActivation(parameters, 2), invocation] {
+                    // Refused as an Open the application does not take is.
+                    answer(invocation, activate && activate(id, terms, activation));
+                });
         } else if (method == "LaunchSearch") {
             RunLoop::main().post([launch = search.launchSearch, terms = stringsAt(parameters, 0),
                                      activation = searchActivation(parameters, 1), invocation] {

@@ -52,8 +52,11 @@ public:
     struct SearchProvider {
         // Identifiers of the results for the terms (every term matches).
         std::function<std::vector<std::string>(const std::vector<std::string>& terms)> results;
+        // Metas of the identifiers it knows, in order; it is handed each
+        // identifier once and at most kMaxResultMetas of them.
         std::function<std::vector<ResultMeta>(const std::vector<std::string>& identifiers)> resultMetas;
-        std::function<void(
+        // A result the user chose; false refuses it (an identifier it never gave).
+        std::function<bool(
             const std::string& identifier, const std::vector<std::string>& terms, const Activation& activation)>
             activateResult;
         // The user asked to see every result in the program itself.
@@ -69,6 +72,10 @@ public:
     // A caller asking for more in one call would hold the main loop that long.
     static constexpr std::size_t kMaxOpenURIs = 16;
     static constexpr const char* kLimitsExceededError = "org.freedesktop.DBus.Error.LimitsExceeded";
+    // A desktop's search shows a handful of a provider's results at a time
+    // and asks for the metas of those it shows: a call asking for more (or
+    // for one result many times) is answered for its first distinct ones.
+    static constexpr std::size_t kMaxResultMetas = 16;
 
     explicit BusApplication(std::string applicationId);
     ~BusApplication(); // leaves the bus (the name is released with the connection)

@@ -196,10 +196,11 @@ TEST(BusApplicationTest, TheSearchProviderFindsNarrowsDescribesAndActivates)
             metas.push_back({ id, "name of " + id, "weather", "weather-icon" });
         return metas;
     };
-    search.activateResult = [&](const std::string& id, const std::vector<std::string>& terms,
-                                const Activation& activation) {
-        heard.push_back("activate " + id + " " + terms.at(0) + " " + std::to_string(activation.timestamp));
-    };
+    search.activateResult
+        = [&](const std::string& id, const std::vector<std::string>& terms, const Activation& activation) {
+              heard.push_back("activate " + id + " " + terms.at(0) + " " + std::to_string(activation.timestamp));
+              return id != "guid-unknown";
+          };
     search.launchSearch = [&](const std::vector<std::string>& terms, const Activation& activation) {
         heard.push_back("launch " + terms.at(0) + " " + std::to_string(activation.timestamp));
     };
@@ -217,6 +218,49 @@ TEST(BusApplicationTest, TheSearchProviderFindsNarrowsDescribesAndActivates)
                   g_variant_new_parsed("('guid-london', ['lon'], "
                                        "uint32 7)"))),
         "()");
+    // A result the provider refuses is refused on the bus, as a refused Open is.
+    EXPECT_EQ(printed(searchCall(
+                  bus.address(), "ActivateResult", g_variant_new_parsed("('guid-unknown', ['lon'], uint32 8)"))),
+        "(no reply)");
     EXPECT_EQ(printed(searchCall(bus.address(), "LaunchSearch", g_variant_new_parsed("(['lon'], uint32 7)"))), "()");
-    EXPECT_EQ(heard, (std::vector<std::string> { "activate guid-london lon 7", "launch lon 7" }));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "activate guid-london lon 7", "activate guid-unknown lon 8", "launch lon 7" }));
+}
+
+TEST(BusApplicationTest, ResultMetasAreAskedForEachIdentifierOnceAndAHandfulACall)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    std::vector<std::vector<std::string>> asked;
+    BusApplication::SearchProvider search;
+    search.resultMetas = [&](const std::vector<std::string>& ids) {
+        asked.push_back(ids);
+        std::vector<BusApplication::ResultMeta> metas;
+        for (const auto& id : ids)
+            metas.push_back({ id, "name of " + id, "weather" });
+        return metas;
+    };
+    BusApplication application(kId);
+    ASSERT_EQ(application.registerOnBus({}, search), BusApplication::Registration::Owner);
+
+    // One real identifier 100,000 times, with others between its copies.
+    GVariantBuilder ids;
+    g_variant_builder_init(&ids, G_VARIANT_TYPE("as"));
+    for (int copy = 0; copy < 100000; ++copy) {
+        g_variant_builder_add(&ids, "s", "guid-london");
+        if (copy % 1000 == 999)
+            g_variant_builder_add(&ids, "s", ("guid-" + std::to_string(copy / 1000)).c_str());
+    }
+    std::string reply = printed(searchCall(bus.address(), "GetResultMetas", g_variant_new("(as)", &ids)));
+    std::vector<std::string> expected { "guid-london" };
+    for (std::size_t other = 0; expected.size() < BusApplication::kMaxResultMetas; ++other)
+        expected.push_back("guid-" + std::to_string(other));
+    ASSERT_EQ(asked.size(), 1u) << reply.substr(0, 200);
+    EXPECT_EQ(asked[0], expected);
+    std::string answered;
+    for (const auto& id : expected)
+        answered += std::string(answered.empty() ? "" : ", ") + "{'id': <'" + id + "'>, 'name': <'name of " + id
+            + "'>, 'description': <'weather'>}";
+    EXPECT_EQ(reply, "([" + answered + "],)");
 }
