@@ -18,10 +18,40 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace zx {
+
+namespace {
+
+    // The GL driver SDL's renderer loaded (Mesa's DRI drivers, found by their
+    // folder or name) stays mapped after SDL quits: unloading it at the end
+    // gains nothing, and would take the driver's own records of what it
+    // still holds with it, so that a leak check at exit counts the driver's
+    // live allocations as lost.
+    void keepGraphicsDriversLoaded()
+    {
+        std::vector<std::string> drivers;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* found) {
+                std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+                if (path.find("/dri/") != std::string_view::npos || path.find("_dri.so") != std::string_view::npos)
+                    static_cast<std::vector<std::string>*>(found)->emplace_back(path);
+                return 0;
+            },
+            &drivers);
+        for (const auto& path : drivers) {
+            if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+                dlclose(handle);
+        }
+    }
+
+} // namespace
 
 SdlHost::SdlHost() = default;
 
@@ -34,8 +64,10 @@ SdlHost::~SdlHost()
         m_frameClock->stop();
     if (m_texture)
         m_sdl->SDL_DestroyTexture(m_texture);
-    if (m_renderer)
+    if (m_renderer) {
+        keepGraphicsDriversLoaded();
         m_sdl->SDL_DestroyRenderer(m_renderer);
+    }
     if (m_window) {
         m_sdl->SDL_DestroyWindow(m_window);
         m_sdl->SDL_Quit();
