@@ -68,6 +68,19 @@ for element in summary p; do
   langs=$(grep -o "<$element xml:lang=\"[^\"]*\"" "$metainfo" | sort -u | wc -l)
   [ "$langs" -eq "$catalogs" ] || fail "the metainfo's $element is in $langs languages, not $catalogs"
 done
+# Each screenshot's caption, in every language.
+count=$(grep -c "<caption xml:lang=" "$metainfo")
+[ "$count" -eq $((catalogs * 3)) ] || fail "the screenshots' captions have $count translations, not $((catalogs * 3))"
+# The languages by the desktop's names: the Traditional-script catalogue is
+# Taiwan's (zh_CN users get no Traditional text), Norwegian is Bokmål.
+for lang in zh_TW nb; do
+  grep -q "^Comment\[$lang\]=" "$entry" || fail "the entry has no Comment[$lang]"
+  grep -q "<summary xml:lang=\"$lang\"" "$metainfo" || fail "the metainfo has no summary in $lang"
+done
+for lang in zh no; do
+  ! grep -q "^Comment\[$lang\]=" "$entry" || fail "the entry has a Comment[$lang]"
+  ! grep -q "xml:lang=\"$lang\"" "$metainfo" || fail "the metainfo has texts in \"$lang\""
+done
 # GeoClue asks the user with the entry of the id the program gives it.
 grep -q "^X-Geoclue-Reason=." "$share/applications/$id.desktop" || fail "the entry gives GeoClue no reason"
 grep -q "^X-GNOME-UsesNotifications=true" "$share/applications/$id.desktop" || fail "the entry does not say it notifies"

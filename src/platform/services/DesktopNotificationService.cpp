@@ -3,6 +3,7 @@
 
 #include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"
+#include "platform/base/SystemText.h"
 
 #include <gio/gio.h>
 
@@ -167,7 +168,7 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&actions, "s", "default");
-    g_variant_builder_add(&actions, "s", "Open");
+    g_variant_builder_add(&actions, "s", SystemText::text("Open").c_str());
     for (const auto& [identifier, title] : notification.actions) {
         g_variant_builder_add(&actions, "s", identifier.c_str());
         g_variant_builder_add(&actions, "s", title.c_str());
@@ -176,6 +177,10 @@ std::optional<NotificationPresenter::Id> DesktopNotificationService::show(const 
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
     if (!notification.soundFile.empty())
         g_variant_builder_add(&hints, "{sv}", "sound-file", g_variant_new_string(notification.soundFile.c_str()));
+    else if (!notification.soundName.empty())
+        g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string(notification.soundName.c_str()));
+    if (notification.silent)
+        g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(m_desktopEntry.c_str()));
     GErrorPtr error;
     GVariantRef reply(g_dbus_connection_call_sync(connection->bus.get(), kService, kPath, kService, "Notify",

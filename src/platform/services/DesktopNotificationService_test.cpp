@@ -1,4 +1,5 @@
 #include "platform/services/DesktopNotificationService.h"
+#include "platform/base/SystemText.h"
 
 #include "platform/services/testing/PrivateDBus.h"
 
@@ -65,6 +66,11 @@ TEST(DesktopNotificationServiceTest, ShowsOnTheSessionBusServiceAndHearsTheUser)
             const char* sound = nullptr;
             if (g_variant_lookup(hints, "sound-file", "&s", &sound))
                 text += std::string("|") + sound;
+            if (g_variant_lookup(hints, "sound-name", "&s", &sound))
+                text += std::string("|sound ") + sound;
+            gboolean suppress = FALSE;
+            if (g_variant_lookup(hints, "suppress-sound", "b", &suppress))
+                text += suppress ? "|silent" : "|not silent";
             g_variant_iter_free(actions);
             g_variant_unref(hints);
             received.add(received.calls, text);
@@ -101,8 +107,24 @@ TEST(DesktopNotificationServiceTest, ShowsOnTheSessionBusServiceAndHearsTheUser)
     EXPECT_EQ(received.events, (std::vector<std::string> { "action 42 wxAlertContent.Details", "closed 42 2" }));
 
     service.withdraw(42);
+    {
+        std::lock_guard lock(received.mutex);
+        EXPECT_EQ(received.calls.back(), "close 42");
+    }
+
+    // The desktop's own sound by name, or silence; the click's action in the interface language.
+    SystemText::setTranslator([](std::string_view english) { return english == "Open" ? "Öffnen" : std::string(english); });
+    DesktopNotification named { "Severe weather", "Storm warning", {}, {} };
+    named.soundName = "message-new-instant";
+    DesktopNotification silent { "Severe weather", "Calm", {}, {} };
+    silent.silent = true;
+    EXPECT_EQ(service.show(named), 42u);
+    EXPECT_EQ(service.show(silent), 42u);
+    SystemText::setTranslator(nullptr);
     std::lock_guard lock(received.mutex);
-    EXPECT_EQ(received.calls.back(), "close 42");
+    ASSERT_EQ(received.calls.size(), 4u);
+    EXPECT_EQ(received.calls[2], "ZephyrixClock|Severe weather|Storm warning|default,Öffnen,|sound message-new-instant");
+    EXPECT_EQ(received.calls[3], "ZephyrixClock|Severe weather|Calm|default,Öffnen,|silent");
 }
 
 TEST(DesktopNotificationServiceTest, AServerThatComesLaterIsAskedAtTheNextNotification)

@@ -17,6 +17,11 @@ struct DesktopNotification {
     std::vector<std::pair<std::string, std::string>> actions;
     // Absolute path of a sound to play with it, or empty.
     std::string soundFile;
+    // Without a file: a sound of the desktop's sound theme, by its
+    // freedesktop name ("message-new-instant"), or empty.
+    std::string soundName {};
+    // Neither: the desktop is asked to play none of its own either.
+    bool silent { false };
 };
 
 // Shows notifications on the desktop and reports what the user does with

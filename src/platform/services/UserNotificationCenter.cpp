@@ -249,6 +249,11 @@ void UserNotificationCenter::present(
         DesktopNotification shown { content.title, content.body, {}, {} };
         if (options & NotificationOption::kSound)
             shown.soundFile = pathForSound(content.sound);
+        // "default", or a sound that is not there, is the desktop's own
+        // sound for a message; no sound at all asks the desktop for silence.
+        if (shown.soundFile.empty() && !content.sound.empty() && (options & NotificationOption::kSound))
+            shown.soundName = kDesktopMessageSound;
+        shown.silent = shown.soundFile.empty() && shown.soundName.empty();
         for (const auto& category : notificationCategories()) {
             if (category.identifier != content.categoryIdentifier)
                 continue;

@@ -33,6 +33,10 @@ public:
     using RemoteRegistrationHandler
         = std::function<void(const std::optional<std::string>& token, const std::optional<std::string>& error)>;
 
+    // The desktop's sound for a notification that asks for the default
+    // sound ("default"), or for one whose file is not there.
+    static constexpr const char* kDesktopMessageSound = "message-new-instant";
+
     static UserNotificationCenter& current();
 
     UserNotificationCenterDelegate* delegate() const;

@@ -235,6 +235,43 @@ TEST_F(UserNotificationCenterTest, OlderLocalNotificationsAndSounds)
     std::filesystem::remove_all(folder);
 }
 
+// A pushed alert's "sound":"default" is the desktop's own message sound, as is
+// a sound whose file is not there; no sound asks the desktop for silence.
+TEST_F(UserNotificationCenterTest, TheDefaultSoundIsTheDesktopsMessageSound)
+{
+    authorize();
+    auto folder = std::filesystem::temp_directory_path() / ("zx-sounds-hint-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "attention2.wav") << "RIFF";
+    center().setSoundDirectories({ folder.string() });
+    struct Case {
+        std::string sound;
+        std::string file;
+        std::string name;
+        bool silent;
+    };
+    const Case cases[] = {
+        { "default", "", UserNotificationCenter::kDesktopMessageSound, false },
+        { "missing", "", UserNotificationCenter::kDesktopMessageSound, false },
+        { "attention2", (folder / "attention2.wav").string(), "", false },
+        { "", "", "", true },
+    };
+    Application::shared().dispatchMoveToBackground();
+    for (const auto& each : cases) {
+        auto request = alert("sound " + each.sound, 0);
+        request.content.sound = each.sound;
+        center().addNotificationRequest(request);
+        RunLoop::main().runUntilIdle();
+        ASSERT_FALSE(presenter->shown().empty()) << each.sound;
+        auto shown = presenter->shown().back().notification;
+        EXPECT_EQ(shown.body, "sound " + each.sound);
+        EXPECT_EQ(shown.soundFile, each.file) << each.sound;
+        EXPECT_EQ(shown.soundName, each.name) << each.sound;
+        EXPECT_EQ(shown.silent, each.silent) << each.sound;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(UserNotificationCenterTest, RemoteRegistrationHasNoToken)
 {
     std::optional<std::string> token = "x";
