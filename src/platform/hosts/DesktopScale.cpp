@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -26,6 +28,15 @@ namespace {
         if (end == text || *end || !(value > 0) || value > kLargestScale)
             return std::nullopt;
         return value;
+    }
+
+    // GDK_SCALE as the toolkit reads it: a whole number of pixels a point.
+    std::optional<double> wholeScale(const char* text)
+    {
+        auto scale = positiveScale(text);
+        if (!scale || *scale != std::floor(*scale))
+            return std::nullopt;
+        return scale;
     }
 
     std::string trimmed(const std::string& text)
@@ -61,18 +72,27 @@ double DesktopScale::current()
     const char* override = std::getenv("ZX_WINDOW_SCALE");
     const char* gdkScale = std::getenv("GDK_SCALE");
     // The server is asked only when nothing above it decides.
-    if (positiveScale(override) || positiveScale(gdkScale))
+    if (positiveScale(override) || wholeScale(gdkScale))
         return choose(override, gdkScale, {});
     return choose(override, gdkScale, xResources());
 }
 
 double DesktopScale::choose(const char* override, const char* gdkScale, const std::string& resources)
 {
-    for (const char* variable : { override, gdkScale }) {
-        if (auto scale = positiveScale(variable))
-            return *scale;
-    }
+    if (auto scale = positiveScale(override))
+        return *scale;
+    if (auto scale = wholeScale(gdkScale))
+        return *scale;
     return xftScale(resources).value_or(1);
+}
+
+double DesktopScale::fitting(double scale, double width, double height, double usableWidth, double usableHeight)
+{
+    if (usableWidth > 0 && width > 0)
+        scale = std::min(scale, usableWidth / width);
+    if (usableHeight > 0 && height > 0)
+        scale = std::min(scale, usableHeight / height);
+    return scale;
 }
 
 std::optional<double> DesktopScale::xftScale(const std::string& resources)

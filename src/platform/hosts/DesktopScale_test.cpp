@@ -27,10 +27,36 @@ TEST(DesktopScaleTest, TheOverrideThenTheDesktopsScaleThenItsDpi)
         { nullptr, "100", "Xft.dpi: lots", 1 },
         { nullptr, nullptr, "Xft.dpi: 0\n", 1 },
         { nullptr, nullptr, "Xft.dpix: 192\n", 1 },
+        // The desktop's toolkit takes whole numbers only; the override takes any.
+        { nullptr, "0.5", "", 1 },
+        { nullptr, "1.5", dpi192, 2 },
+        { "0.5", "2", "", 0.5 },
+        { nullptr, "3", "", 3 },
     };
     for (const auto& each : cases) {
         EXPECT_DOUBLE_EQ(DesktopScale::choose(each.override, each.gdkScale, each.resources), each.scale)
             << (each.override ? each.override : "-") << " " << (each.gdkScale ? each.gdkScale : "-") << " "
             << each.resources;
+    }
+}
+
+TEST(DesktopScaleTest, AWindowNeverOutgrowsTheWorkArea)
+{
+    struct Case {
+        double scale;
+        double usableWidth, usableHeight;
+        double fitted;
+    };
+    // A 375 x 667 point window.
+    const Case cases[] = {
+        { 2, 1920, 1440, 2 },
+        { 3, 1920, 1080, 1080.0 / 667 },
+        { 3, 1000, 4000, 1000.0 / 375 },
+        { 1, 300, 600, 300.0 / 375 },
+        { 3, 0, 0, 3 },
+    };
+    for (const auto& each : cases) {
+        EXPECT_DOUBLE_EQ(DesktopScale::fitting(each.scale, 375, 667, each.usableWidth, each.usableHeight), each.fitted)
+            << each.scale << " in " << each.usableWidth << "x" << each.usableHeight;
     }
 }

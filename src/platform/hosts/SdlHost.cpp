@@ -163,6 +163,11 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         return false;
     Size size
         = panel && panel->size.width > 0 && panel->size.height > 0 ? panel->size : Screen::mainScreen().bounds().size;
+    // A window taller or wider than the screen's work area cannot be seen
+    // whole: the scale comes down until it fits.
+    SDL_Rect usable {};
+    if (m_sdl->SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        m_windowScale = DesktopScale::fitting(m_windowScale, size.width, size.height, usable.w, usable.h);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (panel && panel->position) {
         x = int(std::lround(panel->position->x));

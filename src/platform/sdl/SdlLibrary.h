@@ -31,6 +31,7 @@ namespace zx {
     X(SDL_GetWindowWMInfo)                                                                                             \
     X(SDL_SetWindowAlwaysOnTop)                                                                                        \
     X(SDL_SetWindowSize)                                                                                               \
+    X(SDL_GetDisplayUsableBounds)                                                                                      \
     X(SDL_SetWindowIcon)                                                                                               \
     X(SDL_CreateRGBSurfaceWithFormatFrom)                                                                              \
     X(SDL_FreeSurface)                                                                                                 \
