@@ -7,6 +7,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zx {
@@ -125,8 +126,9 @@ bool GeoClueLocationSource::isOffered()
     return offered;
 }
 
-GeoClueLocationSource::GeoClueLocationSource(std::string desktopId)
+GeoClueLocationSource::GeoClueLocationSource(std::string desktopId, GeoClueNeeds needs)
     : m_desktopId(std::move(desktopId))
+    , m_needs(needs)
 { }
 
 GeoClueLocationSource::~GeoClueLocationSource()
@@ -147,6 +149,9 @@ void GeoClueLocationSource::start(const Request& request, Sink sink)
     auto session = std::make_shared<Session>();
     session->sink = std::move(sink);
     session->request = request;
+    // Never finer, nor more often, than the program has a use for.
+    session->request.desiredAccuracy = std::max(request.desiredAccuracy, m_needs.finestAccuracy);
+    session->request.distanceFilter = std::max(request.distanceFilter, m_needs.distanceThreshold);
     session->desktopId = m_desktopId;
     session->cancellable.reset(g_cancellable_new());
     m_session = session;

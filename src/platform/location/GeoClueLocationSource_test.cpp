@@ -170,8 +170,8 @@ TEST_F(GeoClueTest, PositionsFromTheSystemBusService)
     manager.startUpdatingLocation();
     ASSERT_TRUE(waitFor([&] { return geoclue.started(); }));
     EXPECT_EQ(geoclue.calls(),
-        (std::vector<std::string> { "GetClient", "Set DesktopId='com.tessaly.ZephyrixClock'", "Set RequestedAccuracyLevel=6",
-            "Set DistanceThreshold=0", "Start" }));
+        (std::vector<std::string> { "GetClient", "Set DesktopId='com.tessaly.ZephyrixClock'", "Set RequestedAccuracyLevel=4",
+            "Set DistanceThreshold=1000", "Start" }));
 
     geoclue.moveTo(48.8566, 2.3522);
     ASSERT_TRUE(waitFor([&] { return !delegate.fixes.empty(); }));
@@ -184,6 +184,54 @@ TEST_F(GeoClueTest, PositionsFromTheSystemBusService)
 
     manager.stopUpdatingLocation();
     EXPECT_EQ(geoclue.calls().back(), "Stop");
+}
+
+// A forecast needs the town, not the street: whatever accuracy a screen asks
+// for, and --print's wait for one fix, GeoClue is asked for its city level,
+// and not told of moves under a kilometre.
+TEST_F(GeoClueTest, GeoClueIsAskedForTheTownAndNoSmallMoves)
+{
+    PrivateDBus bus(G_BUS_TYPE_SYSTEM);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    const std::vector<std::string> cityLevel { "Set RequestedAccuracyLevel=4", "Set DistanceThreshold=1000" };
+    struct Case {
+        const char* who;
+        std::optional<double> accuracy; // none: a wait for one fix, as --print waits
+    };
+    const Case cases[] = {
+        { "the follow-me location's request", kLocationAccuracyNearestTenMeters },
+        { "the best there is", kLocationAccuracyBest },
+        { "a street's accuracy", kLocationAccuracyHundredMeters },
+        { "a wait for one fix", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        FakeGeoClue geoclue(bus.address());
+        LocationServices::shared().resetForTesting(std::make_shared<GeoClueLocationSource>());
+        if (c.accuracy) {
+            LocationManager manager;
+            GeoClueRecordingDelegate delegate;
+            manager.setDelegate(&delegate);
+            manager.setDesiredAccuracy(*c.accuracy);
+            manager.requestAlwaysAuthorization();
+            manager.startUpdatingLocation();
+            ASSERT_TRUE(waitFor([&] { return geoclue.started(); })) << c.who;
+            manager.stopUpdatingLocation();
+        } else {
+            std::thread mover([&] {
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!geoclue.started() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                geoclue.moveTo(60.17, 24.94);
+            });
+            EXPECT_TRUE(LocationServices::shared().waitForLocation(30.0)) << c.who;
+            mover.join();
+        }
+        auto calls = geoclue.calls();
+        ASSERT_GE(calls.size(), 4u) << c.who;
+        EXPECT_EQ(std::vector<std::string>(calls.begin() + 2, calls.begin() + 4), cityLevel) << c.who;
+        LocationServices::shared().resetForTesting();
+    }
 }
 
 TEST_F(GeoClueTest, ARefusalFromTheDesktopDeniesTheProgram)
