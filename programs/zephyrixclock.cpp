@@ -72,6 +72,9 @@ namespace {
 // interrupted (a file being written) is waited for.
 constexpr double kWorkersEndSeconds = 5;
 
+// The most hours --print shows: ten days, more than any forecast holds.
+constexpr int kMostPrintedHours = 240;
+
 // The start's requests, and how this start runs.
 struct Arguments : StartRequests {
     std::string png;
@@ -133,8 +136,15 @@ std::optional<Arguments> parse(int argc, char** argv)
             arguments.print = true;
         else if (!std::strcmp(argv[i], "--gapplication-service"))
             arguments.service = true;
-        else if (!std::strcmp(argv[i], "--hours") && i + 1 < argc)
-            arguments.hours = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--hours") && i + 1 < argc) {
+            auto hours = zx::parseCountArgument(argv[++i], 0, kMostPrintedHours);
+            if (!hours) {
+                options().refuse(std::string("--hours takes a whole number of hours from 0 to ")
+                    + std::to_string(kMostPrintedHours) + ", not \"" + argv[i] + "\"");
+                return std::nullopt;
+            }
+            arguments.hours = *hours;
+        }
         else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             arguments.png = argv[++i];
         else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
@@ -385,8 +395,15 @@ int runSearchService(const Arguments& arguments)
 {
     zx::BusApplication bus(ApplicationBusService::kApplicationId);
     std::shared_ptr<ZephyrixClockAppDelegate> delegate;
-    SearchService service(
-        ApplicationBusService::routesToApplicationDelegate(), [&] { delegate = launchApplication(arguments, false); });
+    // The display is opened before the application is made: a request for
+    // the window that cannot have one is refused, so its caller hears why,
+    // and the service goes on answering the search.
+    SearchService service(ApplicationBusService::routesToApplicationDelegate(), [&](std::string* why) {
+        if (!zx::SdlHost::openDisplay(why))
+            return false;
+        delegate = launchApplication(arguments, false);
+        return true;
+    });
     switch (service.registerOn(bus)) {
     case zx::BusApplication::Registration::Owner:
         break;
@@ -399,11 +416,6 @@ int runSearchService(const Arguments& arguments)
     }
     if (!service.waitForWindow(SearchService::idleSecondsFromEnvironment()))
         return 0;
-    std::string displayFailure;
-    if (!zx::SdlHost::openDisplay(&displayFailure)) {
-        std::fprintf(stderr, "zephyrixclock: %s\n", displayFailure.c_str());
-        return 1;
-    }
     // From here on the running instance, as a start with the window would be.
     return runLaunchedWindow(*delegate);
 }

@@ -3,6 +3,7 @@
 #include "app/ZephyrixClockAppDelegate.h"
 
 #include "feeds/ForecastSummary.h"
+#include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -13,23 +14,39 @@
 #include "platform/runtime/WindowActivation.h"
 #include "platform/services/SearchableIndex.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cctype>
+#include <deque>
 
 namespace {
 
-// Names are matched without regard to case in ASCII letters; other letters
-// must match as they are.
-std::string foldedCase(std::string text)
+// The words of a text as the desktop's search compares them: case folded
+// and normalised in every script and, with `alternates`, each word with
+// accents also in plain ASCII ("zürich" and "zurich").
+std::vector<std::string> foldedWords(const std::string& text, bool alternates)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return c < 0x80 ? char(std::tolower(c)) : char(c); });
-    return text;
+    char** ascii = nullptr;
+    char** words = g_str_tokenize_and_fold(text.c_str(), nullptr, alternates ? &ascii : nullptr);
+    std::vector<std::string> folded;
+    for (char** each = words; each && *each; ++each)
+        folded.emplace_back(*each);
+    for (char** each = ascii; each && *each; ++each)
+        folded.emplace_back(*each);
+    g_strfreev(words);
+    g_strfreev(ascii);
+    return folded;
 }
 
-bool holds(const std::string& text, const std::string& folded)
+// Whether every word of the term is part of a word of the text.
+bool holds(const std::string& text, const std::vector<std::string>& termWords)
 {
-    return foldedCase(text).find(folded) != std::string::npos;
+    auto words = foldedWords(text, true);
+    return std::all_of(termWords.begin(), termWords.end(), [&words](const std::string& term) {
+        return std::any_of(
+            words.begin(), words.end(), [&term](const std::string& word) { return word.find(term) != std::string::npos; });
+    });
 }
 
 } // namespace
@@ -42,6 +59,12 @@ ApplicationBusService::Routes ApplicationBusService::routesToApplicationDelegate
     routes.activate = [](const zx::Activation& activation) { zx::WindowActivation::request(activation); };
     routes.later = [](std::function<void()> work) { zx::RunLoop::main().post(std::move(work)); };
     routes.openURL = [](const std::string& url) { return zx::Application::shared().dispatchOpenURL(url); };
+    // A settings screen that does not exist is refused at once, as an
+    // unknown activity is, rather than taken and never shown.
+    routes.knowsURL = [](const std::string& url) {
+        auto className = ZephyrixClockAppDelegate::settingsScreenIn(url);
+        return !className || SettingsScreenRegistry::hasScreen(*className);
+    };
     routes.performShortcut = [delegate](const zx::ShortcutItem& item) {
         bool handled = false;
         if (auto target = delegate())
@@ -78,6 +101,14 @@ bool ApplicationBusService::acceptsURLs(const std::vector<std::string>& uris)
     return !uris.empty() && std::all_of(uris.begin(), uris.end(), acceptsURL);
 }
 
+bool ApplicationBusService::takes(const std::vector<std::string>& uris) const
+{
+    return acceptsURLs(uris)
+        && (!m_routes.knowsURL || std::all_of(uris.begin(), uris.end(), [this](const std::string& url) {
+               return m_routes.knowsURL(url);
+           }));
+}
+
 bool ApplicationBusService::acceptsURL(const std::string& url)
 {
     const std::string prefix = std::string(ZephyrixClockAppDelegate::kURLScheme) + "://";
@@ -96,21 +127,36 @@ bool ApplicationBusService::matches(const zx::SearchableItem& item, const std::v
     if (terms.empty())
         return false;
     return std::all_of(terms.begin(), terms.end(), [&item](const std::string& term) {
-        std::string folded = foldedCase(term);
+        auto folded = foldedWords(term, false);
+        if (folded.empty())
+            return false;
         const auto& keywords = item.attributeSet.keywords;
         return holds(item.attributeSet.title, folded)
             || std::any_of(keywords.begin(), keywords.end(), [&](const std::string& k) { return holds(k, folded); });
     });
 }
 
+// The URLs waiting to open, on the main thread, and what came with them.
+struct ApplicationBusService::Opening {
+    std::deque<std::string> urls;
+    // The latest call's: the window comes forward once, after the last URL.
+    zx::Activation activation;
+    bool scheduled { false };
+    std::size_t dropped { 0 };
+};
+
 ApplicationBusService::ApplicationBusService(Routes routes)
     : m_routes(std::move(routes))
+    , m_opening(std::make_shared<Opening>())
 { }
 
 zx::BusApplication::Handlers ApplicationBusService::handlers() const
 {
     zx::BusApplication::Handlers handlers;
-    handlers.activate = [self = *this](const zx::Activation& activation) { self.comeForward(activation); };
+    handlers.activate = [self = *this](const zx::Activation& activation) {
+        self.comeForward(activation);
+        return true;
+    };
     handlers.open = [self = *this](const std::vector<std::string>& uris, const zx::Activation& activation) {
         return self.open(uris, activation);
     };
@@ -132,6 +178,7 @@ zx::BusApplication::SearchProvider ApplicationBusService::searchProvider() const
     // The application has no search screen of its own: it comes forward.
     provider.launchSearch = [self = *this](const std::vector<std::string>&, const zx::Activation& activation) {
         self.comeForward(activation);
+        return true;
     };
     return provider;
 }
@@ -152,19 +199,44 @@ void ApplicationBusService::later(std::function<void()> work) const
 
 bool ApplicationBusService::open(const std::vector<std::string>& uris, const zx::Activation& activation) const
 {
-    if (!acceptsURLs(uris))
+    if (!takes(uris))
         return false;
     // As with the socket: a URL of the scheme is taken whether or not a
     // route uses it ("ZephyrixClock://" alone only brings the window forward).
     // Each opens a screen, which takes a frame's time or more: one a turn.
+    auto& opening = *m_opening;
     for (const auto& url : uris) {
-        later([routes = m_routes, url] {
-            if (routes.openURL)
-                routes.openURL(url);
-        });
+        if (opening.urls.size() < kMostWaitingURLs)
+            opening.urls.push_back(url);
+        else
+            ++opening.dropped;
     }
-    later([self = *this, activation] { self.comeForward(activation); });
+    opening.activation = activation;
+    if (!opening.scheduled) {
+        opening.scheduled = true;
+        later([self = *this] { self.openNext(); });
+    }
     return true;
+}
+
+void ApplicationBusService::openNext() const
+{
+    auto& opening = *m_opening;
+    if (opening.urls.empty()) {
+        opening.scheduled = false;
+        if (opening.dropped > 0) {
+            zx::logWarning("%d URLs asked to open were dropped: more came at once than the %d that may wait",
+                int(opening.dropped), int(kMostWaitingURLs));
+            opening.dropped = 0;
+        }
+        comeForward(opening.activation);
+        return;
+    }
+    std::string url = std::move(opening.urls.front());
+    opening.urls.pop_front();
+    if (m_routes.openURL)
+        m_routes.openURL(url);
+    later([self = *this] { self.openNext(); });
 }
 
 bool ApplicationBusService::activateAction(

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 // - Activate: the window comes forward;
 // - Open(uris): each URL of the application's scheme goes to the URL routes
 //   (any other URL refuses the call), one a turn of the main loop so that
-//   frames go on between them, and the window comes forward;
+//   frames go on between them, and the window comes forward; at most
+//   kMostWaitingURLs wait at once, from however many calls: a user acts on
+//   one screen at a time, and more are dropped (and logged);
 // - ActivateAction("quick-action", TYPE): the quick action of that type;
 // - ActivateAction("activity", TYPE): the user activity (voice shortcut) of that type;
 //   a quick action or activity taken brings the window forward too;
@@ -42,6 +45,9 @@ public:
         // Runs work at a later turn of the main loop; without one it runs at once.
         std::function<void(std::function<void()> work)> later;
         std::function<bool(const std::string& url)> openURL;
+        // Whether a URL of the scheme names something there is (a settings
+        // screen's URL a screen that exists); without one every URL does.
+        std::function<bool(const std::string& url)> knowsURL;
         std::function<bool(const zx::ShortcutItem& item)> performShortcut;
         std::function<bool(const zx::UserActivity& activity)> continueActivity;
         std::function<bool(const zx::PlistDict& payload)> deliverPush;
@@ -61,12 +67,17 @@ public:
     // The longest URL Open takes: the routes use far less, and a caller
     // cannot make the application hold or log an unbounded text.
     static constexpr std::size_t kMaxURLLength = 2048;
+    // The most URLs waiting to open at once: one call's worth.
+    static constexpr std::size_t kMostWaitingURLs = zx::BusApplication::kMaxOpenURIs;
     // Whether Open takes the URLs: some, each acceptable.
     static bool acceptsURLs(const std::vector<std::string>& uris);
+    // acceptsURLs, and each URL one the routes know: what Open takes.
+    bool takes(const std::vector<std::string>& uris) const;
     // A URL of the application's scheme (in any case), at most
     // kMaxURLLength bytes, printable ASCII without spaces.
     static bool acceptsURL(const std::string& url);
-    // Whether an item's title (or a keyword) holds every term, in any case.
+    // Whether an item's title (or a keyword) holds every term, with case and
+    // accents folded as the desktop's search folds them.
     static bool matches(const zx::SearchableItem& item, const std::vector<std::string>& terms);
 
     explicit ApplicationBusService(Routes routes);
@@ -86,8 +97,14 @@ public:
     bool activateResult(const std::string& identifier, const zx::Activation& activation = {}) const;
 
 private:
+    struct Opening;
+
     void comeForward(const zx::Activation& activation) const;
     void later(std::function<void()> work) const;
+    // Opens the next waiting URL, or brings the window forward once none waits.
+    void openNext() const;
 
     Routes m_routes;
+    // Shared by the copies the bus's handlers hold.
+    std::shared_ptr<Opening> m_opening;
 };

@@ -115,6 +115,29 @@ std::string printedConditions(const std::string& printout, const std::string& he
     return temperature + ", " + printout.substr(gap + 2, wind - gap - 2);
 }
 
+// The service file as installed, in `services` (before the bus starts),
+// starting this build's program through a script that start-service.sh names.
+void declareSearchService(const std::string& services)
+{
+    std::ofstream(services + "/com.tessaly.ZephyrixClock.service")
+        << "[D-BUS Service]\nName=com.tessaly.ZephyrixClock\nExec=/bin/sh " << services << "/start-service.sh\n";
+}
+
+// The service's script, once the bus runs: the program in the harness's
+// display, home and bus; `variables` are put before the command
+// ("ZEPHYRIX_SEARCH_IDLE_SECONDS=60"), and its output goes to `log`.
+void installSearchService(
+    const WindowHarness& harness, const std::string& services, const std::string& variables, const std::string& log)
+{
+    std::string script = services + "/start-service.sh";
+    std::string removed, set;
+    for (const auto& [name, value] : harness.launchEnvironment({}))
+        (value.empty() ? removed : set) += value.empty() ? " -u " + name : " '" + name + "=" + value + "'";
+    std::ofstream(script) << "exec env" << removed << set << " " << variables << " '"
+                          << WindowHarness::builtProgram("zephyrixclock") << "' --gapplication-service >>" << log
+                          << " 2>&1\n";
+}
+
 std::string applicationInterfaceCall(const std::string& address, const char* method, const char* parameters)
 {
     return applicationCall(
@@ -417,7 +440,9 @@ TEST(DesktopEntryPointsWindow, TheWindowFollowsTheDesktopsScale)
     ZX_REQUIRE_WINDOW_HARNESS(harness);
     saveLocations(harness, kEntryPointPlaces);
     // The device's points times the desktop's scale; the program's own
-    // variable overrides the desktop's.
+    // variable overrides the desktop's. The desktop's is a whole number, as
+    // its toolkit reads it, and no window outgrows the screen (1600 pixels
+    // high here): the scale comes down until it fits.
     struct Case {
         ChildProcess::Environment environment;
         int width;
@@ -426,13 +451,15 @@ TEST(DesktopEntryPointsWindow, TheWindowFollowsTheDesktopsScale)
     const Case cases[] = {
         { { { "ZX_WINDOW_SCALE", "" }, { "GDK_SCALE", "2" } }, 750, 1334 },
         { { { "ZX_WINDOW_SCALE", "1" }, { "GDK_SCALE", "2" } }, 375, 667 },
+        { { { "ZX_WINDOW_SCALE", "" }, { "GDK_SCALE", "3" } }, 900, 1600 },
+        { { { "ZX_WINDOW_SCALE", "" }, { "GDK_SCALE", "0.5" } }, 375, 667 },
     };
     for (const auto& each : cases) {
         auto app = harness.launch({ .environment = each.environment });
         ASSERT_TRUE(app->waitForWindow()) << app->output();
         auto frame = app->frame();
-        EXPECT_EQ(frame.width, each.width) << each.environment[0].second;
-        EXPECT_EQ(frame.height, each.height) << each.environment[0].second;
+        EXPECT_EQ(frame.width, each.width) << each.environment[1].second;
+        EXPECT_EQ(frame.height, each.height) << each.environment[1].second;
         ASSERT_TRUE(app->close());
         EXPECT_EQ(app->waitForExit(15), 0) << app->output();
     }
@@ -446,25 +473,15 @@ TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheW
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    // The service file as installed, starting this build's program in the harness's display and home.
     std::string services = harness.path("bus-services");
     std::filesystem::create_directories(services);
-    std::string script = harness.path("start-service.sh");
     std::string idle = harness.path("idle-seconds");
     std::string log = harness.path("service.log");
-    std::ofstream(services + "/com.tessaly.ZephyrixClock.service")
-        << "[D-BUS Service]\nName=com.tessaly.ZephyrixClock\nExec=/bin/sh " << script << "\n";
+    declareSearchService(services);
     PrivateDBus bus(G_BUS_TYPE_SESSION, services);
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    {
-        std::string removed, set;
-        for (const auto& [name, value] : harness.launchEnvironment({}))
-            (value.empty() ? removed : set) += value.empty() ? " -u " + name : " '" + name + "=" + value + "'";
-        std::ofstream(script) << "exec env" << removed << set << " ZEPHYRIX_SEARCH_IDLE_SECONDS=\"$(cat " << idle
-                              << ")\" '" << WindowHarness::builtProgram("zephyrixclock")
-                              << "' --gapplication-service >>" << log << " 2>&1\n";
-    }
+    installSearchService(harness, services, "ZEPHYRIX_SEARCH_IDLE_SECONDS=\"$(cat " + idle + ")\"", log);
     auto serviceLog = [&] {
         std::stringstream text;
         text << std::ifstream(log).rdbuf();
@@ -531,4 +548,49 @@ TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheW
     EXPECT_NE(unused, service);
     EXPECT_TRUE(waitUntil([&] { return nameOwner(bus.address()) == 0; }, 30)) << serviceLog();
     EXPECT_TRUE(waitUntil([&] { return ::kill(unused, 0) != 0; }, 10)) << "the service left the bus but runs on";
+}
+
+// The bus started the service with a display that is gone (a stale DISPLAY in
+// its activation environment): a chosen result, which needs the window, is
+// refused with the reason, and the service goes on answering the search.
+TEST(DesktopEntryPointsWindow, ASearchServiceWithoutADisplayRefusesToShowAResult)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    std::string services = harness.path("bus-services");
+    std::filesystem::create_directories(services);
+    std::string log = harness.path("service.log");
+    declareSearchService(services);
+    PrivateDBus bus(G_BUS_TYPE_SESSION, services);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    installSearchService(harness, services, "ZEPHYRIX_SEARCH_IDLE_SECONDS=60 DISPLAY=:977", log);
+    auto serviceLog = [&] {
+        std::stringstream text;
+        text << std::ifstream(log).rdbuf();
+        return text.str();
+    };
+    saveLocations(harness, kEntryPointPlaces);
+    std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
+    pid_t service = nameOwner(bus.address());
+    struct EndStarted {
+        pid_t pid;
+        ~EndStarted()
+        {
+            if (pid > 0)
+                ::kill(pid, SIGKILL);
+        }
+    } endStarted { service };
+    ASSERT_EQ(found.rfind("(['", 0), 0u) << found << "\n" << serviceLog();
+    std::string newYork = found.substr(3, found.find('\'', 3) - 3);
+
+    std::string shown
+        = searchProviderCall(bus.address(), "ActivateResult", ("('" + newYork + "', ['york'], uint32 0)").c_str());
+    EXPECT_EQ(shown.rfind("(error)", 0), 0u) << shown << "\n" << serviceLog();
+    EXPECT_EQ(applicationInterfaceCall(bus.address(), "Activate", "(@a{sv} {},)").rfind("(error)", 0), 0u);
+    EXPECT_TRUE(waitUntil([&] { return serviceLog().find("cannot open the display") != std::string::npos; }, 15))
+        << serviceLog();
+    // Still there, still answering.
+    EXPECT_EQ(nameOwner(bus.address()), service) << serviceLog();
+    EXPECT_EQ(searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)"), found);
 }

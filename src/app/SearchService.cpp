@@ -12,21 +12,27 @@
 struct SearchService::State {
     using Time = std::chrono::steady_clock::time_point;
 
-    std::function<void()> launch;
+    SearchService::Launch launch;
     Time lastCall { std::chrono::steady_clock::now() };
     bool windowWanted { false };
 
     void used() { lastCall = std::chrono::steady_clock::now(); }
 
-    void wantWindow()
+    // Whether the window is there for the request: the application is
+    // launched before the request goes on, as the application's entry
+    // points serve it.
+    bool wantWindow()
     {
         used();
         if (windowWanted)
-            return;
+            return true;
+        std::string why;
+        if (launch && !launch(&why)) {
+            zx::logWarning("a request for the window was refused: %@", why);
+            return false;
+        }
         windowWanted = true;
-        // Before the request goes on: it is served by the application's entry points.
-        if (launch)
-            launch();
+        return true;
     }
 };
 
@@ -45,7 +51,7 @@ double SearchService::idleSecondsFromEnvironment()
     return seconds;
 }
 
-SearchService::SearchService(ApplicationBusService::Routes routes, std::function<void()> launch)
+SearchService::SearchService(ApplicationBusService::Routes routes, Launch launch)
     : m_state(std::make_shared<State>())
     , m_service(std::move(routes))
 {
@@ -80,22 +86,20 @@ zx::BusApplication::Handlers SearchService::handlers() const
     auto inner = m_service.handlers();
     zx::BusApplication::Handlers handlers;
     handlers.activate = [state = m_state, inner](const zx::Activation& activation) {
-        state->wantWindow();
-        inner.activate(activation);
+        return state->wantWindow() && inner.activate(activation);
     };
-    handlers.open = [state = m_state, inner](const std::vector<std::string>& uris, const zx::Activation& activation) {
+    handlers.open = [state = m_state, inner, service = m_service](
+                        const std::vector<std::string>& uris, const zx::Activation& activation) {
         // A refused call leaves the service as it was: nothing asked for the window.
-        if (!ApplicationBusService::acceptsURLs(uris)) {
+        if (!service.takes(uris)) {
             state->used();
             return false;
         }
-        state->wantWindow();
-        return inner.open(uris, activation);
+        return state->wantWindow() && inner.open(uris, activation);
     };
     handlers.activateAction = [state = m_state, inner](const std::string& name,
                                   const std::optional<std::string>& parameter, const zx::Activation& activation) {
-        state->wantWindow();
-        return inner.activateAction(name, parameter, activation);
+        return state->wantWindow() && inner.activateAction(name, parameter, activation);
     };
     return handlers;
 }
@@ -119,13 +123,11 @@ zx::BusApplication::SearchProvider SearchService::searchProvider() const
             state->used();
             return false;
         }
-        state->wantWindow();
-        return inner.activateResult(identifier, terms, activation);
+        return state->wantWindow() && inner.activateResult(identifier, terms, activation);
     };
     provider.launchSearch
         = [state = m_state, inner](const std::vector<std::string>& terms, const zx::Activation& activation) {
-              state->wantWindow();
-              inner.launchSearch(terms, activation);
+              return state->wantWindow() && inner.launchSearch(terms, activation);
           };
     return provider;
 }

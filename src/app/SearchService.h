@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // The program as the session bus starts it for the desktop's search alone
 // (the service file's --gapplication-service): it owns the application's
@@ -14,8 +15,11 @@
 // subsystems. The first request that wants the window (Activate, Open, an
 // action, a chosen result, "more results") launches the application in this
 // same process before it goes where it would in a normal start; from then on
-// the process is the running instance. Without such a request it ends once
-// the bus has been quiet for the idle time.
+// the process is the running instance. Where no window can be opened (the
+// bus started the service with a display that is gone) such a request is
+// refused, with the reason in the log, and the service goes on answering the
+// search. Without such a request it ends once the bus has been quiet for the
+// idle time.
 class SearchService {
 public:
     static constexpr double kDefaultIdleSeconds = 60;
@@ -23,9 +27,12 @@ public:
     static constexpr const char* kIdleVariable = "ZEPHYRIX_SEARCH_IDLE_SECONDS";
     static double idleSecondsFromEnvironment();
 
-    // `launch` makes the application on the main thread; it is called once,
-    // by the first request that wants the window.
-    SearchService(ApplicationBusService::Routes routes, std::function<void()> launch);
+    // `launch` opens the display and makes the application on the main
+    // thread, once, for the first request that wants the window; it answers
+    // false, with the reason in `why`, when no window can be opened, and is
+    // asked again by the next such request.
+    using Launch = std::function<bool(std::string* why)>;
+    SearchService(ApplicationBusService::Routes routes, Launch launch);
 
     // Publishes the saved locations for the search, then takes the name: the
     // search's first call, which the bus holds until the name is taken, is

@@ -35,8 +35,10 @@ struct ServiceRequests {
 TEST(SearchServiceTest, OnlyARequestForTheWindowLaunchesTheApplicationAndOnlyOnce)
 {
     ServiceRequests heard;
-    SearchService service(
-        heard.routes(), [&heard] { heard.entries.push_back("launch " + std::to_string(++heard.launches)); });
+    SearchService service(heard.routes(), [&heard](std::string*) {
+        heard.entries.push_back("launch " + std::to_string(++heard.launches));
+        return true;
+    });
     auto handlers = service.handlers();
     auto search = service.searchProvider();
 
@@ -46,9 +48,9 @@ TEST(SearchServiceTest, OnlyARequestForTheWindowLaunchesTheApplicationAndOnlyOnc
     EXPECT_EQ(heard.launches, 0);
     EXPECT_FALSE(service.waitForWindow(0)) << "idle at once, and nothing asked for the window";
 
-    search.activateResult("g-london", { "lon" }, {});
-    handlers.activate({});
-    search.launchSearch({ "lon" }, {});
+    EXPECT_TRUE(search.activateResult("g-london", { "lon" }, {}));
+    EXPECT_TRUE(handlers.activate({}));
+    EXPECT_TRUE(search.launchSearch({ "lon" }, {}));
     EXPECT_TRUE(service.waitForWindow(0));
     const std::vector<std::string> expected { "launch 1", "activity " + std::string(zx::kSearchableItemActionType),
         "forward", "forward", "forward" };
@@ -58,7 +60,10 @@ TEST(SearchServiceTest, OnlyARequestForTheWindowLaunchesTheApplicationAndOnlyOnc
 TEST(SearchServiceTest, AResultTheSearchNeverGaveIsRefusedAndOpensNothing)
 {
     ServiceRequests heard;
-    SearchService service(heard.routes(), [&heard] { ++heard.launches; });
+    SearchService service(heard.routes(), [&heard](std::string*) {
+        ++heard.launches;
+        return true;
+    });
     auto search = service.searchProvider();
     for (const std::string& id : { std::string("g-paris"), std::string(), std::string(10 << 20, 'g'),
              std::string("g-london "), std::string("G-LONDON") }) {
@@ -70,6 +75,37 @@ TEST(SearchServiceTest, AResultTheSearchNeverGaveIsRefusedAndOpensNothing)
 
     EXPECT_TRUE(search.activateResult("g-london", { "lon" }, {}));
     EXPECT_EQ(heard.launches, 1);
+}
+
+// Started by the bus with a display that is gone, the service cannot open the
+// window: every request for it is refused, so that its caller hears, and the
+// service goes on answering the search; a later request tries again.
+TEST(SearchServiceTest, ARequestForAWindowThatCannotOpenIsRefused)
+{
+    ServiceRequests heard;
+    bool displayThere = false;
+    SearchService service(heard.routes(), [&](std::string* why) {
+        ++heard.launches;
+        if (!displayThere)
+            *why = "cannot open the display (DISPLAY=:977)";
+        return displayThere;
+    });
+    auto handlers = service.handlers();
+    auto search = service.searchProvider();
+    EXPECT_FALSE(search.activateResult("g-london", { "lon" }, {}));
+    EXPECT_FALSE(handlers.activate({}));
+    EXPECT_FALSE(search.launchSearch({ "lon" }, {}));
+    EXPECT_FALSE(handlers.open({ "ZephyrixClock://daywidget" }, {}));
+    EXPECT_FALSE(handlers.activateAction("activity", std::string("TideIntent"), {}));
+    EXPECT_EQ(heard.launches, 5);
+    EXPECT_TRUE(heard.entries.empty()) << "nothing went on to the application";
+    EXPECT_EQ(search.results({ "lon" }), std::vector<std::string> { "g-london" });
+    EXPECT_FALSE(service.waitForWindow(0));
+
+    displayThere = true;
+    EXPECT_TRUE(search.activateResult("g-london", { "lon" }, {}));
+    EXPECT_TRUE(service.waitForWindow(0));
+    EXPECT_EQ(heard.launches, 6);
 }
 
 TEST(SearchServiceTest, TheIdleTimeComesFromTheEnvironmentOrIsAMinute)

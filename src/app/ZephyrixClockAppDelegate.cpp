@@ -705,9 +705,13 @@ void ZephyrixClockAppDelegate::registerForNotifications()
                 zx::logWarning("notifications were not authorised: %@", *error);
                 return;
             }
+            // The desktop shows the actions' titles as they are given: in the interface language.
+            auto language = CTessalyLanguage::sharedLanguage();
             zx::NotificationCategory category { kAlertCategory,
-                { { kAlertAcknowledgeAction, "Acknowledge", zx::NotificationActionOption::kNone },
-                    { kAlertDetailsAction, "Details", zx::NotificationActionOption::kForeground } },
+                { { kAlertAcknowledgeAction, language->translateFrom("Acknowledge"),
+                      zx::NotificationActionOption::kNone },
+                    { kAlertDetailsAction, language->translateFrom("Details"),
+                        zx::NotificationActionOption::kForeground } },
                 {}, zx::NotificationCategoryOption::kCustomDismissAction };
             center->setNotificationCategories({ category });
             zx::RunLoop::main().post([center, weak] {
@@ -940,6 +944,14 @@ std::string ZephyrixClockAppDelegate::settingsURL(const std::string& className)
     return std::string(kURLScheme) + kSettingsRoute + className;
 }
 
+std::optional<std::string> ZephyrixClockAppDelegate::settingsScreenIn(const std::string& url)
+{
+    auto at = url.find(kSettingsRoute);
+    if (at != std::strlen(kURLScheme) || strncasecmp(url.c_str(), kURLScheme, at))
+        return std::nullopt;
+    return url.substr(at + std::strlen(kSettingsRoute));
+}
+
 bool ZephyrixClockAppDelegate::showSettingsScreen(const std::string& className)
 {
     auto* main = getWeatherViewController();
@@ -958,9 +970,8 @@ bool ZephyrixClockAppDelegate::applicationOpenURL(zx::Application&, const std::s
 {
     try {
         // Before the mode routes, which look for their names anywhere in the URL.
-        if (auto at = url.find(kSettingsRoute);
-            at == std::strlen(kURLScheme) && !strncasecmp(url.c_str(), kURLScheme, at))
-            return showSettingsScreen(url.substr(at + std::strlen(kSettingsRoute)));
+        if (auto className = settingsScreenIn(url))
+            return showSettingsScreen(*className);
         if (url.find("clockwidget/cfg") != std::string::npos) {
             if (auto* screen = getWeatherViewController())
                 screen->displayWidgetCfg(2);

@@ -161,6 +161,8 @@ public:
     // "ZephyrixClock://settings/CLASS": the settings screen of that class over
     // the main screen, the way --settings reaches a running instance.
     static std::string settingsURL(const std::string& className);
+    // The class name a settings screen's URL names; none for another URL.
+    static std::optional<std::string> settingsScreenIn(const std::string& url);
     // The settings screen of that class over the main screen, which it
     // reports to as it does when opened from the options; false when there is
     // no main screen or no such screen.

@@ -1,5 +1,7 @@
 #include "app/AppTestSupport.h"
 
+#include "i18n/CTessalyLanguage.h"
+
 #include "platform/base/ScopedEnvironment.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
@@ -365,6 +367,35 @@ TEST_F(AppDelegateTest, TheCategoryHasItsTwoActions)
     EXPECT_EQ(categories[0].actions[0].identifier, "wxAlertContent.Ack");
     EXPECT_EQ(categories[0].actions[1].identifier, "wxAlertContent.Details");
     EXPECT_EQ(categories[0].actions[1].options, zx::NotificationActionOption::kForeground);
+}
+
+// The desktop shows an alert's actions as the category names them: in the interface language.
+TEST_F(AppDelegateTest, TheAlertActionsAreInTheInterfaceLanguage)
+{
+    struct Case {
+        const char* language;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        { "en", { "Acknowledge", "Details" } },
+        { "de", { "Bestätigen", "Details" } },
+        { "ru", { "Подтвердить", "Подробно" } },
+    };
+    for (const auto& each : cases) {
+        CTessalyLanguage::setPreferredLanguagesProvider(
+            [language = each.language] { return std::vector<std::string> { language }; });
+        CTessalyLanguage::resetCache();
+        launch();
+        zx::RunLoop::main().runUntilIdle();
+        auto categories = zx::UserNotificationCenter::current().notificationCategories();
+        ASSERT_EQ(categories.size(), 1u) << each.language;
+        std::vector<std::string> titles;
+        for (const auto& action : categories[0].actions)
+            titles.push_back(action.title);
+        EXPECT_EQ(titles, each.titles) << each.language;
+    }
+    CTessalyLanguage::setPreferredLanguagesProvider({});
+    CTessalyLanguage::resetCache();
 }
 
 TEST_F(AppDelegateTest, OnlyTheLatestLocalNotificationIsShownInTheApplication)

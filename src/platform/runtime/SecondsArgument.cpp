@@ -20,4 +20,17 @@ std::optional<double> parseSecondsArgument(std::string_view text)
     return seconds;
 }
 
+std::optional<int> parseCountArgument(std::string_view text, int lowest, int highest)
+{
+    // from_chars takes a leading '-': a count has no sign at all.
+    if (text.empty() || text.front() == '-')
+        return std::nullopt;
+    int count = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (error != std::errc() || stop != end || count < lowest || count > highest)
+        return std::nullopt;
+    return count;
+}
+
 } // namespace zx

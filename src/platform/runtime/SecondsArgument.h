@@ -12,4 +12,9 @@ namespace zx {
 // trailing text ("5s"), white space and the empty text.
 std::optional<double> parseSecondsArgument(std::string_view text);
 
+// A count given on a command line (--hours): the whole text decimal digits,
+// within [lowest, highest]. A sign, a fraction, trailing text, white space,
+// the empty text and a number out of the range are refused (nullopt).
+std::optional<int> parseCountArgument(std::string_view text, int lowest, int highest);
+
 } // namespace zx

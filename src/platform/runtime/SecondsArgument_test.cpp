@@ -27,3 +27,25 @@ TEST(SecondsArgument, WhatIsNoFiniteNumberOfSecondsIsRefused)
     for (const auto& text : cases)
         EXPECT_FALSE(parseSecondsArgument(text)) << '"' << text << '"';
 }
+
+TEST(CountArgument, OnlyWholeNumbersInTheRangeAreTaken)
+{
+    const std::pair<std::string, std::optional<int>> cases[] = {
+        { "6", 6 },
+        { "0", 0 },
+        { "48", 48 },
+        { "007", 7 },
+        { "49", std::nullopt },
+        { "-5", std::nullopt },
+        { "-0", std::nullopt },
+        { "+5", std::nullopt },
+        { "abc", std::nullopt },
+        { "5h", std::nullopt },
+        { "2.5", std::nullopt },
+        { " 5", std::nullopt },
+        { "", std::nullopt },
+        { "99999999999999999999", std::nullopt },
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(parseCountArgument(text, 0, 48), count) << '"' << text << '"';
+}

@@ -266,9 +266,7 @@ struct BusApplication::Connection {
         if (method == "Activate") {
             RunLoop::main().post([activate = handlers.activate, activation = platformActivation(parameters, 0),
                                      invocation] {
-                if (activate)
-                    activate(activation);
-                answer(invocation, true);
+                answer(invocation, !activate || activate(activation));
             });
         } else if (method == "Open") {
             GVariantRef uris(g_variant_get_child_value(parameters, 0));
@@ -331,9 +329,7 @@ struct BusApplication::Connection {
         } else if (method == "LaunchSearch") {
             RunLoop::main().post([launch = search.launchSearch, terms = stringsAt(parameters, 0),
                                      activation = searchActivation(parameters, 1), invocation] {
-                if (launch)
-                    launch(terms, activation);
-                answer(invocation, true);
+                answer(invocation, !launch || launch(terms, activation));
             });
         } else {
             answer(invocation, false);

@@ -21,7 +21,9 @@ namespace zx {
 // context); each handler runs on the main loop and the caller gets its reply
 // after the handler returned, so handlers may use main-thread objects freely.
 // A handler that answers false makes the call fail with
-// org.freedesktop.DBus.Error.InvalidArgs, which the caller sees as Refused.
+// org.freedesktop.DBus.Error.InvalidArgs, which the caller sees as Refused:
+// a request that was not taken, or one that cannot be served (a window
+// asked for where no display can be opened), is never answered as done.
 // Each handler that may bring the window forward hears what the caller handed
 // for it: the platform data's activation token or startup id, or the search's
 // timestamp. Open takes at most kMaxOpenURIs a call and refuses more with
@@ -41,7 +43,8 @@ public:
         std::string icon {};
     };
     struct Handlers {
-        std::function<void(const Activation& activation)> activate;
+        // False refuses it.
+        std::function<bool(const Activation& activation)> activate;
         // The URIs of an Open call; false refuses them.
         std::function<bool(const std::vector<std::string>& uris, const Activation& activation)> open;
         // An action by name, with its one text parameter if it has one; false refuses it.
@@ -55,12 +58,13 @@ public:
         // Metas of the identifiers it knows, in order; it is handed each
         // identifier once and at most kMaxResultMetas of them.
         std::function<std::vector<ResultMeta>(const std::vector<std::string>& identifiers)> resultMetas;
-        // A result the user chose; false refuses it (an identifier it never gave).
+        // A result the user chose; false refuses it (an identifier it never
+        // gave, or a result that cannot be shown).
         std::function<bool(
             const std::string& identifier, const std::vector<std::string>& terms, const Activation& activation)>
             activateResult;
-        // The user asked to see every result in the program itself.
-        std::function<void(const std::vector<std::string>& terms, const Activation& activation)> launchSearch;
+        // The user asked to see every result in the program itself; false refuses it.
+        std::function<bool(const std::vector<std::string>& terms, const Activation& activation)> launchSearch;
     };
     // Owner: this instance owns the name now. Elsewhere: another process
     // owns it (this start should hand over to it). NoBus: no session bus.

@@ -118,6 +118,7 @@ TEST(BusApplicationTest, TheOwnerAnswersEachMethodThroughItsHandlerOnTheMainLoop
     };
     handlers.activate = [&](const Activation& activation) {
         heard.push_back(std::string("activate") + (RunLoop::isMainThread() ? " main" : "") + token(activation));
+        return true;
     };
     handlers.open = [&](const std::vector<std::string>& uris, const Activation& activation) {
         heard.push_back("open " + uris.at(0) + token(activation));
@@ -203,6 +204,7 @@ TEST(BusApplicationTest, TheSearchProviderFindsNarrowsDescribesAndActivates)
           };
     search.launchSearch = [&](const std::vector<std::string>& terms, const Activation& activation) {
         heard.push_back("launch " + terms.at(0) + " " + std::to_string(activation.timestamp));
+        return true;
     };
     BusApplication application(kId);
     ASSERT_EQ(application.registerOnBus({}, search), BusApplication::Registration::Owner);
