@@ -5,12 +5,12 @@
 #include "clock/clockLabel.h"
 #include "clock/clockScale.h"
 #include "clock/clockTimeText.h"
-#include "screen-parts/UIAnimatedImage.h"
 
 #include "controls/OutlineLabel.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 #include "feeds/iconService.h"
+#include "feeds/images/iconImages.h"
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
@@ -65,8 +65,6 @@ bool isNone(int v)
 
 CSector::~CSector()
 {
-    if (m_activeObserver)
-        zx::NotificationCenter::defaultCenter().removeObserver(m_activeObserver);
     for (zx::View* view : { static_cast<zx::View*>(m_pImageView_.get()), static_cast<zx::View*>(m_pSectorLabel_.get()),
              static_cast<zx::View*>(m_pTempLabel_.get()), static_cast<zx::View*>(m_pWindLabel_.get()) }) {
         if (view)
@@ -170,28 +168,15 @@ void CSector::createViews(zx::View* host, int k)
             m_pImageView_->layer().setShadowRadius(1);
         }
         insertBelowMask(m_pImageView_);
-        m_pAnimatedIcon = UIAnimatedImage::create(animatedIconFrame());
-        m_pAnimatedIcon->setUserInteractionEnabled(false);
-        m_pAnimatedIcon->setDesignWidth(kIconDesignWidth);
-        placeAnimatedIcon();
-        m_pAnimatedIcon->setHidden(true);
-        m_pImageView_->addSubview(m_pAnimatedIcon);
-    }
-    if (!m_activeObserver) {
-        // A code set while the application was away shows once it is active
-        // again. The destructor's removal waits for a call already running.
-        m_activeObserver
-            = zx::NotificationCenter::defaultCenter().addObserver(zx::kApplicationDidBecomeActiveNotification, nullptr,
-                [this](const zx::Notification&) { updateAnimatedIcon(); });
     }
     if (!m_pSectorLabel_) {
         m_pSectorLabel_ = zx::Label::create({ m_x - s(10), m_y - s(10), s(20), s(20) });
         m_pSectorLabel_->setUserInteractionEnabled(false);
         m_pSectorLabel_->setTextAlignment(zx::TextAlignment::Center);
-        // The hour numerals grow with a pad's larger face. A widget's stand on
-        // the desktop panel, read at arm's length: never below 9 points.
+        // Nine points on every device. A widget's stand on the desktop panel,
+        // read at arm's length: never below 9 points either.
         bool widget = clockCtrl::isWidgetBuild();
-        double numeral = cfgService::isIPad() ? 7 * s(1) : 9;
+        double numeral = 9;
         m_pSectorLabel_->setFont(zx::Font::systemFont(widget ? std::max(numeral, kWidgetNumeralPoints) : numeral));
         m_pSectorLabel_->setAdjustsFontSizeToFitWidth(true);
         if (widget)
@@ -209,16 +194,19 @@ void CSector::createViews(zx::View* host, int k)
         m_pTempLabel_->setUserInteractionEnabled(false);
         m_pTempLabel_->setTextAlignment(zx::TextAlignment::Center);
         double fontSize = isLargePhone() ? 16 : (isMidPhone() ? 14.5 : 12);
-        m_pTempLabel_->setFont(zx::Font::boldSystemFont(cfgService::isIPad() ? 12 * s(1) : fontSize));
+        m_pTempLabel_->setFont(zx::Font::boldSystemFont(cfgService::isIPad() ? 12 : fontSize));
         m_pTempLabel_->setAdjustsFontSizeToFitWidth(true);
         m_pTempLabel_->setMinimumScaleFactor(0.3);
         m_pTempLabel_->setTextColor(m_eclColorScheme != eclDark ? zx::Color::black() : zx::Color::white());
         if (m_eclColorScheme == eclLight) {
-            // Dark values on the white scheme's pale face: a thin light edge
-            // keeps them clear of a cloud's rim without a halo.
-            m_pTempLabel_->setTextColor(zx::Color::fromRGB8(22, 32, 44));
+            // Black values on the white scheme's pale face, lifted by a white
+            // glow and edge.
+            m_pTempLabel_->layer().setShadowColor(zx::Color::white());
+            m_pTempLabel_->layer().setShadowOffset({ s(2), s(2) });
+            m_pTempLabel_->layer().setShadowOpacity(1);
+            m_pTempLabel_->layer().setShadowRadius(s(3));
             m_pTempLabel_->setOutlineSize(1);
-            m_pTempLabel_->setOutlineColor(zx::Color(1, 1, 1, 0.55));
+            m_pTempLabel_->setOutlineColor(zx::Color::white());
         }
         insertAboveMask(m_pTempLabel_);
     }
@@ -243,8 +231,6 @@ void CSector::layoutViews(int k)
 {
     if (m_pImageView_)
         m_pImageView_->setFrame(getIconRect());
-    if (m_pAnimatedIcon)
-        placeAnimatedIcon();
     if (m_pSectorLabel_) {
         // The widget's numerals keep their size, so their box takes the
         // longest of them: noon with its marker ("12 PM", "午後12").
@@ -259,43 +245,6 @@ void CSector::layoutViews(int k)
         double degrees = (k % 6) * 30.0 - 75;
         m_pWindLabel_->setTransform(zx::AffineTransform::makeRotation(degrees * std::numbers::pi / 180));
     }
-}
-
-// The animated icon is seen through a round window inside the sector: between
-// the hour ring and the bezel, and beside the value label, which sits in the
-// sector's outer corner ahead of the icon. The window's centre lies a little
-// inward and behind the sector's middle, away from the label; a round window
-// looks the same in every sector, whichever way the dial turns it.
-zx::Rect CSector::animatedIconFrame() const
-{
-    if (!m_pImageView_ || !m_pClock)
-        return {};
-    double b = m_pClock->m_iBorder(), i = m_pClock->m_iIcon();
-    double radius = b + (i - b) / 2 - s(kIconWindowInward);
-    double degrees = (m_i_ % 12) * 30.0 - s(kIconWindowBehind) / radius * 180 / std::numbers::pi;
-    double a = degrees * std::numbers::pi / 180;
-    zx::Point c = m_pClock->m_pntCenter();
-    zx::Point centre { c.x + radius * std::sin(a), c.y - radius * std::cos(a) };
-    zx::Rect icon = m_pImageView_->frame();
-    double r = s(kIconWindowRadius);
-    return { centre.x - icon.origin.x - r, centre.y - icon.origin.y - r, 2 * r, 2 * r };
-}
-
-void CSector::placeAnimatedIcon()
-{
-    if (!m_pAnimatedIcon)
-        return;
-    m_pAnimatedIcon->setFrame(animatedIconFrame());
-    // A soft round edge instead of a hard clip: drifting clouds and the sun's
-    // rays fade out at the window's rim.
-    auto window = zx::GradientLayer::layer();
-    window->setType(zx::GradientLayer::Type::Radial);
-    window->setStartPoint({ 0.5, 0.5 });
-    window->setEndPoint({ 1, 0.5 });
-    window->setColors({ zx::Color::white(), zx::Color::white(), zx::Color(1, 1, 1, 0) });
-    window->setLocations({ 0, 0.72, 1 });
-    window->setFrame(m_pAnimatedIcon->bounds());
-    m_pAnimatedIcon->layer().setMask(window);
 }
 
 // The part of a wind picture its arrow inks, and the picture cut down to it,
@@ -351,15 +300,11 @@ void CSector::clear()
     m_date_.reset();
     m_eTempUnis_ = m_eWindUnits = m_eSizeUnits = 0;
     m_iGeo = m_iHumidity_ = m_iUv_ = m_iPpcp_ = kNoneInt;
-    m_iconCode = {};
     if (clockCtrl::isWidgetBuild())
         releaseWidgetViews();
-    if (m_blHidden_) {
-        updateAnimatedIcon();
+    if (m_blHidden_)
         return;
-    }
     m_blHidden_ = true;
-    updateAnimatedIcon();
     for (zx::View* view : { static_cast<zx::View*>(m_pImageView_.get()), static_cast<zx::View*>(m_pSectorLabel_.get()),
              static_cast<zx::View*>(m_pTempLabel_.get()), static_cast<zx::View*>(m_pWindLabel_.get()) }) {
         if (view) {
@@ -412,7 +357,6 @@ void CSector::Load(const std::shared_ptr<cityDay>& item)
     replaceIfSet(m_strWindDir, item->getWindDirectionText());
     if (auto english = item->getWindDirectionTextEnglish(); !english.empty())
         m_strWindDirEnglish = english;
-    takeIconRecord(*item);
     setIcon(item->getIcon(), true);
     m_pText_ = item->getM_text();
 }
@@ -608,10 +552,8 @@ void CSector::labelForReader(int mode)
             label += (label.empty() ? "" : ", ") + part;
     }
     // The icon stands for the whole sector; its labels would only repeat it.
-    for (zx::View* each : std::initializer_list<zx::View*> { m_pImageView_.get(), m_pAnimatedIcon.get() }) {
-        if (each)
-            each->setAccessibilityLabel(label);
-    }
+    if (m_pImageView_)
+        m_pImageView_->setAccessibilityLabel(label);
     for (zx::View* each :
         std::initializer_list<zx::View*> { m_pSectorLabel_.get(), m_pTempLabel_.get(), m_pWindLabel_.get() }) {
         if (each)
@@ -634,43 +576,13 @@ void CSector::drawSectorText()
         clockLabel::showText(*m_pWindLabel_, getWindDirText());
 }
 
-// The moon pictures need the moon's age, which the daily item of the same
-// day carries when the hourly one does not, and the place (the southern
-// hemisphere sees the moon mirrored).
-void CSector::takeIconRecord(const cityDay& item)
-{
-    m_iconCode.m_blInitialized = true;
-    m_iconCode.m_iMoonDay = item.m_iMoonDay();
-    m_iconCode.m_iMoonPhase = item.m_iMoonPhase();
-    auto forecast = item.m_pCityCode();
-    if (!forecast)
-        return;
-    m_iconCode.m_sLocationCoordinate = { forecast->m_dLat(), forecast->m_dLon() };
-    if (item.m_iMoonDay() > cityDay::kUnknownInt || !item.m_dt())
-        return;
-    auto calendar = zx::Calendar::current();
-    auto wanted = calendar.components(*item.m_dt());
-    for (int i = 0, n = forecast->getDayNumber(cityCode::kDay); i < n; ++i) {
-        auto day = forecast->getDay(i, cityCode::kDay);
-        if (!day || !day->m_dt() || day->m_iMoonDay() <= cityDay::kUnknownInt)
-            continue;
-        auto parts = calendar.components(*day->m_dt());
-        if (parts.year == wanted.year && parts.month == wanted.month && parts.day == wanted.day) {
-            m_iconCode.m_iMoonDay = day->m_iMoonDay();
-            m_iconCode.m_iMoonPhase = day->m_iMoonPhase();
-            return;
-        }
-    }
-}
-
 // The one place a sector's icon picture is chosen: the wind-direction picture
-// in the wind mode, else the animated icon of the code.
+// in the wind mode, else the picture of the code in the dial's icon set.
 void CSector::setIcon(int code, bool forced)
 {
     if (!forced && code == m_icon)
         return;
     m_icon = code;
-    m_iconCode.m_iIconCode = code;
     if (!m_pImageView_ || !m_pClock)
         return;
     if (m_pClock->getRawMode() == ecmWind) {
@@ -679,29 +591,12 @@ void CSector::setIcon(int code, bool forced)
         m_pImageView_->setFrame(getIconRect());
         m_pImageView_->setTag(kWindIconTag);
     } else {
-        m_pImageView_->setImage(nullptr);
+        m_pImageView_->setImage(iconImages::imageByCode(code, m_pClock->m_eIconset()));
         if (m_pImageView_->tag() == kWindIconTag) {
             m_pImageView_->setFrame(getIconRect());
             m_pImageView_->setTag(0);
         }
     }
-    if (m_pAnimatedIcon)
-        placeAnimatedIcon();
-    updateAnimatedIcon();
-}
-
-void CSector::updateAnimatedIcon()
-{
-    if (!m_pAnimatedIcon)
-        return;
-    bool show = !m_blHidden_ && m_icon >= 0 && m_iconCode.m_blInitialized && dialMode() != ecmWind;
-    if (!show) {
-        m_pAnimatedIcon->setHidden(true);
-        m_pAnimatedIcon->hideIcons();
-        return;
-    }
-    m_pAnimatedIcon->setHidden(false);
-    m_pAnimatedIcon->setIconCode(m_iconCode);
 }
 
 void CSector::releaseWidgetViews()
@@ -712,7 +607,6 @@ void CSector::releaseWidgetViews()
             view->removeFromSuperview();
     }
     m_pImageView_.reset();
-    m_pAnimatedIcon.reset();
     m_pTempLabel_.reset();
     m_blCreated_ = false;
 }
@@ -727,14 +621,6 @@ void CSector::setHidden(bool hidden)
         return;
     m_blHidden_ = hidden;
     animateVisibility(m_pImageView_.get(), hidden, "icon");
-    // A hidden icon stops once it has faded out, so the fade shows it moving.
-    if (!hidden || !m_pImageView_) {
-        updateAnimatedIcon();
-    } else if (auto fade = m_pImageView_->layer().animationForKey(m_lastIconFadeKey)) {
-        fade->setDidStopHandler(m_weakFactory.guard([this](zx::Animation&, bool) { updateAnimatedIcon(); }));
-    } else {
-        updateAnimatedIcon();
-    }
     animateVisibility(m_pSectorLabel_.get(), hidden, "sectorlabel");
     animateVisibility(m_pTempLabel_.get(), hidden, "templabel");
     animateVisibility(m_pWindLabel_.get(), hidden, "windlabel");
@@ -761,8 +647,6 @@ void CSector::animateVisibility(zx::View* view, bool hidden, const std::string& 
     view->layer().setOpacity(hidden ? 0 : 1);
     std::string name = zx::format(hidden ? "hideVisibility_%@_%d" : "showVisibility_%@_%d", key, seq);
     view->layer().addAnimation(fade, name);
-    if (key == "icon")
-        m_lastIconFadeKey = name;
 }
 
 void CSector::animateSelection(zx::View* view, const std::string& key)

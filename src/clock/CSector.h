@@ -1,10 +1,6 @@
 #pragma once
 
-#include "screen-parts/sIconCode.h"
-
 #include "platform/base/Date.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 
@@ -20,16 +16,14 @@ class View;
 class CClock;
 class CTessalyLanguage;
 class OutlineLabel;
-class UIAnimatedImage;
 class cityDay;
 class clockLabel;
 
 // One hour of the forecast clock: the values of one hourly forecast item (and,
 // for the current hour, of the current conditions), its place on the face, its
 // four views (icon, hour label, value label, wind label) and its touch area.
-// The icon view shows the animated weather icon of the code (the static icon
-// for a code without an animation), running only while the sector is shown,
-// or the wind-direction picture in the wind mode.
+// The icon view shows the picture of the code in the dial's icon set, or the
+// wind-direction picture in the wind mode.
 // A value of -10000 or less means none.
 class CSector {
 public:
@@ -37,15 +31,6 @@ public:
     static constexpr int kNoneInt = -10000;
     // Marks an icon view that carries the smaller wind-direction frame.
     static constexpr int kWindIconTag = 9540717;
-    // The width the sector's animated icons are composed at before they are
-    // shrunk into the sector.
-    static constexpr double kIconDesignWidth = 200;
-    // The round window the animated icon is seen through (dial units): its
-    // radius, and how far its centre lies inward of the sector's middle and
-    // behind it, away from the value label.
-    static constexpr double kIconWindowRadius = 17;
-    static constexpr double kIconWindowInward = 2;
-    static constexpr double kIconWindowBehind = 6;
 
     CSector() = default;
     ~CSector();
@@ -85,11 +70,6 @@ public:
     // ---- Drawing -------------------------------------------------------------------------
     void drawSectorText();
     void setIcon(int code, bool forced);
-    // The record the animated icon is shown with.
-    const sIconCode& iconCode() const { return m_iconCode; }
-    // Shows and runs the animated icon while the sector is shown with a code
-    // outside the wind mode; hides and stops it otherwise.
-    void updateAnimatedIcon();
     zx::Rect getIconRect() const;
     static zx::ImagePtr windArrowPicture(const zx::ImagePtr& picture, zx::Rect& inked);
     void setHidden(bool hidden);
@@ -120,7 +100,6 @@ public:
     zx::Point m_pntIconCenter() const { return m_pntIconCenter_; }
     zx::Point m_pntTempCenter() const { return m_pntTempCenter_; }
     const std::shared_ptr<zx::ImageView>& m_pImageView() const { return m_pImageView_; }
-    const std::shared_ptr<UIAnimatedImage>& animatedIcon() const { return m_pAnimatedIcon; }
     const std::shared_ptr<zx::Label>& m_pSectorLabel() const { return m_pSectorLabel_; }
     const std::shared_ptr<OutlineLabel>& m_pTempLabel() const { return m_pTempLabel_; }
     const std::shared_ptr<clockLabel>& m_pWindLabel() const { return m_pWindLabel_; }
@@ -140,10 +119,7 @@ private:
     // What a screen reader hears of the sector: "3 PM, 12°, light rain".
     void labelForReader(int mode);
     int dialMode() const;
-    void takeIconRecord(const cityDay& item);
     void releaseWidgetViews();
-    zx::Rect animatedIconFrame() const;
-    void placeAnimatedIcon();
 
     CClock* m_pClock { nullptr };
     zx::View* m_pHostView { nullptr };
@@ -179,10 +155,6 @@ private:
     zx::Point m_pntSectorHi0;
     zx::Point m_pntSectorHi1;
     std::shared_ptr<zx::ImageView> m_pImageView_;
-    std::shared_ptr<UIAnimatedImage> m_pAnimatedIcon;
-    sIconCode m_iconCode;
-    zx::ObserverToken m_activeObserver { 0 };
-    std::string m_lastIconFadeKey;
     std::shared_ptr<zx::Label> m_pSectorLabel_;
     std::shared_ptr<OutlineLabel> m_pTempLabel_;
     std::shared_ptr<clockLabel> m_pWindLabel_;
@@ -191,5 +163,4 @@ private:
     bool m_blHidden_ { false };
     bool m_blCreated_ { false };
     int m_eclColorScheme { 0 };
-    zx::WeakPtrFactory<CSector> m_weakFactory { this };
 };

@@ -1,19 +1,14 @@
-// The clock's hour sectors show the animated weather icons: the class of
-// each sector's code (the static icon for a code without one), running only
-// while the sector is shown, the wind picture instead in the wind mode, and
-// nothing made while the application is away.
+// The clock's hour sectors show the still picture of each sector's code in
+// the dial's icon set, and the wind-direction picture in the wind mode.
 #include "clock/clockCtrl.h"
 
 #include "clock/ClockTestSupport.h"
-#include "feeds/iconService.h"
-#include "screen-parts/UIAnimatedImage.h"
-#include "screen-parts/UISunMoon.h"
-#include "screen-parts/WXCloud.h"
+#include "feeds/images/iconImages.h"
+#include "settings/cfgService.h"
+#include "settings/eIconset.h"
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
-
-#include <set>
 
 namespace {
 
@@ -46,119 +41,74 @@ protected:
         return list;
     }
 
-    static std::string expectedClass(int code)
+    // Two pictures are the same when they are one image or have the same pixels.
+    static bool samePicture(const zx::ImagePtr& a, const zx::ImagePtr& b)
     {
-        std::string name = iconService::animatedClassByCode(code);
-        return UIAnimatedImage::isIconClass(name) ? name : "WXStatic";
+        if (a == b)
+            return true;
+        if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight())
+            return false;
+        for (int y = 0; y < a->pixelHeight(); y += 3) {
+            for (int x = 0; x < a->pixelWidth(); x += 3) {
+                auto p = a->pixel(x, y), q = b->pixel(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a)
+                    return false;
+            }
+        }
+        return true;
     }
 
     std::shared_ptr<zx::View> m_host { zx::View::create({ 0, 0, 375, 667 }) };
 };
 
-TEST_F(ClockIconsTest, ShownSectorsRunTheClassOfTheirCodeAndHiddenSectorsRunNothing)
+TEST_F(ClockIconsTest, EachShownSectorShowsItsCodesPictureInTheDialsIconSet)
 {
     setNow(at(13, 40));
-    auto clock = makeClock();
-    auto forecast = hourlyForecast(at(13, 0));
-    // An unknown code in the shown window, and current conditions of their own.
-    forecast->getDay(3, cityCode::kHour)->setM_icon(987654);
-    auto now = addItem(forecast, cityCode::kCurrent);
-    now->setM_dt(at(13, 40));
-    now->setM_icon(11); // rain
-    load(*clock, forecast);
+    for (int iconset : { eisStandard, eisSymbols, eisPhoto }) {
+        SCOPED_TRACE(iconset);
+        cfgService::sharedCfgService()->setIconset(iconset);
+        auto clock = makeClock();
+        ASSERT_EQ(clock->clock()->m_eIconset(), iconset);
+        auto forecast = hourlyForecast(at(13, 0));
+        forecast->getDay(3, cityCode::kHour)->setM_icon(987654); // unknown: the set's "not available" picture
+        auto now = addItem(forecast, cityCode::kCurrent);
+        now->setM_dt(at(13, 40));
+        now->setM_icon(11); // rain
+        load(*clock, forecast);
 
-    auto shown = sectors(*clock, true);
-    ASSERT_EQ(shown.size(), 12u);
-    std::set<std::string> classes;
-    for (CSector* sector : shown) {
-        SCOPED_TRACE(sector->m_i());
-        auto& icon = sector->animatedIcon();
-        ASSERT_TRUE(icon);
-        EXPECT_FALSE(icon->isHidden());
-        EXPECT_EQ(icon->activeClassName(), expectedClass(sector->getIcon()));
-        EXPECT_EQ(icon->iconCode().m_iIconCode, sector->getIcon());
-        EXPECT_EQ(sector->m_pImageView()->image(), nullptr) << "no static picture under the animation";
-        classes.insert(icon->activeClassName());
-        if (auto* sun = dynamic_cast<UISunMoon*>(icon->iconView("WXSun")); sun && !sun->isHidden()) {
-            EXPECT_TRUE(sun->isRunning());
+        auto shown = sectors(*clock, true);
+        ASSERT_EQ(shown.size(), 12u);
+        for (CSector* sector : shown) {
+            SCOPED_TRACE(sector->m_i());
+            auto image = sector->m_pImageView()->image();
+            ASSERT_NE(image, nullptr);
+            EXPECT_TRUE(samePicture(image, iconImages::imageByCode(sector->getIcon(), iconset)));
         }
-    }
-    EXPECT_TRUE(classes.count("WXStatic")) << "the unknown code shows the static icon";
-    EXPECT_TRUE(classes.count("WXSun"));
-    EXPECT_TRUE(classes.count("WXCloud"));
-    // The current hour (14:00 on the dial, position 2) shows the current conditions.
-    EXPECT_EQ(clock->clock()->getSectorByIndex(2)->animatedIcon()->activeClassName(), expectedClass(11));
-
-    for (CSector* sector : sectors(*clock, false)) {
-        SCOPED_TRACE(sector->m_i());
-        EXPECT_EQ(sector->animatedIcon()->activeClassName(), "") << "a hidden sector runs no icon";
-        if (auto* sun = dynamic_cast<UISunMoon*>(sector->animatedIcon()->iconView("WXSun"))) {
-            EXPECT_FALSE(sun->isRunning());
-        }
+        // The current hour (14:00 on the dial, position 2) shows the current conditions.
+        EXPECT_EQ(clock->clock()->getSectorByIndex(2)->getIcon(), 11);
+        clock->removeFromSuperview();
     }
 }
 
-TEST_F(ClockIconsTest, WindModeShowsTheWindPictureAndTheIconsComeBackAfterIt)
+TEST_F(ClockIconsTest, WindModeShowsTheWindPictureAndTheCodesPictureComesBackAfterIt)
 {
     setNow(at(13, 40));
     auto clock = makeClock();
     load(*clock, hourlyForecast(at(13, 0)));
     CSector* sector = sectors(*clock, true).front();
-    ASSERT_FALSE(sector->animatedIcon()->activeClassName().empty());
+    auto picture = iconImages::imageByCode(sector->getIcon(), clock->clock()->m_eIconset());
+    ASSERT_TRUE(samePicture(sector->m_pImageView()->image(), picture));
+    zx::Rect frame = sector->m_pImageView()->frame();
 
     clock->clock()->setClockMode(4);
-    EXPECT_NE(sector->m_pImageView()->image(), nullptr);
-    EXPECT_TRUE(sector->animatedIcon()->isHidden());
-    EXPECT_EQ(sector->animatedIcon()->activeClassName(), "");
+    ASSERT_NE(sector->m_pImageView()->image(), nullptr);
+    EXPECT_FALSE(samePicture(sector->m_pImageView()->image(), picture));
+    EXPECT_EQ(sector->m_pImageView()->tag(), CSector::kWindIconTag);
 
     clock->clock()->setClockMode(0);
-    EXPECT_EQ(sector->m_pImageView()->image(), nullptr);
-    EXPECT_FALSE(sector->animatedIcon()->isHidden());
-    EXPECT_EQ(sector->animatedIcon()->activeClassName(), expectedClass(sector->getIcon()));
-}
-
-TEST_F(ClockIconsTest, NothingIsMadeInTheBackgroundAndTheIconsShowInTheForeground)
-{
-    auto& app = zx::Application::shared();
-    setNow(at(13, 40));
-    auto clock = makeClock();
-    app.dispatchMoveToBackground();
-    load(*clock, hourlyForecast(at(13, 0)));
-    for (int i = 0; i < CClock::kSectorCount; ++i)
-        EXPECT_EQ(clock->clock()->getSectorByIndex(i)->animatedIcon()->iconViewCount(), 0u) << i;
-
-    app.dispatchMoveToForeground();
-    for (CSector* sector : sectors(*clock, true)) {
-        SCOPED_TRACE(sector->m_i());
-        EXPECT_EQ(sector->animatedIcon()->activeClassName(), expectedClass(sector->getIcon()));
-    }
-    for (CSector* sector : sectors(*clock, false))
-        EXPECT_EQ(sector->animatedIcon()->iconViewCount(), 0u) << "hidden sectors make no icon";
-
-    // A reload in the background with other codes: the shown icons change
-    // classes once the application is back, and their clouds were paused meanwhile.
-    CSector* cloudy = nullptr;
-    for (CSector* sector : sectors(*clock, true)) {
-        if (sector->animatedIcon()->activeClassName() == "WXCloud")
-            cloudy = sector;
-    }
-    ASSERT_NE(cloudy, nullptr);
-    auto* clouds = dynamic_cast<WXCloud*>(cloudy->animatedIcon()->iconView("WXCloud"));
-    ASSERT_NE(clouds, nullptr);
-    app.dispatchMoveToBackground();
-    EXPECT_EQ(clouds->middleCloud()->cloudLayer()->speed(), 0.0);
-    auto other = hourlyForecast(at(13, 0));
-    for (int i = 0; i < other->getDayNumber(cityCode::kHour); ++i)
-        other->getDay(i, cityCode::kHour)->setM_icon(11);
-    load(*clock, other);
-    for (CSector* sector : sectors(*clock, true))
-        EXPECT_EQ(sector->animatedIcon()->activeClassName(), "") << "set while away: shown once back";
-    app.dispatchMoveToForeground();
-    for (CSector* sector : sectors(*clock, true)) {
-        SCOPED_TRACE(sector->m_i());
-        EXPECT_EQ(sector->animatedIcon()->activeClassName(), expectedClass(11));
-        EXPECT_FALSE(sector->animatedIcon()->isModifiedInBackground(expectedClass(11)));
-    }
+    EXPECT_TRUE(samePicture(sector->m_pImageView()->image(), picture));
+    EXPECT_EQ(sector->m_pImageView()->tag(), 0);
+    EXPECT_EQ(sector->m_pImageView()->frame(), frame);
 }
 
 } // namespace

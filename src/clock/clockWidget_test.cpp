@@ -198,13 +198,13 @@ TEST_F(ClockWidgetTest, TheRingDrawsTheDecorationAndTheDialOnTheDesktop)
     };
     EXPECT_GT(pixel(45).r, 0.8);
     EXPECT_LT(pixel(90).r, 0.45);
-    // The shown sectors made their views when they showed, and run their icons.
+    // The shown sectors made their views when they showed, with their pictures.
     for (int i = 0; i < CClock::kSectorCount; ++i) {
         CSector* sector = clock->clock()->getSectorByIndex(i);
         if (sector->m_blHidden())
             continue;
-        ASSERT_TRUE(sector->animatedIcon()) << i;
-        EXPECT_FALSE(sector->animatedIcon()->activeClassName().empty()) << i;
+        ASSERT_TRUE(sector->m_pImageView()) << i;
+        EXPECT_NE(sector->m_pImageView()->image(), nullptr) << i;
     }
     // Values are drawn where the shown sectors' value labels sit.
     int lit = 0;
