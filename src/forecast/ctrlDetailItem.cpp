@@ -19,6 +19,7 @@
 #include "feeds/iconService.h"
 #include "feeds/images/iconImages.h"
 #include "i18n/CTessalyLanguage.h"
+#include "screen-parts/AnimatedIconSupport.h"
 #include "screen-parts/UIAnimatedImage.h"
 #include "screen-parts/sIconCode.h"
 #include "settings/cfgService.h"
@@ -288,6 +289,12 @@ ctrlDetailItem::ctrlDetailItem(const zx::Rect& frame, int type, std::shared_ptr<
     , m_eclColorScheme(colorScheme)
 {
     setBackgroundColor(zx::Color::clear());
+    // The big icon's sun and moon frames centre in the details area's height.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        animatedIconSupport::setDefaultAreaHeight(
+            [] { return getDefaultHeight(kDetails, cfgService::sharedCfgService()->getAnimationMode()); });
+    });
     build(frame, false);
     hideAllDetails();
 }

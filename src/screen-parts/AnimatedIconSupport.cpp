@@ -53,4 +53,35 @@ bool isLargePhoneLayout(double compositionWidth)
     return compositionWidth >= kBigCompositionWidth && isLargePhone();
 }
 
+namespace {
+
+    std::function<double()>& areaHeight()
+    {
+        static std::function<double()> registered;
+        return registered;
+    }
+
+} // namespace
+
+void setDefaultAreaHeight(std::function<double()> height)
+{
+    areaHeight() = std::move(height);
+}
+
+double defaultAreaHeight(double fallback)
+{
+    return areaHeight() ? areaHeight()() : fallback;
+}
+
+double phoneFrameOffset()
+{
+    if (cfgService::isiPhone3Inch())
+        return -40;
+    if (cfgService::isiPhone4Inch() || cfgService::isIPhone4_7Inch() || cfgService::isIPhoneX())
+        return -30;
+    if (cfgService::isIPhone5Inch() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
+        return -20;
+    return 0;
+}
+
 } // namespace animatedIconSupport

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Image.h"
 
+#include <functional>
 #include <string>
 
 // Device facts and pictures the animated weather icons lay themselves out by.
@@ -24,5 +25,13 @@ constexpr double kBigCompositionWidth = 320;
 bool isIPadLayout(double compositionWidth);
 bool isIPadRetinaLayout(double compositionWidth);
 bool isLargePhoneLayout(double compositionWidth);
+
+// The height of the forecast page's detail area, which the sun and moon
+// frames centre in. The forecast page registers how it is worked out; until
+// then (an icon on its own) the icon's own height stands in.
+void setDefaultAreaHeight(std::function<double()> height);
+double defaultAreaHeight(double fallback);
+// How far a phone lifts the sun and moon frames above the area's middle.
+double phoneFrameOffset();
 
 } // namespace animatedIconSupport

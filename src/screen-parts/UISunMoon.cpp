@@ -234,7 +234,7 @@ void UISunMoon::setScale(float scale)
 zx::Rect UISunMoon::frameRect() const
 {
     const double W = bounds().size.width;
-    const double D = bounds().size.height;
+    const double D = animatedIconSupport::defaultAreaHeight(bounds().size.height);
     const double iw = m_sizeImage.width;
     const double ih = m_sizeImage.height;
     const double r = ih > 0 ? iw / ih : 1.0;
@@ -244,7 +244,7 @@ zx::Rect UISunMoon::frameRect() const
         w = std::min(D, W);
         h = w / r;
     }
-    const bool pad = animatedIconSupport::isIPadLayout(W);
+    const bool pad = animatedIconSupport::isIPad();
     if (m_ewa == kLightning) {
         if (pad)
             return { W / 3 - w / 2, (D / 2 - h / 2) / 2, w, h };
@@ -253,7 +253,7 @@ zx::Rect UISunMoon::frameRect() const
     }
     if (pad)
         return { W / 2 - w / 2, D / 2 - h / 2, w, h };
-    return { W / 2 - iw / 6, D / 2 - h / 2, iw / 3, ih / 3 };
+    return { W / 2 - iw / 6, D / 2 - h / 2 + animatedIconSupport::phoneFrameOffset(), iw / 3, ih / 3 };
 }
 
 void UISunMoon::setupLayout()
