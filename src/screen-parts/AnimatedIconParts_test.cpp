@@ -314,8 +314,14 @@ TEST_F(AnimatedIconPartsTest, RainAndSnowFallAtTheirBirthRates)
     EXPECT_DOUBLE_EQ(drops[2]->velocityRange, 225);
     EXPECT_DOUBLE_EQ(drops[1]->color.a, 0.4);
     EXPECT_DOUBLE_EQ(drops[1]->lifetimeRange, 1.5);
-    // The line lies under the clouds; particles show only inside the view.
-    EXPECT_DOUBLE_EQ(rain->snowLayer()->position().y, kIconFrame.size.height * RainEmitter::kReleaseHeight);
+    // Both lines run along the top edge, the rain's 40 points past either
+    // side; particles show only inside the view.
+    for (const auto& line : { rain->snowLayer(), snow->snowLayer() }) {
+        EXPECT_DOUBLE_EQ(line->position().y, 0);
+        EXPECT_DOUBLE_EQ(line->position().x, kIconFrame.size.width / 2);
+    }
+    EXPECT_DOUBLE_EQ(rain->snowLayer()->emitterSize().width, kIconFrame.size.width + 80);
+    EXPECT_DOUBLE_EQ(snow->snowLayer()->emitterSize().width, kIconFrame.size.width);
     EXPECT_TRUE(rain->clipsToBounds());
     EXPECT_TRUE(snow->clipsToBounds());
     EXPECT_DOUBLE_EQ(snow->snowLayer()->emitterCells()[0]->yAcceleration, 10);

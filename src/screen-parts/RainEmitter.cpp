@@ -80,14 +80,13 @@ void RainEmitter::prepare()
     fitToBounds();
 }
 
-// The line lies under the icon's clouds, across their middle: from the top
-// edge, drops would fall in front of the clouds' faces and appear from the
-// empty sky beside them.
+// The line runs along the icon's top edge, 40 points past either side, so
+// the slanted drops also cover the icon's near corner.
 void RainEmitter::fitToBounds()
 {
     zx::Size size = bounds().size;
-    m_snowLayer->setEmitterSize({ size.width * kReleaseWidth, size.height });
-    m_snowLayer->setPosition({ size.width / 2, size.height * kReleaseHeight });
+    m_snowLayer->setEmitterSize({ size.width + kLineOverhang, size.height });
+    m_snowLayer->setPosition({ size.width / 2, m_snowLayer->position().y });
 }
 
 void RainEmitter::setBirthRate(double rate)

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-// Raindrops released along a line under the icon's clouds, in three cells of decreasing
+// Raindrops released along the icon's top edge, in three cells of decreasing
 // opacity and increasing speed, seen only inside the icon. The emitter layer
 // is in the view only while it rains, so stopping clears every drop at once.
 class RainEmitter : public zx::View, public IPrecipitationEmitter {
@@ -27,9 +27,8 @@ public:
     const std::shared_ptr<zx::EmitterLayer>& snowLayer() const { return m_snowLayer; }
 
     static constexpr uint32_t kSeed = 721963909;
-    // Where the drops leave, as shares of the icon's height from its top and of its width.
-    static constexpr double kReleaseHeight = 0.35;
-    static constexpr double kReleaseWidth = 0.6;
+    // How much longer than the icon is wide the line the drops leave from is.
+    static constexpr double kLineOverhang = 80;
 
 protected:
     void layoutSubviews() override;

@@ -51,8 +51,8 @@ std::shared_ptr<zx::EmitterCell> SnowEmitter::makeEmitterCellWithParticle(const 
     cell->magnificationFilter = "trilinear";
     cell->minificationFilter = "linear";
     cell->minificationFilterBias = 0;
-    // Flakes keep their size: shrinking a quarter a second, they were specks
-    // by the time they came out from under the clouds.
+    // Flakes keep their size: shrinking a quarter a second, they were gone
+    // before they came out from under the clouds.
     cell->scale = 0.72;
     cell->scaleRange = 0.14;
     cell->scaleSpeed = 0;
@@ -66,14 +66,13 @@ std::shared_ptr<zx::EmitterCell> SnowEmitter::makeEmitterCellWithParticle(const 
     cell->lifetime = animatedIconSupport::isIPad() ? 12 : 9;
     cell->lifetimeRange = 2.37;
     cell->birthRate = 0;
-    // Down at 20 points a second, spread a little to either side: turned
-    // mostly out of the picture's plane, the same speed moved a flake 3 to 4
-    // points a second across a flat icon.
-    cell->velocity = 20;
+    // Released in every direction at a slow pace; the accelerations then
+    // carry them down and a little aside.
+    cell->velocity = -20;
     cell->velocityRange = 2;
-    cell->emissionLatitude = 0;
-    cell->emissionLongitude = std::numbers::pi;
-    cell->emissionRange = 0.5;
+    cell->emissionLatitude = 1.745;
+    cell->emissionLongitude = 1.745;
+    cell->emissionRange = 3.491;
     cell->xAcceleration = 1;
     cell->yAcceleration = 10;
     cell->zAcceleration = 12;
@@ -82,13 +81,12 @@ std::shared_ptr<zx::EmitterCell> SnowEmitter::makeEmitterCellWithParticle(const 
     return cell;
 }
 
-// The line lies under the icon's clouds, across their middle: from the top
-// edge, flakes would fall in front of the clouds' faces.
+// The line runs along the icon's top edge, as wide as the icon.
 void SnowEmitter::fitToBounds()
 {
     zx::Size size = bounds().size;
-    m_snowLayer->setEmitterSize({ size.width * RainEmitter::kReleaseWidth, size.height });
-    m_snowLayer->setPosition({ size.width / 2, size.height * kReleaseHeight });
+    m_snowLayer->setEmitterSize(size);
+    m_snowLayer->setPosition({ size.width / 2, m_snowLayer->position().y });
 }
 
 void SnowEmitter::prepare()

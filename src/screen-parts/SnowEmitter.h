@@ -7,7 +7,7 @@
 
 #include <memory>
 
-// Snowflakes released along a line under the icon's clouds that tumble, drift, whiten
+// Snowflakes released along the icon's top edge that tumble, drift, whiten
 // and shrink as they fall, seen only inside the icon; one gentle rate
 // whatever the intensity asked for.
 class SnowEmitter : public zx::View, public IPrecipitationEmitter {
@@ -21,9 +21,6 @@ public:
     void stop() override;
 
     const std::shared_ptr<zx::EmitterLayer>& snowLayer() const { return m_snowLayer; }
-
-    // Where the flakes leave, as a share of the icon's height from its top.
-    static constexpr double kReleaseHeight = 0.5;
 
 protected:
     void layoutSubviews() override;
