@@ -59,24 +59,6 @@ clockCtrl::Text nonEmpty(const std::optional<std::string>& text)
     return std::nullopt;
 }
 
-// A failed reload's error, with the age of the forecast still on the face.
-clockCtrl::Text clockErrorWithAge(const clockCtrl::Text& error, const std::optional<zx::Date>& feedTime)
-{
-    if (!error || !feedTime)
-        return error;
-    auto age = clockCtrl::ageText(zx::Clock::timeNow() - feedTime->timeIntervalSince1970());
-    if (!age || age->empty())
-        return error;
-    // The service's messages end as sentences; the age follows after a comma,
-    // which would otherwise stand after the full stop (".,").
-    std::string sentence = *error;
-    for (std::string_view stop : { ".", "\u3002" }) {
-        if (sentence.size() >= stop.size() && sentence.compare(sentence.size() - stop.size(), stop.size(), stop) == 0)
-            sentence.erase(sentence.size() - stop.size());
-    }
-    return zx::format("%@, %@", sentence, *age);
-}
-
 } // namespace
 
 // ---- Class operations -------------------------------------------------------------------------
@@ -535,8 +517,6 @@ PageReloader::Outcome clockCtrl::runReload(
     bool download = option != kReloadStoredOnly && (option == kReloadForced || storedState != 1);
     if (download) {
         job.report(Status::Downloading);
-        // After a service domain failed, the status names the one tried next.
-        service->setAttemptObserver([&job](const std::string& status) { job.report(Status::Downloading, status); });
         bool forced = option == kReloadForced;
         auto result = service->requestService(
             guid, weatherService::kOptionDownload, forced ? weatherService::kExpireAlways : expiry);
@@ -559,7 +539,7 @@ void clockCtrl::reloadEnded(const PageReloader::Outcome& outcome)
 {
     if (outcome.noPosition)
         fireUpdateCurrentLocation();
-    setStatus(kStatusCompleted, clockErrorWithAge(outcome.error, m_dtFeedTime_));
+    setStatus(kStatusCompleted, outcome.error);
 }
 
 // ---- Hand-over and status -------------------------------------------------------------------------
@@ -627,21 +607,13 @@ void clockCtrl::fireLocationNameChanged()
 {
     if (m_blfireLocationNameChanged || !m_statusDelegate || !superview())
         return;
+    // Without the system's geocoder the feed is the only namer: no name is
+    // reported until a forecast brings one.
+    if (cfgService::disableAPPLEGEO(cfgService::sharedCfgService().get()) && !m_pstrLocationName_)
+        return;
     m_blfireLocationNameChanged = true;
-    // Without a forecast (offline, nothing stored) the place keeps the name it was saved under.
-    Text name = m_pstrLocationName_ ? m_pstrLocationName_ : savedLocationName();
     m_statusDelegate->locationNameChanged(
-        m_pstrLocationGUID_, m_pstrLocationWSI_, m_pstrLocationForeca_, name, m_pstrLocationState_);
-}
-
-clockCtrl::Text clockCtrl::savedLocationName() const
-{
-    auto cfg = cfgService::sharedCfgService();
-    int index = cfg->getLocationIndex(m_pstrLocationGUID_);
-    if (index < 0)
-        return std::nullopt;
-    auto location = cfg->getLocation(index);
-    return location ? nonEmpty(location->m_pName()) : std::nullopt;
+        m_pstrLocationGUID_, m_pstrLocationWSI_, m_pstrLocationForeca_, m_pstrLocationName_, m_pstrLocationState_);
 }
 
 void clockCtrl::fireUpdateCurrentLocation()

@@ -195,8 +195,8 @@ private:
     void layoutCompass(zx::Size face);
     void layoutChildren(const zx::Rect& frame);
     void createHands();
+    static void setupHand(zx::View& hand, int colorScheme);
     void showHourMarker();
-    Text savedLocationName() const;
     // What a reload reads of the view, copied on the main thread as it is asked for.
     struct ReloadInputs {
         int option { kReloadNormal };

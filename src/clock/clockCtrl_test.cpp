@@ -3,6 +3,7 @@
 #include "clock/CircleGradientLayer.h"
 #include "clock/ClockTestSupport.h"
 #include "screen-parts/clockStatusNotify.h"
+#include "settings/cfgService.h"
 
 #include "platform/layers/BasicAnimation.h"
 #include "platform/runtime/RunLoop.h"
@@ -200,6 +201,33 @@ TEST_F(clockCtrlTest, MissingPositionAsksForOneAndShowsNoError)
 
 // Reloads asked for while one runs wait in the clock's queue, not each on a
 // thread of its own.
+// A reload that brings no forecast reports no place name while the system's
+// geocoder is turned off (the feed is then the only namer), and reports the
+// missing name otherwise.
+TEST_F(clockCtrlTest, WithoutAForecastTheNameIsReportedOnlyWhileTheGeocoderNames)
+{
+    setNow(at(13, 40));
+    const std::pair<int, size_t> rows[] = { { 0, 1 }, { 1, 1 }, { 2, 0 }, { 3, 0 } };
+    for (auto [geocoder, reports] : rows) {
+        SCOPED_TRACE(geocoder);
+        cfgService::sharedCfgService()->setGeoServicesType(geocoder);
+        m_state->errorCode = 1002;
+        m_state->errorText = "Server http error (503)";
+        m_status.names.clear();
+        auto clock = makeClock();
+        m_status.statuses.clear();
+        clock->reloadDataBack();
+        waitForCompletion();
+        EXPECT_EQ(m_status.texts.back(), std::optional<std::string>("Server http error (503)"));
+        ASSERT_EQ(m_status.names.size(), reports);
+        if (reports) {
+            EXPECT_EQ(m_status.names.back(), std::nullopt);
+        }
+        clock->removeFromSuperview();
+    }
+    cfgService::sharedCfgService()->setGeoServicesType(0);
+}
+
 TEST_F(clockCtrlTest, QueuedReloadsHoldNoThreadsWhileTheyWait)
 {
     setNow(at(13, 40));

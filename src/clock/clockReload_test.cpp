@@ -133,15 +133,14 @@ TEST_F(ClockReloadTest, FailedDownloadKeepsTheStoredForecastAndShowsTheError)
     int before = shownSectorsWithValues();
     setNow(at(15, 0));
     m_service.fail("", zx::SampleFailure::Status, 503);
-    // Each domain after the first is named as it is tried.
-    EXPECT_EQ(reload(), (std::vector<int> { 2, 1, 1, 1, 1, 3 }));
+    EXPECT_EQ(reload(), (std::vector<int> { 2, 1, 3 }));
     EXPECT_NE(m_log.texts.back(), "Now");
     EXPECT_NE(m_log.texts.back(), "<none>");
     EXPECT_FALSE(m_log.texts.back().empty());
     EXPECT_EQ(shownSectorsWithValues(), before) << "the stored forecast stays on the face";
 }
 
-TEST_F(ClockReloadTest, AnAnswerWithoutAForecastKeepsTheFaceAndNamesTheErrorWithTheForecastsAge)
+TEST_F(ClockReloadTest, AnAnswerWithoutAForecastKeepsTheFaceAndShowsTheServicesErrorAlone)
 {
     ASSERT_EQ(reload(), (std::vector<int> { 1, 3 }));
     int before = shownSectorsWithValues();
@@ -155,36 +154,29 @@ TEST_F(ClockReloadTest, AnAnswerWithoutAForecastKeepsTheFaceAndNamesTheErrorWith
         m_service.fail("", failure);
         auto statuses = reload();
         EXPECT_EQ(statuses.back(), 3);
-        std::string age = *clockCtrl::ageText(minutes * 60);
-        EXPECT_EQ(m_log.texts.back().substr(m_log.texts.back().size() - age.size()), age) << m_log.texts.back();
         EXPECT_EQ(m_log.texts.back().rfind("The service sent ", 0), 0u) << m_log.texts.back();
+        EXPECT_EQ(m_log.texts.back().find(*clockCtrl::ageText(minutes * 60)), std::string::npos) << m_log.texts.back();
         EXPECT_EQ(shownSectorsWithValues(), before) << "the stored forecast stays on the face";
     }
 }
 
-// The transport's message is a sentence; the age follows it after a comma,
-// never after its full stop (".,").
-TEST_F(ClockReloadTest, AnUnreachableServiceIsNamedWithTheAgeAndNoStrayFullStop)
+// The transport's own message is the status text, as it stands.
+TEST_F(ClockReloadTest, AnUnreachableServiceShowsTheTransportsMessage)
 {
     ASSERT_EQ(reload(), (std::vector<int> { 1, 3 }));
     setNow(at(13, 40).addingTimeInterval(80 * 60));
     m_service.fail("", zx::SampleFailure::Refuse);
     EXPECT_EQ(reload().back(), 3);
-    const std::string& text = m_log.texts.back();
-    std::string age = *clockCtrl::ageText(80 * 60);
-    EXPECT_EQ(text, "The network connection was lost, " + age);
-    EXPECT_EQ(text.find(".,"), std::string::npos) << text;
+    EXPECT_EQ(m_log.texts.back(), "The network connection was lost.");
 }
 
-TEST_F(ClockReloadTest, WhileADomainFailsTheStatusNamesTheNextOneTried)
+TEST_F(ClockReloadTest, WhileADomainFailsTheStatusStaysOnDownloading)
 {
     m_service.fail("svc1.localhost", zx::SampleFailure::Refuse);
     m_service.fail("svc2.localhost", zx::SampleFailure::EmptyDocument);
     m_log.texts.clear();
-    EXPECT_EQ(reload(), (std::vector<int> { 1, 1, 1, 3 }));
-    EXPECT_EQ(m_log.texts,
-        (std::vector<std::string> { "getting weather now ...", "trying forecast.svc2.localhost ...",
-            "trying forecast.svc3.localhost ...", "Now" }));
+    EXPECT_EQ(reload(), (std::vector<int> { 1, 3 }));
+    EXPECT_EQ(m_log.texts, (std::vector<std::string> { "getting weather now ...", "Now" }));
     EXPECT_GE(shownSectorsWithValues(), 12);
 }
 
