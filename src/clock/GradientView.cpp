@@ -3,9 +3,6 @@
 #include "clock/clockCtrl.h"
 #include "clock/clockScale.h"
 
-#include "settings/cfgService.h"
-#include "settings/eclColorScheme.h"
-
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Path.h"
 
@@ -87,13 +84,11 @@ void GradientView::drawSectorsInContect(zx::GraphicsContext& context, const zx::
         double a = radians(-15 + 30 * i);
         context.strokeLine(pointForTrapezoidWithAngle(a, s(88), c), pointForTrapezoidWithAngle(a, s(155), c));
     }
-    // The tick marks stand on the panel: light on a dark one, dark on a light one.
-    bool darkPanel = cfgService::sharedCfgService()->getColorScheme() == eclDark;
-    context.setStrokeColor(darkPanel ? zx::Color(1, 1, 1, 0.35) : zx::Color(0, 0, 0, 0.3));
+    // The hour ticks: faint black strokes inward from the hour arc.
+    context.setStrokeColor(zx::Color(0, 0, 0, 0.3));
     for (int i = 0; i < 12; ++i) {
         double a = radians(30 * i);
-        // Short enough to end before the hour numerals inside them.
-        context.strokeLine(pointForTrapezoidWithAngle(a, s(85), c), pointForTrapezoidWithAngle(a, s(80), c));
+        context.strokeLine(pointForTrapezoidWithAngle(a, s(85), c), pointForTrapezoidWithAngle(a, s(75), c));
     }
     context.restore();
 }

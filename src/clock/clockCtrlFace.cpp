@@ -149,6 +149,18 @@ void clockCtrl::drawArrows2(const zx::Rect& rect)
     });
 }
 
+// Only the white scheme's hands cast a shadow: a thin black edge that sets
+// them off its pale face.
+void clockCtrl::setupHand(zx::View& hand, int colorScheme)
+{
+    if (colorScheme != eclLight)
+        return;
+    hand.layer().setShadowColor(zx::Color::black());
+    hand.layer().setShadowOffset({ 1, 1 });
+    hand.layer().setShadowOpacity(1);
+    hand.layer().setShadowRadius(1);
+}
+
 void clockCtrl::createHands()
 {
     zx::Point c = m_pClock ? m_pClock->m_pntCenter() : zx::Point {};
@@ -175,18 +187,7 @@ void clockCtrl::createHands()
         hand->setUserInteractionEnabled(false);
         hand->layer().setAnchorPoint({ 0.5, anchorY });
         hand->layer().setPosition(c);
-        if (m_eclColorScheme == eclLight) {
-            hand->layer().setShadowColor(zx::Color::black());
-            hand->layer().setShadowOffset({ 1, 1 });
-            hand->layer().setShadowOpacity(0.35);
-            hand->layer().setShadowRadius(1.5);
-        } else {
-            // A soft shadow lifts the hands off the dark face.
-            hand->layer().setShadowColor(zx::Color::black());
-            hand->layer().setShadowOffset({ 0, 2 });
-            hand->layer().setShadowOpacity(0.5);
-            hand->layer().setShadowRadius(2);
-        }
+        setupHand(*hand, m_eclColorScheme);
         return hand;
     };
     if (!m_pivHour) {

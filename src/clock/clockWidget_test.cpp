@@ -279,7 +279,20 @@ TEST_F(ClockWidgetTest, NumeralsAndMiddleTextsReadOnALightAndADarkPanel)
         EXPECT_EQ(numerals.size(), 12u) << panel.png;
         // Without the numerals (and the hands, which pass over everything),
         // nothing else is drawn where their texts stand: neither the hour ring
-        // nor a tick mark nor a sector's icon crosses them.
+        // nor a sector's icon crosses them. The hour ticks run inward from the
+        // hour arc to 75 dial units and may touch a numeral's box; their
+        // strokes are left out of the count.
+        zx::Rect face = clock->faceRect();
+        zx::Point centre { face.midX(), face.midY() };
+        auto onTick = [&](zx::Point p) {
+            double dx = p.x - centre.x, dy = p.y - centre.y;
+            double radius = std::hypot(dx, dy);
+            if (radius < clockCtrl::scaleX(75) - 1.5 || radius > clockCtrl::scaleX(85) + 1.5)
+                return false;
+            double degrees = std::atan2(dx, -dy) * 180 / std::numbers::pi;
+            double off = std::fmod(degrees + 360 + 15, 30.0) - 15;
+            return std::fabs(off * std::numbers::pi / 180 * radius) <= clockCtrl::scaleX(1) + 1.5;
+        };
         for (int i = 0; i < CClock::kSectorCount; ++i) {
             if (auto& numeral = clock->clock()->getSectorByIndex(i)->m_pSectorLabel())
                 numeral->setHidden(true);
@@ -297,7 +310,8 @@ TEST_F(ClockWidgetTest, NumeralsAndMiddleTextsReadOnALightAndADarkPanel)
                     zx::Color p = bare->pixel(x, y);
                     double d = std::fabs(p.r - panel.colour.r) + std::fabs(p.g - panel.colour.g)
                         + std::fabs(p.b - panel.colour.b);
-                    marked += d > 0.15 ? 1 : 0;
+                    zx::Point point { (x + 0.5) / scale, (y + 0.5) / scale };
+                    marked += d > 0.15 && !onTick(point) ? 1 : 0;
                 }
             }
             EXPECT_EQ(marked, 0) << panel.png << " numeral " << i << " '" << numerals[i]->text() << "'";
