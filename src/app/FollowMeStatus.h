@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-// The status line of a follow-me location that has never had a position: no
-// source answered (none is configured, or it failed), so there is nothing to
-// forecast for and the line says so instead of "Updated" or a source's error.
+// The status line of a follow-me location that has never had a position: its
+// page loaded nothing, and the line says so instead of "Updated". A failed
+// fix still says "Cannot determine your location".
 inline constexpr const char* kPositionUnknownText = "Position unknown";
 
 // Whether the location shown at `index` follows the device and no position is

@@ -17,7 +17,7 @@ TEST_F(MainScreenTest, AFollowMeLocationWithoutAPositionSaysSo)
     };
     const Case cases[] = {
         { "no position, reload done", true, false, false, "Position unknown" },
-        { "no position, source failed", true, false, true, "Position unknown" },
+        { "no position, source failed", true, false, true, "Cannot determine your location" },
         { "last position, reload done", true, true, false, "updated now" },
         { "last position, source failed", true, true, true, "Cannot determine your location" },
         { "another location shown", false, false, false, "updated now" },

@@ -89,7 +89,7 @@ TEST(FollowMeWindow, ThePositionSetShowsItsTownAndForecast)
     EXPECT_EQ(app->waitForExit(60), 0) << app->output();
 }
 
-TEST(FollowMeWindow, WithoutAnyPositionThePageSaysThePositionIsUnknown)
+TEST(FollowMeWindow, WithoutAnyPositionThePageSaysNoPositionCouldBeFound)
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
@@ -102,8 +102,10 @@ TEST(FollowMeWindow, WithoutAnyPositionThePageSaysThePositionIsUnknown)
         .environment = positionEnvironment(session, system, "") });
     // The picture says why there is no forecast, and so does the failing exit.
     ASSERT_EQ(png->waitForExit(60), 1) << png->output();
-    EXPECT_NE(png->output().find("zephyrixclock: Position unknown: "), std::string::npos) << png->output();
-    EXPECT_NE(png->output().find("no forecast to show: Position unknown"), std::string::npos) << png->output();
+    EXPECT_NE(png->output().find("zephyrixclock: Cannot determine your location: "), std::string::npos)
+        << png->output();
+    EXPECT_NE(png->output().find("no forecast to show: Cannot determine your location"), std::string::npos)
+        << png->output();
     EXPECT_FALSE(askedByPosition(harness.service(), "GEOLOC"));
 }
 

@@ -308,6 +308,9 @@ private:
 
     // ---- Status line and notices
     void showStatusText(const std::string& text);
+    // A page's report, or (positionError) the failed fix's own text, which
+    // the follow-me override lets through.
+    void showStatus(int status, const Text& text, bool positionError);
     void observeSaveNotices();
     void showSaveNotice();
 

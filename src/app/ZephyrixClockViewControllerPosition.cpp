@@ -2,7 +2,6 @@
 // does, and which place name the location bears.
 #include "app/ZephyrixClockViewController.h"
 
-#include "app/FollowMeStatus.h"
 #include "app/ZephyrixClockAppDelegate.h"
 
 #include "i18n/CTessalyLanguage.h"
@@ -53,10 +52,7 @@ void ZephyrixClockViewController::updateCurrentLocationRequest(const Text& guid)
 
 void ZephyrixClockViewController::gpsError(const zx::LocationError&)
 {
-    // A follow-me location that never had a position has nothing to show: the
-    // line says why rather than how the last attempt failed.
-    bool unknown = m_pCfgService && followMePositionUnknown(*m_pCfgService, m_currentCtrl);
-    statusChanged(3, inInterfaceLanguage(unknown ? kPositionUnknownText : "Cannot determine your location"));
+    showStatus(3, inInterfaceLanguage("Cannot determine your location"), true);
     if (!inBackground())
         startLocationUpdateTimer(false);
 }

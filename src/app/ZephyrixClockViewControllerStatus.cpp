@@ -26,6 +26,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressView.h"
 #include "platform/ui/SlidingViewController.h"
 
 #include <utility>
@@ -150,6 +151,11 @@ void ZephyrixClockViewController::createProgressionAlertWithMessage(const std::s
         spinner->setFrame({ 121, 80, 37, 37 });
         spinner->startAnimating();
         alert->addSubview(spinner);
+    } else {
+        auto bar = zx::ProgressView::create(zx::ProgressViewStyle::Bar);
+        bar->setFrame(
+            { cfgService::scaleX(30), cfgService::scaleX(80), cfgService::scaleX(225), cfgService::scaleX(90) });
+        alert->addSubview(bar);
     }
     alert->show();
     // Once the alert is on screen the reload starts; it closes the alert and
@@ -262,6 +268,11 @@ std::string ZephyrixClockViewController::statusText() const
 
 void ZephyrixClockViewController::statusChanged(int status, const Text& text)
 {
+    showStatus(status, text, false);
+}
+
+void ZephyrixClockViewController::showStatus(int status, const Text& text, bool positionError)
+{
     m_lastStatus = status;
     if (status == 3)
         zx::logInfo("main screen page %d loaded%s%@", m_currentCtrl, text ? ": " : "", text.value_or(""));
@@ -286,7 +297,8 @@ void ZephyrixClockViewController::statusChanged(int status, const Text& text)
         if (m_pRadarStatus) {
             m_pRadarStatus->setHidden(true);
             setupProgressBar(false);
-            if (m_pStatusLabelCtrl)
+            // A pad in portrait keeps its status label hidden.
+            if (m_pStatusLabelCtrl && (!cfgService::isIPad() || cfgService::isLandscape()))
                 m_pStatusLabelCtrl->setHidden(false);
         }
     } else {
@@ -316,7 +328,9 @@ void ZephyrixClockViewController::statusChanged(int status, const Text& text)
             setupProgressBar(loading);
         }
     }
-    if (status == 3 && m_pCfgService && followMePositionUnknown(*m_pCfgService, m_currentCtrl)) {
+    // A follow-me page that had no position to load reports "Updated"; the
+    // line says the position is unknown instead.
+    if (status == 3 && !positionError && m_pCfgService && followMePositionUnknown(*m_pCfgService, m_currentCtrl)) {
         showStatusText(CTessalyLanguage::sharedLanguage()->translateFrom(kPositionUnknownText));
         return;
     }
