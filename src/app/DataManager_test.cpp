@@ -174,7 +174,7 @@ TEST_F(PhotoLoginTest, TheAnswerDecidesTheLoginAndAFailedAnswerSaysTheServerIsDo
     EXPECT_EQ(app.publishScreens, 1);
 }
 
-TEST_F(PhotoLoginTest, WithoutANetworkTheLoginSaysTheNetworkIsNotAvailableHereAndCloses)
+TEST_F(PhotoLoginTest, WithoutANetworkTheLoginShowsTheNetworkFailureAndStaysEmpty)
 {
     setNetwork(false);
     auto login = std::make_shared<IGLoginViewController>();
@@ -183,13 +183,13 @@ TEST_F(PhotoLoginTest, WithoutANetworkTheLoginSaysTheNetworkIsNotAvailableHereAn
     EXPECT_TRUE(login->webView()->url().empty());
     auto* alert = shownAlert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title() + "|" + alert->message(), "Instagram|Instagram is not available on this computer");
+    EXPECT_EQ(alert->message(), "Internet connection is not available. Please check your wifi settings.");
     settle(0.1);
-    EXPECT_EQ(app.dismissals, 1);
+    EXPECT_EQ(app.dismissals, 0) << "the empty page stays";
     EXPECT_TRUE(service.requestsTo(kAuthHost).empty());
 }
 
-TEST_F(PhotoLoginTest, AFailedPageSaysSoInTheUsersLanguageButALoadStoppedByTheScreenDoesNot)
+TEST_F(PhotoLoginTest, AFailedPageShowsTheNetworkFailureButALoadStoppedByTheScreenDoesNot)
 {
     auto login = std::make_shared<IGLoginViewController>();
     login->setDissmissDelegate(&app);
@@ -200,13 +200,12 @@ TEST_F(PhotoLoginTest, AFailedPageSaysSoInTheUsersLanguageButALoadStoppedByTheSc
     settle(0.1);
     EXPECT_FALSE(shownAlert());
     EXPECT_EQ(app.dismissals, 0);
-    useLanguage({ "ru", "ru_RU" });
     login->webViewDidFailLoadWithError(*web, { "zx.net", zx::NetError::CannotConnectToHost, "refused" });
     auto* alert = shownAlert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), "Instagram недоступен на этом компьютере");
+    EXPECT_EQ(alert->message(), "Internet connection is not available. Please check your wifi settings.");
     settle(0.1);
-    EXPECT_EQ(app.dismissals, 1) << "the login closes";
+    EXPECT_EQ(app.dismissals, 0) << "the login stays, its page empty";
 }
 
 TEST_F(PhotoLoginTest, CancelAsksTheMenuToCloseThePopoverAndTheSizeFollowsTheDevice)

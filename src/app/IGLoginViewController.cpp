@@ -12,8 +12,6 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/net/NetError.h"
-#include "platform/runtime/RunLoop.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/WebView.h"
 
@@ -77,28 +75,9 @@ void IGLoginViewController::viewDidLoad()
     view()->setBackgroundColor(zx::Color(1, 1, 1));
     if (!m_webView)
         return;
-    if (UIUtils::isConnectedToNetwork())
+    // Without a network the user is told so and the page stays empty.
+    if (UIUtils::checkNetworkConnection())
         m_webView->loadRequest(DataManager::authorizationURL());
-    else
-        sayNotAvailable();
-}
-
-// A login page that cannot come is no login: the screen goes, and the user
-// hears it as from every other network's stand-in, not as a hint about
-// wifi settings.
-void IGLoginViewController::sayNotAvailable()
-{
-    auto language = CTessalyLanguage::sharedLanguage();
-    zx::AlertView::create(language->translateFrom("Instagram"), language->translateFrom(kNotAvailable), nullptr,
-        language->translateFrom("Ok"))
-        ->show();
-    // Closed from the main loop: the popover may still be opening this screen.
-    std::weak_ptr<zx::ViewController> weak = weak_from_this();
-    zx::RunLoop::main().post([weak] {
-        auto self = std::dynamic_pointer_cast<IGLoginViewController>(weak.lock());
-        if (self && self->m_dismissDelegate)
-            self->m_dismissDelegate->dismissPopover();
-    });
 }
 
 bool IGLoginViewController::shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation)
@@ -151,7 +130,7 @@ void IGLoginViewController::webViewDidFailLoadWithError(zx::WebView&, const zx::
 {
     if (error.code == kFrameLoadInterrupted || error.code == zx::NetError::Cancelled)
         return;
-    sayNotAvailable();
+    UIUtils::networkFailureMessage();
 }
 
 std::optional<zx::ImagePtr> IGLoginViewController::blurImageForBlurredView(BTBlurredView&, const zx::ImagePtr& image)

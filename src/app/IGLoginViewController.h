@@ -20,13 +20,13 @@ class WebView;
 // page in a web view, and the redirect that carries the access token caught
 // before it loads. Only our registered redirect (https, its host) may hand
 // over a token; the token is confirmed by DataManager. When the page cannot
-// load, the screen says the network is not available here and closes.
+// load, or there is no network, the network-failure alert shows and the
+// page stays empty.
 class IGLoginViewController : public commonView, public zx::WebViewDelegate, public BTBlurredViewDelegate {
 public:
     // The code of a load the screen stopped itself (a load the web view was
     // told to stop ends with the transport's "cancelled", also ignored).
     static constexpr int kFrameLoadInterrupted = 102;
-    static constexpr const char* kNotAvailable = "Instagram is not available on this computer";
 
     IGLoginViewController();
     ~IGLoginViewController() override;
@@ -56,8 +56,6 @@ public:
     static int pathComponentCount(const std::string& url);
 
 private:
-    void sayNotAvailable();
-
     SharingPopoverDelegate* m_dismissDelegate { nullptr };
     std::shared_ptr<zx::WebView> m_webView;
     std::shared_ptr<TransparentToolbar> m_toolbar;
