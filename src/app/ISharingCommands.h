@@ -2,7 +2,7 @@
 
 // Share codes: 0 first social network (photo post), 1 short-message network,
 // 2 e-mail, 3 photo network login, 4 photo network publish, 5 second social
-// network, 6 third social network, 7 the picture saved as a file.
+// network, 6 third social network.
 class ISharingCommands {
 public:
     static constexpr int kFacebook = 0;
@@ -12,7 +12,6 @@ public:
     static constexpr int kInstagramPublish = 4;
     static constexpr int kGooglePlus = 5;
     static constexpr int kVK = 6;
-    static constexpr int kSaveImage = 7;
 
     virtual ~ISharingCommands() = default;
     virtual void share(int code) = 0;

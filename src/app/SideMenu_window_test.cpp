@@ -194,19 +194,18 @@ TEST_F(SideMenuWindow, DeletingTheSecondOfThreeKeepsTheShownLocation)
 TEST_F(SideMenuWindow, EveryShareButtonEndsInItsRecordOrAlert)
 {
     openWithButton();
-    // The four networks above, the third network, mail and saving below.
-    shareExpectingAlert("first network: not available", 160, 445);
-    shareExpectingAlert("short messages: not available", 210, 445);
-    shareExpectingAlert("photo network: its login page cannot come", 260, 445);
-    shareExpectingAlert("second network: its sign-in is not available", 310, 445);
-    shareExpectingAlert("third network: not available", 185, 495);
+    // Three networks above; the second and third networks and mail below.
+    shareExpectingAlert("first network: not available", 185, 445);
+    shareExpectingAlert("short messages: not available", 235, 445);
+    shareExpectingAlert("second network: its sign-in is not available", 185, 495);
+    shareExpectingAlert("third network: not available", 235, 495);
 
     // Mail: the link goes to the desktop, and each mail leaves its own draft
     // with the picture, named with its extension.
     std::string pictures = harness.home() + "/Pictures";
     for (size_t mails = 1; mails <= 2; ++mails) {
         // A point apart from the last click's: a move to where the pointer is never ends.
-        ASSERT_TRUE(app->click(233 + 2 * int(mails), 495));
+        ASSERT_TRUE(app->click(283 + 2 * int(mails), 495));
         ASSERT_TRUE(waitUntil([&] { return filesIn(pictures, ".eml").size() == mails; }, 20)) << mails << " mails\n"
                                                                                               << app->output();
     }
@@ -218,14 +217,10 @@ TEST_F(SideMenuWindow, EveryShareButtonEndsInItsRecordOrAlert)
         EXPECT_NE(draft.find("Content-Type: text/html"), std::string::npos) << file;
     }
 
-    // Save image: no login, a PNG of the screen in the pictures folder, and an alert saying where.
-    shareExpectingAlert("save image", 285, 495);
-    auto saved = filesIn(pictures, ".png");
-    ASSERT_EQ(saved.size(), 1u);
-    auto picture = Image::load(saved[0]);
-    ASSERT_TRUE(picture) << saved[0];
-    EXPECT_GE(picture->size().width, 375);
-    std::filesystem::copy_file(saved[0], harness.path("saved-image.png"));
+    // The photo network last: its login page cannot come, and the network
+    // failure is told over its empty page.
+    ASSERT_TRUE(app->click(285, 445));
+    ASSERT_TRUE(expect("photo network: its login page cannot come", alertShown));
 }
 
 // A desktop with an opener but nothing for mail links: the opener starts,
@@ -241,7 +236,7 @@ protected:
 TEST_F(SideMenuWindowMailRefused, ARefusedMailLinkIsToldInAnAlert)
 {
     openWithButton();
-    ASSERT_TRUE(app->click(235, 495));
+    ASSERT_TRUE(app->click(285, 495));
     ASSERT_TRUE(waitUntil([&] { return fileText(opened).find("mailto:") != std::string::npos; }, 20)) << app->output();
     ASSERT_TRUE(expect("the refused link is told", alertShown));
 }

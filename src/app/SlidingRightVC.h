@@ -187,8 +187,6 @@ public:
     void startWorking();
     // Writes the main screen's picture as a new PNG into the pictures folder; answers the file.
     std::optional<std::string> saveImage();
-    // Share code 7: saves the picture and tells the user where it is.
-    void saveImageCommand();
     // The draft file of the last mail, nullopt when it could not be written.
     const std::optional<std::string>& mailDraft() const { return m_mailDraft; }
 

@@ -127,9 +127,6 @@ void SlidingRightVC::runShareCommand(int code)
     case kVK:
         shareVK();
         break;
-    case kSaveImage:
-        saveImageCommand();
-        break;
     default:
         break;
     }
@@ -406,11 +403,6 @@ std::optional<std::string> SlidingRightVC::saveImage()
     if (!image)
         return std::nullopt;
     return zx::FreshFile::write(picturesFolder(), kSavedFileStem, ".png", image->pngData());
-}
-
-void SlidingRightVC::saveImageCommand()
-{
-    tellSavedImage("Save image", saveImage());
 }
 
 void SlidingRightVC::tellSavedImage(const std::string& title, const std::optional<std::string>& path)

@@ -128,25 +128,6 @@ TEST_F(SharingTest, MailHandsTheMessageToTheDesktopAndKeepsANewDraftWithThePictu
         zx::FileUtil::remove(file);
 }
 
-TEST_F(SharingTest, SaveImageWritesANewPictureEachTimeAndSaysWhere)
-{
-    menu->share(Code::kSaveImage);
-    menu->share(Code::kSaveImage);
-    auto saved = filesIn(zx::Paths::pictures(), ".png");
-    ASSERT_EQ(saved.size(), 2u) << "the second save, in the same second, keeps the first";
-    for (const auto& file : saved) {
-        auto picture = zx::Image::load(file);
-        ASSERT_TRUE(picture) << file;
-        EXPECT_GE(picture->size().width, main->view()->bounds().width());
-    }
-    EXPECT_EQ(
-        alertText().rfind("Save image|The picture was saved as " + zx::Paths::pictures() + "/Zephyrix weather ", 0), 0u)
-        << alertText();
-    EXPECT_EQ(menu->popoverController(), nullptr) << "no login, no screen";
-    for (const auto& file : saved)
-        zx::FileUtil::remove(file);
-}
-
 TEST_F(SharingTest, ThePhotoPostAsksForThePermissionAndOpensItsScreen)
 {
     // The stand-in network: the login fails.
@@ -401,19 +382,19 @@ TEST_F(SharingTest, SharingAlertsSpeakTheInterfaceLanguage)
             { "Facebook|Facebook غير متاح على هذا الحاسوب", "Twitter|Twitter غير متاح على هذا الحاسوب",
                 "Instagram|إنستغرام غير متاح على هذا الحاسوب",
                 "Google+|تسجيل الدخول إلى Google+ غير متاح على هذا الحاسوب", "|VK غير متاح على هذا الحاسوب" },
-            "حفظ الصورة|تم حفظ الصورة باسم ", "خطأ في المشاركة|خطأ Twitter login: boom", "موافق" },
+            "Instagram|تم حفظ الصورة باسم ", "خطأ في المشاركة|خطأ Twitter login: boom", "موافق" },
         { "ru", "ru_RU",
             { "Facebook|Facebook недоступен на этом компьютере", "Twitter|Twitter недоступен на этом компьютере",
                 "Instagram|Instagram недоступен на этом компьютере",
                 "Google+|Вход в Google+ недоступен на этом компьютере", "|VK недоступен на этом компьютере" },
-            "Сохранить изображение|Изображение сохранено: ", "Ошибка публикации|Ошибка Twitter login: boom", "ОК" },
+            "Instagram|Изображение сохранено: ", "Ошибка публикации|Ошибка Twitter login: boom", "ОК" },
         { "ja", "ja_JP",
             { "Facebook|このコンピューターでは Facebook を利用できません",
                 "Twitter|このコンピューターでは Twitter を利用できません",
                 "Instagram|このコンピューターでは Instagram を利用できません",
                 "Google+|このコンピューターでは Google+ にサインインできません",
                 "|このコンピューターでは VK を利用できません" },
-            "画像を保存|画像を ", "共有エラー|エラー Twitter login: boom", "OK" },
+            "Instagram|画像を ", "共有エラー|エラー Twitter login: boom", "OK" },
     };
     const int networks[] = { Code::kFacebook, Code::kTwitter, Code::kInstagramLogin, Code::kGooglePlus, Code::kVK };
     for (const auto& c : cases) {
@@ -424,7 +405,8 @@ TEST_F(SharingTest, SharingAlertsSpeakTheInterfaceLanguage)
             settle();
             EXPECT_EQ(alertText(), c.notAvailable[i]);
         }
-        menu->share(Code::kSaveImage);
+        // Without the photo network's screens the picture is saved instead.
+        menu->share(Code::kInstagramPublish);
         EXPECT_EQ(alertText().rfind(c.saved, 0), 0u) << alertText();
         for (const auto& file : filesIn(zx::Paths::pictures(), ".png"))
             zx::FileUtil::remove(file);

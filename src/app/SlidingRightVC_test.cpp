@@ -164,23 +164,22 @@ TEST_F(SideMenuTest, TheSharingRowPlacesItsSevenButtonsAroundTheCentre)
             }
         }
     }
-    // Saving the picture is one of them, and needs no login.
-    ASSERT_NE(sharing->buttonForCode(ISharingCommands::kSaveImage), nullptr);
-    EXPECT_TRUE(sharing->buttonForCode(ISharingCommands::kSaveImage)->currentImage());
+    // Six buttons, each with its picture: one per network and mail.
+    EXPECT_EQ(sharingCell::targets().size(), 6u);
+    for (const auto& target : sharingCell::targets())
+        EXPECT_TRUE(sharing->buttonForCode(target.code)->currentImage()) << target.image;
 }
 
-// A reader meets the sharing row as its seven buttons, each reached alone:
-// a network by its name as it stands, mail and saving by the interface
-// language's words.
+// A reader meets the sharing row as its six buttons, each reached alone:
+// a network by its name as it stands, mail by the interface language's word.
 TEST(SharingCellTest, EachButtonIsReadAloneByItsNetworkOrWhatItDoes)
 {
     struct Row {
         const char* code;
         const char* mail;
-        const char* save;
     } rows[] = {
-        { "en-US", "Mail", "Save image" },
-        { "ar", "البريد", "حفظ الصورة" },
+        { "en-US", "Mail" },
+        { "ar", "البريد" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
@@ -189,10 +188,10 @@ TEST(SharingCellTest, EachButtonIsReadAloneByItsNetworkOrWhatItDoes)
         CTessalyLanguage::resetCache();
         sharingCell cell("MenuItemCell");
         EXPECT_EQ(cell.accessibilityRole(), zx::AccessibilityRole::None) << "a container, not one element";
-        const std::pair<int, const char*> names[] = { { ISharingCommands::kFacebook, "Facebook" },
-            { ISharingCommands::kTwitter, "Twitter" }, { ISharingCommands::kInstagramLogin, "Instagram" },
-            { ISharingCommands::kGooglePlus, "Google+" }, { ISharingCommands::kVK, "VK" },
-            { ISharingCommands::kEmail, row.mail }, { ISharingCommands::kSaveImage, row.save } };
+        const std::pair<int, const char*> names[]
+            = { { ISharingCommands::kFacebook, "Facebook" }, { ISharingCommands::kTwitter, "Twitter" },
+                  { ISharingCommands::kInstagramLogin, "Instagram" }, { ISharingCommands::kGooglePlus, "Google+" },
+                  { ISharingCommands::kVK, "VK" }, { ISharingCommands::kEmail, row.mail } };
         for (const auto& [share, name] : names) {
             ASSERT_NE(cell.buttonForCode(share), nullptr) << share;
             EXPECT_EQ(cell.buttonForCode(share)->accessibilityName(), name) << share;

@@ -5,16 +5,15 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/screen/cfgScreen.h"
 
-const std::array<sharingCell::Target, 7>& sharingCell::targets()
+const std::array<sharingCell::Target, 6>& sharingCell::targets()
 {
-    static const std::array<Target, 7> table { {
-        { "facebook", "Facebook", false, ISharingCommands::kFacebook, -95, 10 },
-        { "twitter", "Twitter", false, ISharingCommands::kTwitter, -45, 10 },
-        { "instagram", "Instagram", false, ISharingCommands::kInstagramLogin, 5, 10 },
-        { "googleplus", "Google+", false, ISharingCommands::kGooglePlus, 55, 10 },
-        { "vk", "VK", false, ISharingCommands::kVK, -70, 60 },
-        { "email", "Mail", true, ISharingCommands::kEmail, -20, 60 },
-        { "saveimage", "Save image", true, ISharingCommands::kSaveImage, 30, 60 },
+    static const std::array<Target, 6> table { {
+        { "facebook", "Facebook", false, ISharingCommands::kFacebook, -70, 10 },
+        { "twitter", "Twitter", false, ISharingCommands::kTwitter, -20, 10 },
+        { "instagram", "Instagram", false, ISharingCommands::kInstagramLogin, 30, 10 },
+        { "googleplus", "Google+", false, ISharingCommands::kGooglePlus, -70, 60 },
+        { "vk", "VK", false, ISharingCommands::kVK, -20, 60 },
+        { "email", "Mail", true, ISharingCommands::kEmail, 30, 60 },
     } };
     return table;
 }

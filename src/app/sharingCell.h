@@ -8,9 +8,10 @@
 
 class ISharingCommands;
 
-// The side menu's sharing row: seven 40-point buttons around the cell's
-// centre, the four networks above and the third network, mail and saving the
-// picture below, each sending its share code to the delegate.
+// The side menu's sharing row: six 40-point buttons in two rows of three
+// around the cell's centre, the short-message, photo and first social
+// networks above and the second and third social networks and mail below,
+// each sending its share code to the delegate.
 class sharingCell : public zx::TableViewCell {
 public:
     struct Target {
@@ -23,7 +24,7 @@ public:
         double y;
     };
     static constexpr double kButtonSize = 40;
-    static const std::array<Target, 7>& targets();
+    static const std::array<Target, 6>& targets();
 
     explicit sharingCell(std::string reuseIdentifier);
 
@@ -40,5 +41,5 @@ protected:
 
 private:
     ISharingCommands* m_sharingDelegate { nullptr };
-    std::array<std::shared_ptr<zx::Button>, 7> m_buttons;
+    std::array<std::shared_ptr<zx::Button>, 6> m_buttons;
 };
