@@ -254,7 +254,7 @@ protected:
     }
 };
 
-TEST_F(SideMenuWindowInUse, ProductDataFromAboutGoesAsAShortenedLinkAndAWholeDraft)
+TEST_F(SideMenuWindowInUse, ProductDataFromAboutGoesAsAShortenedLinkAndNoFile)
 {
     openWithButton();
     ASSERT_TRUE(app->click(170, 308));
@@ -263,9 +263,7 @@ TEST_F(SideMenuWindowInUse, ProductDataFromAboutGoesAsAShortenedLinkAndAWholeDra
     }));
     ASSERT_TRUE(app->waitForStill(10));
     ASSERT_TRUE(app->click(187, 378));
-    // The link the desktop takes, the whole message as a draft, and an alert saying so.
-    std::string pictures = harness.home() + "/Pictures";
-    ASSERT_TRUE(waitUntil([&] { return filesIn(pictures, ".eml").size() == 1; }, 20)) << app->output();
+    // The link the desktop takes, and an alert saying it was shortened; no file is written.
     ASSERT_TRUE(expect("the shortened link is said", alertShown));
     ASSERT_TRUE(waitUntil([&] { return fileText(opened).find("mailto:") != std::string::npos; }, 20)) << app->output();
     std::string link = fileText(opened);
@@ -273,7 +271,5 @@ TEST_F(SideMenuWindowInUse, ProductDataFromAboutGoesAsAShortenedLinkAndAWholeDra
     EXPECT_EQ(link.rfind("mailto:support%40zephyrixclock.example?subject=Zephyrix%20data&body=", 0), 0u) << link;
     EXPECT_LE(link.size(), 8192u);
     EXPECT_GT(link.size(), 8000u);
-    auto draft = fileText(filesIn(pictures, ".eml")[0]);
-    EXPECT_NE(draft.find("Subject: Zephyrix data"), std::string::npos);
-    EXPECT_GT(draft.size(), 2 * link.size()) << "the draft holds all of it";
+    EXPECT_TRUE(filesIn(harness.home() + "/Pictures", ".eml").empty());
 }

@@ -1,5 +1,5 @@
-// The About screen's hand-overs to other programs: the diagnostic mail, far
-// longer than a link may be, and links no program takes are said, never lost.
+// The About screen's hand-overs to other programs: the diagnostic mail, which
+// may be longer than a link may be, and links no program takes are said.
 #include "settings-ui/SettingsScreensTestSupport.h"
 #include "settings-ui/aboutVC.h"
 
@@ -12,20 +12,6 @@
 using namespace settings_ui_test;
 
 namespace {
-
-// The message body of a draft file (its first part, base64 in lines).
-std::string draftBody(const std::string& eml)
-{
-    const std::string start = "Content-Transfer-Encoding: base64\r\n\r\n";
-    auto from = eml.find(start);
-    if (from == std::string::npos)
-        return "";
-    from += start.size();
-    std::string encoded = eml.substr(from, eml.find("\r\n--", from) - from);
-    std::erase(encoded, '\r');
-    std::erase(encoded, '\n');
-    return zx::base64Decode(encoded).value_or("");
-}
 
 class AboutHandOverTest : public SettingsScreenTest {
 protected:
@@ -52,7 +38,7 @@ protected:
     std::vector<std::string> cached;
 };
 
-TEST_F(AboutHandOverTest, ProductDataTooLongForALinkGoesShortenedAndWholeAsADraft)
+TEST_F(AboutHandOverTest, ProductDataGoesAsAMailLinkShortenedWhereTooLongAndNoFileIsWritten)
 {
     // The cache listing of a program in use makes the data block long.
     for (int i = 0; i < 300; ++i) {
@@ -71,28 +57,33 @@ TEST_F(AboutHandOverTest, ProductDataTooLongForALinkGoesShortenedAndWholeAsADraf
     EXPECT_LE(url.size(), zx::URLLauncher::kMaxURLLength);
     std::string head = "mailto:support%40zephyrixclock.example?subject=Zephyrix%20data&body=";
     EXPECT_EQ(url.rfind(head + zx::percentEncodeQuery(data.substr(0, 100)), 0), 0u) << url.substr(0, 200);
-    auto draft = screen->productDataDraft();
-    ASSERT_TRUE(draft);
-    EXPECT_EQ(draft->rfind(zx::Paths::pictures() + "/Zephyrix data ", 0), 0u) << *draft;
-    auto eml = zx::FileUtil::readFile(*draft);
-    ASSERT_TRUE(eml);
-    EXPECT_NE(eml->find("To: support@zephyrixclock.example\r\n"), std::string::npos);
-    EXPECT_EQ(draftBody(*eml), data) << "the draft holds all of it";
-    EXPECT_EQ(closeAlert(*screen),
-        "Send product data|The message was too long for a mail link and was shortened. The whole message was saved as "
-            + *draft);
+    EXPECT_EQ(closeAlert(*screen), "Send product data|The message was too long for a mail link and was shortened.");
+    EXPECT_TRUE(zx::FileUtil::listFolder(zx::Paths::pictures()).empty()) << "no draft is written";
 
-    // No mail program: said, in the user's language, with a new draft.
+    // No mail program: said, in the user's language, as for every other link.
     zx::Application::shared().setURLLauncher([](const std::vector<std::string>&) { return false; });
     useLanguage({ "ru", "ru_RU" });
     screen->sendReportClick();
     settle();
-    auto second = screen->productDataDraft();
-    ASSERT_TRUE(second);
-    EXPECT_NE(*second, *draft);
-    EXPECT_TRUE(zx::FileUtil::exists(*draft));
     EXPECT_EQ(closeAlert(*screen),
-        "Отправлять данные о продукте|Ни одна почтовая программа не приняла письмо. Оно сохранено: " + *second);
+        "|" + CTessalyLanguage::sharedLanguage()->translateFrom("No program on this computer could open the link."));
+    EXPECT_TRUE(zx::FileUtil::listFolder(zx::Paths::pictures()).empty());
+}
+
+// A short body goes whole, with no notice.
+TEST_F(AboutHandOverTest, ShortProductDataGoesWholeWithoutANotice)
+{
+    auto screen = std::make_shared<aboutVC>();
+    show(screen);
+    std::string data = cfgService::sharedCfgService()->getAppDebugString();
+    if (zx::percentEncodeQuery(data).size() > zx::URLLauncher::kMaxURLLength / 2)
+        GTEST_SKIP() << "the data block of this machine is long";
+    screen->sendReportClick();
+    settle();
+    ASSERT_EQ(openedURLs.size(), 1u);
+    EXPECT_EQ(openedURLs.back(),
+        "mailto:support%40zephyrixclock.example?subject=Zephyrix%20data&body=" + zx::percentEncodeQuery(data));
+    EXPECT_EQ(closeAlert(*screen), "none");
 }
 
 TEST_F(AboutHandOverTest, ALinkNoProgramTakesIsSaid)

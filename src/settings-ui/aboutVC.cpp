@@ -12,7 +12,6 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
-#include "platform/foundation/Paths.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -170,8 +169,8 @@ void aboutVC::linkClick()
     open(MakerWebPages::homeURL());
 }
 
-// The diagnostic data is longer than a mail link may be: the whole message is
-// kept as a draft file the mail program opens, and the link carries what fits.
+// The diagnostic data goes as a mail link's body. Where it is longer than a
+// link may be, the link carries what fits and the user is told so.
 void aboutVC::sendReportClick()
 {
     if (m_productData)
@@ -181,26 +180,17 @@ void aboutVC::sendReportClick()
     m_productData->setToRecipients({ MakerWebPages::kSupportAddress });
     m_productData->setSubject("Zephyrix data");
     m_productData->setMessageBody(cfgService::sharedCfgService()->getAppDebugString(), false);
-    m_productDataDraft = m_productData->saveDraftIn(zx::Paths::pictures(), "Zephyrix data");
     m_productData->present();
 }
 
 void aboutVC::mailComposeControllerDidFinish(
     zx::MailComposer& composer, zx::MailComposeResult result, const std::optional<std::string>&)
 {
-    std::string title = translated("Send product data");
-    if (result == zx::MailComposeResult::Failed) {
-        showAlert(title,
-            m_productDataDraft
-                ? zx::format(translated("No mail program took the message. It was saved as %@"), *m_productDataDraft)
-                : translated("No mail program took the message, and it could not be saved."));
-    } else if (composer.isBodyShortened()) {
-        showAlert(title,
-            m_productDataDraft ? zx::format(translated("The message was too long for a mail link and was shortened. "
-                                                       "The whole message was saved as %@"),
-                *m_productDataDraft)
-                               : translated("The message was too long for a mail link and was shortened."));
-    }
+    if (result == zx::MailComposeResult::Failed)
+        showAlert("", translated("No program on this computer could open the link."));
+    else if (composer.isBodyShortened())
+        showAlert(
+            translated("Send product data"), translated("The message was too long for a mail link and was shortened."));
 }
 
 void aboutVC::MoreAppsClick()

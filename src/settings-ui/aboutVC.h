@@ -35,7 +35,6 @@ public:
     int m_iCounter() const { return m_counter; }
     // The last alert the screen showed, and the draft of the last diagnostic mail.
     zx::AlertView* lastAlert() const { return m_alert.get(); }
-    const std::optional<std::string>& productDataDraft() const { return m_productDataDraft; }
 
     // "Version: 1.2 (34)", or "" without a version.
     static std::string versionText();
@@ -68,6 +67,5 @@ private:
     std::shared_ptr<UIUnderlinedButton> m_link;
     std::shared_ptr<zx::Label> m_appName;
     std::shared_ptr<zx::MailComposer> m_productData;
-    std::optional<std::string> m_productDataDraft;
     std::shared_ptr<zx::AlertView> m_alert;
 };
