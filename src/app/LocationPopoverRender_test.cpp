@@ -8,6 +8,7 @@
 #include "controls/KVPopoverController.h"
 #include "settings-ui/LocationsVC.h"
 
+#include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/TextLayout.h"
@@ -122,4 +123,52 @@ TEST_F(LocationPopoverRenderTest, ThePopoverListsTheLocationsLegiblyOnEveryDevic
             zx::RunLoop::main().runUntilIdle();
         }
     }
+}
+
+// The main list follows the main screen's look: black labels on a light blur
+// in the light scheme and over the maps, white labels on a dark blur
+// otherwise; the other lists stay dark.
+TEST_F(LocationPopoverRenderTest, TheMainListFollowsTheColourSchemeAndTheMaps)
+{
+    struct Case {
+        int scheme;
+        int mode;
+        int listType;
+        bool light;
+    };
+    const Case cases[] = { { 0, 0, LocationsVC::kMainList, false }, { 1, 0, LocationsVC::kMainList, true },
+        { 0, 2, LocationsVC::kMainList, true }, { 0, 3, LocationsVC::kMainList, true },
+        { 0, 1, LocationsVC::kMainList, false }, { 1, 0, 2, false }, { 0, 3, 4, false } };
+    setLocations({ { "10001", "New York" }, { "02108", "Boston" } });
+    auto host = zx::View::create({ 0, 0, 320, 480 });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(zx::format("scheme %d, mode %d, list %d", c.scheme, c.mode, c.listType));
+        cfg->setColorScheme(c.scheme);
+        cfg->setGUIMode(c.mode);
+        auto list = std::make_shared<LocationsVC>(host.get());
+        list->setListType(c.listType);
+        list->loadViewIfNeeded();
+        EXPECT_EQ(list->getHardwareBlurEffectStyle(), std::optional<int>(c.light ? 1 : 2));
+        int row = list->hasExtraRow() ? 1 : 0;
+        auto cell = list->cellForRowAtIndexPath(*list->m_myTableView(), zx::IndexPath(0, row));
+        ASSERT_TRUE(cell);
+        zx::Color expected = c.light ? zx::Color(0, 0, 0) : zx::Color(1, 1, 1);
+        EXPECT_EQ(cell->textLabel()->textColor(), expected);
+        EXPECT_EQ(cell->detailTextLabel()->textColor(), expected);
+    }
+    cfg->setGUIMode(0);
+
+    // The light scheme's popover as the header opens it, for a look.
+    cfg->setColorScheme(1);
+    open();
+    screen->touchesBeganOnName();
+    ASSERT_NE(screen->popoverController(), nullptr);
+    zx::RunLoop::main().advanceAndRun(1);
+    auto image = frame();
+    ASSERT_TRUE(image);
+    image->writePNG(popoverPNG("location-popover-light.png"));
+    window->setRootViewController(nullptr);
+    screen.reset();
+    zx::RunLoop::main().runUntilIdle();
+    cfg->setColorScheme(0);
 }

@@ -135,6 +135,14 @@ void LocationsVC::viewDidLoad()
     double x = pad ? 0 : cfgService::scaleX(5);
     zx::Rect frame = view()->bounds().insetBy(dx, cfgService::scaleX(5));
     frame.origin.x = x;
+    // The main list follows the main screen's look; the maps are light.
+    auto cfg = cfgService::sharedCfgService();
+    m_eclColorScheme = cfg->getColorScheme();
+    int mode = cfg->getGUIMode();
+    if (mode == 2 || mode == 3)
+        m_eclColorScheme = 1;
+    if (m_listType != kMainList)
+        m_eclColorScheme = 0;
     m_table = zx::TableView::create(frame);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -188,7 +196,10 @@ std::shared_ptr<zx::TableViewCell> LocationsVC::cellForRowAtIndexPath(zx::TableV
     auto* detail = cell->detailTextLabel();
     for (auto* label : { text, detail }) {
         label->setBackgroundColor(zx::Color(0, 0, 0, 0));
-        label->setTextColor(zx::Color(1, 1, 1));
+        if (m_eclColorScheme == 1)
+            label->setTextColor(zx::Color(0, 0, 0));
+        else if (m_eclColorScheme == 0)
+            label->setTextColor(zx::Color(1, 1, 1));
         label->setHighlightedTextColor(zx::Color(0.25, 0.25, 0.25));
     }
     text->setFont(cfgScreen::defaultFontOfSize(18, 14));
@@ -224,7 +235,9 @@ void LocationsVC::didSelectRowAtIndexPath(zx::TableView&, const zx::IndexPath& i
 
 std::optional<zx::ImagePtr> LocationsVC::blurImageForBlurredView(BTBlurredView&, const zx::ImagePtr& image)
 {
-    return image ? image->darkEffect() : nullptr;
+    if (!image)
+        return nullptr;
+    return lightRows() ? image->lightEffect() : image->darkEffect();
 }
 
 void LocationsVC::contentOverflow(int)

@@ -51,6 +51,9 @@ public:
 
     // Whether the list starts with the "(None)" or "(Auto)" row.
     bool hasExtraRow() const { return m_listType >= 2 && m_listType <= 6; }
+    int colorScheme() const { return m_eclColorScheme; }
+    // The main list over a light screen (the light scheme, or a map): a light blur with black labels.
+    bool lightRows() const { return m_eclColorScheme != 0 && m_listType == kMainList; }
     int getNumberOfRows() const;
     // The location of a row, nullptr for the extra row or past the end.
     std::shared_ptr<sLocation> locationForRow(int row) const;
@@ -70,7 +73,7 @@ public:
     void didSelectRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
 
     std::optional<zx::ImagePtr> blurImageForBlurredView(BTBlurredView&, const zx::ImagePtr& image) override;
-    std::optional<int> getHardwareBlurEffectStyle() override { return 2; }
+    std::optional<int> getHardwareBlurEffectStyle() override { return lightRows() ? 1 : 2; }
     void contentOverflow(int flags) override;
 
 private:
@@ -78,6 +81,8 @@ private:
 
     zx::View* m_backgroundView { nullptr };
     int m_listType { 0 };
+    // 0 dark rows with white text, 1 light rows with black text.
+    int m_eclColorScheme { 0 };
     locationsPopoverDelegate* m_delegate { nullptr };
     std::optional<std::string> m_highlight;
     std::shared_ptr<zx::TableView> m_table;
