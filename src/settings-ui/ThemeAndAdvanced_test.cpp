@@ -23,6 +23,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 
 #include <chrono>
 
@@ -374,42 +375,19 @@ TEST_F(ProxyTest, ClosingTheScreenDuringTheTestCancelsIt)
 
 // ---- More apps ----------------------------------------------------------------------------------------------
 
-TEST_F(ThemeAndAdvancedTest, MoreAppsOpensOurPageInTheBrowser)
+TEST_F(ThemeAndAdvancedTest, MoreAppsShowsOurPageInItsWebView)
 {
     auto screen = std::make_shared<moreAppsVC>();
     show(screen);
     EXPECT_EQ(screen->title(), "More apps by Tessaly");
-    ASSERT_EQ(openedURLs.size(), 1u);
-    EXPECT_EQ(openedURLs[0].rfind(
+    ASSERT_NE(screen->m_pWebView(), nullptr);
+    EXPECT_EQ(screen->m_pWebView()->url().rfind(
                   "https://www.zephyrixclock.localhost/moreapps.aspx?@model=ios&apptype=32&locale=1033&hw=", 0),
         0u)
-        << openedURLs[0];
-    tap(screen->m_pbtnOpen());
-    EXPECT_EQ(openedURLs.size(), 2u);
+        << screen->m_pWebView()->url();
+    EXPECT_TRUE(openedURLs.empty()) << "the page stays in the application";
     screen->done();
     EXPECT_TRUE(preferences.reports.empty()) << "without a delegate OK does nothing";
-}
-
-// The open button's ">" points onwards: in a right-to-left language the line
-// reads right to left even under a Latin title, so the sign stands at its
-// left end, drawn mirrored.
-TEST_F(ThemeAndAdvancedTest, MoreAppsSignPointsTheWayTheScreenReads)
-{
-    struct Case {
-        zx::LayoutLoader::Direction direction;
-        const char* title;
-    };
-    const Case cases[] = {
-        { zx::LayoutLoader::Direction::LeftToRight, "More apps by Tessaly >" },
-        { zx::LayoutLoader::Direction::RightToLeft, "\u200FMore apps by Tessaly >" },
-    };
-    for (const Case& c : cases) {
-        zx::LayoutLoader::setDirectionProvider([&c] { return c.direction; });
-        auto screen = std::make_shared<moreAppsVC>();
-        show(screen);
-        EXPECT_EQ(screen->m_pbtnOpen()->currentTitle(), c.title);
-    }
-    zx::LayoutLoader::setDirectionProvider({});
 }
 
 // The title is in the interface language around the maker's name, which
@@ -431,7 +409,6 @@ TEST_F(ThemeAndAdvancedTest, MoreAppsTitleIsTranslatedAroundTheMakersName)
         auto screen = std::make_shared<moreAppsVC>();
         show(screen);
         EXPECT_EQ(screen->title(), c.title) << c.language.code;
-        EXPECT_NE(screen->m_pbtnOpen()->currentTitle().find(c.title), std::string::npos) << c.language.code;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "settings-ui/moreAppsVC.h"
 
-#include "settings-kit/SettingsListCells.h"
 #include "settings-ui/MakerWebPages.h"
 
 #include "i18n/CTessalyLanguage.h"
@@ -8,8 +7,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
-#include "platform/runtime/Application.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/WebView.h"
 
 namespace {
 
@@ -21,8 +19,15 @@ constexpr const char* kMaker = "Tessaly";
 moreAppsVC::moreAppsVC()
     : PreferencesScreen("moreAppsVC")
 {
-    outlet("m_pbtnOpen", &m_openButton);
-    action("openPage", [this] { openPage(); });
+    outlet("m_pWebView", &m_webView);
+}
+
+moreAppsVC::~moreAppsVC()
+{
+    if (!m_webView)
+        return;
+    m_webView->setDelegate(nullptr);
+    m_webView->removeFromSuperview();
 }
 
 std::string moreAppsVC::pageURL()
@@ -35,15 +40,10 @@ std::string moreAppsVC::pageURL()
 void moreAppsVC::viewDidLoad()
 {
     PreferencesScreen::viewDidLoad();
-    std::string title = zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("More apps by %@"), kMaker);
-    setTitle(title);
+    setTitle(zx::format(CTessalyLanguage::sharedLanguage()->translateFrom("More apps by %@"), kMaker));
     addOKButton();
-    if (m_openButton)
-        m_openButton->setTitle(SettingsListCells::forwardTitle(title));
-    openPage();
-}
-
-void moreAppsVC::openPage()
-{
-    zx::Application::shared().openURL(pageURL());
+    if (m_webView) {
+        m_webView->setBrowserButtonTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Open in Browser"));
+        m_webView->loadRequest(pageURL());
+    }
 }

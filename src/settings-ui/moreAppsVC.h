@@ -6,23 +6,22 @@
 #include <string>
 
 namespace zx {
-class Button;
+class WebView;
 }
 
-// Our other applications: the page opens in the desktop's browser, over
-// https, when the screen first shows; the screen's button opens it again.
-// The application itself shows no outside web page.
+// Our other applications: the maker's page in a web view, asked for with the
+// program type, the language number and the device model.
 class moreAppsVC : public PreferencesScreen {
 public:
     moreAppsVC();
+    ~moreAppsVC() override;
 
-    zx::Button* m_pbtnOpen() const { return m_openButton.get(); }
+    zx::WebView* m_pWebView() const { return m_webView.get(); }
     // The page's address: the edition, the language number and the device model.
     static std::string pageURL();
 
     void viewDidLoad() override;
-    void openPage();
 
 private:
-    std::shared_ptr<zx::Button> m_openButton;
+    std::shared_ptr<zx::WebView> m_webView;
 };
