@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the artwork of the tab bar, the settings screens' backgrounds and
+"""Writes the artwork of the tab bar, the settings screens' backgrounds, the location list's menu and
 the store's progress and share-label images as SVG files into assets/images/.
 Run it again after changing a drawing here; the files are committed."""
 import math
@@ -157,8 +157,32 @@ def badge_icons():
     badge_icon("push_icon7_0thk", "7.000.000")
 
 
+# ---- The location list's menu picture -----------------------------------------------------------
+
+def main_menu():
+    """Options on the left half, About on the right; each pressed picture lights its half."""
+    options = ('<g transform="translate(60 10)"><g fill="none" stroke="#ffffff" stroke-width="2" '
+               'stroke-linecap="round"><path d="M5 8h20M5 15h20M5 22h20"/></g><g fill="#ffffff">'
+               '<circle cx="11" cy="8" r="3"/><circle cx="19" cy="15" r="3"/><circle cx="9" cy="22" r="3"/></g></g>')
+    about = ('<g transform="translate(210 10)"><circle cx="15" cy="15" r="12" fill="none" stroke="#ffffff" '
+             'stroke-width="2"/><circle cx="15" cy="9" r="1.8" fill="#ffffff"/><path d="M15 13.5v9" '
+             'stroke="#ffffff" stroke-width="2.6" stroke-linecap="round"/></g>')
+    for name, pressed in (("mainmenu_ios7", 0), ("mainmenu1_ios7", 1), ("mainmenu2_ios7", 2)):
+        left = "0.2" if pressed == 1 else "0.05"
+        right = "0.2" if pressed == 2 else "0.05"
+        write(name, 300, 50,
+              '<rect x="0.5" y="0.5" width="299" height="49" rx="8" fill="#000000" fill-opacity="0.35" '
+              'stroke="#ffffff" stroke-opacity="0.7"/>'
+              '<path d="M8.5 1h141.5v48H8.5a7.5 7.5 0 0 1-7.5-7.5v-33A7.5 7.5 0 0 1 8.5 1z" fill="#ffffff" '
+              f'fill-opacity="{left}"/>'
+              '<path d="M150 1h141.5a7.5 7.5 0 0 1 7.5 7.5v33a7.5 7.5 0 0 1-7.5 7.5H150z" fill="#ffffff" '
+              f'fill-opacity="{right}"/>'
+              '<path d="M150 8v34" stroke="#ffffff" stroke-opacity="0.7"/>' + options + about)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    main_menu()
     progress_frames()
     share_label()
     tab_bar()

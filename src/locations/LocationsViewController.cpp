@@ -18,6 +18,7 @@
 #include "platform/runtime/Timer.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -48,6 +49,16 @@ LocationsViewController::LocationsViewController()
     : commonGeosearchView("LocationsViewController")
 {
     layoutConnections().outlet("myTableView", &m_tableView);
+    layoutConnections().outlet("m_mainMenu", &m_menu);
+    layoutConnections().outlet("m_optionsArea", &m_optionsArea);
+    layoutConnections().outlet("m_aboutArea", &m_aboutArea);
+    layoutConnections().action("optionsClick", [this] { optionsClick(); });
+    layoutConnections().action("aboutClick", [this] { aboutClick(); });
+    layoutConnections().action("optionsClickUP", [this] { optionsClickUP(); });
+    layoutConnections().action("aboutClickUP", [this] { aboutClickUP(); });
+    layoutConnections().action("menuClickOUT", [this] { menuClickOUT(); });
+    layoutConnections().action("goOptions", [this] { goOptions(); });
+    layoutConnections().action("goAbout", [this] { goAbout(); });
     setTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Locations"));
 }
 
@@ -55,6 +66,8 @@ LocationsViewController::~LocationsViewController()
 {
     if (m_fixCellsTimer)
         m_fixCellsTimer->invalidate();
+    if (m_menuTimer)
+        m_menuTimer->invalidate();
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
@@ -98,6 +111,15 @@ void LocationsViewController::viewDidLoad()
     ok->setTintColor(zx::Color(1, 1, 1));
     navigationItem().setLeftBarButtonItem(ok);
 
+    if (m_menu) {
+        showMenuPicture("mainmenu_ios7");
+        m_menu->setUserInteractionEnabled(true);
+    }
+    auto language = CTessalyLanguage::sharedLanguage();
+    if (m_optionsArea)
+        m_optionsArea->setAccessibilityLabel(language->translateFrom("Options"));
+    if (m_aboutArea)
+        m_aboutArea->setAccessibilityLabel(language->translateFrom("About"));
     m_showCurrentLocation = !hasFollowMeLocation();
     auto refresh = zx::RefreshControl::create();
     refresh->addAction([this](zx::Control&, zx::ControlEvents) { refreshAll(); }, zx::ControlEventValueChanged);
@@ -429,6 +451,65 @@ void LocationsViewController::openFromPanel(bool pushOnly)
                            : SettingsScreenRegistry::makeScreen("pushVC", m_delegate);
     if (screen)
         navigation->pushViewController(std::move(screen), false);
+}
+
+// ---- Menu
+
+void LocationsViewController::showMenuPicture(const char* name)
+{
+    if (m_menu)
+        m_menu->setImage(cfgScreen::imageNamedForDevice(std::string(name)));
+}
+
+void LocationsViewController::optionsClick()
+{
+    showMenuPicture("mainmenu1_ios7");
+}
+
+void LocationsViewController::aboutClick()
+{
+    showMenuPicture("mainmenu2_ios7");
+}
+
+void LocationsViewController::menuClickOUT()
+{
+    showMenuPicture("mainmenu_ios7");
+}
+
+// The pressed picture stays a moment before the next screen slides in.
+void LocationsViewController::openAfterMenu(void (LocationsViewController::*go)())
+{
+    if (m_menuTimer)
+        m_menuTimer->invalidate();
+    std::weak_ptr<zx::ViewController> weak = weak_from_this();
+    m_menuTimer = zx::Timer::scheduled(0.1, false, [weak, go] {
+        if (auto self = std::dynamic_pointer_cast<LocationsViewController>(weak.lock()))
+            (self.get()->*go)();
+    });
+}
+
+void LocationsViewController::optionsClickUP()
+{
+    openAfterMenu(&LocationsViewController::goOptions);
+}
+
+void LocationsViewController::aboutClickUP()
+{
+    openAfterMenu(&LocationsViewController::goAbout);
+}
+
+void LocationsViewController::goOptions()
+{
+    showMenuPicture("mainmenu_ios7");
+    if (auto* navigation = navigationController())
+        SettingsScreenRegistry::pushScreen("OptionsViewController", m_delegate, navigation);
+}
+
+void LocationsViewController::goAbout()
+{
+    showMenuPicture("mainmenu_ios7");
+    if (auto* navigation = navigationController())
+        SettingsScreenRegistry::pushScreen("aboutVC", m_delegate, navigation);
 }
 
 void LocationsViewController::infoClick()

@@ -17,6 +17,8 @@ class XPGeoNamesSearchController;
 class myCell;
 
 namespace zx {
+class Button;
+class ImageView;
 class Timer;
 }
 
@@ -81,8 +83,25 @@ public:
     // The codes of the follow-me location.
     static bool hasFollowMeLocation();
 
+    // The menu picture under the list: a press shows its half pressed, a
+    // release inside opens the options or About 0.1 s later, a release
+    // outside shows the picture as it was.
+    zx::ImageView* m_mainMenu() const { return m_menu.get(); }
+    void optionsClick();
+    void aboutClick();
+    void optionsClickUP();
+    void aboutClickUP();
+    void menuClickOUT();
+    void goOptions();
+    void goAbout();
+
 private:
     std::shared_ptr<zx::TableView> m_tableView;
+    std::shared_ptr<zx::ImageView> m_menu;
+    // The touch areas over the menu picture's halves.
+    std::shared_ptr<zx::Button> m_optionsArea;
+    std::shared_ptr<zx::Button> m_aboutArea;
+    std::shared_ptr<zx::Timer> m_menuTimer;
     PreferencesViewControllerDelegate* m_delegate { nullptr };
     bool m_showCurrentLocation { false };
     std::shared_ptr<XPGeoNamesSearchController> m_searchController;
@@ -91,5 +110,7 @@ private:
     int m_currentPopoverCellIndex { -1 };
 
     void closePopover(bool animated);
+    void showMenuPicture(const char* name);
+    void openAfterMenu(void (LocationsViewController::*go)());
     void openFromPanel(bool pushOnly);
 };

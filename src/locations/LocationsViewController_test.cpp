@@ -7,6 +7,7 @@
 #include "locations/myCell.h"
 #include "settings-ui/LocationSettingsViewController.h"
 #include "settings-ui/OptionsViewController.h"
+#include "settings-ui/aboutVC.h"
 #include "settings-ui/pushVC.h"
 
 #include "controls/PaneAlertView.h"
@@ -15,6 +16,9 @@
 
 #include "platform/base/Locale.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 using namespace locations_test;
@@ -316,6 +320,56 @@ TEST_F(LocationListTest, ARowsSettingsButtonOpensItsNotificationPanelAndASecondT
     auto* options = dynamic_cast<OptionsViewController*>(navigation->topViewController());
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->m_blshowPushMenuOnly());
+}
+
+// The menu picture under the list: a press lights its half, a release
+// outside puts it back, a release inside opens the options or About a tenth
+// of a second later.
+TEST_F(LocationListTest, TheMenuPictureOpensTheOptionsAndAbout)
+{
+    setLocations({ { "10001", "New York" } });
+    open();
+    auto* menu = list->m_mainMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->image());
+    EXPECT_TRUE(menu->isUserInteractionEnabled());
+    auto normal = menu->image();
+    auto area = [&](const std::string& name) -> zx::Button* {
+        for (const auto& view : menu->subviews()) {
+            auto* button = dynamic_cast<zx::Button*>(view.get());
+            if (button && button->accessibilityLabel() == name)
+                return button;
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool (*opened)(zx::ViewController*);
+    };
+    const Case cases[] = {
+        { "Options", [](zx::ViewController* top) { return dynamic_cast<OptionsViewController*>(top) != nullptr; } },
+        { "About", [](zx::ViewController* top) { return dynamic_cast<aboutVC*>(top) != nullptr; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zx::Button* button = area(c.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(menu->bounds().contains(button->frame()));
+        button->sendActionsForControlEvents(zx::ControlEventTouchDown);
+        EXPECT_NE(menu->image(), normal) << "the pressed half shows";
+        button->sendActionsForControlEvents(zx::ControlEventTouchUpOutside);
+        EXPECT_EQ(menu->image(), normal);
+
+        button->sendActionsForControlEvents(zx::ControlEventTouchDown);
+        button->sendActionsForControlEvents(zx::ControlEventTouchUpInside);
+        EXPECT_EQ(navigation->topViewController(), list.get()) << "not before a tenth of a second";
+        zx::RunLoop::main().advanceAndRun(0.15);
+        frame();
+        EXPECT_TRUE(c.opened(navigation->topViewController()));
+        EXPECT_EQ(menu->image(), normal);
+        navigation->popViewControllerAnimated(false);
+        frame();
+    }
 }
 
 } // namespace
