@@ -151,16 +151,36 @@ TEST_F(PositioningTest, MonitorHandsOverTheBestRecentFixOfABatch)
     EXPECT_EQ(heard.fixes[0].verticalAccuracy(), kBackgroundFixAccuracy);
 }
 
-TEST_F(PositioningTest, MonitorSkipsBatchesWithoutAnAcceptableFix)
+// A batch without an acceptable fix hands over its last fix, unless that
+// fix is no position at all (no accuracy, or exactly 0,0).
+TEST_F(PositioningTest, MonitorHandsOverTheLastFixOfABatchWithoutAnAcceptableOne)
 {
     LocationManager::setHandOverTarget(&heard);
     zx::Application::shared().dispatchMoveToBackground();
     LocationManager monitor;
-    monitor.locationManagerDidUpdateLocations(device, { fix(40.0, -74.0, 8000, 1) });
-    monitor.locationManagerDidUpdateLocations(device, { fix(40.0, -74.0, 50, 40) });
-    monitor.locationManagerDidUpdateLocations(device, { fix(0, 0, 50, 1) });
-    pumpFor(0.3);
-    EXPECT_TRUE(heard.fixes.empty());
+    struct Case {
+        const char* name;
+        std::vector<zx::Location> batch;
+        std::optional<double> latitude; // handed over, or nothing
+    };
+    const Case cases[] = {
+        { "too coarse", { fix(41.0, -74.0, 8000, 1) }, 41.0 },
+        { "too old, last of two", { fix(42.0, -74.0, 8000, 1), fix(43.0, -74.0, 50, 40) }, 43.0 },
+        { "at 0,0", { fix(0, 0, 50, 1) }, std::nullopt },
+        { "invalid", { fix(44.0, -74.0, -1, 1) }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.fixes.clear();
+        monitor.locationManagerDidUpdateLocations(device, c.batch);
+        if (c.latitude) {
+            ASSERT_TRUE(pumpUntil([&] { return !heard.fixes.empty(); }));
+            EXPECT_NEAR(heard.fixes.back().coordinate().latitude, *c.latitude, 1e-5);
+        } else {
+            pumpFor(0.3);
+            EXPECT_TRUE(heard.fixes.empty());
+        }
+    }
     // The restart before any start does nothing.
     monitor.restartMonitoringLocation();
     EXPECT_EQ(monitor.anotherLocationManager(), nullptr);

@@ -106,11 +106,15 @@ void LocationManager::locationManagerDidUpdateLocations(
                 static_cast<float>(fix.coordinate().longitude), static_cast<float>(fix.horizontalAccuracy()),
                 static_cast<float>(fix.speed()), static_cast<float>(speedCalc), fix.timestamp() });
     }
-    // A batch without an acceptable fix hands nothing over: its last fix may be
-    // kilometres off or minutes old, and it would replace a good position.
-    if (candidates.empty())
-        return;
-    {
+    // Without a candidate the batch's last fix is handed over, unless it is no
+    // position at all: an invalid fix (no accuracy) or one at exactly 0,0
+    // would move the follow-me place to the middle of the ocean.
+    if (candidates.empty()) {
+        bool invalid = m_myLocationAccuracy <= 0;
+        bool nowhere = m_myLocation.latitude == 0 && m_myLocation.longitude == 0;
+        if (invalid || nowhere)
+            return;
+    } else {
         const Candidate* best = &candidates.front();
         for (auto& candidate : candidates) {
             if (candidate.theAccuracy <= best->theAccuracy)
