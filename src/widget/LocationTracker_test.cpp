@@ -279,7 +279,7 @@ TEST_F(WidgetFetchTest, OnlyAMoveOfMoreThan3000MetresIsTaken)
     zx::RunLoop::main().runUntilIdle();
 }
 
-TEST_F(WidgetFetchTest, UnusableOrOldFixesAreNotTaken)
+TEST_F(WidgetFetchTest, UnusableFixesAndFixesOlderThanTheStoredPositionAreNotTaken)
 {
     struct Case {
         double latitude;
@@ -287,8 +287,8 @@ TEST_F(WidgetFetchTest, UnusableOrOldFixesAreNotTaken)
         double time;
     } cases[] = {
         { 0, 0, 0 }, // nothing ever published
-        { -1, -1, kNow }, // a tracker without a fix
-        { 1.5, 10, kNow - 2 * 3600 }, // hours old
+        { -1, 5, kNow }, // a tracker without a fix
+        { 10, 10, kNow }, // latitude equal to longitude
         { 1.5, 10, kNow - 1200 }, // older than the stored position
         { 91, 10, kNow },
     };
@@ -297,10 +297,27 @@ TEST_F(WidgetFetchTest, UnusableOrOldFixesAreNotTaken)
         m_widget->fetch();
         EXPECT_DOUBLE_EQ(storedLatitude(), 1.0) << c.latitude << " " << c.time;
     }
-    // A latitude equal to the longitude is a place like any other.
-    publish(10, 10, kNow);
+}
+
+// A fix hours old, though newer than the stored position, is where the device was last seen.
+TEST_F(WidgetFetchTest, AnOldFixNewerThanTheStoredPositionIsTaken)
+{
+    auto cfg = cfgService::sharedCfgService();
+    cfg->setLastKnownLocation(zx::Location({ 1.0, 10.0 }, 0, 0, 0, 0, 0, kNow - 3 * 3600));
+    publish(1.5, 10, kNow - 2 * 3600);
     m_widget->fetch();
-    EXPECT_DOUBLE_EQ(storedLatitude(), 10.0);
+    EXPECT_NEAR(storedLatitude(), 1.5, 1e-6);
+}
+
+// A stored position that stands for none, such as (-1, -1), gives way to a
+// usable fix far from it.
+TEST_F(WidgetFetchTest, AStoredPositionOfMinusOneIsReplaced)
+{
+    auto cfg = cfgService::sharedCfgService();
+    cfg->setLastKnownLocation(zx::Location({ -1.0, -1.0 }, 0, 0, 0, 0, 0, kNow - 60));
+    publish(1.5, 10, kNow);
+    m_widget->fetch();
+    EXPECT_NEAR(storedLatitude(), 1.5, 1e-6);
 }
 
 TEST_F(WidgetFetchTest, WithoutAStoredPositionNothingIsTaken)

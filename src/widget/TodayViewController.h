@@ -53,8 +53,6 @@ public:
     static constexpr int kUpdateFailed = 2;
     // A published fix this much nearer than the stored position is no move.
     static constexpr double kMoveThresholdMeters = 3000.0;
-    // A published fix older than this is not taken.
-    static constexpr double kPublishedFixMaximumAge = 3600.0;
     static constexpr double kGeocoderHoldSeconds = 2.0;
     static constexpr double kLayoutCheckDelay = 2.0;
     static constexpr const char* kURLScheme = "ZephyrixClock";

@@ -11,35 +11,40 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/Log.h"
+#include "platform/base/Format.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/Location.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/Label.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 namespace {
 
-// A fix that stands for a position: on the globe, not the unset (0, 0) of a
-// store nothing was published to, nor the (-1, -1) of a tracker without a fix.
-bool isUsable(const zx::LocationCoordinate2D& coordinate)
+// A published fix stands for a position when its latitude is not the -1 of a
+// tracker without a fix and differs from its longitude (a store nothing was
+// published to reads 0 for both), on the globe.
+bool publishedUsable(float latitude, float longitude)
 {
-    if (!zx::locationCoordinate2DIsValid(coordinate))
-        return false;
-    if (coordinate.latitude == 0 && coordinate.longitude == 0)
-        return false;
-    return !(coordinate.latitude == -1.0 && coordinate.longitude == -1.0);
+    return latitude != -1.0f && latitude != longitude
+        && zx::locationCoordinate2DIsValid({ double(latitude), double(longitude) });
 }
 
-// Clocks of two devices differ a little; a fix from the future beyond this is wrong.
-constexpr double kFutureTolerance = 60.0;
+bool storedUsable(const std::optional<zx::Location>& stored)
+{
+    if (!stored)
+        return false;
+    auto c = stored->coordinate();
+    return zx::locationCoordinate2DIsValid(c) && c.latitude != c.longitude && c.latitude != -1.0;
+}
 
 } // namespace
 
 void TodayViewController::fetch()
 {
-    float latitude = 0, longitude = 0;
+    float latitude = 0, longitude = 0, accuracy = 0;
     double time = 0;
     try {
         auto store = cfgService::sharedGroup();
@@ -47,28 +52,35 @@ void TodayViewController::fetch()
             return;
         latitude = static_cast<float>(store->real(LocationFixRecord::kLatitudeKey));
         longitude = static_cast<float>(store->real(LocationFixRecord::kLongitudeKey));
+        accuracy = static_cast<float>(store->real(LocationFixRecord::kAccuracyKey));
         time = store->real(LocationFixRecord::kTimeKey);
-        double now = zx::Clock::timeNow();
         auto cfg = cfgService::sharedCfgService();
         auto lastKnown = cfg->getLastKnownLocationRetained();
-        zx::LocationCoordinate2D published { double(latitude), double(longitude) };
-        // An old fix (another widget's, or one from before the stored position)
-        // says nothing about where the device is now.
-        bool fresh = time > 0 && now - time <= kPublishedFixMaximumAge && time - now <= kFutureTolerance
-            && (!lastKnown || time >= lastKnown->timestamp());
-        bool publishedUsable = isUsable(published) && fresh;
-        if (!publishedUsable || !lastKnown)
+        bool published = publishedUsable(latitude, longitude);
+        // An unusable fix never replaces the stored position.
+        if (!published)
             return;
-        zx::Location reference(published, 0.0, 0.0, 0.0, now);
-        if (lastKnown->distanceFromLocation(reference) <= kMoveThresholdMeters)
+        zx::LocationCoordinate2D coordinate { double(latitude), double(longitude) };
+        double distance = 0;
+        if (lastKnown)
+            distance = lastKnown->distanceFromLocation(zx::Location(coordinate.latitude, coordinate.longitude));
+        if (distance <= kMoveThresholdMeters)
             return;
-        cfg->setLastKnownLocation(zx::Location(published, 0.0, 0.0, 0.0, 0.0, 0.0, time));
+        // Another widget's older fix never overwrites a newer stored position.
+        if (storedUsable(lastKnown) && time < lastKnown->timestamp())
+            return;
+        cfg->setLastKnownLocation(zx::Location(coordinate, 0.0, 0.0, 0.0, 0.0, 0.0, time));
         cfg->setLastKnownLocationRequiresGeocoding(true);
         cfg->savePrefsEx(true);
     } catch (const std::exception& error) {
-        // Coordinates and internal texts stay out of the status line.
-        // The position itself stays out of the log as well.
-        zx::logWarning("the position could not be kept: %s", error.what());
+        double age = std::floor((time - zx::Clock::timeNow()) / -60.0);
+        std::string text = zx::format("ex at %f:%f acc:%f %@.  %ld min ago", double(latitude), double(longitude),
+            double(accuracy), std::string(error.what()), static_cast<long>(static_cast<int32_t>(age)));
+        auto controller = self();
+        zx::RunLoop::main().post([controller, text] {
+            if (controller->m_plblStatus_)
+                controller->m_plblStatus_->setText(text);
+        });
         return;
     }
     auto controller = self();
