@@ -12,7 +12,7 @@
 //    measure it), the background taken as the middle of the drawn pixels
 //    under the text's ink.
 // Each finding is one line naming the rule and the text(s), for a test's
-// failure message. Texts a screen cuts by design (the Part asks for an
+// failure message. Texts a screen cuts on purpose (drawn to end in an
 // ellipsis) are passed in `mayBeCut`.
 
 #include "platform/gfx/Image.h"
