@@ -245,17 +245,21 @@ void expectHeaderNamed(const char* language, const std::vector<const char*>& but
     ASSERT_TRUE(frame);
     EXPECT_EQ(atspi_accessible_get_role(frame.get(), nullptr), ATSPI_ROLE_FRAME);
     std::vector<Element> all;
-    bool named = waitUntil(
+    bool named = false, sectors = false;
+    // The buttons come with the window; the hours only once the forecast has
+    // loaded, which under load may take a while longer.
+    waitUntil(
         [&] {
             all = elementsOf(session.application.get());
-            return std::all_of(buttons.begin(), buttons.end(),
+            named = std::all_of(buttons.begin(), buttons.end(),
                 [&](const char* name) { return findElement(all, "push button", name); });
+            sectors = std::any_of(all.begin(), all.end(),
+                [](const Element& e) { return e.role == "image" && e.name.find(", ") != std::string::npos; });
+            return named && sectors;
         },
-        20);
+        kWindowWaitSeconds);
     EXPECT_TRUE(named) << describe(all);
-    bool sectors = std::any_of(all.begin(), all.end(),
-        [](const Element& e) { return e.role == "image" && e.name.find(", ") != std::string::npos; });
-    EXPECT_TRUE(sectors) << describe(all);
+    EXPECT_TRUE(sectors) << "no hour of the dial is read as one element\n" << describe(all);
 }
 
 // New York has radar coverage: the second mode button is the radar's.
