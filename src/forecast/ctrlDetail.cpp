@@ -127,14 +127,6 @@ double ctrlDetail::pulledUpPageHeight() const
     return ctrlDetailItem::getDefaultHeight(3, 1);
 }
 
-// What the pulled-up events page shows: its height, or more where the page
-// gives the events more room (the tablets).
-double ctrlDetail::pulledUpRoom() const
-{
-    double suggested = m_detailChangedDelegate ? m_detailChangedDelegate->suggestDetailSize(3).height : 0;
-    return std::max(pulledUpPageHeight(), suggested);
-}
-
 int ctrlDetail::firstPage() const
 {
     int first = m_pCfgService ? m_pCfgService->getDetail() : 0;
@@ -584,9 +576,10 @@ bool ctrlDetail::doDrag(zx::Point point, zx::Point, int phase)
             double position = m_dPos_ + (point.y - m_pntStart.y) * 0.5;
             if (position > -K)
                 position = -K;
-            // A glide past the end of the events rests with their end at the
-            // bottom of the pulled-up page: never on an empty page.
-            position = std::max(position, -(K + std::max(0.0, eventsBottom(events, E) - pulledUpRoom())));
+            // A drag that went past the end of the events content rests 0.8 of
+            // the events height beyond page 2.
+            if (E < std::fabs(m_dPos_) - K)
+                position = -(0.8 * E + K);
             target = std::fabs(std::fabs(position) - K) < s(30) ? 2 : 3;
             setDetail(target, position, true);
         } else {
@@ -611,15 +604,6 @@ zx::Rect ctrlDetail::dragArea() const
     if (bottom > f.maxY())
         f.size.height = bottom - f.minY();
     return f;
-}
-
-double ctrlDetail::eventsBottom(ctrlDetailItem* events, double height) const
-{
-    if (!events || !events->m_pEvents())
-        return height;
-    auto panel = events->m_pEvents()->panelView();
-    double top = panel ? panel->frame().origin.y - contentOffset(2) : 0;
-    return top + height + s(10);
 }
 
 int ctrlDetail::doClick(zx::Point point, int mode)

@@ -60,7 +60,6 @@ public:
     void willChangeVisibility(bool visible) override;
     int m_edtLast() const override { return m_edtLast_; }
     double pulledUpPageHeight() const override;
-    double pulledUpRoom() const;
 
     IDetailChanged* detailChangedDelegate() const { return m_detailChangedDelegate; }
     clockStatusNotify* statusDelegate() const { return m_statusDelegate; }
@@ -89,9 +88,6 @@ public:
     double m_dStartPos() const { return m_dStartPos_; }
     const std::vector<std::shared_ptr<ctrlDetailItem>>& pages() const { return m_pItems; }
     ctrlDetailItem* pageOfType(int type) const;
-    // Where the events of the type-2 page end, below the page's top, for
-    // their content height.
-    double eventsBottom(ctrlDetailItem* events, double height) const;
     // Where a drag of the pages may start, in the superview's coordinates.
     zx::Rect dragArea() const;
     bool hasPendingCreation(int type) const;

@@ -236,23 +236,19 @@ TEST_F(DetailPagerTest, DraggingOnTheEventsPageGlidesIntoItsContent)
     EXPECT_EQ(pager->m_edtLast(), 3);
     EXPECT_DOUBLE_EQ(pager->m_dPos(), live - 300 * 0.5) << "half the finger's travel is added";
 
-    // A glide never rests past the end of the events: their end stays at the
-    // pulled-up page's bottom, and what fits on that page goes back to page 2.
-    double top = panel->panelView()->frame().origin.y - pager->contentOffset(2);
-    double up = pager->pulledUpPageHeight();
+    // A drag that went past the end of the events content rests 0.8 of the
+    // events height beyond page 2; a short rest there is page 2 itself.
     struct Case {
         double height;
         int page;
         double position;
     };
-    const Case cases[] = { { 100, 2, -K }, { up - 200, 2, -K }, { up + 100, 3, -(K + top + up + 100 + 10 - up) } };
+    const Case cases[] = { { 100, 3, -(0.8 * 100 + K) }, { 20, 2, -K } };
     for (const auto& c : cases) {
         pager->setDetail(2, 0, false);
         panel->height = c.height;
-        for (int k = 0; k < 3; ++k) {
-            zx::Rect f = pager->frame();
-            drag(*pager, { 180, f.maxY() - 20 }, { 180, f.minY() + 20 });
-        }
+        zx::Rect f = pager->frame();
+        drag(*pager, { 180, f.maxY() - 20 }, { 180, f.minY() + 20 });
         EXPECT_EQ(pager->m_edtLast(), c.page) << c.height;
         EXPECT_DOUBLE_EQ(pager->m_dPos(), c.position) << c.height;
     }
@@ -263,27 +259,6 @@ TEST_F(DetailPagerTest, DraggingOnTheEventsPageGlidesIntoItsContent)
     drag(*pager, { 180, 300 }, { 180, 290 });
     EXPECT_EQ(pager->m_edtLast(), 2);
     EXPECT_DOUBLE_EQ(pager->m_dPos(), -K);
-}
-
-// Where the page gives the events more room than the pulled-up page (the
-// tablets), a glide rests their end at the bottom of that room, not a blank
-// band above it.
-TEST_F(DetailPagerTest, AGlideRestsTheEventsEndAtTheRoomThePageGives)
-{
-    auto pager = allPagesAt(2);
-    double K = H(1) + H(0);
-    auto* panel = m_panels.last();
-    ASSERT_TRUE(panel);
-    double top = panel->panelView()->frame().origin.y - pager->contentOffset(2);
-    double room = pager->pulledUpPageHeight() + 300;
-    m_delegate.suggestedHeight = room;
-    panel->height = room + 100;
-    for (int k = 0; k < 3; ++k) {
-        zx::Rect f = pager->frame();
-        drag(*pager, { 180, f.maxY() - 20 }, { 180, f.minY() + 20 });
-    }
-    EXPECT_EQ(pager->m_edtLast(), 3);
-    EXPECT_DOUBLE_EQ(pager->m_dPos(), -(K + top + panel->height + 10 - room));
 }
 
 TEST_F(DetailPagerTest, CompactModesLoadOnlyTheCurrentConditions)
