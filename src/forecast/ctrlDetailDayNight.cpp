@@ -18,8 +18,7 @@ using namespace forecast_ui;
 namespace {
 
 const zx::Color kDayCaption = zx::Color::fromRGB8(246, 171, 59);
-// Light enough to stand out from the dark page (4.5:1 and more).
-const zx::Color kNightCaption = zx::Color::fromRGB8(60, 150, 200);
+const zx::Color kNightCaption = zx::Color::fromRGB8(30, 124, 165);
 
 } // namespace
 

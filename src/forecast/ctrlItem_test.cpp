@@ -280,7 +280,7 @@ TEST_F(CtrlItemTest, WeekendDatesAreOrangeExceptOverADarkMap)
     EXPECT_EQ(main->dateLabel()->textColor(), zx::Color::fromRGB8(247, 147, 10));
     auto weekday = loaded(forecast->getDay(3, cityCode::kDay), 0);
     weekday->update();
-    EXPECT_EQ(weekday->dateLabel()->textColor(), zx::Color::fromRGB8(170, 170, 170));
+    EXPECT_EQ(weekday->dateLabel()->textColor(), zx::Color::fromRGB8(122, 122, 122));
     auto popover = loaded(saturday, 1);
     popover->setM_blMapIsDark(true);
     popover->update();

@@ -37,11 +37,6 @@ struct PageHeights {
 PageHeights basePageHeights()
 {
     if (cfgService::isIPad()) {
-        // The 12.9-inch pad's page takes the whole of the height it has more
-        // than the 9.7-inch pad (1366 - 1024 points upright, 1024 - 768 on
-        // its side, halved by the pad's scale), so that it reaches the strip.
-        if (cfgService::isIPadPro129())
-            return { whole(s(295 + 171)), whole(s(224 + 128)) };
         if (cfgService::isIPadPro105())
             return { whole(s(345)), whole(s(254)) };
         return { whole(s(295)), whole(s(224)) };

@@ -47,9 +47,8 @@ const Row kPortrait[] = {
     { SC::PhoneXR, "XR", 145.18, 45.14, 20, 555, false, 146.4 },
     { SC::Pad9_7, "9.7-inch pad", 188, 58, 36, 590, true, 200 },
     { SC::Pad10_5, "10.5-inch pad", 188, 58, 36, 690, true, 200 },
-    // The 12.9-inch pad's page reaches the strip: the 9.7-inch pad's and the
-    // height it has more, 1366 - 1024 points.
-    { SC::Pad12_9, "12.9-inch pad", 188, 58, 36, 590 + 342, true, 200 },
+    // The 12.9-inch pad is one of the other pads: the 9.7-inch pad's page.
+    { SC::Pad12_9, "12.9-inch pad", 188, 58, 36, 590, true, 200 },
 };
 
 TEST_F(DetailMetricsTest, EveryDeviceClassHasItsSizesInPortrait)
@@ -82,7 +81,7 @@ TEST_F(DetailMetricsTest, LandscapeUsesTheLowPagesAndTheHiddenStatusBar)
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 108);
 
     useDevice(SC::Pad12_9, true);
-    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 448 + 256 + cfgScreen::headerHeight()) << "1024 - 768 points more";
+    EXPECT_DOUBLE_EQ(getDefaultDetailHeight(), 448 + cfgScreen::headerHeight()) << "the other pads' page";
     EXPECT_DOUBLE_EQ(getDefaultTrendHeight(), 140);
     EXPECT_DOUBLE_EQ(getDefaultDetailIconHeight(), 108);
 }

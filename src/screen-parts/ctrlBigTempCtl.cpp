@@ -88,6 +88,7 @@ ctrlBigTempCtl::ctrlBigTempCtl(
         if (dark && mode != efcNowWidget) {
             label->setShadowColor(zx::Color(0, 0, 0, 0.75));
             label->setShadowOffset({ 0, 2 });
+            label->setShadowBlur(5);
         }
         addSubview(label);
         return label;
@@ -106,13 +107,11 @@ ctrlBigTempCtl::ctrlBigTempCtl(
     auto lang = language ? language : CTessalyLanguage::sharedLanguage();
     m_pFeelsLike = VerticallyAlignedLabel::create({ first.origin.x, first.maxY() - s(10), size.width * 2, s(10) });
     m_pFeelsLike->setVerticalAlignment(VerticallyAlignedLabel::Top);
-    // The caption grows with the screen like the temperatures above it and
-    // never shrinks below a readable size; it gets room instead (updateDisplay).
-    m_pFeelsLike->setFont(zx::Font::systemFont(s(9)));
+    m_pFeelsLike->setFont(cfgScreen::defaultFontOfSize(9, 9));
     m_pFeelsLike->setTextColor(second);
     m_pFeelsLike->setBackgroundColor(zx::Color::clear());
     m_pFeelsLike->setAdjustsFontSizeToFitWidth(true);
-    m_pFeelsLike->setMinimumFontSize(s(9));
+    m_pFeelsLike->setMinimumScaleFactor(0.5);
     m_pFeelsLike->setText(lang->translateFrom("Feels like"));
     m_pFeelsLike->setHidden(true);
     m_pFeelsLike->setIsDrawBack(false);

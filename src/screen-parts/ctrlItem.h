@@ -91,7 +91,6 @@ public:
     // Writes the date, its colour and the temperatures from the loaded values.
     void update();
     void updateTemperatureLabels(double width);
-    zx::Rect keptApartFromHigh(zx::Rect low, zx::Rect high, double left, double right);
     // Shows or hides the temperature badge of a "now" tile and sets the
     // application's home-screen badge number.
     void checkCreateBadge();

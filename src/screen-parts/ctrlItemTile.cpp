@@ -17,7 +17,6 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
-#include "platform/gfx/TextLayout.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -51,9 +50,9 @@ bool isTallPhone()
 }
 
 const zx::Color kWeekendOrange = zx::Color::fromRGB8(247, 147, 10);
-const zx::Color kWeekendOrangeOnLight = zx::Color::fromRGB8(160, 79, 0);
-// Light enough to read on the selected tile's frame as well as on the page.
-const zx::Color kDateGrey = zx::Color::fromRGB8(170, 170, 170);
+// The weekend on a light widget panel without its vibrancy.
+const zx::Color kWeekendOnPlainLight = zx::Color::fromRGB8(163, 101, 15);
+const zx::Color kDateGrey = zx::Color::fromRGB8(122, 122, 122);
 
 } // namespace
 
@@ -162,10 +161,12 @@ void ctrlItem::buildViews(const zx::Rect& frame)
     m_pLblDate->setAdjustsFontSizeToFitWidth(true);
     m_pLblDate->setMinimumScaleFactor(0.5);
     m_pLblDate->setUserInteractionEnabled(false);
-    if (widget)
-        m_pLblDate->setTextColor(light ? zx::Color::lightGray() : zx::Color::white());
-    else
+    if (widget) {
+        bool vibrant = !cfgService::isAccessibilityTransparencyDisabled();
+        m_pLblDate->setTextColor(light && vibrant ? zx::Color::lightGray() : zx::Color::white());
+    } else {
         m_pLblDate->setTextColor(light ? zx::Color::black() : kDateGrey);
+    }
     addSubview(m_pLblDate);
 
     m_pLblTemp = zx::Label::create();
@@ -268,9 +269,7 @@ void ctrlItem::layoutViews(const zx::Rect& frame)
     // Date.
     double dateHeight = s(land ? 15 : 20);
     double dateTop = isTallPhone() ? 7 : 0;
-    // A small inset keeps long day names of neighbouring tiles apart.
-    double inset = s(2);
-    m_pLblDate->setFrame({ inset, dateTop, W - 2 * inset, dateHeight });
+    m_pLblDate->setFrame({ 0, dateTop, W, dateHeight });
     if (land)
         m_pLblDate->setFont(cfgScreen::defaultFontOfSize(11, 11));
     else
@@ -339,21 +338,25 @@ zx::Color ctrlItem::dateColor() const
     bool weekend = weekday == 7 || weekday == 1;
     bool light = m_eclColorScheme_ == eclLight;
     bool widget = isWidgetMode(m_efcMode_);
+    bool modernWidget = widget && cfgService::screenFacts().systemVersion >= 10;
+    bool plain = cfgService::isAccessibilityTransparencyDisabled();
     if (weekend) {
         zx::Color color = kWeekendOrange;
-        if (widget && cfgService::screenFacts().systemVersion >= 10 && !light)
-            color = zx::Color::white();
-        // On the widget's light panel the weekend orange is darkened to stay readable.
-        else if (widget && light)
-            color = kWeekendOrangeOnLight;
+        if (modernWidget)
+            color = !light ? zx::Color::white() : plain ? kWeekendOnPlainLight : kWeekendOrange;
         if (m_efcMode_ == efcMapDays || m_efcMode_ == efcMapHours)
             color = m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
         return color;
     }
     if (m_efcMode_ == efcMapNow || m_efcMode_ == efcNowWidget)
         return m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
-    if (widget)
-        return light ? zx::Color::black() : zx::Color::white();
+    if (widget) {
+        if (!light)
+            return zx::Color::white();
+        if (!plain)
+            return zx::Color::black();
+        return modernWidget ? zx::Color::darkGray() : zx::Color::white();
+    }
     if (m_efcMode_ == efcMapDays || m_efcMode_ == efcMapHours)
         return m_blMapIsDark_ ? zx::Color::white() : zx::Color::darkGray();
     return light ? zx::Color::black() : kDateGrey;
@@ -408,7 +411,7 @@ void ctrlItem::updateTemperatureLabels(double w)
         || m_efcMode_ == efcMultiViewWidget;
     if (centred) {
         temp.size.width = w - 2 * gap;
-        if (!isWidgetMode(m_efcMode_))
+        if (m_efcMode_ != efcDayWidget)
             temp.origin.x = gap + s(3);
         m_pLblTemp->setFrame(temp);
         m_pLblTemp->setTextAlignment(zx::TextAlignment::Center);
@@ -439,29 +442,8 @@ void ctrlItem::updateTemperatureLabels(double w)
     low.origin.y = temp.origin.y + 0.7;
     low.size.height = temp.size.height;
     m_pLblLoTemp->setTextAlignment(zx::TextAlignment::Center);
-    m_pLblLoTemp->setFrame(keptApartFromHigh(low, temp, gap, w - gap));
+    m_pLblLoTemp->setFrame(low);
     m_pLblLoTemp->setHidden(false);
-}
-
-// The high and the low stand side by side, each centred in its frame: two
-// wide numbers met ("48°31°"). The high then moves left into the room its
-// frame leaves, and the low starts a thin gap after it and reads from there
-// to the tile's end.
-zx::Rect ctrlItem::keptApartFromHigh(zx::Rect low, zx::Rect high, double left, double right)
-{
-    double highText = std::min(zx::TextLayout::measure(m_pLblTemp->text(), m_pLblTemp->font()).width, high.width());
-    double lowText = std::min(zx::TextLayout::measure(m_pLblLoTemp->text(), m_pLblLoTemp->font()).width, low.width());
-    double highEnd = high.midX() + highText / 2;
-    double needed = highEnd + s(3) - (low.midX() - lowText / 2);
-    if (needed <= 0 || m_pLblLoTemp->text().empty())
-        return low;
-    double moved = std::clamp(high.midX() - highText / 2 - left, 0.0, needed);
-    high.origin.x -= moved;
-    m_pLblTemp->setFrame(high);
-    low.origin.x = highEnd - moved + s(3);
-    low.size.width = std::max(0.0, right - low.origin.x);
-    m_pLblLoTemp->setTextAlignment(zx::TextAlignment::Left);
-    return low;
 }
 
 void ctrlItem::checkCreateBadge()

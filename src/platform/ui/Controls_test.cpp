@@ -575,6 +575,24 @@ TEST_F(ControlsFixture, ADisabledButtonsTitleGreysOutAndStillReads)
     EXPECT_EQ(own->titleLabel()->textColor(), Color::red()) << "a colour of its own for the state wins";
 }
 
+// A blurred shadow spreads beyond the sharp one: a point a few points off
+// the glyphs' shadow is shaded only when the shadow is blurred.
+TEST_F(ControlsFixture, ALabelsShadowBlurSoftensItsShadow)
+{
+    auto label = Label::create(Rect(20, 300, 60, 60));
+    label->setText("|");
+    label->setFont(Font::systemFont(40));
+    label->setTextColor(Color::white());
+    label->setShadowColor(Color::black());
+    label->setShadowOffset(Size(0, 0));
+    window->addSubview(label);
+    zx::Rect ink = label->convertRectToView(label->drawnText().ink, nullptr);
+    Point beside(ink.maxX() + 3, ink.midY());
+    EXPECT_GT(colorAt(beside).r, 0.99) << "a sharp shadow stays under the glyphs";
+    label->setShadowBlur(5);
+    EXPECT_LT(colorAt(beside).r, 0.95) << "the blurred shadow reaches past them";
+}
+
 TEST_F(ControlsFixture, LabelWithoutALineLimitWrapsAndTruncatesOnlyAtItsBounds)
 {
     auto label = Label::create(Rect(20, 100, 200, 300));

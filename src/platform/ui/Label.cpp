@@ -118,6 +118,12 @@ void Label::setShadowOffset(Size offset)
     setNeedsDisplay();
 }
 
+void Label::setShadowBlur(double blur)
+{
+    m_shadowBlur = std::max(0.0, blur);
+    setNeedsDisplay();
+}
+
 double Label::smallestAllowedSize() const
 {
     double size = m_font.pointSize();
@@ -246,7 +252,7 @@ void Label::drawTextInRect(const Rect& rect)
     ctx->save();
     if (m_shadowColor) {
         Size offset = m_pass && m_pass->shadowOffset ? *m_pass->shadowOffset : m_shadowOffset;
-        ctx->setShadow(Point(offset.width, offset.height), 0, *m_shadowColor);
+        ctx->setShadow(Point(offset.width, offset.height), m_shadowBlur, *m_shadowColor);
     }
     layout->draw(*ctx, Point(rect.x(), top), currentColor());
     ctx->restore();

@@ -52,6 +52,9 @@ public:
     void setShadowColor(std::optional<Color> color);
     Size shadowOffset() const { return m_shadowOffset; }
     void setShadowOffset(Size offset);
+    // How far (points) the shadow is softened; 0 draws it sharp.
+    double shadowBlur() const { return m_shadowBlur; }
+    void setShadowBlur(double blur);
 
     // What one drawing pass draws differently from the label's own settings,
     // such as an outline drawn in another colour before the text itself. It
@@ -117,6 +120,7 @@ private:
     double m_minimumScaleFactor { 0 };
     std::optional<Color> m_shadowColor;
     Size m_shadowOffset { 0, -1 };
+    double m_shadowBlur { 0 };
     std::optional<TextPass> m_pass;
 };
 
