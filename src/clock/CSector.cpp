@@ -13,7 +13,6 @@
 #include "feeds/images/iconImages.h"
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/eIconset.h"
 #include "settings/eclColorScheme.h"
@@ -420,7 +419,7 @@ std::string CSector::getPPCPAmountText(CTessalyLanguage* translator) const
     if (isNone(m_dPPCPAmount))
         return {};
     bool inches = m_eSizeUnits == esuInches || (m_eSizeUnits == esuAutomatic && m_eWindUnits == ewuMph);
-    std::string amount = languageLocale::decimal(m_dPPCPAmount, 1);
+    std::string amount = zx::format("%0.1f", m_dPPCPAmount);
     if (inches)
         return amount + "\"";
     if (translator)

@@ -165,7 +165,7 @@ void ctrlEQLine::load(const EQItem* quake, bool overflow, int loadKind)
         m_pName_->setText(translate("Load 25 more..."));
         return;
     }
-    m_pM_->setText(languageLocale::decimal(quake->m_dM(), 1));
+    m_pM_->setText(zx::format("%0.1f", quake->m_dM()));
     m_pM_->setTextColor(cfgService::getEQColorNew(quake->m_dM()));
     m_pName_->setText(quake->m_strEQ().value_or(std::string()));
 

@@ -7,7 +7,6 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
@@ -405,8 +404,8 @@ ctrlDetail2Way::Columns ctrlDetail2Way::columns(const zx::Rect& frame) const
     c.captionX = iconW + s(2);
     if (m_etwType == kPressure || m_etwType == kWind || m_etwType == kLivePressure || m_etwType == kDayWind)
         c.captionX = iconW + s(0);
-    // The humidity caption starts after the icon like the others: tucked
-    // under the icon's frame it reads over the drops.
+    else if (m_etwType == kHumidity)
+        c.captionX = iconW - s(4);
     c.captionW = w / 1.8 + s(3);
     bool narrow = ((m_etwType == kSun || m_etwType == kMoon) && is12HourClock())
         || (m_etwType == kDayLength && !cfgService::isIPad());
@@ -639,8 +638,8 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
         if (item->m_dPrecipitationAmount() > ctrlItem::kUnset) {
             bool inches = (item->m_eWindUnits() == ewuMph && item->m_eSizeUnits() == esuAutomatic)
                 || item->m_eSizeUnits() == esuInches;
-            std::string number = languageLocale::decimal(item->m_dPrecipitationAmount(), 1);
-            amount = inches ? number + "\"" : zx::format("%@ %@", number, translate("mm"));
+            double number = item->m_dPrecipitationAmount();
+            amount = inches ? zx::format("%0.1f\"", number) : zx::format("%0.1f %@", number, translate("mm"));
         }
         std::string value;
         if (item->m_iPPCP() > ctrlItem::kUnsetInt)
@@ -778,7 +777,7 @@ void ctrlDetail2Way::barometerReading(double kilopascals)
         return;
     m_dtAltimeter_ = now;
     double value = convertKilopascals(static_cast<float>(kilopascals), m_ePressUnits);
-    m_pText3->setText(zx::format("%@ %@", languageLocale::decimal(value, 2), m_pstrPressName.value_or("")));
+    m_pText3->setText(zx::format("%0.2f %@", value, m_pstrPressName.value_or("")));
     auto pulse = zx::BasicAnimation::animating(zx::LayerProperty::Opacity);
     pulse->setFromValue(0.4);
     pulse->setToValue(0.7);

@@ -7,7 +7,6 @@
 #include "screen-parts/ctrlItem.h"
 #include "screen-parts/forecastCommon.h"
 
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/ewtWidgetType.h"
@@ -192,9 +191,9 @@ void ctrlTrendItem::LoadP(const archiveItem* entry, double high, double low)
     if (rounded == m_dValue_ || m_dValue_ > 300)
         text = zx::format("%d", static_cast<int>(rounded));
     else if (entry->m_epuPressure() == epuKilopascal)
-        text = languageLocale::decimal(m_dValue_, 1);
+        text = zx::format("%.01f", m_dValue_);
     else
-        text = languageLocale::decimal(m_dValue_, 2);
+        text = zx::format("%.02f", m_dValue_);
     m_pPressLabel->setText(text);
     zx::Rect f = m_pPressLabel->frame();
     m_pPressLabel->setFrame({ f.origin.x, m_pntP.y - s(15), f.size.width, f.size.height });
@@ -252,8 +251,8 @@ void ctrlTrendItem::LoadT(
     if (next && next->m_dValue() > kNoValue)
         m_pntNext = { W / 2 - P, y(next->m_dValue()) };
     if (m_dValue_ > kNoValue) {
-        m_pTempLabel->setText(m_blHiRes_ ? languageLocale::decimal(m_dValue_, 1) + "°"
-                                         : zx::format("%d°", static_cast<int>(std::round(m_dValue_))));
+        m_pTempLabel->setText(
+            m_blHiRes_ ? zx::format("%.1f°", m_dValue_) : zx::format("%d°", static_cast<int>(std::round(m_dValue_))));
         zx::Rect f = m_pTempLabel->frame();
         m_pTempLabel->setFrame({ f.origin.x, m_pntCenter.y - s(17), f.size.width, f.size.height });
     }

@@ -74,7 +74,7 @@ void MoreInfoView::load(const EarthquakeLocationAnnotation* quake)
     if (!quake)
         return;
     bool miles = quake->usesMiles();
-    m_magnitude->setText(languageLocale::decimal(quake->m_dM(), 1));
+    m_magnitude->setText(zx::format("%0.1f", quake->m_dM()));
     std::string unit = CTessalyLanguage::sharedLanguage()->translateFrom(miles ? "mi" : "km");
     m_distance->setText(zx::format("⇔ %0.0f %@", quake->m_dDst(), unit));
     m_depthLabel->setText(zx::format("↓ %0.0f %@", quake->m_dDepth(), unit));

@@ -123,7 +123,7 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
             }
             // Each text lies in the panel, is drawn and fits its rectangle.
             auto* quake = dynamic_cast<EarthquakeLocationAnnotation*>(chosen.get());
-            EXPECT_EQ(panel->m_M()->text(), languageLocale::decimal(quake->m_dM(), 1));
+            EXPECT_EQ(panel->m_M()->text(), zx::format("%0.1f", quake->m_dM())) << "a decimal point in every language";
             // The quake's time and date are in the chosen language, not in English.
             if (std::string(code) != "en") {
                 EXPECT_EQ(latinDateTexts::find(drawnTexts::of(*panel)), std::vector<std::string>());

@@ -610,8 +610,8 @@ std::string amountText(double value, int32_t sizeUnits, int32_t windUnits, const
     if (value <= ctrlItem::kUnset)
         return std::string();
     if (sizeUnits == esuInches || (sizeUnits == esuAutomatic && windUnits == ewuMph))
-        return languageLocale::decimal(value, 1) + "\"";
-    return zx::format("%@ %@", languageLocale::decimal(value, 1), mm);
+        return zx::format("%0.1f\"", value);
+    return zx::format("%0.1f %@", value, mm);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "tide/UILineChartLabelView.h"
 
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 
@@ -76,7 +75,7 @@ std::vector<UILineChartLabelView::Label> UILineChartLabelView::labels(const zx::
         double y = b.minY() + i * step;
         // The top label hangs below its line, the bottom one stands on it, the others centre on theirs.
         double top = i == 0 ? y : i == m_sectionCount ? y - labelHeight : y - labelHeight / 2;
-        result.push_back({ languageLocale::decimal(value, 2), zx::Rect(0, top, rect.width(), labelHeight) });
+        result.push_back({ zx::format("%0.2f", value), zx::Rect(0, top, rect.width(), labelHeight) });
     }
     return result;
 }

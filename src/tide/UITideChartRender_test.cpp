@@ -173,10 +173,10 @@ TEST_P(TidePageInLanguage, DatesTimesAndLevelsAreInTheLanguage)
     EXPECT_FALSE(when.empty());
     texts = tidePageTexts(*page);
     EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
-    // Russian levels carry a decimal comma.
-    if (code == "ru") {
-        EXPECT_NE(page->tooltipView()->textLabel().text().find(','), std::string::npos);
-    }
+    // Levels are written with a decimal point in every language.
+    std::string level = page->tooltipView()->textLabel().text();
+    EXPECT_NE(level.find('.'), std::string::npos) << level;
+    EXPECT_EQ(level.find(','), std::string::npos) << level;
     window->setHidden(true);
 }
 

@@ -125,9 +125,9 @@ TEST_F(TideTilesTest, PresentLevelTrendAndTexts)
 
 namespace {
 
-// A level is written as the interface language writes numbers with a unit:
-// English keeps "2.73m", other languages set the unit, in the language, apart.
-TEST_F(TideTilesTest, LevelsReadInTheLanguagesNumberFormat)
+// A level is written as the tide tables write it, the same in every
+// language: a decimal point and the unit as it stands.
+TEST_F(TideTilesTest, LevelsReadTheSameInEveryLanguage)
 {
     struct Case {
         const char* language;
@@ -136,10 +136,10 @@ TEST_F(TideTilesTest, LevelsReadInTheLanguagesNumberFormat)
     };
     const Case cases[] = {
         { "en", 0, "2.73m" },
-        { "ru", 0, "2,73\u00A0м" },
-        { "de", 0, "2,73\u00A0m" },
-        { "ru", 2, "8,96\u00A0фут" },
-        { "ar", 0, "2.73\u00A0م" },
+        { "ru", 0, "2.73m" },
+        { "de", 0, "2.73m" },
+        { "ru", 2, "8.96ft" },
+        { "ar", 0, "2.73m" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

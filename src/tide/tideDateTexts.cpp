@@ -1,8 +1,8 @@
 #include "tide/tideDateTexts.h"
 
-#include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
 
+#include "platform/base/Format.h"
 #include "platform/base/TimeZone.h"
 #include "settings/unitCodes.h"
 
@@ -29,17 +29,11 @@ std::string dayText(double secondsSince1970, int32_t secondsFromUTC)
     return formatter("MMM dd", secondsFromUTC).stringFromDate(zx::Date(secondsSince1970));
 }
 
-// English keeps its compact "2.73m"; other languages write the number as
-// their format does, a no-break space and the unit in the language ("2,73 м").
 std::string levelText(double metres, int32_t sizeUnits)
 {
-    bool feet = sizeUnits == esuInches;
-    std::string number = languageLocale::decimal(feet ? metres * 3.2808399 : metres, 2);
-    const char* unit = feet ? "ft" : "m";
-    auto language = CTessalyLanguage::sharedLanguage();
-    if (language->GetLanguage() == language->GetLCIDDefault())
-        return number + unit;
-    return number + "\u00A0" + language->translateFrom(unit);
+    if (sizeUnits == esuInches)
+        return zx::format("%0.2fft", metres * 3.2808399);
+    return zx::format("%0.2fm", metres);
 }
 
 } // namespace tideDateTexts

@@ -20,8 +20,8 @@ std::string timeText(double secondsSince1970, int32_t secondsFromUTC);
 // The day and the month's short name ("Jun 15", "июн 15", "6月 15").
 std::string dayText(double secondsSince1970, int32_t secondsFromUTC);
 
-// A level with two decimals and the language's separator, with its unit
-// ("m", or "ft" for size units 2): "1.25m" in English, "1,25 м" in Russian.
+// A level with two decimals and its unit, as the tide tables write it in
+// every language: "1.25m", or "4.10ft" for size units 2.
 std::string levelText(double metres, int32_t sizeUnits);
 
 } // namespace tideDateTexts
