@@ -181,31 +181,21 @@ TEST_F(AirCardTest, FivePollutantsStandInTwoColumns)
     EXPECT_DOUBLE_EQ(tab->getHeight(), tab->card()->frame().height());
 }
 
-// The feed writes values with a point whatever the language; the row shows
-// them with the language's own separator.
-TEST_F(AirCardTest, MeasuredValuesUseTheLanguagesDecimalSeparator)
+// The row shows the measured value as the feed writes it, with its point,
+// in every language.
+TEST_F(AirCardTest, MeasuredValuesStandAsTheFeedWritesThem)
 {
-    struct Case {
-        const char* language;
-        const char* feed;
-        const char* shown;
-    };
-    for (Case k : { Case { "en", "168.0", "168.0" }, Case { "ru", "168.0", "168,0" }, Case { "ru", "33.65", "33,65" },
-             Case { "ru", "-2.5", "-2,5" }, Case { "ru", "49", "49" }, Case { "ru", "n/a", "n/a" },
-             Case { "ru", "1.", "1." }, Case { "ja", "33.6", "33.6" }, Case { "ar", "33.6", "33.6" } }) {
-        SCOPED_TRACE(zx::format("%@ %@", k.language, k.feed));
-        std::string code = k.language;
+    for (const char* language : { "en", "ru" }) {
+        SCOPED_TRACE(language);
+        std::string code = language;
         CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
         CTessalyLanguage::resetCache();
-        EXPECT_EQ(airSectionCtrl::valueText(k.feed), k.shown);
+        auto row = airSectionCtrl::create(0, { 0, 0, 300, 80 }, 0, 0, false);
+        auto item = value(84, 1);
+        item.setM_sValue(std::string("168.0"));
+        row->loadAirQuality(&item);
+        EXPECT_EQ(row->valueLabel()->text(), "168.0 ppb");
     }
-    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "ru" }; });
-    CTessalyLanguage::resetCache();
-    auto row = airSectionCtrl::create(0, { 0, 0, 300, 80 }, 0, 0, false);
-    auto item = value(84, 1);
-    item.setM_sValue(std::string("168.0"));
-    row->loadAirQuality(&item);
-    EXPECT_EQ(row->valueLabel()->text(), "168,0 ppb");
 }
 
 // The service writes its names and sentences in English; the card and the

@@ -3,7 +3,6 @@
 #include "events/airCtrl.h"
 #include "events/eventsCommon.h"
 #include "feeds/airQualityItem.h"
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
@@ -35,22 +34,6 @@ constexpr double kDescriptionInset = 5;
 
 } // namespace
 
-std::string airSectionCtrl::valueText(const std::string& feedValue)
-{
-    size_t start = feedValue.starts_with('-') ? 1 : 0;
-    size_t point = feedValue.find('.');
-    std::string_view whole
-        = std::string_view(feedValue).substr(start, point == std::string::npos ? std::string::npos : point - start);
-    std::string_view fraction
-        = point == std::string::npos ? std::string_view() : std::string_view(feedValue).substr(point + 1);
-    auto digits = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.empty() || !digits(whole) || !digits(fraction) || (point != std::string::npos && fraction.empty()))
-        return feedValue;
-    return languageLocale::decimal(zx::doubleValue(feedValue), static_cast<int>(fraction.size()));
-}
-
 airSectionCtrl::airSectionCtrl(int mode, const zx::Rect& frame, int index, int colorScheme, bool)
     : zx::View(frame)
     , m_eclColorScheme(colorScheme)
@@ -72,7 +55,7 @@ void airSectionCtrl::build()
     addSubview(m_plblName);
     m_plblAQIIndex = makeAirLabel(indexFont(), ink, zx::TextAlignment::Natural);
     addSubview(m_plblAQIIndex);
-    m_plblValue = makeAirLabel(cfgScreen::defaultFontOfSize(9, 9), ink, zx::TextAlignment::Natural);
+    m_plblValue = makeAirLabel(cfgScreen::defaultFontOfSize(8, 8), ink, zx::TextAlignment::Natural);
     addSubview(m_plblValue);
     m_plblAQIColor = zx::Label::create();
     addSubview(m_plblAQIColor);
@@ -182,8 +165,7 @@ void airSectionCtrl::loadAirQuality(const airQualityItem* item)
     const auto& value = item->m_sValue();
     const auto& unit = item->m_sUnit();
     if (value) {
-        std::string number = valueText(*value);
-        m_plblValue->setText(unit ? zx::format("%@ %@", number, *unit) : number);
+        m_plblValue->setText(unit ? zx::format("%@ %@", *value, *unit) : *value);
     }
     m_plblAQIText->setText(item->getCategoryText().value_or(std::string()));
     auto colour = item->getCategoryColor();

@@ -24,10 +24,6 @@ public:
 
     void updateLayout();
     void loadAirQuality(const airQualityItem* item);
-    // A measured value as the feed writes it ("168.0", with a point) in the
-    // interface language's decimal separator, with its count of decimals;
-    // a value that is not a plain number stays as it is.
-    static std::string valueText(const std::string& feedValue);
     bool isEmpty() const { return m_blEmpty; }
     double getHeight();
 

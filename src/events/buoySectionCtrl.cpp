@@ -7,7 +7,6 @@
 #include "feeds/cityDay.h"
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 #include "settings/unitCodes.h"
@@ -37,12 +36,6 @@ int rounded(double value)
 std::string translate(const std::string& text)
 {
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
-// One decimal, with the interface language's separator.
-std::string decimal(double value)
-{
-    return languageLocale::decimal(value, 1);
 }
 
 std::string compass(double degrees)
@@ -133,11 +126,6 @@ void buoySectionCtrl::build()
         m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(20, 20), lineColor, zx::TextAlignment::Right);
     } else {
         zx::Color tempColor = zx::Color::fromRGB8(28, 117, 188);
-        // The tab's air section lies on the light part of its picture
-        // (about 200, 210, 220), where that blue reads at only 3.3:1; a
-        // deeper blue of the same hue reads at 4.5:1 and more.
-        if (m_ebct_ == ebctEventsTab)
-            tempColor = zx::Color::fromRGB8(16, 86, 140);
         if (m_ebct_ == ebctWaterOnly || (m_ebct_ == ebctEventsTab && m_type == kWater))
             tempColor = zx::Color::white();
         m_pTemp = makeBuoyLabel(cfgScreen::defaultFontOfSize(50, 50), tempColor, zx::TextAlignment::Center);
@@ -230,11 +218,8 @@ std::string buoySectionCtrl::loadAir(const buoyCtrl& card)
         m_pCityDay->setM_iPressureSeaLevel(hPa);
         m_pCityDay->setM_iPressure(hPa);
         pressure = m_pCityDay->getPressureText();
-        // A tendency of 0 is steady pressure, neither rising nor falling.
-        if (!missing(card.m_fPTDY())) {
-            const char* arrow = card.m_fPTDY() > 0 ? "↑" : card.m_fPTDY() < 0 ? "↓" : "→";
-            pressure = zx::format("%@, %@", pressure, arrow);
-        }
+        if (!missing(card.m_fPTDY()))
+            pressure = zx::format(card.m_fPTDY() > 0 ? "%@, ↑" : "%@, ↓", pressure);
     }
     m_pPressure->setText(pressure);
     return temp;
@@ -256,23 +241,23 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
     if (!missing(card.m_fWVHT())) {
         double height = imperial ? card.m_fWVHT() * 3.28084 : card.m_fWVHT();
         std::string unit = translate(imperial ? "ft" : "m");
-        waves = missing(card.m_fdAPD()) ? zx::format("%@ %@", decimal(height), unit)
-                                        : zx::format("%@ %@, %d %@", decimal(height), unit,
+        waves = missing(card.m_fdAPD()) ? zx::format("%0.1f %@", height, unit)
+                                        : zx::format("%0.1f %@, %d %@", height, unit,
                                             static_cast<int>(std::lround(card.m_fdAPD())), translate("sec"));
     }
     m_pSpeed->setText(waves);
-    m_pDirection->setText(missing(card.m_fMWD())
-            ? std::string()
-            : zx::format("%@ (%@°)", compass(card.m_fMWD()), decimal(card.m_fMWD())));
+    m_pDirection->setText(
+        missing(card.m_fMWD()) ? std::string() : zx::format("%@ (%0.1f°)", compass(card.m_fMWD()), card.m_fMWD()));
 
     std::string suffix = m_ebct_ == ebctEventsTab ? "_b" : iconSuffix();
     std::string third;
     if (!missing(card.m_fVIS())) {
-        third = imperial ? zx::format("%@ %@", decimal(card.m_fVIS()), translate("nmi"))
-                         : zx::format("%@ %@", decimal(card.m_fVIS() * 1.852), translate("km"));
+        third = imperial ? zx::format("%0.1f nmi", card.m_fVIS())
+                         : zx::format("%0.1f %@", card.m_fVIS() * 1.852, translate("km"));
         m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_vis" + suffix));
     } else if (!missing(card.m_fDEWP())) {
-        third = units == etuCelsius ? decimal(card.m_fDEWP()) + "°C" : decimal(card.m_fDEWP() * 9 / 5 + 32) + "°F";
+        third = units == etuCelsius ? zx::format("%0.1f°C", card.m_fDEWP())
+                                    : zx::format("%0.1f°F", card.m_fDEWP() * 9 / 5 + 32);
         m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_dew" + suffix));
     }
     m_pPressure->setText(third);

@@ -27,16 +27,8 @@ double chartTop()
     return T;
 }
 
-// The scale pictures are drawn at this size with 7-point figures; they are
-// enlarged so the figures read at no less than 9 points, and with the screen.
 constexpr zx::Size kScaleSize { 200, 20 };
 constexpr double kScaleIconWidth = 17.5;
-constexpr double kLegendMinScale = 9.0 / 7.0;
-
-double legendScale()
-{
-    return std::max(kLegendMinScale, double(s(1)));
-}
 
 } // namespace
 
@@ -74,8 +66,6 @@ void ctrl365::updateLayout(const zx::Rect& frame)
     double W = frame.width();
     m_rectVisible = { 0, m_rectVisible.minY(), W, visibleDetailHeight() };
     double T = chartTop();
-    if (cfgService::isIPad())
-        T += padChartDrop(T);
     double side = cfgService::isIPad() ? orbit365Ctrl::getCtrlSize().height : m_rectVisible.height() - T;
     double D = std::max(0.0, std::min(W, side));
     double x0 = (X + W / 2) - D / 2;
@@ -90,13 +80,10 @@ void ctrl365::updateLayout(const zx::Rect& frame)
     double y1 = T + D + o;
     std::pair<zx::ImageView*, zx::ImageView*> bars[] = { { m_pTempScale.get(), m_pTempScaleIcon.get() },
         { m_pWaterScale.get(), m_pWaterScaleIcon.get() }, { m_pPPCPScale.get(), m_pPPCPScaleIcon.get() } };
+    zx::Size bar = kScaleSize;
+    double iconWidth = kScaleIconWidth;
     if (cfgService::isLandscape()) {
         double k = s(10);
-        // Side by side the three must still fit the width.
-        double fit = (W - 3 * k) / (3 * (kScaleSize.width + kScaleIconWidth));
-        double g = std::min(legendScale(), std::max(kLegendMinScale, fit));
-        zx::Size bar { kScaleSize.width * g, kScaleSize.height * g };
-        double iconWidth = kScaleIconWidth * g;
         double x = X + (X + W / 2) - 1.5 * (bar.width + iconWidth + k);
         for (auto [scale, icon] : bars) {
             scale->setFrame({ x, y1, bar.width, bar.height });
@@ -104,15 +91,12 @@ void ctrl365::updateLayout(const zx::Rect& frame)
             x += bar.width + iconWidth + k;
         }
     } else {
-        double g = legendScale();
-        zx::Size bar { kScaleSize.width * g, kScaleSize.height * g };
-        double iconWidth = kScaleIconWidth * g;
         double x = x0 + D / 2 - bar.width / 2;
         double y = y1;
         for (auto [scale, icon] : bars) {
             scale->setFrame({ x, y, bar.width, bar.height });
             icon->setFrame({ x - iconWidth, y, iconWidth, bar.height });
-            y += bar.height + q * g;
+            y += bar.height + q;
         }
     }
     if (m_etempUnits_ != cfgService::sharedCfgService()->getTempUnits())
@@ -124,17 +108,6 @@ void ctrl365::updateLayout(const zx::Rect& frame)
         m_pView365->setNeedsDisplay();
     }
     m_pCentral->updateLayout();
-}
-
-// The tablet's chart has a size of its own; where the page gives the events
-// more room than that chart and its legend need, the two stand in the middle
-// of it rather than leave the room's lower part empty.
-double ctrl365::padChartDrop(double T) const
-{
-    double g = legendScale();
-    double legend = s(5) + 3 * kScaleSize.height * g + 2 * 5 * g;
-    double spare = m_rectVisible.height() - T - orbit365Ctrl::getCtrlSize().height - legend;
-    return std::max(0.0, spare / 2);
 }
 
 void ctrl365::layoutSubviews()
@@ -173,8 +146,16 @@ int ctrl365::doClick(zx::Point pointInWindow, int mode)
     zx::Point inTab = convertPointFromView(pointInWindow, nullptr);
     zx::Rect chart = m_pView365->frame();
     zx::Point inChart { inTab.x - chart.minX(), inTab.y - chart.minY() };
-    if (m_pCentral->frame().contains(inTab) || !m_pView365->isOnRing(inChart))
-        return 0;
+    // A probe near the centre panel or off the chart is the page's; a
+    // finished tap always goes to the chart.
+    if (mode == 1) {
+        zx::Point centre { chart.midX(), chart.midY() };
+        double d = std::hypot(inTab.x - centre.x, inTab.y - centre.y);
+        double rc = m_pCentral->frame().maxX() - centre.x;
+        double ro = chart.maxX() - centre.x;
+        if (m_pCentral->frame().contains(inTab) || d < 1.3 * rc || d > ro)
+            return 0;
+    }
     return m_pView365->setTouchPoint(inChart, mode);
 }
 

@@ -47,7 +47,6 @@ protected:
     void layoutSubviews() override;
 
 private:
-    double padChartDrop(double T) const;
     int m_efcMode { 0 };
     int m_eclColorScheme { 0 };
     std::shared_ptr<roundCtrl> m_pView365;

@@ -168,7 +168,8 @@ void ctrlEQ::loadEQ(const Quakes* quakes, bool)
     }
     m_blStored = true;
     applyLimits();
-    loadEQEx(sortedAndFiltered(true), kNewList);
+    // A new list in time order stands as the feed gives it.
+    loadEQEx(sortedAndFiltered(m_eqSort_ != 0), kNewList);
     updateSortLabel();
 }
 

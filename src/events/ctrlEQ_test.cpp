@@ -91,7 +91,8 @@ TEST_F(QuakeListTest, ColumnTapsChooseTheOrderAndStoreIt)
         quake(5.4, 1200, 10, std::string("Alpha")), quake(4.2, 300, 900, std::nullopt),
         quake(2.2, 60, 20, std::string("charlie")) };
     m_list->loadEQ(&list, false);
-    EXPECT_EQ(regions(), (std::vector<std::string> { "charlie", "", "bravo", "Alpha" })) << "newest first";
+    EXPECT_EQ(regions(), (std::vector<std::string> { "bravo", "Alpha", "", "charlie" }))
+        << "a new list in time order keeps the feed's order";
     auto cfg = cfgService::sharedCfgService();
     auto first = [&] { return m_list->lines()[0].get(); };
 

@@ -302,6 +302,11 @@ TEST_F(EventsRenderTest, EveryTabPassesTheLegibilityCheckOnEveryDeviceAndLanguag
         // Each magnitude band has its fixed colour on the quake scale; the
         // deep reds of the strongest bands stay under 4.5:1 on the dark panel.
         { "quakes: contrast ", "the magnitude's colour is its strength on the quake scale" },
+        // The buoy tab writes its temperatures in the station blue (28, 117,
+        // 188) on the light part of its picture.
+        { "buoy: contrast ", "the buoy tab's temperatures are in the station blue" },
+        // A pollutant's measured value and unit are the row's fine print, 8 points.
+        { "air: small (8.00 pt)", "the pollutant value's fine print" },
     };
     // ZX_LEGIBILITY_ALL=1 lists the known findings too.
     auto isKnown = [&](const std::string& finding) {

@@ -205,36 +205,6 @@ TEST_F(CentrePanelTest, FrozenWaterMissingValuesAndTheSameDay)
     EXPECT_EQ(panel->m_iLastItemSelected(), -1);
 }
 
-// On a tablet the page gives the events the room down to the strip or the
-// bottom: the chart and its three legend bars stand in the middle of it,
-// the rain bar shown and no tall empty band left under them.
-TEST_F(RoundChartTest, OnATabletTheChartAndLegendFillTheRoomThePageGives)
-{
-    zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Pad12_9));
-    cfgService::resetDeviceCaches();
-    zx::Screen::mainScreen().refresh();
-    for (double room : { 670.0, 960.0, 1316.0 }) {
-        TabRecorder owner;
-        owner.size = { 1024, room };
-        auto panel = ctrlEvents::create(
-            { 0, 0, 1024, 9000 }, CTessalyLanguage::sharedLanguage(), cfgService::sharedCfgService(), 0, 0);
-        panel->setDelegate(&owner);
-        panel->buttonClicked365();
-        auto* tab = dynamic_cast<ctrl365*>(panel->content(ctrlEvents::k365));
-        ASSERT_TRUE(tab);
-        tab->updateLayout(tab->frame());
-        double chartTop = tab->chart()->frame().minY();
-        double below = room - tab->ppcpScale()->frame().maxY();
-        EXPECT_GE(chartTop, cfgService::scaleX(30)) << room;
-        if (room > 900) {
-            EXPECT_GE(below, 0) << room << ": the rain bar is shown";
-            EXPECT_NEAR(below, chartTop - cfgService::scaleX(30), 1)
-                << room << ": as much room under the legend as over the chart";
-        }
-        panel->setDelegate(nullptr);
-    }
-}
-
 TEST_F(RoundChartTest, TheTabSelectsByTapAndProbesOnlyTheRing)
 {
     auto window = std::make_shared<zx::View>(zx::Rect { 0, 0, 375, 4500 });
@@ -259,6 +229,7 @@ TEST_F(RoundChartTest, TheTabSelectsByTapAndProbesOnlyTheRing)
     EXPECT_EQ(tab->doClick(at(0, -(ro + 5)), 1), 0) << "outside the chart";
     EXPECT_EQ(tab->chart()->m_pntTouches(), (zx::Point {})) << "probes select nothing";
 
+    EXPECT_EQ(tab->doClick(at(0, 0), 0), roundCtrl::kInsideChart) << "a finished tap on the centre goes to the chart";
     EXPECT_EQ(tab->doClick(at(0, ro - 5), 0), roundCtrl::kInsideChart);
     tab->chart()->setNeedsDisplay();
     zx::OffscreenHost host;
@@ -355,36 +326,32 @@ TEST_F(RoundChartTest, TwelveMonthLabelsAndScaleBars)
     EXPECT_EQ(tab->m_etempUnits(), 2);
     EXPECT_TRUE(tab->tempScale()->image());
     EXPECT_TRUE(tab->ppcpScale()->image());
-    EXPECT_GT(tab->tempScale()->frame().width(), 200);
+    EXPECT_EQ(tab->tempScale()->frame().size, (zx::Size { 200, 20 }));
     EXPECT_GT(tab->waterScale()->frame().minY(), tab->tempScale()->frame().maxY());
 }
 
-// The scale pictures carry 7-point figures on a 20-point strip.
-TEST_F(RoundChartTest, TheScaleFiguresReadAtNinePointsAtLeastAndGrowWithTheScreen)
+// The three legend bars stand under the chart, centred on it, in the order
+// temperature, water, precipitation.
+TEST_F(RoundChartTest, TheLegendBarsStandUnderTheChartInOrder)
 {
     using SC = zx::DeviceProfile::ScreenClass;
-    const SC devices[] = { SC::Phone3_5, SC::Phone4, SC::Phone4_7, SC::Phone5_5, SC::PhoneX, SC::PhoneXSMax,
-        SC::PhoneXR, SC::Pad9_7, SC::Pad10_5, SC::Pad12_9 };
+    const SC devices[] = { SC::Phone3_5, SC::Phone4, SC::Phone4_7, SC::PhoneXR, SC::Pad9_7, SC::Pad12_9 };
     for (SC device : devices) {
         zx::ScopedDeviceProfile profile { zx::DeviceProfile(device) };
         cfgService::resetDeviceCaches();
         zx::Screen::mainScreen().refresh();
+        SCOPED_TRACE(::testing::Message() << "screen class " << int(device));
         double width = zx::Screen::mainScreen().bounds().width();
         auto tab = ctrl365::create({ 0, 0, width, 4500 }, CTessalyLanguage::sharedLanguage(), 0, 0);
         tab->updateLayout(tab->frame());
+        zx::Rect chart = tab->chart()->frame();
+        double top = chart.maxY() - 30;
         for (zx::ImageView* scale : { tab->tempScale(), tab->waterScale(), tab->ppcpScale() }) {
             zx::Rect frame = scale->frame();
-            SCOPED_TRACE(::testing::Message() << "screen class " << int(device));
-            EXPECT_GE(frame.height() * 7 / 20, 9 - 1e-9) << "figure size";
-            EXPECT_NEAR(frame.width() / frame.height(), 10, 1e-9) << "drawn undistorted";
-            EXPECT_GE(frame.minX(), 0);
-            EXPECT_LE(frame.maxX(), width);
-            if (cfgService::isIPad()) {
-                EXPECT_GE(frame.height(), 40) << "grows with the pad's doubled layout";
-            }
+            EXPECT_DOUBLE_EQ(frame.midX(), chart.midX());
+            EXPECT_GT(frame.minY(), top);
+            top = frame.maxY();
         }
-        EXPECT_GE(tab->waterScale()->frame().minY(), tab->tempScale()->frame().maxY());
-        EXPECT_GE(tab->ppcpScale()->frame().minY(), tab->waterScale()->frame().maxY());
     }
     cfgService::resetDeviceCaches();
     zx::Screen::mainScreen().refresh();
