@@ -320,26 +320,3 @@ void airQualityCtrl::showNextView(bool next)
     if (m_statusDelegate)
         m_statusDelegate->showNextView(next ? 1 : 0);
 }
-
-std::optional<IAirCard::Extent> airQualityCtrl::contentExtent() const
-{
-    auto* info = infoView();
-    auto* tab = info ? info->airTab() : nullptr;
-    if (!tab || !tab->card() || tab->card()->isHidden())
-        return std::nullopt;
-    Extent extent;
-    extent.cardBottom = tab->card()->frame().minY() + tab->card()->getHeight();
-    for (const auto& section : tab->sections())
-        extent.rowBottoms.push_back(tab->convertRectToView(section->frame(), info).maxY());
-    return extent;
-}
-
-void airQualityCtrl::setContentHeight(double height)
-{
-    for (zx::View* view : { static_cast<zx::View*>(this), static_cast<zx::View*>(infoView()) }) {
-        if (!view)
-            continue;
-        zx::Rect frame = view->frame();
-        view->setFrame(zx::Rect(frame.minX(), frame.minY(), frame.width(), height));
-    }
-}

@@ -82,8 +82,6 @@ public:
     const std::optional<zx::Date>& m_dtFeedTime() const { return m_dtFeedTime_; }
     aqInfoCtrl* infoView() const { return m_pAirInfoCtrl.get(); }
     zx::View& cardView() override { return *this; }
-    std::optional<Extent> contentExtent() const override;
-    void setContentHeight(double height) override;
 
 protected:
     void layoutSubviews() override;

@@ -138,15 +138,6 @@ void eqRadarCtrl::build(const zx::Rect& frame)
     if (m_pCfg_ && !m_pCfg_->isAlertAppFeatursPresent()) {
         m_pCfg_->setAlertAppFeatures(cfgService::isUS(m_pstrLocation_) ? kLayerRadar : kLayerWeatherMap);
         m_pCfg_->savePrefs();
-    } else if (m_pCfg_ && !radarCovers) {
-        // Radar pictures were chosen for a place the radar covers; a place it
-        // does not (one added or paged to on the map) would open on an empty
-        // map, so its forecast points come on, as on a first map there.
-        int features = m_pCfg_->getAlertAppFeaturs();
-        if ((features & kLayerRadar) && !(features & (kLayerWeatherMap | kLayerSatellite))) {
-            m_pCfg_->setAlertAppFeatures(features | kLayerWeatherMap);
-            m_pCfg_->savePrefs();
-        }
     }
     m_blEnableMapModeButtonsForever_ = radarCovers;
     m_blWeatherMapVisited = true;

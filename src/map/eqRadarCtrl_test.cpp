@@ -75,31 +75,19 @@ TEST_F(MapPageTest, AFirstStartStoresRadarForAUSLocationAndTheWeatherMapOtherwis
     EXPECT_EQ(cfg->getAlertAppFeaturs(), 64);
 }
 
-// Radar alone shows nothing where the radar does not reach: a page for such a
-// place turns the forecast points on as well; other choices stay.
-TEST_F(MapPageTest, APlaceOutsideTheRadarAddsTheForecastPointsToRadarAlone)
+// A stored layer choice stands whatever place the page opens, inside or
+// outside the radar's reach.
+TEST_F(MapPageTest, AStoredLayerChoiceIsKeptForAPlaceOutsideTheRadar)
 {
-    constexpr int radar = eqRadarCtrl::kLayerRadar, points = eqRadarCtrl::kLayerWeatherMap,
-                  satellite = eqRadarCtrl::kLayerSatellite, quakes = eqRadarCtrl::kLayerQuakes;
-    struct Case {
-        const char* code;
-        int stored;
-        int shown;
-    } cases[] = {
-        { "UKXX0085", radar, radar | points },
-        { "UKXX0085", radar | quakes, radar | quakes | points },
-        { "UKXX0085", radar | satellite, radar | satellite },
-        { "UKXX0085", quakes, quakes },
-        { "10001", radar, radar },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.code << " " << c.stored);
-        cfg->setAlertAppFeatures(c.stored);
+    constexpr int radar = eqRadarCtrl::kLayerRadar, quakes = eqRadarCtrl::kLayerQuakes;
+    for (int stored : { radar, radar | quakes }) {
+        SCOPED_TRACE(stored);
+        cfg->setAlertAppFeatures(stored);
         cfg->savePrefs();
-        auto location = addLocation(c.code, "Somewhere");
+        auto location = addLocation("UKXX0085", "Somewhere");
         makePage(location->m_pGUID());
         cfg->loadPrefs();
-        EXPECT_EQ(cfg->getAlertAppFeaturs(), c.shown);
+        EXPECT_EQ(cfg->getAlertAppFeaturs(), stored);
     }
 }
 

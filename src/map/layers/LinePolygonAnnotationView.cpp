@@ -249,17 +249,10 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
         m_iOldDimension = dimension;
         m_iOldZoomLevel = size;
     }
+    setTilesVisibility(true, dimension);
     auto grid = m_mapTiles.getTilesFor(dimension);
     if (!grid)
         return;
-    // The tiles of the grid shown before stay until this grid's tiles have
-    // their pictures (retireOtherGridsOnceLoaded): hiding them at once would
-    // leave holes in the overlay while the new pictures download. That holds
-    // for a grid of the same frame only (retireGridsOfOtherFrames).
-    for (const auto& tile : grid->arrTiles()) {
-        if (tile && tile->isHidden())
-            tile->setHidden(false);
-    }
 
     for (int y = 0; y < dimension; ++y) {
         for (int x = 0; x < dimension; ++x) {
@@ -285,7 +278,6 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
 
     // Copies: a load may drop nothing, but events reach the page in between.
     int frame = getFrame();
-    retireGridsOfOtherFrames(dimension, frame);
     auto tiles = grid->arrTiles();
     for (const auto& tile : tiles) {
         if (!tile)
@@ -296,58 +288,6 @@ void LinePolygonAnnotationView::regionChanged(zx::MapView* mapView, bool lockDim
         if (!tile->isHidden())
             tile->load(size);
     }
-    retireOtherGridsOnceLoaded(dimension);
-}
-
-bool LinePolygonAnnotationView::isGridLoading(int dimension) const
-{
-    const auto& grids = m_mapTiles.m_mapTiles();
-    auto found = grids.find(dimension);
-    if (found == grids.end() || !found->second)
-        return false;
-    for (const auto& tile : found->second->arrTiles()) {
-        if (!tile || tile->isHidden())
-            continue;
-        for (const auto& [cookie, state] : tile->m_pLoadStates()) {
-            if (state == LinePolygonAnnotationInternalView::kStateLoading && !frameCookie::preloadFromCookie(cookie))
-                return true;
-        }
-    }
-    return false;
-}
-
-void LinePolygonAnnotationView::retireOtherGridsOnceLoaded(int dimension)
-{
-    if (dimension < 1 || isGridLoading(dimension))
-        return;
-    bool others = false;
-    for (const auto& [n, grid] : m_mapTiles.m_mapTiles()) {
-        if (n == dimension || !grid)
-            continue;
-        for (const auto& tile : grid->arrTiles())
-            others = others || tile != nullptr;
-    }
-    if (others)
-        m_mapTiles.setVisibilityForDimension(dimension, true);
-}
-
-// The old grid is kept while a new one loads only as long as both show the
-// same frame: radar pictures are mostly transparent, so an old grid of the
-// previous frame under a half-loaded grid of the next one would show both
-// frames' echoes at once.
-void LinePolygonAnnotationView::retireGridsOfOtherFrames(int dimension, int frame)
-{
-    if (dimension < 1)
-        return;
-    bool stale = false;
-    for (const auto& [n, grid] : m_mapTiles.m_mapTiles()) {
-        if (n == dimension || !grid)
-            continue;
-        for (const auto& tile : grid->arrTiles())
-            stale = stale || (tile && tile->getFrame() != frame);
-    }
-    if (stale)
-        m_mapTiles.setVisibilityForDimension(dimension, true);
 }
 
 void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
@@ -364,7 +304,6 @@ void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
     auto grid = m_mapTiles.getTilesFor(dimension);
     if (!grid)
         return;
-    retireGridsOfOtherFrames(dimension, frame);
     auto tiles = grid->arrTiles();
     for (const auto& tile : tiles) {
         if (!tile || !getVisibility(dimension, tile->m_iPositionX(), tile->m_iPositionY()))
@@ -372,7 +311,6 @@ void LinePolygonAnnotationView::loadFrame(int frame, bool lockDimension)
         tile->setFrame(frame);
         tile->load(size);
     }
-    retireOtherGridsOnceLoaded(dimension);
 }
 
 void LinePolygonAnnotationView::preLoadFrame(int frame, bool)
@@ -450,7 +388,6 @@ void LinePolygonAnnotationView::requestFinished(zx::QueuedRequest& request)
     auto keepAlive = releaseForRequest(request);
     if (auto* tile = tileForRequest(request))
         tile->requestDidFinishLoadEx(request, 0);
-    retireOtherGridsOnceLoaded(m_iOldDimension);
 }
 
 void LinePolygonAnnotationView::requestCancelled(zx::QueuedRequest& request)
@@ -458,7 +395,6 @@ void LinePolygonAnnotationView::requestCancelled(zx::QueuedRequest& request)
     auto keepAlive = releaseForRequest(request);
     if (auto* tile = tileForRequest(request))
         tile->requestDidCancel(request);
-    retireOtherGridsOnceLoaded(m_iOldDimension);
 }
 
 // Whether the server has pictures of the answered tile's place and frame:
@@ -508,5 +444,4 @@ void LinePolygonAnnotationView::requestFailed(zx::QueuedRequest& request, const 
     } else if (auto* tile = tileForRequest(request)) {
         tile->requestDidFail(request);
     }
-    retireOtherGridsOnceLoaded(m_iOldDimension);
 }

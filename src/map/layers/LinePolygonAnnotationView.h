@@ -96,12 +96,6 @@ private:
     void requestFailed(zx::QueuedRequest& request, const zx::NetError& error) override;
     LinePolygonAnnotationInternalView* tileForRequest(const zx::QueuedRequest& request);
     bool regionHasPictures(const zx::QueuedRequest& request, const zx::DownloadCache& cache);
-    // Whether a shown tile of grid n still waits for the picture of its frame.
-    bool isGridLoading(int dimension) const;
-    // Hides and drops the tiles of every other grid once grid n has loaded.
-    void retireOtherGridsOnceLoaded(int dimension);
-    // Drops the other grids at once when they show another frame than `frame`.
-    void retireGridsOfOtherFrames(int dimension, int frame);
     std::shared_ptr<zx::View> releaseForRequest(const zx::QueuedRequest& request);
     void layoutTiles();
 

@@ -278,10 +278,9 @@ protected:
 
 } // namespace
 
-// Zooming out changes the grid: the old tiles stay shown until the new grid's
-// downloads have all been answered, then they are dropped; no moment shows
-// the overlay with neither.
-TEST_F(OverlayGridChange, TheOldGridStaysUntilTheNewGridHasLoaded)
+// Zooming out changes the grid: the first region change hides and drops the
+// old grid's tiles, also while the new grid's pictures still download.
+TEST_F(OverlayGridChange, TheOldGridGoesAtTheRegionChange)
 {
     auto overlay = overlayOver(20, -110, 50, -80);
     auto view = bind(overlay);
@@ -290,41 +289,15 @@ TEST_F(OverlayGridChange, TheOldGridStaysUntilTheNewGridHasLoaded)
     int n = view->getTileDimension();
     ASSERT_GT(n, 1);
     ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return !loading(*view, n); }, 10));
-    auto before = shown(*view, n);
-    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(shown(*view, n).empty());
 
     status.map->setRegion({ { 35, -95 }, { 40, 40 } });
     view->regionChanged(status.map.get(), false);
     int m = view->getTileDimension();
     ASSERT_NE(m, n);
-    ASSERT_TRUE(loading(*view, m));
-    EXPECT_EQ(shown(*view, n), before) << "the old tiles stay while the new ones load";
+    EXPECT_TRUE(tiles(*view, n).empty()) << "dropped before the new grid has loaded";
     EXPECT_FALSE(shown(*view, m).empty());
-
-    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return tiles(*view, n).empty(); }, 10));
-    EXPECT_FALSE(loading(*view, m));
-    EXPECT_FALSE(shown(*view, m).empty());
-}
-
-// The old grid stays only while it shows the frame the new grid loads: once
-// the animation moves on, it goes at once rather than showing the previous
-// frame's echoes under the next frame's half-loaded grid.
-TEST_F(OverlayGridChange, TheOldGridGoesAtOnceWhenTheFrameMovesOn)
-{
-    auto overlay = overlayOver(20, -110, 50, -80);
-    auto view = bind(overlay);
-    status.map->setRegion({ { 47, -107 }, { 4, 4 } });
-    view->regionChanged(status.map.get(), false);
-    int n = view->getTileDimension();
-    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return !loading(*view, n); }, 10));
-    status.map->setRegion({ { 35, -95 }, { 40, 40 } });
-    view->regionChanged(status.map.get(), false);
-    int m = view->getTileDimension();
-    ASSERT_TRUE(loading(*view, m));
-    ASSERT_FALSE(tiles(*view, n).empty()) << "kept for the same frame";
-
-    view->loadFrame(view->getFrame() + 1, false);
-    EXPECT_TRUE(tiles(*view, n).empty()) << "the previous frame's grid is gone before the next frame has loaded";
+    ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return !loading(*view, m); }, 10));
     EXPECT_FALSE(shown(*view, m).empty());
 }
 

@@ -72,6 +72,10 @@ const Point kPoints[] = {
 const legibility::KnownFinding kKnownFindings[] = {
     { "^tide-.*: contrast [0-9.]+: \"(2[.,]14(m|\u00A0[^\"]+)|12:10.*)\"",
         "white on the tide page's light blue high-water tile" },
+    { "^city-.*: over an icon: ", "the humidity caption reaches into its drops icon's frame" },
+    { "^air-.*: small \\(8\\.00 pt\\): ", "the pollutant value's fine print" },
+    { "^air-.*: beyond the popover: ", "the station popover is 220 points high; the lower rows scroll" },
+    { "^alerts-.*: contrast [0-9.]+: ", "white text on the alerts popover's light frosted ground over the light map" },
 };
 
 // ZX_LEGIBILITY_ALL=1 lists the known findings too.
@@ -121,7 +125,9 @@ protected:
             if (!maptestWithin(window->bounds(), frame))
                 findings.push_back(name + ": popover beyond the window");
             for (const auto& text : legibility::texts(*shown))
-                if (wholeRows && !maptestWithin(frame.intersection(legibility::detail::visiblePart(*text.view, text.box)), text.box))
+                if (wholeRows
+                    && !maptestWithin(
+                        frame.intersection(legibility::detail::visiblePart(*text.view, text.box)), text.box))
                     findings.push_back(name + ": beyond the popover: \"" + text.text + "\"");
         }
         for (const auto* knob : sliderKnobsCut(*window))

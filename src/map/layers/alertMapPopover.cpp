@@ -117,8 +117,6 @@ std::optional<ImagePtr> alertMapPopover::blurImageForBlurredView(BTBlurredView&,
 {
     if (!image)
         return std::nullopt;
-    // The texts on it are white: over the light map the frosted ground has to
-    // be dark enough for them (4.5:1 over the palest land).
-    double level = cfgService::sharedCfgService()->getRadarMap() != 0 ? 0.2 : 0.15;
-    return image->blurred(11, Color(level, level, level, 0.7), 2.0);
+    double level = cfgService::sharedCfgService()->getRadarMap() != 0 ? 0.2 : 0.7;
+    return image->blurred(11, Color(level, level, level, 0.4), 2.0);
 }

@@ -357,52 +357,8 @@ void wxMapPopover::initAirCtrl()
         view()->bringSubviewToFront(m_pActivity.get());
 }
 
-// How tall the content may grow with the popover's arrow kept on its point:
-// the popover opens below or above the point, on the side with more room.
-double wxMapPopover::roomForContent()
-{
-    // The frame's margins and a gap to the window's edge.
-    constexpr double kEdge = 20;
-    const View* root = view();
-    const View* window = root ? root->window() : nullptr;
-    if (!window)
-        return Screen::mainScreen().bounds().height() / 2;
-    Rect shown = root->convertRectToView(root->bounds(), nullptr);
-    Rect area = window->bounds();
-    return std::max(area.maxY() - shown.minY(), shown.maxY() - area.minY()) - s(kEdge);
-}
-
-// The station's index card and its pollutant rows in view at once: the
-// popover grows from its first height to hold them, as far as the window
-// leaves room. Past that it ends under the last
-// whole row and the others scroll, so that no row is sliced by its edge.
-void wxMapPopover::fitAirContent()
-{
-    auto extent = m_pAirCtrl ? m_pAirCtrl->contentExtent() : std::nullopt;
-    if (!extent)
-        return;
-    double margin = s(5);
-    double room = std::max<double>(getWXPOPUP_H_PORTRAIT(), roomForContent());
-    double shown = extent->cardBottom + margin;
-    for (double bottom : extent->rowBottoms) {
-        if (bottom + margin > room) {
-            // The next row starts right under the last whole one.
-            shown -= margin;
-            break;
-        }
-        shown = std::max(shown, bottom + margin);
-    }
-    double height = std::floor(std::min(room, shown));
-    if (height == preferredContentSize().height)
-        return;
-    m_pAirCtrl->setContentHeight(height);
-    setPreferredContentSize(Size(s(250), height));
-}
-
 void wxMapPopover::statusChanged(int status, const Text&)
 {
-    if (status == IAirCard::kStatusCompleted)
-        fitAirContent();
     if (!m_pActivity)
         return;
     if (status == 1 || status == 2)

@@ -120,8 +120,6 @@ private:
     void initBuoyCtrl();
     void initTideCtrl();
     void initAirCtrl();
-    void fitAirContent();
-    double roomForContent();
     void centreSpinnerOn(const zx::Rect& rect);
     void showTemperatureText();
     bool isDark() const { return m_mapType_ != 0; }
