@@ -133,7 +133,9 @@ void UILineChartViewController::initTideData(std::optional<zx::Date> date, tideP
     double begin = 0, end = 0;
     int32_t step = 1;
     auto raw = parser->getData(m_location.value_or(""), date, 9, &begin, &end, &step);
-    if (raw.empty())
+    // A parser without any series leaves the graph as it was; one whose
+    // series hold nothing for these days builds an empty graph.
+    if (raw.empty() && parser->m_items().empty())
         return;
     raw = perMinute(raw, step);
     m_iTimeZoneOffset_ = parser->getTimeZoneOffset();
@@ -174,6 +176,18 @@ void UILineChartViewController::initTideData(std::optional<zx::Date> date, tideP
     m_iNowIndexOld_ = getCurrentIndexForDate(now);
     double noon = date ? date->timeIntervalSince1970() - m_iTimeZoneOffset_ + 43200 : 0;
     getCurrentIndexForDate(date && noon > 0 ? noon : now);
+    requestTodayIfUncovered(begin, end);
+}
+
+// An empty series whose sun and moon events do not reach today: the data is
+// for other days, so the page is asked for today's.
+void UILineChartViewController::requestTodayIfUncovered(double begin, double end)
+{
+    if (begin != 0 || end != 0 || !m_chartData[0].empty() || m_pAstroItems_.empty() || !m_delegate)
+        return;
+    double today = zx::Calendar::gmt().startOfDay(zx::Date(nowSeconds())).timeIntervalSince1970();
+    if (m_pAstroItems_.back().m_dDate() < today || m_pAstroItems_.front().m_dDate() > today)
+        m_delegate->requestTideDataFor(today, 0);
 }
 
 int32_t UILineChartViewController::getCurrentIndexForDate(double date)

@@ -54,6 +54,7 @@ public:
     // ---- Data ----
     void setLocation(const Text& location, const Text& name, tideParser* parser, double date);
     void initTideData(std::optional<zx::Date> date, tideParser* parser);
+    void requestTodayIfUncovered(double begin, double end);
     int32_t getCurrentIndexForDate(double date);
     static const sAstroItem* getNextAstroEventFor(
         const sAstroItem* item, const std::vector<sAstroItem>& items, bool next);

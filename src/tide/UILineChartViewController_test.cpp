@@ -13,6 +13,7 @@
 #include "tide/UITideGraphDetailsView.h"
 #include "tide/UITideValueLabel.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -224,6 +225,47 @@ TEST_F(TideGraphTest, PickedDayOutsideTheSeriesAsksThePageForIt)
     picker->setDate(zx::Date(controller->m_dDatePickerDate()));
     controller->onDateDismiss(*picker, true);
     EXPECT_EQ(page.requests.size(), 1u);
+}
+
+// A series with nothing for the asked days builds an empty graph; when its
+// sun and moon events do not reach today either, the page is asked once for
+// today's data. A parser without any series changes nothing.
+TEST_F(TideGraphTest, AnEmptySeriesAsksForTodayWhenTheEventsMissIt)
+{
+    const double later = juneDay(16) + 65 * 86400.0;
+    struct Case {
+        const char* name;
+        double now;
+        size_t requests;
+    };
+    for (const Case& c : { Case { "today beyond the events", later + 12 * 3600, 1u },
+             Case { "today among the events", juneDay(16) + 12 * 3600, 0u } }) {
+        SCOPED_TRACE(c.name);
+        m_clock.clock().set(c.now);
+        RecordingTidePage page;
+        auto parser = loadTideFixture();
+        auto controller = UILineChartViewController::create(zx::Rect(0, 0, 375, 600), 0);
+        controller->setDelegate(&page);
+        controller->setLocation(std::string("T1"), std::string("Station"), parser.get(), later);
+        ASSERT_EQ(controller->chartData().size(), 1u);
+        EXPECT_TRUE(controller->chartData()[0].empty());
+        ASSERT_EQ(page.requests.size(), c.requests);
+        if (c.requests) {
+            EXPECT_DOUBLE_EQ(
+                page.requests[0].date, zx::Calendar::gmt().startOfDay(zx::Date(c.now)).timeIntervalSince1970());
+            EXPECT_EQ(page.requests[0].options, 0);
+        }
+    }
+
+    m_clock.clock().set(later + 12 * 3600);
+    RecordingTidePage page;
+    auto controller = graph(juneDay(16));
+    controller->setDelegate(&page);
+    tideParser none;
+    none.setM_blExternalDataMode(true);
+    controller->setLocation(std::string("T1"), std::string("Station"), &none, later);
+    EXPECT_FALSE(controller->chartData()[0].empty()) << "the graph built before stays";
+    EXPECT_TRUE(page.requests.empty());
 }
 
 TEST_F(TideGraphTest, TooltipShowsLevelTimeAndDate)
