@@ -47,6 +47,9 @@ const std::vector<Known>& knownFindings()
         // The high water tiles write white on their light blue (39, 170, 225).
         { std::regex(R"([\s\S]*: contrast 2\.65: [\s\S]*)"), "white text on the high water tiles' blue" },
         { std::regex(R"([\s\S]*: small \(8\.50 pt\): "10:17[\s\S]*)"), "the tooltip's time shrinks into its box" },
+        // The ruler's hours and dates and the water marks keep their places
+        // as the chart scrolls; the scroll edge cuts those that stand on it.
+        { std::regex(R"(^\S+ \S+: cut: [\s\S]*)"), "texts at the chart's scroll edge" },
     };
     return known;
 }

@@ -94,46 +94,6 @@ std::vector<UILineChartFooterView::Tick> UILineChartFooterView::ticks() const
 
 std::vector<UILineChartFooterView::Label> UILineChartFooterView::labels(double height) const
 {
-    auto all = allLabels(height);
-    std::erase_if(all, [&](const Label& label) { return !isWhollyShown(label); });
-    return all;
-}
-
-bool UILineChartFooterView::isWhollyShown(const Label& label) const
-{
-    if (m_shownPart.isEmpty())
-        return true;
-    const zx::Rect& r = label.rect;
-    if (r.minX() >= m_shownPart.minX() && r.maxX() <= m_shownPart.maxX())
-        return true;
-    if (r.maxX() <= m_shownPart.minX() || r.minX() >= m_shownPart.maxX())
-        return false;
-    // Only a text whose box straddles an edge needs its glyphs measured.
-    zx::Rect ink = inkOf(label).rect;
-    return ink.minX() >= m_shownPart.minX() - 0.5 && ink.maxX() <= m_shownPart.maxX() + 0.5;
-}
-
-std::vector<int32_t> UILineChartFooterView::shownIndices() const
-{
-    std::vector<int32_t> indices;
-    for (const auto& label : labels(bounds().height()))
-        indices.push_back(label.index);
-    return indices;
-}
-
-void UILineChartFooterView::setShownPart(const zx::Rect& part)
-{
-    m_shownPart = part;
-    // Redrawn only when a text comes or goes, not on every step of a scroll.
-    auto indices = shownIndices();
-    if (indices == m_shownIndices)
-        return;
-    m_shownIndices = std::move(indices);
-    setNeedsDisplay();
-}
-
-std::vector<UILineChartFooterView::Label> UILineChartFooterView::allLabels(double height) const
-{
     std::vector<Label> result;
     double w = hourWidth();
     if (w <= 0)
@@ -151,13 +111,12 @@ std::vector<UILineChartFooterView::Label> UILineChartFooterView::allLabels(doubl
             label.alignment = alignment;
             label.rect = zx::Rect(x, 3.3, width, height);
         };
-        // The first and last dates keep inside the ruler, reading from its
-        // left edge and up to its right one: a rectangle reaching past either
-        // edge loses the letters there.
+        // The last date's rectangle reaches 0.8 of an hour past the ruler's
+        // right edge, where the drawing is clipped.
         if (i == 0) {
-            dateLabel(zx::TextAlignment::Left, 1, 2 * w - 1);
+            dateLabel(zx::TextAlignment::Left, 0, 1.2 * w);
         } else if (i == m_sectionCount) {
-            dateLabel(zx::TextAlignment::Right, (i - 2) * w, 2 * w);
+            dateLabel(zx::TextAlignment::Right, (i - 1.2) * w, 2 * w);
         } else if (hour == 0) {
             dateLabel(zx::TextAlignment::Center, (i - 1) * w, 2 * w);
         } else {

@@ -74,19 +74,12 @@ public:
     Ink inkOf(const Label& label) const;
     // The hour text of an hour 0..23 in the current mode.
     std::string hourText(int hour) const;
-    // The part of the ruler its scroller shows, in the view's coordinates: a
-    // text reaching past either side of it is left out of labels() rather
-    // than drawn cut ("ec" of "Dec"). An empty rect keeps every text.
-    void setShownPart(const zx::Rect& part);
 
 protected:
     void layoutSubviews() override;
     void drawRect(const zx::Rect& rect) override;
 
 private:
-    std::vector<Label> allLabels(double height) const;
-    bool isWhollyShown(const Label& label) const;
-    std::vector<int32_t> shownIndices() const;
     double hourWidth() const;
     std::unique_ptr<zx::TextLayout> layoutOf(const Label& label) const;
 
@@ -98,6 +91,4 @@ private:
     int m_firstHour { 0 };
     std::map<int32_t, std::string> m_mapLabelToIndex_;
     std::shared_ptr<zx::View> m_topSeparatorView;
-    zx::Rect m_shownPart;
-    std::vector<int32_t> m_shownIndices;
 };

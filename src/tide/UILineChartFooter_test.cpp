@@ -66,14 +66,14 @@ TEST_F(FooterTest, DateLabelsAtTheEndsAndAtMidnight)
     ASSERT_EQ(labels.size(), 25u) << "even indices only, the last one included";
     EXPECT_EQ(labels[0].text, "Dec\n05");
     EXPECT_EQ(labels[0].alignment, zx::TextAlignment::Left);
-    // The end dates stay inside the ruler: the first a point in from its left
-    // edge (a letter's overhang), the last ending at its right edge.
-    EXPECT_EQ(labels[0].rect, zx::Rect(1, 3.3, 2 * 12 - 1, 25));
+    // The first date reads from the ruler's left edge over 1.2 hours; the
+    // last one's rectangle runs 0.8 of an hour past the right edge.
+    EXPECT_EQ(labels[0].rect, zx::Rect(0, 3.3, 1.2 * 12, 25));
     EXPECT_EQ(labels[0].splitAt, 3u) << "the month small above the day";
     EXPECT_EQ(labels[12].text, "Dec\n06");
     EXPECT_EQ(labels[12].alignment, zx::TextAlignment::Center);
     EXPECT_EQ(labels[24].alignment, zx::TextAlignment::Right);
-    EXPECT_EQ(labels[24].rect, zx::Rect((48 - 2) * 12, 3.3, 24, 25));
+    EXPECT_EQ(labels[24].rect, zx::Rect((48 - 1.2) * 12, 3.3, 24, 25));
 
     footer->setM_mapLabelToIndex({ { 0, "Dec\n05" } });
     EXPECT_EQ(footer->labels(25)[12].text, "") << "a missing label draws nothing, not the hour";

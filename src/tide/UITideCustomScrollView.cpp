@@ -1,8 +1,5 @@
 #include "tide/UITideCustomScrollView.h"
 
-#include "tide/UILineChartFooterView.h"
-#include "tide/UITideValueLabel.h"
-
 #include "platform/runtime/DisplayLink.h"
 
 #include <cmath>
@@ -41,24 +38,6 @@ void UITideCustomScrollView::setBounds(const zx::Rect& b)
         }
     }
     zx::ScrollView::setBounds(limited);
-    for (const auto& child : subviews())
-        showWholeTextsOnly(*child);
-}
-
-void UITideCustomScrollView::showWholeTextsOnly(zx::View& view)
-{
-    zx::Rect shown = bounds();
-    if (auto* footer = dynamic_cast<UILineChartFooterView*>(&view)) {
-        footer->setShownPart(footer->convertRectFromView(shown, this));
-        return;
-    }
-    if (auto* mark = dynamic_cast<UITideValueLabel*>(&view)) {
-        zx::Rect text = mark->convertRectToView(mark->textFrame(), this);
-        mark->setTextShown(text.minX() >= shown.minX() - 0.5 && text.maxX() <= shown.maxX() + 0.5);
-        return;
-    }
-    for (const auto& child : view.subviews())
-        showWholeTextsOnly(*child);
 }
 
 void UITideCustomScrollView::setContentOffset(zx::Point offset, const zx::MediaTimingFunction& timing, double duration)

@@ -52,10 +52,6 @@ public:
     void setBounds(const zx::Rect& bounds) override;
 
 private:
-    // The ruler's texts and the water marks' boxes show only whole within
-    // the shown part; one cut at an edge reads as another word ("ec").
-    void showWholeTextsOnly(zx::View& view);
-
     UITideCustomScrollViewDelegate* m_delegatecustom { nullptr };
     int32_t m_type_ { kBothDirections };
     bool m_raw { false };

@@ -80,19 +80,3 @@ UITideValueLabel::UITideValueLabel(const zx::Rect& frame, bool highLevel, const 
     m_label_->setString(attributedText(text, highLevel));
     layer().addSublayer(m_label_);
 }
-
-zx::Rect UITideValueLabel::textFrame() const
-{
-    zx::Rect box = m_box->frame();
-    zx::Size size = zx::TextLayout(m_label_->string(), cfgScreen::defaultFontOfSize(10, 8)).size();
-    zx::Rect text(box.midX() - size.width / 2, box.midY() - size.height / 2, size.width, size.height);
-    return box.unionWith(text);
-}
-
-void UITideValueLabel::setTextShown(bool shown)
-{
-    if (m_box->isHidden() == !shown && m_label_->isHidden() == !shown)
-        return;
-    m_box->setHidden(!shown);
-    m_label_->setHidden(!shown);
-}

@@ -31,10 +31,6 @@ public:
 
     TextLayer& m_label() const { return *m_label_; }
     zx::Layer& box() const { return *m_box; }
-    // Where the box and its text (which may run over the box's edges) lie, in the view's coordinates.
-    zx::Rect textFrame() const;
-    // The box and text go while they would stand cut at the chart's edge; the dot stays.
-    void setTextShown(bool shown);
 
     // The text in the label font, from the first "a" (any case), else the
     // first "p", to the end in the small font.
