@@ -119,6 +119,11 @@ struct SampleService::State {
     SampleBehaviour behaviourFor(const std::string& host) const
     {
         std::lock_guard guard(lock);
+        return behaviourLocked(host);
+    }
+
+    SampleBehaviour behaviourLocked(const std::string& host) const
+    {
         const std::pair<std::string, SampleBehaviour>* best = nullptr;
         for (auto& entry : behaviours) {
             if (SampleHosts::hostMatches(host, entry.first) && (!best || entry.first.size() >= best->first.size()))
@@ -137,7 +142,10 @@ struct SampleService::State {
         return std::nullopt;
     }
 
-    SampleRequest record(const SampleHttpExchange& request)
+    // Records the request and decides how it is answered in one step: a test
+    // that has seen the request may change the host's failure at once, and the
+    // request must still be answered as the failure stood when it came.
+    SampleRequest record(const SampleHttpExchange& request, SampleBehaviour& behaviour)
     {
         SampleRequest entry;
         entry.method = request.method;
@@ -155,6 +163,7 @@ struct SampleService::State {
             std::lock_guard guard(lock);
             entry.received = sinceStart();
             entry.number = ++received;
+            behaviour = behaviourLocked(entry.host);
             requests.push_back(entry);
         }
         changed.notify_all();
@@ -248,14 +257,14 @@ struct SampleService::State {
             handleControl(exchange);
             return;
         }
-        SampleRequest entry = record(exchange);
-        answer(exchange, entry);
+        SampleBehaviour behaviour;
+        SampleRequest entry = record(exchange, behaviour);
+        answer(exchange, entry, behaviour);
         noteAnswer(entry, exchange.status());
     }
 
-    void answer(SampleHttpExchange& exchange, const SampleRequest& entry)
+    void answer(SampleHttpExchange& exchange, const SampleRequest& entry, const SampleBehaviour& behaviour)
     {
-        SampleBehaviour behaviour = behaviourFor(entry.host);
         switch (behaviour.failure) {
         case SampleFailure::Refuse:
             exchange.dropConnection();

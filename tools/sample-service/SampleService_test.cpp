@@ -311,7 +311,15 @@ TEST_F(SampleServiceTest, TheRequestLogTellsWhatWasAnsweredAndALiftedHoldEndsUna
     // Past the first lines only what went wrong is listed; the rest is counted.
     for (int i = 0; i < 3; ++i)
         get("radar.svc1.localhost", "/ridge/radservices.aspx?v=1");
+    // The service notes an answer once it has sent it, a moment after the
+    // client may have read it: wait until the three are noted as answered.
+    auto listedOnce = [](const std::string& log) { return log.find("radservices") == log.rfind("radservices"); };
     std::string shortLog = service.requestLog(1);
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !listedOnce(shortLog) && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        shortLog = service.requestLog(1);
+    }
     EXPECT_EQ(shortLog.find("radservices"), shortLog.rfind("radservices")) << shortLog;
     EXPECT_NE(shortLog.find("-> 503"), std::string::npos) << shortLog;
     EXPECT_NE(shortLog.find("-> no answer"), std::string::npos) << shortLog;
