@@ -17,6 +17,17 @@ printf 'bplist00\377\376\000\001 garbage \033[0m' > "$scratch/garbage"
   yes '</array>' | head -n 50000 | tr -d '\n'
   printf '</dict></plist>'
 } > "$scratch/deep.plist"
+# A binary list of 178 bytes read as 2^25 values: 24 arrays, each holding the
+# next twice (one-byte references, two-byte offsets).
+byte() { printf "\\$(printf %03o "$1")"; }
+{
+  printf 'bplist00\321\001\002\123aps'
+  for i in $(seq 3 26); do byte 162; byte "$i"; byte "$i"; done
+  printf '\124leaf'
+  for offset in 8 11 $(seq 15 3 84) 87; do byte $((offset / 256)); byte $((offset % 256)); done
+  printf '\000\000\000\000\000\000\002\001'
+  for number in 27 0 92; do printf '\000\000\000\000\000\000\000'; byte "$number"; done
+} > "$scratch/repeated.plist"
 printf '<plist version="1.0"><array><string>aps</string></array></plist>' > "$scratch/list.plist"
 truncate -s 17M "$scratch/large.plist"
 printf '<plist version="1.0"><dict><key>aps</key><dict><key>alert</key><string>Storms</string></dict></dict></plist>' \
@@ -42,6 +53,7 @@ $scratch|not a regular file
 $scratch/missing.plist|cannot be read
 $scratch/garbage|not a property list
 $scratch/deep.plist|nested deeper than 256 levels
+$scratch/repeated.plist|expands to more than 262144 values
 $scratch/list.plist|not a dictionary
 $scratch/large.plist|larger than 16 MiB
 CASES

@@ -1,6 +1,7 @@
 #include "app/ApplicationBusService.h"
 
 #include "platform/base/Log.h"
+#include "platform/foundation/PlistTestSupport.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 #include "platform/services/testing/PrivateDBus.h"
@@ -105,6 +106,7 @@ TEST(ApplicationBusServiceTest, EachActionReachesItsEntryPoint)
         { "push", kPushPayload, true, { "push uk0004" } },
         { "push", "not a property list", false, {} },
         { "push", deepPushPayload(), false, {} },
+        { "push", zx::fixtures::repeatedReferencesBinary(24, 2, "aps"), false, {} },
         { "quick-action", std::nullopt, false, {} },
         { "other", "x", false, {} },
     };

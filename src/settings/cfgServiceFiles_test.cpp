@@ -6,6 +6,7 @@
 #include "settings/sLocation.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PlistTestSupport.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <algorithm>
@@ -164,10 +165,13 @@ TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
     struct Case {
         const char* name;
         std::string bytes;
+        bool keepsRecords; // the records before the damage
     };
     const Case cases[] = {
-        { "cut short", cut },
-        { "a record nested 50,000 deep", cut + "<key>ls</key>" + deep + "</dict></plist>" },
+        { "cut short", cut, true },
+        { "a record nested 50,000 deep", cut + "<key>ls</key>" + deep + "</dict></plist>", true },
+        // A few hundred bytes that would be read as 2^25 values.
+        { "binary references repeated", zx::fixtures::repeatedReferencesBinary(24), false },
     };
     cfgService::setWidgetType(ewtClockWidget);
     for (const Case& c : cases) {
@@ -181,7 +185,9 @@ TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
         auto widget = std::make_shared<cfgService>(widgetEnvironment);
         widget->setNeedsReload();
         widget->loadPrefsEx(true);
-        EXPECT_EQ(widget->getClockModeWidget(), 7); // read before the damage
+        if (c.keepsRecords) {
+            EXPECT_EQ(widget->getClockModeWidget(), 7); // read before the damage
+        }
         EXPECT_EQ(widget->count(), 0);
         auto aside = keptAsideBeside(m_groupPath);
         std::erase_if(aside, [&](const std::string& name) { return std::ranges::count(before, name) > 0; });
@@ -192,7 +198,7 @@ TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
         EXPECT_NE(notice->find(aside[0]), std::string::npos) << *notice;
         EXPECT_EQ(widget->takeLoadNotice(), std::nullopt);
         EXPECT_TRUE(zx::PropertyList::readFile(m_groupPath)) << "what was read is back in a readable file";
-        EXPECT_TRUE(freshGroupReader()->object(SettingsTable::key(Setting::ClockModeWidget)));
+        EXPECT_EQ(freshGroupReader()->object(SettingsTable::key(Setting::ClockModeWidget)).has_value(), c.keepsRecords);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "settings/SettingsTestSupport.h"
 #include "settings/ewtWidgetType.h"
 
+#include "platform/foundation/PlistTestSupport.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sys/stat.h>
@@ -168,6 +170,8 @@ TEST_F(cfgServiceStore, AnUnreadableFileIsKeptAsideAndTheStoreWorksAndSaves)
         { "not a property list", "this is not a property list", std::nullopt },
         { "nested 50,000 deep", "<?xml version=\"1.0\"?><plist version=\"1.0\">" + deep + "</plist>", std::nullopt },
         { "a record nested 50,000 deep", deepRecord, 3 },
+        // A few hundred bytes that would be read as 2^25 values.
+        { "binary references repeated", zx::fixtures::repeatedReferencesBinary(24), std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -267,19 +267,23 @@ PlistNesting::Verdict PlistNesting::xml(std::string_view document, int levels)
     return Verdict::Within;
 }
 
-PlistNesting::Verdict PlistNesting::binary(std::string_view document, int levels)
+PlistNesting::Verdict PlistNesting::binary(std::string_view document, int levels, std::uint64_t values)
 {
     BinaryGraph graph(document);
     if (!graph.valid())
         return Verdict::Unreadable;
-    // The height of each object once known: the containers on its longest chain.
+    // Each object once known: the containers on its longest chain, and the
+    // values it expands to (itself and every copy below it), counted from
+    // the deepest objects up.
     constexpr int kUnknown = -1;
     std::vector<int> height(graph.count(), kUnknown);
+    std::vector<std::uint64_t> expanded(graph.count(), 0);
     struct Frame {
         std::uint64_t object;
         BinaryGraph::References references;
         std::uint64_t next { 0 };
         int tallest { 0 };
+        std::uint64_t below { 0 };
     };
     std::vector<Frame> path;
     auto enter = [&](std::uint64_t object) -> std::optional<Verdict> {
@@ -288,6 +292,7 @@ PlistNesting::Verdict PlistNesting::binary(std::string_view document, int levels
             return Verdict::Unreadable;
         if (!references->container) {
             height[object] = 0;
+            expanded[object] = 1;
             return std::nullopt;
         }
         // A cycle comes back here too, and so is refused as too deep.
@@ -295,6 +300,13 @@ PlistNesting::Verdict PlistNesting::binary(std::string_view document, int levels
             return Verdict::TooDeep;
         path.push_back({ object, *references });
         return std::nullopt;
+    };
+    // Adds a child's values to its container's; past the limit the count
+    // stops, so that it cannot wrap around.
+    auto count = [&](Frame& frame, std::uint64_t child) {
+        frame.tallest = std::max(frame.tallest, height[child]);
+        frame.below += expanded[child];
+        return frame.below < values;
     };
     if (auto verdict = enter(graph.root()))
         return *verdict;
@@ -305,22 +317,27 @@ PlistNesting::Verdict PlistNesting::binary(std::string_view document, int levels
             if (own > levels)
                 return Verdict::TooDeep;
             height[frame.object] = own;
+            expanded[frame.object] = frame.below + 1;
+            std::uint64_t object = frame.object;
             path.pop_back();
-            if (!path.empty())
-                path.back().tallest = std::max(path.back().tallest, own);
+            if (!path.empty() && !count(path.back(), object))
+                return Verdict::TooManyValues;
             continue;
         }
         auto child = graph.reference(frame.references, frame.next++);
         if (!child)
             return Verdict::Unreadable;
         if (height[*child] != kUnknown) {
-            frame.tallest = std::max(frame.tallest, height[*child]);
+            if (!count(frame, *child))
+                return Verdict::TooManyValues;
             continue;
         }
         if (auto verdict = enter(*child))
             return *verdict;
+        if (height[*child] == 0 && !count(frame, *child))
+            return Verdict::TooManyValues;
     }
-    return Verdict::Within;
+    return expanded[graph.root()] <= values ? Verdict::Within : Verdict::TooManyValues;
 }
 
 bool PlistNesting::treeWithin(void* root, int levels)

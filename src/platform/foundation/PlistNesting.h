@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace zx {
@@ -14,7 +15,7 @@ namespace zx {
 // element may differ from what the scan of the text took for one.
 class PlistNesting {
 public:
-    enum class Verdict { Within, TooDeep, Unreadable };
+    enum class Verdict { Within, TooDeep, TooManyValues, Unreadable };
 
     // An XML document: elements are counted whatever their names (comments,
     // character data, instructions and the document type hold none), and a
@@ -22,10 +23,13 @@ public:
     // inside the deepest container. Linear in the document.
     static Verdict xml(std::string_view document, int levels);
     // A binary document ("bplist00"): the longest chain of containers that its
-    // references make, the way libplist follows them. Linear in the document;
-    // a reference, count or table outside it is Unreadable, and a cycle is
-    // TooDeep.
-    static Verdict binary(std::string_view document, int levels);
+    // references make, the way libplist follows them, and how many values it
+    // expands to. An object may be referred to many times, and libplist makes a
+    // copy of it for each reference: arrays that each hold the next twice
+    // expand to 2^depth values in a few hundred bytes. More than `values`
+    // is TooManyValues. Linear in the document; a reference, count or table
+    // outside it is Unreadable, and a cycle is TooDeep.
+    static Verdict binary(std::string_view document, int levels, std::uint64_t values);
 
     // A libplist node tree (a plist_t) that libplist has read.
     static bool treeWithin(void* root, int levels);

@@ -26,13 +26,15 @@ namespace {
     struct ErrorText {
         Error error;
         const char* text;
+        int limit { 0 }; // the number in the text
     };
     const ErrorText kErrorTexts[] = {
         { Error::None, "" },
         { Error::Unreadable, "cannot be read" },
         { Error::NotAFile, "not a regular file" },
-        { Error::TooLarge, "larger than %d MiB" },
-        { Error::TooDeep, "nested deeper than %d levels" },
+        { Error::TooLarge, "larger than %d MiB", int(PropertyList::kMaxBytes >> 20) },
+        { Error::TooDeep, "nested deeper than %d levels", PropertyList::kMaxDepth },
+        { Error::TooManyValues, "expands to more than %d values", int(PropertyList::kMaxValues) },
         { Error::NotAPropertyList, "not a property list" },
     };
 
@@ -362,7 +364,7 @@ std::string PropertyList::errorText(Error error)
 {
     for (const ErrorText& entry : kErrorTexts) {
         if (entry.error == error)
-            return format(entry.text, error == Error::TooLarge ? int(kMaxBytes >> 20) : kMaxDepth);
+            return format(entry.text, entry.limit);
     }
     return {};
 }
@@ -423,9 +425,11 @@ std::optional<PlistValue> PropertyList::parse(std::string_view text, Error& erro
         return std::nullopt;
     }
     bool binary = text.starts_with(kBinaryMagic);
-    auto nesting = binary ? PlistNesting::binary(text, kMaxDepth) : PlistNesting::xml(text, kMaxDepth);
+    auto nesting = binary ? PlistNesting::binary(text, kMaxDepth, kMaxValues) : PlistNesting::xml(text, kMaxDepth);
     if (nesting != PlistNesting::Verdict::Within) {
-        error = nesting == PlistNesting::Verdict::TooDeep ? Error::TooDeep : Error::NotAPropertyList;
+        error = nesting == PlistNesting::Verdict::TooDeep     ? Error::TooDeep
+            : nesting == PlistNesting::Verdict::TooManyValues ? Error::TooManyValues
+                                                              : Error::NotAPropertyList;
         return std::nullopt;
     }
     ScopedCLocale cLocale;

@@ -3,6 +3,7 @@
 #include "platform/foundation/PlistValue.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,12 +14,17 @@ namespace zx {
 class PropertyList {
 public:
     // Why a document was not read.
-    enum class Error { None, Unreadable, NotAFile, TooLarge, TooDeep, NotAPropertyList };
+    enum class Error { None, Unreadable, NotAFile, TooLarge, TooDeep, TooManyValues, NotAPropertyList };
     // What no real document reaches: the settings and feed indexes are a few
     // kilobytes, a few levels deep. A document past either is refused before it
     // is parsed, so that it cannot exhaust the memory or (nested) the stack.
     static constexpr std::size_t kMaxBytes = 16 << 20;
     static constexpr int kMaxDepth = 256;
+    // A binary document may refer to one object many times, and each
+    // reference is read as a copy of its own: one whose references expand
+    // to more values than this is refused before it is read, however few
+    // its bytes.
+    static constexpr std::uint64_t kMaxValues = 1 << 18;
     // The error's text, for a log line or a message ("nested deeper than 256 levels").
     static std::string errorText(Error error);
 

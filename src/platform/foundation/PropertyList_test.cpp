@@ -1,5 +1,6 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/PlistNesting.h"
+#include "platform/foundation/PlistTestSupport.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <climits>
@@ -8,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <optional>
 #include <plist/plist.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,6 +217,16 @@ namespace {
             { "binary 1,000,000 deep", nestedBinary(1'000'000), Error::TooDeep },
             { "binary array holding itself", nestedBinary(3, 0), Error::TooDeep },
             { "binary reference past the objects", nestedBinary(3, 7), Error::NotAPropertyList },
+            // Each array holds the next twice: a dictionary, its key and
+            // 2^(depth + 1) - 1 values in the arrays and their copies.
+            { "binary references expanding to as many values as allowed", fixtures::repeatedReferencesBinary(16),
+                Error::None },
+            { "binary references expanding to one value more", fixtures::repeatedReferencesBinary(17),
+                Error::TooManyValues },
+            { "binary references expanding to 2^25 values", fixtures::repeatedReferencesBinary(24),
+                Error::TooManyValues },
+            { "binary references expanding to 14^40 values", fixtures::repeatedReferencesBinary(40, 14),
+                Error::TooManyValues },
             { "larger than allowed",
                 "<plist><string>" + std::string(PropertyList::kMaxBytes, 'a') + "</string></plist>", Error::TooLarge },
             { "not a property list", "<html><body>hello</body></html>", Error::NotAPropertyList },
@@ -227,6 +240,45 @@ namespace {
         }
         EXPECT_EQ(PropertyList::errorText(Error::TooDeep), "nested deeper than 256 levels");
         EXPECT_EQ(PropertyList::errorText(Error::TooLarge), "larger than 16 MiB");
+        EXPECT_EQ(PropertyList::errorText(Error::TooManyValues), "expands to more than 262144 values");
+    }
+
+    // The address space this process has mapped, in bytes.
+    std::uint64_t mappedBytes()
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmSize:"))
+                return std::stoull(line.substr(7)) * 1024;
+        }
+        return 0;
+    }
+
+    // A file of a few hundred bytes whose references would expand to
+    // gigabytes is refused before anything is copied: read in a child that
+    // may map no more than 64 MiB beyond what it has, it is refused with
+    // its reason rather than running out of memory.
+    TEST_F(PropertyListTest, ABinaryFileOfRepeatedReferencesIsRefusedWithinLittleMemory)
+    {
+        std::string path = FileUtil::join(m_folder, "repeated.plist");
+        std::string bytes = fixtures::repeatedReferencesBinary(24);
+        ASSERT_LT(bytes.size(), 2048u);
+        ASSERT_TRUE(FileUtil::writeAtomically(path, bytes));
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+            // A sanitizer maps its shadow memory as it goes.
+            rlimit limit { mappedBytes() + (std::uint64_t(64) << 20), RLIM_INFINITY };
+            ::setrlimit(RLIMIT_AS, &limit);
+#endif
+            auto error = PropertyList::Error::None;
+            bool refused = !PropertyList::readFile(path, &error) && error == PropertyList::Error::TooManyValues;
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 
     // Only a regular file is read: a FIFO or device would make the read wait
