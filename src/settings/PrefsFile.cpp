@@ -72,13 +72,21 @@ std::optional<std::string> PrefsFile::cutStringValue(std::string_view text, std:
     std::string_view rest = text.substr(at + marker.size());
     rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t\r\n")));
     constexpr std::string_view open = "<string>";
-    // A record that goes on to markup was not cut: it was read whole, or is
-    // damaged otherwise.
-    if (!rest.starts_with(open) || rest.find('<', open.size()) != std::string_view::npos)
+    constexpr std::string_view close = "</string>";
+    if (!rest.starts_with(open))
         return std::nullopt;
+    std::string_view recorded = rest.substr(open.size());
+    // A cut inside the closing tag leaves the whole text before it. A record
+    // that goes on to other markup was not cut: it was read whole, or is
+    // damaged otherwise.
+    if (std::size_t markup = recorded.find('<'); markup != std::string_view::npos) {
+        if (!close.starts_with(recorded.substr(markup)))
+            return std::nullopt;
+        recorded = recorded.substr(0, markup);
+    }
     // The property-list reader decodes the entities of what is left.
     std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><string>"
-        + std::string(withoutCutCharacter(rest.substr(open.size()))) + "</string></plist>";
+        + std::string(withoutCutCharacter(recorded)) + "</string></plist>";
     auto value = zx::PropertyList::fromXml(document);
     if (!value || !value->isString())
         return std::nullopt;

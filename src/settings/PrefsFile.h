@@ -17,8 +17,9 @@ public:
 
     // The text of the root's string record for key (plain letters) when the
     // damaged property list text ends inside it ("<key>ls</key><string>&lt;sl&gt;
-    // &lt;l ..." and no more): as far as it goes, a character cut in two
-    // dropped. nullopt when the text does not end inside that record.
+    // &lt;l ..." and no more, or a part of its closing tag after the whole
+    // text): as far as it goes, a character cut in two dropped. nullopt when
+    // the text does not end inside that record.
     static std::optional<std::string> cutStringValue(std::string_view text, std::string_view key);
 
     // A settings file others may read or write (left so by an older version, or

@@ -258,6 +258,46 @@ TEST_F(cfgServiceStore, AFileCutInTheLocationListKeepsEveryWholePlace)
     }
 }
 
+// Wherever a settings file of five places is cut short (in a record, a tag,
+// an entity, the location list's closing tag), every place recorded whole
+// before the cut is kept.
+TEST_F(cfgServiceStore, EveryCutOfAFileKeepsEveryPlaceWholeBeforeIt)
+{
+    const char* codes[] = { "10001", "90210", "60601", "uk0004", "FR0123" };
+    std::string whole;
+    {
+        auto writer = makeStore();
+        writer->setClockMode(3);
+        writer->setTempUnits(2);
+        for (const char* code : codes)
+            writer->addLocation(sLocation::init(code, std::string("Place & <") + code + ">"));
+        writer->savePrefs();
+        whole = *zx::FileUtil::readFile(prefsPath());
+    }
+    // Where each place's record ends in the file (other records may name
+    // a place too).
+    std::size_t list = whole.find("<key>" + std::string(SettingsTable::kLocationListKey) + "</key>");
+    ASSERT_NE(list, std::string::npos);
+    std::vector<std::size_t> ends;
+    for (const char* code : codes) {
+        std::size_t end = whole.find("/&gt;", whole.find(code, list));
+        ASSERT_NE(end, std::string::npos) << code;
+        ends.push_back(end + 5);
+    }
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        for (const auto& name : keptAside(m_folder))
+            zx::FileUtil::remove(m_folder + "/" + name);
+        ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), whole.substr(0, cut)));
+        auto store = makeStore();
+        store->loadPrefs(); // the list alone is answered without a load
+        auto complete = std::ranges::count_if(ends, [&](std::size_t end) { return end <= cut; });
+        ASSERT_EQ(store->count(), int(complete))
+            << "cut at " << cut << ": ..." << whole.substr(cut < 40 ? 0 : cut - 40, std::min<std::size_t>(cut, 40));
+        for (int i = 0; i < store->count(); ++i)
+            ASSERT_EQ(store->getLocation(i)->m_pCode(), codes[i]) << "cut at " << cut;
+    }
+}
+
 TEST_F(cfgServiceStore, ARecoveredStoreSurvivesAReloadBeforeItsFirstSave)
 {
     ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), "<plist><dict><key>update</key><string>1h</string><key>t"));
