@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -320,11 +321,11 @@ std::unique_ptr<feedInfo> weatherService::feedLoad(const Text& name)
     return info;
 }
 
-void weatherService::feedSaveEx(const Text& name, const std::optional<std::string>& data,
+bool weatherService::feedSaveEx(const Text& name, const std::optional<std::string>& data,
     const Text& pstrStringParameter, uint32_t feedOptions, const std::optional<SessionInfo>& pmapSessionInfo)
 {
     if (!name || name->empty() || !data || data->empty())
-        return;
+        return false;
     std::optional<SessionInfo> session = pmapSessionInfo;
     if (!session && sharedSessionPool::isDataPending(data))
         session = sharedSessionPool::getSessionInfoFromData(data);
@@ -354,8 +355,6 @@ void weatherService::feedSaveEx(const Text& name, const std::optional<std::strin
         toDelete.push_back(feedCachePath(pendingFileName(*name, *sessionID)));
     }
 
-    zx::FileUtil::writeAtomically(dataPath, *data);
-
     // A pending answer kept beside the stored copy leaves that copy's index as
     // it was, its time above all: what is shown is still the stored copy.
     zx::PlistDict index;
@@ -374,7 +373,14 @@ void weatherService::feedSaveEx(const Text& name, const std::optional<std::strin
         if (auto value = sessionValue(key))
             index[key] = *value;
     }
-    zx::PropertyList::writeFile(indexPath, zx::PlistValue(index));
+    // The data first, then its index: a write that fails (a full disk, a
+    // file size limit) changes neither, so that an old copy is never given
+    // a new time, nor an index written without its data.
+    std::string indexXml = zx::PropertyList::toXml(zx::PlistValue(index));
+    if (int error = zx::FileUtil::writeTogetherReportingError({ { dataPath, *data }, { indexPath, indexXml } })) {
+        zx::logError("feed %@ not stored: %@", *name, std::strerror(error));
+        return false;
+    }
 
     for (const auto& path : toDelete) {
         if (path != dataPath)
@@ -386,17 +392,18 @@ void weatherService::feedSaveEx(const Text& name, const std::optional<std::strin
         if (watch && watch->isSupported() && watch->isPaired() && watch->isWatchAppInstalled())
             cfgService::sharedCfgService()->savePrefsEx(true);
     }
+    return true;
 }
 
-void weatherService::feedSaveEx(
+bool weatherService::feedSaveEx(
     const Text& name, const std::optional<std::string>& data, const Text& pstrStringParameter, uint32_t feedOptions)
 {
-    feedSaveEx(name, data, pstrStringParameter, feedOptions, std::nullopt);
+    return feedSaveEx(name, data, pstrStringParameter, feedOptions, std::nullopt);
 }
 
-void weatherService::feedSave(const Text& name, const std::optional<std::string>& data)
+bool weatherService::feedSave(const Text& name, const std::optional<std::string>& data)
 {
-    feedSaveEx(name, data, std::nullopt, 0, std::nullopt);
+    return feedSaveEx(name, data, std::nullopt, 0, std::nullopt);
 }
 
 int weatherService::checkLocation(const Text& name)

@@ -139,11 +139,13 @@ public:
     static std::string pendingFileName(const std::string& name, const std::string& sessionID);
 
     std::unique_ptr<feedInfo> feedLoad(const Text& name);
-    void feedSaveEx(const Text& name, const std::optional<std::string>& data, const Text& pstrStringParameter,
+    // Stores an answer and its index together; false (and an error logged)
+    // when they could not be written, and then neither file has changed.
+    bool feedSaveEx(const Text& name, const std::optional<std::string>& data, const Text& pstrStringParameter,
         uint32_t feedOptions, const std::optional<SessionInfo>& pmapSessionInfo);
-    void feedSaveEx(const Text& name, const std::optional<std::string>& data, const Text& pstrStringParameter,
+    bool feedSaveEx(const Text& name, const std::optional<std::string>& data, const Text& pstrStringParameter,
         uint32_t feedOptions);
-    void feedSave(const Text& name, const std::optional<std::string>& data);
+    bool feedSave(const Text& name, const std::optional<std::string>& data);
     // 0 empty argument, 1 data file and index exist, 2 otherwise.
     int checkLocation(const Text& name);
     // Marks the cached feed of a code stale; 1 when its index existed.

@@ -13,10 +13,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
+#include "platform/foundation/FileTestSupport.h"
 #include "platform/location/Location.h"
 #include "platform/net/HttpResult.h"
 #include "platform/net/NetError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -918,6 +920,34 @@ TEST_F(WeatherServiceTest, APendingAnswerKeepsTheStoredCopyShownWithItsOwnTime)
     std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
     EXPECT_EQ(summary.rfind("New York (10001) - stored copy, updated 5 hours ago", 0), 0u) << summary;
     EXPECT_EQ(summary.find("updated now"), std::string::npos) << summary;
+}
+
+// A forecast that cannot be stored (a full disk, "ulimit -f") leaves the
+// stored copy and its index as they were, so that the old copy keeps its
+// own time; with no copy before, no index is made without its data. The
+// failure is logged as an error.
+TEST_F(WeatherServiceTest, AFailedFeedWriteChangesNeitherFileAndIsReported)
+{
+    zx::ScopedManualClock clock(kStart);
+    auto old = storeFirstCopy("10001");
+    clock.advance(5 * 3600);
+    {
+        zx::fixtures::FileSizeLimit fullDisk;
+        weatherService service;
+        service.requestService(std::string("10001"), 0, 4);
+        EXPECT_FALSE(service.feedSave(std::string("60601"), std::string(4096, 'x')));
+    }
+    EXPECT_EQ(storedCopy("10001"), old);
+    EXPECT_EQ(indexValue(cacheFile("10001.idx"), "time"), "1700000000.000000");
+    EXPECT_FALSE(inCache("60601"));
+    EXPECT_FALSE(inCache("60601.idx"));
+    auto errors = m_errorLog.errors();
+    m_errorLog.clear();
+    for (const char* code : { "10001", "60601" }) {
+        EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& line) {
+            return line.starts_with(std::string("feed ") + code + " not stored: ");
+        })) << code;
+    }
 }
 
 TEST_F(WeatherServiceTest, CompletedTaskWithErrorStatusOnlyRecordsFailure)

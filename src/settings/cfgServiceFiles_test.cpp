@@ -5,6 +5,7 @@
 #include "settings/ewtWidgetType.h"
 #include "settings/sLocation.h"
 
+#include "platform/foundation/FileTestSupport.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PlistTestSupport.h"
 #include "platform/foundation/PropertyList.h"
@@ -18,30 +19,7 @@ namespace {
 
 using cfgServiceFiles = SettingsTest;
 
-// A disk that takes no more bytes: files of this process may not grow past a
-// few bytes (a write past that fails, as on a full disk) while it lives.
-class FullDiskForFiles {
-public:
-    FullDiskForFiles()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_limit);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_limit;
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDiskForFiles()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_limit);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FullDiskForFiles(const FullDiskForFiles&) = delete;
-    FullDiskForFiles& operator=(const FullDiskForFiles&) = delete;
-
-private:
-    rlimit m_limit {};
-    void (*m_signal)(int) { nullptr };
-};
+using FullDiskForFiles = zx::fixtures::FileSizeLimit;
 
 // Counts the save notices the store posts on the main thread.
 class SaveNoticeCounter {

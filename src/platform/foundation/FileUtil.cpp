@@ -130,35 +130,67 @@ bool FileUtil::writeAtomically(const std::string& path, std::string_view bytes)
 
 int FileUtil::writeAtomicallyReportingError(const std::string& path, std::string_view bytes)
 {
-    if (path.empty() || path.back() == '/')
-        return EINVAL;
-    std::string folder = parentFolder(path);
-    std::string temp = join(folder, atomicTemporaryPrefix(leafNameOf(path)) + "XXXXXX");
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    // Locked while it is written, so that removeStaleTemporaries in another
-    // process tells this write from the leftovers of a killed one. Only a
-    // help: where the file system has no locks the age alone protects it.
-    ::flock(fd, LOCK_EX);
-    // These files hold settings, tokens and places that are the user's alone.
-    int error = PrivateFiles::makePrivate(fd);
-    if (error == 0 && !writeAll(fd, bytes))
-        error = errno != 0 ? errno : EIO;
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    // Whatever stopped the write (a full disk, a file size limit, a folder in
-    // the file's place), the half-written temporary goes with it.
-    if (error != 0) {
-        ::unlink(temp.c_str());
+    return writeTogetherReportingError({ { path, bytes } });
+}
+
+namespace {
+
+    // A flushed temporary beside path holding bytes: 0 and its name in temp,
+    // or the errno of the step that failed (and no temporary left).
+    int writeTemporary(const std::string& path, std::string_view bytes, std::string& temp)
+    {
+        if (path.empty() || path.back() == '/')
+            return EINVAL;
+        temp = FileUtil::join(parentFolder(path), atomicTemporaryPrefix(leafNameOf(path)) + "XXXXXX");
+        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        // Locked while it is written, so that removeStaleTemporaries in another
+        // process tells this write from the leftovers of a killed one. Only a
+        // help: where the file system has no locks the age alone protects it.
+        ::flock(fd, LOCK_EX);
+        // These files hold settings, tokens and places that are the user's alone.
+        int error = PrivateFiles::makePrivate(fd);
+        if (error == 0 && !FileUtil::writeAll(fd, bytes))
+            error = errno != 0 ? errno : EIO;
+        if (error == 0 && ::fsync(fd) != 0)
+            error = errno;
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        // Whatever stopped the write (a full disk, a file size limit), the
+        // half-written temporary goes with it.
+        if (error != 0)
+            ::unlink(temp.c_str());
         return error;
     }
-    syncFolder(folder);
-    return 0;
+
+} // namespace
+
+int FileUtil::writeTogetherReportingError(const std::vector<FileBytes>& files)
+{
+    std::vector<std::string> temps;
+    int error = 0;
+    for (const FileBytes& file : files) {
+        std::string temp;
+        error = writeTemporary(file.path, file.bytes, temp);
+        if (error != 0)
+            break;
+        temps.push_back(std::move(temp));
+    }
+    // Renamed only once every one is written, in the order given. A rename
+    // that fails (a folder in a file's place) leaves that file and those
+    // after it as they were.
+    for (std::size_t i = 0; error == 0 && i < temps.size(); ++i) {
+        if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0)
+            error = errno;
+        else
+            syncFolder(parentFolder(files[i].path));
+    }
+    if (error != 0) {
+        for (const auto& temp : temps)
+            ::unlink(temp.c_str());
+    }
+    return error;
 }
 
 std::size_t FileUtil::removeStaleTemporaries(const std::string& path)

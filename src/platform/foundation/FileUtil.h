@@ -30,6 +30,15 @@ public:
     // writeAtomically answering 0 when the file was written, else the errno of
     // the step that failed.
     static int writeAtomicallyReportingError(const std::string& path, std::string_view bytes);
+    // Writes files that belong together (a cache's data and its index) as
+    // writeAtomically does, every temporary first: a write that fails leaves
+    // every file as it was. Only then are they renamed into place, in the
+    // order given. 0, or the errno of the step that failed.
+    struct FileBytes {
+        std::string path;
+        std::string_view bytes;
+    };
+    static int writeTogetherReportingError(const std::vector<FileBytes>& files);
     // Writes all of bytes to an open descriptor, going on after interruptions.
     static bool writeAll(int fd, std::string_view bytes);
     // Removes what writeAtomically leaves beside path when its process dies

@@ -1,3 +1,4 @@
+#include "platform/foundation/FileTestSupport.h"
 #include "platform/foundation/FileUtil.h"
 
 #include "platform/base/Clock.h"
@@ -186,30 +187,41 @@ namespace {
         EXPECT_EQ(fileModeOf(at("shared/own")), 0700u);
     }
 
-    // Files of this process may not grow past a few bytes while it lives, and
-    // a write past that fails with EFBIG, as the programs have it.
-    class FileSizeLimit {
-    public:
-        FileSizeLimit()
-        {
-            ::getrlimit(RLIMIT_FSIZE, &m_limit);
-            m_signal = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = m_limit;
-            small.rlim_cur = 16;
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
-        ~FileSizeLimit()
-        {
-            ::setrlimit(RLIMIT_FSIZE, &m_limit);
-            std::signal(SIGXFSZ, m_signal);
-        }
-        FileSizeLimit(const FileSizeLimit&) = delete;
-        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    using zx::fixtures::FileSizeLimit;
 
-    private:
-        rlimit m_limit {};
-        void (*m_signal)(int) { nullptr };
-    };
+    // Files written together change together: when one cannot be written,
+    // none has changed and no temporary is left.
+    TEST_F(FileUtilTest, FilesWrittenTogetherAllChangeOrNoneDoes)
+    {
+        ASSERT_TRUE(FileUtil::writeAtomically(at("data"), "old data"));
+        ASSERT_TRUE(FileUtil::writeAtomically(at("data.idx"), "old index"));
+        struct Case {
+            const char* name;
+            std::string indexPath;
+            bool limited;
+        };
+        const Case cases[] = {
+            { "the index's folder is missing", at("missing/data.idx"), false },
+            { "a file size limit", at("data.idx"), true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::optional<FileSizeLimit> limit;
+            if (c.limited)
+                limit.emplace();
+            int error = FileUtil::writeTogetherReportingError(
+                { { at("data"), std::string(4096, 'd') }, { c.indexPath, std::string(4096, 'i') } });
+            limit.reset();
+            EXPECT_NE(error, 0);
+            EXPECT_EQ(FileUtil::readFile(at("data")), "old data");
+            EXPECT_EQ(FileUtil::readFile(at("data.idx")), "old index");
+            EXPECT_EQ(FileUtil::listFolder(m_folder), (std::vector<std::string> { "data", "data.idx" }));
+        }
+        EXPECT_EQ(
+            FileUtil::writeTogetherReportingError({ { at("data"), "new data" }, { at("data.idx"), "new index" } }), 0);
+        EXPECT_EQ(FileUtil::readFile(at("data")), "new data");
+        EXPECT_EQ(FileUtil::readFile(at("data.idx")), "new index");
+    }
 
     TEST_F(FileUtilTest, AWriteStoppedForAnyReasonFailsAndLeavesNoTemporary)
     {
