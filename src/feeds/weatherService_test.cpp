@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -948,6 +949,17 @@ TEST_F(WeatherServiceTest, AFailedFeedWriteChangesNeitherFileAndIsReported)
             return line.starts_with(std::string("feed ") + code + " not stored: ");
         })) << code;
     }
+}
+
+// A FIFO put in a feed's place is neither waited on nor read: the forecast
+// is fetched and stored in its place.
+TEST_F(WeatherServiceTest, AFifoInAFeedsPlaceIsPassedOverAndReplaced)
+{
+    ASSERT_TRUE(zx::FileUtil::createDirectories(weatherService::feedFolder()));
+    ASSERT_EQ(::mkfifo(cacheFile("10001").c_str(), 0600), 0);
+    weatherService service;
+    EXPECT_TRUE(service.requestService(std::string("10001"), 0, 4));
+    EXPECT_TRUE(storedCopy("10001").data);
 }
 
 TEST_F(WeatherServiceTest, CompletedTaskWithErrorStatusOnlyRecordsFailure)

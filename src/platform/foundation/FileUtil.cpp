@@ -213,9 +213,17 @@ std::size_t FileUtil::removeStaleTemporaries(const std::string& path)
 
 std::optional<std::string> FileUtil::readFile(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting and read only when it is a regular file: a
+    // FIFO put in a file's place would make the open wait for a writer, a
+    // device the read go on for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string bytes;
     char buffer[65536];
     for (;;) {

@@ -48,6 +48,8 @@ public:
     // no other name, unchanged for a minute and locked by no running write.
     // Nothing else is touched. Answers how many were removed.
     static std::size_t removeStaleTemporaries(const std::string& path);
+    // The bytes of a regular file; nullopt for anything else (a FIFO or a
+    // device is never waited on or read).
     static std::optional<std::string> readFile(const std::string& path);
 
     static bool exists(const std::string& path);

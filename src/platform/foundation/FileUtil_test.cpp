@@ -88,6 +88,16 @@ namespace {
         EXPECT_FALSE(FileUtil::remove(path));
     }
 
+    // Only a regular file is read: a FIFO would make the open wait for a
+    // writer, a device the read never end.
+    TEST_F(FileUtilTest, ReadsOnlyRegularFiles)
+    {
+        ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+        ASSERT_TRUE(FileUtil::createDirectories(at("folder")));
+        for (const std::string& path : { at("fifo"), std::string("/dev/zero"), at("folder") })
+            EXPECT_FALSE(FileUtil::readFile(path)) << path;
+    }
+
     TEST_F(FileUtilTest, ListsTreesWithSizesAndTimes)
     {
         ASSERT_TRUE(FileUtil::createDirectories(at("cache/tiles/3")));
