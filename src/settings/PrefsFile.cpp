@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,9 +103,30 @@ void PrefsFile::keepPrivate(const std::string& path)
     ::close(fd);
 }
 
+std::string PrefsFile::writtenPath(const std::string& path)
+{
+    // As many links as the system itself follows; a loop is left as it is.
+    constexpr int kMostLinks = 40;
+    std::string target = path;
+    for (int i = 0; i < kMostLinks; ++i) {
+        struct stat info { };
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return target;
+        std::string link(PATH_MAX, '\0');
+        ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size())
+            return target;
+        link.resize(static_cast<std::size_t>(length));
+        if (link.front() != '/')
+            link = zx::FileUtil::join(target.substr(0, target.rfind('/') + 1), link);
+        target = link;
+    }
+    return target;
+}
+
 int PrefsFile::writePrivately(const std::string& path, std::string_view bytes)
 {
     // FileUtil's atomic write names and locks its temporaries as the clean-up
     // of what a killed save leaves behind expects, and makes the file 0600.
-    return zx::FileUtil::writeAtomicallyReportingError(path, bytes);
+    return zx::FileUtil::writeAtomicallyReportingError(writtenPath(path), bytes);
 }

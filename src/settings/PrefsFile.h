@@ -27,6 +27,10 @@ public:
     static void keepPrivate(const std::string& path);
 
     // 0 when the file was written, else the errno of the step that failed (the
-    // old file, if any, is then as it was).
+    // old file, if any, is then as it was). A settings file that is a
+    // symbolic link (kept with the user's other files elsewhere) is written
+    // through to the file it names: the link stays.
     static int writePrivately(const std::string& path, std::string_view bytes);
+    // The file a save at path writes: path, or the end of its chain of links.
+    static std::string writtenPath(const std::string& path);
 };

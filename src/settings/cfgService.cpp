@@ -216,8 +216,9 @@ void cfgService::initPrefs()
 {
     m_prefsFilePath = m_environment.prefsFilePath.empty() ? zx::FileUtil::join(zx::Paths::documents(), kPrefsFileName)
                                                           : m_environment.prefsFilePath;
-    // Once per store, before its first load: what a save killed mid-write left beside the file.
-    zx::FileUtil::removeStaleTemporaries(m_prefsFilePath);
+    // Once per store, before its first load: what a save killed mid-write
+    // left beside the file (beside its link's target, where it is a link).
+    zx::FileUtil::removeStaleTemporaries(PrefsFile::writtenPath(m_prefsFilePath));
 }
 
 void cfgService::loadPrefs()

@@ -180,6 +180,34 @@ TEST_F(cfgServiceFiles, AnUnreadableSharedFileIsKeptAsideAndTheWidgetIsTold)
     }
 }
 
+// A settings file that is a symbolic link (kept with the user's other files
+// elsewhere) stays one: a save writes the file it names.
+TEST_F(cfgServiceFiles, ALinkedSettingsFileStaysALinkAndItsTargetIsSaved)
+{
+    {
+        auto first = makeStore();
+        first->setClockMode(3);
+        first->savePrefs();
+    }
+    std::string target = m_folder + "/kept/zxclockprefs.plist";
+    ASSERT_TRUE(zx::FileUtil::createDirectories(m_folder + "/kept"));
+    ASSERT_TRUE(zx::FileUtil::move(prefsPath(), target));
+    ASSERT_EQ(::symlink("kept/zxclockprefs.plist", prefsPath().c_str()), 0);
+
+    auto store = makeStore();
+    EXPECT_EQ(store->getClockMode(), 3);
+    store->setTempUnits(2);
+    store->savePrefs();
+    struct stat link { };
+    ASSERT_EQ(::lstat(prefsPath().c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced";
+    auto saved = zx::PropertyList::readFile(target);
+    ASSERT_TRUE(saved && saved->find("temperature"));
+    EXPECT_EQ(saved->find("temperature")->asString(), "F");
+    EXPECT_EQ(makeStore()->getTempUnits(), 2);
+    EXPECT_EQ(zx::FileUtil::listFolder(m_folder + "/kept"), std::vector<std::string> { "zxclockprefs.plist" });
+}
+
 // A save that cannot write the file is told once, keeps what it could not
 // write for the next save (a reload too), and the next save that can write
 // writes it; a failure after that is told again.
