@@ -465,8 +465,8 @@ HttpResult CurlTransfer::run(const Events& events)
     const auto& error = run.result.error;
     if (error && error->domain == NetError::transportDomain && error->code == NetError::Cancelled)
         logDebug("%@ cancelled", urlForLog(r.url));
-    else if (error)
-        logWarning("%@ failed: %@", urlForLog(r.url), error->detail);
+    else if (error) // a time-out has no words of the transport's own
+        logWarning("%@ failed: %@", urlForLog(r.url), error->detail.empty() ? error->description : error->detail);
     else
         logDebug("%@ answered", urlForLog(r.url));
     return std::move(run.result);

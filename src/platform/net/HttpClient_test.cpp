@@ -150,6 +150,7 @@ TEST_F(HttpClientTest, GzipBodyArrivesDecoded)
 TEST_F(HttpClientTest, AFailedExchangeIsLoggedWithItsHostAndReason)
 {
     service.fail("reset.svc1.localhost", SampleFailure::Refuse);
+    service.fail("silent.svc1.localhost", SampleFailure::NoAnswer);
     std::vector<std::pair<LogLevel, std::string>> lines;
     std::mutex lock;
     auto previous = Log::setObserver([&](const zx::LogRecord& record) {
@@ -159,14 +160,22 @@ TEST_F(HttpClientTest, AFailedExchangeIsLoggedWithItsHostAndReason)
     });
     auto request = requestTo("reset.svc1.localhost", "/feed.xml?key=secret");
     auto reset = HttpClient::sendSynchronousRequest(request);
+    // A time-out, which the transport itself words not at all.
+    auto silentRequest = requestTo("silent.svc1.localhost", "/feed.xml?key=secret");
+    silentRequest.timeoutInterval = 1;
+    auto silent = HttpClient::sendSynchronousRequest(silentRequest);
     HttpClient::sendSynchronousRequest(requestTo("forecast.svc1.localhost"));
     Log::setObserver(std::move(previous));
     ASSERT_TRUE(reset.error);
-    std::string expected = request.url.substr(0, request.url.find('?')) + " failed: ";
-    auto warning = std::find_if(lines.begin(), lines.end(),
-        [&](const auto& line) { return line.first == LogLevel::Warning && line.second.rfind(expected, 0) == 0; });
-    ASSERT_NE(warning, lines.end()) << expected;
-    EXPECT_GT(warning->second.size(), expected.size()) << "no reason given";
+    ASSERT_TRUE(silent.error);
+    EXPECT_EQ(silent.error->code, NetError::TimedOut);
+    for (const auto& failed : { request, silentRequest }) {
+        std::string expected = failed.url.substr(0, failed.url.find('?')) + " failed: ";
+        auto warning = std::find_if(lines.begin(), lines.end(),
+            [&](const auto& line) { return line.first == LogLevel::Warning && line.second.rfind(expected, 0) == 0; });
+        ASSERT_NE(warning, lines.end()) << expected;
+        EXPECT_GT(warning->second.size(), expected.size()) << "no reason given: " << warning->second;
+    }
     for (const auto& line : lines)
         EXPECT_EQ(line.second.find("secret"), std::string::npos) << line.second;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
