@@ -334,6 +334,10 @@ struct SampleService::State {
             exchange.respond(
                 answer.status, answer.contentType, gzipped(answer.body), { { "Content-Encoding", "gzip" } });
             return;
+        case SampleFailure::HugeCookie:
+            exchange.respond(answer.status, answer.contentType, answer.body,
+                { { "Set-Cookie", "crumbs=" + std::string(1 << 20, 'c') + "; Path=/" } });
+            return;
         case SampleFailure::Portal:
         case SampleFailure::ErrorDocument:
         case SampleFailure::EmptyDocument:
@@ -462,6 +466,7 @@ std::optional<SampleBehaviour> SampleService::behaviourFromText(const std::strin
         { "trickle", SampleFailure::Trickle },
         { "tricklebody", SampleFailure::TrickleBody },
         { "zeros", SampleFailure::Zeros },
+        { "hugecookie", SampleFailure::HugeCookie },
     };
     if (auto it = modes.find(mode); it != modes.end())
         return SampleBehaviour { it->second, 500 };

@@ -58,6 +58,7 @@ enum class SampleFailure {
     Endless, // answer status 200 without a length and never end (held as NoAnswer is)
     Trickle, // answer normally, one byte every 50 ms from the head on (held at most as NoAnswer is)
     TrickleBody, // answer the head at once, then the body one byte every 50 ms (held as Trickle is)
+    HugeCookie, // answer normally with a cookie of a megabyte in its head
 };
 
 struct SampleBehaviour {
@@ -134,7 +135,8 @@ public:
     // Its own requests are not recorded.
     static constexpr const char* controlHost = "control.localhost";
     // "none", "refuse", "noanswer", "truncated", "malformed", "doctype", "cutdoc", "gzip",
-    // "pending", "portal", "errordoc", "empty", "absurd", "zeros", "gzipbomb", "endless", "trickle", "tricklebody", or
+    // "pending", "portal", "errordoc", "empty", "absurd", "zeros", "gzipbomb", "endless", "trickle", "tricklebody",
+    // "hugecookie", or
     // an HTTP status number.
     static std::optional<SampleBehaviour> behaviourFromText(const std::string& mode);
 

@@ -5,7 +5,7 @@
 // Listens on 127.0.0.1 (port 0 picks a free port), writes the port to FILE
 // once it listens, prints where it listens and runs until SIGINT or SIGTERM.
 // MODE is refuse, noanswer, truncated, malformed, doctype, cutdoc, gzip, pending,
-// portal, errordoc, empty, absurd, zeros, gzipbomb, endless, trickle, tricklebody or
+// portal, errordoc, empty, absurd, zeros, gzipbomb, endless, trickle, tricklebody, hugecookie or
 // an HTTP status number.
 // While it runs, the host control.localhost on the same port reads the
 // recorded requests and switches failures (see SampleService.h).
@@ -52,7 +52,7 @@ const zx::ProgramOptions kOptions("zx-sample-service",
     "  --fail HOST_OR_DOMAIN=MODE  answer that host or domain with a failure: refuse, noanswer,\n"
     "                              truncated, malformed, doctype, cutdoc, gzip, pending, portal,\n"
     "                              errordoc, empty, absurd, zeros, gzipbomb, endless, trickle,\n"
-    "                              tricklebody or an HTTP status\n"
+    "                              tricklebody, hugecookie or an HTTP status\n"
     "\n"
     "While it runs, http://control.localhost:PORT/fail?host=H&mode=M switches a failure,\n"
     "/requests lists the requests received and /clear forgets both.");

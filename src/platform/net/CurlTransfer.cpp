@@ -162,6 +162,8 @@ struct CurlTransfer::Run {
     HttpResponse head;
     // A head has come whole (its blank line was read), a redirect's included.
     bool headReceived { false };
+    // Between a head's status line and its blank line.
+    bool inHead { false };
     bool headDelivered { false };
     std::optional<std::string> handlerFailure;
     SteadyClock::time_point lastActivity { SteadyClock::now() };
@@ -224,8 +226,10 @@ struct CurlTransfer::Run {
             if (line.rfind("HTTP/", 0) == 0) {
                 // A new response head: an earlier one was an interim or a redirect.
                 run.head.headers = {};
+                run.inHead = true;
             } else if (line == "\r\n" || line == "\n") {
                 run.headReceived = true;
+                run.inHead = false;
             } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
                 run.head.headers.append(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
             }
@@ -447,8 +451,12 @@ HttpResult CurlTransfer::run(const Events& events)
     } else if (!code) {
         run.result.error = NetError::transport(NetError::Unknown, "the transfer ended without a result");
     } else if (*code != CURLE_OK) {
-        run.result.error
-            = NetError::transport(errorCodeFor(*code), errorText[0] ? errorText : libcurl().curl_easy_strerror(*code));
+        std::string why = errorText[0] ? errorText : libcurl().curl_easy_strerror(*code);
+        // libcurl before 8.6 tells a header line past its limit (a huge
+        // cookie) as out of memory.
+        if (*code == CURLE_OUT_OF_MEMORY && run.inHead)
+            why = "a line of the answer's head is longer than the transfer takes";
+        run.result.error = NetError::transport(errorCodeFor(*code), why);
     } else {
         run.guarded([&] { run.deliverHead(); });
         if (run.handlerFailure)

@@ -183,6 +183,16 @@ TEST_F(HttpClientTest, AFailedExchangeIsLoggedWithItsHostAndReason)
     }));
 }
 
+// An answer whose head holds a cookie of a megabyte fails with that
+// reason, not as if the program had run out of memory.
+TEST_F(HttpClientTest, AHeadLineTooLongFailsWithItsOwnReason)
+{
+    service.fail("cookie.svc1.localhost", SampleFailure::HugeCookie);
+    auto result = HttpClient::sendSynchronousRequest(requestTo("cookie.svc1.localhost"));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->detail, "a line of the answer's head is longer than the transfer takes");
+}
+
 TEST(UrlForLog, KeepsSchemeHostPortAndPathOnly)
 {
     EXPECT_EQ(urlForLog("http://forecast.svc1.localhost:8765/wsi/wsiservices.aspx?url=a?b&key=1"),
