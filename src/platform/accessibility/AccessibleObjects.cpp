@@ -11,6 +11,7 @@
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace zx {
@@ -147,7 +148,13 @@ AccessibleObjects::Target AccessibleObjects::resolve(const std::string& path)
     std::string prefix = kPathPrefix;
     if (path.rfind(prefix, 0) != 0)
         return {};
-    auto it = m_views.find(std::strtoull(path.c_str() + prefix.size(), nullptr, 10));
+    // Only a path as pathOf writes it: "1a", "01" or "+1" name no object.
+    std::string_view digits = std::string_view(path).substr(prefix.size());
+    std::uint64_t id = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc {} || end != digits.data() + digits.size() || std::to_string(id) != digits)
+        return {};
+    auto it = m_views.find(id);
     if (it == m_views.end())
         return {};
     auto view = it->second.lock();

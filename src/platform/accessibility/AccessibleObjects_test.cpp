@@ -148,6 +148,31 @@ TEST_F(AccessibleObjectsTest, EachKindOfViewHasItsRoleAndName)
     EXPECT_EQ(nameOf(nullptr), "(<'Tester'>,)");
 }
 
+// A view is reached by its own path alone: a path with more after the
+// number, or the number written another way, names no object.
+TEST_F(AccessibleObjectsTest, OnlyAViewsOwnPathReachesIt)
+{
+    auto label = place(Label::create(), Rect { 10, 10, 100, 20 });
+    label->setText("Brest");
+    std::string path = objects.pathOf(label.get());
+    std::string id = path.substr(std::string(AccessibleObjects::kPathPrefix).size());
+    auto name = [&](const std::string& asked) {
+        GVariantRef parameters(g_variant_ref_sink(g_variant_new("(ss)", "org.a11y.atspi.Accessible", "Name")));
+        auto reply = objects.call(asked, "org.freedesktop.DBus.Properties", "Get", parameters.get());
+        if (!reply.errorName.empty())
+            return std::string("error");
+        GVariantRef value(g_variant_ref_sink(reply.value));
+        GLibString text(g_variant_print(value.get(), FALSE));
+        return std::string(text.get());
+    };
+    EXPECT_EQ(name(path), "(<'Brest'>,)");
+    for (const std::string& other :
+        { path + "a", path + " ", path + "/1", path + ".0", std::string(AccessibleObjects::kPathPrefix) + "0" + id,
+            std::string(AccessibleObjects::kPathPrefix) + "+" + id, std::string(AccessibleObjects::kPathPrefix),
+            path + "99999999999999999999999" })
+        EXPECT_EQ(name(other), "error") << other;
+}
+
 TEST_F(AccessibleObjectsTest, HiddenCoveredAndOffWindowViewsAreLeftOut)
 {
     auto container = place(View::create(), Rect(0, 0, 300, 300));
