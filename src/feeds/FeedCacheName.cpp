@@ -7,11 +7,25 @@ namespace {
 constexpr std::string_view kIndexSuffix = ".idx";
 constexpr std::string_view kMapSuffix = "-map";
 constexpr std::string_view kLongLead = "%%";
+constexpr std::string_view kLayerNames[]
+    = { "sst1", "air1", "tide1", "goes1", "quakes1", "wxmap1", "ridge1", "alerts1" };
 
 // Room for the longest ending the cache adds ("-map.idx", or "." and a
 // session) within the 200 bytes a name may have.
 constexpr std::size_t kLongestCode = 150;
 constexpr std::size_t kLongestSession = 40;
+
+// Writes the first letter of every layer name in an escaped name %XX.
+void escapeLayerNames(std::string& name)
+{
+    for (std::string_view layer : kLayerNames) {
+        for (auto at = name.find(layer); at != std::string::npos; at = name.find(layer, at)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            auto byte = static_cast<unsigned char>(name[at]);
+            name.replace(at, 1, { '%', kHex[byte >> 4], kHex[byte & 0xf] });
+        }
+    }
+}
 
 bool needsEscape(unsigned char c)
 {
@@ -56,9 +70,11 @@ std::size_t cutPoint(std::string_view text, std::size_t limit)
 
 } // namespace
 
-std::string FeedCacheName::written(std::string_view text, std::size_t longest)
+std::string FeedCacheName::written(std::string_view text, std::size_t longest, bool apartFromLayers)
 {
     std::string name = escaped(text);
+    if (apartFromLayers)
+        escapeLayerNames(name);
     // The '-' of a final "-map" is written, so that the map copy of one code
     // is never the data of another.
     if (endsWith(name, kMapSuffix))
@@ -73,9 +89,28 @@ std::string FeedCacheName::written(std::string_view text, std::size_t longest)
     return name.substr(0, cutPoint(name, kept)) + std::string(kLongLead) + digest;
 }
 
+bool FeedCacheName::isLayerName(std::string_view name)
+{
+    for (std::string_view layer : kLayerNames) {
+        if (name.find(layer) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string FeedCacheName::layerData(std::string_view name)
+{
+    return written(name, kLongestCode);
+}
+
+std::string FeedCacheName::layerIndex(std::string_view name)
+{
+    return layerData(name) + std::string(kIndexSuffix);
+}
+
 std::string FeedCacheName::data(std::string_view code)
 {
-    return written(code, kLongestCode);
+    return written(code, kLongestCode, true);
 }
 
 std::string FeedCacheName::index(std::string_view code)

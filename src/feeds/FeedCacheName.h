@@ -17,8 +17,18 @@
 // A name too long for a file system is cut and ends in "%%" and the digest of
 // the whole code, which no written code produces ("%" is otherwise always
 // followed by two hexadecimal digits).
+//
+// The map layers' feeds keep fixed names of their own ("sst1", "ridge1", ...).
+// A code that holds one of them has the first letter of it written %XX, so
+// that a location coded "sst1" never shares the sea temperature layer's file.
 class FeedCacheName {
 public:
+    // Whether a cache name holds a map layer's name.
+    static bool isLayerName(std::string_view name);
+    // A map layer's feed and its index, named as the layer is.
+    static std::string layerData(std::string_view name);
+    static std::string layerIndex(std::string_view name);
+
     // The feed's data: the code as written.
     static std::string data(std::string_view code);
     // The index beside it.
@@ -30,5 +40,5 @@ public:
     static std::string pending(std::string_view code, std::string_view sessionID);
 
 private:
-    static std::string written(std::string_view text, std::size_t longest);
+    static std::string written(std::string_view text, std::size_t longest, bool apartFromLayers = false);
 };

@@ -25,7 +25,7 @@ std::vector<std::pair<std::string, std::string>> namesOf(const std::string& code
 
 TEST(FeedCacheName, OrdinaryCodesKeepTheNamesTheyAlwaysHad)
 {
-    for (std::string code : { "10001", "USNY0996", "2950159", "Current location Intellicast", "quakes1", "ridge1" }) {
+    for (std::string code : { "10001", "USNY0996", "2950159", "Current location Intellicast" }) {
         EXPECT_EQ(FeedCacheName::data(code), code);
         EXPECT_EQ(FeedCacheName::index(code), code + ".idx");
         EXPECT_EQ(FeedCacheName::mapData(code), code + "-map");
@@ -50,6 +50,30 @@ TEST(FeedCacheName, NoTwoCodesNorTheirIndexesMapCopiesOrPendingAnswersShareAName
             EXPECT_NE(name.front(), '.') << what;
         }
     }
+}
+
+// The map layers' feeds keep their fixed names; a location whose code holds
+// one of them ("sst1", "my-ridge1") shares no file with the layer.
+TEST(FeedCacheName, LayersKeepTheirNamesAndNoCodeSharesThem)
+{
+    const char* layers[] = { "sst1", "air1", "tide1", "goes1", "quakes1", "wxmap1", "ridge1", "alerts1" };
+    std::map<std::string, std::string> seen;
+    for (std::string layer : layers) {
+        EXPECT_TRUE(FeedCacheName::isLayerName(layer));
+        EXPECT_EQ(FeedCacheName::layerData(layer), layer);
+        EXPECT_EQ(FeedCacheName::layerIndex(layer), layer + ".idx");
+        seen.emplace(layer, "layer " + layer);
+        seen.emplace(layer + ".idx", "layer index of " + layer);
+    }
+    EXPECT_FALSE(FeedCacheName::isLayerName("10001"));
+    std::vector<std::string> codes = { "sst1", "sst1-map", "quakes1", "ridge1.idx", "my-ridge1", "sst1sst1", "%73st1" };
+    for (const auto& code : codes) {
+        for (const auto& [name, what] : namesOf(code)) {
+            auto [at, added] = seen.emplace(name, what);
+            EXPECT_TRUE(added) << what << " and " << at->second << " are both " << name;
+        }
+    }
+    EXPECT_EQ(FeedCacheName::data("sst1"), "%73st1");
 }
 
 TEST(FeedCacheName, ASessionIsOnePartAfterTheCodeWhateverItHolds)

@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr const char* kLayerNames[] = { "sst1", "air1", "tide1", "goes1", "quakes1", "wxmap1", "ridge1", "alerts1" };
 constexpr const char* kInvalidResponse = "Error 1: Response is not valid";
 constexpr const char* kNoPosition = "Error 3: Location services unavailable";
 constexpr const char* kFeedFolderName = "Feeds";
@@ -68,17 +67,6 @@ CheckedFeedFolders& checkedFeedFolders()
 {
     static zx::NoDestructor<CheckedFeedFolders> kept;
     return *kept;
-}
-
-bool isLayerName(const std::string& name)
-{
-    if (name.find('1') == std::string::npos)
-        return false;
-    for (const char* layer : kLayerNames) {
-        if (name.find(layer) != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 std::string feedCachePath(const std::string& fileName)
@@ -293,15 +281,15 @@ void weatherService::resetFeedFolderForTesting()
 
 std::string weatherService::dataFileName(const std::string& name) const
 {
-    if (m_ewfmMode_ == kFileModeMap && !isLayerName(name))
-        return FeedCacheName::mapData(name);
+    if (m_ewfmMode_ == kFileModeMap)
+        return FeedCacheName::isLayerName(name) ? FeedCacheName::layerData(name) : FeedCacheName::mapData(name);
     return FeedCacheName::data(name);
 }
 
 std::string weatherService::indexFileName(const std::string& name) const
 {
-    if (m_ewfmMode_ == kFileModeMap && !isLayerName(name))
-        return FeedCacheName::mapIndex(name);
+    if (m_ewfmMode_ == kFileModeMap)
+        return FeedCacheName::isLayerName(name) ? FeedCacheName::layerIndex(name) : FeedCacheName::mapIndex(name);
     return FeedCacheName::index(name);
 }
 
