@@ -477,9 +477,9 @@ TEST_F(SideMenuTest, ALanguageChosenUnderOptionsTurnsTheMenuAndEveryScreenOnTheS
         const char* currentLocation;
     };
     const Case cases[] = {
-        { "ru", "Русский", "Настройки", "Язык:", "Места", "Текущее местоположение" },
-        { "ar", "العربية", "الخيارات", "اللغة:", "المواقع", "الموقع الحالي" },
-        { "ja", "日本語", "オプション", "言語：", "地点", "現在地" },
+        { "ru", "Russian", "Настройки", "Язык:", "Места", "Текущее местоположение" },
+        { "ar", "Arabic", "الخيارات", "اللغة:", "المواقع", "الموقع الحالي" },
+        { "ja", "Japanese", "オプション", "言語：", "地点", "現在地" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

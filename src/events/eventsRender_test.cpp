@@ -27,9 +27,11 @@
 #include "feeds/airQuality.h"
 #include "feeds/roundArchive.h"
 #include "feeds/weatherMapItem.h"
+#include "i18n/LanguageLocale.h"
 #include "i18n/LatinDateTexts.h"
 
 #include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/hosts/OffscreenHost.h"
@@ -481,11 +483,11 @@ TEST_F(EventsRenderTest, TheYearChartShowsItsBarsTicksAndMonthsOnEveryDeviceAndL
             EXPECT_GE(ticks, 300) << "the precipitation ticks";
 
             ASSERT_EQ(chart.monthLabels().size(), 12u);
-            const auto& months = zx::CalendarSymbols::english().months;
+            zx::DateFormatter months("LLLL", zx::TimeZone::gmt(), languageLocale::current());
             for (int m = 0; m < 12; ++m) {
                 auto& label = *chart.monthLabels()[m];
                 EXPECT_FALSE(label.text().empty());
-                std::string month = CTessalyLanguage::sharedLanguage()->translateFrom(months[m]);
+                std::string month = months.stringFromDate(zx::Calendar::gmt().date(2001, m + 1, 1));
                 EXPECT_EQ(month.compare(0, label.text().size(), label.text()), 0) << "localized month " << m;
                 zx::Point at = chart.convertPointToView(label.center(), nullptr);
                 EXPECT_GT(inkIn(*image, { at.x - 6, at.y - 6, 12, 12 }, m_background), 3) << label.text();

@@ -4,6 +4,9 @@
 #include "events/orbit365Ctrl.h"
 #include "feeds/roundArchive.h"
 #include "i18n/LanguageLocale.h"
+
+#include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
@@ -164,12 +167,14 @@ void roundCtrl::buildLabels(const zx::Rect& rect, bool updateSize)
 
 std::string roundCtrl::shortMonthName(int month)
 {
-    zx::Locale locale = languageLocale::current();
-    const auto& months = locale.symbols().shortMonths;
-    if (month < 0 || month >= static_cast<int>(months.size()) || months[month].empty())
+    if (month < 0 || month >= 12)
+        return std::to_string(month);
+    zx::DateFormatter names("LLL", zx::TimeZone::gmt(), languageLocale::current());
+    std::string name = names.stringFromDate(zx::Calendar::gmt().date(2001, month + 1, 1));
+    if (name.empty())
         return std::to_string(month);
     // The ring has room for three letters a month (whole characters, not bytes).
-    return zx::utf8Prefix(months[month], 3);
+    return zx::utf8Prefix(name, 3);
 }
 
 bool roundCtrl::loadArchive(const roundArchive* archive)

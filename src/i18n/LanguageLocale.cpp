@@ -13,11 +13,6 @@ namespace languageLocale {
 
 namespace {
 
-    std::string translate(const std::string& text)
-    {
-        return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-    }
-
     std::string codeOf(int32_t language)
     {
         // Armenian, Azerbaijani, Kazakh and Belarusian share the Russian row:
@@ -37,22 +32,6 @@ namespace {
         if (computer.languageCode() == code)
             return computer.identifier();
         return code;
-    }
-
-    zx::CalendarSymbols translatedSymbols()
-    {
-        zx::CalendarSymbols symbols = zx::CalendarSymbols::english();
-        for (size_t i = 0; i < symbols.months.size(); ++i) {
-            symbols.months[i] = translate(symbols.months[i]);
-            symbols.shortMonths[i] = shortMonth(symbols.months[i]);
-        }
-        for (size_t i = 0; i < symbols.weekdays.size(); ++i) {
-            symbols.weekdays[i] = translate(symbols.weekdays[i]);
-            symbols.shortWeekdays[i] = translate(symbols.shortWeekdays[i]);
-        }
-        symbols.am = translate(symbols.am);
-        symbols.pm = translate(symbols.pm);
-        return symbols;
     }
 
     struct Cached {
@@ -80,8 +59,7 @@ zx::Locale current()
         if (cached.locale && cached.language == language && cached.computer == computer)
             return *cached.locale;
     }
-    // Built outside the lock: the translator takes locks of its own.
-    zx::Locale locale = zx::Locale(identifierFor(codeOf(language))).withSymbols(translatedSymbols());
+    zx::Locale locale = zx::Locale(identifierFor(codeOf(language)));
     std::lock_guard guard(lock);
     cached = { language, computer, locale };
     return locale;

@@ -5,9 +5,9 @@
 #include <string>
 
 // The locale a screen writes its dates, times and numbers in: the interface
-// language the user chose, not the computer's. Its calendar names and AM/PM
-// marks come from the translation table, so that "Dec 15" or "3:00 AM" never
-// stand in English on a Russian or Arabic screen. Where the computer's own
+// language the user chose, not the computer's: its calendar names, AM/PM marks
+// and digits are that language's, so that "Dec 15" or "3:00 AM" never stand in
+// English on a Russian or Arabic screen. Where the computer's own
 // locale speaks the chosen language, its country is kept (en_GB keeps its
 // 24-hour clock); otherwise the language alone decides (Russian: 24 hours,
 // day first; English without a country: 12 hours, month first).

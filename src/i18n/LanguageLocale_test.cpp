@@ -14,8 +14,8 @@ protected:
 
     static void choose(std::string code)
     {
-        CTessalyLanguage::setLanguageChoiceProvider(code.empty() ? CTessalyLanguage::LanguageChoiceProvider()
-                                                                 : [code] { return code; });
+        CTessalyLanguage::setLanguageChoiceProvider(
+            code.empty() ? CTessalyLanguage::LanguageChoiceProvider() : [code] { return code; });
         CTessalyLanguage::resetCache();
     }
 
@@ -38,7 +38,7 @@ TEST_F(LanguageLocaleTest, DatesFollowTheChosenLanguageNotTheComputer)
     };
     const Case cases[] = {
         { "en", "EEE MMM d h:mm a", "Tue Dec 15 3:05 PM" },
-        { "ru", "EEEE d MMMM", "Вторник 15 Декабрь" },
+        { "ru", "EEEE d MMMM", "вторник 15 декабря" },
         { "ja", "MMM d", "12月 15" },
     };
     for (const auto& c : cases) {

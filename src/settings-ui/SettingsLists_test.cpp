@@ -12,6 +12,7 @@
 #include "settings-ui/selectionDS.h"
 #include "settings-ui/temperatureUnitsVC.h"
 
+#include "platform/base/Locale.h"
 #include "platform/runtime/Application.h"
 #include "platform/services/QuickActions.h"
 #include "platform/services/SearchableIndex.h"
@@ -204,16 +205,16 @@ TEST_F(SettingsListsTest, TheLanguageListAndAChoiceThatTakesEffectAtOnce)
     auto* table = screen->m_tableViewSelection();
     const auto& names = source->m_parrayLanguages();
     ASSERT_EQ(names.size(), 41u);
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string x = a, y = b;
-        std::transform(x.begin(), x.end(), x.begin(), ::tolower);
-        std::transform(y.begin(), y.end(), y.begin(), ::tolower);
-        return x < y;
-    }));
+    zx::Locale current = zx::Locale::current();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+        [&](const std::string& a, const std::string& b) { return current.compareIgnoringCase(a, b) < 0; }));
+    // English names, "(Auto)" among them as it stands.
+    for (const char* name : { "English", "Russian", "Chinese", "Norwegian", "Armenian", "(Auto)" })
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     auto autoRow = int(std::find(names.begin(), names.end(), "(Auto)") - names.begin());
     EXPECT_EQ(checkedRows(table), std::vector<int> { autoRow });
 
-    auto russian = int(std::find(names.begin(), names.end(), "Русский") - names.begin());
+    auto russian = int(std::find(names.begin(), names.end(), "Russian") - names.begin());
     ASSERT_LT(russian, 41);
     EXPECT_EQ(CTessalyLanguage::sharedLanguage()->translateFrom("Options"), "Options");
     select(table, russian);
@@ -227,7 +228,7 @@ TEST_F(SettingsListsTest, TheLanguageListAndAChoiceThatTakesEffectAtOnce)
     EXPECT_NE(items[3].localizedTitle, "Hourly weather");
     EXPECT_FALSE(zx::SearchableIndex::defaultSearchableIndex().items().empty()) << "the search index was rebuilt";
 
-    auto armenian = int(std::find(names.begin(), names.end(), "Հայերեն") - names.begin());
+    auto armenian = int(std::find(names.begin(), names.end(), "Armenian") - names.begin());
     ASSERT_LT(armenian, 41);
     select(table, armenian);
     EXPECT_EQ(cfg()->getLanguage(), "hy");

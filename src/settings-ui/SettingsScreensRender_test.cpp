@@ -295,12 +295,20 @@ const char* const kEnglishLeaks[] = { "U.S. Weather", "Celsius (C°)", "Fahrenhe
     "Open in Browser", "Privacy policy", "Privacy Policy", "Russian", "Arabic", "Japanese", "(Auto)",
     "Inches of mercury (InHG)", "Hectopascal (hPA)" };
 
-std::vector<std::string> englishLeaks(const std::vector<std::string>& texts)
+// The language screen lists the languages by their English names and
+// "(Auto)" as it stands, in every language.
+bool englishByDesign(const std::string& screen, const std::string& text)
+{
+    return screen == "advOptionsLang"
+        && (text == "(Auto)" || text == "Russian" || text == "Arabic" || text == "Japanese");
+}
+
+std::vector<std::string> englishLeaks(const std::string& screen, const std::vector<std::string>& texts)
 {
     std::vector<std::string> found;
     for (const auto& text : texts) {
         for (const char* english : kEnglishLeaks) {
-            if (text == english)
+            if (text == english && !englishByDesign(screen, text))
                 found.push_back(text);
         }
     }
@@ -332,7 +340,7 @@ TEST_F(SettingsScreensRenderTest, NoScreenShowsTheListedEnglishTextsInArabicRuss
                 texts.push_back(item->title());
             if (std::string(language.code) == "ar")
                 host.writePNG(pngPath(zx::format("leaks-%@-ar.png", name)));
-            EXPECT_EQ(englishLeaks(texts), std::vector<std::string>());
+            EXPECT_EQ(englishLeaks(name, texts), std::vector<std::string>());
             window->setRootViewController(nullptr);
         }
     }
@@ -358,7 +366,7 @@ TEST_F(SettingsScreensRenderTest, TheLocationsPopoverReadsRightToLeftInArabicWit
         std::vector<std::string> texts;
         collectShownTexts(list->view(), texts);
         if (!english) {
-            EXPECT_EQ(englishLeaks(texts), std::vector<std::string>());
+            EXPECT_EQ(englishLeaks({}, texts), std::vector<std::string>());
         }
         auto* table = list->m_myTableView();
         for (int index = 1; index < 4; ++index) {

@@ -298,7 +298,7 @@ TEST(SettingsScreensWindow, ChoosingRussianTurnsTheMainScreenRussian)
     // The language list as the screen builds it, to know where Russian stands.
     langDS languages;
     const auto& names = languages.m_parrayLanguages();
-    auto russian = std::find(names.begin(), names.end(), "Русский");
+    auto russian = std::find(names.begin(), names.end(), "Russian");
     ASSERT_NE(russian, names.end());
     int fromEnd = int(names.end() - russian);
 

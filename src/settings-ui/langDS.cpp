@@ -10,32 +10,22 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string folded(const std::string& text)
-{
-    std::string result = text;
-    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
-    return result;
-}
-
-} // namespace
 
 langDS::langDS()
     : m_pLang(std::make_shared<CTessalyLanguage>())
 {
+    // Each language by its English name; where English has none, by its own
+    // locale's name; else the bare code.
+    zx::Locale english("en_US");
     for (const auto& [code, lcid] : m_pLang->m_windowsMap()) {
-        // Each language by its own name: a reader finds theirs whatever the list's language.
-        std::string name
-            = cfgService::nativeLanguageName(code).value_or(zx::Locale::englishDisplayName(code).value_or(code));
+        std::string name = english.displayName(code).value_or(zx::Locale(code).displayName(code).value_or(code));
         m_names.push_back(name);
         m_codes[name] = code;
     }
     m_names.push_back(kAutomatic);
+    zx::Locale current = zx::Locale::current();
     std::stable_sort(m_names.begin(), m_names.end(),
-        [](const std::string& a, const std::string& b) { return folded(a) < folded(b); });
+        [&](const std::string& a, const std::string& b) { return current.compareIgnoringCase(a, b) < 0; });
 }
 
 std::optional<std::string> langDS::codeForName(const std::string& name) const
@@ -69,7 +59,7 @@ std::shared_ptr<zx::TableViewCell> langDS::cellForRowAtIndexPath(zx::TableView&,
     if (indexPath.row < 0 || indexPath.row >= count)
         return cell;
     const std::string& name = m_names[indexPath.row];
-    cell->textLabel()->setText(name == kAutomatic ? m_pLang->translateFrom(name) : name);
+    cell->textLabel()->setText(name);
     SettingsListCells::setChecked(*cell, checkedRow() == indexPath.row);
     return cell;
 }

@@ -212,7 +212,6 @@ public:
     std::string getLanguageText();
     // A language's own name for itself, as a reader of that language looks
     // for it in a list ("ru" → "Русский"); none for a code the table lacks.
-    static std::optional<std::string> nativeLanguageName(std::string_view code);
     Text getProxyUsername();
     void setProxyUsername(const Text& user);
     Text getProxyPassword();

@@ -298,7 +298,14 @@ TEST_F(cfgServiceSettings, TextSettings)
     m_store->setLanguage(std::string("ru"));
     EXPECT_EQ(m_translator->resets, 1);
     EXPECT_EQ(m_store->getLanguage(), "ru");
-    EXPECT_EQ(m_store->getLanguageText(), "Русский") << "a language is named in its own words";
+    {
+        zx::ScopedLocale english("en_US");
+        EXPECT_EQ(m_store->getLanguageText(), "Russian") << "named as the computer's locale names it";
+    }
+    {
+        zx::ScopedLocale german("de_DE");
+        EXPECT_EQ(m_store->getLanguageText(), "Russisch");
+    }
     m_store->setLanguage(std::nullopt);
     EXPECT_EQ(m_store->getLanguageText(), "(Auto)");
 

@@ -263,32 +263,11 @@ std::string cfgService::getLanguageText()
     Text language = getLanguage();
     if (!language)
         return "(Auto)";
-    if (zx::Locale::current().identifier().empty())
+    zx::Locale current = zx::Locale::current();
+    if (current.identifier().empty())
         return {};
-    return nativeLanguageName(*language).value_or(zx::Locale::englishDisplayName(*language).value_or(*language));
-}
-
-std::optional<std::string> cfgService::nativeLanguageName(std::string_view code)
-{
-    struct Name {
-        const char* code;
-        const char* name;
-    };
-    // The languages of the translator's code table.
-    static constexpr Name kNames[] = { { "en", "English" }, { "ru", "Русский" }, { "fr", "Français" }, { "zh", "中文" },
-        { "de", "Deutsch" }, { "it", "Italiano" }, { "pt", "Português" }, { "ja", "日本語" }, { "es", "Español" },
-        { "nl", "Nederlands" }, { "el", "Ελληνικά" }, { "ro", "Română" }, { "ko", "한국어" }, { "uk", "Українська" },
-        { "hy", "Հայերեն" }, { "az", "Azərbaycan" }, { "kk", "Қазақ" }, { "be", "Беларуская" }, { "lv", "Latviešu" },
-        { "lt", "Lietuvių" }, { "hu", "Magyar" }, { "pl", "Polski" }, { "sv", "Svenska" }, { "sk", "Slovenčina" },
-        { "ka", "ქართული" }, { "ar", "العربية" }, { "fi", "Suomi" }, { "tr", "Türkçe" }, { "da", "Dansk" },
-        { "fa", "فارسی" }, { "he", "עברית" }, { "cs", "Čeština" }, { "th", "ไทย" }, { "sr", "Српски" },
-        { "bg", "Български" }, { "mn", "Монгол" }, { "hr", "Hrvatski" }, { "sq", "Shqip" }, { "ca", "Català" },
-        { "no", "Norsk" } };
-    for (const Name& name : kNames) {
-        if (code == name.code)
-            return std::string(name.name);
-    }
-    return std::nullopt;
+    // As the computer's locale names it, untranslated: "German" in en_US, "Deutsch" in de_DE.
+    return current.displayName(*language).value_or(*language);
 }
 
 cfgService::Text cfgService::getProxyUsername()

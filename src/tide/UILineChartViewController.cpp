@@ -24,6 +24,7 @@
 #include "settings/unitCodes.h"
 
 #include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
@@ -643,7 +644,8 @@ void UILineChartViewController::refreshFooterView()
         return;
     zx::Locale locale = languageLocale::current();
     m_footerView->setM_blUseAMPMTime(!locale.uses24HourClock());
-    m_footerView->setMarks(locale.symbols().am, locale.symbols().pm);
+    zx::DateFormatter marks("a", zx::TimeZone::gmt(), locale);
+    m_footerView->setMarks(marks.amSymbol(), marks.pmSymbol());
     if (!s_dayFormatter)
         s_dayFormatter.emplace(tideDateTexts::formatter("MMM\ndd", m_iTimeZoneOffset_));
     int32_t hours = int32_t(m_daysOfWeek.size() / 60);

@@ -4,35 +4,33 @@
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zx {
 
 // Writes dates as text and reads them back, by pattern ("yyyy-MM-dd'T'HH:mm:ss",
 // "M/d/yy h:mm a", "EEE dd", ...) or by style (the locale's short time, short
-// date, ...), in a given time zone and locale.
+// date, ...), in a given time zone and locale. The ICU library does the work
+// with the Unicode CLDR data of the locale: its pattern letters, month,
+// weekday, era and AM/PM names, digits, calendar and style patterns (the
+// narrow no-break space of its patterns is written as a plain space). The time
+// zone stays ours: zone fields (z Z x X O v V) are written from our zone, and
+// the fields of a date are worked out with its offset at that moment.
 //
-// Pattern letters: G era; y u Y year (yy two digits; Y is read as y); M L
-// month (M, MM numbers, MMM short name, MMMM full name, MMMMM initial); d day;
-// D day of year; E weekday (E-EEE short, EEEE full, EEEEE initial, EEEEEE two
-// letters); e c weekday number (1 Sunday), names from eee/ccc on; a AM/PM;
-// h H k K hours; m minutes; s seconds; S fractions; z Z x X O v V zone.
-// 'quoted text' is literal, '' an apostrophe, other characters stand for
-// themselves.
-//
-// Reading: the whole text must match the pattern; a space in the pattern
+// Reading: the whole text must match the pattern; white space in the pattern
 // matches any run of white space (also none); names and AM/PM are matched
-// regardless of letter case; a two-digit year ("yy") falls in the 100 years
-// from 80 years ago; fields missing from the pattern are taken from
-// 2000-01-01 00:00:00; a zone written in the text (GMT, UTC, Z, +05:30)
-// overrides the formatter's zone.
+// regardless of letter case, full or abbreviated; a two-digit year ("yy")
+// falls in the 100 years from the start of the year 80 years ago; fields
+// missing from the pattern are taken from 2000-01-01 00:00:00; a zone written
+// in the text (GMT, UTC, Z, +05:30) overrides the formatter's zone; a date
+// that does not exist (February 30, hour 13 PM) is refused.
 //
-// A DateFormatter is a small value, cheap to copy. Const use (formatting and
-// reading) is safe from several threads; changing it is not. Threads that
-// want their own formatter keep a thread_local copy.
+// A DateFormatter is a small value, cheap to copy: formatters of the same
+// pattern and locale share one ICU formatter. Const use (formatting and
+// reading) is safe from several threads; changing it is not.
 class DateFormatter {
 public:
     enum class Style { None, Short, Medium, Long, Full };
@@ -57,23 +55,21 @@ public:
     const TimeZone& timeZone() const { return m_zone; }
     void setTimeZone(TimeZone zone) { m_zone = std::move(zone); }
 
-    const std::string& amSymbol() const { return m_locale.symbols().am; }
-    const std::string& pmSymbol() const { return m_locale.symbols().pm; }
+    // The locale's marks of the hours before and after noon ("AM", "PM").
+    std::string amSymbol() const;
+    std::string pmSymbol() const;
 
     std::string stringFromDate(Date date) const;
     std::optional<Date> dateFromString(std::string_view text) const;
 
-    struct Token {
-        char field { 0 }; // 0 for literal text
-        int count { 0 };
-        std::string literal;
-    };
+    struct Compiled;
 
 private:
     void applyStyles();
+    void compile();
 
     std::string m_pattern;
-    std::vector<Token> m_tokens;
+    std::shared_ptr<const Compiled> m_compiled;
     Style m_dateStyle { Style::None };
     Style m_timeStyle { Style::None };
     bool m_fromStyles { false };

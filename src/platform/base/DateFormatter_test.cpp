@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <unicode/simpletz.h>
+#include <unicode/smpdtfmt.h>
+
 using zx::Date;
 using zx::DateFormatter;
 using zx::Locale;
@@ -147,12 +152,113 @@ TEST(DateFormatter, StylesFollowTheLocale)
     EXPECT_EQ(formatter.stringFromDate(kMoment), "Thu 14");
 }
 
-TEST(DateFormatter, TranslatedNamesComeWithTheLocale)
+namespace {
+
+// ICU's text with its narrow no-break spaces as plain ones, as the formatter writes them.
+std::string plainSpaces(std::string text)
 {
-    zx::CalendarSymbols german = zx::CalendarSymbols::english();
-    german.shortWeekdays[5] = "Fr.";
-    german.shortMonths[4] = "Mai";
-    DateFormatter formatter("EEE dd MMM", TimeZone::fixed(19800), Locale("de_DE").withSymbols(german));
-    EXPECT_EQ(formatter.stringFromDate(kMoment), "Fr. 15 Mai");
-    EXPECT_EQ(formatter.dateFromString("Fr. 15 mai"), zx::Calendar(TimeZone::fixed(19800)).date(2000, 5, 15));
+    for (std::size_t at = text.find("\u202F"); at != std::string::npos; at = text.find("\u202F"))
+        text.replace(at, 3, " ");
+    return text;
+}
+
+// What ICU itself writes for a pattern in a locale, at a fixed offset from GMT.
+std::string icuAnswer(const std::string& pattern, const char* locale, int offset, Date date)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(icu::UnicodeString::fromUTF8(pattern), icu::Locale(locale), status);
+    EXPECT_TRUE(U_SUCCESS(status)) << pattern;
+    format.adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, "offset"));
+    icu::UnicodeString text;
+    format.format(date.timeIntervalSince1970() * 1000.0, text);
+    std::string out;
+    return plainSpaces(text.toUTF8String(out));
+}
+
+std::string icuStyleAnswer(
+    icu::DateFormat::EStyle date, icu::DateFormat::EStyle time, const char* locale, int offset, Date when)
+{
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(date, time, icu::Locale(locale)));
+    format->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, "offset"));
+    icu::UnicodeString text;
+    format->format(when.timeIntervalSince1970() * 1000.0, text);
+    std::string out;
+    return plainSpaces(text.toUTF8String(out));
+}
+
+} // namespace
+
+TEST(DateFormatter, NamesDigitsAndStylesComeFromTheLocaleData)
+{
+    const char* locales[] = { "en_US", "de_DE", "ru_RU", "ar_EG", "ja_JP", "he_IL", "zh_TW", "fa_IR" };
+    // Patterns that name the day read back to it; the others only read.
+    struct Pattern {
+        const char* pattern;
+        bool wholeDay;
+    };
+    const Pattern patterns[] = { { "EEEE, d MMMM y", true }, { "EEE dd MMM", false }, { "MMMM", false },
+        { "LLLL", false }, { "MMM d", false }, { "EEEEE", false }, { "h:mm a", false }, { "HH:mm", false },
+        { "d.MM.yy", true }, { "G y", false }, { "ccc", false }, { "yyyy-MM-dd'T'HH:mm:ss", true } };
+    struct StyleCase {
+        DateFormatter::Style date;
+        DateFormatter::Style time;
+        icu::DateFormat::EStyle icuDate;
+        icu::DateFormat::EStyle icuTime;
+    };
+    using S = DateFormatter::Style;
+    const StyleCase styles[] = {
+        { S::None, S::Short, icu::DateFormat::kNone, icu::DateFormat::kShort },
+        { S::Short, S::None, icu::DateFormat::kShort, icu::DateFormat::kNone },
+        { S::Medium, S::Medium, icu::DateFormat::kMedium, icu::DateFormat::kMedium },
+        { S::Long, S::None, icu::DateFormat::kLong, icu::DateFormat::kNone },
+        { S::Full, S::Short, icu::DateFormat::kFull, icu::DateFormat::kShort },
+    };
+    // A morning and an evening in a half-hour zone and in one west of GMT.
+    const Date moments[] = { kMoment, Date(1609459199) };
+    for (const char* identifier : locales) {
+        for (int offset : { 19800, -18000 }) {
+            for (Date moment : moments) {
+                for (const auto& [pattern, wholeDay] : patterns) {
+                    DateFormatter formatter(pattern, TimeZone::fixed(offset), Locale(identifier));
+                    std::string text = formatter.stringFromDate(moment);
+                    EXPECT_EQ(text, icuAnswer(pattern, identifier, offset, moment)) << identifier << " " << pattern;
+                    auto read = formatter.dateFromString(text);
+                    ASSERT_TRUE(read) << identifier << " " << pattern << " " << text;
+                    if (wholeDay)
+                        EXPECT_EQ(formatter.stringFromDate(*read), text) << identifier << " " << pattern;
+                }
+                for (const StyleCase& style : styles) {
+                    DateFormatter formatter;
+                    formatter.setTimeZone(TimeZone::fixed(offset));
+                    formatter.setLocale(Locale(identifier));
+                    formatter.setDateStyle(style.date);
+                    formatter.setTimeStyle(style.time);
+                    std::string text = formatter.stringFromDate(moment);
+                    EXPECT_EQ(text, icuStyleAnswer(style.icuDate, style.icuTime, identifier, offset, moment))
+                        << identifier << " " << formatter.dateFormat();
+                    auto read = formatter.dateFromString(text);
+                    ASSERT_TRUE(read) << identifier << " " << formatter.dateFormat() << " " << text;
+                    if (style.date != S::None)
+                        EXPECT_EQ(formatter.stringFromDate(*read), text) << identifier << " " << formatter.dateFormat();
+                }
+            }
+        }
+    }
+    // Full patterns read back to the very moment.
+    for (const char* identifier : locales) {
+        DateFormatter formatter("EEEE d MMMM y G HH:mm:ss", TimeZone::fixed(19800), Locale(identifier));
+        EXPECT_EQ(formatter.dateFromString(formatter.stringFromDate(kMoment)), kMoment) << identifier;
+    }
+}
+
+TEST(DateFormatter, NamesAndMarksAreReadWhateverTheirCase)
+{
+    zx::Calendar gmt = zx::Calendar::gmt();
+    DateFormatter german("EEE dd MMM", TimeZone::gmt(), Locale("de_DE"));
+    EXPECT_EQ(german.dateFromString("FR. 15 MAI"), gmt.date(2000, 5, 15));
+    DateFormatter russian("d MMMM", TimeZone::gmt(), Locale("ru_RU"));
+    EXPECT_EQ(russian.dateFromString("15 МАЯ"), gmt.date(2000, 5, 15));
+    DateFormatter marks("h:mm a", TimeZone::gmt(), Locale("en_US"));
+    EXPECT_EQ(marks.amSymbol(), "AM");
+    EXPECT_EQ(marks.dateFromString("7:15 pm"), gmt.date(2000, 1, 1, 19, 15));
 }

@@ -1,12 +1,20 @@
 #include "platform/base/Locale.h"
 
 #include "platform/base/Environment.h"
+#include "platform/base/IcuSupport.h"
 #include "platform/base/NoDestructor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
+
+#include <unicode/coll.h>
+#include <unicode/plurrule.h>
+#include <unicode/ulocdata.h>
 
 namespace zx {
 
@@ -58,97 +66,7 @@ namespace {
         return tag;
     }
 
-    // The parts of an identifier, language first: "zh_Hans_CN" → zh, Hans, CN.
-    std::vector<std::string> identifierParts(std::string_view identifier)
-    {
-        std::vector<std::string> parts;
-        std::string normalized = normalizeIdentifier(identifier);
-        std::size_t start = 0;
-        while (start <= normalized.size()) {
-            std::size_t end = normalized.find('_', start);
-            if (end == std::string::npos)
-                end = normalized.size();
-            parts.push_back(normalized.substr(start, end - start));
-            start = end + 1;
-        }
-        return parts;
-    }
-
-    bool isCountry(std::string_view part)
-    {
-        return (part.size() == 2 && std::all_of(part.begin(), part.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-            || (part.size() == 3 && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    }
-
-    bool isScript(std::string_view part)
-    {
-        return part.size() == 4 && part[0] >= 'A' && part[0] <= 'Z';
-    }
-
-    struct NamePair {
-        const char* code;
-        const char* name;
-    };
-
-    constexpr NamePair kLanguages[] = { { "af", "Afrikaans" }, { "ar", "Arabic" }, { "az", "Azerbaijani" },
-        { "be", "Belarusian" }, { "bg", "Bulgarian" }, { "bn", "Bangla" }, { "bs", "Bosnian" }, { "ca", "Catalan" },
-        { "cs", "Czech" }, { "cy", "Welsh" }, { "da", "Danish" }, { "de", "German" }, { "el", "Greek" },
-        { "en", "English" }, { "eo", "Esperanto" }, { "es", "Spanish" }, { "et", "Estonian" }, { "eu", "Basque" },
-        { "fa", "Persian" }, { "fi", "Finnish" }, { "fil", "Filipino" }, { "fr", "French" }, { "ga", "Irish" },
-        { "gl", "Galician" }, { "gu", "Gujarati" }, { "he", "Hebrew" }, { "hi", "Hindi" }, { "hr", "Croatian" },
-        { "hu", "Hungarian" }, { "hy", "Armenian" }, { "id", "Indonesian" }, { "is", "Icelandic" }, { "it", "Italian" },
-        { "iw", "Hebrew" }, { "ja", "Japanese" }, { "ka", "Georgian" }, { "kk", "Kazakh" }, { "km", "Khmer" },
-        { "kn", "Kannada" }, { "ko", "Korean" }, { "lt", "Lithuanian" }, { "lv", "Latvian" }, { "mk", "Macedonian" },
-        { "ml", "Malayalam" }, { "mn", "Mongolian" }, { "mr", "Marathi" }, { "ms", "Malay" }, { "mt", "Maltese" },
-        { "my", "Burmese" }, { "nb", "Norwegian Bokmål" }, { "ne", "Nepali" }, { "nl", "Dutch" },
-        { "nn", "Norwegian Nynorsk" }, { "no", "Norwegian" }, { "pa", "Punjabi" }, { "pl", "Polish" },
-        { "pt", "Portuguese" }, { "ro", "Romanian" }, { "ru", "Russian" }, { "si", "Sinhala" }, { "sk", "Slovak" },
-        { "sl", "Slovenian" }, { "sq", "Albanian" }, { "sr", "Serbian" }, { "sv", "Swedish" }, { "sw", "Swahili" },
-        { "ta", "Tamil" }, { "te", "Telugu" }, { "th", "Thai" }, { "tr", "Turkish" }, { "uk", "Ukrainian" },
-        { "ur", "Urdu" }, { "uz", "Uzbek" }, { "vi", "Vietnamese" }, { "zh", "Chinese" }, { "zu", "Zulu" } };
-
-    constexpr NamePair kCountries[] = { { "AR", "Argentina" }, { "AT", "Austria" }, { "AU", "Australia" },
-        { "BE", "Belgium" }, { "BR", "Brazil" }, { "CA", "Canada" }, { "CH", "Switzerland" },
-        { "CN", "China mainland" }, { "DE", "Germany" }, { "ES", "Spain" }, { "FR", "France" },
-        { "GB", "United Kingdom" }, { "HK", "Hong Kong" }, { "IE", "Ireland" }, { "IN", "India" }, { "IT", "Italy" },
-        { "JP", "Japan" }, { "KR", "South Korea" }, { "MX", "Mexico" }, { "NL", "Netherlands" },
-        { "NZ", "New Zealand" }, { "PT", "Portugal" }, { "RU", "Russia" }, { "SE", "Sweden" }, { "TW", "Taiwan" },
-        { "UA", "Ukraine" }, { "US", "United States" } };
-
-    constexpr NamePair kScripts[]
-        = { { "Hans", "Simplified" }, { "Hant", "Traditional" }, { "Latn", "Latin" }, { "Cyrl", "Cyrillic" } };
-
-    template<std::size_t N> const char* lookup(const NamePair (&table)[N], std::string_view code)
-    {
-        for (const NamePair& pair : table) {
-            if (code == pair.code)
-                return pair.name;
-        }
-        return nullptr;
-    }
-
-    bool contains(std::initializer_list<std::string_view> list, std::string_view value)
-    {
-        return std::find(list.begin(), list.end(), value) != list.end();
-    }
-
-    enum class DateOrder { MonthFirst, DayFirstSlash, DayFirstDot, YearFirst, YearFirstDash };
-
 } // namespace
-
-const CalendarSymbols& CalendarSymbols::english()
-{
-    static const CalendarSymbols symbols {
-        { "January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
-            "December" },
-        { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" },
-        { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" },
-        { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" },
-        "AM",
-        "PM",
-    };
-    return symbols;
-}
 
 Locale::Locale()
     : Locale("en_US")
@@ -156,8 +74,6 @@ Locale::Locale()
 
 Locale::Locale(std::string_view identifier)
     : m_identifier(normalizeIdentifier(identifier))
-    , m_symbols(std::shared_ptr<const CalendarSymbols>(
-          std::shared_ptr<const CalendarSymbols> {}, &CalendarSymbols::english()))
 { }
 
 Locale Locale::current()
@@ -217,186 +133,97 @@ void Locale::setOverride(std::optional<Locale> locale, std::vector<std::string> 
 
 std::string Locale::languageCode() const
 {
-    return identifierParts(m_identifier).front();
+    return icuLocale(*this).getLanguage();
 }
 
 std::string Locale::countryCode() const
 {
-    auto parts = identifierParts(m_identifier);
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (isCountry(parts[i]))
-            return parts[i];
-    }
-    return {};
+    return icuLocale(*this).getCountry();
 }
 
 std::string Locale::scriptCode() const
 {
-    auto parts = identifierParts(m_identifier);
-    return parts.size() > 1 && isScript(parts[1]) ? parts[1] : std::string();
+    return icuLocale(*this).getScript();
 }
 
 bool Locale::usesMetricSystem() const
 {
-    std::string country = countryCode();
-    if (country.empty())
-        return languageCode() != "en";
-    return !contains({ "US", "LR", "MM" }, country);
+    UErrorCode status = U_ZERO_ERROR;
+    UMeasurementSystem system = ulocdata_getMeasurementSystem(icuLocale(*this).getName(), &status);
+    return U_FAILURE(status) || system != UMS_US;
 }
 
 bool Locale::uses24HourClock() const
 {
-    std::string language = languageCode();
-    std::string country = countryCode();
-    if (language == "en")
-        return !(country.empty() || contains({ "US", "CA", "AU", "NZ", "IN", "PH", "PK", "EG", "SA", "MY" }, country));
-    if (contains({ "ar", "ko", "hi", "bn", "ur" }, language))
-        return false;
-    if (language == "zh" && (country == "TW" || country == "HK" || scriptCode() == "Hant"))
-        return false;
-    if (language == "es" && (country == "US" || country == "MX" || country == "CO"))
-        return false;
+    // The hour letter of the short time pattern, outside quoted text.
+    bool quoted = false;
+    for (char c : shortTimePattern()) {
+        if (c == '\'')
+            quoted = !quoted;
+        else if (!quoted && (c == 'H' || c == 'k'))
+            return true;
+        else if (!quoted && (c == 'h' || c == 'K'))
+            return false;
+    }
     return true;
 }
 
-Locale Locale::withSymbols(CalendarSymbols symbols) const
-{
-    Locale copy = *this;
-    copy.m_symbols = std::make_shared<const CalendarSymbols>(std::move(symbols));
-    return copy;
-}
-
-namespace {
-
-    DateOrder dateOrder(const Locale& locale)
-    {
-        std::string language = locale.languageCode();
-        std::string country = locale.countryCode();
-        if (language == "en" && (country.empty() || contains({ "US", "PH" }, country)))
-            return DateOrder::MonthFirst;
-        if (contains({ "ja", "zh", "ko", "hu" }, language))
-            return DateOrder::YearFirst;
-        if (contains({ "sv", "lt" }, language) || (language == "en" && country == "CA"))
-            return DateOrder::YearFirstDash;
-        if (contains({ "de", "ru", "pl", "cs", "sk", "fi", "nb", "no", "nn", "da", "tr", "uk", "ro", "bg", "hr", "sl",
-                         "sr", "et", "lv", "kk", "be", "is" },
-                language))
-            return DateOrder::DayFirstDot;
-        return DateOrder::DayFirstSlash;
-    }
-
-} // namespace
-
 std::string Locale::shortTimePattern() const
 {
-    if (!uses24HourClock())
-        return "h:mm a";
-    return languageCode() == "ja" ? "H:mm" : "HH:mm";
+    return icuStylePattern(*this, icu::DateFormat::kNone, icu::DateFormat::kShort);
 }
 
-std::string Locale::mediumTimePattern() const
+std::optional<std::string> Locale::displayName(std::string_view code) const
 {
-    if (!uses24HourClock())
-        return "h:mm:ss a";
-    return languageCode() == "ja" ? "H:mm:ss" : "HH:mm:ss";
-}
-
-std::string Locale::shortDatePattern() const
-{
-    switch (dateOrder(*this)) {
-    case DateOrder::MonthFirst:
-        return "M/d/yy";
-    case DateOrder::DayFirstDot:
-        return "dd.MM.yy";
-    case DateOrder::YearFirst:
-        return "y/MM/dd";
-    case DateOrder::YearFirstDash:
-        return "y-MM-dd";
-    case DateOrder::DayFirstSlash:
-        break;
-    }
-    return "dd/MM/y";
-}
-
-std::string Locale::mediumDatePattern() const
-{
-    switch (dateOrder(*this)) {
-    case DateOrder::MonthFirst:
-    case DateOrder::YearFirstDash:
-        return "MMM d, y";
-    case DateOrder::DayFirstDot:
-        return "dd.MM.y";
-    case DateOrder::YearFirst:
-        return "y/MM/dd";
-    case DateOrder::DayFirstSlash:
-        break;
-    }
-    return "d MMM y";
-}
-
-std::string Locale::longDatePattern() const
-{
-    switch (dateOrder(*this)) {
-    case DateOrder::MonthFirst:
-    case DateOrder::YearFirstDash:
-        return "MMMM d, y";
-    case DateOrder::DayFirstDot:
-        return "d. MMMM y";
-    case DateOrder::YearFirst:
-        return "y MMMM d";
-    case DateOrder::DayFirstSlash:
-        break;
-    }
-    return "d MMMM y";
-}
-
-std::string Locale::fullDatePattern() const
-{
-    switch (dateOrder(*this)) {
-    case DateOrder::MonthFirst:
-    case DateOrder::YearFirstDash:
-        return "EEEE, MMMM d, y";
-    case DateOrder::DayFirstDot:
-        return "EEEE, d. MMMM y";
-    case DateOrder::YearFirst:
-        return "y MMMM d EEEE";
-    case DateOrder::DayFirstSlash:
-        break;
-    }
-    return "EEEE, d MMMM y";
-}
-
-std::string Locale::dateTimeSeparator(bool longDate) const
-{
-    if (languageCode() == "en" && longDate)
-        return " 'at' ";
-    if (dateOrder(*this) == DateOrder::YearFirst)
-        return " ";
-    return ", ";
-}
-
-std::optional<std::string> Locale::englishDisplayName(std::string_view code)
-{
-    auto parts = identifierParts(code);
-    const char* language = lookup(kLanguages, parts.front());
-    if (!language)
+    std::string identifier = normalizeIdentifier(code);
+    icu::Locale named(identifier.c_str());
+    if (identifier.empty() || named.isBogus())
         return std::nullopt;
-    std::string name = language;
-    std::vector<std::string> qualifiers;
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        const char* qualifier = isScript(parts[i]) ? lookup(kScripts, parts[i]) : lookup(kCountries, parts[i]);
-        if (qualifier)
-            qualifiers.emplace_back(qualifier);
-        else if (!parts[i].empty())
-            qualifiers.push_back(parts[i]);
+    icu::UnicodeString name;
+    named.getDisplayName(icuLocale(*this), name);
+    icu::UnicodeString language;
+    named.getDisplayLanguage(icuLocale(*this), language);
+    // Without data for the language ICU answers the code itself.
+    if (language.isEmpty() || language == icu::UnicodeString::fromUTF8(named.getLanguage()))
+        return std::nullopt;
+    return fromIcu(name);
+}
+
+std::string Locale::pluralCategory(long long count) const
+{
+    struct Kept {
+        std::mutex mutex;
+        std::map<std::string, std::shared_ptr<const icu::PluralRules>> rules;
+    };
+    static NoDestructor<Kept> kept;
+    std::shared_ptr<const icu::PluralRules> rules;
+    {
+        std::lock_guard lock(kept->mutex);
+        auto found = kept->rules.find(m_identifier);
+        if (found != kept->rules.end())
+            rules = found->second;
     }
-    if (!qualifiers.empty()) {
-        name += " (";
-        for (std::size_t i = 0; i < qualifiers.size(); ++i)
-            name += (i ? ", " : "") + qualifiers[i];
-        name += ")";
+    if (!rules) {
+        UErrorCode status = U_ZERO_ERROR;
+        rules.reset(icu::PluralRules::forLocale(icuLocale(*this), status));
+        if (U_FAILURE(status))
+            rules.reset();
+        std::lock_guard lock(kept->mutex);
+        kept->rules.emplace(m_identifier, rules);
     }
-    return name;
+    if (!rules)
+        return "other";
+    return fromIcu(rules->select(static_cast<int32_t>(std::min<long long>(count, INT32_MAX))));
+}
+
+int Locale::compareIgnoringCase(std::string_view a, std::string_view b) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icuLocale(*this), status));
+    if (U_FAILURE(status) || !collator)
+        return a.compare(b);
+    collator->setStrength(icu::Collator::SECONDARY);
+    return collator->compare(toIcu(a), toIcu(b), status);
 }
 
 } // namespace zx

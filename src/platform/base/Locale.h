@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,22 +7,10 @@
 
 namespace zx {
 
-// The names a calendar shows. English by default; a translated set can be
-// given to a Locale (Locale::withSymbols) once translations exist.
-struct CalendarSymbols {
-    std::array<std::string, 12> months;
-    std::array<std::string, 12> shortMonths;
-    std::array<std::string, 7> weekdays; // Sunday first
-    std::array<std::string, 7> shortWeekdays;
-    std::string am;
-    std::string pm;
-
-    static const CalendarSymbols& english();
-};
-
 // A locale identifier ("en_US", "de_DE", "en_US_POSIX") and what the program
-// derives from it: language and country, metric units, the 12- or 24-hour
-// clock and the date and time patterns of the formatter styles.
+// derives from it, as the Unicode CLDR data of the ICU library has it:
+// language, country and script, metric units, the 12- or 24-hour clock, the
+// short time pattern and the names of languages.
 //
 // The current locale comes from the environment: LC_ALL, else LC_TIME, else
 // LANG ("de_DE.UTF-8" gives "de_DE"; "C", "POSIX" or nothing give "en_US").
@@ -48,32 +34,30 @@ public:
     std::string countryCode() const;
     std::string scriptCode() const;
 
-    // Every country measures in metric units except the United States, Liberia and Myanmar.
+    // Metric unless the country measures in the United States' units.
     bool usesMetricSystem() const;
     bool uses24HourClock() const;
 
-    const CalendarSymbols& symbols() const { return *m_symbols; }
-    Locale withSymbols(CalendarSymbols symbols) const;
-
-    // Formatter patterns of this locale for the short time style and the date styles.
+    // The formatter pattern of this locale's short time style ("h:mm a", "HH:mm").
     std::string shortTimePattern() const;
-    std::string mediumTimePattern() const;
-    std::string shortDatePattern() const;
-    std::string mediumDatePattern() const;
-    std::string longDatePattern() const;
-    std::string fullDatePattern() const;
-    // How a date and a time are joined, "{date}, {time}" style, for long or short dates.
-    std::string dateTimeSeparator(bool longDate) const;
 
-    // English name of a language code or tag: "de" → "German", "pt-BR" →
-    // "Portuguese (Brazil)", "zh-Hans" → "Chinese (Simplified)". nullopt when unknown.
-    static std::optional<std::string> englishDisplayName(std::string_view code);
+    // The name of a language code or tag ("de", "pt-BR", "zh-Hans") as this
+    // locale writes it: "German" in en_US, "Deutsch" in de. nullopt when the
+    // locale data knows no name for its language.
+    std::optional<std::string> displayName(std::string_view code) const;
+
+    // The plural category of a whole number in this locale's language, as the
+    // CLDR names it: "zero", "one", "two", "few", "many" or "other".
+    std::string pluralCategory(long long count) const;
+
+    // Compares two texts as this locale sorts them, letter case aside:
+    // negative, zero or positive.
+    int compareIgnoringCase(std::string_view a, std::string_view b) const;
 
     bool operator==(const Locale& other) const { return m_identifier == other.m_identifier; }
 
 private:
     std::string m_identifier;
-    std::shared_ptr<const CalendarSymbols> m_symbols;
 };
 
 // Installs a current locale (and preferred languages) for the lifetime of the guard.

@@ -83,18 +83,20 @@ TEST(Locale, PartsUnitsAndClock)
         const char* country;
         bool metric;
         bool twentyFourHour;
-        const char* shortDate;
     };
     const Case cases[] = {
-        { "en_US", "en", "US", false, false, "M/d/yy" },
-        { "en_US_POSIX", "en", "US", false, false, "M/d/yy" },
-        { "en_GB", "en", "GB", true, true, "dd/MM/y" },
-        { "en_LR", "en", "LR", false, true, "dd/MM/y" },
-        { "my_MM", "my", "MM", false, true, "dd/MM/y" },
-        { "de-DE", "de", "DE", true, true, "dd.MM.yy" },
-        { "zh_Hans_CN", "zh", "CN", true, true, "y/MM/dd" },
-        { "en_IN", "en", "IN", true, false, "dd/MM/y" },
-        { "fr", "fr", "", true, true, "dd/MM/y" },
+        { "en_US", "en", "US", false, false },
+        { "en_US_POSIX", "en", "US", false, false },
+        { "en_GB", "en", "GB", true, true },
+        { "en_LR", "en", "LR", false, false },
+        { "my_MM", "my", "MM", true, true },
+        { "de-DE", "de", "DE", true, true },
+        { "zh_Hans_CN", "zh", "CN", true, true },
+        { "zh_Hant_TW", "zh", "TW", true, false },
+        { "en_IN", "en", "IN", true, false },
+        { "ar_EG", "ar", "EG", true, false },
+        { "fr", "fr", "", true, true },
+        { "en", "en", "", false, false },
     };
     for (const Case& c : cases) {
         Locale locale(c.identifier);
@@ -102,17 +104,39 @@ TEST(Locale, PartsUnitsAndClock)
         EXPECT_EQ(locale.countryCode(), c.country) << c.identifier;
         EXPECT_EQ(locale.usesMetricSystem(), c.metric) << c.identifier;
         EXPECT_EQ(locale.uses24HourClock(), c.twentyFourHour) << c.identifier;
-        EXPECT_EQ(locale.shortDatePattern(), c.shortDate) << c.identifier;
+        EXPECT_EQ(locale.shortTimePattern().find(c.twentyFourHour ? 'H' : 'h') != std::string::npos, true)
+            << c.identifier;
     }
     EXPECT_EQ(Locale("zh_Hant_TW").scriptCode(), "Hant");
 }
 
-TEST(Locale, EnglishDisplayNames)
+TEST(Locale, DisplayNamesOfLanguages)
 {
-    EXPECT_EQ(Locale::englishDisplayName("de"), "German");
-    EXPECT_EQ(Locale::englishDisplayName("pt-BR"), "Portuguese (Brazil)");
-    EXPECT_EQ(Locale::englishDisplayName("zh_Hans"), "Chinese (Simplified)");
-    EXPECT_EQ(Locale::englishDisplayName("nb"), "Norwegian Bokmål");
-    EXPECT_EQ(Locale::englishDisplayName("xx"), std::nullopt);
-    EXPECT_EQ(Locale::englishDisplayName(""), std::nullopt);
+    struct Case {
+        const char* locale;
+        const char* code;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        { "en_US", "de", "German" },
+        { "en_US", "pt-BR", "Portuguese (Brazil)" },
+        { "en_US", "zh_Hans", "Chinese (Simplified)" },
+        { "en_US", "nb", "Norwegian Bokmål" },
+        { "de_DE", "de", "Deutsch" },
+        { "ru_RU", "en", "английский" },
+        { "en_US", "xx", std::nullopt },
+        { "en_US", "", std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Locale(c.locale).displayName(c.code), c.name) << c.locale << " " << c.code;
+}
+
+TEST(Locale, ComparesAsTheLocaleSortsLetterCaseAside)
+{
+    Locale english("en_US");
+    EXPECT_LT(english.compareIgnoringCase("apple", "Banana"), 0);
+    EXPECT_EQ(english.compareIgnoringCase("(Auto)", "(AUTO)"), 0);
+    EXPECT_LT(english.compareIgnoringCase("(Auto)", "Arabic"), 0);
+    EXPECT_LT(Locale("sv_SE").compareIgnoringCase("Zebra", "Ärta"), 0);
+    EXPECT_LT(Locale("de_DE").compareIgnoringCase("Ärger", "Zebra"), 0);
 }
