@@ -4,141 +4,21 @@
 #include "i18n/LanguageLocale.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/Locale.h"
 
 #include <cstdlib>
 
 namespace pluralRules {
 
-namespace {
-
-    using Rule = Category (*)(long long n);
-
-    bool between(long long value, long long low, long long high)
-    {
-        return value >= low && value <= high;
-    }
-
-    Category english(long long n)
-    {
-        return n == 1 ? Category::One : Category::Other;
-    }
-
-    Category french(long long n)
-    {
-        return n == 0 || n == 1 ? Category::One : Category::Other;
-    }
-
-    Category onlyOther(long long)
-    {
-        return Category::Other;
-    }
-
-    // Russian, Ukrainian, Belarusian.
-    Category eastSlavic(long long n)
-    {
-        if (n % 10 == 1 && n % 100 != 11)
-            return Category::One;
-        if (between(n % 10, 2, 4) && !between(n % 100, 12, 14))
-            return Category::Few;
-        return Category::Many;
-    }
-
-    // Serbian, Croatian: as the east Slavic languages, with "other" for their "many".
-    Category southSlavic(long long n)
-    {
-        Category category = eastSlavic(n);
-        return category == Category::Many ? Category::Other : category;
-    }
-
-    Category polish(long long n)
-    {
-        if (n == 1)
-            return Category::One;
-        if (between(n % 10, 2, 4) && !between(n % 100, 12, 14))
-            return Category::Few;
-        return Category::Many;
-    }
-
-    // Czech, Slovak: "many" is for fractions only.
-    Category westSlavic(long long n)
-    {
-        if (n == 1)
-            return Category::One;
-        return between(n, 2, 4) ? Category::Few : Category::Other;
-    }
-
-    Category lithuanian(long long n)
-    {
-        if (between(n % 100, 11, 19))
-            return Category::Other;
-        if (n % 10 == 1)
-            return Category::One;
-        return n % 10 >= 2 ? Category::Few : Category::Other;
-    }
-
-    Category latvian(long long n)
-    {
-        if (n % 10 == 0 || between(n % 100, 11, 19))
-            return Category::Zero;
-        return n % 10 == 1 ? Category::One : Category::Other;
-    }
-
-    Category arabic(long long n)
-    {
-        if (n == 0)
-            return Category::Zero;
-        if (n == 1)
-            return Category::One;
-        if (n == 2)
-            return Category::Two;
-        if (between(n % 100, 3, 10))
-            return Category::Few;
-        if (between(n % 100, 11, 99))
-            return Category::Many;
-        return Category::Other;
-    }
-
-    struct LanguageRule {
-        std::string_view language;
-        Rule rule;
-    };
-
-    constexpr LanguageRule kRules[] = {
-        { "ru", eastSlavic },
-        { "uk", eastSlavic },
-        { "be", eastSlavic },
-        { "sr", southSlavic },
-        { "hr", southSlavic },
-        { "pl", polish },
-        { "cs", westSlavic },
-        { "sk", westSlavic },
-        { "lt", lithuanian },
-        { "lv", latvian },
-        { "ar", arabic },
-        { "ja", onlyOther },
-        { "zh", onlyOther },
-        { "ko", onlyOther },
-        { "th", onlyOther },
-        { "fr", french },
-    };
-
-    std::string_view baseLanguage(std::string_view language)
-    {
-        size_t end = language.find_first_of("-_");
-        return end == std::string_view::npos ? language : language.substr(0, end);
-    }
-
-} // namespace
-
 Category categoryFor(std::string_view language, long long count)
 {
-    long long n = std::llabs(count);
-    std::string_view base = baseLanguage(language);
-    for (const LanguageRule& entry : kRules) {
-        if (entry.language == base)
-            return entry.rule(n);
+    std::string keyword = zx::Locale(language).pluralCategory(std::llabs(count));
+    for (Category category :
+        { Category::Zero, Category::One, Category::Two, Category::Few, Category::Many, Category::Other }) {
+        if (keyword == categoryName(category))
+            return category;
     }
-    return english(n);
+    return Category::Other;
 }
 
 Category category(long long count)

@@ -5,7 +5,8 @@
 
 // How a language says a count: "1 minute" but "2 minutes" in English, and in
 // Russian "1 минуту", "2 минуты", "5 минут". Each language sorts whole
-// numbers into the plural categories of the Unicode CLDR; a counted text
+// numbers into the plural categories of the Unicode CLDR (the rules come
+// from ICU's locale data); a counted text
 // keeps one table entry per category it needs.
 //
 // The table has no plural entries of its own, so a counted text is a set of
@@ -21,7 +22,7 @@ namespace pluralRules {
 enum class Category { Zero, One, Two, Few, Many, Other };
 
 // The category of a whole number in a language, by its code ("ru", "ar-EG",
-// "pt_BR"); languages without a rule here count as English does.
+// "pt_BR"); a language the locale data does not know has only "other".
 Category categoryFor(std::string_view language, long long count);
 // The same in the interface language.
 Category category(long long count);
