@@ -2,6 +2,8 @@
 
 #include "platform/ui/LayoutSetters.h"
 
+#include "platform/base/DateFormatter.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,12 +16,6 @@ namespace {
     constexpr int firstYear = 1900;
     constexpr int yearCount = 301;
     constexpr int dayRange = 1000; // days either side of the anchor in the date-and-time wheel
-
-    const std::array<const char*, 12> monthNames { "January", "February", "March", "April", "May", "June", "July",
-        "August", "September", "October", "November", "December" };
-    const std::array<const char*, 12> shortMonths { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
-        "Oct", "Nov", "Dec" };
-    const std::array<const char*, 7> shortDays { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
 
     bool isLeap(int year)
     {
@@ -111,6 +107,12 @@ void DatePicker::setCalendar(Calendar calendar)
     showDate(false);
 }
 
+void DatePicker::setLocale(Locale locale)
+{
+    m_locale = std::move(locale);
+    showDate(false);
+}
+
 Date DatePicker::clamp(Date date) const
 {
     if (m_minimum && date < *m_minimum)
@@ -190,7 +192,7 @@ std::optional<std::string> DatePicker::titleForRow(PickerView&, int row, int com
         return std::nullopt;
     switch (cols[size_t(component)]) {
     case Column::Month:
-        return monthNames[size_t(row)];
+        return DateFormatter("LLLL", TimeZone::gmt(), m_locale).stringFromDate(Calendar::gmt().date(2001, row + 1, 1));
     case Column::Day:
         return std::to_string(row + 1);
     case Column::Year:
@@ -199,9 +201,7 @@ std::optional<std::string> DatePicker::titleForRow(PickerView&, int row, int com
         Date day = dayZero().addingTimeInterval(row * 86400.0 + 43200);
         if (m_calendar.isDateInSameDay(day, Date::now()))
             return std::string("Today");
-        DateComponents c = m_calendar.components(day);
-        return std::string(shortDays[size_t(c.weekday - 1)]) + " " + shortMonths[size_t(c.month - 1)] + " "
-            + std::to_string(c.day);
+        return DateFormatter("EEE MMM d", m_calendar.timeZone(), m_locale).stringFromDate(day);
     }
     case Column::Hour:
         return m_mode == DatePickerMode::CountDownTimer ? std::to_string(row) + " hours" : twoDigits(row);

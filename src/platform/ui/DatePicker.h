@@ -5,6 +5,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Date.h"
+#include "platform/base/Locale.h"
 
 namespace zx {
 
@@ -37,6 +38,9 @@ public:
     void setCountDownDuration(double seconds);
     const Calendar& calendar() const { return m_calendar; }
     void setCalendar(Calendar calendar);
+    // The month and weekday names of the wheels are this locale's.
+    const Locale& locale() const { return m_locale; }
+    void setLocale(Locale locale);
 
     PickerView* pickerView() const { return m_picker.get(); }
     Size sizeThatFits(Size size) const override { return Size(size.width > 0 ? size.width : 320, 216); }
@@ -68,6 +72,7 @@ private:
     int m_minuteInterval { 1 };
     double m_countDown { 0 };
     Calendar m_calendar { Calendar::current() };
+    Locale m_locale { Locale::current() };
     Date m_anchor { Date::now() };
 };
 
