@@ -9,9 +9,12 @@
 #include "controls/PipBadge.h"
 #include "feeds/EQItem.h"
 #include "feeds/cityCodeParser.h"
+#include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 #include "sample-service/SampleAnswers.h"
 
 #include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
@@ -426,6 +429,36 @@ TEST_F(CtrlItemTest, ShareTextDatesAreTheLocationsWhateverTheComputersZone)
         EXPECT_NE(texts[0].find(part), std::string::npos) << part << "\n" << texts[0];
     EXPECT_EQ(texts[1], texts[0]);
     EXPECT_EQ(texts[2], texts[0]);
+}
+
+// An alert's dates in the share text speak the interface language, as the
+// program's other dates do.
+TEST_F(CtrlItemTest, ShareTextAlertDatesSpeakTheInterfaceLanguage)
+{
+    using Style = zx::DateFormatter::Style;
+    zx::Calendar gmt = zx::Calendar::gmt();
+    zx::Date start = gmt.date(2026, 12, 16, 20, 0, 0);
+    for (const char* code : { "ar", "ru", "ja" }) {
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        auto t = tile();
+        t->setM_ewType(cityCode::kCurrent);
+        t->setM_ewProvider(0);
+        t->setLocationZone(zx::TimeZone::fixed(-5 * 3600));
+        t->setM_iAlertCount(1);
+        t->setAlertType(std::string("Winter Storm Warning"));
+        t->setAlertText(std::string("Heavy snow."));
+        t->setAlertStart(start);
+        t->setAlertEnd(start.addingTimeInterval(3600));
+        std::string text = t->getWeatherDescription();
+        zx::DateFormatter expected(std::string_view(), zx::TimeZone::fixed(-5 * 3600), languageLocale::current());
+        expected.setDateStyle(Style::Full);
+        expected.setTimeStyle(Style::Short);
+        EXPECT_EQ(languageLocale::current().languageCode(), code);
+        EXPECT_NE(text.find(expected.stringFromDate(start) + "\n\r"), std::string::npos) << code << "\n" << text;
+        for (const char* english : { "Wednesday", "December", "PM" })
+            EXPECT_EQ(text.find(english), std::string::npos) << code << " " << english << "\n" << text;
+    }
 }
 
 TEST_F(CtrlItemTest, AFirstProviderDescriptionWithItsNightGetsNoSeparateNightLine)

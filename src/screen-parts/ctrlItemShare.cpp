@@ -3,6 +3,7 @@
 
 #include "feeds/cityCode.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageLocale.h"
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
@@ -14,7 +15,8 @@ namespace {
 std::string dateText(
     zx::Date date, zx::DateFormatter::Style dateStyle, zx::DateFormatter::Style timeStyle, const zx::TimeZone& zone)
 {
-    zx::DateFormatter formatter(std::string_view(), zone);
+    // In the interface language, as the program's other dates.
+    zx::DateFormatter formatter(std::string_view(), zone, languageLocale::current());
     formatter.setDateStyle(dateStyle);
     formatter.setTimeStyle(timeStyle);
     return formatter.stringFromDate(date);
