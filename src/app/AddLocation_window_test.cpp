@@ -59,6 +59,46 @@ TEST(AddLocationWindow, TypingLonAndChoosingLondonAddsItAsANewPage)
     EXPECT_EQ(saved.substr(saved.find("<string>", position) + 8, 1), "1") << "London, the second page, shows";
 }
 
+// Add City's Done with nothing added leaves the main screen on the location
+// it was opened from, not on the last saved one.
+TEST(AddLocationWindow, DoneWithNothingAddedKeepsTheShownLocation)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, { { "10001", "New York" }, { "100002643743", "London" } });
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    auto started = app->waitForScreen(clockDrawn, 30);
+    ASSERT_TRUE(started) << app->output();
+    ASSERT_EQ(started->width(), 375) << "the places below assume the default phone";
+
+    auto addCityBar = [](const Screenshot& s) {
+        return s.fraction({ 250, 25, 110, 30 }, [](const Rgb& c) { return c.near(Rgb { 67, 67, 67 }, 12); });
+    };
+    auto nearWhite = [](const Rgb& c) { return c.brightness() > 235; };
+    std::vector<WindowStep> steps {
+        { "the menu button pulls out the side panel", [](AppWindow& w) { return w.click(352, 646); },
+            [](const Screenshot& s) {
+                return s.fraction({ 100, 420, 35, 90 }, [](const Rgb& c) {
+                    return c.near(Rgb { 64, 64, 64 }, 12);
+                }) > 0.9;
+            } },
+        { "the panel's + opens Add City", [](AppWindow& w) { return w.click(314, 34); },
+            [=](const Screenshot& s) {
+                return s.fraction({ 10, 76, 300, 115 }, nearWhite) > 0.6;
+            } },
+        { "Done closes Add City and the panel", [](AppWindow& w) { return w.click(340, 42); },
+            [=](const Screenshot& s) { return addCityBar(s) < 0.3 && clockDrawn(s); } },
+    };
+    runSteps(harness, *app, steps, "done-");
+    ASSERT_TRUE(app->close());
+    EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+    std::string saved = harness.readSettings();
+    auto position = saved.find("<key>citypos</key>");
+    ASSERT_NE(position, std::string::npos);
+    EXPECT_EQ(saved.substr(saved.find("<string>", position) + 8, 2), "0<") << "New York, the first page, shows";
+}
+
 // Escape on "Choose the provider" closes only that dialog: the search and Add
 // City stay under it, and the place can still be chosen and added.
 TEST(AddLocationWindow, EscapeOnTheProviderDialogClosesOnlyTheDialog)

@@ -213,6 +213,8 @@ private:
     std::shared_ptr<FoldingTableView> m_tableView;
     std::shared_ptr<zx::RefreshControl> m_refresh;
     std::shared_ptr<XPGeoNamesSearchController> m_searchController;
+    // How many locations were saved when Add City or the search opened.
+    int m_countBeforeAdding { -1 };
     std::shared_ptr<KVPopoverController> m_popoverController;
     std::shared_ptr<PlusShareCode> m_plusShareCode;
     std::shared_ptr<zx::MailComposer> m_mailComposer;

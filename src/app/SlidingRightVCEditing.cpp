@@ -27,6 +27,7 @@ constexpr const char* kFollowMeCodes[]
 
 void SlidingRightVC::addLocation()
 {
+    m_countBeforeAdding = m_cfg->count();
     bool followMe = false;
     for (const char* code : kFollowMeCodes)
         followMe = followMe || m_cfg->getLocationIndex(std::string(code)) >= 0;
@@ -54,6 +55,12 @@ void SlidingRightVC::geoNamesSearchController(
     XPGeoNamesSearchController* screen, const std::optional<GeoNameRecord>& result)
 {
     if (!result) {
+        // Closed with nothing added: the main screen stays where it was
+        // rather than moving to the last location.
+        m_cfg->loadPrefs();
+        if (m_cfg->count() == m_countBeforeAdding)
+            m_blReturnToCurrentPage = true;
+        m_countBeforeAdding = -1;
         done();
         return;
     }
