@@ -8,6 +8,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "settings-kit/PreferencesScreen.h"
 #include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"
@@ -962,6 +963,8 @@ bool ZephyrixClockAppDelegate::showSettingsScreen(const std::string& className)
         std::fprintf(stderr, "zephyrixclock: no settings screen %s\n", className.c_str());
         return false;
     }
+    if (auto* settings = dynamic_cast<PreferencesScreen*>(screen.get()))
+        settings->setOpenedAlone(true);
     main->presentViewController(std::make_shared<zx::NavigationController>(screen), false);
     return true;
 }

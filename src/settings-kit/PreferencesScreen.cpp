@@ -37,6 +37,10 @@ void PreferencesScreen::viewDidLoad()
 void PreferencesScreen::viewWillAppear(bool animated)
 {
     commonView::viewWillAppear(animated);
+    // Opened on its own, the screen has no back button: "OK" is its way out.
+    if (m_openedAlone && navigationItem().rightBarButtonItems().empty()
+        && navigationItem().leftBarButtonItems().empty())
+        addOKButton();
     if (m_placedBelowBar)
         return;
     m_placedBelowBar = true;

@@ -21,6 +21,10 @@ public:
 
     // Tells the delegate the screen is finished.
     virtual void done();
+    // Shown by its name (from the command line or a link) at the bottom of a
+    // stack of its own, with nothing to go back to: a screen without a bar
+    // button of its own then closes by "OK".
+    void setOpenedAlone(bool alone) { m_openedAlone = alone; }
     bool shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation) override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -45,6 +49,7 @@ protected:
 
 private:
     PreferencesViewControllerDelegate* m_delegate { nullptr };
+    bool m_openedAlone { false };
     void restoreBackButtonTitle();
 
     std::vector<zx::View*> m_layoutViews;

@@ -250,6 +250,28 @@ TEST(SettingsScreensWindow, TheThemeScreensChoiceRestylesTheMainScreen)
     EXPECT_NE(saved.find("<key>colortheme</key>"), std::string::npos) << saved;
 }
 
+// A screen opened by its name heads a stack of its own, with nothing to go
+// back to: its "OK" closes it onto the main screen.
+TEST(SettingsScreensWindow, AScreenOpenedByNameClosesWithItsOK)
+{
+    for (const char* name : { "widgetVC", "alertTimeVC" }) {
+        SCOPED_TRACE(name);
+        WindowHarness harness;
+        ZX_REQUIRE_WINDOW_HARNESS(harness);
+        auto app = harness.launch({ .arguments = { "--settings", name } });
+        ASSERT_TRUE(app->waitForWindow()) << app->output();
+        auto screen = app->waitForStill();
+        ASSERT_TRUE(screen);
+        std::string shown = pngPath(std::string("window-by-name-") + name + ".png");
+        screen->save(shown);
+        ASSERT_FALSE(clockDrawn(*screen)) << "see " << shown;
+        ASSERT_TRUE(app->click(screen->width() - 30, 42));
+        EXPECT_TRUE(app->waitForScreen(clockDrawn, 20)) << "see " << shown << "\n" << app->output();
+        ASSERT_TRUE(app->close());
+        EXPECT_EQ(app->waitForExit(15), 0) << app->output();
+    }
+}
+
 TEST(SettingsScreensWindow, EveryRowOfTheOptionsListOpensItsScreen)
 {
     WindowHarness harness;
