@@ -36,6 +36,8 @@ void privacyPolicyVC::viewDidLoad()
     addOKButton();
     if (m_webView) {
         m_webView->setBrowserButtonTitle(CTessalyLanguage::sharedLanguage()->translateFrom("Open in Browser"));
+        m_webView->setTranslator(
+            [](const std::string& text) { return CTessalyLanguage::sharedLanguage()->translateFrom(text); });
         m_webView->loadRequest(pageURL());
     }
 }

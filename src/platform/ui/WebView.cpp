@@ -177,7 +177,8 @@ void WebView::start(const std::string& url, std::function<Page()> fetchPage)
     unsigned generation = ++m_generation;
     m_loading = true;
     m_url = url;
-    m_status = "Loading…";
+    m_failed = false;
+    m_status = (m_translator ? m_translator("Loading") : std::string("Loading")) + "…";
     setNeedsDisplay();
     if (m_delegate)
         m_delegate->webViewDidStartLoad(*this);
@@ -208,13 +209,15 @@ void WebView::finish(unsigned generation, Page page)
         return;
     m_loading = false;
     if (page.error) {
-        m_status = page.error->description;
+        m_status = m_translator ? m_translator(page.error->description) : page.error->description;
+        m_failed = true;
         setNeedsDisplay();
         if (m_delegate)
             m_delegate->webViewDidFailLoadWithError(*this, *page.error);
         return;
     }
     m_status.clear();
+    m_failed = false;
     show(page.body, m_url);
     if (m_delegate)
         m_delegate->webViewDidFinishLoad(*this);
@@ -292,6 +295,11 @@ Rect WebView::browserButtonRect() const
     return Rect(bounds().width() - kBrowserButtonWidth - kMargin, 12, kBrowserButtonWidth, 40);
 }
 
+void WebView::setTranslator(std::function<std::string(const std::string&)> translator)
+{
+    m_translator = std::move(translator);
+}
+
 void WebView::setBrowserButtonTitle(std::string title)
 {
     m_browserButtonTitle = std::move(title);
@@ -322,7 +330,8 @@ void WebView::drawRect(const Rect&)
         layout.draw(*ctx, Point(kMargin, y), color);
     };
     line(m_title.empty() ? m_url : m_title, Font::boldSystemFont(15), Color::black(), 10, textWidth);
-    line(m_status.empty() ? m_url : m_status, Font::systemFont(12), Color::gray(), 34, textWidth);
+    // Why a page failed is read whole, in the page's place; the header keeps its address.
+    line(m_status.empty() || m_failed ? m_url : m_status, Font::systemFont(12), Color::gray(), 34, textWidth);
     if (!button.isEmpty()) {
         TextLayout label(m_browserButtonTitle, Font::systemFont(14));
         label.setMaxLines(1);
@@ -335,7 +344,7 @@ void WebView::drawRect(const Rect&)
     }
 
     double linksTop = m_links.empty() ? b.height() : linkRect(0).minY();
-    TextLayout body(m_text, Font::systemFont(14));
+    TextLayout body(m_failed ? m_status : m_text, Font::systemFont(14));
     body.setWidth(b.width() - 2 * kMargin);
     body.setHeight(std::max(0.0, linksTop - kHeaderHeight - 2 * kMargin));
     body.setLineBreakMode(LineBreakMode::TruncateTail);

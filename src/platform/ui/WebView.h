@@ -64,6 +64,11 @@ public:
     // it in the reader's language.
     const std::string& browserButtonTitle() const { return m_browserButtonTitle; }
     void setBrowserButtonTitle(std::string title);
+    // The view's own lines (loading, why a page failed) are English until the
+    // program gives the translator of the reader's language.
+    void setTranslator(std::function<std::string(const std::string&)> translator);
+    // The loading or failure line; empty while a page shows.
+    const std::string& statusText() const { return m_status; }
     Rect linkRect(size_t index) const;
 
 protected:
@@ -89,6 +94,8 @@ private:
     std::string m_text;
     std::vector<std::string> m_links;
     std::string m_status;
+    std::function<std::string(const std::string&)> m_translator;
+    bool m_failed { false };
     std::vector<std::string> m_history;
     int m_historyIndex { -1 };
     unsigned m_generation { 0 };

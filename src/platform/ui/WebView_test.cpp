@@ -122,6 +122,32 @@ TEST_F(WebPages, LoadsAPageShowsItsTitleAndAsksBeforeFollowingALink)
     EXPECT_TRUE(web->canGoBack());
 }
 
+// The view's own lines come in the reader's language once it has the
+// translator, and why a page failed shows in the page's place.
+TEST_F(WebPages, ItsOwnLinesAreTranslatedAndAFailureShowsWhereThePageWould)
+{
+    web->setTranslator([](const std::string& text) { return "«" + text + "»"; });
+    web->loadRequest("file:///no/such/page.html");
+    EXPECT_EQ(web->statusText(), "«Loading»…");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(recorder.failed, 1);
+    EXPECT_EQ(web->statusText(), "«The file does not exist.»");
+    // The body, below the header, carries the failure's dark text.
+    auto image = host.renderFrame();
+    double s = Screen::mainScreen().scale();
+    bool dark = false;
+    for (double y = WebView::kHeaderHeight + 10; y < WebView::kHeaderHeight + 30 && !dark; y += 0.5) {
+        for (double x = 10; x < 200 && !dark; x += 0.5) {
+            Color c = image->pixel(int(x * s), int(y * s));
+            dark = c.r < 0.3 && c.g < 0.3 && c.b < 0.3;
+        }
+    }
+    EXPECT_TRUE(dark);
+    web->loadRequest(page);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(web->statusText(), "");
+}
+
 TEST_F(WebPages, WebPageOpensInTheDesktopBrowserOnRequest)
 {
     std::vector<std::string> launched;
