@@ -4,6 +4,7 @@
 
 #include "app/AppWindowTestSupport.h"
 #include "platform/services/testing/PrivateDBus.h"
+#include "window-harness/StartupMessages.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +360,38 @@ TEST(DesktopEntryPointsWindow, AMinimisedWindowComesForwardForEveryWayIn)
             << each.way << ": the window stayed " << (app->isMinimized() ? "minimised" : "without the focus") << "\n"
             << app->output();
     }
+    EXPECT_TRUE(app->running());
+}
+
+// A launcher shows its launch feedback from its "new:" message until the
+// program says "remove:"; a start that hands over maps no window of its own,
+// so the running instance that takes its request ends the feedback.
+TEST(DesktopEntryPointsWindow, AStartHandedOverEndsTheLaunchersFeedback)
+{
+    PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    saveLocations(harness, kEntryPointPlaces);
+    auto app = harness.launch({});
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    ASSERT_TRUE(app->waitForScreen(clockDrawn, 30));
+
+    StartupMessages launcher(harness.display());
+    ASSERT_TRUE(launcher.isListening());
+    const std::string startupId = "zx-test-launcher 2_TIME0";
+    auto second = harness.launch({ .environment = { { "DESKTOP_STARTUP_ID", startupId } } });
+    EXPECT_EQ(second->waitForExit(20), 0) << second->output();
+    const std::string removal = "remove: ID=zx-test-launcher\\ 2_TIME0";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& messages = launcher.received();
+            return std::find(messages.begin(), messages.end(), removal) != messages.end();
+        },
+        15))
+        << "heard: " << ::testing::PrintToString(launcher.received()) << "\n"
+        << app->output();
     EXPECT_TRUE(app->running());
 }
 

@@ -60,7 +60,40 @@ namespace {
             reinterpret_cast<const unsigned char*>(startupId.data()), int(startupId.size()));
     }
 
+    // A start that handed its request over never maps a window of its own, so
+    // the launcher's feedback ends only when told: the message goes to the
+    // root window in pieces of 20 bytes, the first typed BEGIN, with its
+    // closing nul.
+    void broadcastStartupMessage(const Xlib& x, Display* display, ::Window sender, const std::string& message)
+    {
+        Atom begin = x.XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+        Atom more = x.XInternAtom(display, "_NET_STARTUP_INFO", False);
+        ::Window root = x.XDefaultRootWindow(display);
+        std::string text = message;
+        text.push_back('\0');
+        for (size_t at = 0; at < text.size(); at += 20) {
+            XEvent event {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = sender;
+            event.xclient.message_type = at == 0 ? begin : more;
+            event.xclient.format = 8;
+            text.copy(event.xclient.data.b, 20, at);
+            x.XSendEvent(display, root, False, PropertyChangeMask, &event);
+        }
+    }
+
 } // namespace
+
+std::string X11Activation::removeMessage(const std::string& startupId)
+{
+    std::string value;
+    for (char c : startupId) {
+        if (c == ' ' || c == '"' || c == '\\')
+            value.push_back('\\');
+        value.push_back(c);
+    }
+    return "remove: ID=" + value;
+}
 
 bool X11Activation::markStartup(const SdlLibrary& sdl, SDL_Window* window, const std::string& startupId)
 {
@@ -78,8 +111,10 @@ bool X11Activation::activate(const SdlLibrary& sdl, SDL_Window* window, const Ac
     auto [x, display, xwindow] = x11Window(sdl, window);
     if (!x)
         return false;
-    if (!activation.token.empty())
+    if (!activation.token.empty()) {
         setStartupId(*x, display, xwindow, activation.token);
+        broadcastStartupMessage(*x, display, xwindow, removeMessage(activation.token));
+    }
     std::uint32_t time = activation.timestamp ? activation.timestamp : Activation::startupIdTime(activation.token);
     XEvent event {};
     event.xclient.type = ClientMessage;

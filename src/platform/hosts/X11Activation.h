@@ -25,6 +25,9 @@ public:
     static bool activate(const SdlLibrary& sdl, SDL_Window* window, const Activation& activation);
     // Only the startup id, for a window about to be shown for the first time.
     static bool markStartup(const SdlLibrary& sdl, SDL_Window* window, const std::string& startupId);
+    // The startup-notification message that ends the launcher's feedback for
+    // `startupId` ("remove: ID=..."), its value quoted where it must be.
+    static std::string removeMessage(const std::string& startupId);
 };
 
 }
