@@ -92,6 +92,9 @@ void XPGeoNamesSearchController::viewDidLoad()
 
     m_searchBar->setDelegate(this);
     m_searchBar->setPlaceholder(translated("Search"));
+    // Drawn as pictures, the bar's buttons are named for a screen reader.
+    m_searchBar->customCancelButton()->setAccessibilityLabel(translated("Cancel"));
+    m_searchBar->bookmarkButton()->setAccessibilityLabel(translated("Current location"));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     setTitle(m_geoNamesSearch->m_eltOverrideLocationType() == -1 ? translated("Add City") : std::string());

@@ -13,12 +13,15 @@
 #include "platform/ui/Window.h"
 #include "platform/views/AccessibilityNotice.h"
 
+#include "platform/base/GLibHandles.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace zx;
@@ -127,7 +130,11 @@ struct AccessibilityBusTest : ::testing::Test {
         setenv("AT_SPI_BUS_ADDRESS", session.address().c_str(), 1);
         registry = std::make_unique<FakeDBusService>(session.address(), "org.a11y.atspi.Registry", kRegistryXml,
             std::vector<std::string> { AccessibleObjects::kRootPath },
-            [](const std::string&, const std::string&, const std::string&, GVariant*, std::string&) {
+            [this](const std::string&, const std::string&, const std::string&, GVariant* parameters, std::string&) {
+                const char* name = nullptr;
+                g_variant_get(parameters, "((&s&o))", &name, nullptr);
+                std::lock_guard lock(embeddedMutex);
+                embeddedName = name ? name : "";
                 return g_variant_new("((so))", "org.a11y.atspi.Registry", AccessibleObjects::kRootPath);
             });
         listener = std::make_unique<SignalListener>(session.address());
@@ -142,6 +149,51 @@ struct AccessibilityBusTest : ::testing::Test {
         accessibility.reset();
         unsetenv("AT_SPI_BUS_ADDRESS");
         RunLoop::main().reset();
+    }
+
+    std::mutex embeddedMutex;
+    std::string embeddedName;
+
+    // A reader's call to the program, made from a thread of its own while
+    // the main loop answers; the reply as GVariant's text, or "error: <name>".
+    std::string call(const std::string& path, const char* interface, const char* method, GVariant* parameters)
+    {
+        std::string name;
+        {
+            std::lock_guard lock(embeddedMutex);
+            name = embeddedName;
+        }
+        GVariantRef owned(g_variant_ref_sink(parameters ? parameters : g_variant_new("()")));
+        std::string answer;
+        std::atomic<bool> done { false };
+        std::thread reader([&] {
+            GDBusConnection* bus = g_dbus_connection_new_for_address_sync(session.address().c_str(),
+                GDBusConnectionFlags(
+                    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                nullptr, nullptr, nullptr);
+            GError* error = nullptr;
+            GVariant* reply = bus ? g_dbus_connection_call_sync(bus, name.c_str(), path.c_str(), interface, method,
+                                  owned.get(), nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error)
+                                  : nullptr;
+            if (reply) {
+                GLibString text(g_variant_print(reply, FALSE));
+                answer = text.get();
+                g_variant_unref(reply);
+            } else {
+                GLibString remote(error ? g_dbus_error_get_remote_error(error) : nullptr);
+                answer = std::string("error: ") + (remote ? remote.get() : error ? error->message : "no bus");
+            }
+            if (error)
+                g_error_free(error);
+            if (bus) {
+                g_dbus_connection_close_sync(bus, nullptr, nullptr);
+                g_object_unref(bus);
+            }
+            done = true;
+        });
+        RunLoop::main().runUntil([&] { return done.load(); }, 20);
+        reader.join();
+        return answer;
     }
 
     // The text events heard once `expected` of them have come (or ten seconds passed).
@@ -221,6 +273,69 @@ TEST_F(AccessibilityBusTest, AChangedTabIsToldAsTheTabListsSelectionChanging)
     RunLoop::main().runUntil([&] { return listener->count("SelectionChanged") >= 2; }, 10);
     EXPECT_EQ(listener->take({ "SelectionChanged" }),
         (std::vector<std::string> { "SelectionChanged  0 0 ", "SelectionChanged  0 0 " }));
+}
+
+// Every call of the text interface a screen reader makes as it reaches a
+// field and follows the typing, through the bus's checks of each method's
+// arguments, answered.
+TEST_F(AccessibilityBusTest, AReaderReadsAFieldThroughEveryTextCall)
+{
+    auto field = TextField::create(Rect(20, 100, 280, 31));
+    field->setPlaceholder("Search");
+    window->addSubview(field);
+    field->setText("Köln");
+    auto windows = call(AccessibleObjects::kRootPath, "org.a11y.atspi.Accessible", "GetChildren", nullptr);
+    ASSERT_NE(windows.find("/org/a11y/atspi/accessible/"), std::string::npos) << windows;
+    // The window's path, then the field's: the program knows a view's path once a reader met it.
+    auto pathIn = [](const std::string& reply) {
+        auto start = reply.find("/org/a11y/atspi/accessible/");
+        return reply.substr(start, reply.find('\'', start) - start);
+    };
+    auto inWindow = call(pathIn(windows), "org.a11y.atspi.Accessible", "GetChildren", nullptr);
+    std::string path = pathIn(inWindow);
+    ASSERT_EQ(call(path, "org.a11y.atspi.Accessible", "GetRoleName", nullptr), "('entry',)");
+    struct Case {
+        const char* method;
+        GVariant* parameters;
+        const char* reply;
+    };
+    const Case cases[] = {
+        { "GetNSelections", nullptr, "(0,)" },
+        { "GetSelection", g_variant_new("(i)", 0), "(0, 0)" },
+        { "GetText", g_variant_new("(ii)", 0, -1), "('Köln',)" },
+        { "GetTextAtOffset", g_variant_new("(iu)", 4, 1u), "('Köln', 0, 4)" },
+        { "GetTextBeforeOffset", g_variant_new("(iu)", 4, 0u), "('n', 3, 4)" },
+        { "GetTextAfterOffset", g_variant_new("(iu)", 0, 0u), "('ö', 1, 2)" },
+        { "GetStringAtOffset", g_variant_new("(iu)", 2, 3u), "('Köln', 0, 4)" },
+        { "GetCharacterAtOffset", g_variant_new("(i)", 1), "(246,)" },
+        { "GetAttributes", g_variant_new("(i)", 0), "({}, 0, 4)" },
+        { "GetAttributeRun", g_variant_new("(ib)", 0, TRUE), "({}, 0, 4)" },
+        { "GetAttributeValue", g_variant_new("(is)", 0, "weight"), "('',)" },
+        { "GetDefaultAttributes", nullptr, "({},)" },
+        { "GetDefaultAttributeSet", nullptr, "({},)" },
+        { "SetSelection", g_variant_new("(iii)", 0, 0, 2), "(true,)" },
+        { "AddSelection", g_variant_new("(ii)", 2, 3), "(false,)" },
+        { "RemoveSelection", g_variant_new("(i)", 0), "(true,)" },
+        { "SetCaretOffset", g_variant_new("(i)", 1), "(true,)" },
+        { "GetOffsetAtPoint", g_variant_new("(iiu)", -9, -9, 0u), "(-1,)" },
+        { "ScrollSubstringTo", g_variant_new("(iiu)", 0, 1, 0u), "(false,)" },
+        { "ScrollSubstringToPoint", g_variant_new("(iiuii)", 0, 1, 0u, 0, 0), "(false,)" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.method);
+        EXPECT_EQ(call(path, "org.a11y.atspi.Text", each.method, each.parameters), each.reply);
+    }
+    EXPECT_EQ(field->selectionStart(), 1u);
+    for (const char* method : { "GetCharacterExtents", "GetRangeExtents", "GetBoundedRanges" }) {
+        SCOPED_TRACE(method);
+        GVariant* parameters = std::string(method) == "GetCharacterExtents" ? g_variant_new("(iu)", 0, 0u)
+            : std::string(method) == "GetRangeExtents"                      ? g_variant_new("(iiu)", 0, 4, 0u)
+                                                       : g_variant_new("(iiiiuuu)", 0, 0, 400, 400, 0u, 0u, 0u);
+        EXPECT_EQ(call(path, "org.a11y.atspi.Text", method, parameters).rfind("error", 0), std::string::npos);
+    }
+    EXPECT_EQ(call(path, "org.freedesktop.DBus.Properties", "Get",
+                  g_variant_new("(ss)", "org.a11y.atspi.Accessible", "Name")),
+        "(<'Search'>,)");
 }
 
 // Without a bus to tell, inputs keep no copies of their text for a reader.

@@ -33,6 +33,7 @@ namespace {
     constexpr const char* kClickAction = "click";
     // The bus's "widget" layer, where every control of a window lies.
     constexpr std::uint32_t kWidgetLayer = 3;
+    constexpr std::uint32_t kWindowCoordinates = 1;
     constexpr std::uint32_t kParentCoordinates = 2;
     // Views are swept for ones that went away when this many more are known.
     constexpr size_t kSweepEvery = 512;
@@ -106,6 +107,149 @@ namespace {
         for (int i = from; i < to; ++i)
             part += utf8Encode(points[size_t(i)]);
         return part;
+    }
+
+    // The reader's text boundaries (AT-SPI's boundary types) and
+    // granularities, as numbered on the bus.
+    enum Boundary : std::uint32_t { Char, WordStart, WordEnd, SentenceStart, SentenceEnd, LineStart, LineEnd };
+    enum Granularity : std::uint32_t { CharGranularity, Word, Sentence, Line, Paragraph };
+
+    bool isSpace(char32_t c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0 || c == 0x3000
+            || (c >= 0x2000 && c <= 0x200A);
+    }
+
+    bool endsSentence(char32_t c)
+    {
+        return c == '.' || c == '!' || c == '?' || c == 0x2026 || c == 0x3002 || c == 0xFF01 || c == 0xFF1F
+            || c == 0x061F;
+    }
+
+    // Where segments of the kind begin and end, 0 and the length included.
+    std::vector<int> boundaries(const std::vector<char32_t>& text, std::uint32_t kind)
+    {
+        int count = int(text.size());
+        auto at = [&](int i) { return text[size_t(i)]; };
+        std::vector<int> found { 0 };
+        for (int i = 1; i < count; ++i) {
+            bool here = false;
+            switch (kind) {
+            case Char:
+                here = true;
+                break;
+            case WordStart:
+                here = !isSpace(at(i)) && isSpace(at(i - 1));
+                break;
+            case WordEnd:
+                here = !isSpace(at(i - 1)) && isSpace(at(i));
+                break;
+            case SentenceStart: {
+                if (isSpace(at(i)))
+                    break;
+                int before = i - 1;
+                while (before >= 0 && isSpace(at(before)))
+                    --before;
+                here = before >= 0 && endsSentence(at(before)) && (before < i - 1 || !endsSentence(at(i)));
+                break;
+            }
+            case SentenceEnd:
+                here = endsSentence(at(i - 1)) && !endsSentence(at(i));
+                break;
+            case LineStart:
+                here = at(i - 1) == '\n';
+                break;
+            case LineEnd:
+                here = at(i) == '\n';
+                break;
+            default:
+                break;
+            }
+            if (here)
+                found.push_back(i);
+        }
+        if (count > 0)
+            found.push_back(count);
+        return found;
+    }
+
+    struct Segment {
+        int start { 0 };
+        int end { 0 };
+    };
+
+    // The segment between two boundaries that holds the offset; at the end
+    // of the text, the last one (the word just typed), but no character.
+    Segment segmentAt(const std::vector<int>& marks, int offset, bool characters)
+    {
+        int count = marks.back();
+        if (marks.size() < 2 || (characters && offset >= count))
+            return { count, count };
+        offset = std::clamp(offset, 0, count);
+        auto after = std::upper_bound(marks.begin(), marks.end(), offset);
+        size_t index = std::min(size_t(after - marks.begin()) - 1, marks.size() - 2);
+        return { marks[index], marks[index + 1] };
+    }
+
+    // Segments before, at and after the offset, as the reader's
+    // GetTextBeforeOffset, GetTextAtOffset and GetTextAfterOffset ask.
+    Segment segmentNear(const std::vector<char32_t>& text, int offset, std::uint32_t kind, int direction)
+    {
+        auto marks = boundaries(text, kind);
+        bool characters = kind == Char;
+        Segment at = segmentAt(marks, offset, characters);
+        if (direction < 0)
+            return at.start <= 0 ? Segment {} : segmentAt(marks, at.start - 1, characters);
+        if (direction > 0) {
+            int count = int(text.size());
+            return at.end >= count ? Segment { count, count } : segmentAt(marks, at.end, characters);
+        }
+        return at;
+    }
+
+    // GetStringAtOffset's piece of text: the character, the word or space
+    // the offset is in, its sentence, its line.
+    Segment pieceAt(const std::vector<char32_t>& text, int offset, std::uint32_t granularity)
+    {
+        int count = int(text.size());
+        switch (granularity) {
+        case CharGranularity:
+            return offset < 0 || offset >= count ? Segment { count, count } : Segment { offset, offset + 1 };
+        case Word: {
+            if (count == 0)
+                return {};
+            int at = std::clamp(offset, 0, count - 1);
+            bool space = isSpace(text[size_t(at)]);
+            Segment word { at, at + 1 };
+            while (word.start > 0 && isSpace(text[size_t(word.start - 1)]) == space)
+                --word.start;
+            while (word.end < count && isSpace(text[size_t(word.end)]) == space)
+                ++word.end;
+            return word;
+        }
+        case Sentence:
+            return segmentAt(boundaries(text, SentenceStart), offset, false);
+        default:
+            return segmentAt(boundaries(text, LineStart), offset, false);
+        }
+    }
+
+    std::string piece(const std::vector<char32_t>& text, Segment segment)
+    {
+        std::string part;
+        for (int i = std::max(segment.start, 0); i < segment.end && i < int(text.size()); ++i)
+            part += utf8Encode(text[size_t(i)]);
+        return part;
+    }
+
+    GVariant* textAndPlace(const std::vector<char32_t>& text, Segment segment)
+    {
+        return g_variant_new("(sii)", piece(text, segment).c_str(), segment.start, segment.end);
+    }
+
+    GVariant* noAttributes()
+    {
+        return g_variant_new_array(G_VARIANT_TYPE("{ss}"), nullptr, 0);
     }
 
 } // namespace
@@ -409,9 +553,41 @@ AccessibleObjects::Reply AccessibleObjects::actionCall(View& view, const std::st
     return failure(kUnknownMethod, std::string(kAction) + "." + method + " is not answered here");
 }
 
+Rect AccessibleObjects::placed(View& view, const Rect& local, std::uint32_t coordinates) const
+{
+    Rect inWindow = view.convertRectToView(local, nullptr);
+    if (coordinates == kWindowCoordinates)
+        return inWindow;
+    Rect onScreen = inWindow;
+    if (Window* window = view.window())
+        onScreen = inWindow.offsetBy(window->frame().origin.x, window->frame().origin.y);
+    View* parent = AccessibilityTree::parent(view);
+    if (coordinates == kParentCoordinates && parent) {
+        Rect origin = AccessibilityTree::screenRect(*parent);
+        return onScreen.offsetBy(-origin.minX(), -origin.minY());
+    }
+    return onScreen;
+}
+
+std::optional<Rect> AccessibleObjects::characterRect(View& view, int offset, int count) const
+{
+    if (offset < 0 || offset >= count)
+        return std::nullopt;
+    if (auto rect = view.accessibilityCharacterRect(size_t(offset)))
+        return rect;
+    return view.bounds();
+}
+
 AccessibleObjects::Reply AccessibleObjects::textCall(View& view, const std::string& method, GVariant* parameters)
 {
     std::string text = view.accessibilityText();
+    auto points = codePoints(text);
+    int count = int(points.size());
+    // The reader's offsets, with -1 for the end, kept within the text.
+    auto within = [count](gint32 offset) { return offset < 0 ? count : std::min(int(offset), count); };
+    auto selection = view.accessibilitySelection();
+    bool selected = selection.start != selection.end;
+    auto answer = [](bool done) { return reply(g_variant_new("(b)", done)); };
     if (method == "GetText") {
         gint32 from = 0, to = -1;
         g_variant_get(parameters, "(ii)", &from, &to);
@@ -420,9 +596,126 @@ AccessibleObjects::Reply AccessibleObjects::textCall(View& view, const std::stri
     if (method == "GetCharacterAtOffset") {
         gint32 at = 0;
         g_variant_get(parameters, "(i)", &at);
-        auto points = codePoints(text);
-        return reply(g_variant_new("(i)", at >= 0 && size_t(at) < points.size() ? gint32(points[size_t(at)]) : 0));
+        return reply(g_variant_new("(i)", at >= 0 && at < count ? gint32(points[size_t(at)]) : 0));
     }
+    if (method == "GetTextBeforeOffset" || method == "GetTextAtOffset" || method == "GetTextAfterOffset") {
+        gint32 offset = 0;
+        std::uint32_t kind = 0;
+        g_variant_get(parameters, "(iu)", &offset, &kind);
+        if (kind > LineEnd)
+            return failure(kInvalidArgs, "no boundary " + std::to_string(kind));
+        int direction = method == "GetTextBeforeOffset" ? -1 : method == "GetTextAfterOffset" ? 1 : 0;
+        return reply(textAndPlace(points, segmentNear(points, within(offset), kind, direction)));
+    }
+    if (method == "GetStringAtOffset") {
+        gint32 offset = 0;
+        std::uint32_t granularity = 0;
+        g_variant_get(parameters, "(iu)", &offset, &granularity);
+        if (granularity > Paragraph)
+            return failure(kInvalidArgs, "no granularity " + std::to_string(granularity));
+        return reply(textAndPlace(points, pieceAt(points, within(offset), granularity)));
+    }
+    // No attributes differ within a text: one run of none covers it all.
+    if (method == "GetAttributes" || method == "GetAttributeRun")
+        return reply(g_variant_new("(@a{ss}ii)", noAttributes(), 0, count));
+    if (method == "GetDefaultAttributes" || method == "GetDefaultAttributeSet")
+        return reply(tupleOf(noAttributes()));
+    if (method == "GetAttributeValue")
+        return reply(g_variant_new("(s)", ""));
+    if (method == "GetCharacterExtents" || method == "GetRangeExtents") {
+        gint32 from = 0, to = 0;
+        std::uint32_t coordinates = 0;
+        if (method == "GetCharacterExtents") {
+            g_variant_get(parameters, "(iu)", &from, &coordinates);
+            to = from + 1;
+        } else {
+            g_variant_get(parameters, "(iiu)", &from, &to, &coordinates);
+            to = within(to);
+        }
+        std::optional<Rect> range;
+        for (int i = std::max(0, int(from)); i < to && i < count; ++i) {
+            if (auto each = characterRect(view, i, count))
+                range = range ? range->unionWith(*each) : *each;
+        }
+        Rect shown = range ? placed(view, *range, coordinates) : Rect();
+        return reply(extents(shown));
+    }
+    if (method == "GetOffsetAtPoint") {
+        gint32 x = 0, y = 0;
+        std::uint32_t coordinates = 0;
+        g_variant_get(parameters, "(iiu)", &x, &y, &coordinates);
+        for (int i = 0; i < count; ++i) {
+            auto each = characterRect(view, i, count);
+            if (each && placed(view, *each, coordinates).contains(Point(x, y)))
+                return reply(g_variant_new("(i)", i));
+        }
+        return reply(g_variant_new("(i)", -1));
+    }
+    if (method == "GetBoundedRanges") {
+        gint32 x = 0, y = 0, width = 0, height = 0;
+        std::uint32_t coordinates = 0, clipX = 0, clipY = 0;
+        g_variant_get(parameters, "(iiiiuuu)", &x, &y, &width, &height, &coordinates, &clipX, &clipY);
+        Rect box(x, y, width, height);
+        GVariantBuilder builder;
+        g_variant_builder_init(&builder, G_VARIANT_TYPE("a(iisv)"));
+        for (int i = 0; i < count;) {
+            auto inBox = [&](int at) {
+                auto each = characterRect(view, at, count);
+                return each && placed(view, *each, coordinates).intersects(box);
+            };
+            if (!inBox(i)) {
+                ++i;
+                continue;
+            }
+            int end = i + 1;
+            while (end < count && inBox(end))
+                ++end;
+            g_variant_builder_add(
+                &builder, "(iisv)", i, end, piece(points, { i, end }).c_str(), g_variant_new_string(""));
+            i = end;
+        }
+        return reply(tupleOf(g_variant_builder_end(&builder)));
+    }
+    if (method == "GetNSelections")
+        return reply(g_variant_new("(i)", selected ? 1 : 0));
+    if (method == "GetSelection") {
+        gint32 which = 0;
+        g_variant_get(parameters, "(i)", &which);
+        if (which != 0 || !selected)
+            return reply(g_variant_new("(ii)", 0, 0));
+        return reply(g_variant_new("(ii)", gint32(selection.start), gint32(selection.end)));
+    }
+    if (method == "SetCaretOffset") {
+        gint32 offset = 0;
+        g_variant_get(parameters, "(i)", &offset);
+        if (offset < 0 || offset > count)
+            return answer(false);
+        return answer(view.setAccessibilitySelection(size_t(offset), size_t(offset)));
+    }
+    if (method == "AddSelection" || method == "SetSelection") {
+        gint32 which = 0, from = 0, to = 0;
+        if (method == "AddSelection")
+            g_variant_get(parameters, "(ii)", &from, &to);
+        else
+            g_variant_get(parameters, "(iii)", &which, &from, &to);
+        // One selection at most, as the field draws it.
+        if ((method == "AddSelection" && selected) || which != 0)
+            return answer(false);
+        int start = within(from), end = within(to);
+        if (start == end)
+            return answer(false);
+        return answer(view.setAccessibilitySelection(size_t(start), size_t(end)));
+    }
+    if (method == "RemoveSelection") {
+        gint32 which = 0;
+        g_variant_get(parameters, "(i)", &which);
+        if (which != 0 || !selected)
+            return answer(false);
+        return answer(view.setAccessibilitySelection(selection.end, selection.end));
+    }
+    // A field keeps its own caret in sight; nothing else scrolls to a text.
+    if (method == "ScrollSubstringTo" || method == "ScrollSubstringToPoint")
+        return answer(false);
     return failure(kUnknownMethod, std::string(kText) + "." + method + " is not answered here");
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/gfx/Rect.h"
+
 #include <gio/gio.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +65,12 @@ private:
     Reply componentCall(View& view, const std::string& method, GVariant* parameters);
     Reply actionCall(View& view, const std::string& method, GVariant* parameters);
     Reply textCall(View& view, const std::string& method, GVariant* parameters);
+    // A rectangle of the view's own in the reader's coordinates (screen,
+    // window or parent, as the call names them).
+    Rect placed(View& view, const Rect& local, std::uint32_t coordinates) const;
+    // Where a character of the view's text is drawn (the view's bounds when
+    // it does not say); nullopt past the text.
+    std::optional<Rect> characterRect(View& view, int offset, int count) const;
     Reply selectionCall(View& view, const std::string& method, GVariant* parameters);
     // The container's child at a place, when it is one a click selects.
     View* selectableChild(View& container, int index) const;

@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/ModalDialogView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
@@ -100,6 +101,7 @@ TEST_F(AccessibleObjectsTest, EachKindOfViewHasItsRoleAndName)
     auto stepper = Stepper::create();
     auto field = TextField::create();
     field->setText("Lon");
+    field->setPlaceholder("Search");
     auto cell = TableViewCell::create(TableViewCellStyle::Subtitle);
     cell->textLabel()->setText("London");
     cell->detailTextLabel()->setText("United Kingdom");
@@ -120,7 +122,8 @@ TEST_F(AccessibleObjectsTest, EachKindOfViewHasItsRoleAndName)
         { toggle, { 62, "toggle button" }, "Alerts" },
         { slider, { 51, "slider" }, "" },
         { stepper, { 52, "spin button" }, "" },
-        { field, { 79, "entry" }, "Lon" },
+        // What was typed is the field's text; its name is what it asks for.
+        { field, { 79, "entry" }, "Search" },
         { cell, { 56, "table cell" }, "London, United Kingdom" },
         { picture, { 27, "image" }, "Light rain" },
         { plainWithLabel, { 27, "image" }, "3 PM, 12°, light rain" },
@@ -290,6 +293,162 @@ TEST_F(AccessibleObjectsTest, TextAndValueAreReadInCharactersAndSetLikeADrag)
         "()");
     EXPECT_EQ(stepper->value(), 4);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(AccessibleObjectsTest, AFieldsTextIsReadByCharacterWordSentenceAndLine)
+{
+    auto field = place(TextField::create(), Rect(10, 10, 300, 31));
+    //            0123456789012345 6
+    field->setText("Hi there. Köln is");
+    auto at = [&](const char* method, int offset, unsigned kind) {
+        return ask(field.get(), "org.a11y.atspi.Text", method, g_variant_new("(iu)", offset, kind));
+    };
+    enum : unsigned { Char, WordStart, WordEnd, SentenceStart, SentenceEnd, LineStart, LineEnd };
+    enum : unsigned { GChar, GWord, GSentence, GLine, GParagraph };
+    struct Case {
+        const char* method;
+        int offset;
+        unsigned kind;
+        const char* reply;
+    };
+    const Case cases[] = {
+        { "GetTextAtOffset", 11, Char, "('ö', 11, 12)" },
+        { "GetTextAtOffset", 17, Char, "('', 17, 17)" },
+        { "GetTextBeforeOffset", 11, Char, "('K', 10, 11)" },
+        { "GetTextAfterOffset", 11, Char, "('l', 12, 13)" },
+        { "GetTextAtOffset", 4, WordStart, "('there. ', 3, 10)" },
+        { "GetTextBeforeOffset", 4, WordStart, "('Hi ', 0, 3)" },
+        { "GetTextAfterOffset", 4, WordStart, "('Köln ', 10, 15)" },
+        { "GetTextBeforeOffset", 1, WordStart, "('', 0, 0)" },
+        // At the end, the word just typed.
+        { "GetTextAtOffset", 17, WordStart, "('is', 15, 17)" },
+        { "GetTextAfterOffset", 17, WordStart, "('', 17, 17)" },
+        { "GetTextAtOffset", 4, WordEnd, "(' there.', 2, 9)" },
+        { "GetTextAtOffset", 12, SentenceStart, "('Köln is', 10, 17)" },
+        { "GetTextBeforeOffset", 12, SentenceStart, "('Hi there. ', 0, 10)" },
+        { "GetTextAtOffset", 3, SentenceEnd, "('Hi there.', 0, 9)" },
+        { "GetTextAtOffset", 5, LineStart, "('Hi there. Köln is', 0, 17)" },
+        { "GetTextAtOffset", -1, LineEnd, "('Hi there. Köln is', 0, 17)" },
+        { "GetStringAtOffset", 11, GChar, "('ö', 11, 12)" },
+        { "GetStringAtOffset", 11, GWord, "('Köln', 10, 14)" },
+        { "GetStringAtOffset", 17, GWord, "('is', 15, 17)" },
+        { "GetStringAtOffset", 2, GSentence, "('Hi there. ', 0, 10)" },
+        { "GetStringAtOffset", 2, GLine, "('Hi there. Köln is', 0, 17)" },
+        { "GetStringAtOffset", 2, GParagraph, "('Hi there. Köln is', 0, 17)" },
+        { "GetStringAtOffset", 2, 9, "error: org.freedesktop.DBus.Error.InvalidArgs" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.method) + " " + std::to_string(each.offset) + " " + std::to_string(each.kind));
+        EXPECT_EQ(at(each.method, each.offset, each.kind), each.reply);
+    }
+    EXPECT_EQ(
+        ask(field.get(), "org.a11y.atspi.Text", "GetAttributeRun", g_variant_new("(ib)", 3, TRUE)), "({}, 0, 17)");
+    EXPECT_EQ(ask(field.get(), "org.a11y.atspi.Text", "GetDefaultAttributes"), "({},)");
+    auto empty = place(TextField::create(), Rect(10, 60, 300, 31));
+    EXPECT_EQ(
+        ask(empty.get(), "org.a11y.atspi.Text", "GetTextAtOffset", g_variant_new("(iu)", 0, WordStart)), "('', 0, 0)");
+    EXPECT_EQ(
+        ask(empty.get(), "org.a11y.atspi.Text", "GetStringAtOffset", g_variant_new("(iu)", 0, GWord)), "('', 0, 0)");
+}
+
+// What a reader asks of a field as it reaches it and as the user types:
+// the selection, the caret, where the characters are drawn.
+TEST_F(AccessibleObjectsTest, AFieldsSelectionAndCaretAreReadAndSetInCharacters)
+{
+    auto field = place(TextField::create(), Rect(10, 10, 300, 31));
+    field->setText("Köln Bonn");
+    auto text = [&](const char* method, GVariant* parameters = nullptr) {
+        return ask(field.get(), "org.a11y.atspi.Text", method, parameters);
+    };
+    EXPECT_EQ(text("GetNSelections"), "(0,)");
+    EXPECT_EQ(text("GetSelection", g_variant_new("(i)", 0)), "(0, 0)");
+    EXPECT_EQ(text("SetSelection", g_variant_new("(iii)", 0, 1, 4)), "(true,)");
+    EXPECT_EQ(field->selectionStart(), 1u);
+    EXPECT_EQ(field->selectionLength(), 4u) << "ö is two bytes";
+    EXPECT_EQ(text("GetNSelections"), "(1,)");
+    EXPECT_EQ(text("GetSelection", g_variant_new("(i)", 0)), "(1, 4)");
+    EXPECT_EQ(text("GetSelection", g_variant_new("(i)", 1)), "(0, 0)");
+    EXPECT_EQ(text("AddSelection", g_variant_new("(ii)", 5, 9)), "(false,)") << "one selection at most";
+    EXPECT_EQ(text("RemoveSelection", g_variant_new("(i)", 0)), "(true,)");
+    EXPECT_EQ(text("GetNSelections"), "(0,)");
+    EXPECT_EQ(text("AddSelection", g_variant_new("(ii)", 5, -1)), "(true,)");
+    EXPECT_EQ(text("GetSelection", g_variant_new("(i)", 0)), "(5, 9)");
+    EXPECT_EQ(text("SetCaretOffset", g_variant_new("(i)", 2)), "(true,)");
+    EXPECT_EQ(text("GetNSelections"), "(0,)");
+    EXPECT_EQ(field->selectionStart(), 3u);
+    EXPECT_EQ(ask(field.get(), "org.freedesktop.DBus.Properties", "Get",
+                  g_variant_new("(ss)", "org.a11y.atspi.Text", "CaretOffset")),
+        "(<2>,)");
+    EXPECT_EQ(text("SetCaretOffset", g_variant_new("(i)", 10)), "(false,)");
+    EXPECT_EQ(text("ScrollSubstringTo", g_variant_new("(iiu)", 0, 2, 0)), "(false,)");
+
+    // The characters lie in a row inside the field, and a point finds its character.
+    auto numbers = [](const std::string& reply) {
+        int x = 0, y = 0, w = 0, h = 0;
+        // A component's extents come as one tuple in the reply, a text's as the reply.
+        sscanf(reply.c_str() + reply.find_first_not_of('('), "%d, %d, %d, %d", &x, &y, &w, &h);
+        return Rect(x, y, w, h);
+    };
+    Rect whole = numbers(ask(field.get(), "org.a11y.atspi.Component", "GetExtents", g_variant_new("(u)", 0)));
+    Rect first = numbers(text("GetCharacterExtents", g_variant_new("(iu)", 0, 0)));
+    Rect second = numbers(text("GetCharacterExtents", g_variant_new("(iu)", 1, 0)));
+    Rect range = numbers(text("GetRangeExtents", g_variant_new("(iiu)", 0, -1, 0)));
+    EXPECT_GT(first.width(), 0);
+    EXPECT_TRUE(whole.contains(first)) << first.x() << "," << first.y();
+    EXPECT_GE(second.minX(), first.maxX() - 1);
+    EXPECT_TRUE(whole.contains(range));
+    EXPECT_GT(range.width(), second.maxX() - first.minX());
+    EXPECT_EQ(text("GetOffsetAtPoint", g_variant_new("(iiu)", int(second.midX()), int(second.midY()), 0)), "(1,)");
+    EXPECT_EQ(text("GetOffsetAtPoint", g_variant_new("(iiu)", -50, -50, 0)), "(-1,)");
+    EXPECT_EQ(text("GetCharacterExtents", g_variant_new("(iu)", 20, 0)), "(0, 0, 0, 0)");
+    std::string bounded = text("GetBoundedRanges",
+        g_variant_new("(iiiiuuu)", int(first.minX()), int(first.minY()), int(second.maxX() - first.minX()),
+            int(first.height()), 0u, 0u, 0u));
+    EXPECT_EQ(bounded.rfind("([(0, 2, 'Kö', <''>)", 0), 0u) << bounded;
+
+    // A label's text is read, never chosen from.
+    auto label = place(Label::create(), Rect(10, 60, 300, 20));
+    label->setText("12° rain");
+    EXPECT_EQ(ask(label.get(), "org.a11y.atspi.Text", "GetNSelections"), "(0,)");
+    EXPECT_EQ(ask(label.get(), "org.a11y.atspi.Text", "SetCaretOffset", g_variant_new("(i)", 1)), "(false,)");
+    Rect labelWhole = numbers(ask(label.get(), "org.a11y.atspi.Component", "GetExtents", g_variant_new("(u)", 0)));
+    Rect rain = numbers(ask(label.get(), "org.a11y.atspi.Text", "GetRangeExtents", g_variant_new("(iiu)", 4, 8, 0)));
+    EXPECT_TRUE(labelWhole.contains(rain));
+    EXPECT_GT(rain.width(), 0);
+    EXPECT_LT(rain.width(), labelWhole.width());
+}
+
+// A search bar as a reader meets it: the field named by the prompt above it
+// (else by its placeholder), the bookmark button inside it an element that
+// Tab reaches.
+TEST_F(AccessibleObjectsTest, ASearchBarsFieldIsNamedAndItsButtonIsReached)
+{
+    auto bar = place(SearchBar::create(Rect(0, 0, 320, 44)), Rect(0, 40, 320, 44));
+    bar->setPlaceholder("Search");
+    bar->bookmarkButton()->setAccessibilityLabel("Current location");
+    bar->setShowsBookmarkButton(true);
+    bar->layoutIfNeeded();
+    bar->searchField()->layoutIfNeeded();
+    TextField* field = bar->searchField();
+    EXPECT_EQ(nameOf(field), "(<'Search'>,)");
+    auto inside = AccessibilityTree::children(*field);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0], bar->bookmarkButton());
+    EXPECT_EQ(nameOf(inside[0]), "(<'Current location'>,)");
+    EXPECT_EQ(AccessibilityTree::parent(*inside[0]), field);
+    auto order = AccessibilityTree::focusOrder(false);
+    EXPECT_NE(std::find(order.begin(), order.end(), bar->bookmarkButton()), order.end());
+    EXPECT_NE(std::find(order.begin(), order.end(), field), order.end());
+
+    bar->setPrompt("Type the place name:");
+    bar->layoutIfNeeded();
+    EXPECT_EQ(nameOf(field), "(<'Type the place name:'>,)");
+    // Typed text is the field's text, not its name; the bookmark goes while there is some.
+    bar->setText("Lon");
+    EXPECT_EQ(nameOf(field), "(<'Type the place name:'>,)");
+    EXPECT_EQ(ask(field, "org.a11y.atspi.Text", "GetText", g_variant_new("(ii)", 0, -1)), "('Lon',)");
+    field->layoutIfNeeded();
+    EXPECT_TRUE(AccessibilityTree::children(*field).empty());
 }
 
 TEST_F(AccessibleObjectsTest, TabWalksTheControlsInReadingOrderAndEnterClicks)

@@ -68,6 +68,73 @@ inline constexpr const char* kAtspiInterfacesXml = R"xml(<node>
       <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="out" type="s"/>
     </method>
     <method name="GetCharacterAtOffset"><arg direction="in" type="i"/><arg direction="out" type="i"/></method>
+    <method name="GetStringAtOffset">
+      <arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="s"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="GetTextBeforeOffset">
+      <arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="s"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="GetTextAtOffset">
+      <arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="s"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="GetTextAfterOffset">
+      <arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="s"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="SetCaretOffset"><arg direction="in" type="i"/><arg direction="out" type="b"/></method>
+    <method name="GetAttributeValue">
+      <arg direction="in" type="i"/><arg direction="in" type="s"/><arg direction="out" type="s"/>
+    </method>
+    <method name="GetAttributes">
+      <arg direction="in" type="i"/>
+      <arg direction="out" type="a{ss}"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="GetAttributeRun">
+      <arg direction="in" type="i"/><arg direction="in" type="b"/>
+      <arg direction="out" type="a{ss}"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="GetDefaultAttributes"><arg direction="out" type="a{ss}"/></method>
+    <method name="GetDefaultAttributeSet"><arg direction="out" type="a{ss}"/></method>
+    <method name="GetCharacterExtents">
+      <arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="GetRangeExtents">
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="GetOffsetAtPoint">
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="i"/>
+    </method>
+    <method name="GetBoundedRanges">
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="i"/>
+      <arg direction="in" type="u"/><arg direction="in" type="u"/><arg direction="in" type="u"/>
+      <arg direction="out" type="a(iisv)"/>
+    </method>
+    <method name="GetNSelections"><arg direction="out" type="i"/></method>
+    <method name="GetSelection">
+      <arg direction="in" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/>
+    </method>
+    <method name="AddSelection">
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="out" type="b"/>
+    </method>
+    <method name="RemoveSelection"><arg direction="in" type="i"/><arg direction="out" type="b"/></method>
+    <method name="SetSelection">
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="i"/>
+      <arg direction="out" type="b"/>
+    </method>
+    <method name="ScrollSubstringTo">
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="out" type="b"/>
+    </method>
+    <method name="ScrollSubstringToPoint">
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="in" type="u"/>
+      <arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="out" type="b"/>
+    </method>
   </interface>
   <interface name="org.a11y.atspi.Selection">
     <property name="NSelectedChildren" type="i" access="read"/>

@@ -21,6 +21,8 @@ namespace {
         case AccessibilityRole::Dialog:
         case AccessibilityRole::PopupMenu:
         case AccessibilityRole::Frame:
+        // A field's text is its own; the buttons inside it are elements.
+        case AccessibilityRole::TextEntry:
             return false;
         default:
             return true;

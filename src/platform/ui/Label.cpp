@@ -5,6 +5,10 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/views/AccessibilityNotice.h"
 
+#include "platform/base/Utf8.h"
+
+#include <pango/pango.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -228,6 +232,34 @@ Label::DrawnText Label::drawnText() const
         || drawn.ink.y() < rect.y() - 0.5 || drawn.ink.maxY() > rect.maxY() + 0.5;
     drawn.cut = layout->isTruncated() || (beyond && clipsToBounds());
     return drawn;
+}
+
+std::optional<Rect> Label::accessibilityCharacterRect(std::size_t offset) const
+{
+    std::size_t byte = 0;
+    for (std::size_t i = 0; i < offset && byte < m_text.size(); ++i) {
+        char32_t each = 0;
+        std::size_t used = utf8DecodeFirst(std::string_view(m_text).substr(byte), each);
+        if (used == 0)
+            return std::nullopt;
+        byte += used;
+    }
+    if (byte >= m_text.size())
+        return std::nullopt;
+    Rect rect = bounds();
+    auto layout = makeLayout(rect.width(), displayedFontSize());
+    Size size = layout->size();
+    // Placed as drawnText finds it.
+    double top = rect.y() + (rect.height() - size.height) / 2;
+    if (size.height > rect.height() && m_numberOfLines != 1) {
+        layout->setHeight(rect.height());
+        top = rect.y();
+    }
+    PangoRectangle pos;
+    pango_layout_index_to_pos(layout->pangoLayout(), int(byte), &pos);
+    double x = std::min(pos.x, pos.x + pos.width) / double(PANGO_SCALE);
+    return Rect(rect.x() + x, top + pos.y / double(PANGO_SCALE), std::abs(pos.width) / double(PANGO_SCALE),
+        pos.height / double(PANGO_SCALE));
 }
 
 void Label::drawRect(const Rect&)

@@ -95,6 +95,7 @@ public:
 
     AccessibilityRole accessibilityRole() const override { return AccessibilityRole::Label; }
     std::string accessibilityText() const override { return m_text; }
+    std::optional<Rect> accessibilityCharacterRect(std::size_t offset) const override;
 
 protected:
     void drawRect(const Rect& rect) override;

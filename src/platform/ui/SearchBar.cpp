@@ -91,6 +91,9 @@ SearchBar::SearchBar(const Rect& frame)
     m_promptLabel->setTextAlignment(TextAlignment::Center);
     m_promptLabel->setHidden(true);
     addSubview(m_promptLabel);
+    // The prompt says what to type: the reader names the field by it (by
+    // the placeholder while there is none).
+    m_field->setAccessibilityLabelledBy(m_promptLabel);
     setBarStyle(BarStyle::Default);
 }
 

@@ -23,6 +23,15 @@ namespace {
             text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     }
 
+    // The byte offset of the character at `characters` (the end when past it).
+    size_t byteOffset(const std::string& text, size_t characters)
+    {
+        size_t offset = 0;
+        for (size_t i = 0; i < characters && offset < text.size(); ++i)
+            offset = TextCaret::nextBoundary(text, offset);
+        return offset;
+    }
+
 }
 
 TextField::TextField(const Rect& frame)
@@ -52,6 +61,37 @@ void TextField::setSelectedRange(size_t start, size_t length)
 size_t TextField::accessibilityCaretOffset() const
 {
     return AccessibilityNotice::characterOffset(m_text, m_caret.caret());
+}
+
+View::AccessibilityTextRange TextField::accessibilitySelection() const
+{
+    size_t start = m_caret.selectionStart();
+    return { AccessibilityNotice::characterOffset(m_text, start),
+        AccessibilityNotice::characterOffset(m_text, start + m_caret.selectionLength()) };
+}
+
+bool TextField::setAccessibilitySelection(size_t start, size_t end)
+{
+    if (!isEnabled())
+        return false;
+    size_t from = byteOffset(m_text, std::min(start, end));
+    size_t to = byteOffset(m_text, std::max(start, end));
+    setSelectedRange(from, to - from);
+    return true;
+}
+
+std::optional<Rect> TextField::accessibilityCharacterRect(size_t offset) const
+{
+    size_t byte = byteOffset(m_text, offset);
+    if (byte >= m_text.size())
+        return std::nullopt;
+    Rect rect = editingRectForBounds(bounds());
+    auto [layout, originX] = editingLayout(rect);
+    PangoRectangle pos;
+    pango_layout_index_to_pos(layout->pangoLayout(), int(displayOffset(byte)), &pos);
+    double height = m_font.lineHeight();
+    double x = originX + std::min(pos.x, pos.x + pos.width) / double(PANGO_SCALE);
+    return Rect(x, rect.midY() - height / 2, std::abs(pos.width) / double(PANGO_SCALE), height);
 }
 
 std::optional<TextField::ReaderState> TextField::readerState() const

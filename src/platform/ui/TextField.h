@@ -136,6 +136,10 @@ public:
     AccessibilityRole accessibilityRole() const override { return AccessibilityRole::TextEntry; }
     std::string accessibilityText() const override { return displayedText(); }
     std::size_t accessibilityCaretOffset() const override;
+    std::string accessibilityFallbackName() const override { return m_placeholder; }
+    AccessibilityTextRange accessibilitySelection() const override;
+    bool setAccessibilitySelection(std::size_t start, std::size_t end) override;
+    std::optional<Rect> accessibilityCharacterRect(std::size_t offset) const override;
 
 protected:
     void drawRect(const Rect& rect) override;

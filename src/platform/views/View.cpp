@@ -162,7 +162,7 @@ std::string View::accessibilityName() const
     std::string shown;
     if (label)
         shown = label->m_accessibilityLabel.empty() ? label->accessibilityText() : label->m_accessibilityLabel;
-    return shown.empty() ? accessibilityText() : shown;
+    return shown.empty() ? accessibilityFallbackName() : shown;
 }
 
 void View::setHidden(bool hidden)

@@ -168,10 +168,25 @@ public:
     void setAccessibilityLabelledBy(const std::shared_ptr<View>& label) { m_accessibilityLabelledBy = label; }
     std::shared_ptr<View> accessibilityLabelledBy() const { return m_accessibilityLabelledBy.lock(); }
     std::string accessibilityName() const;
+    // What names the view when no label does: the text it shows; an input,
+    // whose text is what was typed, goes by its placeholder instead.
+    virtual std::string accessibilityFallbackName() const { return accessibilityText(); }
     // The text the view shows, for the reader's text interface.
     virtual std::string accessibilityText() const { return {}; }
     // Where the caret stands in that text, in characters (an input's).
     virtual std::size_t accessibilityCaretOffset() const { return 0; }
+    // The selected characters of that text, start to end (equal: nothing
+    // selected), and the reader choosing them or placing the caret (start ==
+    // end); false where the text cannot be chosen from (a label's).
+    struct AccessibilityTextRange {
+        std::size_t start { 0 };
+        std::size_t end { 0 };
+    };
+    virtual AccessibilityTextRange accessibilitySelection() const { return {}; }
+    virtual bool setAccessibilitySelection(std::size_t start, std::size_t end) { return false; }
+    // Where the character at an offset of that text is drawn, in the view's
+    // coordinates; nullopt when the view does not know (the whole view then).
+    virtual std::optional<Rect> accessibilityCharacterRect(std::size_t offset) const { return std::nullopt; }
     // None leaves the view out, its exposed descendants in its place; a plain
     // view with a label stands for a picture.
     virtual AccessibilityRole accessibilityRole() const
