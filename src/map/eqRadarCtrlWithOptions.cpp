@@ -44,6 +44,9 @@ void eqRadarCtrlWithOptions::initWithFrame(
     m_poptionsView = std::make_shared<eqRadarCtrlOptionsView>(inside, cfg);
     m_poptionsView->initWithFrame(inside, false);
     m_poptionsView->setStatusDelegate(this);
+    // The page covers the options until it curls up: neither a screen reader
+    // nor the keyboard reaches them unseen.
+    m_poptionsView->setAccessibilityHidden(true);
     m_pmainView = eqRadarCtrl::create(inside, strLoc, strTitle, std::move(cfg));
     addSubview(m_poptionsView);
     addSubview(m_pmainView);
@@ -106,12 +109,17 @@ void eqRadarCtrlWithOptions::updateControls()
 
 void eqRadarCtrlWithOptions::partialCurlAnimationWillStart(zx::View*, const std::string& animation)
 {
-    if (animation == PartialCurl::kAnimationPartialCurlUp)
+    if (animation == PartialCurl::kAnimationPartialCurlUp) {
         updateControls();
+        if (m_poptionsView)
+            m_poptionsView->setAccessibilityHidden(false);
+    }
 }
 
 void eqRadarCtrlWithOptions::partialCurlAnimationDidFinish(zx::View*, const std::string& animation)
 {
+    if (animation == PartialCurl::kAnimationPartialCurlDown && m_poptionsView)
+        m_poptionsView->setAccessibilityHidden(true);
     if (animation != PartialCurl::kAnimationPartialCurlDown || !m_poptionsView || !m_poptionsView->m_blDirty())
         return;
     if (m_pmainView) {

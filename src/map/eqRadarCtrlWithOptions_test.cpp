@@ -12,8 +12,10 @@
 #include "platform/gfx/Image.h"
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/map/MapView.h"
+#include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -161,4 +163,29 @@ TEST_F(MapWrapperTest, TheDecodedFramesGoWhenThePageLeavesTheWindow)
     wrapper->removeFromSuperview();
     EXPECT_EQ(pictures.count(), 0u);
     std::filesystem::remove(path);
+}
+
+// Under the page the options are out of the keyboard's and the reader's
+// reach (an arrow there would change the map unseen); the curl uncovers them
+// and they go again once it comes down.
+TEST_F(MapWrapperTest, TheOptionsUnderThePageAreReachedOnlyWhileItIsCurledUp)
+{
+    host.renderFrame();
+    auto reached = [&] {
+        auto order = zx::AccessibilityTree::focusOrder(false);
+        return std::any_of(order.begin(), order.end(), [&](zx::View* each) {
+            for (zx::View* up = each; up; up = up->superview()) {
+                if (up == wrapper->optionsView())
+                    return true;
+            }
+            return false;
+        });
+    };
+    EXPECT_FALSE(reached());
+    curlUp();
+    EXPECT_TRUE(reached());
+    choose(0);
+    runFrames(1.0);
+    ASSERT_EQ(wrapper->getInternalCtrl()->alpha(), 1);
+    EXPECT_FALSE(reached());
 }
