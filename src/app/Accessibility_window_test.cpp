@@ -353,6 +353,13 @@ bool tabTo(ReaderSession& session, const std::function<bool(const Focused&)>& wa
 {
     walked.clear();
     std::string lastId;
+    // A screen that came up may have given the focus to it already.
+    Focused already = focusedElement(session.application.get());
+    if (!already.id.empty() && wanted(already)) {
+        walked = already.role + " \"" + already.name + "\" (already) | ";
+        return true;
+    }
+    lastId = already.id;
     for (int i = 0; i < 60; ++i) {
         if (!session.app->key("Tab"))
             return false;
@@ -507,7 +514,8 @@ TEST(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUn
         << describe(elementsOf(session.application.get()));
     ASSERT_TRUE(tabTo(session, named("World Weather"), walked)) << walked;
     ASSERT_TRUE(session.app->key("Return"));
-    ASSERT_TRUE(hasElement(session, startsWith("label", "London"), 20))
+    // The header's name, a button that opens the location list, names the new place.
+    ASSERT_TRUE(hasElement(session, startsWith("push button", "London"), 20))
         << "London was not added\n"
         << describe(elementsOf(session.application.get()));
 
@@ -553,6 +561,157 @@ TEST(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUn
     std::regex hourName("[0-9]{1,2} (AM|PM), .*°.*");
     EXPECT_TRUE(newNames.waitFor([&](const std::string& name) { return std::regex_match(name, hourName); }, 15))
         << "heard: " << ::testing::PrintToString(newNames.texts());
+}
+
+// The focus once a key has moved it off `from` (any focus when `from` is empty).
+Focused focusMovedFrom(ReaderSession& session, const std::string& from, double seconds)
+{
+    Focused now;
+    waitUntil(
+        [&] {
+            now = focusedElement(session.application.get());
+            return !now.id.empty() && now.id != from;
+        },
+        seconds);
+    return now;
+}
+
+// A screen-reader user's walk through the options: each screen that comes
+// up takes the focus and is told by its title.
+TEST(AccessibilityWindow, FocusFollowsTheOptionsWalk)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    ReaderSession session("en");
+    ZX_REQUIRE_READER_SESSION(session);
+    HeardEvents announcements("object:announcement");
+    ASSERT_TRUE(announcements.registered());
+    ASSERT_TRUE(waitUntil(
+        [&] { return findElement(elementsOf(session.application.get()), "push button", "Menu") != nullptr; }, 20));
+    ASSERT_TRUE(session.app->focus());
+    std::string walked;
+    auto named = [](const char* name) { return [name](const Focused& f) { return f.name == name; }; };
+    auto startsWith = [](const char* role, const char* start) {
+        return [role, start](const Focused& f) { return f.role == role && f.name.rfind(start, 0) == 0; };
+    };
+    auto told = [&](const char* title) {
+        return announcements.waitFor([&](const std::string& text) { return text == title; }, 15);
+    };
+    // The openers, in the order the walk met them.
+    std::vector<Focused> openers;
+    auto open = [&](const std::function<bool(const Focused&)>& wanted, const char* title) {
+        SCOPED_TRACE(title ? title : "the side menu");
+        ASSERT_TRUE(tabTo(session, wanted, walked)) << walked;
+        Focused opener = focusedElement(session.application.get());
+        openers.push_back(opener);
+        ASSERT_TRUE(session.app->key("Return"));
+        Focused now = focusMovedFrom(session, opener.id, 15);
+        EXPECT_FALSE(now.id.empty()) << "nothing focused after Enter on " << opener.name;
+        EXPECT_FALSE(now.name.empty()) << now.role;
+        if (title)
+            EXPECT_TRUE(told(title)) << "heard: " << ::testing::PrintToString(announcements.texts());
+    };
+    // The place's name in the header opens the location list, and Escape closes it.
+    open(named("New York"), nullptr);
+    ASSERT_TRUE(session.app->key("Escape"));
+    Focused name;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            name = focusedElement(session.application.get());
+            return name.id == openers.back().id;
+        },
+        10))
+        << "after Escape the focus is on " << name.role << " " << name.name;
+    EXPECT_EQ(name.role, "push button");
+    openers.clear();
+
+    open(named("Menu"), nullptr);
+    open(startsWith("table cell", "Options"), "Options");
+    open(startsWith("table cell", "Units:"), "Units:");
+    open(startsWith("table cell", "Temperature"), "Temperature");
+}
+
+// The place search as a screen reader meets it: the field focused and named
+// by what it asks for, its buttons named, the typed text read through the
+// text interface the reader calls on every key.
+TEST(AccessibilityWindow, TheSearchFieldIsFocusedNamedAndReadAsItIsTyped)
+{
+    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+        GTEST_SKIP() << "window tests need " << missing;
+    ReaderSession session("en");
+    ZX_REQUIRE_READER_SESSION(session);
+    ASSERT_TRUE(waitUntil(
+        [&] { return findElement(elementsOf(session.application.get()), "push button", "Menu") != nullptr; }, 20));
+    ASSERT_TRUE(session.app->focus());
+    std::string walked;
+    auto named = [](const char* name) { return [name](const Focused& f) { return f.name == name; }; };
+    ASSERT_TRUE(tabTo(session, named("Menu"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    ASSERT_TRUE(tabTo(session, named("Add location"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    auto manually = [](const Focused& f) { return f.role == "table cell" && f.name.rfind("Manually", 0) == 0; };
+    ASSERT_TRUE(tabTo(session, manually, walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    Focused field;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            field = focusedElement(session.application.get());
+            return field.role == "entry";
+        },
+        15))
+        << "focused: " << field.role << " " << field.name;
+    // Named by the prompt above it (by its placeholder without one), never by what was typed.
+    EXPECT_TRUE(field.name == "Type the Place name or U.S. ZIP code:" || field.name == "Search") << field.name;
+    auto all = elementsOf(session.application.get());
+    EXPECT_TRUE(findElement(all, "push button", "Current location")) << describe(all);
+    EXPECT_TRUE(findElement(all, "push button", "Cancel")) << describe(all);
+
+    ASSERT_TRUE(session.app->type("Lon"));
+    const Element* entry = nullptr;
+    std::string typed;
+    waitUntil(
+        [&] {
+            all = elementsOf(session.application.get());
+            entry = findElement(all, "entry", field.name);
+            if (!entry)
+                return false;
+            AtspiText* reading = atspi_accessible_get_text_iface(entry->object.get());
+            typed = reading ? text(atspi_text_get_text(reading, 0, -1, nullptr)) : "";
+            if (reading)
+                g_object_unref(reading);
+            return typed == "Lon";
+        },
+        15);
+    ASSERT_EQ(typed, "Lon");
+    // What the reader asks on each key, each answered without an error.
+    AtspiText* reader = atspi_accessible_get_text_iface(entry->object.get());
+    ASSERT_TRUE(reader);
+    GError* error = nullptr;
+    EXPECT_EQ(atspi_text_get_caret_offset(reader, &error), 3);
+    EXPECT_EQ(atspi_text_get_n_selections(reader, &error), 0);
+    AtspiRange* selection = atspi_text_get_selection(reader, 0, &error);
+    g_free(selection);
+    AtspiTextRange* word = atspi_text_get_string_at_offset(reader, 2, ATSPI_TEXT_GRANULARITY_WORD, &error);
+    ASSERT_TRUE(word);
+    EXPECT_EQ(std::string(word->content), "Lon");
+    g_free(word->content);
+    g_free(word);
+    AtspiTextRange* line = atspi_text_get_text_at_offset(reader, 3, ATSPI_TEXT_BOUNDARY_LINE_START, &error);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(std::string(line->content), "Lon");
+    g_free(line->content);
+    g_free(line);
+    GHashTable* attributes = atspi_text_get_text_attributes(reader, 0, nullptr, nullptr, &error);
+    if (attributes)
+        g_hash_table_unref(attributes);
+    AtspiRect* extents = atspi_text_get_character_extents(reader, 0, ATSPI_COORD_TYPE_SCREEN, &error);
+    ASSERT_TRUE(extents);
+    EXPECT_GT(extents->width, 0);
+    g_free(extents);
+    EXPECT_EQ(error, nullptr) << (error ? error->message : "");
+    if (error)
+        g_error_free(error);
+    g_object_unref(reader);
 }
 
 TEST(AccessibilityWindow, AddCitysResultsAreReadAsTitleAndDetailAndAnnounced)

@@ -38,6 +38,15 @@ std::string translated(const char* text)
     return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
+// The place's name in the header, which opens the location list: a button to
+// a screen reader and the keyboard, called by the name it shows. Enter
+// presses it where a tap would land, on the button laid over it.
+class PressableName : public zx::Label {
+public:
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::PushButton; }
+    bool isAccessibilityFocusable() const override { return true; }
+};
+
 std::shared_ptr<zx::Button> makeButton(std::function<void()> action, unsigned events = zx::ControlEventTouchUpInside)
 {
     auto button = zx::Button::create(zx::ButtonType::Custom);
@@ -222,7 +231,7 @@ void ZephyrixClockViewController::buildHeader()
     setHeaderImage(m_pHeader.get(), m_eclColorScheme == eclDark ? "header" : "wheader");
     m_pHeaderIcon = zx::ImageView::create();
     m_pHeaderIconRadar = zx::ImageView::create();
-    m_pLabelCtrl = zx::Label::create();
+    m_pLabelCtrl = std::make_shared<PressableName>();
     m_pLabelCtrl->setFont(cfgScreen::defaultFontOfSize(18, 20, 20, 18));
     m_pLabelCtrl->setTextAlignment(zx::TextAlignment::Left);
     m_pLabelCtrl->setLineBreakMode(zx::LineBreakMode::TruncateTail);

@@ -2,6 +2,7 @@
 
 #include "settings/cfgService.h"
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -177,10 +178,12 @@ void KVPopoverController::presentPopoverFromRect(const Rect& rect, View* view, u
                 container->setUserInteractionEnabled(true);
                 m_popoverVisible = true;
                 m_content->viewDidAppear(true);
+                zx::KeyboardFocus::shared().screenOpened(*container);
             }));
     } else {
         m_popoverVisible = true;
         m_content->viewDidAppear(false);
+        zx::KeyboardFocus::shared().screenOpened(*container);
     }
 }
 
@@ -212,14 +215,16 @@ void KVPopoverController::finishDismissal(bool userInitiated)
         m_content->setPopoverHost(nullptr);
         m_content->viewDidDisappear(true);
     }
-    if (m_view) {
-        m_view->removeFromSuperview();
-        m_view.reset();
-    }
+    auto closed = std::move(m_view);
+    if (closed)
+        closed->removeFromSuperview();
     if (m_backgroundView) {
         m_backgroundView->removeFromSuperview();
         m_backgroundView.reset();
     }
+    // The focus goes back to what opened the popover.
+    if (closed)
+        zx::KeyboardFocus::shared().screenClosed(*closed);
     if (userInitiated && m_delegate)
         m_delegate->popoverControllerDidDismissPopover(*this);
 }

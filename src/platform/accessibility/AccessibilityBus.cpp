@@ -151,8 +151,6 @@ struct AccessibilityBus::MainSide {
             emit(top, kWindowEvents, "Activate", "", 0, g_variant_new_string(objects.name(top).c_str()));
         if (kind != AccessibilityNotice::Kind::Announcement && !children.empty())
             emit(top, kObjectEvents, "ChildrenChanged", "add", 0, objects.reference(children.front()));
-        if (text.empty() && kind == AccessibilityNotice::Kind::ScreenChanged && !children.empty())
-            text = AccessibilityTree::name(*children.front());
         if (!text.empty())
             emit(top, kObjectEvents, "Announcement", "", kPolite, g_variant_new_string(text.c_str()));
     }

@@ -27,6 +27,7 @@ namespace {
         std::pair { AccessibilityRole::Dialog, AtspiRole { 16, "dialog" } },
         std::pair { AccessibilityRole::PopupMenu, AtspiRole { 41, "popup menu" } },
         std::pair { AccessibilityRole::Frame, AtspiRole { 23, "frame" } },
+        std::pair { AccessibilityRole::Heading, AtspiRole { 83, "heading" } },
     };
 
 } // namespace

@@ -179,6 +179,25 @@ std::string AccessibilityTree::name(const View& view)
     return joined;
 }
 
+std::string AccessibilityTree::title(const View& within)
+{
+    if (!within.window() || (within.accessibilityRole() != AccessibilityRole::None && !isExposed(within)))
+        return {};
+    std::vector<View*> elements;
+    if (within.accessibilityRole() == AccessibilityRole::None)
+        collect(within, elements);
+    else
+        elements = children(within);
+    for (View* each : elements) {
+        if (each->accessibilityRole() == AccessibilityRole::Heading)
+            return name(*each);
+        std::string inside = title(*each);
+        if (!inside.empty())
+            return inside;
+    }
+    return {};
+}
+
 Rect AccessibilityTree::screenRect(const View& view)
 {
     Window* window = view.window();

@@ -31,6 +31,9 @@ public:
     // What the element is called: its accessibility name, else the texts of
     // the elements inside it, joined by ", " (a button drawn from a label).
     static std::string name(const View& view);
+    // The name of the first heading on show within the view (a screen's
+    // title), in reading order; empty when it holds none.
+    static std::string title(const View& within);
     // The view's visible part in screen points (its window's frame plus the
     // view's place in it), clipped by its clipping ancestors.
     static Rect screenRect(const View& view);

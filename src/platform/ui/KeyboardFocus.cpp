@@ -5,8 +5,9 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
-#include "platform/views/ScrollView.h"
 #include "platform/ui/ViewActivation.h"
+#include "platform/views/AccessibilityNotice.h"
+#include "platform/views/ScrollView.h"
 
 #include "platform/base/NoDestructor.h"
 
@@ -85,13 +86,38 @@ namespace {
                 continue;
             Rect place = view.convertRectToView(view.bounds(), scroll);
             Point before = scroll->contentOffset();
-            scroll->scrollRectToVisible(place.offsetBy(horizontalStep(arrow) * place.width(),
-                                            verticalStep(arrow) * place.height()),
-                false);
+            scroll->scrollRectToVisible(
+                place.offsetBy(horizontalStep(arrow) * place.width(), verticalStep(arrow) * place.height()), false);
             scroll->layoutIfNeeded();
             return scroll->contentOffset() != before;
         }
         return false;
+    }
+
+    bool isWithin(const View& view, const View& container)
+    {
+        for (const View* up = &view; up; up = up->superview()) {
+            if (up == &container)
+                return true;
+        }
+        return false;
+    }
+
+    // Where the focus goes in a screen that came up: the field being
+    // edited there, else its first element in reading order.
+    View* firstIn(const View& screen)
+    {
+        auto order = AccessibilityTree::focusOrder(isRightToLeft());
+        for (View* each : order) {
+            auto* field = dynamic_cast<TextField*>(each);
+            if (field && field->isEditing() && isWithin(*each, screen))
+                return each;
+        }
+        for (View* each : order) {
+            if (isWithin(*each, screen))
+                return each;
+        }
+        return nullptr;
     }
 
 } // namespace
@@ -176,6 +202,55 @@ void KeyboardFocus::focus(View* view)
     showRing(view);
     if (m_observer)
         m_observer(previous, view);
+}
+
+void KeyboardFocus::screenOpened(View& screen, const View* titled)
+{
+    screen.layoutIfNeeded();
+    std::string title = AccessibilityTree::title(titled ? *titled : screen);
+    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged, title);
+    View* opener = focused();
+    // Without a focus the screen came by the pointer: no ring appears for it.
+    if (!opener || !screen.window())
+        return;
+    std::erase_if(m_opened, [](const Opened& each) { return each.screen.expired(); });
+    // Come to rest again (a panel moved on), it keeps the focus where it is.
+    bool again = std::any_of(
+        m_opened.begin(), m_opened.end(), [&](const Opened& each) { return each.screen.lock().get() == &screen; });
+    if (again && isWithin(*opener, screen))
+        return;
+    if (View* first = firstIn(screen)) {
+        m_opened.push_back({ screen.weak_from_this(), opener->weak_from_this() });
+        focus(first);
+    }
+}
+
+void KeyboardFocus::screenClosed(View& screen, const std::vector<View*>& others)
+{
+    std::shared_ptr<View> opener;
+    auto closes = [&](const Opened& each) {
+        auto shown = each.screen.lock();
+        return shown.get() == &screen || std::find(others.begin(), others.end(), shown.get()) != others.end();
+    };
+    auto first = std::find_if(m_opened.begin(), m_opened.end(), closes);
+    bool known = first != m_opened.end();
+    if (known) {
+        opener = first->opener.lock();
+        // Those opened on top of it went with it.
+        m_opened.erase(first, m_opened.end());
+    }
+    auto windows = AccessibilityTree::windows();
+    std::string title = windows.empty() ? std::string() : AccessibilityTree::title(*windows.back());
+    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged, title);
+    if (opener && AccessibilityTree::isExposed(*opener)) {
+        focus(opener.get());
+        return;
+    }
+    View* now = focused();
+    if ((!now && !known) || (now && AccessibilityTree::isExposed(*now)))
+        return;
+    auto order = AccessibilityTree::focusOrder(isRightToLeft());
+    focus(order.empty() ? nullptr : order.front());
 }
 
 bool KeyboardFocus::activateFocused()

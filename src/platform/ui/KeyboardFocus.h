@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zx {
 
@@ -41,6 +42,20 @@ public:
     // is on no field on show.
     bool returnInFocusedField();
     void clear() { focus(nullptr); }
+    // A screen, popover or panel came up (its view, on show): it is told as
+    // a screen change named by its title (the first heading in `titled`,
+    // else in the screen). While the keyboard is in use (something has the
+    // focus) the focus goes into it: to the field being edited there, else
+    // to its first element; the element that had it is kept for the screen's
+    // closing. Screen changes are seen here alone, so that every kind of
+    // screen hands the focus on alike.
+    void screenOpened(View& screen, const View* titled = nullptr);
+    // The screen went (its view, off the window now or covered): told as a
+    // screen change named by the title of what shows now, and the focus goes
+    // back to the element that had it when the screen came, else, when the
+    // focus is left on nothing shown, to the first element on show.
+    // `others`: screens that went with it (a navigation stack popped by several).
+    void screenClosed(View& screen, const std::vector<View*>& others = {});
     // Hears every change of focus (the accessibility bus tells the reader).
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
@@ -51,6 +66,12 @@ private:
     // container (nullptr at an end); nullopt when the view is not among them.
     std::optional<View*> neighbour(View& view, Arrow arrow);
 
+    // Screens opened from a focused element, oldest first, with that element.
+    struct Opened {
+        std::weak_ptr<View> screen;
+        std::weak_ptr<View> opener;
+    };
+    std::vector<Opened> m_opened;
     std::weak_ptr<View> m_focused;
     std::shared_ptr<View> m_ring;
     Observer m_observer;

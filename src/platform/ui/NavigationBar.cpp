@@ -21,6 +21,24 @@ namespace {
     constexpr Color kSystemTint { 0, 122.0 / 255, 1, 1 };
     constexpr double kBackFontSize = 17;
 
+    // Stands for a part the bar draws itself (the title, the back button)
+    // before a screen reader and the keyboard. It draws nothing and takes no
+    // touches: a click made for it lands on the bar, as a tap there would.
+    class DrawnPart : public View {
+    public:
+        explicit DrawnPart(AccessibilityRole role)
+            : m_role(role)
+        {
+            setUserInteractionEnabled(false);
+        }
+        AccessibilityRole accessibilityRole() const override { return m_role; }
+        bool isAccessibilityFocusable() const override { return m_role == AccessibilityRole::PushButton; }
+        bool isAccessibilityEnabled() const override { return true; }
+
+    private:
+        AccessibilityRole m_role;
+    };
+
     // Where a width stands nearest the centre of [0, barWidth] while keeping
     // within [left, right]; a width too big for the room starts at left.
     double nearestCentre(double width, double barWidth, double left, double right)
@@ -226,9 +244,28 @@ double NavigationBar::placeSlots(const std::vector<Slot>& slots, double x, bool 
     return slots.empty() ? x : x + (leftwards ? kItemGap : -kItemGap);
 }
 
+void NavigationBar::placeDrawnParts()
+{
+    if (!m_titlePart) {
+        m_titlePart = std::make_shared<DrawnPart>(AccessibilityRole::Heading);
+        m_backPart = std::make_shared<DrawnPart>(AccessibilityRole::PushButton);
+        addSubview(m_titlePart);
+        addSubview(m_backPart);
+    }
+    TitlePlacement title = titlePlacement();
+    m_titlePart->setHidden(title.frame.isEmpty());
+    m_titlePart->setFrame(title.frame);
+    m_titlePart->setAccessibilityLabel(title.frame.isEmpty() ? std::string() : m_topItem->title());
+    std::string back = backButtonTitle();
+    m_backPart->setHidden(back.empty());
+    m_backPart->setFrame(backButtonRect());
+    m_backPart->setAccessibilityLabel(back);
+}
+
 void NavigationBar::layoutSubviews()
 {
     Rect b = bounds();
+    placeDrawnParts();
     if (!m_topItem)
         return;
     // The leading end (left, or right when mirrored) holds the back button and
@@ -253,6 +290,8 @@ void NavigationBar::layoutSubviews()
         f.origin = Point(nearestCentre(f.width(), b.width(), left, right), (b.height() - f.height()) / 2);
         title->setFrame(f);
     }
+    // The title's place depends on the edges just found.
+    placeDrawnParts();
 }
 
 Rect NavigationBar::frameForItem(const BarButtonItem& item) const

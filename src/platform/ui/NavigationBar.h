@@ -94,6 +94,8 @@ private:
         const BarButtonItem* item { nullptr };
     };
     void syncItemViews();
+    // Sets the title and the back button before the reader where they are drawn.
+    void placeDrawnParts();
     std::vector<Slot> slotsFor(
         const std::shared_ptr<View>& itemView, const std::vector<std::shared_ptr<BarButtonItem>>& items);
     // Lays the slots out from x (right to left when leftwards); answers the far edge.
@@ -114,6 +116,8 @@ private:
     double m_leftEdge { 0 };
     double m_rightEdge { 0 };
     std::function<void()> m_onBack;
+    std::shared_ptr<View> m_titlePart;
+    std::shared_ptr<View> m_backPart;
     bool m_backPressed { false };
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/Screen.h"
 #include "platform/views/AccessibilityNotice.h"
@@ -404,8 +405,21 @@ void NavigationController::finishTransition(std::shared_ptr<ViewController> outg
             vc->didMoveToParentViewController(this);
         }
     }
-    if (incoming)
-        AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
+    if (incoming) {
+        // Going back closes the popped screens; going on opens the new one,
+        // titled by the bar above it.
+        std::vector<View*> closed;
+        for (auto& vc : popped) {
+            if (vc->isViewLoaded())
+                closed.push_back(vc->view());
+        }
+        if (!closed.empty())
+            KeyboardFocus::shared().screenClosed(*closed.front(), closed);
+        else if (incoming->isViewLoaded() && isViewLoaded())
+            KeyboardFocus::shared().screenOpened(*incoming->view(), view());
+        else
+            AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
+    }
     if (incoming && m_delegate && isViewLoaded())
         m_delegate->didShowViewController(*this, *incoming, animated);
 }

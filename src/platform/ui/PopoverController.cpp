@@ -1,6 +1,7 @@
 #include "platform/ui/PopoverController.h"
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Window.h"
 #include "platform/views/AccessibilityNotice.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -208,7 +209,7 @@ void PopoverController::presentPopoverFromRect(const Rect& rect, View* inView, u
     m_content->beginAppearanceTransition(true, animated);
     bubble->addSubview(contentView);
     window->addSubview(overlay);
-    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
+    KeyboardFocus::shared().screenOpened(*contentView);
     if (animated && View::areAnimationsEnabled()) {
         View::performWithoutAnimation([&] { bubble->setAlpha(0); });
         auto content = m_content;
@@ -326,6 +327,8 @@ void PopoverController::finishDismissal(bool byUser)
     m_direction = PopoverArrowDirectionUnknown;
     m_content->endAppearanceTransition();
     m_content->setPopoverHost(nullptr);
+    if (m_content->isViewLoaded())
+        KeyboardFocus::shared().screenClosed(*m_content->view());
     if (byUser && m_delegate)
         m_delegate->popoverControllerDidDismissPopover(*this);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/SlidingViewController.h"
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/views/AccessibilityNotice.h"
 #include "platform/views/PanGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -191,16 +192,19 @@ void SlidingViewController::moveTopView(
             return;
         // A later move took over; its own completion reports the final place.
         if (m_position == position) {
-            AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
             bool showing = underRightShowing();
             if (m_underRight && m_underRightOnScreen) {
                 if (showing) {
                     m_underRight->endAppearanceTransition();
+                    KeyboardFocus::shared().screenOpened(*m_underRight->view());
                 } else {
                     m_underRight->view()->removeFromSuperview();
                     m_underRightOnScreen = false;
                     m_underRight->endAppearanceTransition();
+                    KeyboardFocus::shared().screenClosed(*m_underRight->view());
                 }
+            } else {
+                AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
             }
             updateResetCatcher();
             if (position == Position::Rest)

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/ui/CoveredPages.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverHost.h"
@@ -257,7 +258,10 @@ void ViewController::finishPresenting(std::function<void()> completion)
     endAppearanceTransition();
     if (m_presenting)
         m_presenting->endAppearanceTransition();
-    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
+    if (isViewLoaded())
+        KeyboardFocus::shared().screenOpened(*view());
+    else
+        AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
     if (completion)
         completion();
 }
@@ -334,7 +338,10 @@ void ViewController::finishDismissing(std::function<void()> completion)
         presented->m_presenting = nullptr;
     }
     endAppearanceTransition();
-    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
+    if (presented && presented->isViewLoaded())
+        KeyboardFocus::shared().screenClosed(*presented->view());
+    else
+        AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
     if (completion)
         completion();
 }

@@ -22,5 +22,7 @@ enum class AccessibilityRole {
     Dialog,
     PopupMenu,
     Frame,
+    // A screen's title.
+    Heading,
 };
 }
