@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <unicode/dtfmtsym.h>
+#include <unicode/gregocal.h>
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 
@@ -121,6 +122,20 @@ namespace {
         return out;
     }
 
+    // Years before 1582 count as the rest of the program counts them, in the
+    // Gregorian calendar carried back, not in the Julian calendar ICU's
+    // Gregorian calendar switches to by default.
+    void carryGregorianBack(icu::SimpleDateFormat& format)
+    {
+        std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
+        if (std::string_view(calendar->getType()) != "gregorian")
+            return;
+        UErrorCode status = U_ZERO_ERROR;
+        static_cast<icu::GregorianCalendar*>(calendar.get())->setGregorianChange(U_DATE_MIN, status);
+        if (U_SUCCESS(status))
+            format.adoptCalendar(calendar.release());
+    }
+
     // January 1 of the year 80 years before this one, in milliseconds.
     double twoDigitYearStart()
     {
@@ -145,11 +160,13 @@ namespace {
         compiled->reader->setLenient(false);
         compiled->reader->setBooleanAttribute(UDAT_PARSE_ALLOW_WHITESPACE, true, status);
         compiled->reader->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, true, status);
+        carryGregorianBack(*compiled->reader);
         compiled->reader->set2DigitYearStart(yearStart, status);
         status = U_ZERO_ERROR;
         compiled->writer = std::make_unique<icu::SimpleDateFormat>(markZones(written, compiled->zones), where, status);
         if (U_FAILURE(status))
             return nullptr;
+        carryGregorianBack(*compiled->writer);
         int32_t count = 0;
         const icu::UnicodeString* marks = compiled->writer->getDateFormatSymbols()->getAmPmStrings(count);
         if (count >= 2) {
