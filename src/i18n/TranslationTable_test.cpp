@@ -31,7 +31,7 @@ TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
     // The program's texts and the desktop entry's and software centre's nine.
-    EXPECT_EQ(texts.size(), 1195u);
+    EXPECT_EQ(texts.size(), 1194u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
