@@ -480,8 +480,10 @@ public:
 
     void shareTexts()
     {
-        auto& screen = mainScreen(1);
-        std::string description = screen.getWeatherDescription();
+        // The days page under the texts, at its first detail page, whatever
+        // page an entry before left the pager on.
+        detail(0);
+        std::string description = m_main->getWeatherDescription();
         extraTexts = { description, ShareTexts::shortMessage(description),
             ShareTexts::mailBody(description, "https://example.invalid/app"), ShareTexts::photoCaption(description),
             ShareTexts::postText(description) };
@@ -631,7 +633,7 @@ inline std::vector<Entry> entries()
     add("share-texts", Kind::ShareText, "share", [](Stage& s) { s.shareTexts(); });
     // What `--print` writes for the saved locations.
     add("print-summary", Kind::ShareText, "print", [](Stage& s) {
-        s.mainScreen(1);
+        s.detail(0);
         for (const auto& location : ForecastSummary::locationsToShow())
             s.extraTexts.push_back(ForecastSummary::describe(*location, 6));
     });
