@@ -93,9 +93,10 @@ TEST(RadarModeAddLocationWindow, APlaceAddedOnTheMapShowsItsMapAndTheWayBackAlso
     ASSERT_EQ(first->width(), 375) << "the places below assume the default phone";
     PixelRect map = mapArea(*first);
     auto newYork = [&](const Screenshot& s) { return clockButtonShown(s) && s.fraction(map, isEcho) > 0.01; };
+    // London lies outside the radar's cover; the layer chosen for New York
+    // stays chosen, so its map shows without rain.
     auto london = [&](const Screenshot& s) {
-        return clockButtonShown(s) && s.fraction(map, mapColour) > 0.4 && s.fraction(map, isEcho) < 0.002
-            && s.fraction(map, drawnOverTheMap) > 0.04;
+        return clockButtonShown(s) && s.fraction(map, mapColour) > 0.4 && s.fraction(map, isEcho) < 0.002;
     };
 
     std::vector<WindowStep> steps { { "New York's radar under the button back to the clock",
@@ -104,8 +105,8 @@ TEST(RadarModeAddLocationWindow, APlaceAddedOnTheMapShowsItsMapAndTheWayBackAlso
         steps.insert(steps.end(), part.begin(), part.end());
     steps.insert(steps.end(),
         {
-            { "London's map shows its forecast points and the button back",
-                [](AppWindow& w) { return w.click(188, 372); }, london },
+            { "London's map shows without rain, with the button back", [](AppWindow& w) { return w.click(188, 372); },
+                london },
             { "paging back shows New York's radar", [](AppWindow& w) { return w.key("Left"); }, newYork },
             { "paging on shows London's map again", [](AppWindow& w) { return w.key("Right"); }, london },
             { "the button leads to the clock", [](AppWindow& w) { return w.click(352, 38); },

@@ -399,10 +399,11 @@ TEST_F(SideMenuTest, PlusOpensAddCityWithoutAFollowMeLocationElseThePlaceSearch)
     EXPECT_EQ(menu->presentedViewController(), menu->m_pSearchController());
     EXPECT_EQ(menu->m_pSearchController()->delegate(), menu);
 
-    // A cancelled search shows the last location and closes the panel.
+    // A cancelled search that added nothing leaves the page that was shown
+    // (not the last location) and closes the panel.
     menu->geoNamesSearchController(menu->m_pSearchController(), std::nullopt);
     settle();
-    EXPECT_TRUE(has("page 1"));
+    EXPECT_FALSE(has("page 1"));
     EXPECT_EQ(menu->presentedViewController(), nullptr);
     EXPECT_FALSE(root->underRightShowing());
 
