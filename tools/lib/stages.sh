@@ -26,11 +26,13 @@ stage_summary() {
 }
 
 # Prints the ten slowest tests of a CTest run from its output (the file
-# named), so that growth is seen where it happens.
+# named), so that growth is seen where it happens. The list is cut by awk,
+# which reads to the end: a head that stopped reading would end sort with
+# SIGPIPE, and under pipefail the run with status 141.
 slowest_tests() {
   [ -s "${1:-}" ] || return 0
   echo "test: the ten slowest tests"
   sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2\t\1/p' "$1" \
-    | sort -t$'\t' -k1,1 -g -r | head -n 10 \
-    | awk -F'\t' '{ printf "  %7.1f s  %s\n", $1, $2 }'
+    | sort -t$'\t' -k1,1 -g -r \
+    | awk -F'\t' 'NR <= 10 { printf "  %7.1f s  %s\n", $1, $2 }'
 }
