@@ -1,4 +1,5 @@
 #include "platform/layers/FrameClock.h"
+#include "platform/layers/LayerCache.h"
 
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/layers/AnimationGroup.h"
@@ -118,4 +119,25 @@ TEST_F(FrameClockFixture, AnAnimationHoldingStillBetweenTwoStepsAsksForNoFramesM
     RunLoop::main().advanceAndRun(3);
     EXPECT_NEAR(double(frames.framesDrawn() - drawn), 6 + 18, 5) << "and the fade";
     EXPECT_LT(frames.framesDrawn() + frames.emptyFrames() - ticks, 40u) << "no ticks through the hold";
+}
+
+// A drag moves something at every motion event, a little over a display
+// period apart; each move is drawn by a frame at once, and the clock sleeps
+// between moves and after the last.
+TEST_F(FrameClockFixture, EachMoveOfADragIsDrawnAtOnce)
+{
+    RunLoop::main().advanceAndRun(1);
+    unsigned drawn = frames.framesDrawn();
+    for (int move = 1; move <= 30; ++move) {
+        box->setFrame(Rect(40 + move, 40, 60, 60));
+        RunLoop::main().advanceAndRun(0);
+        ASSERT_EQ(frames.framesDrawn(), drawn + move) << "move " << move;
+        RunLoop::main().advanceAndRun(0.017);
+    }
+    EXPECT_EQ(frames.emptyFrames(), 0u);
+    EXPECT_FALSE(frames.isTicking());
+    EXPECT_LE(RunLoop::main().timerCount(), 1u) << "the release of kept pictures alone";
+    RunLoop::main().advanceAndRun(LayerCache::kKeepSeconds + 1);
+    EXPECT_EQ(RunLoop::main().timerCount(), 0u) << "nothing at all while nothing changes";
+    EXPECT_EQ(frames.framesDrawn(), drawn + 30);
 }

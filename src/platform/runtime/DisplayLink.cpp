@@ -11,7 +11,7 @@ namespace zx {
 std::shared_ptr<DisplayLink> DisplayLink::create(Callback callback, int framesPerSecond)
 {
     auto link = std::make_shared<DisplayLink>(Passkey {}, std::move(callback), framesPerSecond);
-    link->start();
+    link->start(false);
     return link;
 }
 
@@ -27,13 +27,22 @@ DisplayLink::~DisplayLink()
 }
 
 // The timer holds the link only weakly: dropping the last owner stops the frames.
-void DisplayLink::start()
+// A link that has shown no frame yet shows its first a period after it starts.
+// One resumed after standing paused (or given a new rate) does not wait a
+// whole period more: its next frame comes at once when a period has passed
+// since the last one, else at the end of that period, so input that restarts
+// it each time is answered at the display's rate, never faster.
+void DisplayLink::start(bool resuming)
 {
+    double period = duration();
     std::weak_ptr<DisplayLink> weak = weak_from_this();
-    auto timer = Timer::scheduled(1.0 / preferredFramesPerSecond(), true, [weak] {
+    auto timer = Timer::scheduled(period, true, [weak] {
         if (auto link = weak.lock())
             link->frame(Clock::timeNow());
     });
+    double last = timestamp();
+    if (resuming && last > 0)
+        timer->setFireDate(std::max(Clock::timeNow(), last + period));
     std::shared_ptr<Timer> previous;
     {
         std::lock_guard lock(m_mutex);
@@ -74,7 +83,7 @@ void DisplayLink::setPreferredFramesPerSecond(int framesPerSecond)
         if (!m_valid || m_paused)
             return;
     }
-    start();
+    start(true);
 }
 
 double DisplayLink::duration() const
@@ -118,7 +127,7 @@ void DisplayLink::setPaused(bool paused)
     if (stopped)
         stopped->invalidate();
     if (!paused)
-        start();
+        start(true);
 }
 
 void DisplayLink::invalidate()

@@ -31,13 +31,15 @@ public:
     double targetTimestamp() const;
 
     bool isPaused() const;
+    // Resumed, the next frame comes at once, or at the end of the period
+    // begun by the last frame shown (a period on when none was shown yet).
     void setPaused(bool paused);
     // Stops for good and releases the callback.
     void invalidate();
     bool isValid() const;
 
 private:
-    void start();
+    void start(bool resuming);
     void frame(double timestamp);
 
     mutable std::mutex m_mutex;

@@ -59,6 +59,36 @@ TEST_F(DisplayLinkTest, PauseResumeRateAndInvalidate)
     EXPECT_EQ(frames, 10) << "a link nobody holds stops";
 }
 
+// Input that resumes a paused link is answered by the next frame at once when
+// a period has passed since the last frame, else when that period ends.
+TEST_F(DisplayLinkTest, AResumedLinkShowsItsNextFrameWithoutWaitingAWholePeriod)
+{
+    struct Case {
+        double pausedFor; // seconds from the last frame to the resume
+        double nextFrameAfter; // seconds from the resume to the next frame
+    };
+    const double period = 1.0 / 60.0;
+    for (auto c : { Case { 0.017, 0 }, Case { 2.0, 0 }, Case { period, 0 }, Case { 0.005, period - 0.005 },
+             Case { 0.0, period } }) {
+        SCOPED_TRACE(c.pausedFor);
+        RunLoop::main().reset();
+        std::vector<double> frames;
+        auto link = DisplayLink::create([&](double timestamp) { frames.push_back(timestamp); });
+        RunLoop::main().advanceAndRun(period);
+        ASSERT_EQ(frames.size(), 1u);
+        link->setPaused(true);
+        RunLoop::main().advanceAndRun(c.pausedFor);
+        double resumedAt = Clock::timeNow();
+        link->setPaused(false);
+        RunLoop::main().advanceAndRun(c.nextFrameAfter);
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_NEAR(frames[1] - resumedAt, c.nextFrameAfter, 1e-9);
+        RunLoop::main().advanceAndRun(period);
+        ASSERT_EQ(frames.size(), 3u) << "then one frame a period";
+        EXPECT_NEAR(frames[2] - frames[1], period, 1e-9);
+    }
+}
+
 TEST(RunLoopSystemClock, WaitsForTheNextDueTimer)
 {
     RunLoop::main().reset();
