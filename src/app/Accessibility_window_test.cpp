@@ -629,6 +629,36 @@ TEST(AccessibilityWindow, FocusFollowsTheOptionsWalk)
     open(startsWith("table cell", "Options"), "Options");
     open(startsWith("table cell", "Units:"), "Units:");
     open(startsWith("table cell", "Temperature"), "Temperature");
+
+    // Choosing a unit ticks it in place: the focus stays on the choice.
+    ASSERT_TRUE(tabTo(session, startsWith("table cell", "Celsius"), walked)) << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    Focused now;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            now = focusedElement(session.application.get());
+            return now.role == "table cell" && now.name.rfind("Celsius", 0) == 0;
+        },
+        10))
+        << "after Enter on Celsius the focus is on " << now.role << " " << now.name;
+
+    // Each Escape closes a screen and gives the focus back to the row or
+    // button that opened it, though its table reloaded with the new value;
+    // Options goes back to the weather, to the Menu that led to it.
+    auto rowName = [](const std::string& name) { return name.substr(0, name.find(',')); };
+    ASSERT_EQ(openers.size(), 4u);
+    std::vector<Focused> back { openers[3], openers[2], openers[0] };
+    for (auto opener = back.begin(); opener != back.end(); ++opener) {
+        SCOPED_TRACE("Escape back to " + opener->name);
+        ASSERT_TRUE(session.app->key("Escape"));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                now = focusedElement(session.application.get());
+                return now.role == opener->role && rowName(now.name) == rowName(opener->name);
+            },
+            10))
+            << "the focus is on " << now.role << " " << now.name;
+    }
 }
 
 // The place search as a screen reader meets it: the field focused and named

@@ -4,6 +4,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewActivation.h"
 #include "platform/views/AccessibilityNotice.h"
@@ -120,7 +121,67 @@ namespace {
         return nullptr;
     }
 
+    // The table cell the view is or lies in, with its table.
+    std::pair<TableViewCell*, TableView*> rowOf(View& view)
+    {
+        TableViewCell* cell = nullptr;
+        for (View* up = &view; up; up = up->superview()) {
+            if (!cell)
+                cell = dynamic_cast<TableViewCell*>(up);
+            else if (auto* table = dynamic_cast<TableView*>(up))
+                return { cell, table };
+        }
+        return { nullptr, nullptr };
+    }
+
 } // namespace
+
+KeyboardFocus::Place KeyboardFocus::placeOf(View& view)
+{
+    Place place { view.weak_from_this(), {}, std::nullopt };
+    auto [cell, table] = rowOf(view);
+    if (table) {
+        place.row = table->indexPathForCell(cell);
+        if (place.row)
+            place.table = table->weak_from_this();
+    }
+    return place;
+}
+
+View* KeyboardFocus::find(const Place& place)
+{
+    auto view = place.view.lock();
+    if (auto table = std::dynamic_pointer_cast<TableView>(place.table.lock()); table && place.row) {
+        table->layoutIfNeeded();
+        // The row's cell now, when the one remembered went or shows another row.
+        if (auto* cell = table->cellForRowAtIndexPath(*place.row); cell && AccessibilityTree::isExposed(*cell)) {
+            if (view && isWithin(*view, *cell) && AccessibilityTree::isExposed(*view))
+                return view.get();
+            return cell;
+        }
+    }
+    return view && AccessibilityTree::isExposed(*view) ? view.get() : nullptr;
+}
+
+std::optional<IndexPath> KeyboardFocus::rowBeforeReload(const TableView& table) const
+{
+    View* view = focused();
+    if (!view)
+        return std::nullopt;
+    auto [cell, in] = rowOf(*view);
+    return in == &table ? table.indexPathForCell(cell) : std::nullopt;
+}
+
+void KeyboardFocus::rowAfterReload(TableView& table, std::optional<IndexPath> row)
+{
+    if (!row || row->section >= table.numberOfSections() || row->row >= table.numberOfRowsInSection(row->section))
+        return;
+    if (auto* cell = table.cellForRowAtIndexPath(*row)) {
+        focus(cell);
+        // The same cell again for the row: its ring went with its old content.
+        showRing(cell);
+    }
+}
 
 KeyboardFocus& KeyboardFocus::shared()
 {
@@ -206,6 +267,7 @@ void KeyboardFocus::focus(View* view)
 
 void KeyboardFocus::screenOpened(View& screen, const View* titled)
 {
+    m_lost = Place();
     screen.layoutIfNeeded();
     std::string title = AccessibilityTree::title(titled ? *titled : screen);
     AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged, title);
@@ -220,37 +282,73 @@ void KeyboardFocus::screenOpened(View& screen, const View* titled)
     if (again && isWithin(*opener, screen))
         return;
     if (View* first = firstIn(screen)) {
-        m_opened.push_back({ screen.weak_from_this(), opener->weak_from_this() });
+        m_opened.push_back({ screen.weak_from_this(), placeOf(*opener) });
         focus(first);
     }
 }
 
 void KeyboardFocus::screenClosed(View& screen, const std::vector<View*>& others)
 {
-    std::shared_ptr<View> opener;
+    View* opener = nullptr;
     auto closes = [&](const Opened& each) {
         auto shown = each.screen.lock();
         return shown.get() == &screen || std::find(others.begin(), others.end(), shown.get()) != others.end();
     };
     auto first = std::find_if(m_opened.begin(), m_opened.end(), closes);
     bool known = first != m_opened.end();
+    Place lost;
     if (known) {
-        opener = first->opener.lock();
+        lost = first->opener;
+        opener = find(first->opener);
         // Those opened on top of it went with it.
         m_opened.erase(first, m_opened.end());
     }
     auto windows = AccessibilityTree::windows();
     std::string title = windows.empty() ? std::string() : AccessibilityTree::title(*windows.back());
     AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged, title);
-    if (opener && AccessibilityTree::isExposed(*opener)) {
-        focus(opener.get());
+    if (opener) {
+        focus(opener);
         return;
     }
+    if (known)
+        m_lost = lost;
     View* now = focused();
     if ((!now && !known) || (now && AccessibilityTree::isExposed(*now)))
         return;
     auto order = AccessibilityTree::focusOrder(isRightToLeft());
     focus(order.empty() ? nullptr : order.front());
+}
+
+void KeyboardFocus::screenReplaced(View& shown)
+{
+    shown.layoutIfNeeded();
+    AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged, AccessibilityTree::title(shown));
+    // The screen that went, oldest first: gone, or off the window.
+    auto first = std::find_if(m_opened.begin(), m_opened.end(), [&](const Opened& each) {
+        auto screen = each.screen.lock();
+        return !screen || !screen->window();
+    });
+    if (first != m_opened.end()) {
+        View* opener = find(first->opener);
+        m_opened.erase(first, m_opened.end());
+        if (opener) {
+            focus(opener);
+            return;
+        }
+    }
+    View* now = focused();
+    if (!now)
+        return;
+    bool inside = AccessibilityTree::isExposed(*now) && isWithin(*now, shown);
+    if (!inside) {
+        View* entry = firstIn(shown);
+        if (!entry)
+            return;
+        focus(entry);
+    }
+    // The way back from the new screen leads where the lost opener stood.
+    if (m_lost.view.lock() || m_lost.table.lock())
+        m_opened.push_back({ shown.weak_from_this(), std::exchange(m_lost, Place()) });
 }
 
 bool KeyboardFocus::activateFocused()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/IndexPath.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,6 +9,7 @@
 
 namespace zx {
 
+class TableView;
 class View;
 
 // The keyboard's focus among the elements of the top screen (see
@@ -42,6 +45,11 @@ public:
     // is on no field on show.
     bool returnInFocusedField();
     void clear() { focus(nullptr); }
+    // The table reloads its rows: the focus on one of its cells, or inside
+    // one, stays on that row, in the cell that shows it after the reload.
+    // The table asks for the row ahead of the reload and hands it back after.
+    std::optional<IndexPath> rowBeforeReload(const TableView& table) const;
+    void rowAfterReload(TableView& table, std::optional<IndexPath> row);
     // A screen, popover or panel came up (its view, on show): it is told as
     // a screen change named by its title (the first heading in `titled`,
     // else in the screen). While the keyboard is in use (something has the
@@ -56,6 +64,13 @@ public:
     // focus is left on nothing shown, to the first element on show.
     // `others`: screens that went with it (a navigation stack popped by several).
     void screenClosed(View& screen, const std::vector<View*>& others = {});
+    // A screen took the place of the one shown before (the side panel's top
+    // screen swapped; the one before may be gone already): told as a screen
+    // change named by the new one's title. The focus goes back to the
+    // element that opened a screen gone, else into the new screen; an opener
+    // lost on the way (the screen the new one came from closed while that
+    // opener was hidden) is where the new one's closing leads.
+    void screenReplaced(View& shown);
     // Hears every change of focus (the accessibility bus tells the reader).
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
@@ -66,12 +81,26 @@ private:
     // container (nullptr at an end); nullopt when the view is not among them.
     std::optional<View*> neighbour(View& view, Arrow arrow);
 
+    // Where an element stands: itself, and for a table's row the row, whose
+    // cell a reload of the table may replace or hand to another row.
+    struct Place {
+        std::weak_ptr<View> view;
+        std::weak_ptr<View> table;
+        std::optional<IndexPath> row;
+    };
+    static Place placeOf(View& view);
+    // The element standing there now, on show; nullptr when none is.
+    static View* find(const Place& place);
+
     // Screens opened from a focused element, oldest first, with that element.
     struct Opened {
         std::weak_ptr<View> screen;
-        std::weak_ptr<View> opener;
+        Place opener;
     };
     std::vector<Opened> m_opened;
+    // The opener of a screen that closed while it was hidden, for the
+    // screen the focus went to instead.
+    Place m_lost;
     std::weak_ptr<View> m_focused;
     std::shared_ptr<View> m_ring;
     Observer m_observer;

@@ -10,6 +10,7 @@
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SlidingViewController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/views/AccessibilityNotice.h"
@@ -46,6 +47,35 @@ public:
         }
     }
     std::vector<std::shared_ptr<Button>> buttons;
+
+private:
+    std::vector<std::string> m_names;
+};
+
+// A screen of rows in a table, each row's cell taken from the reuse queue.
+class Rows : public ViewController, public TableViewDataSource {
+public:
+    Rows(std::string title, std::vector<std::string> names)
+        : m_names(std::move(names))
+    {
+        setTitle(std::move(title));
+    }
+    void viewDidLoad() override
+    {
+        table = TableView::create(view()->bounds());
+        table->setDataSource(this);
+        view()->addSubview(table);
+    }
+    int numberOfRowsInSection(TableView&, int) override { return int(m_names.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& row) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell)
+            cell = TableViewCell::create(TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText(m_names[size_t(row.row)]);
+        return cell;
+    }
+    std::shared_ptr<TableView> table;
 
 private:
     std::vector<std::string> m_names;
@@ -204,4 +234,70 @@ TEST_F(ScreenFocus, WithoutAFocusNoneIsMade)
     base->dismissViewControllerAnimated(false);
     settle();
     EXPECT_EQ(KeyboardFocus::shared().focused(), nullptr);
+}
+
+// A table reloads its rows (a choice ticked, a value come back from the
+// screen it opened): its cells may change rows, yet the focus, and the
+// opener the focus returns to, stay on the row.
+TEST_F(ScreenFocus, TheFocusAndTheOpenerStayOnTheirRowAcrossAReload)
+{
+    auto options = std::make_shared<Rows>("Options", std::vector<std::string> { "Units:", "Language" });
+    auto nav = std::make_shared<NavigationController>(options);
+    window->setRootViewController(nav);
+    settle();
+    auto cellOf = [&](int row) { return options->table->cellForRowAtIndexPath(IndexPath(0, row)); };
+    ASSERT_TRUE(cellOf(1));
+    KeyboardFocus::shared().focus(cellOf(1));
+    options->table->reloadData();
+    EXPECT_EQ(focusedName(), "Language");
+    EXPECT_EQ(KeyboardFocus::shared().focused(), cellOf(1));
+
+    auto units = std::make_shared<Rows>("Units:", std::vector<std::string> { "Celsius", "Fahrenheit" });
+    nav->pushViewController(units, false);
+    settle();
+    EXPECT_EQ(focusedName(), "Celsius");
+    KeyboardFocus::shared().focus(units->table->cellForRowAtIndexPath(IndexPath(0, 1)));
+    units->table->reloadData();
+    EXPECT_EQ(focusedName(), "Fahrenheit") << "a ticked choice keeps the focus";
+    // The screen below reloads while covered, its cells handed to other rows.
+    TableViewCell* before = cellOf(1);
+    options->table->reloadData();
+    ASSERT_NE(cellOf(1), before);
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(focusedName(), "Language") << "back on the row that opened the screen";
+    EXPECT_EQ(KeyboardFocus::shared().focused(), cellOf(1));
+}
+
+// The side panel's row swaps the top screen for another, which the panel
+// closes onto; when the weather comes back in its place the focus returns
+// to the Menu button that led there, though the screen that went is gone.
+TEST_F(ScreenFocus, ATopScreenSwappedInAndOutLeadsBackToItsWayIn)
+{
+    auto base = std::make_shared<Buttons>("", std::vector<std::string> { "Days", "Menu" });
+    auto panel = std::make_shared<Buttons>("", std::vector<std::string> { "Add location", "Options" });
+    auto sliding = std::make_shared<SlidingViewController>();
+    sliding->setTopViewController(base);
+    sliding->setUnderRightViewController(panel);
+    window->setRootViewController(sliding);
+    settle();
+    KeyboardFocus::shared().focus(base->buttons[1].get());
+    sliding->anchorTopViewTo(SlidingSide::Left);
+    settle();
+    KeyboardFocus::shared().focus(panel->buttons[1].get());
+    sliding->anchorTopViewOffScreenTo(SlidingSide::Left);
+    settle();
+    {
+        auto options = std::make_shared<Buttons>("Options", std::vector<std::string> { "Units:" });
+        sliding->setTopViewController(std::make_shared<NavigationController>(options));
+        told.clear();
+        sliding->resetTopView();
+        settle();
+        EXPECT_TRUE(AccessibilityTree::isExposed(*KeyboardFocus::shared().focused())) << focusedName();
+        EXPECT_NE(std::find(told.begin(), told.end(), "Options"), told.end()) << ::testing::PrintToString(told);
+    }
+    sliding->setTopViewController(base);
+    sliding->resetTopView();
+    settle();
+    EXPECT_EQ(focusedName(), "Menu");
 }

@@ -193,7 +193,8 @@ void SlidingViewController::moveTopView(
         // A later move took over; its own completion reports the final place.
         if (m_position == position) {
             bool showing = underRightShowing();
-            if (m_underRight && m_underRightOnScreen) {
+            bool panel = m_underRight && m_underRightOnScreen;
+            if (panel) {
                 if (showing) {
                     m_underRight->endAppearanceTransition();
                     KeyboardFocus::shared().screenOpened(*m_underRight->view());
@@ -203,9 +204,14 @@ void SlidingViewController::moveTopView(
                     m_underRight->endAppearanceTransition();
                     KeyboardFocus::shared().screenClosed(*m_underRight->view());
                 }
-            } else {
-                AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
             }
+            bool replaced = position == Position::Rest && m_restingTop && m_restingTop != m_top->view();
+            if (replaced)
+                KeyboardFocus::shared().screenReplaced(*m_top->view());
+            else if (!panel)
+                AccessibilityNotice::post(AccessibilityNotice::Kind::ScreenChanged);
+            if (position == Position::Rest || !m_restingTop)
+                m_restingTop = m_top->view();
             updateResetCatcher();
             if (position == Position::Rest)
                 post(TopDidReset);

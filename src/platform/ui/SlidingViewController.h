@@ -94,6 +94,10 @@ private:
     SlidingWidthLayout m_widthLayout { SlidingWidthLayout::RevealAmount };
     Position m_position { Position::Rest };
     bool m_underRightOnScreen { false };
+    // The top screen's view when it last came to rest (or first moved):
+    // another in its place is a new screen for the keyboard's focus. Only
+    // compared, never reached: the screen may be gone.
+    const View* m_restingTop { nullptr };
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/LayoutSetters.h"
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/views/AccessibilityNotice.h"
 #include "platform/views/PanGestureRecognizer.h"
@@ -642,6 +643,7 @@ void TableView::contentOffsetDidChange()
 void TableView::reloadData()
 {
     m_loaded = true;
+    auto focusedRow = KeyboardFocus::shared().rowBeforeReload(*this);
     for (auto& [ip, cell] : m_visible)
         enqueue(cell);
     m_visible.clear();
@@ -664,6 +666,7 @@ void TableView::reloadData()
         layoutRows();
         layoutHeaders();
     });
+    KeyboardFocus::shared().rowAfterReload(*this, focusedRow);
 }
 
 void TableView::remapCells(
