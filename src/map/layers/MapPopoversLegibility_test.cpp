@@ -70,7 +70,7 @@ const Point kPoints[] = {
 
 // Findings still open, each with why; the test fails on any other.
 const legibility::KnownFinding kKnownFindings[] = {
-    { "^tide-.*: contrast [0-9.]+: \"(2[.,]14(m|\u00A0[^\"]+)|12:10.*|١٢:١٠.*)\"",
+    { "^tide-.*: contrast [0-9.]+: \"(2\\.14(m|\u00A0[^\"]+)|12:10.*|١٢:١٠.*)\"",
         "white on the tide page's light blue high-water tile" },
     { "^city-.*: over an icon: ", "the humidity caption reaches into its drops icon's frame" },
     { "^air-.*: small \\(8\\.00 pt\\): ", "the pollutant value's fine print" },
