@@ -224,8 +224,9 @@ TEST(DateFormatter, NamesDigitsAndStylesComeFromTheLocaleData)
                     EXPECT_EQ(text, icuAnswer(pattern, identifier, offset, moment)) << identifier << " " << pattern;
                     auto read = formatter.dateFromString(text);
                     ASSERT_TRUE(read) << identifier << " " << pattern << " " << text;
-                    if (wholeDay)
+                    if (wholeDay) {
                         EXPECT_EQ(formatter.stringFromDate(*read), text) << identifier << " " << pattern;
+                    }
                 }
                 for (const StyleCase& style : styles) {
                     DateFormatter formatter;
@@ -238,8 +239,9 @@ TEST(DateFormatter, NamesDigitsAndStylesComeFromTheLocaleData)
                         << identifier << " " << formatter.dateFormat();
                     auto read = formatter.dateFromString(text);
                     ASSERT_TRUE(read) << identifier << " " << formatter.dateFormat() << " " << text;
-                    if (style.date != S::None)
+                    if (style.date != S::None) {
                         EXPECT_EQ(formatter.stringFromDate(*read), text) << identifier << " " << formatter.dateFormat();
+                    }
                 }
             }
         }
