@@ -144,8 +144,7 @@ std::optional<Arguments> parse(int argc, char** argv)
                 return std::nullopt;
             }
             arguments.hours = *hours;
-        }
-        else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
+        } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             arguments.png = argv[++i];
         else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
             auto wait = zx::parseSecondsArgument(argv[++i]);
@@ -342,6 +341,10 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
     }
     // A screen reader finds the window's views once the window is there.
     zx::AccessibilityBus accessibility("ZephyrixClock");
+    accessibility.setPlacement([&host] {
+        auto placement = host.desktopPlacement();
+        return zx::AccessibleObjects::Placement { placement.origin, placement.scale };
+    });
     accessibility.start();
     int status = host.run();
     application.dispatchWillTerminate();

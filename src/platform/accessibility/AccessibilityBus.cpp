@@ -362,6 +362,11 @@ void AccessibilityBus::start()
         {});
 }
 
+void AccessibilityBus::setPlacement(AccessibleObjects::PlacementSource source)
+{
+    m_main->objects.setPlacement(std::move(source));
+}
+
 bool AccessibilityBus::isRegistered() const
 {
     return m_main->registered;

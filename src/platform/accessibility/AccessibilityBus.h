@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/accessibility/AccessibleObjects.h"
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,8 @@ public:
 
     // On the main thread; returns at once, the connection is made in the background.
     void start();
+    // Where the desktop shows the program's screen (AccessibleObjects::setPlacement).
+    void setPlacement(AccessibleObjects::PlacementSource source);
     // Whether the root is embedded in the registry (main thread; for tests
     // and a start-up line).
     bool isRegistered() const;

@@ -490,28 +490,26 @@ View* AccessibleObjects::elementAt(View& within, double x, double y)
 AccessibleObjects::Reply AccessibleObjects::componentCall(View& view, const std::string& method, GVariant* parameters)
 {
     Rect shown = AccessibilityTree::screenRect(view);
+    View* parent = AccessibilityTree::parent(view);
     if (method == "GetExtents" || method == "GetPosition" || method == "GetSize") {
-        std::uint32_t coordinates = 0;
+        std::uint32_t coordinates = kWindowCoordinates;
         if (method != "GetSize")
             g_variant_get_child(parameters, 0, "u", &coordinates);
-        View* parent = AccessibilityTree::parent(view);
-        if (coordinates == kParentCoordinates && parent) {
-            Rect origin = AccessibilityTree::screenRect(*parent);
-            shown = shown.offsetBy(-origin.minX(), -origin.minY());
-        }
+        Rect given = toReader(shown, coordinates, parent);
         if (method == "GetExtents")
-            return reply(tupleOf(extents(shown)));
+            return reply(tupleOf(extents(given)));
         if (method == "GetPosition")
-            return reply(g_variant_new("(ii)", int(std::lround(shown.minX())), int(std::lround(shown.minY()))));
-        return reply(g_variant_new("(ii)", int(std::lround(shown.width())), int(std::lround(shown.height()))));
+            return reply(g_variant_new("(ii)", int(std::lround(given.minX())), int(std::lround(given.minY()))));
+        return reply(g_variant_new("(ii)", int(std::lround(given.width())), int(std::lround(given.height()))));
     }
     if (method == "Contains" || method == "GetAccessibleAtPoint") {
         gint32 x = 0, y = 0;
         std::uint32_t coordinates = 0;
         g_variant_get(parameters, "(iiu)", &x, &y, &coordinates);
         if (method == "Contains")
-            return reply(g_variant_new("(b)", shown.contains(Point(x, y))));
-        View* found = elementAt(view, x, y);
+            return reply(g_variant_new("(b)", toReader(shown, coordinates, parent).contains(Point(x, y))));
+        Point at = fromReader(Point(x, y), coordinates, parent);
+        View* found = elementAt(view, at.x, at.y);
         if (!found)
             return reply(g_variant_new("((so))", "", "/org/a11y/atspi/null"));
         return reply(tupleOf(reference(found)));
@@ -553,20 +551,48 @@ AccessibleObjects::Reply AccessibleObjects::actionCall(View& view, const std::st
     return failure(kUnknownMethod, std::string(kAction) + "." + method + " is not answered here");
 }
 
-Rect AccessibleObjects::placed(View& view, const Rect& local, std::uint32_t coordinates) const
+AccessibleObjects::Placement AccessibleObjects::placement() const
 {
-    Rect inWindow = view.convertRectToView(local, nullptr);
+    Placement where = m_placement ? m_placement() : Placement {};
+    if (!(where.scale > 0))
+        where.scale = 1;
+    return where;
+}
+
+Rect AccessibleObjects::toReader(const Rect& screenPoints, std::uint32_t coordinates, const View* parent) const
+{
+    Placement where = placement();
+    auto inWindow = [&where](const Rect& r) {
+        return Rect(r.minX() * where.scale, r.minY() * where.scale, r.width() * where.scale, r.height() * where.scale);
+    };
+    Rect pixels = inWindow(screenPoints);
     if (coordinates == kWindowCoordinates)
-        return inWindow;
-    Rect onScreen = inWindow;
-    if (Window* window = view.window())
-        onScreen = inWindow.offsetBy(window->frame().origin.x, window->frame().origin.y);
-    View* parent = AccessibilityTree::parent(view);
+        return pixels;
+    if (coordinates == kParentCoordinates && parent) {
+        Rect origin = inWindow(AccessibilityTree::screenRect(*parent));
+        return pixels.offsetBy(-origin.minX(), -origin.minY());
+    }
+    return pixels.offsetBy(where.origin);
+}
+
+Point AccessibleObjects::fromReader(Point point, std::uint32_t coordinates, const View* parent) const
+{
+    Placement where = placement();
     if (coordinates == kParentCoordinates && parent) {
         Rect origin = AccessibilityTree::screenRect(*parent);
-        return onScreen.offsetBy(-origin.minX(), -origin.minY());
+        return Point(point.x / where.scale + origin.minX(), point.y / where.scale + origin.minY());
     }
-    return onScreen;
+    if (coordinates != kWindowCoordinates)
+        point = Point(point.x - where.origin.x, point.y - where.origin.y);
+    return Point(point.x / where.scale, point.y / where.scale);
+}
+
+Rect AccessibleObjects::placed(View& view, const Rect& local, std::uint32_t coordinates) const
+{
+    Rect onScreen = view.convertRectToView(local, nullptr);
+    if (Window* window = view.window())
+        onScreen = onScreen.offsetBy(window->frame().origin.x, window->frame().origin.y);
+    return toReader(onScreen, coordinates, AccessibilityTree::parent(view));
 }
 
 std::optional<Rect> AccessibleObjects::characterRect(View& view, int offset, int count) const

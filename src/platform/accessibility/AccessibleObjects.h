@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,22 @@ public:
         std::string errorText {};
     };
 
+    // Where the desktop shows the program's screen: the top-left corner of
+    // the desktop window in screen pixels, and screen pixels per point.
+    // Readers get places in pixels: on the screen, in the desktop window, or
+    // from the parent's corner, as each call asks.
+    struct Placement {
+        Point origin {};
+        double scale { 1 };
+    };
+    using PlacementSource = std::function<Placement()>;
+
     explicit AccessibleObjects(std::string applicationName);
+
+    // Asked on every call that gives or takes a place, so that a moved
+    // window is followed (main thread); none: the screen at (0, 0), one
+    // pixel a point.
+    void setPlacement(PlacementSource source) { m_placement = std::move(source); }
 
     // Our unique name on the bus, and the desktop's root that embeds ours.
     void setBusName(std::string name) { m_busName = std::move(name); }
@@ -66,8 +82,13 @@ private:
     Reply actionCall(View& view, const std::string& method, GVariant* parameters);
     Reply textCall(View& view, const std::string& method, GVariant* parameters);
     // A rectangle of the view's own in the reader's coordinates (screen,
-    // window or parent, as the call names them).
+    // window or parent, as the call names them), in pixels.
     Rect placed(View& view, const Rect& local, std::uint32_t coordinates) const;
+    // A rectangle in screen points (AccessibilityTree::screenRect's) in the
+    // reader's coordinates; a point of the reader's back in screen points.
+    Rect toReader(const Rect& screenPoints, std::uint32_t coordinates, const View* parent) const;
+    Point fromReader(Point point, std::uint32_t coordinates, const View* parent) const;
+    Placement placement() const;
     // Where a character of the view's text is drawn (the view's bounds when
     // it does not say); nullopt past the text.
     std::optional<Rect> characterRect(View& view, int offset, int count) const;
@@ -87,6 +108,7 @@ private:
     std::string m_desktopName;
     std::string m_desktopPath;
     std::int32_t m_applicationId { 0 };
+    PlacementSource m_placement;
     std::unordered_map<std::uint64_t, std::weak_ptr<View>> m_views;
 };
 

@@ -589,3 +589,50 @@ TEST_F(AccessibleObjectsTest, TablesAndTabListsAreChosenFromThroughAClick)
 }
 
 } // namespace
+
+// A reader places elements in screen pixels: the desktop window's corner plus
+// the element's place scaled to pixels; in the window's own pixels when it
+// asks for those, or from the parent's corner. A moved window is followed.
+TEST_F(AccessibleObjectsTest, PlacesAreScreenPixelsThatFollowTheWindow)
+{
+    AccessibleObjects::Placement where { Point(453, 200), 2 };
+    objects.setPlacement([&where] { return where; });
+    auto dialog = place(std::make_shared<PlainDialog>(), Rect(100, 10, 300, 100));
+    auto button = place(Button::create(), Rect(201, 12, 60, 30), dialog.get());
+    button->setTitle("Days");
+    ASSERT_EQ(AccessibilityTree::parent(*button), dialog.get());
+    const char* component = "org.a11y.atspi.Component";
+    struct Case {
+        const char* what;
+        std::uint32_t coordinates;
+        Point origin;
+        Rect expected;
+    };
+    const Case cases[] = {
+        { "screen", 0, Point(453, 200), Rect(1055, 244, 120, 60) },
+        { "window", 1, Point(453, 200), Rect(602, 44, 120, 60) },
+        { "parent", 2, Point(453, 200), Rect(402, 24, 120, 60) },
+        { "screen, the window moved", 0, Point(10, 20), Rect(612, 64, 120, 60) },
+    };
+    std::string buttonPath = "(('', '" + objects.pathOf(button.get()) + "'),)";
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        where.origin = each.origin;
+        int x = int(each.expected.minX()), y = int(each.expected.minY());
+        EXPECT_EQ(ask(button.get(), component, "GetExtents", g_variant_new("(u)", each.coordinates)),
+            "((" + std::to_string(x) + ", " + std::to_string(y) + ", 120, 60),)");
+        EXPECT_EQ(ask(button.get(), component, "GetPosition", g_variant_new("(u)", each.coordinates)),
+            "(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+        EXPECT_EQ(ask(button.get(), component, "Contains", g_variant_new("(iiu)", x + 119, y + 59, each.coordinates)),
+            "(true,)");
+        EXPECT_EQ(
+            ask(button.get(), component, "Contains", g_variant_new("(iiu)", x - 1, y, each.coordinates)), "(false,)");
+        // The parent's corner is the dialog's, asked of the dialog.
+        if (each.coordinates != 2) {
+            EXPECT_EQ(ask(dialog.get(), component, "GetAccessibleAtPoint",
+                          g_variant_new("(iiu)", x + 10, y + 10, each.coordinates)),
+                buttonPath);
+        }
+    }
+    EXPECT_EQ(ask(button.get(), component, "GetSize"), "(120, 60)");
+}

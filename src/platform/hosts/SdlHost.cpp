@@ -281,6 +281,22 @@ void SdlHost::setPanelSize(Size size)
     m_compositor.setNeedsRedraw();
 }
 
+SdlHost::DesktopPlacement SdlHost::desktopPlacement() const
+{
+    DesktopPlacement placement { Point(), m_windowScale };
+    if (!m_window)
+        return placement;
+    int x = 0, y = 0, width = 0, height = 0;
+    m_sdl->SDL_GetWindowPosition(m_window, &x, &y);
+    m_sdl->SDL_GetWindowSize(m_window, &width, &height);
+    placement.origin = Point(x, y);
+    // The window shows the screen's width, or a panel's, across its own.
+    double pointsWide = m_panel ? m_panel->size.width : Screen::mainScreen().bounds().width();
+    if (width > 0 && pointsWide > 0)
+        placement.scale = double(width) / pointsWide;
+    return placement;
+}
+
 Point SdlHost::toScreen(int x, int y) const
 {
     return Point(x / m_windowScale, y / m_windowScale);

@@ -6,9 +6,9 @@
 #include "platform/ui/Window.h"
 
 #include "platform/base/DeviceProfile.h"
-#include "platform/runtime/WindowActivation.h"
 #include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Image.h"
+#include "platform/runtime/WindowActivation.h"
 
 #include <functional>
 #include <memory>
@@ -93,6 +93,15 @@ public:
     void setFrameHandler(std::function<void(unsigned frame)> handler) { m_frameHandler = std::move(handler); }
     void startTextInput();
     void stopTextInput();
+
+    // Where the desktop shows the screen now: the window's top-left corner
+    // on the desktop and the desktop's units per point (pixels on X11). It
+    // follows the window as the desktop moves or resizes it (main thread).
+    struct DesktopPlacement {
+        Point origin {};
+        double scale { 1 };
+    };
+    DesktopPlacement desktopPlacement() const;
 
     Compositor& compositor() { return m_compositor; }
     TouchInjector& touches() { return m_touches; }

@@ -31,6 +31,8 @@ namespace zx {
     X(SDL_GetWindowWMInfo)                                                                                             \
     X(SDL_SetWindowAlwaysOnTop)                                                                                        \
     X(SDL_SetWindowSize)                                                                                               \
+    X(SDL_GetWindowSize)                                                                                               \
+    X(SDL_GetWindowPosition)                                                                                           \
     X(SDL_GetDisplayUsableBounds)                                                                                      \
     X(SDL_SetWindowIcon)                                                                                               \
     X(SDL_CreateRGBSurfaceWithFormatFrom)                                                                              \
