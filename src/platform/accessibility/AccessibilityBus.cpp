@@ -30,22 +30,20 @@ namespace {
     // The bus launcher answers at once when it runs; no answer in this time
     // means no accessibility bus worth waiting for.
     constexpr int kLookupTimeoutMs = 3000;
+    // Started by the session bus, the launcher first starts a bus of its own.
+    constexpr int kStartTimeoutMs = 25000;
     // The reader speaks a polite announcement after what it is saying.
     constexpr int kPolite = 1;
 
-    std::string accessibilityBusAddress()
+    constexpr const char* kLauncherName = "org.a11y.Bus";
+    constexpr const char* kLauncherPath = "/org/a11y/bus";
+
+    // The accessibility bus's address from its launcher on the session bus.
+    std::string launcherAddress(GDBusConnection* session, GDBusCallFlags flags)
     {
-        if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given)
-            return given;
-        if (!BusApplication::isSessionBusAvailable())
-            return {};
         GErrorPtr error;
-        GObjectRef<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, outParam(error)));
-        if (!session)
-            return {};
-        GVariantRef reply(g_dbus_connection_call_sync(session.get(), "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-            "GetAddress", nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kLookupTimeoutMs, nullptr,
-            outParam(error)));
+        GVariantRef reply(g_dbus_connection_call_sync(session, kLauncherName, kLauncherPath, kLauncherName,
+            "GetAddress", nullptr, G_VARIANT_TYPE("(s)"), flags, kLookupTimeoutMs, nullptr, outParam(error)));
         if (!reply) {
             logDebug("no accessibility bus: %s", error ? error->message : "");
             return {};
@@ -157,18 +155,23 @@ struct AccessibilityBus::MainSide {
 };
 
 struct AccessibilityBus::Connection {
-    std::string applicationName;
     std::weak_ptr<MainSide> main;
     GLibLoopThread thread;
+    // The session bus, where the launcher's name is watched (a connection
+    // of its own: a session bus that goes away ends the watching, not the
+    // program, as the shared connection would).
+    GObjectRef<GDBusConnection> session;
+    guint launcherWatch { 0 };
     GObjectRef<GDBusConnection> bus;
+    gulong closedHandler { 0 };
+    guint subtreeId { 0 };
+    guint cacheId { 0 };
     GDBusNodeInfo* interfaces { nullptr };
     GDBusNodeInfo* cache { nullptr };
 
     ~Connection()
     {
         thread.stop();
-        if (bus)
-            g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
         if (interfaces)
             g_dbus_node_info_unref(interfaces);
         if (cache)
@@ -236,12 +239,78 @@ struct AccessibilityBus::Connection {
         return vtable();
     }
 
-    // On the bus's thread.
-    void connect()
+    // On the bus's thread from here on.
+    void begin()
     {
-        std::string address = accessibilityBusAddress();
-        if (address.empty())
+        interfaces = g_dbus_node_info_new_for_xml(kAtspiInterfacesXml, nullptr);
+        cache = g_dbus_node_info_new_for_xml(kAtspiCacheXml, nullptr);
+        if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) {
+            join(given);
             return;
+        }
+        if (!BusApplication::isSessionBusAvailable())
+            return;
+        GLibString address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+        if (address)
+            session.reset(g_dbus_connection_new_for_address_sync(address.get(),
+                GDBusConnectionFlags(
+                    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                nullptr, nullptr, nullptr));
+        if (!session)
+            return;
+        // The launcher may come later, or go and come back (a desktop that
+        // restarts it): the program joins each bus it starts.
+        launcherWatch = g_bus_watch_name_on_connection(session.get(), kLauncherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+            &Connection::launcherAppeared, &Connection::launcherVanished, this, nullptr);
+        // Asked without NO_AUTO_START, the session bus starts the launcher
+        // when none runs, as the desktop's toolkits have it started; its
+        // name appearing then joins.
+        g_dbus_connection_call(session.get(), kLauncherName, kLauncherPath, kLauncherName, "GetAddress", nullptr,
+            G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kStartTimeoutMs, nullptr, &Connection::launcherStarted,
+            nullptr);
+    }
+
+    void end()
+    {
+        leave();
+        if (launcherWatch)
+            g_bus_unwatch_name(launcherWatch);
+        launcherWatch = 0;
+        if (session)
+            g_dbus_connection_close_sync(session.get(), nullptr, nullptr);
+        session.reset();
+    }
+
+    static void launcherStarted(GObject* source, GAsyncResult* result, gpointer)
+    {
+        GErrorPtr error;
+        GVariantRef reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, outParam(error)));
+        if (!reply)
+            logDebug("the accessibility bus could not be started: %s", error ? error->message : "");
+    }
+
+    static void launcherAppeared(GDBusConnection* session, const char*, const char*, gpointer data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        if (self->bus)
+            return;
+        std::string address = launcherAddress(session, G_DBUS_CALL_FLAGS_NO_AUTO_START);
+        if (!address.empty())
+            self->join(address);
+    }
+
+    static void launcherVanished(GDBusConnection*, const char*, gpointer data)
+    {
+        static_cast<Connection*>(data)->leave();
+    }
+
+    static void busClosed(GDBusConnection*, gboolean, GError*, gpointer data)
+    {
+        static_cast<Connection*>(data)->leave();
+    }
+
+    void join(const std::string& address)
+    {
         GErrorPtr error;
         bus.reset(g_dbus_connection_new_for_address_sync(address.c_str(),
             GDBusConnectionFlags(
@@ -251,14 +320,14 @@ struct AccessibilityBus::Connection {
             logInfo("cannot join the accessibility bus at %s: %s", address.c_str(), error ? error->message : "");
             return;
         }
-        interfaces = g_dbus_node_info_new_for_xml(kAtspiInterfacesXml, nullptr);
-        cache = g_dbus_node_info_new_for_xml(kAtspiCacheXml, nullptr);
+        g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
+        closedHandler = g_signal_connect(bus.get(), "closed", G_CALLBACK(&Connection::busClosed), this);
         static const GDBusSubtreeVTable subtree
             = { &Connection::enumerate, &Connection::introspect, &Connection::dispatch, {} };
-        g_dbus_connection_register_subtree(bus.get(), kSubtreePath, &subtree,
+        subtreeId = g_dbus_connection_register_subtree(bus.get(), kSubtreePath, &subtree,
             G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this, nullptr, nullptr);
         static const GDBusInterfaceVTable cacheTable = { &Connection::onCacheCall, nullptr, nullptr, {} };
-        g_dbus_connection_register_object(
+        cacheId = g_dbus_connection_register_object(
             bus.get(), kCachePath, cache->interfaces[0], &cacheTable, nullptr, nullptr, nullptr);
         std::string name = g_dbus_connection_get_unique_name(bus.get());
         auto* connection = G_DBUS_CONNECTION(g_object_ref(bus.get()));
@@ -275,6 +344,34 @@ struct AccessibilityBus::Connection {
             }
         });
         embed(name);
+    }
+
+    // The bus went (its launcher stopped, or it closed): nothing more is
+    // sent to it until a launcher appears again.
+    void leave()
+    {
+        if (!bus)
+            return;
+        GObjectRef<GDBusConnection> gone = std::move(bus);
+        g_signal_handler_disconnect(gone.get(), closedHandler);
+        closedHandler = 0;
+        if (subtreeId)
+            g_dbus_connection_unregister_subtree(gone.get(), subtreeId);
+        if (cacheId)
+            g_dbus_connection_unregister_object(gone.get(), cacheId);
+        subtreeId = cacheId = 0;
+        if (!g_dbus_connection_is_closed(gone.get()))
+            g_dbus_connection_close_sync(gone.get(), nullptr, nullptr);
+        logInfo("off the accessibility bus");
+        RunLoop::main().post([main = main, connection = gone.get()] {
+            auto side = main.lock();
+            // A bus joined since is left alone.
+            if (!side || side->bus.get() != connection)
+                return;
+            side->bus.reset();
+            side->registered = false;
+            AccessibilityNotice::setTextObserver(nullptr);
+        });
     }
 
     void embed(const std::string& name)
@@ -310,7 +407,6 @@ AccessibilityBus::AccessibilityBus(std::string applicationName)
     : m_main(std::make_shared<MainSide>(applicationName))
     , m_connection(std::make_shared<Connection>())
 {
-    m_connection->applicationName = std::move(applicationName);
     m_connection->main = m_main;
 }
 
@@ -352,14 +448,14 @@ void AccessibilityBus::start()
             g_source_set_callback(
                 idle,
                 [](gpointer data) -> gboolean {
-                    static_cast<Connection*>(data)->connect();
+                    static_cast<Connection*>(data)->begin();
                     return G_SOURCE_REMOVE;
                 },
                 connection, nullptr);
             g_source_attach(idle, g_main_context_get_thread_default());
             g_source_unref(idle);
         },
-        {});
+        [connection] { connection->end(); });
 }
 
 void AccessibilityBus::setPlacement(AccessibleObjects::PlacementSource source)

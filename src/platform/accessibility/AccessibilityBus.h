@@ -12,11 +12,13 @@ namespace zx {
 // bus's interfaces, and ATK would want an object of its own for every view.
 //
 // start() looks for the bus the way every toolkit does (AT_SPI_BUS_ADDRESS,
-// else org.a11y.Bus.GetAddress on the session bus, without starting a
-// service for it), connects, serves AccessibleObjects under
-// /org/a11y/atspi/accessible and embeds its root in the desktop's registry.
-// Without a session bus or an accessibility bus nothing happens and nothing
-// is logged past one line of debug output.
+// else org.a11y.Bus.GetAddress on the session bus, which has the session
+// bus start the launcher when none runs), connects, serves
+// AccessibleObjects under /org/a11y/atspi/accessible and embeds its root in
+// the desktop's registry. The launcher's name is watched: when it goes, so
+// does the program; when it comes back, the program joins its new bus and
+// is embedded again. Without a session bus or an accessibility bus nothing
+// happens and nothing is logged past a line of debug output.
 //
 // Calls arrive on a thread of the bus's own and are answered on the main
 // loop from the live views, then sent back from there. The keyboard focus

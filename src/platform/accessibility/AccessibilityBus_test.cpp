@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -344,6 +347,77 @@ TEST_F(AccessibilityBusTest, TextIsHeardOnlyWhileJoined)
     EXPECT_TRUE(AccessibilityNotice::hearsText());
     accessibility.reset();
     EXPECT_FALSE(AccessibilityNotice::hearsText());
+}
+
+// The desktop's bus launcher, started by the session bus when a call names
+// it, with a runtime folder of the test's own for its bus's socket.
+constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
+
+std::string launcherServices()
+{
+    std::string folder = std::filesystem::temp_directory_path() / ("zx-a11y-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder + "/runtime");
+    std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
+    std::ofstream(folder + "/org.a11y.Bus.service")
+        << "[D-BUS Service]\nName=org.a11y.Bus\nExec=/usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="
+        << folder << "/runtime " << kBusLauncher << "\n";
+    return folder;
+}
+
+// The launcher's process on the session bus (0: none).
+guint32 launcherProcess(GDBusConnection* session)
+{
+    GVariantRef reply(g_dbus_connection_call_sync(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+        "org.freedesktop.DBus", "GetConnectionUnixProcessID", g_variant_new("(s)", "org.a11y.Bus"),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr));
+    guint32 pid = 0;
+    if (reply)
+        g_variant_get(reply.get(), "(u)", &pid);
+    return pid;
+}
+
+// No accessibility bus runs when the program starts: asking for its address
+// has the session bus start the launcher, and the program joins it. The
+// launcher stopped, the program is off; started again, it is back on.
+TEST(AccessibilityBusLauncher, TheBusIsStartedAndJoinedAgainWhenItComesBack)
+{
+    if (!std::filesystem::exists(kBusLauncher))
+        GTEST_SKIP() << "at-spi2-core is not installed";
+    std::string folder = launcherServices();
+    {
+        PrivateDBus session(G_BUS_TYPE_SESSION, folder);
+        ASSERT_TRUE(session.isRunning());
+        unsetenv("AT_SPI_BUS_ADDRESS");
+        std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+        window->makeKeyAndVisible();
+        AccessibilityBus accessibility("Tester");
+        accessibility.start();
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return accessibility.isRegistered(); }, 30))
+            << "the program did not join a bus it had started";
+        GObjectRef<GDBusConnection> reader(g_dbus_connection_new_for_address_sync(session.address().c_str(),
+            GDBusConnectionFlags(
+                G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr));
+        ASSERT_TRUE(reader);
+        guint32 first = launcherProcess(reader.get());
+        ASSERT_NE(first, 0u);
+        ::kill(pid_t(first), SIGTERM);
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return !accessibility.isRegistered(); }, 30))
+            << "the program did not notice its bus going";
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return launcherProcess(reader.get()) == 0; }, 30));
+        // A reader starting again starts the launcher again.
+        GVariantRef address(g_dbus_connection_call_sync(reader.get(), "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+            "GetAddress", nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, nullptr));
+        ASSERT_TRUE(address);
+        EXPECT_NE(launcherProcess(reader.get()), first);
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return accessibility.isRegistered(); }, 30))
+            << "the program did not join the new bus";
+        if (guint32 last = launcherProcess(reader.get()))
+            ::kill(pid_t(last), SIGTERM);
+        g_dbus_connection_close_sync(reader.get(), nullptr, nullptr);
+    }
+    RunLoop::main().reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AccessibilityNoticeText, AnEditIsNarrowedToWholeCharactersThatDiffer)
