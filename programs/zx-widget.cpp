@@ -12,6 +12,7 @@
 
 #include "settings/cfgService.h"
 
+#include "platform/accessibility/AccessibilityBus.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/gfx/Image.h"
@@ -218,6 +219,13 @@ int runPanel(WidgetDesktopHost& host, const Arguments& arguments)
         std::fprintf(stderr, "%s: no window could be opened\n", programName());
         return 1;
     }
+    // A screen reader finds the panel's views as it finds the application's.
+    zx::AccessibilityBus accessibility(programName());
+    accessibility.setPlacement([&window] {
+        auto placement = window.desktopPlacement();
+        return zx::AccessibleObjects::Placement { placement.origin, placement.scale };
+    });
+    accessibility.start();
     host.startRefreshTimer(arguments.refresh.value_or(WidgetDesktopHost::refreshInterval()));
     return window.run();
 }

@@ -41,6 +41,15 @@ zx::Color headerColor(bool dark)
     return dark ? zx::Color::fromRGB8(58, 60, 66) : zx::Color::fromRGB8(214, 218, 224);
 }
 
+// The chevron's text switches the display: a reader and the keyboard reach
+// it as the button it is, and its action is the click.
+class ChevronLabel : public zx::Label {
+public:
+    using zx::Label::Label;
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::PushButton; }
+    bool isAccessibilityFocusable() const override { return true; }
+};
+
 } // namespace
 
 WidgetDesktopHost::WidgetDesktopHost()
@@ -55,7 +64,7 @@ WidgetDesktopHost::WidgetDesktopHost()
     // doubled on a pad as the widget's own texts are.
     m_title->setFont(cfgScreen::defaultFontOfSize(12.0f, 12.0f, kUnscaledFont));
     m_title->setText("ZephyrixClock");
-    m_chevron = zx::Label::create();
+    m_chevron = std::make_shared<ChevronLabel>();
     m_chevron->setFont(cfgScreen::defaultFontOfSize(12.0f, 12.0f, kUnscaledFont));
     m_chevron->setTextAlignment(zx::TextAlignment::Right);
     m_chevron->setUserInteractionEnabled(true);
