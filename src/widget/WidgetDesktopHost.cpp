@@ -11,6 +11,7 @@
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Timer.h"
+#include "platform/services/HighContrast.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -78,10 +79,16 @@ WidgetDesktopHost::WidgetDesktopHost()
     m_panel->addSubview(m_header);
     m_window->addSubview(m_panel);
     m_window->makeKeyAndVisible();
+    m_contrastObserver = zx::NotificationCenter::defaultCenter().addObserver(
+        zx::HighContrast::kChangedNotification, nullptr, [this](const zx::Notification&) {
+            if (m_widget)
+                refresh();
+        });
 }
 
 WidgetDesktopHost::~WidgetDesktopHost()
 {
+    zx::NotificationCenter::defaultCenter().removeObserver(m_contrastObserver);
     if (m_refreshTimer)
         m_refreshTimer->invalidate();
     dropWidget();

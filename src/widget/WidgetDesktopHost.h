@@ -2,6 +2,7 @@
 
 #include "widget/WidgetExtensionContext.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 
@@ -23,6 +24,8 @@ class TodayViewController;
 // Each refresh, at the update interval of the settings, builds the widget
 // anew (it then reads the shared settings again) and asks it for fresh
 // content; a tap on the content opens the application at the widget's route.
+// A change of the desktop's contrast preference refreshes it at once: the
+// see-through effects and colours it chose by it are chosen again.
 // Main thread only; the panel's window is shown by a desktop host (an SDL
 // panel) or rendered to a picture.
 class WidgetDesktopHost {
@@ -85,4 +88,5 @@ private:
     std::function<void(zx::Size)> m_sizeHandler;
     std::function<void()> m_refreshHandler;
     unsigned m_refreshes { 0 };
+    zx::ObserverToken m_contrastObserver { 0 };
 };

@@ -1,4 +1,5 @@
-// The desktop panel around a widget: its header button shows its whole text.
+// The desktop panel around a widget: its header button shows its whole text,
+// and a changed contrast preference of the desktop builds its content anew.
 #include "widget/WidgetDesktopHost.h"
 
 #include "settings/ewtWidgetType.h"
@@ -6,8 +7,17 @@
 
 #include "settings/cfgService.h"
 
+#include "forecast/forecastCtrl.h"
+#include "screen-parts/ctrlItem.h"
+#include "widget/TodayViewController.h"
+
 #include "platform/base/DeviceProfile.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/HighContrast.h"
+#include "platform/services/testing/FakeSettingsPortal.h"
 #include "platform/ui/Label.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +39,63 @@ TEST_F(WidgetDesktopHostTest, TheHeaderButtonShowsItsWholeTextOnEveryDevice)
             EXPECT_LE(host.chevronFrame().maxX(), host.panelSize().width);
         }
     }
+}
+
+// The desktop asks for high contrast through the settings portal while the
+// panel is shown: from that moment the status line stands plain on the panel
+// (not behind its see-through effect) and the strip's weekday dates on the
+// light tiles turn from black to dark grey, without a restart.
+TEST_F(WidgetDesktopHostTest, AHighContrastTurnedOnWhileShownIsFollowed)
+{
+    zx::testing::PrivateDBus bus(G_BUS_TYPE_SESSION);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    addLocation("2643743", "London");
+    cfgService::setWidgetType(ewtDayWidget);
+    zx::testing::FakeSettingsPortal portal(
+        bus.address(), zx::testing::FakeSettingsPortal::Settings { std::nullopt, false, true });
+    zx::HighContrast::reset();
+    std::vector<std::weak_ptr<zx::View>> strips;
+    {
+        WidgetDesktopHost host;
+        // The weekday dates the strip shows (the weekend's stay orange).
+        auto weekdayColors = [&] {
+            std::vector<zx::Color> colors;
+            if (!host.widget())
+                return colors;
+            host.layoutIfNeeded();
+            std::vector<zx::View*> open { host.widget()->view() };
+            while (!open.empty()) {
+                zx::View* view = open.back();
+                open.pop_back();
+                for (const auto& child : view->subviews())
+                    open.push_back(child.get());
+                auto* item = dynamic_cast<ctrlItem*>(view);
+                if (item && item->dateLabel() && item->dateLabel()->textColor() != zx::Color::fromRGB8(247, 147, 10))
+                    colors.push_back(item->dateLabel()->textColor());
+            }
+            return colors;
+        };
+        host.start(WidgetExtensionContext::kDisplayModeExpanded);
+        host.widget()->widgetPerformUpdateWithCompletionHandler([](int) {});
+        ASSERT_TRUE(zx::RunLoop::main().runUntil([&] { return host.loaded() && !weekdayColors().empty(); }, 20));
+        EXPECT_TRUE(host.widget()->m_plblVibrantStatus());
+        EXPECT_EQ(weekdayColors().front(), zx::Color::black());
+        strips.push_back(host.widget()->m_pForecastCtrl()->shared_from_this());
+
+        portal.setHighContrast(true);
+        ASSERT_TRUE(zx::RunLoop::main().runUntil(
+            [&] { return host.refreshCount() == 1 && host.loaded() && !weekdayColors().empty(); }, 20));
+        EXPECT_FALSE(host.widget()->m_plblVibrantStatus());
+        EXPECT_NE(host.widget()->m_plblStatus()->superview(), nullptr);
+        EXPECT_EQ(weekdayColors().front(), zx::Color::darkGray());
+        strips.push_back(host.widget()->m_pForecastCtrl()->shared_from_this());
+    }
+    // No reload of a dropped strip may outlive the test.
+    zx::RunLoop::main().advanceAndRun(TodayViewController::kLayoutCheckDelay + 0.1);
+    EXPECT_TRUE(zx::RunLoop::main().runUntil(
+        [&] { return std::all_of(strips.begin(), strips.end(), [](const auto& c) { return c.expired(); }); }, 30));
+    zx::HighContrast::reset();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runtime/RunLoop.h"
 
 #include <gio/gio.h>
 
@@ -24,6 +26,7 @@ namespace {
     constexpr const char* kContrastKey = "contrast";
     constexpr const char* kGnomeSchema = "org.gnome.desktop.a11y.interface";
     constexpr const char* kGnomeKey = "high-contrast";
+    constexpr const char* kUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
     // The portal's value for "higher contrast".
     constexpr guint32 kHigherContrast = 1;
     constexpr int kPortalTimeoutMs = 2000;
@@ -34,21 +37,38 @@ namespace {
         return lock;
     }
 
-    // The portal's answer, unboxed from however many variants wrap it.
-    std::optional<bool> contrastFrom(GVariant* value)
+    // A setting's value, unboxed from however many variants wrap it (Read
+    // answers it boxed twice): GNOME's flag, or the appearance's number.
+    std::optional<bool> preferenceFrom(GVariant* value)
     {
         GVariantRef inner = retain(value);
         while (inner && g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_VARIANT))
             inner.reset(g_variant_get_variant(inner.get()));
-        if (!inner || !g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32))
-            return std::nullopt;
-        return g_variant_get_uint32(inner.get()) == kHigherContrast;
+        if (inner && g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_BOOLEAN))
+            return g_variant_get_boolean(inner.get());
+        if (inner && g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32))
+            return g_variant_get_uint32(inner.get()) == kHigherContrast;
+        return std::nullopt;
+    }
+
+    // Which of the two settings a namespace and key name (0: GNOME's, 1:
+    // the appearance's), or -1.
+    int settingIndex(const char* group, const char* key)
+    {
+        if (!std::strcmp(group, kGnomeSchema) && !std::strcmp(key, kGnomeKey))
+            return 0;
+        if (!std::strcmp(group, kAppearance) && !std::strcmp(key, kContrastKey))
+            return 1;
+        return -1;
     }
 
 } // namespace
 
 struct HighContrast::Watcher {
     std::atomic<bool> on { false };
+    // On the watcher's thread: what each setting said (GNOME's, the appearance's).
+    std::optional<bool> said[2];
+    bool following { false };
     GLibLoopThread thread;
     GObjectRef<GDBusConnection> session;
     GObjectRef<GSettings> settings;
@@ -66,9 +86,43 @@ struct HighContrast::Watcher {
     // On the watcher's thread: the portal first, GNOME's setting when there is no portal.
     void start()
     {
-        if (readPortal())
+        if (!readPortal())
+            readGnomeSetting();
+        following = true;
+    }
+
+    // The preference from what the settings said; told on the main thread
+    // when it changed after the first read.
+    void update()
+    {
+        bool now = said[0].value_or(false) || said[1].value_or(false);
+        if (on.exchange(now) == now || !following)
             return;
-        readGnomeSetting();
+        RunLoop::main().post([] { NotificationCenter::defaultCenter().post(kChangedNotification); });
+    }
+
+    // One setting through the portal: ReadOne, or Read where the portal
+    // lacks it (useRead is then set for the next). nullopt when the portal
+    // does not have it, or no portal answers.
+    std::optional<bool> readSetting(const char* group, const char* key, bool& useRead)
+    {
+        for (;;) {
+            GErrorPtr error;
+            GVariantRef reply(g_dbus_connection_call_sync(session.get(), kPortalName, kPortalPath, kPortalSettings,
+                useRead ? "Read" : "ReadOne", g_variant_new("(ss)", group, key), G_VARIANT_TYPE("(v)"),
+                G_DBUS_CALL_FLAGS_NO_AUTO_START, kPortalTimeoutMs, nullptr, outParam(error)));
+            if (reply) {
+                GVariantRef value(g_variant_get_child_value(reply.get(), 0));
+                return preferenceFrom(value.get());
+            }
+            GLibString remote(error ? g_dbus_error_get_remote_error(error.get()) : nullptr);
+            if (remote && !std::strcmp(remote.get(), kUnknownMethod) && !useRead) {
+                useRead = true;
+                continue;
+            }
+            logDebug("no %s %s from the settings portal: %s", group, key, error ? error->message : "");
+            return std::nullopt;
+        }
     }
 
     bool readPortal()
@@ -86,36 +140,39 @@ struct HighContrast::Watcher {
             nullptr, nullptr, nullptr));
         if (!session)
             return false;
-        // Listening starts before the read: the bus installs the match in
-        // the order it gets the two, so no change after the read is missed.
+        // Listening starts before the reads: the bus installs the match in
+        // the order it gets them, so no change after a read is missed.
         subscription = g_dbus_connection_signal_subscribe(session.get(), kPortalName, kPortalSettings, "SettingChanged",
-            kPortalPath, kAppearance, G_DBUS_SIGNAL_FLAGS_NONE, &Watcher::portalChanged, this, nullptr);
-        GErrorPtr error;
-        GVariantRef reply(g_dbus_connection_call_sync(session.get(), kPortalName, kPortalPath, kPortalSettings,
-            "ReadOne", g_variant_new("(ss)", kAppearance, kContrastKey), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-            kPortalTimeoutMs, nullptr, outParam(error)));
-        if (!reply) {
-            logDebug("no settings portal for high contrast: %s", error ? error->message : "");
+            kPortalPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Watcher::portalChanged, this, nullptr);
+        bool useRead = false;
+        said[0] = readSetting(kGnomeSchema, kGnomeKey, useRead);
+        said[1] = readSetting(kAppearance, kContrastKey, useRead);
+        if (!said[0] && !said[1]) {
             g_dbus_connection_signal_unsubscribe(session.get(), subscription);
             subscription = 0;
             return false;
         }
-        GVariantRef value(g_variant_get_child_value(reply.get(), 0));
-        on = contrastFrom(value.get()).value_or(false);
+        update();
         return true;
     }
 
     static void portalChanged(
         GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters, gpointer data)
     {
+        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)")))
+            return;
         const char *group = nullptr, *key = nullptr;
         GVariant* value = nullptr;
         g_variant_get(parameters, "(&s&sv)", &group, &key, &value);
         GVariantRef owned(value);
-        if (std::strcmp(key, kContrastKey) != 0)
+        int index = settingIndex(group, key);
+        if (index < 0)
             return;
-        if (auto contrast = contrastFrom(value))
-            static_cast<Watcher*>(data)->on = *contrast;
+        auto* self = static_cast<Watcher*>(data);
+        if (auto preference = preferenceFrom(value)) {
+            self->said[index] = *preference;
+            self->update();
+        }
     }
 
     void readGnomeSetting()
@@ -129,13 +186,16 @@ struct HighContrast::Watcher {
         if (!hasKey)
             return;
         settings.reset(g_settings_new(kGnomeSchema));
-        on = g_settings_get_boolean(settings.get(), kGnomeKey);
+        said[0] = g_settings_get_boolean(settings.get(), kGnomeKey);
+        update();
         g_signal_connect(settings.get(), "changed::high-contrast", G_CALLBACK(&Watcher::gnomeChanged), this);
     }
 
     static void gnomeChanged(GSettings* settings, const char* key, gpointer data)
     {
-        static_cast<Watcher*>(data)->on = g_settings_get_boolean(settings, key);
+        auto* self = static_cast<Watcher*>(data);
+        self->said[0] = g_settings_get_boolean(settings, key);
+        self->update();
     }
 };
 
