@@ -339,6 +339,13 @@ TEST_F(AccessibilityBusTest, AReaderReadsAFieldThroughEveryTextCall)
     EXPECT_EQ(call(path, "org.freedesktop.DBus.Properties", "Get",
                   g_variant_new("(ss)", "org.a11y.atspi.Accessible", "Name")),
         "(<'Search'>,)");
+    // The caret and the length, which a reader asks as properties.
+    EXPECT_EQ(call(path, "org.freedesktop.DBus.Properties", "Get",
+                  g_variant_new("(ss)", "org.a11y.atspi.Text", "CaretOffset")),
+        "(<1>,)");
+    EXPECT_EQ(call(path, "org.freedesktop.DBus.Properties", "Get",
+                  g_variant_new("(ss)", "org.a11y.atspi.Text", "CharacterCount")),
+        "(<4>,)");
 }
 
 // Without a bus to tell, inputs keep no copies of their text for a reader.
