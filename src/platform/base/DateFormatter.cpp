@@ -28,6 +28,10 @@ struct DateFormatter::Compiled {
     };
     std::unique_ptr<icu::SimpleDateFormat> writer;
     std::unique_ptr<icu::SimpleDateFormat> reader;
+    // Formatters on several threads share one compiled pattern (map tiles
+    // are drawn on workers), and ICU's formats are not safe to use from two
+    // threads at once.
+    mutable std::mutex use;
     std::vector<ZoneField> zones;
     std::string am;
     std::string pm;
@@ -291,13 +295,16 @@ std::string DateFormatter::stringFromDate(Date date) const
     if (!m_compiled)
         return {};
     int offset = m_zone.secondsFromGMT(date);
-    std::unique_ptr<icu::Calendar> calendar(m_compiled->writer->getCalendar()->clone());
-    calendar->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, u"GMT"));
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(std::floor(date.timeIntervalSince1970() * 1000.0), status);
     icu::UnicodeString text;
-    icu::FieldPosition position;
-    m_compiled->writer->format(*calendar, text, position);
+    {
+        std::lock_guard lock(m_compiled->use);
+        std::unique_ptr<icu::Calendar> calendar(m_compiled->writer->getCalendar()->clone());
+        calendar->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, u"GMT"));
+        UErrorCode status = U_ZERO_ERROR;
+        calendar->setTime(std::floor(date.timeIntervalSince1970() * 1000.0), status);
+        icu::FieldPosition position;
+        m_compiled->writer->format(*calendar, text, position);
+    }
     std::string out = fromIcu(text);
     // The narrow no-break space the locale data puts before AM/PM is written
     // as a plain space, as the program's texts have it.
@@ -316,13 +323,17 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const
 {
     if (!m_compiled || text.empty())
         return std::nullopt;
-    std::unique_ptr<icu::Calendar> calendar(m_compiled->reader->getCalendar()->clone());
-    calendar->adoptTimeZone(new icu::SimpleTimeZone(0, kWallClockZone));
+    std::unique_ptr<icu::Calendar> calendar;
     UErrorCode status = U_ZERO_ERROR;
-    calendar->clear();
     icu::UnicodeString source = toIcu(text);
     icu::ParsePosition position(0);
-    m_compiled->reader->parse(source, *calendar, position);
+    {
+        std::lock_guard lock(m_compiled->use);
+        calendar.reset(m_compiled->reader->getCalendar()->clone());
+        calendar->adoptTimeZone(new icu::SimpleTimeZone(0, kWallClockZone));
+        calendar->clear();
+        m_compiled->reader->parse(source, *calendar, position);
+    }
     if (position.getErrorIndex() >= 0 || position.getIndex() != source.length())
         return std::nullopt;
     // Date fields the text does not give come from 2000-01-01, in the

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
@@ -263,4 +265,30 @@ TEST(DateFormatter, NamesAndMarksAreReadWhateverTheirCase)
     DateFormatter marks("h:mm a", TimeZone::gmt(), Locale("en_US"));
     EXPECT_EQ(marks.amSymbol(), "AM");
     EXPECT_EQ(marks.dateFromString("7:15 pm"), gmt.date(2000, 1, 1, 19, 15));
+}
+
+// Map tiles are drawn on workers, each with a formatter of its own over the
+// same pattern: the texts stay whole and right on every thread.
+TEST(DateFormatter, FormattersOnSeveralThreadsWriteAndReadTheSameTexts)
+{
+    const char* pattern = "dd MMM yyyy HH:mm";
+    zx::Date moment = zx::Date::fromTimeIntervalSince1970(1797436800.0);
+    std::string expected
+        = zx::DateFormatter(pattern, zx::TimeZone::fixed(3600), zx::Locale("de_DE")).stringFromDate(moment);
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 300; ++round) {
+                zx::DateFormatter formatter(pattern, zx::TimeZone::fixed(3600), zx::Locale("de_DE"));
+                std::string text = formatter.stringFromDate(moment.addingTimeInterval(round * 60.0));
+                auto read = formatter.dateFromString(text);
+                if ((round == 0 && text != expected) || !read || read->timeIntervalSinceDate(moment) != round * 60.0)
+                    ++wrong[t];
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
