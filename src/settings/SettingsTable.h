@@ -6,168 +6,19 @@
 #include <string>
 #include <string_view>
 
-// Every value the settings store keeps, declared once: the key it has in the
-// settings file (and the app group, and the watch payload), what kind of value
-// it is, what a reader gets when nothing usable is stored, which values it may
-// take, and whether the widgets see it. The store reads, writes and answers
-// defaults from these rows; an accessor of cfgService is a line over one of them.
+// Every value the settings store keeps, declared once (SettingsRows.inc): the
+// key it has in the settings file (and the app group, and the watch payload),
+// what kind of value it is, what a reader gets when nothing usable is stored,
+// which values it may take, and whether the widgets see it. The store reads,
+// writes and answers defaults from these rows, and cfgService's plain
+// accessors are made from them.
 //
 // The keys and the stored texts are the settings file's format: a row's key or
 // token text never changes, or stored preferences stop reading the same.
 enum class Setting {
-    // Units and display
-    TempUnits,
-    SizeUnits,
-    WindUnits,
-    PressUnits,
-    PressureLocation,
-    Iconset,
-    IconsetWidget,
-    Update,
-    GUIMode,
-    Detail,
-    Trend,
-    Description,
-    HumidityOption,
-    SelectionOption,
-    CityPosition,
-    StatusBarStyle,
-    HoursInTimeline,
-    Language,
-    ProxyUsername,
-    ProxyPassword,
-    // Clock and earthquakes
-    ClockMode,
-    ClockMode2,
-    ClockModeWidget,
-    ClockMode2Widget,
-    ClockPreventSleep,
-    ClockTimeFormat,
-    EQSortMode,
-    MagnitudeTenths,
-    MagnitudeMapTenths,
-    Distance,
-    EQMap,
-    EQEnabled,
-    // Radar, satellite and weather map
-    RadarQualityCellular,
-    RadarQualityWiFi,
-    GoesQualityCellular,
-    GoesQualityWiFi,
-    RadarMinutes,
-    RadarHours,
-    RadarInterframe,
-    RadarFps,
-    GoesMinutes,
-    GoesHours,
-    GoesInterframe,
-    GoesFps,
-    MapFps,
-    RadarTransparency,
-    GoesTransparency,
-    AlertTransparency,
-    RadarPrediction,
-    RadarMap,
-    MapFrameOptions,
-    RadarTimeOptions,
-    MapDetailLevel,
-    WaveDetailLevel,
-    TideDetailLevel,
-    AirDetailLevel,
-    WXForecastMode,
-    AlertMapOptions,
-    AlertAppFeatures,
-    WeatherMapMode,
-    MapLabels,
-    // Push notifications
-    PushToken,
-    PushValueType,
-    PushNegative,
-    PushNegativeAlert,
-    PushNegativeAlertSound,
-    PushNegativeFormat2,
-    PushEveryChange,
-    PushEveryChangeSound,
-    PushEveryChangeSoundType,
-    PushAlertSound,
-    PushAlertSoundType,
-    PressureNotificationType,
-    PressureAlertSoundType,
-    // Alert-type exclusion lists
-    ExcludedMapAlerts,
-    ExcludedPushAlerts,
-    // View, map, widget, tide and alert options
-    GoesColor,
-    CCGraphOptions,
-    RadarSettingsSelection,
-    SearchLocationType,
-    SSTFilter,
-    RightPanelCollapsed,
-    FullScreen,
-    WXMapTimeMode,
-    WXMapDataMode,
-    WXMapHourlyAmount,
-    WXMapHourlyStep,
-    WXMapDaysAmount,
-    WXMapDaysStep,
-    WidgetClockScale,
-    AlertSelectionMode,
-    AnimationMode,
-    AdCounter,
-    TideGUIMode,
-    TideDisableOptions,
-    AlertDeliveryTime,
-    PressureAlertHours,
-    WatchKitPage,
-    // Colour schemes and themes
-    ColorScheme,
-    ColorTheme,
-    ThemeNightMode,
-    ColorThemeForTime,
-    NightTimeBegin,
-    NightTimeEnd,
-    WidgetColorScheme,
-    // Weather-service addresses and credentials
-    ServiceDomain,
-    ServiceHostLabel,
-    ForecastInterfaceHost,
-    ServicePartnerID,
-    ServiceAccessKey,
-    // Store rating links
-    RatingLinkTemplate,
-    RatingLegacyLinkTemplate,
-    StoreAffiliateToken,
-    // Last known position and follow-me support
-    LastLatitude,
-    LastLongitude,
-    LastSpeed,
-    LastTime,
-    LastRequiresGeocoding,
-    GeoServicesType,
-    // Read by the libraries above the store
-    MakerSite,
-    ShareStorePage,
-    ShareAffiliateToken,
-    ShareWebSite,
-    VKApplicationId,
-    FirstPromotedScheme,
-    FirstPromotedStoreId,
-    SecondPromotedScheme,
-    SecondPromotedStoreId,
-    CompanionScheme,
-    CompanionStoreID,
-    LocationScheme,
-    LocationDomain,
-    LocationHostLabel,
-    // The photo network: who we are to it and where it lives
-    PhotoClientIdentifier,
-    PhotoAuthorizationHost,
-    PhotoAPIHost,
-    PhotoRedirect,
-    PhotoWebAddress,
-    PhotoAppScheme,
-    // The sign-in client
-    SignInClientIdentifier,
+#define ZX_SETTING(name, ...) name,
+#include "settings/SettingsRows.inc"
+#undef ZX_SETTING
 };
 
 // Integers are stored as "%d" text, reals as "%f" text, texts as they are, and
@@ -198,6 +49,12 @@ struct SettingRow {
     // completes ("ttheme" + "2", "svchost_" + "radar").
     bool family { false };
 
+    constexpr SettingRow as(Setting named) const
+    {
+        SettingRow row = *this;
+        row.setting = named;
+        return row;
+    }
     constexpr SettingRow programOnly() const
     {
         SettingRow row = *this;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ITextTranslator.h"
+#include "settings/SettingAccessors.h"
 #include "settings/SettingsTable.h"
 #include "settings/cfgText.h"
 #include "settings/ewtWidgetType.h"
@@ -126,6 +127,34 @@ public:
 
     // ---- Declared settings (SettingsTable.h; each takes the lock) ------------------
 
+    // The plain accessors, one getter and one setter over a row each, made from
+    // the rows' lines (SettingsRows.inc, defined in cfgServiceRows.cpp).
+#define ZX_DECLARE_GET_None(name, getter)
+#define ZX_DECLARE_GET_Int(name, getter) int getter();
+#define ZX_DECLARE_GET_Bool(name, getter) bool getter();
+#define ZX_DECLARE_GET_Real(name, getter) double getter();
+#define ZX_DECLARE_GET_Text(name, getter) Text getter();
+#define ZX_DECLARE_GET_NonEmpty(name, getter) std::string getter();
+#define ZX_DECLARE_SET_None(name, setter)
+#define ZX_DECLARE_SET_Int(name, setter) void setter(int value);
+#define ZX_DECLARE_SET_Bool(name, setter) void setter(bool value);
+#define ZX_DECLARE_SET_Real(name, setter) void setter(double value);
+#define ZX_DECLARE_SET_Text(name, setter) void setter(const Text& value);
+#define ZX_SETTING(name, access, ...) ZX_SETTING_ACCESSORS(ZX_DECLARE_, name, access)
+#include "settings/SettingsRows.inc"
+#undef ZX_SETTING
+#undef ZX_DECLARE_GET_None
+#undef ZX_DECLARE_GET_Int
+#undef ZX_DECLARE_GET_Bool
+#undef ZX_DECLARE_GET_Real
+#undef ZX_DECLARE_GET_Text
+#undef ZX_DECLARE_GET_NonEmpty
+#undef ZX_DECLARE_SET_None
+#undef ZX_DECLARE_SET_Int
+#undef ZX_DECLARE_SET_Bool
+#undef ZX_DECLARE_SET_Real
+#undef ZX_DECLARE_SET_Text
+
     // A family's member is named by its suffix. Nothing usable stored (missing,
     // a value of another kind, a text that is not a number where a number is
     // expected, a token the row does not list) reads as the row's default.
@@ -163,42 +192,14 @@ public:
     // ---- Units and display ---------------------------------------------------------
 
     int getTempUnits();
-    void setTempUnits(int units);
-    int getSizeUnits();
-    void setSizeUnits(int units);
     int getWindUnits();
-    void setWindUnits(int units);
     int getPressUnits();
-    void setPressUnits(int units);
-    int getPressureLocation();
-    void setPressureLocation(int level);
     int getIconsetRaw(const std::string& key);
     void setIconsetRaw(int iconset, const std::string& key);
-    int getIconset();
-    void setIconset(int iconset);
-    int getIconsetWidget();
-    void setIconsetWidget(int iconset);
-    int getUpdate();
-    void setUpdate(int update);
-    int getGUIMode();
-    void setGUIMode(int mode);
     int getDetail();
-    void setDetail(int detail);
-    int getTrend();
-    void setTrend(int trend);
     int getDescription();
-    void setDescription(int description);
-    int getHumidityOption();
-    void setHumidityOption(int option);
     int getSelectionOption();
-    void setSelectionOption(int option);
-    int getCityPosition();
-    void setCityPosition(int position);
-    int getStatusBarStyle();
-    void setStatusBarStyle(int style);
     int getHoursInTimeline();
-    void setHoursInTimeline(int hours);
-    Text getLanguage();
     // Stores the choice, makes the translator forget its cache, gives a
     // follow-me location not yet named after a place the new language's
     // "Current location", and tells the main thread (kLanguageChangedNotification).
@@ -210,12 +211,6 @@ public:
     static constexpr const char* kLocationRenamedNotification = "Location has been renamed";
     // The chosen language's own name for itself ("Русский"), or "(Auto)".
     std::string getLanguageText();
-    // A language's own name for itself, as a reader of that language looks
-    // for it in a list ("ru" → "Русский"); none for a code the table lacks.
-    Text getProxyUsername();
-    void setProxyUsername(const Text& user);
-    Text getProxyPassword();
-    void setProxyPassword(const Text& password);
     std::string Update2String(int update);
     static int update2Seconds(int update);
     static std::string iconset2Str(int iconset, ITextTranslator* pLang);
@@ -224,31 +219,13 @@ public:
 
     int getClockModeRaw(const std::string& key);
     void setClockModeRaw(int mode, const std::string& key);
-    int getClockMode();
-    void setClockMode(int mode);
-    int get2ClockMode();
-    void set2ClockMode(int mode);
-    int getClockModeWidget();
-    void setClockModeWidget(int mode);
-    int get2ClockModeWidget();
-    void set2ClockModeWidget(int mode);
-    int getClockPreventSleep();
-    void setClockPreventSleep(int prevent);
-    int getClockTimeFormat();
-    void setClockTimeFormat(int format);
     int getClockTimeFormatExact();
-    int getEQSortMode();
-    void setEQSortMode(int mode);
     double getMagnitude();
     void setMagnitude(double magnitude);
     double getMagnitudeMap();
     void setMagnitudeMap(double magnitude);
     double getDistance();
     void setDistance(double distance);
-    int getEQMap();
-    void setEQMap(int map);
-    bool getEQEnabled();
-    void setEQEnabled(bool enabled);
     int getFeedDisableOptions();
     static std::string clockMode2Str(int mode, ITextTranslator* pLang);
 
@@ -274,92 +251,18 @@ public:
     int getGoesQuality(int kind);
     void setGoesQuality(int quality, int kind);
     int getRadarMinutes();
-    void setRadarMinutes(int minutes);
-    int getRadarHours();
-    void setRadarHours(int hours);
-    int getRadarInterframe();
-    void setRadarInterframe(int minutes);
-    int getRadarFPS();
-    void setRadarFPS(int fps);
     int getGoesMinutes();
-    void setGoesMinutes(int minutes);
-    int getGoesHours();
-    void setGoesHours(int hours);
-    int getGoesInterframe();
-    void setGoesInterframe(int minutes);
-    int getGoesFPS();
-    void setGoesFPS(int fps);
-    int getMapFPS();
-    void setMapFPS(int fps);
-    int getRadarTransparency();
-    void setRadarTransparency(int percent);
-    int getGoesTransparency();
-    void setGoesTransparency(int percent);
-    int getAlertTransparency();
-    void setAlertTransparency(int percent);
-    int getRadarPrediction();
-    void setRadarPrediction(int minutes);
-    int getRadarMap();
-    void setRadarMap(int map);
-    int getMapFrameOptions();
-    void setMapFrameOptions(int options);
-    int getRadarTimeOptions();
-    void setRadarTimeOptions(int options);
-    int getMapDetailLevel();
-    void setMapDetailLevel(int level);
-    int getWaveDetailLevel();
-    void setWaveDetailLevel(int level);
-    int getTideDetailLevel();
-    void setTideDetailLevel(int level);
-    int getAirDetailLevel();
-    void setAirDetailLevel(int level);
-    int getWXForecastMode();
-    void setWXForecastMode(int mode);
-    int getAlertMapOptions();
-    void setAlertMapOptions(int options);
-    int getAlertAppFeaturs();
-    void setAlertAppFeatures(int features);
     bool isAlertAppFeatursPresent();
     bool checkAlertAppFeatures(int mask);
-    int getWeatherMapMode();
-    void setWeatherMapMode(int mode);
-    int getMapLabels();
-    void setMapLabels(int labels);
 
     // ---- Push notifications --------------------------------------------------------
 
-    Text getPushToken();
-    void setPushToken(const Text& token);
-    int getPushValueType();
     void setPushValueType(int type);
-    int getPushNegative();
-    void setPushNegative(int value);
-    int getPushNegativeAlert();
-    void setPushNegativeAlert(int value);
-    int getPushNegativeAlertSound();
-    void setPushNegativeAlertSound(int value);
-    int getPushNegativeFormat2();
-    void setPushNegativeFormat2(int value);
-    int getPushEveryChange();
-    void setPushEveryChange(int value);
-    int getPushEveryChangeSound();
-    void setPushEveryChangeSound(int value);
-    int getPushEveryChangeSoundType();
-    void setPushEveryChangeSoundType(int value);
-    int getPushAlertSound();
-    void setPushAlertSound(int value);
-    int getPushAlertSoundType();
-    void setPushAlertSoundType(int value);
-    int getPressureNotificationType();
-    void setPressureNotificationType(int value);
-    int getPressureAlertSoundType();
-    void setPressureAlertSoundType(int value);
     static int pushFormat2(int temperature);
 
     // ---- Alert-type exclusion lists (kind 0 map, 1 push) ---------------------------
 
     Text getExcludedAlerts(int kind);
-    Text getMapAlerts();
     void setExcludedAlerts(int kind, const Text& value);
     void setMapAlerts(const Text& value);
     static std::vector<int> strVectorToArrayRetained(const Text& text);
@@ -373,50 +276,9 @@ public:
 
     // ---- View, map, widget, tide and alert options ---------------------------------
 
-    int getGoesColor();
-    void setGoesColor(int color);
-    int getCCGraphOptions();
-    void setCCGraphOptions(int options);
-    int getRadarSettingsSelection();
-    void setRadarSettingsSelection(int selection);
     int getSearchLocationType();
-    void setSearchLocationType(int type);
-    int getSSTFilter();
-    void setSSTFilter(int filter);
-    bool getIsRightPanelCollapsed();
-    void setIsRightPanelCollapsed(bool collapsed);
     bool prefersStatusBarHidden();
-    void setPrefersStatusBarHidden(bool hidden);
-    int getWXMapTimeMode();
-    void setWXMapTimeMode(int mode);
-    int getWXMapDataMode();
-    void setWXMapDataMode(int mode);
-    int getWXMapHourlyAmount();
-    void setWXMapHourlyAmount(int amount);
-    int getWXMapHourlyStep();
-    void setWXMapHourlyStep(int step);
-    int getWXMapDaysAmount();
-    void setWXMapDaysAmount(int amount);
-    int getWXMapDaysStep();
-    void setWXMapDaysStep(int step);
-    int getWidgetClockScale();
-    void setWidgetClockScale(int scale);
-    int getAlertSelectionMode();
-    void setAlertSelectionMode(int mode);
     int getAnimationMode();
-    void setAnimationMode(int mode);
-    int getAdCounter();
-    void setAdCounter(int counter);
-    int getTideGUIMode();
-    void setTideGUIMode(int mode);
-    int getTideDisableOptions();
-    void setTideDisableOptions(int options);
-    int getAlertDeliveryTime();
-    void setAlertDeliveryTime(int minutes);
-    int getPressureAlertHours();
-    void setPressureAlertHours(int hours);
-    int getWatchKitPage();
-    void setWatchKitPage(int page);
     bool weatherMapModeActiveaAndRequiresAnimation();
     static bool prefersRightPanel();
 
@@ -528,15 +390,6 @@ public:
     void setServiceHostLabel(const std::string& role, const Text& label);
     // "<label>.<domain>" of a role on a domain.
     std::string getServiceHost(const std::string& role, int domainNumber);
-    // The host of the outside forecast interface named inside forecast URLs.
-    std::string getForecastInterfaceHost();
-    void setForecastInterfaceHost(const Text& host);
-    // The partner identifier and access key of the outside forecast interface.
-    // Never written to any log.
-    std::string getServicePartnerID();
-    void setServicePartnerID(const Text& partner);
-    std::string getServiceAccessKey();
-    void setServiceAccessKey(const Text& key);
     // ==== End of weather-service addresses ====
 
     // ==== Device, screen, codes, position, themes, system services and diagnostics ====
@@ -564,19 +417,6 @@ public:
     static void runAfterDelay(float delay, std::function<void()> block);
     static bool isAltimeterPresent();
     static bool isAccessibilityTransparencyDisabled();
-
-    // ---- Store rating links (cfgServiceRating.cpp) ----------------------------------------
-
-    // The store page that asks for a review, with "APP_ID", "AFFILIATE_CODE" and
-    // "AFFILIATE_CAMPAIGN_CODE" to fill in; the legacy form is for systems before 9.3.
-    // Settings, so that a changed store address needs no new build; an empty or
-    // missing value gives the built-in one.
-    std::string getRatingLinkTemplate();
-    void setRatingLinkTemplate(const Text& link);
-    std::string getRatingLegacyLinkTemplate();
-    void setRatingLegacyLinkTemplate(const Text& link);
-    std::string getStoreAffiliateToken();
-    void setStoreAffiliateToken(const Text& token);
 
     // ---- Device, screen and orientation ----------------------------------------------
 
@@ -664,8 +504,6 @@ public:
     // The invalid coordinate (both +infinity) unless the location has both values.
     zx::LocationCoordinate2D getCustomCoordinates(const Text& codeOrGUID);
     bool resetCurrentLocationName(ITextTranslator* pLang);
-    int getGeoServicesType();
-    void setGeoServicesType(int type);
     static bool disableAPPLEGEO(cfgService* cfg);
     static bool checkLocationServicesEnabled(bool showAlert, ITextTranslator* pLang);
     // Shows a one-button alert; installed by the program that has a screen. Without
@@ -681,20 +519,10 @@ public:
     static const void* classObject();
 
     int getColorScheme();
-    void setColorScheme(int scheme);
     int getColorTheme();
-    void setColorTheme(int theme);
-    int getThemeNightMode();
-    void setThemeNightMode(int mode);
     int getColorThemeForTime(int slot);
     void setTimeForColorTheme(int mask, int theme);
     int getTimeForColorTheme(int theme);
-    double getNightTimeBegin();
-    void setNightTimeBegin(double seconds);
-    double getNightTimeEnd();
-    void setNightTimeEnd(double seconds);
-    int getWidgetColorScheme();
-    void setWidgetColorScheme(int scheme);
     static int getSchemeForTheme(int theme);
     int getActiveThemeTime();
     std::string getThemeImage(int theme);

@@ -59,11 +59,6 @@ cfgService::Text cfgService::getExcludedAlerts(int kind)
     return std::nullopt;
 }
 
-cfgService::Text cfgService::getMapAlerts()
-{
-    return textSetting(Setting::ExcludedMapAlerts);
-}
-
 void cfgService::setExcludedAlerts(int kind, const Text& value)
 {
     if (auto setting = listSetting(kind))

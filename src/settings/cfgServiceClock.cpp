@@ -73,59 +73,6 @@ void cfgService::setClockModeRaw(int mode, const std::string& key)
     setIntAtKey(Setting::ClockMode, key, mode);
 }
 
-int cfgService::getClockMode()
-{
-    return intSetting(Setting::ClockMode);
-}
-void cfgService::setClockMode(int mode)
-{
-    setIntSetting(Setting::ClockMode, mode);
-}
-int cfgService::get2ClockMode()
-{
-    return intSetting(Setting::ClockMode2);
-}
-void cfgService::set2ClockMode(int mode)
-{
-    setIntSetting(Setting::ClockMode2, mode);
-}
-int cfgService::getClockModeWidget()
-{
-    return intSetting(Setting::ClockModeWidget);
-}
-void cfgService::setClockModeWidget(int mode)
-{
-    setIntSetting(Setting::ClockModeWidget, mode);
-}
-int cfgService::get2ClockModeWidget()
-{
-    return intSetting(Setting::ClockMode2Widget);
-}
-void cfgService::set2ClockModeWidget(int mode)
-{
-    setIntSetting(Setting::ClockMode2Widget, mode);
-}
-
-int cfgService::getClockPreventSleep()
-{
-    return intSetting(Setting::ClockPreventSleep);
-}
-
-void cfgService::setClockPreventSleep(int prevent)
-{
-    setIntSetting(Setting::ClockPreventSleep, prevent);
-}
-
-int cfgService::getClockTimeFormat()
-{
-    return intSetting(Setting::ClockTimeFormat);
-}
-
-void cfgService::setClockTimeFormat(int format)
-{
-    setIntSetting(Setting::ClockTimeFormat, format);
-}
-
 int cfgService::getClockTimeFormatExact()
 {
     int stored = getClockTimeFormat();
@@ -146,16 +93,6 @@ void cfgService::setTimeStyleProbe(std::function<TimeStyleFacts()> probe)
 {
     std::lock_guard guard(timeStyleProbeLock());
     timeStyleProbe() = std::move(probe);
-}
-
-int cfgService::getEQSortMode()
-{
-    return intSetting(Setting::EQSortMode);
-}
-
-void cfgService::setEQSortMode(int mode)
-{
-    setIntSetting(Setting::EQSortMode, mode);
 }
 
 double cfgService::getMagnitude()
@@ -188,26 +125,6 @@ double cfgService::getDistance()
 void cfgService::setDistance(double distance)
 {
     setIntSetting(Setting::Distance, static_cast<std::int32_t>(distance));
-}
-
-int cfgService::getEQMap()
-{
-    return intSetting(Setting::EQMap);
-}
-
-void cfgService::setEQMap(int map)
-{
-    setIntSetting(Setting::EQMap, map);
-}
-
-bool cfgService::getEQEnabled()
-{
-    return intSetting(Setting::EQEnabled) != 0;
-}
-
-void cfgService::setEQEnabled(bool enabled)
-{
-    setIntSetting(Setting::EQEnabled, enabled ? 1 : 0);
 }
 
 int cfgService::getFeedDisableOptions()

@@ -124,16 +124,6 @@ bool cfgService::resetCurrentLocationName(ITextTranslator* pLang)
     return m_locations.renameLocation(index, name);
 }
 
-int cfgService::getGeoServicesType()
-{
-    return intSetting(Setting::GeoServicesType);
-}
-
-void cfgService::setGeoServicesType(int type)
-{
-    setIntSetting(Setting::GeoServicesType, type);
-}
-
 bool cfgService::disableAPPLEGEO(cfgService* cfg)
 {
     if (!cfg)

@@ -57,33 +57,3 @@ std::string cfgService::getServiceHost(const std::string& role, int domainNumber
 {
     return getServiceHostLabel(role) + "." + getServiceDomain(domainNumber).value_or("");
 }
-
-std::string cfgService::getForecastInterfaceHost()
-{
-    return nonEmptyText(Setting::ForecastInterfaceHost);
-}
-
-void cfgService::setForecastInterfaceHost(const Text& host)
-{
-    setTextSetting(Setting::ForecastInterfaceHost, host);
-}
-
-std::string cfgService::getServicePartnerID()
-{
-    return nonEmptyText(Setting::ServicePartnerID);
-}
-
-void cfgService::setServicePartnerID(const Text& partner)
-{
-    setTextSetting(Setting::ServicePartnerID, partner);
-}
-
-std::string cfgService::getServiceAccessKey()
-{
-    return nonEmptyText(Setting::ServiceAccessKey);
-}
-
-void cfgService::setServiceAccessKey(const Text& key)
-{
-    setTextSetting(Setting::ServiceAccessKey, key);
-}

@@ -62,11 +62,6 @@ int cfgService::getColorScheme()
     return getSchemeForTheme(theme == kNoTheme ? 0 : theme);
 }
 
-void cfgService::setColorScheme(int scheme)
-{
-    setIntSetting(Setting::ColorScheme, scheme);
-}
-
 int cfgService::getColorTheme()
 {
     if (isWidgetType(ewtAnyWidget))
@@ -86,21 +81,6 @@ int cfgService::getColorTheme()
     default:
         return kNoTheme;
     }
-}
-
-void cfgService::setColorTheme(int theme)
-{
-    setIntSetting(Setting::ColorTheme, theme);
-}
-
-int cfgService::getThemeNightMode()
-{
-    return intSetting(Setting::ThemeNightMode);
-}
-
-void cfgService::setThemeNightMode(int mode)
-{
-    setIntSetting(Setting::ThemeNightMode, mode);
 }
 
 int cfgService::getColorThemeForTime(int slot)
@@ -127,36 +107,6 @@ int cfgService::getTimeForColorTheme(int theme)
     if (day == kNoTheme && night == kNoTheme)
         return theme == getColorTheme() ? 1 : 0;
     return (night == theme ? kNightSlot : 0) + (day == theme ? kDaySlot : 0);
-}
-
-double cfgService::getNightTimeBegin()
-{
-    return realSetting(Setting::NightTimeBegin);
-}
-
-void cfgService::setNightTimeBegin(double seconds)
-{
-    setRealSetting(Setting::NightTimeBegin, seconds);
-}
-
-double cfgService::getNightTimeEnd()
-{
-    return realSetting(Setting::NightTimeEnd);
-}
-
-void cfgService::setNightTimeEnd(double seconds)
-{
-    setRealSetting(Setting::NightTimeEnd, seconds);
-}
-
-int cfgService::getWidgetColorScheme()
-{
-    return intSetting(Setting::WidgetColorScheme);
-}
-
-void cfgService::setWidgetColorScheme(int scheme)
-{
-    setIntSetting(Setting::WidgetColorScheme, scheme);
 }
 
 int cfgService::getSchemeForTheme(int theme)

@@ -14,21 +14,6 @@ int cfgService::getTempUnits()
     return m_pLang()->isMetric() ? 1 : 2;
 }
 
-void cfgService::setTempUnits(int units)
-{
-    setIntSetting(Setting::TempUnits, units);
-}
-
-int cfgService::getSizeUnits()
-{
-    return intSetting(Setting::SizeUnits);
-}
-
-void cfgService::setSizeUnits(int units)
-{
-    setIntSetting(Setting::SizeUnits, units);
-}
-
 int cfgService::getWindUnits()
 {
     if (auto code = storedIntSetting(Setting::WindUnits))
@@ -39,11 +24,6 @@ int cfgService::getWindUnits()
     return lang->isMetric() ? 2 : 1;
 }
 
-void cfgService::setWindUnits(int units)
-{
-    setIntSetting(Setting::WindUnits, units);
-}
-
 int cfgService::getPressUnits()
 {
     if (auto code = storedIntSetting(Setting::PressUnits))
@@ -52,21 +32,6 @@ int cfgService::getPressUnits()
     if (lang->GetLanguage() == ITextTranslator::kLanguageRussian)
         return 2;
     return lang->isMetric() ? 3 : 1;
-}
-
-void cfgService::setPressUnits(int units)
-{
-    setIntSetting(Setting::PressUnits, units);
-}
-
-int cfgService::getPressureLocation()
-{
-    return intSetting(Setting::PressureLocation);
-}
-
-void cfgService::setPressureLocation(int level)
-{
-    setIntSetting(Setting::PressureLocation, level);
 }
 
 // Any key, read and written as the iconset rows are.
@@ -80,66 +45,11 @@ void cfgService::setIconsetRaw(int iconset, const std::string& key)
     setIntAtKey(Setting::Iconset, key, iconset);
 }
 
-int cfgService::getIconset()
-{
-    return intSetting(Setting::Iconset);
-}
-
-void cfgService::setIconset(int iconset)
-{
-    setIntSetting(Setting::Iconset, iconset);
-}
-
-int cfgService::getIconsetWidget()
-{
-    return intSetting(Setting::IconsetWidget);
-}
-
-void cfgService::setIconsetWidget(int iconset)
-{
-    setIntSetting(Setting::IconsetWidget, iconset);
-}
-
-int cfgService::getUpdate()
-{
-    return intSetting(Setting::Update);
-}
-
-void cfgService::setUpdate(int update)
-{
-    setIntSetting(Setting::Update, update);
-}
-
-int cfgService::getGUIMode()
-{
-    return intSetting(Setting::GUIMode);
-}
-
-void cfgService::setGUIMode(int mode)
-{
-    setIntSetting(Setting::GUIMode, mode);
-}
-
 int cfgService::getDetail()
 {
     if (isWidgetType(ewtNowWidget))
         return 1;
     return intSetting(Setting::Detail);
-}
-
-void cfgService::setDetail(int detail)
-{
-    setIntSetting(Setting::Detail, detail);
-}
-
-int cfgService::getTrend()
-{
-    return intSetting(Setting::Trend);
-}
-
-void cfgService::setTrend(int trend)
-{
-    setIntSetting(Setting::Trend, trend);
 }
 
 int cfgService::getDescription()
@@ -150,21 +60,6 @@ int cfgService::getDescription()
     return lang->GetLanguage() == lang->GetLCIDDefault() ? 0 : 1;
 }
 
-void cfgService::setDescription(int description)
-{
-    setIntSetting(Setting::Description, description);
-}
-
-int cfgService::getHumidityOption()
-{
-    return intSetting(Setting::HumidityOption);
-}
-
-void cfgService::setHumidityOption(int option)
-{
-    setIntSetting(Setting::HumidityOption, option);
-}
-
 int cfgService::getSelectionOption()
 {
     if (getWidgetType() != ewtApplication)
@@ -172,45 +67,9 @@ int cfgService::getSelectionOption()
     return intSetting(Setting::SelectionOption);
 }
 
-void cfgService::setSelectionOption(int option)
-{
-    setIntSetting(Setting::SelectionOption, option);
-}
-
-// Read by the main thread and the reload threads alike, so it takes the lock too.
-int cfgService::getCityPosition()
-{
-    return intSetting(Setting::CityPosition);
-}
-
-void cfgService::setCityPosition(int position)
-{
-    setIntSetting(Setting::CityPosition, position);
-}
-
-int cfgService::getStatusBarStyle()
-{
-    return intSetting(Setting::StatusBarStyle);
-}
-
-void cfgService::setStatusBarStyle(int style)
-{
-    setIntSetting(Setting::StatusBarStyle, style);
-}
-
 int cfgService::getHoursInTimeline()
 {
     return intSetting(Setting::HoursInTimeline) != 0 ? 1 : 0;
-}
-
-void cfgService::setHoursInTimeline(int hours)
-{
-    setIntSetting(Setting::HoursInTimeline, hours);
-}
-
-cfgService::Text cfgService::getLanguage()
-{
-    return textSetting(Setting::Language);
 }
 
 void cfgService::setLanguage(const Text& language)
@@ -268,26 +127,6 @@ std::string cfgService::getLanguageText()
         return {};
     // As the computer's locale names it, untranslated: "German" in en_US, "Deutsch" in de_DE.
     return current.displayName(*language).value_or(*language);
-}
-
-cfgService::Text cfgService::getProxyUsername()
-{
-    return textSetting(Setting::ProxyUsername);
-}
-
-void cfgService::setProxyUsername(const Text& user)
-{
-    setTextSetting(Setting::ProxyUsername, user);
-}
-
-cfgService::Text cfgService::getProxyPassword()
-{
-    return textSetting(Setting::ProxyPassword);
-}
-
-void cfgService::setProxyPassword(const Text& password)
-{
-    setTextSetting(Setting::ProxyPassword, password);
 }
 
 std::string cfgService::Update2String(int update)
