@@ -11,6 +11,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
 #include "sample-service/SampleService.h"
+#include "settings/SettingsResetTestSupport.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -111,14 +112,7 @@ protected:
         });
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
-        for (Setting setting : { Setting::Language, Setting::TempUnits, Setting::Update, Setting::Iconset,
-                 Setting::ClockTimeFormat, Setting::ClockPreventSleep, Setting::PressureLocation,
-                 Setting::HumidityOption, Setting::SelectionOption, Setting::HoursInTimeline, Setting::CCGraphOptions,
-                 Setting::PressureNotificationType, Setting::PressureAlertHours, Setting::PressureAlertSoundType,
-                 Setting::TideDisableOptions, Setting::NightTimeBegin, Setting::NightTimeEnd, Setting::WindUnits })
-            cfg->removeSetting(setting);
-        cfg->setPushToken(std::nullopt);
-        cfg->setColorScheme(0);
+        resetEverySetting(*cfg);
         // Our pages on this machine only (nothing listens there), and links
         // recorded instead of opened in a browser.
         cfg->setTextSetting(Setting::MakerSite, std::string("https://www.zephyrixclock.localhost"));

@@ -20,6 +20,7 @@
 #include "feeds/CAlertList.h"
 #include "feeds/PageReloaderTestSupport.h"
 #include "i18n/CTessalyLanguage.h"
+#include "settings/SettingsResetTestSupport.h"
 #include "settings/cfgService.h"
 
 #include "platform/base/Clock.h"
@@ -102,10 +103,7 @@ protected:
                 &UITideDetailsCtrl::create, &airQualityCtrl::create, &ctrlAlerts::createForAlertMap });
         cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
-        for (Setting setting : { Setting::AlertAppFeatures, Setting::AlertMapOptions, Setting::WXMapTimeMode,
-                 Setting::WXMapDataMode, Setting::WXForecastMode, Setting::MapDetailLevel, Setting::MapLabels,
-                 Setting::ExcludedMapAlerts, Setting::ExcludedPushAlerts, Setting::RadarMap })
-            cfg->removeSetting(setting);
+        resetEverySetting(*cfg);
     }
 
     void TearDown() override
