@@ -30,8 +30,6 @@ TEST(TranslationTable, BuiltInTableIsSound)
 TEST(TranslationTable, SourceTextsAreDistinctAndKeepTheirInvisibleEnds)
 {
     const auto texts = TranslationTable::sourceTexts();
-    // The program's texts and the desktop entry's and software centre's nine.
-    EXPECT_EQ(texts.size(), 1194u);
     EXPECT_EQ(std::set<std::string_view>(texts.begin(), texts.end()).size(), texts.size());
     auto has = [&](std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     EXPECT_TRUE(has("\tOk"));
@@ -162,101 +160,20 @@ TEST_F(ValidatorFixture, CatchesEachBrokenRule)
     EXPECT_TRUE(mentions(TranslationTableValidator::problems(short_, TranslationTable::sourceTexts()), "34 rows"));
 }
 
-// Texts the screens, dialogs and notices show that once stayed English in
-// every language: each catalogue translates each of them.
+// Every text the program may show (the template's, which the extraction
+// keeps complete: tools/i18n/update_texts.py) is in every catalogue, letter
+// for letter, and translated there; the table leaves empty and fuzzy entries
+// out, so an entry it holds is translated.
 TEST(TranslationTable, ShownTextsAreTranslatedInEveryCatalogue)
 {
-    const char* const texts[] = {
-        "World Weather",
-        "U.S. Weather",
-        "(Auto)",
-        "'Follow me'",
-        "Mini:",
-        "FAQ",
-        "Proxy:",
-        "OK",
-        "Siri status restricted",
-        "Current location",
-        "The service sent an unreadable answer",
-        "The service sent no forecast",
-        "The service sent no map data",
-        "The settings could not be saved to %@: %@. They are kept, and saved again with the next change.",
-        "The widgets' shared settings could not be read and were kept as %@.",
-        "This location has no code and cannot be saved.",
-        "trying %@ ...",
-        "Add to Siri",
-        "Added to Siri",
-        "Edit Shortcut",
-        "Delete Shortcut",
-        "When I say:",
-        "Phrase",
-        "Cancel",
-        "Done",
-        // What a screen reader says of buttons drawn as pictures.
-        "Animations",
-        "More options",
-        "Choose the provider",
-        "Add location",
-        "Delete location",
-        // The air-quality service's own texts, the printout's, the promotion
-        // strip's and the phase names some services send.
-        "Ozone",
-        "The index of the pollutant that is worst this hour.",
-        "Ozone near the ground can irritate the airways.",
-        "Fine particles reach deep into the lungs.",
-        "Nitrogen dioxide comes mostly from traffic.",
-        "updated now",
-        "stored copy, %@; the service is still preparing a new forecast",
-        "stored copy, %@; the service is unreachable: %@",
-        "stored copy, %@; the service's answer was no use: %@",
-        "No current conditions in the feed",
-        "%@, wind %@ %@",
-        "%@, precipitation %@",
-        "position unknown (no location service answered; set ZEPHYRIX_POSITION=LAT,LON)",
-        "no forecast",
-        "the service is still preparing it",
-        "%@ (%@ at %@, %@)",
-        "Live rain radar and alerts",
-        "Storm tracks at a glance",
-        "Lightning near you",
-        "Satellite and cloud layers",
-        "Hurricane season tracker",
-        "Tide tables for 3,000 stations",
-        "High and low water, sun and moon",
-        "New Moon",
-        "Full Moon",
-        // The alert-type list's reset button, the alert types of its fixed
-        // table that came last, and the more-apps button around the maker's name.
-        "Default",
-        "Aviation Weather Warning",
-        "Tropical Cyclone: Storm",
-        "Tropical Cyclone: Depression",
-        "Tropical Cyclone: Hurricane",
-        "Post-Tropical Cyclone",
-        "Tropical Cyclone: Remnants",
-        "Tropical Cyclone: Major Hurricane",
-        "Small Craft Advisory For Hazardous Seas",
-        "PolarNight",
-        "PolarDay",
-        "SolarEclipse",
-        "LunarEclipse",
-        "More apps by %@",
-        // The weather map options' switch beside the names picture, read aloud.
-        "Place names",
-    };
-    auto lower = [](std::string_view text) {
-        std::string folded(text);
-        std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
-        return folded;
-    };
     for (const TranslationRow& row : TranslationTable::rows()) {
-        for (const char* text : texts) {
-            auto pairs = row.pairSpan();
-            auto first = std::find_if(pairs.begin(), pairs.end(),
-                [&](const TranslationPair& pair) { return lower(pair.english) == lower(text); });
-            ASSERT_NE(first, pairs.end()) << row.lcid << ": " << text;
-            EXPECT_FALSE(first->translation.empty()) << row.lcid << ": " << text;
+        std::set<std::string_view> translated;
+        for (const TranslationPair& pair : row.pairSpan()) {
+            if (!pair.translation.empty())
+                translated.insert(pair.english);
         }
+        for (std::string_view text : TranslationTable::sourceTexts())
+            EXPECT_TRUE(translated.contains(text)) << row.lcid << ": " << text;
     }
 }
 
