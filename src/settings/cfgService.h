@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/DeviceFacts.h"
 #include "settings/ITextTranslator.h"
 #include "settings/SettingAccessors.h"
 #include "settings/SettingsTable.h"
@@ -57,8 +58,9 @@ class cfgFileManager;
 // unrecognised value gives the getter's default.
 //
 // The application and the three widget programs carry the same store; the
-// build kind (setWidgetType) decides the few differences.
-class cfgService : public std::enable_shared_from_this<cfgService> {
+// build kind (setWidgetType) decides the few differences. What the program
+// knows of its device is DeviceFacts's, asked through the store.
+class cfgService : public std::enable_shared_from_this<cfgService>, public DeviceFacts {
 public:
     using Text = std::optional<std::string>;
     using Location = std::shared_ptr<sLocation>;
@@ -393,7 +395,7 @@ public:
     // ==== End of weather-service addresses ====
 
     // ==== Device, screen, codes, position, themes, system services and diagnostics ====
-    // (declared together; defined in cfgServiceDevice.cpp, cfgServiceEdition.cpp,
+    // (declared together; defined in cfgServiceQuakes.cpp, cfgServiceEdition.cpp,
     // cfgServiceCodes.cpp, cfgServicePosition.cpp, cfgServiceTheme.cpp,
     // cfgServiceSpotlight.cpp and cfgServiceDiagnostics.cpp)
 
@@ -407,7 +409,6 @@ public:
     static bool isContentExtensionType(int mask);
     // This program's identifier toward the weather service and its web pages.
     static std::string getAppID();
-    static bool isRetinaDisplay();
 
     // ---- Deferred calls and device capabilities (cfgServiceScreen.cpp) ---------------------
     // (the screen helpers that need views, images or fonts are cfgScreen's)
@@ -418,64 +419,10 @@ public:
     static bool isAltimeterPresent();
     static bool isAccessibilityTransparencyDisabled();
 
-    // ---- Device, screen and orientation ----------------------------------------------
+    // (The device, its screen and how it is held are DeviceFacts's, the base:
+    // cfgService::isIPad(), cfgService::ScreenFacts.)
 
-    // What the device helpers ask of the platform. Taken from zx::DeviceProfile by
-    // default; a test may supply facts no profile has (display zoom, a television,
-    // a device lying face up).
-    struct ScreenFacts {
-        std::optional<int> idiom { 0 }; // 0 phone, 1 pad, others another kind; nullopt: not reported
-        double systemVersion { 14.0 };
-        double scale { 2.0 };
-        double nativeScale { 2.0 };
-        zx::ScreenSize bounds; // points, as the screen is held
-        zx::ScreenSize nativeBounds; // pixels, portrait
-        int statusBarOrientation { 1 };
-        int deviceOrientation { 1 }; // 0 unknown, 5 face up, 6 face down
-        std::optional<std::string> modelIdentifier;
-    };
-    static ScreenFacts screenFacts();
-    static void setScreenFactsProbe(std::function<ScreenFacts()> probe);
-    // Forgets every kept device answer and the recorded orientation (tests).
-    static void resetDeviceCaches();
-
-    static bool isIPad();
-    static bool isIPadRetina();
-    static bool isIPadPro105();
-    static bool isIPadPro129();
-    static bool isiPhone3Inch();
-    static bool isiPhone4Inch();
-    static bool isIPhone4_7Inch();
-    static bool isIPhone5Inch();
-    static bool isIPhoneX();
-    static bool isIPhoneXR();
-    static bool isIPhoneXMax();
-    static bool isIPhoneXR_XMax();
-    static bool is256MBDevice();
-    static bool isSlowDevice();
-    static bool is64bit();
-    static int getWKDeviceScreen();
-    static bool deviceHasScreenWithIdiom(int idiom, double scale, double height);
-
-    static float scaleX(float length);
-    static float scaleX1_2(float length);
-    // The application's clock face layout scale: larger phones grow the face,
-    // and a pad wider than the 9.7-inch one grows it with its screen. The
-    // clock and the square capture of it both measure by this.
-    static double clockScaleX(double length);
-    static float scaleForDevice(float length);
-    static float scaleMap(float length);
-
-    static void notifyOrientationChanged();
-    static void notifyOrientationChangedForced(int orientation);
-    static int getCurrentOrientation();
-    static bool isLandscape();
-    static bool isLandscapeBack();
-    static bool isPortraitBack();
-    static int supportedInterfaceOrientations();
-    static bool shouldAutorotateToInterfaceOrientation(int orientation);
-    static int getScreenOrientation();
-    static std::string orientToStr(int orientation);
+    // ---- Quake magnitudes (cfgServiceQuakes.cpp) ---------------------------------------
 
     static zx::Color getEQColorNew(double magnitude);
     static zx::Color getEQColor(double magnitude);

@@ -1,3 +1,5 @@
+#include "settings/DeviceFacts.h"
+
 #include "settings/cfgService.h"
 
 #include "settings/UIDeviceHardware.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-using Facts = cfgService::ScreenFacts;
+using Facts = DeviceFacts::ScreenFacts;
 
 constexpr int kIntentUIType2 = 2;
 constexpr int kIdiomPhone = 0;
@@ -176,7 +178,7 @@ CurrentDevice currentDevice()
 {
     CurrentDevice device;
     device.stamp = currentStamp();
-    device.facts = cfgService::screenFacts();
+    device.facts = DeviceFacts::screenFacts();
     device.key = deviceKey(device.facts);
     return device;
 }
@@ -242,43 +244,11 @@ bool padProWithNativeSide(double pixels)
     return result;
 }
 
-struct ColorBand {
-    double below;
-    int red, green, blue;
-};
-
-constexpr ColorBand kEQColorsNew[] = { { 3.5, 238, 238, 238 }, { 4.2, 191, 204, 255 }, { 4.5, 153, 153, 255 },
-    { 4.8, 136, 255, 255 }, { 5.4, 125, 248, 148 }, { 6.1, 255, 255, 0 }, { 6.5, 255, 221, 0 }, { 6.9, 255, 145, 0 },
-    { 7.3, 221, 0, 0 }, { 8.2, 176, 0, 0 }, { 100.0, 255, 0, 0 } };
-
-constexpr ColorBand kEQColorsOld[] = { { 2.0, 128, 128, 128 }, { 3.0, 160, 160, 160 }, { 3.5, 176, 176, 255 },
-    { 4.0, 0, 0, 255 }, { 4.5, 0, 255, 255 }, { 5.0, 0, 255, 0 }, { 5.5, 255, 255, 0 }, { 6.0, 175, 175, 0 },
-    { 6.5, 0, 128, 255 }, { 7.0, 0, 0, 255 }, { 8.0, 0, 0, 175 } };
-
-template<size_t N> zx::Color bandColor(const ColorBand (&bands)[N], double magnitude, zx::Color beyond)
-{
-    for (const ColorBand& band : bands) {
-        if (magnitude < band.below)
-            return zx::Color::fromRGB8(band.red, band.green, band.blue);
-    }
-    return beyond;
-}
-
-struct IconBand {
-    double below;
-    const char* name;
-};
-
-constexpr IconBand kEQIcons[]
-    = { { 1.0, "mMagnitude1" }, { 2.0, "mMagnitude2" }, { 3.0, "mMagnitude3" }, { 3.5, "mMagnitude3_5" },
-          { 4.0, "mMagnitude4" }, { 4.5, "mMagnitude4_5" }, { 5.0, "mMagnitude5" }, { 5.5, "mMagnitude5_5" },
-          { 6.0, "mMagnitude6" }, { 6.5, "mMagnitude6_5" }, { 7.0, "mMagnitude7" }, { 8.0, "mMagnitude8" } };
-
 } // namespace
 
 // ---- Facts ----------------------------------------------------------------------------
 
-cfgService::ScreenFacts cfgService::screenFacts()
+DeviceFacts::ScreenFacts DeviceFacts::screenFacts()
 {
     std::function<Facts()> probe;
     {
@@ -288,7 +258,7 @@ cfgService::ScreenFacts cfgService::screenFacts()
     return probe ? probe() : factsFromProfile();
 }
 
-void cfgService::setScreenFactsProbe(std::function<ScreenFacts()> probe)
+void DeviceFacts::setScreenFactsProbe(std::function<ScreenFacts()> probe)
 {
     {
         std::lock_guard guard(factsProbeLock());
@@ -298,7 +268,7 @@ void cfgService::setScreenFactsProbe(std::function<ScreenFacts()> probe)
     answers().reset();
 }
 
-void cfgService::resetDeviceCaches()
+void DeviceFacts::resetDeviceCaches()
 {
     answers().reset();
     s_recordedOrientation.store(0);
@@ -306,7 +276,7 @@ void cfgService::resetDeviceCaches()
 
 // ---- Device classes -------------------------------------------------------------------
 
-bool cfgService::isRetinaDisplay()
+bool DeviceFacts::isRetinaDisplay()
 {
     if (auto known = answers().quick(Answer::RetinaScale))
         return *known > 1.0;
@@ -322,38 +292,38 @@ bool cfgService::isRetinaDisplay()
     return scale > 1.0;
 }
 
-bool cfgService::isIPad()
+bool DeviceFacts::isIPad()
 {
     return keptTest(Answer::Pad, [](const Facts& facts) { return isPadIdiom(facts); });
 }
 
-bool cfgService::isIPadRetina()
+bool DeviceFacts::isIPadRetina()
 {
     return isIPad() && isRetinaDisplay();
 }
 
-bool cfgService::isIPadPro105()
+bool DeviceFacts::isIPadPro105()
 {
     return padProWithNativeSide(2224);
 }
 
-bool cfgService::isIPadPro129()
+bool DeviceFacts::isIPadPro129()
 {
     return padProWithNativeSide(2732);
 }
 
-bool cfgService::isiPhone3Inch()
+bool DeviceFacts::isiPhone3Inch()
 {
     return keptTest(
         Answer::Phone3Inch, [](const Facts& facts) { return isPhoneIdiom(facts) && facts.bounds.height == 480; });
 }
 
-bool cfgService::isiPhone4Inch()
+bool DeviceFacts::isiPhone4Inch()
 {
     return keptTest(Answer::Phone4Inch, [](const Facts&) { return deviceHasScreenWithIdiom(kIdiomPhone, 2.0, 568); });
 }
 
-bool cfgService::isIPhone4_7Inch()
+bool DeviceFacts::isIPhone4_7Inch()
 {
     return keptTest(Answer::Phone4_7Inch, [](const Facts& facts) {
         if (deviceHasScreenWithIdiom(kIdiomPhone, 2.0, 667))
@@ -363,7 +333,7 @@ bool cfgService::isIPhone4_7Inch()
     });
 }
 
-bool cfgService::isIPhone5Inch()
+bool DeviceFacts::isIPhone5Inch()
 {
     return keptTest(Answer::Phone5Inch, [](const Facts& facts) {
         bool panel = facts.nativeScale == 3.0 || std::fabs(facts.nativeScale - 2.608695652173913) < 0.001;
@@ -371,67 +341,68 @@ bool cfgService::isIPhone5Inch()
     });
 }
 
-bool cfgService::isIPhoneX()
+bool DeviceFacts::isIPhoneX()
 {
     return keptTest(Answer::PhoneX, [](const Facts& facts) {
         return isPhoneIdiom(facts) && facts.systemVersion >= 11.0 && longerSide(facts.bounds) == 812;
     });
 }
 
-bool cfgService::isIPhoneXR()
+bool DeviceFacts::isIPhoneXR()
 {
     return keptTest(Answer::PhoneXR, [](const Facts& facts) {
         return isPhoneIdiom(facts) && facts.systemVersion >= 12.0 && longerSide(facts.nativeBounds) == 1792;
     });
 }
 
-bool cfgService::isIPhoneXMax()
+bool DeviceFacts::isIPhoneXMax()
 {
     return keptTest(Answer::PhoneXMax, [](const Facts& facts) {
         return isPhoneIdiom(facts) && facts.systemVersion >= 12.0 && longerSide(facts.nativeBounds) == 2688;
     });
 }
 
-bool cfgService::isIPhoneXR_XMax()
+bool DeviceFacts::isIPhoneXR_XMax()
 {
     return isIPhoneXR() || isIPhoneXMax();
 }
 
-bool cfgService::is256MBDevice()
+bool DeviceFacts::is256MBDevice()
 {
     return keptTest(Answer::Memory256MB, [](const Facts&) { return UIDeviceHardware::is256MBDevice(); });
 }
 
-bool cfgService::isSlowDevice()
+bool DeviceFacts::isSlowDevice()
 {
     return keptTest(Answer::Slow, [](const Facts&) { return UIDeviceHardware::isSlowDevice(); });
 }
 
-bool cfgService::is64bit()
+bool DeviceFacts::is64bit()
 {
     return sizeof(void*) == 8;
 }
 
-int cfgService::getWKDeviceScreen()
+int DeviceFacts::getWKDeviceScreen()
 {
     return 0;
 }
 
-bool cfgService::deviceHasScreenWithIdiom(int idiom, double scale, double height)
+bool DeviceFacts::deviceHasScreenWithIdiom(int idiom, double scale, double height)
 {
     Facts facts = screenFacts();
     if (!facts.idiom || *facts.idiom != idiom || facts.scale != scale)
         return false;
     double screenHeight = facts.bounds.height;
     // Held sideways, the application's screen is measured along its portrait height.
-    if (getWidgetType() == ewtApplication && facts.systemVersion >= 8.0 && isLandscapeValue(facts.statusBarOrientation))
+    if (cfgService::getWidgetType() == ewtApplication && facts.systemVersion >= 8.0
+        && isLandscapeValue(facts.statusBarOrientation))
         screenHeight = facts.bounds.width;
     return screenHeight == height;
 }
 
 // ---- Layout scaling -------------------------------------------------------------------
 
-float cfgService::scaleX(float length)
+float DeviceFacts::scaleX(float length)
 {
     if (answers().quick(Answer::ScaleXDoubles))
         return length * 2.0f;
@@ -442,14 +413,14 @@ float cfgService::scaleX(float length)
     CurrentDevice device = currentDevice();
     if (keptAnswer(device, Answer::ScaleXDoubles))
         return length * 2.0f;
-    bool doubles = isIPad() && !isWidgetType(ewtNowWidget) && !isIntentUIType(kIntentUIType2);
+    bool doubles = isIPad() && !cfgService::isWidgetType(ewtNowWidget) && !cfgService::isIntentUIType(kIntentUIType2);
     if (!doubles)
         return length;
     keepAnswer(device, Answer::ScaleXDoubles, 1);
     return length * 2.0f;
 }
 
-double cfgService::clockScaleX(double length)
+double DeviceFacts::clockScaleX(double length)
 {
     if (isIPhone5Inch() || isIPhoneXMax() || isIPhoneXR())
         return length * 1.29;
@@ -465,7 +436,7 @@ double cfgService::clockScaleX(double length)
     return width > kPadDesignWidth ? scaled * width / kPadDesignWidth : scaled;
 }
 
-float cfgService::scaleX1_2(float length)
+float DeviceFacts::scaleX1_2(float length)
 {
     if (!isIPad())
         return length;
@@ -473,7 +444,7 @@ float cfgService::scaleX1_2(float length)
     return static_cast<float>(2.0 * static_cast<double>(length) * factor);
 }
 
-float cfgService::scaleForDevice(float length)
+float DeviceFacts::scaleForDevice(float length)
 {
     if (auto known = answers().quick(Answer::ScaleFactor))
         return length * static_cast<float>(*known);
@@ -490,65 +461,65 @@ float cfgService::scaleForDevice(float length)
     return length * static_cast<float>(factor);
 }
 
-float cfgService::scaleMap(float length)
+float DeviceFacts::scaleMap(float length)
 {
     return length;
 }
 
 // ---- Orientation ----------------------------------------------------------------------
 
-void cfgService::notifyOrientationChanged()
+void DeviceFacts::notifyOrientationChanged()
 {
     int orientation = screenFacts().deviceOrientation;
     if (orientation >= 1 && orientation <= 4)
         s_recordedOrientation.store(orientation);
 }
 
-void cfgService::notifyOrientationChangedForced(int orientation)
+void DeviceFacts::notifyOrientationChangedForced(int orientation)
 {
     s_recordedOrientation.store(orientation);
 }
 
-int cfgService::getCurrentOrientation()
+int DeviceFacts::getCurrentOrientation()
 {
     if (int recorded = s_recordedOrientation.load(); recorded != 0)
         return recorded;
     Facts facts = screenFacts();
-    if (isWidgetType(ewtAnyWidget))
+    if (cfgService::isWidgetType(ewtAnyWidget))
         return facts.deviceOrientation;
     if (isIPad())
         return facts.statusBarOrientation;
     return facts.deviceOrientation != 0 ? facts.deviceOrientation : facts.statusBarOrientation;
 }
 
-bool cfgService::isLandscape()
+bool DeviceFacts::isLandscape()
 {
     return isLandscapeValue(getCurrentOrientation());
 }
 
-bool cfgService::isLandscapeBack()
+bool DeviceFacts::isLandscapeBack()
 {
     return getCurrentOrientation() == 3;
 }
 
-bool cfgService::isPortraitBack()
+bool DeviceFacts::isPortraitBack()
 {
     return getCurrentOrientation() == 2;
 }
 
-int cfgService::supportedInterfaceOrientations()
+int DeviceFacts::supportedInterfaceOrientations()
 {
     return 2 | 4 | 8 | 16;
 }
 
-bool cfgService::shouldAutorotateToInterfaceOrientation(int orientation)
+bool DeviceFacts::shouldAutorotateToInterfaceOrientation(int orientation)
 {
     if (isIPad())
         return orientation >= 1 && orientation <= 4;
     return orientation == 1 || orientation == 2;
 }
 
-int cfgService::getScreenOrientation()
+int DeviceFacts::getScreenOrientation()
 {
     // Where the screen's own origin lies in the fixed, portrait coordinate space.
     Facts facts = screenFacts();
@@ -577,7 +548,7 @@ int cfgService::getScreenOrientation()
     return y != 0 ? 3 : 4;
 }
 
-std::string cfgService::orientToStr(int orientation)
+std::string DeviceFacts::orientToStr(int orientation)
 {
     static constexpr const char* kNames[] = { "Unknown", "Portrait", "Portrait upside down",
         "Landscape, home button right", "Landscape, home button left", "Face up", "Face down" };
@@ -587,25 +558,3 @@ std::string cfgService::orientToStr(int orientation)
 }
 
 // ---- Earthquake tables ----------------------------------------------------------------
-
-zx::Color cfgService::getEQColorNew(double magnitude)
-{
-    return bandColor(kEQColorsNew, magnitude, zx::Color::fromRGB8(255, 255, 255));
-}
-
-zx::Color cfgService::getEQColor(double magnitude)
-{
-    return bandColor(kEQColorsOld, magnitude, zx::Color::fromRGB8(0, 0, 128));
-}
-
-std::string cfgService::getEQIcon(double magnitude)
-{
-    std::string name = "mMagnitude8_5";
-    for (const IconBand& band : kEQIcons) {
-        if (magnitude < band.below) {
-            name = band.name;
-            break;
-        }
-    }
-    return name + (isIPad() ? "@2x.png" : ".png");
-}
