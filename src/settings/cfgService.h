@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/DeviceFacts.h"
+#include "settings/Diagnostics.h"
 #include "settings/ITextTranslator.h"
 #include "settings/SettingAccessors.h"
 #include "settings/SettingsTable.h"
@@ -59,8 +60,9 @@ class cfgFileManager;
 //
 // The application and the three widget programs carry the same store; the
 // build kind (setWidgetType) decides the few differences. What the program
-// knows of its device is DeviceFacts's, asked through the store.
-class cfgService : public std::enable_shared_from_this<cfgService>, public DeviceFacts {
+// knows of its device (DeviceFacts) and tells for support (Diagnostics) are
+// services of their own, asked through the store.
+class cfgService : public std::enable_shared_from_this<cfgService>, public DeviceFacts, public Diagnostics {
 public:
     using Text = std::optional<std::string>;
     using Location = std::shared_ptr<sLocation>;
@@ -397,7 +399,7 @@ public:
     // ==== Device, screen, codes, position, themes, system services and diagnostics ====
     // (declared together; defined in cfgServiceQuakes.cpp, cfgServiceEdition.cpp,
     // cfgServiceCodes.cpp, cfgServicePosition.cpp, cfgServiceTheme.cpp,
-    // cfgServiceSpotlight.cpp and cfgServiceDiagnostics.cpp)
+    // and cfgServiceSpotlight.cpp)
 
     // ---- Edition and build kind ------------------------------------------------------
 
@@ -485,14 +487,16 @@ public:
     // The search keywords made from a location's display name.
     static std::vector<std::string> spotlightKeywords(const Text& name);
 
-    // ---- Disk-cache janitor and diagnostics -------------------------------------------
+    // ---- Disk-cache janitor and diagnostics (Diagnostics, a base) ---------------------
 
-    static std::shared_ptr<cfgFileManager> sharedFileManager();
-    std::string getAppDebugString();
-    static std::string getDeviceInfoString();
-    static std::string getCurrentThreadID();
+    std::string getAppDebugString()
+    {
+        return Diagnostics::getAppDebugString(*this);
+    }
 
 private:
+    friend class Diagnostics; // tells of the watch session
+
     std::unique_lock<std::recursive_mutex> lockLoaded();
     std::shared_ptr<zx::UserDefaults> group();
     std::shared_ptr<zx::WatchSession> watchSession();

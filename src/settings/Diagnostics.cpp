@@ -1,3 +1,6 @@
+#include "settings/Diagnostics.h"
+
+#include "settings/DeviceFacts.h"
 #include "settings/cfgService.h"
 
 #include "settings/UIDeviceHardware.h"
@@ -96,7 +99,7 @@ std::mutex& janitorLock()
 
 } // namespace
 
-std::shared_ptr<cfgFileManager> cfgService::sharedFileManager()
+std::shared_ptr<cfgFileManager> Diagnostics::sharedFileManager()
 {
     // Never destroyed: a reload on a worker thread may still ask for it while
     // the process exits.
@@ -107,17 +110,19 @@ std::shared_ptr<cfgFileManager> cfgService::sharedFileManager()
     return *janitor;
 }
 
-std::string cfgService::getDeviceInfoString()
+std::string Diagnostics::getDeviceInfoString()
 {
-    ScreenFacts facts = screenFacts();
+    DeviceFacts::ScreenFacts facts = DeviceFacts::screenFacts();
     return zx::format("[ios:%@ devscale:%f natscale:%f bnds:%@ ipX:%d ipXMax:%d ipXR:%d  ip5.5:%d ip4.7:%d ip4:%d "
                       "ip3:%d retina:%d ipad:%d ipadretina:%d ipad105:%d ipad129:%d arm64:%d]",
         zx::DeviceProfile::systemVersion(), facts.scale, facts.nativeScale, rectangleText(facts.nativeBounds),
-        isIPhoneX(), isIPhoneXMax(), isIPhoneXR(), isIPhone5Inch(), isIPhone4_7Inch(), isiPhone4Inch(), isiPhone3Inch(),
-        isRetinaDisplay(), isIPad(), isIPadRetina(), isIPadPro105(), isIPadPro129(), is64bit());
+        DeviceFacts::isIPhoneX(), DeviceFacts::isIPhoneXMax(), DeviceFacts::isIPhoneXR(), DeviceFacts::isIPhone5Inch(),
+        DeviceFacts::isIPhone4_7Inch(), DeviceFacts::isiPhone4Inch(), DeviceFacts::isiPhone3Inch(),
+        DeviceFacts::isRetinaDisplay(), DeviceFacts::isIPad(), DeviceFacts::isIPadRetina(), DeviceFacts::isIPadPro105(),
+        DeviceFacts::isIPadPro129(), DeviceFacts::is64bit());
 }
 
-std::string cfgService::getCurrentThreadID()
+std::string Diagnostics::getCurrentThreadID()
 {
     std::string description = currentThreadDescription();
     size_t open = description.find('{');
@@ -130,13 +135,13 @@ std::string cfgService::getCurrentThreadID()
     return inner;
 }
 
-std::string cfgService::getAppDebugString()
+std::string Diagnostics::getAppDebugString(cfgService& settings)
 {
-    if (isWidgetType(ewtAnyWidget))
+    if (settings.isWidgetType(ewtAnyWidget))
         return "watchOS or Widget or Intent or Service";
 
     auto& locationServices = zx::LocationServices::shared();
-    std::shared_ptr<zx::WatchSession> session = watchSession();
+    std::shared_ptr<zx::WatchSession> session = settings.watchSession();
     std::string watchLine = "wcs:nil";
     if (session && session->isSupported()) {
         watchLine
@@ -147,37 +152,40 @@ std::string cfgService::getAppDebugString()
     float urlCacheMB = static_cast<float>(folderBytes(cfgFileManager::urlCacheFolder())) / 1048576.0f;
 
     const std::string entries[] = {
-        zx::format("ver=%@,%@", getAppVersionBuild(), getAppID()),
+        zx::format("ver=%@,%@", settings.getAppVersionBuild(), settings.getAppID()),
         zx::format("hw=%@", textOrMissing(UIDeviceHardware::platform())),
         zx::format("bf=%d,ls=%d,lsa=%d", static_cast<int>(zx::Application::shared().backgroundRefreshStatus()),
             locationServices.servicesEnabled() ? 1 : 0, static_cast<int>(locationServices.authorizationStatus())),
-        zx::format("token=%@", textOrMissing(getPushToken())),
-        zx::format("etu=%d", getUpdate()),
-        zx::format("tu=%d", getTempUnits()),
-        zx::format("tn=%d", getPushNegative()),
-        zx::format("tl=%@", textOrMissing(getLocationWithBadge())),
-        zx::format("tna=%d", getPushNegativeAlert()),
-        zx::format("tnas=%d", getPushNegativeAlertSound()),
-        zx::format("tnf=%d", getPushNegativeFormat2()),
-        zx::format("tv=%d", getPushValueType()),
-        zx::format("tec=%d", getPushEveryChange()),
-        zx::format("tecs=%d,%d", getPushEveryChangeSound(), getPushEveryChangeSoundType()),
+        zx::format("token=%@", textOrMissing(settings.getPushToken())),
+        zx::format("etu=%d", settings.getUpdate()),
+        zx::format("tu=%d", settings.getTempUnits()),
+        zx::format("tn=%d", settings.getPushNegative()),
+        zx::format("tl=%@", textOrMissing(settings.getLocationWithBadge())),
+        zx::format("tna=%d", settings.getPushNegativeAlert()),
+        zx::format("tnas=%d", settings.getPushNegativeAlertSound()),
+        zx::format("tnf=%d", settings.getPushNegativeFormat2()),
+        zx::format("tv=%d", settings.getPushValueType()),
+        zx::format("tec=%d", settings.getPushEveryChange()),
+        zx::format("tecs=%d,%d", settings.getPushEveryChangeSound(), settings.getPushEveryChangeSoundType()),
         zx::format("al=%@\n\ral1=%@\n\ral2=%@\n\ral3=%@\n\ral4=%@\n\ralf=%@\n\radt=%d",
-            textOrMissing(getLocationWithPushAlert()), textOrMissing(getLocationWithPushAlertEx(1)),
-            textOrMissing(getLocationWithPushAlertEx(2)), textOrMissing(getLocationWithPushAlertEx(3)),
-            textOrMissing(getLocationWithPushAlertEx(4)), textOrMissing(getExcludedAlerts(1)), getAlertDeliveryTime()),
-        zx::format("als=%d,%d", getPushAlertSound(), getPushAlertSoundType()),
-        zx::format("wl=%@", textOrMissing(getLocationWithWidget())),
-        zx::format("awl=%@", textOrMissing(getLocationWithWatch())),
-        zx::format("pal=%@", textOrMissing(getLocationWithPressureAlert())),
-        zx::format("pah=%d", getPressureAlertHours()),
-        zx::format("pas=%d", getPressureAlertSoundType()),
-        zx::format("pat=%d", getPressureNotificationType()),
-        zx::format("cs=%d\n\rct=%d\n\rtnm=%d\n\rdtt=%d\n\rntt=%d\n\rntb=%.2f\n\rnte=%.2f\n\ratt=%d", getColorScheme(),
-            getColorTheme(), getThemeNightMode(), getColorThemeForTime(2), getColorThemeForTime(4), getNightTimeBegin(),
-            getNightTimeEnd(), getActiveThemeTime()),
-        zx::format("cm/cm2=%d/%d", getClockMode(), get2ClockMode()),
-        zx::format("wcm/wcm2=%d/%d", getClockModeWidget(), get2ClockModeWidget()),
+            textOrMissing(settings.getLocationWithPushAlert()), textOrMissing(settings.getLocationWithPushAlertEx(1)),
+            textOrMissing(settings.getLocationWithPushAlertEx(2)),
+            textOrMissing(settings.getLocationWithPushAlertEx(3)),
+            textOrMissing(settings.getLocationWithPushAlertEx(4)), textOrMissing(settings.getExcludedAlerts(1)),
+            settings.getAlertDeliveryTime()),
+        zx::format("als=%d,%d", settings.getPushAlertSound(), settings.getPushAlertSoundType()),
+        zx::format("wl=%@", textOrMissing(settings.getLocationWithWidget())),
+        zx::format("awl=%@", textOrMissing(settings.getLocationWithWatch())),
+        zx::format("pal=%@", textOrMissing(settings.getLocationWithPressureAlert())),
+        zx::format("pah=%d", settings.getPressureAlertHours()),
+        zx::format("pas=%d", settings.getPressureAlertSoundType()),
+        zx::format("pat=%d", settings.getPressureNotificationType()),
+        zx::format("cs=%d\n\rct=%d\n\rtnm=%d\n\rdtt=%d\n\rntt=%d\n\rntb=%.2f\n\rnte=%.2f\n\ratt=%d",
+            settings.getColorScheme(), settings.getColorTheme(), settings.getThemeNightMode(),
+            settings.getColorThemeForTime(2), settings.getColorThemeForTime(4), settings.getNightTimeBegin(),
+            settings.getNightTimeEnd(), settings.getActiveThemeTime()),
+        zx::format("cm/cm2=%d/%d", settings.getClockMode(), settings.get2ClockMode()),
+        zx::format("wcm/wcm2=%d/%d", settings.getClockModeWidget(), settings.get2ClockModeWidget()),
         getDeviceInfoString(),
         watchLine,
         zx::format("surldisk:%fMB", urlCacheMB),
