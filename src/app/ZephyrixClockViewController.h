@@ -176,14 +176,17 @@ public:
     std::string statusText() const;
     // Shows a notice for the user (a failed save) in the status line, which it
     // keeps for kNoticeSeconds: a page's status meanwhile waits until then.
+    // The line is one short text; `whole`, the notice in full, is what a
+    // screen reader hears of the line meanwhile (the line itself when empty).
     static constexpr double kNoticeSeconds = 8.0;
-    void showNotice(const std::string& text);
+    void showNotice(const std::string& text, const std::string& whole = {});
     zx::Timer* noticeTimer() const { return m_pNoticeTimer.get(); }
     // Whether another screen (a presented one, or the side menu with Add City)
     // stands over the main screen's status line.
     bool isStatusLineCovered() const;
-    // The alert a failed save was told in while the status line was covered
-    // (null when there was none, or it was dismissed).
+    // The alert a failed save was told in while the status line was covered,
+    // or too narrow for the notice's line (null when there was none, or it
+    // was dismissed).
     zx::AlertView* noticeAlert() const;
 
     // ---- Follow-me position and place names ------------------------------------------------

@@ -364,22 +364,28 @@ void ZephyrixClockViewController::observeSaveNotices()
     showSaveNotice();
 }
 
-// A failed save loses what the user just did unless it is told: over Add City
-// or a settings screen the status line cannot be seen, so the notice also
-// comes as an alert, which stays until the user closes it.
+// A failed save loses what the user just did unless it is told, with its
+// reason. The status line is one line and cuts what does not fit, so it takes
+// the notice's short line, which leads with the reason; the whole notice goes
+// to the log and to what a screen reader hears of the line. Where the line
+// cannot show even that in full (over Add City or a settings screen it cannot
+// be seen at all, and a narrow window or a long translation cuts it), the
+// whole notice also comes as an alert, which stays until the user closes it.
 void ZephyrixClockViewController::showSaveNotice()
 {
-    auto text = m_pCfgService->takeSaveNotice();
-    if (!text)
+    auto notice = m_pCfgService->takeSaveNotice();
+    if (!notice)
         return;
-    showNotice(*text);
-    if (!isStatusLineCovered())
+    zx::logWarning("told the user: %@", notice->whole);
+    showNotice(notice->line, notice->whole);
+    if (!isStatusLineCovered() && m_pStatusLabelCtrl && !m_pStatusLabelCtrl->drawnText().cut)
         return;
     if (auto shown = m_noticeAlert.lock(); shown && shown->isVisible()) {
-        shown->setMessage(*text);
+        shown->setMessage(notice->whole);
         return;
     }
-    auto alert = zx::AlertView::create({}, *text, nullptr, CTessalyLanguage::sharedLanguage()->translateFrom("OK"));
+    auto alert
+        = zx::AlertView::create({}, notice->whole, nullptr, CTessalyLanguage::sharedLanguage()->translateFrom("OK"));
     m_noticeAlert = alert;
     alert->show();
 }
@@ -398,7 +404,7 @@ zx::AlertView* ZephyrixClockViewController::noticeAlert() const
     return alert && alert->isVisible() ? alert.get() : nullptr;
 }
 
-void ZephyrixClockViewController::showNotice(const std::string& text)
+void ZephyrixClockViewController::showNotice(const std::string& text, const std::string& whole)
 {
     if (!m_pStatusLabelCtrl)
         return;
@@ -407,12 +413,15 @@ void ZephyrixClockViewController::showNotice(const std::string& text)
     else
         m_statusAfterNotice = m_pStatusLabelCtrl->text();
     m_pStatusLabelCtrl->setText(text);
+    m_pStatusLabelCtrl->setAccessibilityLabel(whole == text ? std::string() : whole);
     hideStatus();
     auto alive = m_alive;
     m_pNoticeTimer = zx::Timer::scheduled(kNoticeSeconds, false, [this, alive] {
         if (!*alive)
             return;
         m_pNoticeTimer.reset();
+        if (m_pStatusLabelCtrl)
+            m_pStatusLabelCtrl->setAccessibilityLabel({});
         // An empty line would only flash: the notice then stays until a status comes.
         if (auto status = std::exchange(m_statusAfterNotice, std::nullopt); status && !status->empty())
             showStatusText(*status);

@@ -5,6 +5,8 @@
 #include "app/MainScreenTestSupport.h"
 
 #include "app/PageStatusRelay.h"
+#include "i18n/TranslatorSettingsBridge.h"
+#include "settings/ITextTranslator.h"
 
 #include "controls/VerticallyAlignedLabel.h"
 
@@ -323,8 +325,13 @@ TEST_F(MainScreenTest, AFailedSaveIsToldOnceInTheStatusLine)
     zx::RunLoop::main().runUntilIdle();
 
     std::string told = screen->statusText();
-    EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
-    EXPECT_NE(told.find("a folder is in its place"), std::string::npos) << told;
+    EXPECT_EQ(told, "Settings not saved: a folder is in its place");
+    EXPECT_FALSE(screen->statusLabel()->drawnText().cut) << told;
+    EXPECT_EQ(screen->noticeAlert(), nullptr) << "the line shows the reason whole";
+    // A screen reader hears the whole notice, which names the file.
+    std::string whole = screen->statusLabel()->accessibilityName();
+    EXPECT_NE(whole.find("could not be saved to zxclockprefs.plist: a folder is in its place."), std::string::npos)
+        << whole;
     EXPECT_EQ(screen->statusFlashes(), flashes + 1);
     clockPage->report(3, std::string("updated now"));
     EXPECT_EQ(screen->statusText(), told);
@@ -332,6 +339,7 @@ TEST_F(MainScreenTest, AFailedSaveIsToldOnceInTheStatusLine)
     zx::RunLoop::main().runUntilIdle();
     EXPECT_EQ(screen->statusText(), "updated now");
     EXPECT_EQ(screen->noticeTimer(), nullptr);
+    EXPECT_EQ(screen->statusLabel()->accessibilityName(), "updated now");
 
     cfg->savePrefs();
     zx::RunLoop::main().runUntilIdle();
@@ -343,6 +351,78 @@ TEST_F(MainScreenTest, AFailedSaveIsToldOnceInTheStatusLine)
     EXPECT_GE(std::count_if(errors.begin(), errors.end(),
                   [](const std::string& line) { return line.find("settings file not written") == 0; }),
         1);
+    m_errorLog.clear();
+}
+
+// The status line is one line that cuts what does not fit. Whatever the
+// window and the language, the user reads the reason of a failed save whole:
+// in the line when its short notice fits there, else in an alert that gives
+// the whole notice.
+TEST_F(MainScreenTest, AFailedSavesReasonIsReadWholeInTheLineOrInAnAlert)
+{
+    struct Case {
+        zx::DeviceProfile::ScreenClass device;
+        const char* language;
+        const char* locale;
+    };
+    const Case cases[] = {
+        { zx::DeviceProfile::ScreenClass::Phone4_7, "en-US", "en_US" },
+        { zx::DeviceProfile::ScreenClass::Pad9_7, "ru", "ru_RU" },
+        { zx::DeviceProfile::ScreenClass::Phone3_5, "de", "de_DE" },
+        { zx::DeviceProfile::ScreenClass::Phone3_5, "fi", "fi_FI" },
+    };
+    // The store speaks the interface language, as in the program.
+    connectTranslatorToSettings();
+    struct Disconnect {
+        ~Disconnect()
+        {
+            ITextTranslator::registerShared(nullptr);
+            CTessalyLanguage::setLanguageChoiceProvider({});
+        }
+    } disconnect;
+    cfg->setLanguage(std::nullopt);
+    int inTheLine = 0;
+    int inAnAlert = 0;
+    std::string path = cfg->prefsFilePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        useDevice(c.device);
+        useLanguage(c.language, c.locale);
+        setLocations(kThreePlaces);
+        open();
+        ASSERT_TRUE(zx::FileUtil::remove(path));
+        ASSERT_TRUE(zx::FileUtil::createDirectories(path));
+        cfg->setTempUnits(2);
+        cfg->savePrefs();
+        zx::RunLoop::main().runUntilIdle();
+        frame();
+
+        auto* label = screen->statusLabel();
+        std::string line = label->text();
+        auto language = CTessalyLanguage::sharedLanguage();
+        std::string reason = language->translateFrom("a folder is in its place");
+        EXPECT_EQ(line, zx::format(language->translateFrom("Settings not saved: %@"), reason));
+        std::string whole = label->accessibilityName();
+        EXPECT_NE(whole.find("zxclockprefs.plist"), std::string::npos) << whole;
+        EXPECT_NE(whole.find(reason), std::string::npos) << whole;
+        if (auto* alert = screen->noticeAlert()) {
+            ++inAnAlert;
+            EXPECT_TRUE(label->drawnText().cut) << line << ": an alert although the line shows it whole";
+            EXPECT_EQ(alert->message(), whole);
+            alert->dismissWithClickedButtonIndex(0, false);
+        } else {
+            ++inTheLine;
+            EXPECT_FALSE(label->drawnText().cut) << line;
+        }
+        ASSERT_TRUE(zx::FileUtil::removeTree(path));
+        cfg->savePrefs();
+        clock.advance(ZephyrixClockViewController::kNoticeSeconds);
+        zx::RunLoop::main().runUntilIdle();
+        window->setRootViewController(nullptr);
+        screen.reset();
+    }
+    EXPECT_GT(inTheLine, 0);
+    EXPECT_GT(inAnAlert, 0);
     m_errorLog.clear();
 }
 
@@ -366,7 +446,7 @@ TEST_F(MainScreenTest, AFailedSaveUnderAnotherScreenIsToldInAnAlertThatStays)
     auto* alert = screen->noticeAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_NE(alert->message().find("a folder is in its place"), std::string::npos) << alert->message();
-    EXPECT_NE(screen->statusText().find("could not be saved"), std::string::npos);
+    EXPECT_EQ(screen->statusText(), "Settings not saved: a folder is in its place");
     clock.advance(ZephyrixClockViewController::kNoticeSeconds * 2);
     zx::RunLoop::main().runUntilIdle();
     EXPECT_EQ(screen->noticeAlert(), alert) << "the alert waits for the user";

@@ -491,7 +491,7 @@ void cfgService::postSaveNotice()
         zx::RunLoop::main().post(std::move(post));
 }
 
-cfgService::Text cfgService::takeSaveNotice()
+std::optional<cfgService::SaveNotice> cfgService::takeSaveNotice()
 {
     std::optional<int> error;
     std::optional<std::string> groupAside;
@@ -501,18 +501,25 @@ cfgService::Text cfgService::takeSaveNotice()
         groupAside = std::exchange(m_groupKeptAside, std::nullopt);
     }
     auto lang = m_pLang();
-    std::string text;
+    SaveNotice notice;
     if (error) {
-        text = zx::format(lang->translateFrom("The settings could not be saved to %@: %@. They are kept, and saved "
-                                              "again with the next change."),
-            fileNameOf(m_prefsFilePath), lang->translateFrom(saveErrorText(*error)));
+        std::string reason = lang->translateFrom(saveErrorText(*error));
+        notice.whole = zx::format(lang->translateFrom("The settings could not be saved to %@: %@. They are kept, and "
+                                                      "saved again with the next change."),
+            fileNameOf(m_prefsFilePath), reason);
+        notice.line = zx::format(lang->translateFrom("Settings not saved: %@"), reason);
     }
     if (groupAside) {
-        text += text.empty() ? "" : " ";
-        text += zx::format(lang->translateFrom("The widgets' shared settings could not be read and were kept as %@."),
-            fileNameOf(*groupAside));
+        std::string aside
+            = zx::format(lang->translateFrom("The widgets' shared settings could not be read and were kept as %@."),
+                fileNameOf(*groupAside));
+        notice.whole += notice.whole.empty() ? aside : " " + aside;
+        if (notice.line.empty())
+            notice.line = aside;
     }
-    return text.empty() ? std::nullopt : Text(text);
+    if (notice.whole.empty())
+        return std::nullopt;
+    return notice;
 }
 
 void cfgService::copyToGroup(const zx::PlistDict& prefs)

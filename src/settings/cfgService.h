@@ -111,9 +111,15 @@ public:
     // Posted on the main thread, with the store as its object, when a save has
     // something to tell the user (see above).
     static constexpr const char* kSaveNoticeNotification = "Settings save notice";
-    // The text of what the saves have to tell since the last call, translated;
-    // nullopt when there is nothing (or it was put right by a later save).
-    Text takeSaveNotice();
+    // What the saves have to tell since the last call, translated: the whole
+    // text, and a short line that leads with the reason for a one-line status
+    // (the whole text when there is no failed write); nullopt when there is
+    // nothing (or it was put right by a later save).
+    struct SaveNotice {
+        std::string line;
+        std::string whole;
+    };
+    std::optional<SaveNotice> takeSaveNotice();
 
     // Called by a save that finds the location list changed (application only),
     // after the save, without the store's lock held.

@@ -116,7 +116,7 @@ TEST_F(cfgServiceFiles, AFolderInPlaceAtTheStartMakesTheFirstSaveAToldFailure)
     EXPECT_EQ(notices.count(), 1);
     auto notice = store->takeSaveNotice();
     ASSERT_TRUE(notice);
-    EXPECT_NE(notice->find("a folder is in its place"), std::string::npos) << *notice;
+    EXPECT_NE(notice->whole.find("a folder is in its place"), std::string::npos) << notice->whole;
     EXPECT_EQ(store->count(), 1);
     EXPECT_TRUE(zx::FileUtil::isDirectory(prefsPath()));
     for (const auto& name : zx::FileUtil::listFolder(m_folder))
@@ -252,9 +252,12 @@ TEST_F(cfgServiceFiles, AFailedSaveIsToldOnceAndTheNextSaveWritesWhatItKept)
         EXPECT_EQ(notices.count(), 1);
         auto notice = store->takeSaveNotice();
         ASSERT_TRUE(notice);
-        EXPECT_NE(notice->find("zxclockprefs.plist"), std::string::npos) << *notice;
-        EXPECT_NE(notice->find(c.told), std::string::npos) << *notice;
-        EXPECT_EQ(store->takeSaveNotice(), std::nullopt);
+        EXPECT_NE(notice->whole.find("zxclockprefs.plist"), std::string::npos) << notice->whole;
+        EXPECT_NE(notice->whole.find(c.told), std::string::npos) << notice->whole;
+        // The short line for the status leads with the same reason.
+        EXPECT_EQ(notice->line.rfind("Settings not saved: ", 0), 0u) << notice->line;
+        EXPECT_NE(notice->line.find(c.told), std::string::npos) << notice->line;
+        EXPECT_FALSE(store->takeSaveNotice());
         store->setNeedsReload();
         store->loadPrefs();
         EXPECT_EQ(store->getTempUnits(), 2) << "what was not saved stays in memory";
@@ -264,7 +267,7 @@ TEST_F(cfgServiceFiles, AFailedSaveIsToldOnceAndTheNextSaveWritesWhatItKept)
         m_mainThread.runAll();
         EXPECT_EQ(makeStore()->getTempUnits(), 2);
         EXPECT_EQ(makeStore()->getClockMode(), 3);
-        EXPECT_EQ(store->takeSaveNotice(), std::nullopt);
+        EXPECT_FALSE(store->takeSaveNotice());
 
         saveWhileFailing(1);
         EXPECT_EQ(notices.count(), 2) << "a new failure is told again";
@@ -290,7 +293,8 @@ TEST_F(cfgServiceFiles, ASaveThatKeepsTheSharedFileAsideTellsSoOnce)
     ASSERT_EQ(aside.size(), 1u);
     auto notice = store->takeSaveNotice();
     ASSERT_TRUE(notice);
-    EXPECT_NE(notice->find(aside[0]), std::string::npos) << *notice;
+    EXPECT_NE(notice->whole.find(aside[0]), std::string::npos) << notice->whole;
+    EXPECT_EQ(notice->line, notice->whole);
     EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::TempUnits)), "F");
 }
 
