@@ -21,6 +21,8 @@
 // The map layers' feeds keep fixed names of their own ("sst1", "ridge1", ...).
 // A code that holds one of them has the first letter of it written %XX, so
 // that a location coded "sst1" never shares the sea temperature layer's file.
+// A name alone cannot tell a layer from a location: the caller says which it
+// names (layerData or data), see weatherService::setFetchesLayers.
 class FeedCacheName {
 public:
     // Whether a cache name holds a map layer's name.

@@ -282,14 +282,16 @@ void weatherService::resetFeedFolderForTesting()
 std::string weatherService::dataFileName(const std::string& name) const
 {
     if (m_ewfmMode_ == kFileModeMap)
-        return FeedCacheName::isLayerName(name) ? FeedCacheName::layerData(name) : FeedCacheName::mapData(name);
+        return m_fetchesLayers && FeedCacheName::isLayerName(name) ? FeedCacheName::layerData(name)
+                                                                   : FeedCacheName::mapData(name);
     return FeedCacheName::data(name);
 }
 
 std::string weatherService::indexFileName(const std::string& name) const
 {
     if (m_ewfmMode_ == kFileModeMap)
-        return FeedCacheName::isLayerName(name) ? FeedCacheName::layerIndex(name) : FeedCacheName::mapIndex(name);
+        return m_fetchesLayers && FeedCacheName::isLayerName(name) ? FeedCacheName::layerIndex(name)
+                                                                   : FeedCacheName::mapIndex(name);
     return FeedCacheName::index(name);
 }
 

@@ -119,6 +119,12 @@ public:
     uint32_t m_edoParserDisableOptions() const { return m_edoParserDisableOptions_; }
     int32_t m_ewfmMode() const { return m_ewfmMode_; }
     void setM_ewfmMode(int32_t mode) { m_ewfmMode_ = mode; }
+    // A client of the map page's layer jobs: in map-file mode its feeds keep
+    // the layers' own cache names ("sst1", "quakes1_$10001"). Every other
+    // client's names are location codes, whatever they hold: a place coded
+    // "sst1" has a map copy of its own and never reads the layer's file.
+    bool fetchesLayers() const { return m_fetchesLayers; }
+    void setFetchesLayers(bool layers) { m_fetchesLayers = layers; }
     uint32_t m_ewsmMode() const { return m_ewsmMode_; }
     void setM_ewsmMode(uint32_t mode) { m_ewsmMode_ = mode; }
 
@@ -307,5 +313,6 @@ private:
     bool m_bledoOverrided { false };
     uint32_t m_edoParserDisableOptions_ { 0 };
     int32_t m_ewfmMode_ { 0 };
+    bool m_fetchesLayers { false };
     uint32_t m_ewsmMode_ { 0 };
 };

@@ -40,6 +40,7 @@ protected:
     {
         WeatherServiceTest::SetUp();
         m_layers.setM_ewfmMode(weatherService::kFileModeMap);
+        m_layers.setFetchesLayers(true);
     }
 
     // "host target" of every request the service received, in order.

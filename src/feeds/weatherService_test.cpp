@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -592,7 +593,8 @@ TEST_F(WeatherServiceTest, AnAnswerWithoutAForecastIsANamedErrorAndTheStoredCopy
         }
         std::string summary = ForecastSummary::describe(*sLocation::init("10001", "New York"), 2);
         EXPECT_EQ(
-            summary.rfind("New York (10001) - stored copy, updated 1 hour ago; the service's answer was no use: ", 0), 0u)
+            summary.rfind("New York (10001) - stored copy, updated 1 hour ago; the service's answer was no use: ", 0),
+            0u)
             << summary;
         EXPECT_NE(summary.find("\n  Now "), std::string::npos) << summary;
     }
@@ -710,8 +712,11 @@ TEST_F(WeatherServiceTest, CacheFileNamesInvalidationAndChecks)
     weatherService normal;
     weatherService map;
     map.setM_ewfmMode(weatherService::kFileModeMap);
-    EXPECT_EQ(map.dataFileName("ridge1"), "ridge1");
-    EXPECT_EQ(map.indexFileName("ridge1"), "ridge1.idx");
+    weatherService layers;
+    layers.setM_ewfmMode(weatherService::kFileModeMap);
+    layers.setFetchesLayers(true);
+    EXPECT_EQ(layers.dataFileName("ridge1"), "ridge1");
+    EXPECT_EQ(layers.indexFileName("ridge1"), "ridge1.idx");
     EXPECT_EQ(map.dataFileName("10001"), "10001-map");
     EXPECT_EQ(map.indexFileName("10001"), "10001-map.idx");
     EXPECT_EQ(map.dataFileName("ridge"), "ridge-map");
@@ -756,6 +761,59 @@ TEST_F(WeatherServiceTest, ACodeThatReadsLikeAnotherLocationsFileNeverTouchesIts
     zx::FileUtil::remove(cacheFile("10001.idx"));
     storeFirstCopy("10001");
     EXPECT_EQ(storedCopy("10001%2Eidx"), other);
+}
+
+// On the map page a layer's feed and a place's forecast are told apart by
+// the client that asks, not by the name: a place coded as a layer is named
+// ("sst1", "quakes1_$10001") keeps a map copy of its own, and neither reads
+// the other's. Ordinary codes keep the names they always had.
+TEST_F(WeatherServiceTest, OnTheMapAPlaceCodedAsALayerSharesNoFileWithTheLayer)
+{
+    weatherService places;
+    places.setM_ewfmMode(weatherService::kFileModeMap);
+    weatherService layers;
+    layers.setM_ewfmMode(weatherService::kFileModeMap);
+    layers.setFetchesLayers(true);
+    struct Case {
+        std::string name;
+        const char* placeData; // the place's map copy
+        const char* layerData; // the layer's feed, when the name is a layer's
+    };
+    const Case cases[] = {
+        { "10001", "10001-map", nullptr },
+        { "USNY0996", "USNY0996-map", nullptr },
+        { "sst1", "%73st1-map", "sst1" },
+        { "ridge1", "%72idge1-map", "ridge1" },
+        { "quakes1", "%71uakes1-map", "quakes1" },
+        { "quakes1_$10001", "%71uakes1_$10001-map", "quakes1_$10001" },
+        { "my-tide1", "my-%74ide1-map", "my-tide1" },
+    };
+    std::map<std::string, std::string> owner;
+    auto claim = [&](const std::string& file, const std::string& who) {
+        auto [at, added] = owner.emplace(file, who);
+        EXPECT_TRUE(added) << who << " and " << at->second << " share " << file;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(places.dataFileName(c.name), c.placeData);
+        EXPECT_EQ(places.indexFileName(c.name), std::string(c.placeData) + ".idx");
+        claim(places.dataFileName(c.name), "place " + c.name);
+        claim(places.indexFileName(c.name), "place " + c.name);
+        if (c.layerData) {
+            EXPECT_EQ(layers.dataFileName(c.name), c.layerData);
+            claim(layers.dataFileName(c.name), "layer " + c.name);
+            claim(layers.indexFileName(c.name), "layer " + c.name);
+        }
+        ASSERT_TRUE(places.feedSave(c.name, "<weather>place " + c.name + "</weather>"));
+        if (c.layerData)
+            ASSERT_TRUE(layers.feedSave(c.name, "<list>layer " + c.name + "</list>"));
+    }
+    for (const Case& c : cases) {
+        auto place = places.feedLoad(c.name);
+        EXPECT_EQ(place->m_data(), "<weather>place " + c.name + "</weather>");
+        if (c.layerData)
+            EXPECT_EQ(layers.feedLoad(c.name)->m_data(), "<list>layer " + c.name + "</list>");
+    }
 }
 
 // ---- The feed cache's own folder ---------------------------------------------------------------

@@ -62,6 +62,13 @@ struct eqRadarCtrl::ReloadInputs {
         service->setFeedDisableOptions(feedDisableOptions);
         return service;
     }
+    // A layer job's client: its feeds keep the layers' cache names.
+    std::unique_ptr<weatherService> makeLayerService() const
+    {
+        auto service = makeService();
+        service->setFetchesLayers(true);
+        return service;
+    }
 };
 
 // One layer job: its bit, its cache name, its request and where its result goes.
@@ -321,7 +328,7 @@ void eqRadarCtrl::runTwoPhaseJob(
     using Status = PageReloader::Status;
     if (!(inputs.bits & layer.bit))
         return;
-    auto service = inputs.makeService();
+    auto service = inputs.makeLayerService();
     int expiry = inputs.layerExpiry();
     bool storedTimed = false;
     if (inputs.options == kReloadNormal && service->checkLocation(layer.name) == 1) {
@@ -350,7 +357,7 @@ void eqRadarCtrl::runRegionJob(
     using Status = PageReloader::Status;
     if (!(inputs.bits & layer.bit))
         return;
-    auto service = inputs.makeService();
+    auto service = inputs.makeLayerService();
     job.report(Status::Downloading, std::nullopt, layer.bit);
     std::shared_ptr<feedInfo> feed = layer.request(*service, 3, inputs.layerExpiry());
     // A feed without a time is not shown, but its time still goes to the status line.
