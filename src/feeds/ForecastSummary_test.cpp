@@ -3,14 +3,19 @@
 #include "feeds/cityCode.h"
 #include "feeds/cityCodeParser.h"
 
+#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/IcuSupport.h"
 #include "platform/base/TimeZone.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+
+#include <unicode/numfmt.h>
 
 namespace {
 
@@ -143,8 +148,9 @@ TEST_F(WeatherServiceTest, PrintShowsTheFollowMeLocationAtThePositionFound)
 }
 
 // A printout in another interface language says every word in it: no
-// English word of the summary's own stays, and numbers take the language's
-// decimal mark.
+// English word of the summary's own stays, and numbers are written as ICU's
+// number format of the language's locale writes them (its decimal mark, its
+// digits).
 TEST_F(WeatherServiceTest, PrintSpeaksTheInterfaceLanguage)
 {
     auto store = cfgService::sharedCfgService();
@@ -163,7 +169,7 @@ TEST_F(WeatherServiceTest, PrintSpeaksTheInterfaceLanguage)
         { "ru", "Сейчас", "47,3700, 8,5400" },
         { "de", "Jetzt", "47,3700, 8,5400" },
         { "ja", "現在", "47.3700, 8.5400" },
-        { "ar", "الان", "47.3700، 8.5400" },
+        { "ar", "الان", nullptr },
     };
     const char* english[] = { "updated", "wind", "precipitation", "position unknown", " at ", "Now", "stored copy",
         "no forecast", "AM", "PM" };
@@ -177,7 +183,20 @@ TEST_F(WeatherServiceTest, PrintSpeaksTheInterfaceLanguage)
         EXPECT_NE(text.find(std::string("  ") + each.now + " "), std::string::npos) << text;
 
         printInto(text, [] { return std::optional(zx::Location(47.37, 8.54)); });
-        EXPECT_NE(text.find(each.coordinates), std::string::npos) << text;
+        if (each.coordinates)
+            EXPECT_NE(text.find(each.coordinates), std::string::npos) << text;
+        for (double coordinate : { 47.37, 8.54 }) {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::NumberFormat> format(
+                icu::NumberFormat::createInstance(icu::Locale(languageLocale::current().identifier().c_str()), status));
+            ASSERT_TRUE(U_SUCCESS(status));
+            format->setGroupingUsed(false);
+            format->setMinimumFractionDigits(4);
+            format->setMaximumFractionDigits(4);
+            icu::UnicodeString written;
+            format->format(coordinate, written);
+            EXPECT_NE(text.find(zx::fromIcu(written)), std::string::npos) << zx::fromIcu(written) << " in\n" << text;
+        }
         for (const char* word : english)
             EXPECT_EQ(text.find(word), std::string::npos) << word << " in\n" << text;
         store->setLastKnownLocation(std::nullopt);

@@ -4,8 +4,6 @@
 #include "platform/base/NoDestructor.h"
 #include "platform/base/Utf8.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -83,25 +81,9 @@ std::string shortMonth(const std::string& fullName)
     return cut;
 }
 
-char decimalSeparator()
-{
-    static constexpr std::string_view kPoint[] = { "en", "ja", "zh", "ko", "he", "th", "ar", "fa", "mn" };
-    std::string code = languageCode();
-    return std::find(std::begin(kPoint), std::end(kPoint), code) != std::end(kPoint) ? '.' : ',';
-}
-
 std::string decimal(double value, int fractionDigits)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(fractionDigits, 0, 9), value);
-    std::string text = buffer;
-    // "-0.0" for a value that rounds to nothing reads as a sign without a number.
-    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    char separator = decimalSeparator();
-    if (separator != '.')
-        std::replace(text.begin(), text.end(), '.', separator);
-    return text;
+    return current().formatDecimal(value, fractionDigits);
 }
 
 } // namespace languageLocale

@@ -26,12 +26,10 @@ std::string languageCode();
 // keep the whole name ("1月", "يناير").
 std::string shortMonth(const std::string& fullName);
 
-// The decimal separator of the interface language: a comma in most of
-// Europe, a point in English, Japanese, Chinese, Korean, Hebrew, Thai and Arabic.
-char decimalSeparator();
-
-// A number with a fixed count of fraction digits and the language's decimal
-// separator ("5.2" in English, "5,2" in Russian); no thousands grouping.
+// A number with a fixed count of fraction digits in the number style of the
+// interface language's locale (current()): its digits and decimal separator,
+// "5.2" in English, "5,2" in Russian; no thousands grouping. Texts whose
+// format writes a C number ("%0.2f") keep the point and do not use this.
 std::string decimal(double value, int fractionDigits);
 
 } // namespace languageLocale

@@ -17,34 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 
-#include <algorithm>
-
 using namespace settings_ui;
-
-namespace {
-
-// The thousands separator the current locale writes: a comma for the
-// languages that group with one, a period, a space or an apostrophe for the others.
-std::string groupingSeparator()
-{
-    zx::Locale locale = zx::Locale::current();
-    std::string language = locale.languageCode();
-    std::string country = locale.countryCode();
-    if (country == "CH" || country == "LI")
-        return "'";
-    static const char* const kPeriod[]
-        = { "de", "es", "it", "pt", "nl", "da", "el", "id", "tr", "ro", "hr", "sl", "sr", "vi", "ca" };
-    static const char* const kSpace[]
-        = { "fr", "ru", "uk", "pl", "cs", "sk", "sv", "fi", "nb", "no", "bg", "hu", "lt", "lv", "et", "kk", "be" };
-    auto in = [&](const auto& list) { return std::find(std::begin(list), std::end(list), language) != std::end(list); };
-    if (in(kPeriod))
-        return ".";
-    if (in(kSpace))
-        return "\u00a0";
-    return ",";
-}
-
-} // namespace
 
 pushVCAdv::pushVCAdv()
     : PreferencesScreen("pushVCAdv")
@@ -120,7 +93,8 @@ void pushVCAdv::updateControls()
     if (!m_icon)
         return;
     bool on = m_negative && m_negative->isOn();
-    m_icon->setImage(cfgScreen::imageNamedForDevice(pictureName(on, on ? groupingSeparator() : std::string())));
+    m_icon->setImage(cfgScreen::imageNamedForDevice(
+        pictureName(on, on ? zx::Locale::current().groupingSeparator() : std::string())));
     m_icon->setAlpha(m_negative && m_negative->isEnabled() ? 1.0 : 0.5);
 }
 

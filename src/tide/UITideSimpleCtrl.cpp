@@ -4,7 +4,6 @@
 #include "tide/tideDateTexts.h"
 
 #include "feeds/sTideItem.h"
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 #include "settings/unitCodes.h"
@@ -132,9 +131,8 @@ void UITideSimpleCtrl::load(const sTideItem* prev, const sTideItem* next, const 
     m_pCentral->setAttributedText(central);
 
     const std::string arrow = falling ? "\u25BC" : "\u25B2";
-    std::string levelText
-        = zx::format("%@%@%@\n%@", arrow, languageLocale::decimal(feet ? *level * 3.2808399 : *level, 2),
-            std::string(feet ? "ft" : "m"), std::string("now"));
+    std::string levelText = zx::format(
+        "%@%0.2f%@\n%@", arrow, feet ? *level * 3.2808399 : *level, std::string(feet ? "ft" : "m"), std::string("now"));
     zx::Font small("Helvetica", cfgService::scaleX(8));
     zx::AttributedString text(levelText, styled(cfgScreen::defaultFontOfSize(12, 12)));
     text.setAttributes(0, arrow.size(), styled(small, zx::Color(1, 0, 0, 1)));

@@ -1,6 +1,5 @@
 #include "tide/UITideTableViewCell.h"
 
-#include "i18n/LanguageLocale.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 #include "settings/unitCodes.h"
@@ -57,8 +56,8 @@ void UITideTableViewCell::loadItem(const myItem& item)
     m_mainLabel->setText(item.name);
     bool feet = cfgService::sharedCfgService()->getSizeUnits() == esuInches;
     double factor = feet ? 3.2808399 : 1.0;
-    m_pLeftLabel->setText(languageLocale::decimal(item.m_minlevel * factor, 2));
-    m_pRightLabel->setText(languageLocale::decimal(item.m_maxlevel * factor, 2));
+    m_pLeftLabel->setText(zx::format("%0.2f", item.m_minlevel * factor));
+    m_pRightLabel->setText(zx::format("%0.2f", item.m_maxlevel * factor));
     m_maxlevel = item.m_maxlevel;
     m_minlevel = item.m_minlevel;
     m_allmaxlevel = item.m_allmaxlevel;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <utility>
 
 #include <unicode/coll.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/numberformatter.h>
 #include <unicode/plurrule.h>
 #include <unicode/ulocdata.h>
 
@@ -214,6 +217,49 @@ std::string Locale::pluralCategory(long long count) const
     if (!rules)
         return "other";
     return fromIcu(rules->select(static_cast<int32_t>(std::min<long long>(count, INT32_MAX))));
+}
+
+std::string Locale::formatDecimal(double value, int fractionDigits) const
+{
+    using Formatter = icu::number::LocalizedNumberFormatter;
+    struct Kept {
+        std::mutex mutex;
+        std::map<std::pair<std::string, int>, std::shared_ptr<const Formatter>> formatters;
+    };
+    static NoDestructor<Kept> kept;
+    int digits = std::clamp(fractionDigits, 0, 9);
+    std::shared_ptr<const Formatter> formatter;
+    {
+        std::lock_guard lock(kept->mutex);
+        auto found = kept->formatters.find({ m_identifier, digits });
+        if (found != kept->formatters.end())
+            formatter = found->second;
+    }
+    if (!formatter) {
+        // A formatter of this kind never changes once made, so threads share it.
+        formatter = std::make_shared<const Formatter>(icu::number::NumberFormatter::withLocale(icuLocale(*this))
+                                                          .precision(icu::number::Precision::fixedFraction(digits))
+                                                          .grouping(UNUM_GROUPING_OFF));
+        std::lock_guard lock(kept->mutex);
+        kept->formatters.emplace(std::pair { m_identifier, digits }, formatter);
+    }
+    // "-0.0" for a value that rounds to nothing reads as a sign without a number.
+    if (std::abs(value) * std::pow(10.0, digits) < 0.5)
+        value = 0.0;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text = formatter->formatDouble(value, status).toString(status);
+    if (U_FAILURE(status))
+        return {};
+    return fromIcu(text);
+}
+
+std::string Locale::groupingSeparator() const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols symbols(icuLocale(*this), status);
+    if (U_FAILURE(status))
+        return {};
+    return fromIcu(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
 }
 
 int Locale::compareIgnoringCase(std::string_view a, std::string_view b) const

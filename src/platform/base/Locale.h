@@ -50,6 +50,14 @@ public:
     // CLDR names it: "zero", "one", "two", "few", "many" or "other".
     std::string pluralCategory(long long count) const;
 
+    // A number in this locale's own style, its digits and decimal separator,
+    // with `fractionDigits` digits after the separator (0 to 9) and no
+    // grouping; a value that rounds to zero has no sign.
+    std::string formatDecimal(double value, int fractionDigits) const;
+    // The separator this locale's default number style groups thousands
+    // with ("," in en_US, "." in de_DE); empty when the data names none.
+    std::string groupingSeparator() const;
+
     // Compares two texts as this locale sorts them, letter case aside:
     // negative, zero or positive.
     int compareIgnoringCase(std::string_view a, std::string_view b) const;

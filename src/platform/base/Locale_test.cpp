@@ -1,8 +1,15 @@
 #include "platform/base/Locale.h"
 
+#include "platform/base/IcuSupport.h"
+
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/numfmt.h>
 
 using zx::Locale;
 
@@ -139,4 +146,43 @@ TEST(Locale, ComparesAsTheLocaleSortsLetterCaseAside)
     EXPECT_LT(english.compareIgnoringCase("(Auto)", "Arabic"), 0);
     EXPECT_LT(Locale("sv_SE").compareIgnoringCase("Zebra", "Ärta"), 0);
     EXPECT_LT(Locale("de_DE").compareIgnoringCase("Ärger", "Zebra"), 0);
+}
+
+// Numbers in a locale's own style answer as ICU's classic number format of
+// that locale does with the same digits and no grouping, and read back as
+// the value they were rounded to; the grouping separator is the one ICU's
+// symbols of the locale name.
+TEST(Locale, NumbersInTheLocalesStyleAreICUsAndReadBack)
+{
+    struct Case {
+        double value;
+        int digits;
+    };
+    const Case numbers[] = { { 5.24, 1 }, { -3.25, 2 }, { 1234567.891, 2 }, { 29.92126, 4 }, { 7, 0 } };
+    for (const char* identifier : { "en_US", "de_DE", "ru_RU", "ar_EG", "fa_IR", "ja_JP" }) {
+        SCOPED_TRACE(identifier);
+        Locale locale(identifier);
+        icu::Locale icu(identifier);
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> classic(icu::NumberFormat::createInstance(icu, status));
+        ASSERT_TRUE(U_SUCCESS(status));
+        classic->setGroupingUsed(false);
+        for (const Case& c : numbers) {
+            classic->setMinimumFractionDigits(c.digits);
+            classic->setMaximumFractionDigits(c.digits);
+            icu::UnicodeString expected;
+            classic->format(c.value, expected);
+            std::string written = locale.formatDecimal(c.value, c.digits);
+            EXPECT_EQ(written, zx::fromIcu(expected)) << c.value;
+            icu::Formattable read;
+            status = U_ZERO_ERROR;
+            classic->parse(zx::toIcu(written), read, status);
+            ASSERT_TRUE(U_SUCCESS(status)) << written;
+            EXPECT_NEAR(read.getDouble(status), c.value, 0.5 * std::pow(10.0, -c.digits)) << written;
+        }
+        EXPECT_EQ(locale.formatDecimal(-0.04, 1), locale.formatDecimal(0, 1)) << "no sign on a rounded zero";
+        icu::DecimalFormatSymbols symbols(icu, status);
+        EXPECT_EQ(locale.groupingSeparator(),
+            zx::fromIcu(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)));
+    }
 }
