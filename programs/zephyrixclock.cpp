@@ -473,6 +473,8 @@ int main(int argc, char** argv)
     auto arguments = parse(argc, argv);
     if (!arguments)
         return 2;
+    if (arguments->service)
+        zx::ProcessSetup::startWithMallocSlices(argv);
     // The window shows the device's screen at the desktop's scale.
     zx::sizePictureMemoryFor(zx::Screen::mainScreen().bounds().size, zx::DesktopScale::current());
     ZephyrixClockWiring::install();

@@ -141,8 +141,7 @@ void installSearchService(
 
 std::string applicationInterfaceCall(const std::string& address, const char* method, const char* parameters)
 {
-    return applicationCall(
-        address, "/com/tessaly/ZephyrixClock", "org.freedesktop.Application", method, parameters);
+    return applicationCall(address, "/com/tessaly/ZephyrixClock", "org.freedesktop.Application", method, parameters);
 }
 
 } // namespace
@@ -327,8 +326,8 @@ TEST(DesktopEntryPointsWindow, AMinimisedWindowComesForwardForEveryWayIn)
 
     auto secondStart = [&](std::vector<std::string> arguments) {
         return [&harness, arguments] {
-            auto second = harness.launch({ .arguments = arguments,
-                .environment = { { "DESKTOP_STARTUP_ID", "zx-test-launcher-1_TIME0" } } });
+            auto second = harness.launch(
+                { .arguments = arguments, .environment = { { "DESKTOP_STARTUP_ID", "zx-test-launcher-1_TIME0" } } });
             return second->waitForExit(20) == 0 ? std::string() : second->output();
         };
     };
@@ -347,10 +346,11 @@ TEST(DesktopEntryPointsWindow, AMinimisedWindowComesForwardForEveryWayIn)
         { "Activate", busCall("Activate", "({'desktop-startup-id': <'zx-test-bus-1_TIME0'>},)") },
         { "Open", busCall("Open", "(['ZephyrixClock://clockwidget'], @a{sv} {})") },
         { "a quick action", secondStart({ "--action", "com.tessaly.ZephyrixClock.hour" }) },
-        { "LaunchSearch", [&bus] {
-             std::string reply = searchProviderCall(bus.address(), "LaunchSearch", "(['york'], uint32 0)");
-             return reply == "()" ? std::string() : reply;
-         } },
+        { "LaunchSearch",
+            [&bus] {
+                std::string reply = searchProviderCall(bus.address(), "LaunchSearch", "(['york'], uint32 0)");
+                return reply == "()" ? std::string() : reply;
+            } },
     };
     for (const auto& each : cases) {
         ASSERT_TRUE(app->minimize()) << each.way;
@@ -626,4 +626,97 @@ TEST(DesktopEntryPointsWindow, ASearchServiceWithoutADisplayRefusesToShowAResult
     // Still there, still answering.
     EXPECT_EQ(nameOwner(bus.address()), service) << serviceLog();
     EXPECT_EQ(searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)"), found);
+}
+
+namespace {
+
+// The resident memory of a process, in KiB (0 when it is gone).
+long residentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// GetResultMetas with `copies` copies of one identifier, as a flooding
+// caller sends it (the reply or "(error) ...").
+std::string manyResultMetas(const std::string& address, const std::string& identifier, int copies)
+{
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(),
+        GDBusConnectionFlags(
+            G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    if (!bus)
+        return "(no bus)";
+    GVariantBuilder ids;
+    g_variant_builder_init(&ids, G_VARIANT_TYPE("as"));
+    for (int copy = 0; copy < copies; ++copy)
+        g_variant_builder_add(&ids, "s", identifier.c_str());
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "com.tessaly.ZephyrixClock",
+        "/com/tessaly/ZephyrixClock/SearchProvider", "org.gnome.Shell.SearchProvider2", "GetResultMetas",
+        g_variant_new("(as)", &ids), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 60000, nullptr, &error);
+    g_object_unref(bus);
+    std::string text = error ? std::string("(error) ") + error->message : "";
+    g_clear_error(&error);
+    if (reply) {
+        char* printed = g_variant_print(reply, FALSE);
+        text = printed;
+        g_free(printed);
+        g_variant_unref(reply);
+    }
+    return text;
+}
+
+} // namespace
+
+// A caller that floods the search with 100,000 copies of a result gets the
+// one result, and the search service gives back what the calls held: its
+// memory after a run of them stays near where it stood before.
+TEST(DesktopEntryPointsWindow, AFloodOfOneResultIsAnsweredOnceAndItsMemoryIsGivenBack)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    std::string services = harness.path("bus-services");
+    std::filesystem::create_directories(services);
+    std::string log = harness.path("service.log");
+    declareSearchService(services);
+    PrivateDBus bus(G_BUS_TYPE_SESSION, services);
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    installSearchService(harness, services, "ZEPHYRIX_SEARCH_IDLE_SECONDS=120", log);
+    saveLocations(harness, kEntryPointPlaces);
+    std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
+    pid_t service = nameOwner(bus.address());
+    struct EndStarted {
+        pid_t pid;
+        ~EndStarted()
+        {
+            if (pid > 0)
+                ::kill(pid, SIGKILL);
+        }
+    } endStarted { service };
+    ASSERT_EQ(found.rfind("(['", 0), 0u) << found;
+    std::string newYork = found.substr(3, found.find('\'', 3) - 3);
+    std::string one = searchProviderCall(bus.address(), "GetResultMetas", ("(['" + newYork + "'],)").c_str());
+    ASSERT_NE(one.find("'name': <'New York'>"), std::string::npos) << one;
+
+    // Each flood is one message of some 4 MB that GLib reads into 100,000
+    // values; held after the calls, they came to some 20 MB more.
+    long before = residentKiB(service);
+    for (int call = 0; call < 5; ++call)
+        EXPECT_EQ(manyResultMetas(bus.address(), newYork, 100000), one);
+    long now = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            now = residentKiB(service);
+            return now < before + 12 * 1024;
+        },
+        15))
+        << "resident KiB before the floods " << before << ", after them " << now;
+    EXPECT_EQ(nameOwner(bus.address()), service) << "the service still answers";
 }

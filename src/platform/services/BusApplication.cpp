@@ -6,11 +6,15 @@
 #include "platform/runtime/RunLoop.h"
 
 #include <gio/gio.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
@@ -29,6 +33,9 @@ namespace {
     constexpr guint32 kRequestNameDoNotQueue = 4;
     constexpr guint32 kPrimaryOwner = 1;
     constexpr guint32 kAlreadyOwner = 4;
+    // A call's arguments from this size on count as large (a desktop's own
+    // calls are a few hundred bytes).
+    constexpr gsize kLargeCallBytes = 1 << 20;
 
     constexpr const char* kApplicationXml = R"(<node>
   <interface name="org.freedesktop.Application">
@@ -184,6 +191,14 @@ namespace {
         return activation;
     }
 
+    // Gives the memory the allocator holds free back to the system.
+    void returnFreeMemory()
+    {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+
     // An empty or refused reply, sent from whichever thread the handler ran on.
     void answer(GDBusMethodInvocation* invocation, bool taken, GVariant* reply = nullptr)
     {
@@ -254,10 +269,29 @@ struct BusApplication::Connection {
         GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data)
     {
         auto* self = static_cast<Connection*>(data);
+        // Taken before the handlers hand the call (and its message) on.
+        bool large = g_variant_get_size(parameters) >= kLargeCallBytes;
         if (g_strcmp0(interface, kSearchInterface) == 0 && self->search)
             searchCall(*self->search, method, parameters, invocation);
         else
             applicationCall(self->handlers, method, parameters, invocation);
+        // A large call (a flood of identifiers) leaves megabytes free in the
+        // malloc arenas of the threads that read and answered it, which the
+        // C library keeps for them. They go back to the system once both
+        // have let the message go: the main loop by answering, this thread
+        // after the handler returns (its next turn comes after that).
+        if (large) {
+            std::shared_ptr<GMainContext> here(g_main_context_ref_thread_default(), g_main_context_unref);
+            RunLoop::main().post([here] {
+                g_main_context_invoke(
+                    here.get(),
+                    [](gpointer) -> gboolean {
+                        returnFreeMemory();
+                        return G_SOURCE_REMOVE;
+                    },
+                    nullptr);
+            });
+        }
     }
 
     static void applicationCall(
@@ -265,9 +299,7 @@ struct BusApplication::Connection {
     {
         if (method == "Activate") {
             RunLoop::main().post([activate = handlers.activate, activation = platformActivation(parameters, 0),
-                                     invocation] {
-                answer(invocation, !activate || activate(activation));
-            });
+                                     invocation] { answer(invocation, !activate || activate(activation)); });
         } else if (method == "Open") {
             GVariantRef uris(g_variant_get_child_value(parameters, 0));
             if (g_variant_n_children(uris.get()) > kMaxOpenURIs) {
@@ -328,9 +360,8 @@ struct BusApplication::Connection {
                 });
         } else if (method == "LaunchSearch") {
             RunLoop::main().post([launch = search.launchSearch, terms = stringsAt(parameters, 0),
-                                     activation = searchActivation(parameters, 1), invocation] {
-                answer(invocation, !launch || launch(terms, activation));
-            });
+                                     activation = searchActivation(parameters, 1),
+                                     invocation] { answer(invocation, !launch || launch(terms, activation)); });
         } else {
             answer(invocation, false);
         }
@@ -466,8 +497,7 @@ BusApplication::Call BusApplication::activateAction(const std::string& applicati
     if (parameter)
         g_variant_builder_add(&list, "v", g_variant_new_string(parameter->c_str()));
     return callRunning(applicationId, "ActivateAction",
-        tuple({ g_variant_new_string(name.c_str()), g_variant_builder_end(&list), platformData(activation) }),
-        error);
+        tuple({ g_variant_new_string(name.c_str()), g_variant_builder_end(&list), platformData(activation) }), error);
 }
 
 } // namespace zx
