@@ -188,12 +188,13 @@ void Compositor::drawDamage(
     // Pictures are made and judged for the whole target, not for the boxes
     // of this frame, so that they stay good for the frames after it.
     m_cache.setFrameClip(area);
-    drawAll(context, scale, area);
+    drawAll(context, scale, area, &boxes);
     m_cache.setFrameClip(std::nullopt);
     cairo_restore(cr);
 }
 
-void Compositor::drawAll(GraphicsContext& context, double scale, const DeviceBox& area)
+void Compositor::drawAll(
+    GraphicsContext& context, double scale, const DeviceBox& area, const std::vector<DeviceBox>* damage)
 {
     m_cache.beginFrame();
     // A screen's worth of new pictures a frame, made of shown parts and of
@@ -202,6 +203,10 @@ void Compositor::drawAll(GraphicsContext& context, double scale, const DeviceBox
         double(area.y1 - area.y0) };
     auto screenful = int64_t(std::max(0.0, extents.width) * std::max(0.0, extents.height));
     LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
+    // The damage was found for this frame's time at this scale and area: a
+    // tree it leaves out shows what the last frame drew.
+    if (m_tracksDamage && scale == m_damageScale && area == m_damageArea)
+        renderer.setDamage(m_damage.id(), damage ? *damage : std::vector<DeviceBox> { area });
     double now = m_frameTime;
     // While a page slides in, the frame's time goes to the page's pictures
     // alone (the parts inside them are made when they are painted apart),

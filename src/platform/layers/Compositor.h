@@ -93,7 +93,9 @@ public:
 
 private:
     static bool pagesSlide(double mediaTime);
-    void drawAll(GraphicsContext& context, double scale, const DeviceBox& area);
+    // damage: the boxes drawn, when only those are (else the whole area).
+    void drawAll(
+        GraphicsContext& context, double scale, const DeviceBox& area, const std::vector<DeviceBox>* damage = nullptr);
     // `extents`: the target's clip in device pixels; `roots`: the frame's.
     void prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext& context, double mediaTime,
         const cairo_rectangle_t& extents, const std::vector<Layer*>& roots);

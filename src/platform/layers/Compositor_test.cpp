@@ -13,6 +13,7 @@
 #include "platform/views/View.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 using namespace zx;
@@ -975,4 +977,157 @@ TEST_F(DamageFixture, WhatIsNotShownCostsNothingAndAHandCostsItsSweep)
     damagedFrame();
     damagedFrame();
     EXPECT_TRUE(boxes.empty());
+}
+
+namespace {
+
+// The screen of a device while it lives.
+struct Device {
+    std::optional<ScopedDeviceProfile> profile;
+    explicit Device(const char* name)
+    {
+        profile.emplace(*DeviceProfile::named(name));
+        Screen::mainScreen().refresh();
+    }
+    ~Device()
+    {
+        profile.reset();
+        Screen::mainScreen().refresh();
+    }
+};
+
+// The largest difference of one colour channel between two frames of a
+// window, whose pixels are all opaque: the byte left for alpha is not read
+// (a frame drawn without alpha leaves it undefined).
+int largestOpaqueDifference(const ImagePtr& a, const ImagePtr& b)
+{
+    if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight())
+        return 255;
+    cairo_surface_flush(a->surface());
+    cairo_surface_flush(b->surface());
+    int worst = 0;
+    for (int y = 0; y < a->pixelHeight(); ++y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(a->surface()) + y * cairo_image_surface_get_stride(a->surface()));
+        const auto* q = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(b->surface()) + y * cairo_image_surface_get_stride(b->surface()));
+        for (int x = 0; x < a->pixelWidth(); ++x)
+            for (int shift : { 0, 8, 16 })
+                worst = std::max(worst, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
+    }
+    return worst;
+}
+
+} // namespace
+
+// Frames drawn only where damaged, with every tree outside the damage passed
+// over, show what a full redraw of the same scene shows on a phone and a pad
+// at one and two pixels a point (an antialiased edge cut by a box's clip may
+// round a few units apart from the same edge drawn whole); a frame visits
+// only the layers that lie under its damage.
+TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
+{
+    constexpr int kClipRounding = 4;
+    struct Case {
+        const char* device;
+        double scale;
+        bool keepsPictures;
+    } cases[] = { { "phone-4", 1, false }, { "phone-4", 2, false }, { "pad-12.9", 1, false }, { "pad-12.9", 2, false },
+        { "phone-4", 2, true }, { "pad-12.9", 1, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(int(c.scale)) + "x"
+            + (c.keepsPictures ? ", pictures kept" : ""));
+        Device device(c.device);
+        ScopedManualClock clock;
+        Rect screen = Screen::mainScreen().bounds();
+        auto window = Window::create(screen);
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        Dial dial = makeDial(*window);
+        auto page = View::create(Rect(0, 40, screen.width(), screen.height() - 40));
+        page->setBackgroundColor(Color::fromHex(0x304050));
+        auto roundWindow = GradientLayer::layer();
+        roundWindow->setType(GradientLayer::Type::Radial);
+        roundWindow->setStartPoint({ 0.5, 0.5 });
+        roundWindow->setEndPoint({ 1, 0.5 });
+        roundWindow->setColors({ Color::white(), Color(1, 1, 1, 0) });
+        roundWindow->setFrame(Rect(10, 10, 20, 20));
+
+        Compositor damaged(Window::rootLayers);
+        damaged.setKeepsPictures(c.keepsPictures);
+        double scale = c.scale;
+        DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
+        CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1));
+        std::vector<DeviceBox> boxes;
+        auto damagedFrame = [&] {
+            clock.advance(1.0 / 60);
+            damaged.prepareFrame();
+            boxes = damaged.collectDamage(scale, area);
+            {
+                GraphicsContext context(target.get(), scale);
+                damaged.drawDamage(context, scale, area, boxes);
+            }
+            cairo_surface_flush(target.get());
+            cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
+            cairo_t* cr = cairo_create(copy);
+            cairo_set_source_surface(cr, target.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            return Image::adopt(copy, scale);
+        };
+        auto fullRedraw = [&] {
+            Compositor full(Window::rootLayers);
+            full.setKeepsPictures(false);
+            full.setTracksDamage(false);
+            return full.renderScreen(screen.size, scale);
+        };
+        auto visited = [&](const std::shared_ptr<View>& view) {
+            const auto& layers = damaged.lastFrameStats().visitedLayers;
+            return std::find(layers.begin(), layers.end(), &view->layer()) != layers.end();
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+        } steps[] = {
+            { "first frame", [] {} },
+            { "the minute hand turns",
+                [&] { dial.minuteHand->setTransform(AffineTransform::makeRotation(7 * M_PI / 30)); } },
+            { "a numeral hides", [&] { dial.numerals[3]->setHidden(true); } },
+            { "a numeral's text changes", [&] { dial.numerals[5]->setText("five"); } },
+            { "a round window masks the picture", [&] { dial.picture->layer().setMask(roundWindow); } },
+            { "the window moves", [&] { roundWindow->setFrame(Rect(16, 4, 20, 20)); } },
+            { "the face fades", [&] { dial.face->setAlpha(0.6); } },
+            { "the face moves", [&] { dial.face->setCenter(Point(170, 230)); } },
+            { "a tip grows out of its hand", [&] { dial.minuteTip->setFrame(Rect(-10, -20, 24, 30)); } },
+            { "an opaque page comes over the face", [&] { window->addSubview(page); } },
+            { "the page goes", [&] { page->removeFromSuperview(); } },
+            { "the face shows whole", [&] { dial.face->setAlpha(1); } },
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            auto frame = damagedFrame();
+            EXPECT_LE(largestOpaqueDifference(frame, fullRedraw()), kClipRounding);
+        }
+        // The hour hand turns frame by frame; the numerals far from it are
+        // not visited.
+        auto turn = BasicAnimation::animating(TransformPart::Rotation);
+        turn->setFromValue(0.0);
+        turn->setToValue(M_PI / 6);
+        turn->setDuration(0.5);
+        dial.hourHand->layer().addAnimation(turn, "turn");
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            auto frame = damagedFrame();
+            EXPECT_LE(largestOpaqueDifference(frame, fullRedraw()), kClipRounding);
+            if (c.keepsPictures) {
+                EXPECT_FALSE(boxes.empty());
+                EXPECT_TRUE(visited(dial.hourHand));
+                EXPECT_FALSE(visited(dial.numerals[6]));
+                EXPECT_FALSE(visited(dial.numerals[8]));
+            }
+        }
+        window->setHidden(true);
+        RunLoop::main().reset();
+    }
 }

@@ -42,6 +42,11 @@ public:
     Result collect(Layer& root, double scale, const DeviceBox& area, double mediaTime);
     // Forgets where things were: the next collect damages the whole area.
     void reset();
+    // Which tracker, and which of its passes since a reset, a layer's
+    // record of where its tree lies belongs to: a record of this id is
+    // where the tree was found on the last collect (or, for a tree passed
+    // over whole, where it was found before and still lies).
+    uint64_t id() const { return m_id; }
 
     // At most this many boxes; more are merged.
     static constexpr size_t kMaxBoxes = 16;

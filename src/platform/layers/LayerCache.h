@@ -84,6 +84,8 @@ public:
     // Preparing, and not drawing into a picture being made: what is drawn
     // goes nowhere.
     bool drawsNowhere() const { return m_preparing && m_making == 0; }
+    // A picture is being made: what is drawn goes into it, not the target.
+    bool making() const { return m_making > 0; }
 
     // A frame that draws only some boxes of a target keeping the frame
     // before: pictures are made and judged for this device box of the whole
@@ -126,6 +128,7 @@ public:
     // What the last frame did, for tests and benchmarks.
     struct Stats {
         std::vector<const Layer*> drawnLayers; // layers whose own content was drawn
+        std::vector<const Layer*> visitedLayers; // layers drawn or painted, their trees not passed over
         int paintedParts { 0 }; // kept pictures painted
         int madeParts { 0 }; // pictures rasterized
         int64_t coveredPixels { 0 }; // pixels of pictures left out under opaque ones painted later

@@ -479,8 +479,33 @@ bool LayerRenderer::markMovingTrees(Layer& layer)
     return moves;
 }
 
+// Drawn on the frame's target itself (not into a picture, which is kept
+// whole), where the tracker's record says the tree lies away from every box.
+bool LayerRenderer::outsideDamage(const Layer& layer) const
+{
+    if (!m_damageTracker || m_suspended > 0 || drawsNowhere() || (m_cache && m_cache->making()))
+        return false;
+    const auto& record = layer.m_damage;
+    // A tree out of sight keeps its pictures made beyond the clip, for when
+    // it comes into view.
+    if (record.tracker != m_damageTracker || !record.drawn || record.box.isEmpty())
+        return false;
+    return std::none_of(
+        m_damageBoxes.begin(), m_damageBoxes.end(), [&](const DeviceBox& box) { return box.intersects(record.box); });
+}
+
 void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
 {
+    if (outsideDamage(layer)) {
+        // What it shows stays as the last frame drew it; a transition to
+        // come starts from how it is presented now.
+        auto saved = layer.applyPresentation(mediaTime);
+        layer.m_presentedOpacity = layer.isHidden() ? 0 : layer.opacity();
+        layer.restorePresentation(saved);
+        return;
+    }
+    if (caching())
+        m_cache->currentStats().visitedLayers.push_back(&layer);
     if (!caching() || layer.m_treeMoves) {
         if (!caching() || !onlyFades(layer) || !renderFading(layer, cr, mediaTime))
             renderLayerDirect(layer, cr, mediaTime);

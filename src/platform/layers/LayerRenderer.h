@@ -3,6 +3,7 @@
 #include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
+#include "platform/layers/DeviceBox.h"
 #include "platform/layers/LayerCache.h"
 
 #include <cstdint>
@@ -33,6 +34,15 @@ public:
 
     // Draws the layer (placed in its superlayer's coordinates) and everything under it.
     void renderLayer(Layer& layer, GraphicsContext& context, double mediaTime);
+    // A frame drawn only in these boxes of the target's device pixels: a
+    // tree that the damage tracker `tracker` found on its last collect to lie
+    // wholly outside them is passed over (pictures being made are drawn
+    // whole, as they are kept for later frames).
+    void setDamage(uint64_t tracker, std::vector<DeviceBox> boxes)
+    {
+        m_damageTracker = tracker;
+        m_damageBoxes = std::move(boxes);
+    }
     // Makes the kept pictures of a layer not shown, as it would be drawn as a
     // sublayer where cr's transformation places its superlayer, without
     // drawing it (cr's target only bounds what is kept). Needs a cache.
@@ -63,6 +73,7 @@ public:
 
 private:
     void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
+    bool outsideDamage(const Layer& layer) const;
     static bool onlyFades(const Layer& layer);
     bool renderFading(Layer& layer, cairo_t* cr, double mediaTime);
     // fade: an opacity handed down from a faded superlayer that draws its
@@ -114,6 +125,8 @@ private:
     LayerCache* m_cache { nullptr };
     int m_suspended { 0 }; // drawing into a picture of its own, in other device pixels
     const Layer* m_unfaded { nullptr }; // drawn at full opacity, into a picture painted faded
+    uint64_t m_damageTracker { 0 }; // none: everything is drawn
+    std::vector<DeviceBox> m_damageBoxes;
 };
 
 }
