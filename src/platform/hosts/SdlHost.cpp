@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cairo.h>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,16 +63,18 @@ SdlHost::~SdlHost()
         WindowActivation::setHandler(nullptr);
     if (m_frameClock)
         m_frameClock->stop();
-    if (m_texture)
-        m_sdl->SDL_DestroyTexture(m_texture);
-    if (m_renderer) {
-        keepGraphicsDriversLoaded();
-        m_sdl->SDL_DestroyRenderer(m_renderer);
-    }
+    m_frameSurface.reset();
+    if (m_frameCopy)
+        m_sdl->SDL_FreeSurface(m_frameCopy);
     if (m_window) {
+        // Where SDL shows the window's pixels through a renderer of its own
+        // (a desktop without shared pixels), its driver stays loaded.
+        keepGraphicsDriversLoaded();
         m_sdl->SDL_DestroyWindow(m_window);
         m_sdl->SDL_Quit();
     }
+    if (m_frameLog)
+        std::fclose(m_frameLog);
 }
 
 bool SdlHost::isDisplayAvailable()
@@ -102,8 +105,9 @@ namespace {
     // the rasteriser threads to keep up with 60 frames a second.
     constexpr double kPixelsCopiedByOneThread = 1.25e6;
 
-    // The window's frame is drawn by cairo; the renderer only copies its
-    // texture to the screen. A software GL driver (Mesa's llvmpipe) would
+    // The window's frame is drawn by cairo. Where SDL can only show the
+    // window's pixels through a renderer of its own (a texture copied to the
+    // screen), a software GL driver (Mesa's llvmpipe) would
     // split that copy across a pool of rasteriser threads and wake every one
     // of them on each present, a second-hand tick included, and spend more
     // in handing the work out than one thread spends copying. Read when the
@@ -173,9 +177,11 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         x = int(std::lround(panel->position->x));
         y = int(std::lround(panel->position->y));
     }
-    // Hidden until the renderer is made: a renderer that needs another kind
-    // of window (OpenGL's) makes the window anew, and a window shown first
-    // would appear, vanish and appear again under another id.
+    // On X11 the window's pixels are shared with the server and only the
+    // boxes drawn are sent; SDL's default there would copy every frame whole
+    // through a GL texture. A choice in the environment stays the user's.
+    if (const char* driver = m_sdl->SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+        m_sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_window = m_sdl->SDL_CreateWindow(title.c_str(), x, y, int(std::lround(size.width * m_windowScale)),
         int(std::lround(size.height * m_windowScale)),
         SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (panel ? SDL_WINDOW_BORDERLESS : 0));
@@ -184,9 +190,6 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
         return false;
     }
     keepRasterizerOnCallingThread(size.width * size.height * m_windowScale * m_windowScale);
-    m_renderer = m_sdl->SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer)
-        return false;
     applyIcon();
     m_sdl->SDL_SetWindowResizable(m_window, panel ? SDL_FALSE : SDL_TRUE);
     // The launcher that started this process knows the window by its startup id.
@@ -195,8 +198,8 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
     if (!panel)
         WindowActivation::setHandler([this](const Activation& activation) { raise(activation); });
     m_sdl->SDL_StartTextInput();
-    // The frame's texture is always the window's size, copied one to one:
-    // filtering it would only cost the renderer time on every frame.
+    // Where a renderer of SDL's shows the pixels, they are copied one to
+    // one: filtering them would only cost time on every frame.
     m_sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     return true;
 }
@@ -320,6 +323,11 @@ int SdlHost::run()
         return 1;
     m_running = true;
     m_compositor.setNeedsRedraw();
+    if (const char* log = std::getenv("ZEPHYRIX_FRAME_LOG"); log && *log && !m_frameLog) {
+        m_frameLog = std::fopen(log, "we");
+        if (m_frameLog)
+            std::setvbuf(m_frameLog, nullptr, _IOLBF, 0);
+    }
     // Work posted from other threads wakes the wait for events below; one
     // wake event at a time is enough.
     auto wakePending = std::make_shared<std::atomic<bool>>(false);
@@ -356,27 +364,65 @@ int SdlHost::run()
     return 0;
 }
 
+namespace {
+
+    double steadySeconds()
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+} // namespace
+
+// Takes the window's pixels as SDL answers them now: a surface it made anew
+// (the first frame, a new size) holds nothing of the last frame, and the
+// whole window is drawn.
+bool SdlHost::takeWindowSurface()
+{
+    SDL_Surface* window = m_sdl->SDL_GetWindowSurface(m_window);
+    if (!window || window->w <= 0 || window->h <= 0)
+        return false;
+    if (window == m_windowSurface && window->w == m_surfaceWidth && window->h == m_surfaceHeight && m_frameSurface)
+        return true;
+    m_frameSurface.reset();
+    if (m_frameCopy) {
+        m_sdl->SDL_FreeSurface(m_frameCopy);
+        m_frameCopy = nullptr;
+    }
+    m_windowSurface = window;
+    m_surfaceWidth = window->w;
+    m_surfaceHeight = window->h;
+    // Pixels of 32 bits, red, green and blue as cairo lays them (the byte
+    // left over unused or alpha) take the frame as it is drawn.
+    auto format = window->format->format;
+    bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (direct) {
+        m_frameSurface.reset(cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(window->pixels), CAIRO_FORMAT_ARGB32, window->w, window->h, window->pitch));
+    } else {
+        m_frameSurface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, window->w, window->h));
+        m_frameCopy = m_sdl->SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(m_frameSurface.get()),
+            window->w, window->h, 32, cairo_image_surface_get_stride(m_frameSurface.get()), SDL_PIXELFORMAT_ARGB8888);
+        if (m_frameCopy)
+            m_sdl->SDL_SetSurfaceBlendMode(m_frameCopy, SDL_BLENDMODE_NONE);
+    }
+    if (cairo_surface_status(m_frameSurface.get()) != CAIRO_STATUS_SUCCESS || (!direct && !m_frameCopy)) {
+        m_frameSurface.reset();
+        m_windowSurface = nullptr;
+        return false;
+    }
+    m_compositor.setNeedsRedraw();
+    return true;
+}
+
 bool SdlHost::frame()
 {
-    int width = 0, height = 0;
-    m_sdl->SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    if (width <= 0 || height <= 0)
+    double started = m_frameLog ? steadySeconds() : 0;
+    if (!takeWindowSurface())
         return false;
+    int width = m_surfaceWidth, height = m_surfaceHeight;
     // A panel shows the screen's top-left part at the window's scale.
     double pointsWide = m_panel ? m_panel->size.width : Screen::mainScreen().bounds().width();
     double scale = double(width) / pointsWide;
-    if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
-        if (m_texture)
-            m_sdl->SDL_DestroyTexture(m_texture);
-        m_texture = m_sdl->SDL_CreateTexture(
-            m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        m_textureWidth = width;
-        m_textureHeight = height;
-        // What the window shows, kept so that a frame draws only what changed;
-        // the old one goes first, so that two are never held at once.
-        m_frameSurface.reset();
-        m_frameSurface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    }
     DeviceBox area { 0, 0, width, height };
     auto boxes = m_compositor.collectDamage(scale, area);
     if (boxes.empty())
@@ -386,25 +432,62 @@ bool SdlHost::frame()
         m_compositor.drawDamage(context, scale, area, boxes);
     }
     cairo_surface_flush(m_frameSurface.get());
-    const unsigned char* pixels = cairo_image_surface_get_data(m_frameSurface.get());
-    int stride = cairo_image_surface_get_stride(m_frameSurface.get());
+    std::vector<SDL_Rect> rects;
+    rects.reserve(boxes.size());
     for (const auto& box : boxes) {
-        SDL_Rect rect { box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0 };
-        m_sdl->SDL_UpdateTexture(
-            m_texture, &rect, pixels + size_t(box.y0) * size_t(stride) + size_t(box.x0) * 4, stride);
+        rects.push_back({ box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0 });
+        if (m_frameCopy) {
+            SDL_Rect to = rects.back();
+            m_sdl->SDL_UpperBlit(m_frameCopy, &rects.back(), m_windowSurface, &to);
+        }
     }
-    m_sdl->SDL_RenderClear(m_renderer);
-    m_sdl->SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    m_sdl->SDL_RenderPresent(m_renderer);
+    m_sdl->SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
     ++m_framesDrawn;
+    if (m_frameLog) {
+        double done = steadySeconds();
+        std::fprintf(m_frameLog, "frame %u %.6f %.3f", m_framesDrawn, done, (done - started) * 1000);
+        for (const auto& r : rects)
+            std::fprintf(m_frameLog, " %d,%d,%d,%d", r.x, r.y, r.w, r.h);
+        std::fputc('\n', m_frameLog);
+    }
     m_lastFrameBoxes = std::move(boxes);
     if (m_frameHandler)
         m_frameHandler(m_framesDrawn);
     return true;
 }
 
+// An input as the program receives it, for the time from it to the frame
+// that answers it.
+void SdlHost::logInput(const SDL_Event& event)
+{
+    const char* kind = nullptr;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        kind = "key";
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        kind = "press";
+        break;
+    case SDL_MOUSEBUTTONUP:
+        kind = "release";
+        break;
+    case SDL_MOUSEMOTION:
+        kind = m_mouseDown ? "drag" : nullptr;
+        break;
+    case SDL_MOUSEWHEEL:
+        kind = "wheel";
+        break;
+    default:
+        break;
+    }
+    if (kind)
+        std::fprintf(m_frameLog, "input %s %.6f\n", kind, steadySeconds());
+}
+
 void SdlHost::handleEvent(const SDL_Event& event)
 {
+    if (m_frameLog)
+        logInput(event);
     switch (event.type) {
     case SDL_QUIT:
         m_running = false;

@@ -10,6 +10,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/runtime/WindowActivation.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,8 +18,7 @@
 #include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace zx {
@@ -33,7 +33,10 @@ class SdlLibrary;
 // the text input that has the keyboard first, then the program's handler,
 // then Escape closes what lies on top; the window's close button and Ctrl+Q
 // quit. Frames are drawn only when something shown changed or moves, and
-// only where it did; between them the program sleeps.
+// only where it did, straight into the window's own pixels, of which only
+// the boxes drawn are sent to the display; between them the program sleeps.
+// With ZEPHYRIX_FRAME_LOG naming a file, each input received and each frame
+// presented is written there with its time (for the pacing benchmark).
 class SdlHost {
 public:
     using KeyEvent = zx::KeyEvent; // with SDL's key names ("A", "Return", "Left", ...)
@@ -117,6 +120,8 @@ private:
     void handleWheel(const SDL_Event& event);
     void windowVisibility(int windowEvent);
     bool frame();
+    bool takeWindowSurface();
+    void logInput(const SDL_Event& event);
     void rotate();
     void turnTo(DeviceProfile::Orientation orientation);
     void windowResized(int width, int height);
@@ -125,10 +130,12 @@ private:
 
     const SdlLibrary* m_sdl { nullptr };
     SDL_Window* m_window { nullptr };
-    SDL_Renderer* m_renderer { nullptr };
-    SDL_Texture* m_texture { nullptr };
-    int m_textureWidth { 0 };
-    int m_textureHeight { 0 };
+    // The window's pixels as SDL last answered them; the frame is drawn into
+    // them when their format is cairo's, else into m_frameSurface and copied.
+    SDL_Surface* m_windowSurface { nullptr };
+    int m_surfaceWidth { 0 };
+    int m_surfaceHeight { 0 };
+    SDL_Surface* m_frameCopy { nullptr }; // m_frameSurface's pixels as SDL sees them, when copied
     double m_windowScale { 1 };
     bool m_running { false };
     bool m_mouseDown { false };
@@ -149,6 +156,7 @@ private:
     ImagePtr m_icon;
     bool m_visible { true };
     std::optional<PanelOptions> m_panel;
+    std::FILE* m_frameLog { nullptr };
 };
 
 }

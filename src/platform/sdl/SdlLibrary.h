@@ -37,15 +37,10 @@ namespace zx {
     X(SDL_SetWindowIcon)                                                                                               \
     X(SDL_CreateRGBSurfaceWithFormatFrom)                                                                              \
     X(SDL_FreeSurface)                                                                                                 \
-    X(SDL_CreateRenderer)                                                                                              \
-    X(SDL_DestroyRenderer)                                                                                             \
-    X(SDL_GetRendererOutputSize)                                                                                       \
-    X(SDL_RenderClear)                                                                                                 \
-    X(SDL_RenderCopy)                                                                                                  \
-    X(SDL_RenderPresent)                                                                                               \
-    X(SDL_CreateTexture)                                                                                               \
-    X(SDL_DestroyTexture)                                                                                              \
-    X(SDL_UpdateTexture)                                                                                               \
+    X(SDL_GetWindowSurface)                                                                                            \
+    X(SDL_UpdateWindowSurfaceRects)                                                                                    \
+    X(SDL_SetSurfaceBlendMode)                                                                                         \
+    X(SDL_UpperBlit)                                                                                                   \
     X(SDL_WaitEventTimeout)                                                                                            \
     X(SDL_PollEvent)                                                                                                   \
     X(SDL_PushEvent)                                                                                                   \
