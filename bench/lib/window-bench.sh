@@ -2,7 +2,8 @@
 # What the window benchmarks share, sourced once their own options are read
 # (`build` names the build folder): a private Xvfb display, the sample service
 # on a free port, a work folder removed when the script exits, and the
-# environment that points a program at all of these. Afterwards `work`,
+# environment that points a program at all of these (the display's screen
+# is ZX_XVFB_SCREEN, 1200x800x24 unless the script sets another). Afterwards `work`,
 # `port` and `display` are set; a program started later goes on `pids` to be
 # ended with the display and the service.
 
@@ -24,7 +25,7 @@ wait_for() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${ZX_XVFB_SCREEN:-1200x800x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for 10 test -s "$work/display"
 "$build/tools/sample-service/zx-sample-service" --port 0 --port-file "$work/port" >"$work/service.log" 2>&1 &

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# What the standing animated clock (its icons animated by the sample
+# service's weather) costs against the least program that animates the same
+# boxes: zx-bare-damage replays the application's own frame log, each frame's
+# boxes at the time it had, drawing them into SDL's window surface and
+# sending only them to the display. Both run side by side in one private Xvfb
+# display over the same seconds, on each device profile (goal: <= 1.5x in
+# processor time). Run by hand:
+#
+#   bench/damage-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
+#
+# ZX_DAMAGE_DEVICES ("phone-4 pad-12.9") names the profiles, ZX_DAMAGE_RUNS
+# (3) the runs of each, of which the median ratio is given; ZX_IDLE_SECONDS
+# (20) and ZX_IDLE_SETTLE (5) the times. ZX_DAMAGE_APP measures another
+# build of the application (an older one, say); one that writes no frame log
+# is compared with the frames kept from an earlier run, in ZX_DAMAGE_LOGS
+# (/tmp/zx-damage-window).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
+seconds=${ZX_IDLE_SECONDS:-20}
+settle=${ZX_IDLE_SETTLE:-5}
+runs=${ZX_DAMAGE_RUNS:-3}
+devices=${ZX_DAMAGE_DEVICES:-phone-4 pad-12.9}
+app_program=${ZX_DAMAGE_APP:-$build/programs/zephyrixclock}
+logs=${ZX_DAMAGE_LOGS:-${TMPDIR:-/tmp}/zx-damage-window}
+hz=$(getconf CLK_TCK)
+mkdir -p "$logs"
+# Room for the pad's window at one pixel a point beside the bare one.
+export ZX_XVFB_SCREEN=2200x1420x24
+
+# shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
+source "$top/bench/lib/window-bench.sh"
+
+# Starts a program with its window's left edge at X; its pid in $started.
+start() {
+  local x=$1; shift
+  "$@" >>"$work/programs.log" 2>&1 &
+  started=$!
+  pids+=("$started")
+  window=$(xdotool search --sync --onlyvisible --pid "$started" | head -1)
+  xdotool windowmove --sync "$window" "$x" 0
+}
+asked_for_forecast() {
+  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
+}
+ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat")
+  # shellcheck disable=SC2086 # the fields after the program's name, split
+  set -- ${stat##*) }
+  echo $(( ${12} + ${13} ))
+}
+
+for device in $devices; do
+  ratios=()
+  for run in $(seq "$runs"); do
+    export ZEPHYRIX_HOME="$work/home-$device-$run"
+    frames="$work/frames-$device-$run.log"
+    start 0 env ZEPHYRIX_DEVICE="$device" ZEPHYRIX_FRAME_LOG="$frames" "$app_program"
+    app=$started
+    width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+    height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
+    wait_for 30 asked_for_forecast
+    sleep "$settle"
+    # The frames of the last seconds (the first, whole ones left out): what
+    # the bare program draws.
+    if [ -s "$frames" ]; then
+      awk '$1 == "frame" { t[++n] = $3; line[n] = $0 }
+        END { for (i = 1; i <= n; i++) if (t[i] > t[n] - 4) print line[i] }' "$frames" >"$logs/$device.log"
+    fi
+    [ -s "$logs/$device.log" ] || { echo "no frames logged for $device (run the current build first)" >&2; exit 1; }
+    start $((width + 40)) "$build/bench/zx-bare-damage" --replay "$logs/$device.log" "$width" "$height"
+    bare=$started
+    sleep 1
+    a0=$(ticks "$app") b0=$(ticks "$bare")
+    sleep "$seconds"
+    a1=$(ticks "$app") b1=$(ticks "$bare")
+    kill "$app" "$bare"; wait "$app" "$bare" 2>/dev/null || true
+    ratio=$(awk -v a=$((a1 - a0)) -v b=$((b1 - b0)) 'BEGIN { print b ? a / b : "inf" }')
+    ratios+=("$ratio")
+    awk -v d="$device" -v r="$run" -v s="$seconds" -v hz="$hz" -v a=$((a1 - a0)) -v b=$((b1 - b0)) \
+      -v n="$(wc -l <"$logs/$device.log")" 'BEGIN {
+        printf "%s, run %d, %d s (%d frames replayed):  application %5.2f%% of a core, bare %5.2f%%, ratio %s\n",
+          d, r, s, n, 100 * a / hz / s, 100 * b / hz / s, b ? sprintf("%.2fx", a / b) : "n/a"
+      }'
+  done
+  printf '%s\n' "${ratios[@]}" | sort -g | awk -v d="$device" '{ v[NR] = $1 } END {
+    printf "%s: median ratio %.2fx over %d runs (goal: <= 1.5x)\n", d, v[int((NR + 1) / 2)], NR }'
+done

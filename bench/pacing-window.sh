@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# How soon a page move shows and how evenly its frames come, from the
+# application's own frame log (ZEPHYRIX_FRAME_LOG: each input as the program
+# receives it and each frame as it is presented), in a private Xvfb display,
+# on ten saved places served by the sample service. On each device profile,
+# the Right key pages ZX_PACING_MOVES times, a move every ZX_PACING_PACE
+# seconds; printed: the time from each key to the end of the first frame
+# after it (median and 95th percentile; goal: <= 33 ms at one pixel a point,
+# <= 50 ms at two), and the share of the moves' frames that came more than
+# 25 ms after the one before (goal: <= 5 %). Run by hand:
+#
+#   bench/pacing-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
+#
+# ZX_PACING_DEVICES ("phone-4 pad-12.9") names the profiles, ZX_PACING_SCALE
+# (1) the window's pixels per point; the logs are kept in ZX_PACING_LOGS
+# (/tmp/zx-pacing-window).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
+moves=${ZX_PACING_MOVES:-20}
+pace=${ZX_PACING_PACE:-1}
+devices=${ZX_PACING_DEVICES:-phone-4 pad-12.9}
+logs=${ZX_PACING_LOGS:-${TMPDIR:-/tmp}/zx-pacing-window}
+mkdir -p "$logs"
+places=("10001 New York" "90001 Los Angeles" "60601 Chicago" "77001 Houston" "85001 Phoenix"
+  "19102 Philadelphia" "78201 San Antonio" "92101 San Diego" "75201 Dallas" "02108 Boston")
+# Room for the pad's window at two pixels a point.
+export ZX_XVFB_SCREEN=2200x2800x24
+
+# shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
+source "$top/bench/lib/window-bench.sh"
+export ZX_WINDOW_SCALE=${ZX_PACING_SCALE:-1}
+
+# The places saved as the program writes them, on the clock at the first.
+saved_places() {
+  local place i=0
+  for place in "${places[@]}"; do
+    i=$((i + 1))
+    printf '&lt;l l954uniqcode="%s" l954uniqguid="00000000-0000-4000-8000-%012d" l954uniqname="%s" /&gt;' \
+      "${place%% *}" "$i" "${place#* }"
+  done
+}
+asked_for_forecast() {
+  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
+}
+
+for device in $devices; do
+  export ZEPHYRIX_HOME="$work/home-$device"
+  documents="$ZEPHYRIX_HOME/data/ZephyrixClock/Documents"
+  mkdir -p "$documents"
+  cat >"$documents/zxclockprefs.plist" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>citypos</key>
+	<string>0</string>
+	<key>guimode</key>
+	<string>clocks</string>
+	<key>ls</key>
+	<string>&lt;sl&gt;$(saved_places)&lt;/sl&gt;</string>
+</dict>
+</plist>
+EOF
+  log="$logs/$device-x$ZX_WINDOW_SCALE.log"
+  ZEPHYRIX_DEVICE=$device ZEPHYRIX_FRAME_LOG="$log" "$build/programs/zephyrixclock" >"$work/program.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
+  xdotool windowmove --sync "$window" 0 0
+  wait_for 30 asked_for_forecast
+  sleep 3
+  # Only the moves count: what came before them is left out.
+  echo "moves" >>"$log"
+  for _ in $(seq "$moves"); do
+    xdotool windowfocus --sync "$window" key --clearmodifiers Right
+    sleep "$pace"
+  done
+  kill "$app"; wait "$app" 2>/dev/null || true
+  awk -v what="$device at ${ZX_WINDOW_SCALE}x" '
+    /^moves/ { on = 1; next }
+    !on { next }
+    $1 == "input" && $2 == "key" { keys[++k] = $3; waiting = 1; last = 0; next }
+    $1 == "frame" {
+      t = $3
+      if (waiting) { latency[++n] = (t - keys[k]) * 1000; waiting = 0 }
+      else if (last && t - last < 0.2) { frames++; if (t - last > 0.025) late++ }
+      last = t
+    }
+    function sorted(a, m,   i, j, v) { for (i = 2; i <= m; i++) { v = a[i]; for (j = i - 1; j >= 1 && a[j] > v; j--) a[j + 1] = a[j]; a[j + 1] = v } }
+    END {
+      if (!n) { print what ": no frame answered a key"; exit 1 }
+      sorted(latency, n)
+      printf "%s: %d moves, key to first frame median %.1f ms, p95 %.1f ms; %d of %d frames (%.1f%%) over 25 ms after the one before\n",
+        what, n, latency[int((n + 1) / 2)], latency[int(n * 0.95 + 0.999)], late, frames, frames ? 100 * late / frames : 0
+    }' "$log"
+done
