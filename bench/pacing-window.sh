@@ -70,16 +70,16 @@ EOF
   xdotool windowmove --sync "$window" 0 0
   wait_for 30 asked_for_forecast
   sleep 3
-  # Only the moves count: what came before them is left out.
-  echo "moves" >>"$log"
+  # Only the moves count: what came before them is left out (the log's
+  # times are the monotonic clock's, which /proc/uptime reads too).
+  since=$(awk '{ print $1 }' /proc/uptime)
   for _ in $(seq "$moves"); do
     xdotool windowfocus --sync "$window" key --clearmodifiers Right
     sleep "$pace"
   done
   kill "$app"; wait "$app" 2>/dev/null || true
-  awk -v what="$device at ${ZX_WINDOW_SCALE}x" '
-    /^moves/ { on = 1; next }
-    !on { next }
+  awk -v what="$device at ${ZX_WINDOW_SCALE}x" -v since="$since" '
+    $3 < since { next }
     $1 == "input" && $2 == "key" { keys[++k] = $3; waiting = 1; last = 0; next }
     $1 == "frame" {
       t = $3
