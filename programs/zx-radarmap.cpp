@@ -7,7 +7,8 @@
 // seconds). --report prints, once the layers have loaded, where the frame
 // bar's play button, frame point and track lie in the window, and then a line
 // each time the bar moves to another frame, and where the speed stepper's
-// buttons lie with its value whenever either changes (for the window tests).
+// buttons lie with its value whenever either changes, and where each radar
+// composite's area lies whenever the map moves (for the window tests).
 
 #include "DemoHost.h"
 
@@ -15,6 +16,8 @@
 #include "map/eqRadarCtrl.h"
 #include "map/eqRadarCtrlWithOptions.h"
 #include "map/eqRadarFrame.h"
+#include "map/layers/cRidge.h"
+#include "map/layers/cRidgeItem.h"
 #include "screen-parts/MapPopoverCards.h"
 
 #include "events/airQualityCtrl.h"
@@ -28,6 +31,7 @@
 #include "tide/UITideDetailsCtrl.h"
 
 #include "platform/base/Format.h"
+#include "platform/map/MapView.h"
 #include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
@@ -96,8 +100,9 @@ int showMap(
     if (report) {
         auto* page = radar->getInternalCtrl();
         auto* window_ = window.get();
-        reporter = zx::Timer::scheduled(
-            0.1, true, [page, window_, reported = false, step = -1, speed = std::string()](zx::Timer&) mutable {
+        reporter = zx::Timer::scheduled(0.1, true,
+            [page, window_, reported = false, step = -1, speed = std::string(), areas = std::string()](
+                zx::Timer&) mutable {
                 eqRadarFrame* bar = page->m_pFrame();
                 if (!bar || page->isReloading() || bar->m_iTotalSteps() <= 1)
                     return;
@@ -123,6 +128,20 @@ int showMap(
                         int(more.x), int(more.y), int(stepper->value()));
                     if (line != speed)
                         std::printf("%s\n", (speed = line).c_str());
+                }
+                // "area CODE LEFT TOP RIGHT BOTTOM" per composite, in window points.
+                if (zx::MapView* map = page->m_mapView()) {
+                    std::string lines;
+                    for (const auto& item : cRidge::items()) {
+                        zx::Point southWest
+                            = map->convertCoordinateToPoint({ item->m_dLLlt(), item->m_dLLln() }, window_);
+                        zx::Point northEast
+                            = map->convertCoordinateToPoint({ item->m_dURlt(), item->m_dURln() }, window_);
+                        lines += zx::format("area %s %d %d %d %d\n", item->m_scode().c_str(), int(southWest.x),
+                            int(northEast.y), int(northEast.x), int(southWest.y));
+                    }
+                    if (lines != areas)
+                        std::printf("%s", (areas = lines).c_str());
                 }
                 std::fflush(stdout);
             });

@@ -3,9 +3,14 @@
 
 #include "window-harness/WindowHarness.h"
 
+#include "sample-service/SampleMapLayers.h"
+#include "sample-service/SampleRadarImages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -101,6 +106,80 @@ std::optional<SpeedStepper> lastSpeedStepper(const std::string& output)
             found = s;
     }
     return found;
+}
+
+// Where the program last said each radar composite's area lies ("area CODE
+// LEFT TOP RIGHT BOTTOM", window points).
+struct CompositeArea {
+    std::string code;
+    PixelRect rect;
+};
+
+std::vector<CompositeArea> lastAreas(const std::string& output)
+{
+    std::vector<CompositeArea> areas;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        char code[32] = {};
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (std::sscanf(line.c_str(), "area %31s %d %d %d %d", code, &left, &top, &right, &bottom) != 5)
+            continue;
+        // A composite named again begins the next report.
+        if (std::any_of(areas.begin(), areas.end(), [&](const CompositeArea& a) { return a.code == code; }))
+            areas.clear();
+        areas.push_back({ code, { left, top, right - left, bottom - top } });
+    }
+    return areas;
+}
+
+double mercatorY(double latitude)
+{
+    return std::log(std::tan(M_PI / 4 + latitude * M_PI / 360));
+}
+
+double latitudeForMercatorY(double y)
+{
+    return (2 * std::atan(std::exp(y)) - M_PI / 2) * 180 / M_PI;
+}
+
+// Radar colours are saturated; the land, sea and grid lines are not.
+bool saturated(const Rgb& c)
+{
+    return std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b }) > 80;
+}
+
+// How much of the rain the service has inside a composite's area, in the
+// part `within` of the screen, the screenshot shows (0..1), and at how many
+// places it rains there.
+std::pair<double, int> rainShown(const Screenshot& shot, const CompositeArea& area, PixelRect within, double moment)
+{
+    const auto* tile = SampleMapLayers::findTile(area.code, false);
+    if (!tile || area.rect.width <= 0 || area.rect.height <= 0)
+        return { 0, 0 };
+    int left = std::max(area.rect.x, within.x) + 4;
+    int top = std::max(area.rect.y, within.y) + 4;
+    int right = std::min(area.rect.x + area.rect.width, within.x + within.width) - 4;
+    int bottom = std::min(area.rect.y + area.rect.height, within.y + within.height) - 4;
+    double north = mercatorY(tile->north), south = mercatorY(tile->south);
+    int raining = 0, shown = 0;
+    for (int y = top; y < bottom; y += 4) {
+        double fy = double(y - area.rect.y) / area.rect.height;
+        double latitude = latitudeForMercatorY(north + (south - north) * fy);
+        for (int x = left; x < right; x += 4) {
+            double fx = double(x - area.rect.x) / area.rect.width;
+            double longitude = tile->west + (tile->east - tile->west) * fx;
+            if (SampleRadarImages::echoAt(latitude, longitude, moment) < 12)
+                continue;
+            ++raining;
+            bool seen = false;
+            for (int dy = -3; dy <= 3 && !seen; ++dy) {
+                for (int dx = -3; dx <= 3 && !seen; ++dx)
+                    seen = saturated(shot.pixel(x + dx, y + dy));
+            }
+            shown += seen;
+        }
+    }
+    return { raining ? double(shown) / raining : 0, raining };
 }
 
 } // namespace
@@ -222,9 +301,9 @@ TEST(RadarMapWindow, AfterZoomingOutTheRadarCoversTheWholeMap)
     // The map's outer bands lay outside what was shown before the zoom.
     int bandW = map.width / 4;
     int bandH = map.height / 4;
-    const PixelRect bands[] = { { map.x, map.y, bandW, map.height },
-        { map.x + map.width - bandW, map.y, bandW, map.height }, { map.x, map.y, map.width, bandH },
-        { map.x, map.y + map.height - bandH, map.width, bandH } };
+    const PixelRect bands[]
+        = { { map.x, map.y, bandW, map.height }, { map.x + map.width - bandW, map.y, bandW, map.height },
+              { map.x, map.y, map.width, bandH }, { map.x, map.y + map.height - bandH, map.width, bandH } };
     auto covered = [&](const Screenshot& shot) {
         if (difference(*before, shot, map) < 0.2)
             return false;
@@ -294,6 +373,71 @@ TEST(RadarMapWindow, TheChevronOpensTheBarsTimeChoiceAndSpeed)
             << "after click " << clicks << "\n"
             << app->output();
     }
+    ASSERT_TRUE(app->close());
+    app->waitForExit();
+}
+
+// Six notches out from New York the map shows whole composites: the radar
+// of each one on the map comes in over all of its area there, not only
+// over the pieces asked for on the way out.
+TEST(RadarMapWindow, AfterADeepZoomOutEachCompositeShowsItsRainOverItsWholeArea)
+{
+    WindowHarness harness;
+    ZX_REQUIRE_WINDOW_HARNESS(harness);
+    auto app = launchRadarMap(harness, { "10001", "--layers", "1", "--report" });
+    ASSERT_TRUE(app->waitForWindow()) << app->output();
+    auto first = app->screenshot();
+    ASSERT_TRUE(first);
+    PixelRect map { 20, 80, first->width() - 40, first->height() - 200 };
+    bool echoes = false;
+    app->waitForScreen(
+        [&](const Screenshot& shot) { return shot.fraction(map, isEcho) > 0.01; }, zx::kWindowWaitSeconds, &echoes);
+    ASSERT_TRUE(echoes) << "radar echoes before the zoom";
+    auto before = lastAreas(app->output());
+    ASSERT_FALSE(before.empty()) << app->output();
+
+    ASSERT_TRUE(app->scroll(first->width() / 2, first->height() / 2, -6));
+    auto start = std::chrono::steady_clock::now();
+    std::string bare;
+    auto covered = [&](const Screenshot& shot) {
+        auto areas = lastAreas(app->output());
+        if (areas.size() != before.size() || areas.front().rect.width * 2 > before.front().rect.width)
+            return false; // not zoomed out yet
+        // Each composite's rain in each quarter of the map, across and down:
+        // a band of pieces never asked for leaves one of them bare.
+        bare.clear();
+        int looked = 0;
+        for (const auto& area : areas) {
+            for (int quarter = 0; quarter < 8; ++quarter) {
+                PixelRect band = map;
+                if (quarter < 4) {
+                    band.width = map.width / 4;
+                    band.x = map.x + quarter * band.width;
+                } else {
+                    band.height = map.height / 4;
+                    band.y = map.y + (quarter - 4) * band.height;
+                }
+                auto [share, raining] = rainShown(shot, area, band, kRainyMoment);
+                if (raining < 12)
+                    continue;
+                ++looked;
+                if (share < 0.9)
+                    bare += area.code + (quarter < 4 ? " column " : " row ") + std::to_string(quarter % 4) + " "
+                        + std::to_string(int(share * 100)) + "% of " + std::to_string(raining) + "; ";
+            }
+        }
+        return looked > 0 && bare.empty();
+    };
+    bool whole = false;
+    auto after = app->waitForScreen(covered, zx::kWindowWaitSeconds, &whole);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::string picture = std::string(ZX_BINARY_DIR) + "/map-window-deep-zoom-out.png";
+    if (after)
+        after->save(picture);
+    EXPECT_TRUE(whole) << "rain shown over each composite's area; bare: " << bare << " after " << seconds << " s; see "
+                       << picture << "\nrequests:\n"
+                       << harness.service().requestLog(200);
+    std::printf("the deep zoom-out showed all the rain after %.1f s\n", seconds);
     ASSERT_TRUE(app->close());
     app->waitForExit();
 }
