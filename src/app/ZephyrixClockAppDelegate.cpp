@@ -9,6 +9,7 @@
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "settings-kit/PreferencesScreen.h"
+#include "settings-kit/SettingsListCells.h"
 #include "settings-kit/SettingsScreenRegistry.h"
 #include "settings/cfgFileManager.h"
 #include "settings/cfgService.h"
@@ -963,8 +964,17 @@ bool ZephyrixClockAppDelegate::showSettingsScreen(const std::string& className)
         std::fprintf(stderr, "zephyrixclock: no settings screen %s\n", className.c_str());
         return false;
     }
-    if (auto* settings = dynamic_cast<PreferencesScreen*>(screen.get()))
+    if (auto* settings = dynamic_cast<PreferencesScreen*>(screen.get())) {
         settings->setOpenedAlone(true);
+    } else if (screen->navigationItem().leftBarButtonItems().empty()) {
+        // Another kind of screen (the alert-type list) keeps its own bar
+        // buttons on the right; "OK" takes the back button's place.
+        std::weak_ptr<zx::ViewController> shown = screen;
+        screen->navigationItem().setLeftBarButtonItem(SettingsListCells::okButton([main, shown] {
+            if (auto alive = shown.lock())
+                main->preferencesViewControllerDidFinish(alive.get());
+        }));
+    }
     main->presentViewController(std::make_shared<zx::NavigationController>(screen), false);
     return true;
 }

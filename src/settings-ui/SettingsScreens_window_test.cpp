@@ -254,7 +254,10 @@ TEST(SettingsScreensWindow, TheThemeScreensChoiceRestylesTheMainScreen)
 // back to: its "OK" closes it onto the main screen.
 TEST(SettingsScreensWindow, AScreenOpenedByNameClosesWithItsOK)
 {
-    for (const char* name : { "widgetVC", "alertTimeVC" }) {
+    // The alert-type list keeps its "Default" on the right: its OK stands
+    // where a back button would.
+    for (auto [name, okAtLeft] : { std::pair { "widgetVC", false }, std::pair { "alertTimeVC", false },
+             std::pair { "alertMapOptionsListVC", true } }) {
         SCOPED_TRACE(name);
         WindowHarness harness;
         ZX_REQUIRE_WINDOW_HARNESS(harness);
@@ -262,11 +265,20 @@ TEST(SettingsScreensWindow, AScreenOpenedByNameClosesWithItsOK)
         ASSERT_TRUE(app->waitForWindow()) << app->output();
         auto screen = app->waitForStill();
         ASSERT_TRUE(screen);
+        int okX = okAtLeft ? 30 : screen->width() - 30;
         std::string shown = pngPath(std::string("window-by-name-") + name + ".png");
         screen->save(shown);
-        ASSERT_FALSE(clockDrawn(*screen)) << "see " << shown;
-        ASSERT_TRUE(app->click(screen->width() - 30, 42));
-        EXPECT_TRUE(app->waitForScreen(clockDrawn, 20)) << "see " << shown << "\n" << app->output();
+        ASSERT_TRUE(app->click(okX, 42));
+        // The main screen's clock in the screen's place (a long list passes
+        // for a clock by itself).
+        PixelRect content { 0, 74, screen->width(), screen->height() - 74 };
+        bool closed = false;
+        app->waitForScreen(
+            [&](const Screenshot& again) {
+                return changedFraction(*screen, again, content) > 0.3 && clockDrawn(again);
+            },
+            20, &closed);
+        EXPECT_TRUE(closed) << "see " << shown << "\n" << app->output();
         ASSERT_TRUE(app->close());
         EXPECT_EQ(app->waitForExit(15), 0) << app->output();
     }
