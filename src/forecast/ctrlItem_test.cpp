@@ -461,6 +461,25 @@ TEST_F(CtrlItemTest, ShareTextAlertDatesSpeakTheInterfaceLanguage)
     }
 }
 
+// The channel line of the share text is in the interface language too.
+TEST_F(CtrlItemTest, ShareTextChannelLineSpeaksTheInterfaceLanguage)
+{
+    for (const char* code : { "ar", "ru", "ja" }) {
+        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
+        CTessalyLanguage::resetCache();
+        auto t = tile();
+        t->setM_ewType(2);
+        t->setM_ewProvider(1);
+        t->setM_pDate(at(12, 0));
+        t->setDescText(std::string("Sunny."));
+        std::string text = t->getWeatherDescription();
+        auto language = CTessalyLanguage::sharedLanguage();
+        std::string line = "\n\r" + language->translateFrom("Channel") + ": " + language->translateFrom("U.S. Weather");
+        EXPECT_NE(text.find(line), std::string::npos) << code << "\n" << text;
+        EXPECT_EQ(text.find("Channel"), std::string::npos) << code << "\n" << text;
+    }
+}
+
 TEST_F(CtrlItemTest, AFirstProviderDescriptionWithItsNightGetsNoSeparateNightLine)
 {
     auto t = tile();
