@@ -194,7 +194,11 @@ struct ReaderSession {
     std::shared_ptr<AtspiAccessible> application;
     std::string problem;
 
-    explicit ReaderSession(const std::string& language)
+    bool joined { false };
+
+    // Starts the program in the language with the places saved (in the
+    // main-screen mode `guiMode`) and joins the reader's client to its bus.
+    void open(const std::string& language, const std::vector<std::pair<std::string, std::string>>& places, int guiMode)
     {
         if (!bus.isRunning() || !std::filesystem::exists(kBusLauncher)) {
             problem = "skip";
@@ -205,7 +209,7 @@ struct ReaderSession {
             problem = "the accessibility bus did not start";
             return;
         }
-        saveLocations(harness, kReaderPlaces);
+        saveLocations(harness, places, guiMode);
         editSettings(harness, [&](cfgService& cfg) { cfg.setLanguage(language); });
         app = harness.launch({});
         if (!app->waitForWindow()) {
@@ -213,6 +217,7 @@ struct ReaderSession {
             return;
         }
         atspi_init();
+        joined = true;
         application = findApplication("ZephyrixClock", 20);
         if (!application)
             problem = "the program is not in the registry\n" + app->output();
@@ -224,23 +229,53 @@ struct ReaderSession {
             app->close();
             app->waitForExit(15);
         }
-        atspi_exit();
+        if (joined)
+            atspi_exit();
     }
 };
 
-#define ZX_REQUIRE_READER_SESSION(session)                                                                             \
+// Every reader test: the program up under a reader, its header on the bus
+// and its window holding the keyboard.
+class AccessibilityWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string missing = WindowHarness::missingTools(); !missing.empty())
+            GTEST_SKIP() << "window tests need " << missing;
+    }
+    // Starts the program and waits until the push button `ready` (a header
+    // button, in the language) is on the bus.
+    void start(const std::string& language = "en", const std::string& ready = "Menu",
+        const std::vector<std::pair<std::string, std::string>>& places = kReaderPlaces, int guiMode = 0)
+    {
+        session.open(language, places, guiMode);
+        if (session.problem == "skip")
+            GTEST_SKIP() << "needs dbus-daemon and at-spi2-core";
+        ASSERT_TRUE(session.problem.empty()) << session.problem;
+        ASSERT_TRUE(waitUntil([&] { return findElement(elements(), "push button", ready) != nullptr; }, 20))
+            << describe(elements());
+        ASSERT_TRUE(session.app->focus());
+    }
+    std::vector<Element> elements() const { return elementsOf(session.application.get()); }
+    // The header's buttons by the names a reader hears, and the dial's hours
+    // each read as one element ("3 PM, 12°, light rain").
+    void expectHeaderNamed(const char* language, const std::vector<const char*>& buttons);
+
+    ReaderSession session;
+};
+
+// Starts the fixture's program (see AccessibilityWindow::start); a test
+// that could not start ends there.
+#define ZX_START_READER(...)                                                                                           \
     do {                                                                                                               \
-        if ((session).problem == "skip")                                                                               \
-            GTEST_SKIP() << "needs dbus-daemon and at-spi2-core";                                                      \
-        ASSERT_TRUE((session).problem.empty()) << (session).problem;                                                   \
+        start(__VA_ARGS__);                                                                                            \
+        if (IsSkipped() || HasFatalFailure())                                                                          \
+            return;                                                                                                    \
     } while (0)
 
-// The header's buttons by the names a reader hears, and the dial's hours
-// each read as one element ("3 PM, 12°, light rain").
-void expectHeaderNamed(const char* language, const std::vector<const char*>& buttons)
+void AccessibilityWindow::expectHeaderNamed(const char* language, const std::vector<const char*>& buttons)
 {
-    ReaderSession session(language);
-    ZX_REQUIRE_READER_SESSION(session);
+    ZX_START_READER(language, buttons.front());
     auto frame = own(atspi_accessible_get_child_at_index(session.application.get(), 0, nullptr));
     ASSERT_TRUE(frame);
     EXPECT_EQ(atspi_accessible_get_role(frame.get(), nullptr), ATSPI_ROLE_FRAME);
@@ -263,26 +298,19 @@ void expectHeaderNamed(const char* language, const std::vector<const char*>& but
 }
 
 // New York has radar coverage: the second mode button is the radar's.
-TEST(AccessibilityWindow, TheHeaderButtonsAreNamedInEnglish)
+TEST_F(AccessibilityWindow, TheHeaderButtonsAreNamedInEnglish)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
     expectHeaderNamed("en", { "Days", "Radar", "Menu", "Update" });
 }
 
-TEST(AccessibilityWindow, TheHeaderButtonsAreNamedInArabic)
+TEST_F(AccessibilityWindow, TheHeaderButtonsAreNamedInArabic)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
     expectHeaderNamed("ar", { "الأيام", "الرادار", "القائمة", "تحديث" });
 }
 
-TEST(AccessibilityWindow, AButtonsActionOpensItsScreenAsAClickWould)
+TEST_F(AccessibilityWindow, AButtonsActionOpensItsScreenAsAClickWould)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
-    ReaderSession session("en");
-    ZX_REQUIRE_READER_SESSION(session);
+    ZX_START_READER("en", "Days");
     std::vector<Element> all;
     const Element* days = nullptr;
     waitUntil(
@@ -307,15 +335,9 @@ TEST(AccessibilityWindow, AButtonsActionOpensItsScreenAsAClickWould)
         << describe(elementsOf(session.application.get()));
 }
 
-TEST(AccessibilityWindow, TabReachesTheHeaderButtonsAndEnterOnMenuOpensTheSideMenu)
+TEST_F(AccessibilityWindow, TabReachesTheHeaderButtonsAndEnterOnMenuOpensTheSideMenu)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
-    ReaderSession session("en");
-    ZX_REQUIRE_READER_SESSION(session);
-    ASSERT_TRUE(waitUntil(
-        [&] { return findElement(elementsOf(session.application.get()), "push button", "Menu") != nullptr; }, 20));
-    ASSERT_TRUE(session.app->focus());
+    ZX_START_READER();
     std::vector<std::string> walked;
     std::string lastId;
     for (int i = 0; i < 40 && (walked.empty() || walked.back() != "Menu"); ++i) {
@@ -440,17 +462,11 @@ private:
 // The walk a keyboard user takes, no mouse event sent: the days mode, a
 // day's details, the side menu, London added through the search, Celsius
 // chosen in Options, and back to the clock.
-TEST(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUnitAndBack)
+TEST_F(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndTheUnitAndBack)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
-    ReaderSession session("en");
-    ZX_REQUIRE_READER_SESSION(session);
+    ZX_START_READER("en", "Days");
     HeardEvents newNames("object:property-change:accessible-name");
     ASSERT_TRUE(newNames.registered());
-    ASSERT_TRUE(waitUntil(
-        [&] { return findElement(elementsOf(session.application.get()), "push button", "Days") != nullptr; }, 20));
-    ASSERT_TRUE(session.app->focus());
     std::string walked;
     auto named = [](const char* name) { return [name](const Focused& f) { return f.name == name; }; };
 
@@ -578,17 +594,11 @@ Focused focusMovedFrom(ReaderSession& session, const std::string& from, double s
 
 // A screen-reader user's walk through the options: each screen that comes
 // up takes the focus and is told by its title.
-TEST(AccessibilityWindow, FocusFollowsTheOptionsWalk)
+TEST_F(AccessibilityWindow, FocusFollowsTheOptionsWalk)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
-    ReaderSession session("en");
-    ZX_REQUIRE_READER_SESSION(session);
+    ZX_START_READER();
     HeardEvents announcements("object:announcement");
     ASSERT_TRUE(announcements.registered());
-    ASSERT_TRUE(waitUntil(
-        [&] { return findElement(elementsOf(session.application.get()), "push button", "Menu") != nullptr; }, 20));
-    ASSERT_TRUE(session.app->focus());
     std::string walked;
     auto named = [](const char* name) { return [name](const Focused& f) { return f.name == name; }; };
     auto startsWith = [](const char* role, const char* start) {
@@ -664,15 +674,9 @@ TEST(AccessibilityWindow, FocusFollowsTheOptionsWalk)
 // The place search as a screen reader meets it: the field focused and named
 // by what it asks for, its buttons named, the typed text read through the
 // text interface the reader calls on every key.
-TEST(AccessibilityWindow, TheSearchFieldIsFocusedNamedAndReadAsItIsTyped)
+TEST_F(AccessibilityWindow, TheSearchFieldIsFocusedNamedAndReadAsItIsTyped)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
-    ReaderSession session("en");
-    ZX_REQUIRE_READER_SESSION(session);
-    ASSERT_TRUE(waitUntil(
-        [&] { return findElement(elementsOf(session.application.get()), "push button", "Menu") != nullptr; }, 20));
-    ASSERT_TRUE(session.app->focus());
+    ZX_START_READER();
     std::string walked;
     auto named = [](const char* name) { return [name](const Focused& f) { return f.name == name; }; };
     ASSERT_TRUE(tabTo(session, named("Menu"), walked)) << walked;
@@ -744,12 +748,9 @@ TEST(AccessibilityWindow, TheSearchFieldIsFocusedNamedAndReadAsItIsTyped)
     g_object_unref(reader);
 }
 
-TEST(AccessibilityWindow, AddCitysResultsAreReadAsTitleAndDetailAndAnnounced)
+TEST_F(AccessibilityWindow, AddCitysResultsAreReadAsTitleAndDetailAndAnnounced)
 {
-    if (std::string missing = WindowHarness::missingTools(); !missing.empty())
-        GTEST_SKIP() << "window tests need " << missing;
-    ReaderSession session("en");
-    ZX_REQUIRE_READER_SESSION(session);
+    ZX_START_READER();
     HeardEvents announcements("object:announcement");
     ASSERT_TRUE(announcements.registered());
     app_window_test::runSteps(
