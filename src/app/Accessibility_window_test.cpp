@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -161,6 +162,25 @@ std::string describe(const std::vector<Element>& all)
     return out;
 }
 
+bool hasState(const Element& element, AtspiStateType state)
+{
+    auto states = atspi_accessible_get_state_set(element.object.get());
+    bool has = atspi_state_set_contains(states, state);
+    g_object_unref(states);
+    return has;
+}
+
+// The names of the elements of the role that have the state, in tree order.
+std::vector<std::string> namesWithState(const std::vector<Element>& all, const std::string& role, AtspiStateType state)
+{
+    std::vector<std::string> names;
+    for (const auto& each : all) {
+        if (each.role == role && hasState(each, state))
+            names.push_back(each.name);
+    }
+    return names;
+}
+
 struct Focused {
     std::string id; // the object's own, apart from its name (two buttons may have none)
     std::string name;
@@ -257,6 +277,30 @@ protected:
         ASSERT_TRUE(session.app->focus());
     }
     std::vector<Element> elements() const { return elementsOf(session.application.get()); }
+    // The first element `wanted` accepts, once one is on the bus.
+    std::optional<Element> waitForElement(const std::function<bool(const Element&)>& wanted, double seconds = 15) const
+    {
+        std::optional<Element> found;
+        waitUntil(
+            [&] {
+                auto all = elements();
+                auto at = std::find_if(all.begin(), all.end(), wanted);
+                if (at != all.end())
+                    found = *at;
+                return found.has_value();
+            },
+            seconds);
+        return found;
+    }
+    // Runs the element's action, as a reader's "click".
+    static bool press(const Element& element)
+    {
+        AtspiAction* action = atspi_accessible_get_action_iface(element.object.get());
+        bool done = action && atspi_action_do_action(action, 0, nullptr);
+        if (action)
+            g_object_unref(action);
+        return done;
+    }
     // The header's buttons by the names a reader hears, and the dial's hours
     // each read as one element ("3 PM, 12°, light rain").
     void expectHeaderNamed(const char* language, const std::vector<const char*>& buttons);
@@ -774,6 +818,117 @@ TEST_F(AccessibilityWindow, AddCitysResultsAreReadAsTitleAndDetailAndAnnounced)
     bool announced = announcements.waitFor(
         [&](const std::string& text) { return std::find(londons.begin(), londons.end(), text) != londons.end(); }, 15);
     EXPECT_TRUE(announced) << "heard: " << ::testing::PrintToString(announcements.texts()) << "\n" << describe(all);
+}
+
+// The current choices read as such: the strip's chosen day as selected,
+// following the day Enter picks, and the ticked unit as checked.
+TEST_F(AccessibilityWindow, TheChosenDayReadsSelectedAndTheTickedUnitChecked)
+{
+    ZX_START_READER("en", "Hours", kReaderPlaces, 1);
+    auto isTile = [](const Element& e) { return e.role == "list item"; };
+    ASSERT_TRUE(waitForElement(isTile)) << describe(elements());
+    std::vector<std::string> chosen;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (chosen = namesWithState(elements(), "list item", ATSPI_STATE_SELECTED)).size() == 1; }, 15))
+        << ::testing::PrintToString(chosen);
+    std::string walked;
+    ASSERT_TRUE(tabTo(
+        session, [](const Focused& f) { return f.role == "list item"; }, walked))
+        << walked;
+    std::string first = focusedElement(session.application.get()).name;
+    ASSERT_TRUE(session.app->key("Right"));
+    Focused next;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            next = focusedElement(session.application.get());
+            return next.role == "list item" && next.name != first;
+        },
+        10));
+    ASSERT_TRUE(session.app->key("Return"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            chosen = namesWithState(elements(), "list item", ATSPI_STATE_SELECTED);
+            return chosen == std::vector<std::string> { next.name };
+        },
+        15))
+        << "chose " << next.name << ", selected: " << ::testing::PrintToString(chosen);
+
+    auto cell = [](const char* start) {
+        return [start](const Element& e) { return e.role == "table cell" && e.name.rfind(start, 0) == 0; };
+    };
+    auto menu = waitForElement([](const Element& e) { return e.role == "push button" && e.name == "Menu"; });
+    ASSERT_TRUE(menu && press(*menu));
+    for (const char* row : { "Options", "Units:", "Temperature" }) {
+        SCOPED_TRACE(row);
+        auto opener = waitForElement(cell(row));
+        ASSERT_TRUE(opener) << describe(elements());
+        ASSERT_TRUE(press(*opener));
+    }
+    ASSERT_TRUE(waitForElement(cell("Celsius"))) << describe(elements());
+    std::vector<std::string> ticked;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            ticked = namesWithState(elements(), "table cell", ATSPI_STATE_CHECKED);
+            return ticked.size() == 1 && ticked[0].rfind("Fahrenheit", 0) == 0;
+        },
+        10))
+        << ::testing::PrintToString(ticked);
+    ASSERT_TRUE(press(*waitForElement(cell("Celsius"))));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            ticked = namesWithState(elements(), "table cell", ATSPI_STATE_CHECKED);
+            return ticked.size() == 1 && ticked[0].rfind("Celsius", 0) == 0;
+        },
+        10))
+        << ::testing::PrintToString(ticked);
+}
+
+// The map style's tabs under the page curl: the style shown reads as
+// selected, and a reader's SelectChild picks another as a tap would.
+TEST_F(AccessibilityWindow, TheMapStyleReadsSelectedAndSelectChildPicksAnother)
+{
+    ZX_START_READER("en", "Map", { { "100002643743", "London" } });
+    auto button = [](const char* name) {
+        return [name](const Element& e) { return e.role == "push button" && e.name == name; };
+    };
+    ASSERT_TRUE(press(*waitForElement(button("Map"))));
+    auto curl = waitForElement(button("Appearance"), 30);
+    ASSERT_TRUE(curl) << describe(elements());
+    auto styles = [&] {
+        ASSERT_TRUE(press(*waitForElement(button("Appearance"), 30)));
+        auto list = waitForElement([](const Element& e) { return e.role == "page tab list"; });
+        ASSERT_TRUE(list) << describe(elements());
+    };
+    styles();
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> selected;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (selected = namesWithState(elements(), "page tab", ATSPI_STATE_SELECTED)).size() == 1; }, 10))
+        << ::testing::PrintToString(selected);
+    EXPECT_EQ(selected, std::vector<std::string> { "Standard" });
+
+    auto list = waitForElement([](const Element& e) { return e.role == "page tab list"; });
+    ASSERT_TRUE(list);
+    AtspiSelection* selection = atspi_accessible_get_selection_iface(list->object.get());
+    ASSERT_TRUE(selection);
+    EXPECT_TRUE(atspi_selection_select_child(selection, 1, nullptr));
+    g_object_unref(selection);
+    std::regex satellite("radmap</key>\\s*<(string|integer)>1<");
+    EXPECT_TRUE(waitUntil([&] { return std::regex_search(session.harness.readSettings(), satellite); }, 15))
+        << "the map style was not kept";
+    // The page comes down over the new style; up again, the style reads chosen.
+    ASSERT_TRUE(waitForElement(button("Appearance"), 15)) << describe(elements());
+    styles();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            selected = namesWithState(elements(), "page tab", ATSPI_STATE_SELECTED);
+            return selected == std::vector<std::string> { "Satellite" };
+        },
+        10))
+        << ::testing::PrintToString(selected);
 }
 
 #else

@@ -42,6 +42,7 @@ void eqRadarCtrlOptionsView::initWithFrame(const zx::Rect& frame, bool blUpdateS
         items.emplace_back(cfgService::capitalizedString(lang->translateFrom(title)).value_or(title));
     m_pMapStyle = std::make_shared<UISegmentedControlAllChanges>(std::move(items));
     m_pMapStyle->setMomentary(true);
+    m_pMapStyle->setReadsChoiceAsSelected(true);
     m_pMapStyle->setSegmentedControlStyle(zx::SegmentedControlStyle::Bar);
     m_pMapStyle->setFrame(styleFrame());
     m_pMapStyle->addAction(

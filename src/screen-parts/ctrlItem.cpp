@@ -3,6 +3,8 @@
 #include "screen-parts/ctrlItem.h"
 
 #include "screen-parts/ctrlGraphItem.h"
+
+#include "controls/oppositeScrollCtrl.h"
 #include "screen-parts/efcMode.h"
 
 #include "feeds/cityCode.h"
@@ -697,4 +699,15 @@ std::string ctrlItem::trimHourText(const std::string& time, const std::string& a
     if (colon != std::string::npos && colon + 3 < text.size())
         text.erase(colon, 3);
     return text;
+}
+
+bool ctrlItem::isAccessibilitySelected() const
+{
+    for (const zx::View* up = superview(); up; up = up->superview()) {
+        if (auto* strip = dynamic_cast<const oppositeScrollCtrl*>(up)) {
+            std::int32_t chosen = strip->selectedIndex();
+            return chosen >= 0 && strip->imageViewAtIndex(std::uint32_t(chosen)) == this;
+        }
+    }
+    return false;
 }

@@ -65,6 +65,8 @@ public:
     // A tile reads as the texts it shows and opens its day as a tap does.
     zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::ListItem; }
     bool isAccessibilityFocusable() const override { return true; }
+    // The strip's chosen day (or hour): the tile under its marker.
+    bool isAccessibilitySelected() const override;
 
     // ---- Sizes by device class (each through the layout scale) -----------------------------
     // With ignoreLandscape the landscape sizes are never used (the compact modes).

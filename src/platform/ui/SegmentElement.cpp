@@ -18,7 +18,8 @@ std::string SegmentElement::accessibilityText() const
 
 bool SegmentElement::isAccessibilitySelected() const
 {
-    return m_control.selectedSegmentIndex() == int(m_index) && !m_control.isMomentary();
+    bool keepsChoice = !m_control.isMomentary() || m_control.readsChoiceAsSelected();
+    return m_control.selectedSegmentIndex() == int(m_index) && keepsChoice;
 }
 
 bool SegmentElement::isAccessibilityEnabled() const

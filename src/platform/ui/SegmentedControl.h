@@ -53,6 +53,11 @@ public:
     bool selectNeighbour(int step);
     bool isMomentary() const { return m_momentary; }
     void setMomentary(bool momentary);
+    // A momentary control that still stands for a choice kept elsewhere (a
+    // style: each press picks one, none is drawn pressed) reads its selected
+    // segment, the last chosen, as selected to a screen reader.
+    bool readsChoiceAsSelected() const { return m_choiceReadAsSelected; }
+    void setReadsChoiceAsSelected(bool reads) { m_choiceReadAsSelected = reads; }
     SegmentedControlStyle segmentedControlStyle() const { return m_style; }
     void setSegmentedControlStyle(SegmentedControlStyle style);
     // Sends value-changed at the end of every touch on a segment, selected before or not.
@@ -99,6 +104,7 @@ private:
     int m_pressed { noSegment };
     bool m_pressedShown { false };
     bool m_momentary { false };
+    bool m_choiceReadAsSelected { false };
     bool m_everyTouchEnd { false };
     SegmentedControlStyle m_style { SegmentedControlStyle::Plain };
     std::map<unsigned, TextAttributes> m_titleAttributes;

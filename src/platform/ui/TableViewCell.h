@@ -99,6 +99,11 @@ public:
     std::string accessibilityText() const override;
     bool isAccessibilityFocusable() const override { return isUserInteractionEnabled(); }
     bool isAccessibilitySelected() const override { return isSelected(); }
+    // A ticked row (the chosen one of a list of choices) reads as checked.
+    bool isAccessibilityChecked() const override
+    {
+        return !m_accessoryView && m_accessoryType == TableViewCellAccessoryType::Checkmark;
+    }
 
 protected:
     void layoutSubviews() override;
