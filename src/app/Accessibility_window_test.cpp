@@ -215,6 +215,8 @@ struct ReaderSession {
     std::string problem;
 
     bool joined { false };
+    // What a test sets before the program starts, besides the language.
+    std::function<void(cfgService&)> settings;
 
     // Starts the program in the language with the places saved (in the
     // main-screen mode `guiMode`) and joins the reader's client to its bus.
@@ -230,7 +232,11 @@ struct ReaderSession {
             return;
         }
         saveLocations(harness, places, guiMode);
-        editSettings(harness, [&](cfgService& cfg) { cfg.setLanguage(language); });
+        editSettings(harness, [&](cfgService& cfg) {
+            cfg.setLanguage(language);
+            if (settings)
+                settings(cfg);
+        });
         app = harness.launch({});
         if (!app->waitForWindow()) {
             problem = "no window: " + app->output();
@@ -929,6 +935,120 @@ TEST_F(AccessibilityWindow, TheMapStyleReadsSelectedAndSelectChildPicksAnother)
         },
         10))
         << ::testing::PrintToString(selected);
+}
+
+// The face's mode button, the clock-mode list and the events panel's tabs
+// by the keyboard: Tab reaches each, Enter opens it, the arrows move along a
+// list or a tab row, Enter picks.
+TEST_F(AccessibilityWindow, TheClockModeListAndTheEventsTabsAreReachedByKeys)
+{
+    session.settings = [](cfgService& cfg) { cfg.setEQEnabled(true); };
+    ZX_START_READER();
+    std::string walked;
+    auto modeButton
+        = waitForElement([](const Element& e) { return e.role == "push button" && e.name == "Temperature"; });
+    ASSERT_TRUE(modeButton) << describe(elements());
+    ASSERT_TRUE(tabTo(
+        session, [](const Focused& f) { return f.name == "Temperature"; }, walked))
+        << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    Focused row;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            row = focusedElement(session.application.get());
+            return row.role == "table cell";
+        },
+        15))
+        << "the mode list took no focus: " << row.role << " " << row.name;
+    auto all = elements();
+    EXPECT_EQ(namesWithState(all, "table cell", ATSPI_STATE_SELECTED), std::vector<std::string> { "Temperature" })
+        << describe(all);
+    ASSERT_TRUE(session.app->key("Down"));
+    Focused next = focusMovedFrom(session, row.id, 10);
+    ASSERT_EQ(next.role, "table cell") << next.name;
+    ASSERT_TRUE(session.app->key("Return"));
+    EXPECT_TRUE(waitForElement([&](const Element& e) { return e.role == "push button" && e.name == next.name; }, 15))
+        << "the clock did not take the mode " << next.name << "\n"
+        << describe(elements());
+
+    // The events panel, the last page under the days strip.
+    ASSERT_TRUE(press(*waitForElement([](const Element& e) { return e.role == "push button" && e.name == "Days"; })));
+    ASSERT_TRUE(waitForElement([](const Element& e) { return e.role == "list item"; }));
+    ASSERT_TRUE(session.app->drag(187, 400, 187, 100, 20));
+    const std::vector<std::string> tabs { "Weather alerts", "Quakes", "Tides", "Sea and ocean buoys",
+        "Air quality index", "365-day climate" };
+    std::vector<std::string> shown;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shown.clear();
+            for (const auto& each : elements()) {
+                if (each.role == "page tab" && hasState(each, ATSPI_STATE_FOCUSABLE))
+                    shown.push_back(each.name);
+            }
+            return shown == tabs;
+        },
+        15))
+        << ::testing::PrintToString(shown) << "\n"
+        << describe(elements());
+    ASSERT_TRUE(tabTo(
+        session, [](const Focused& f) { return f.role == "page tab" && f.name == "Quakes"; }, walked))
+        << walked;
+    ASSERT_TRUE(session.app->key("Return"));
+    std::vector<std::string> chosen;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            chosen = namesWithState(elements(), "page tab", ATSPI_STATE_SELECTED);
+            return chosen == std::vector<std::string> { "Quakes" };
+        },
+        15))
+        << ::testing::PrintToString(chosen);
+    Focused quakes = focusedElement(session.application.get());
+    ASSERT_TRUE(session.app->key("Right"));
+    EXPECT_EQ(focusMovedFrom(session, quakes.id, 10).name, "Tides");
+}
+
+// Hours of the day from an "h AM"/"h PM" reading, 0 to 23.
+int hourOf(const std::string& name)
+{
+    std::smatch m;
+    static const std::regex reading("^([0-9]{1,2}) (AM|PM),");
+    if (!std::regex_search(name, m, reading))
+        return -1;
+    int h = std::stoi(m[1]) % 12;
+    return m[2] == "PM" ? h + 12 : h;
+}
+
+// What a reader hears of the clock and the details: the hours round the dial
+// from the current one, the chart's present time and the pressure in words
+// of the locale's own, not signs drawn for the eye.
+TEST_F(AccessibilityWindow, TheDialReadsFromTheCurrentHourAndTheDetailsInWords)
+{
+    ZX_START_READER();
+    std::vector<int> hours;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hours.clear();
+            for (const auto& each : elements()) {
+                if (each.role == "image" && hourOf(each.name) >= 0)
+                    hours.push_back(hourOf(each.name));
+            }
+            return hours.size() == 12;
+        },
+        kWindowWaitSeconds))
+        << describe(elements());
+    for (size_t i = 1; i < hours.size(); ++i)
+        EXPECT_EQ(hours[i], (hours[i - 1] + 1) % 24) << ::testing::PrintToString(hours);
+
+    ASSERT_TRUE(press(*waitForElement([](const Element& e) { return e.role == "push button" && e.name == "Days"; })));
+    static const std::regex time("^[0-9]{1,2}:[0-9]{2} (AM|PM)$");
+    auto now = waitForElement([](const Element& e) { return e.role == "label" && std::regex_match(e.name, time); });
+    EXPECT_TRUE(now) << describe(elements());
+    auto pressure
+        = waitForElement([](const Element& e) { return e.role == "label" && e.name.rfind("Pressure, ", 0) == 0; });
+    ASSERT_TRUE(pressure) << describe(elements());
+    EXPECT_TRUE(std::regex_match(pressure->name, std::regex("Pressure, [0-9.]+ inHg"))) << pressure->name;
+    for (const auto& each : elements())
+        EXPECT_EQ(each.name.find("\u33C2"), std::string::npos) << each.name;
 }
 
 #else

@@ -26,12 +26,26 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 
 using namespace clock_ui;
 
 namespace {
+
+// The mode button at the face's centre as the keyboard and a reader meet it:
+// a button named by the clock's mode that opens the list of modes. It takes
+// no touches: Enter taps its middle, and the face under it opens the list as
+// it does for a finger.
+class ModeButton : public zx::ImageView {
+public:
+    using zx::ImageView::ImageView;
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::PushButton; }
+    bool isAccessibilityFocusable() const override { return true; }
+    bool isAccessibilityEnabled() const override { return true; }
+};
 
 std::atomic<int> s_widgetClockScale { 0 };
 
@@ -270,11 +284,12 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         m_pimgClockFaceMaskWind->setHidden(m_pClock->getRawMode() != ecmWind);
 
     if (!widget) {
-        m_pbtnModeIcon = zx::ImageView::create(image(light ? "wclockbtnoff" : "clockbtnoff"));
+        m_pbtnModeIcon = std::make_shared<ModeButton>(image(light ? "wclockbtnoff" : "clockbtnoff"));
         m_pbtnModeIcon->setUserInteractionEnabled(false);
         addSubview(m_pbtnModeIcon);
         // The mode's icon shows from the start, with or without a forecast.
         int mode = m_pClock->getRawMode();
+        nameModeButton(mode);
         m_pimgModeIcon = zx::ImageView::create(cfgScreen::imageNamedForDevice(modeIconPicture(mode)));
         m_pimgModeIcon->setHidden(mode < ecmTemperature || mode > ecmDewPoint);
         m_pimgModeIcon->setUserInteractionEnabled(false);
@@ -654,4 +669,37 @@ std::string clockCtrl::getWeatherDescription()
     if (!name)
         name = m_pstrLocationName_;
     return zx::format("#%@ #%@ ", translate("Weather"), name.value_or("")) + m_pClock->getWeatherDescription();
+}
+
+void clockCtrl::orderAccessibilityElements(std::vector<zx::View*>& elements) const
+{
+    if (!m_pClock)
+        return;
+    // Each hour's icon stands for its sector; the other elements keep their places.
+    std::map<const zx::View*, zx::Date> hours;
+    for (int i = 0; i < CClock::kSectorCount; ++i) {
+        CSector* sector = m_pClock->getSectorByIndex(i);
+        if (sector && sector->m_pImageView() && sector->m_date())
+            hours.emplace(sector->m_pImageView().get(), *sector->m_date());
+    }
+    std::vector<size_t> places;
+    std::vector<zx::View*> icons;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (hours.count(elements[i])) {
+            places.push_back(i);
+            icons.push_back(elements[i]);
+        }
+    }
+    std::stable_sort(icons.begin(), icons.end(), [&](const zx::View* a, const zx::View* b) {
+        return hours.at(a).timeIntervalSinceReferenceDate() < hours.at(b).timeIntervalSinceReferenceDate();
+    });
+    for (size_t i = 0; i < places.size(); ++i)
+        elements[places[i]] = icons[i];
+}
+
+void clockCtrl::nameModeButton(int mode)
+{
+    if (m_pbtnModeIcon)
+        m_pbtnModeIcon->setAccessibilityLabel(
+            cfgService::clockMode2Str(mode, cfgService::sharedCfgService()->m_pLang().get()));
 }

@@ -183,6 +183,11 @@ public:
     std::string modeIconPicture(int mode) const;
     static std::string modeCaption(int mode, int tempUnits);
 
+    // The face's mode button reads as the clock's mode.
+    void nameModeButton(int mode);
+    // The hours read round the dial from the current one, as time runs.
+    void orderAccessibilityElements(std::vector<zx::View*>& elements) const override;
+
 protected:
     void layoutSubviews() override;
     void didMoveToSuperview() override;

@@ -629,6 +629,7 @@ void clockCtrl::selectedValueType(int mode)
 
 void clockCtrl::clockModeChanged(int mode)
 {
+    nameModeButton(mode);
     if (!m_pimgModeIcon)
         return;
     CSector* selected = m_pClock->getSelectedSector();

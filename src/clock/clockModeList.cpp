@@ -29,8 +29,31 @@ public:
             m_list.selectRow(row);
     }
 
+    // A list of choices to a reader: its rows, the current mode selected.
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::Table; }
+
 private:
     clockModeList& m_list;
+};
+
+// One mode's row as the keyboard and a reader meet it: named by its mode,
+// reached by the arrows, chosen by Enter, which taps its middle as a finger
+// would (the list under it takes the tap).
+class ModeListRow : public zx::View {
+public:
+    ModeListRow(const zx::Rect& frame, bool current)
+        : zx::View(frame)
+        , m_current(current)
+    {
+        setUserInteractionEnabled(false);
+    }
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::TableCell; }
+    bool isAccessibilityFocusable() const override { return true; }
+    bool isAccessibilityEnabled() const override { return true; }
+    bool isAccessibilitySelected() const override { return m_current; }
+
+private:
+    bool m_current;
 };
 
 } // namespace
@@ -80,14 +103,16 @@ void clockModeList::loadView()
             mark->setUserInteractionEnabled(false);
             root->addSubview(mark);
         }
-        auto label = zx::Label::create({ 14, row.origin.y, size.width - 28, kRowHeight });
+        auto element = std::make_shared<ModeListRow>(row, mode == m_currentMode);
+        root->addSubview(element);
+        auto label = zx::Label::create({ 14, 0, size.width - 28, kRowHeight });
         label->setText(cfgService::clockMode2Str(mode, translator.get()));
         label->setFont(zx::Font::systemFont(14));
         label->setAdjustsFontSizeToFitWidth(true);
         label->setMinimumScaleFactor(0.6);
         label->setTextColor(zx::Color::white());
         label->setUserInteractionEnabled(false);
-        root->addSubview(label);
+        element->addSubview(label);
         if (i + 1 < m_modes.size()) {
             auto rule = zx::View::create({ 0, row.origin.y + kRowHeight - 1, size.width, 1 });
             rule->setBackgroundColor(zx::Color(1, 1, 1, 0.12));

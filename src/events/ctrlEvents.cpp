@@ -8,6 +8,7 @@
 #include "events/ctrlTide.h"
 #include "events/eventTab.h"
 #include "events/eventsCommon.h"
+#include "i18n/CTessalyLanguage.h"
 #include "screen-parts/IRequestResync.h"
 #include "screen-parts/ctrlItem.h"
 #include "settings/cfgService.h"
@@ -51,6 +52,34 @@ constexpr Tab kIntentOrder[] = { Tab::kQuakes, Tab::kAir, Tab::kBuoy, Tab::kTide
 constexpr Tab kRememberedOrder[] = { Tab::kQuakes, Tab::k365, Tab::kTide, Tab::kBuoy, Tab::kAir };
 constexpr Tab kTapOrder[] = { Tab::kQuakes, Tab::k365, Tab::kBuoy, Tab::kAir };
 constexpr Tab kProbeOrder[] = { Tab::kAir, Tab::kBuoy, Tab::k365, Tab::kTide, Tab::kAlerts, Tab::kQuakes };
+
+// What a reader calls each tab, in column order, in the interface language.
+constexpr const char* kTabNames[ctrlEvents::kTabCount]
+    = { "Weather alerts", "Quakes", "Tides", "Sea and ocean buoys", "Air quality index", "365-day climate" };
+
+// A tab of the row as the keyboard and a reader meet it: a page tab, named,
+// selected while its content shows. It takes no touches (the panel takes
+// none): Enter taps its middle, which the page hands to the panel as a tap.
+class TabImage : public zx::ImageView {
+public:
+    TabImage(const ctrlEvents& panel, Tab tab)
+        : m_panel(panel)
+        , m_tab(tab)
+    { }
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::PageTab; }
+    bool isAccessibilityFocusable() const override { return m_panel.content(m_tab) != nullptr; }
+    bool isAccessibilityEnabled() const override { return m_panel.content(m_tab) != nullptr; }
+    bool isAccessibilitySelected() const override
+    {
+        eventTab* content = m_panel.content(m_tab);
+        return content && !content->isHidden();
+    }
+
+private:
+    // The panel owns its tab images and removes them before it goes.
+    const ctrlEvents& m_panel;
+    Tab m_tab;
+};
 
 constexpr int kAlertsChosenByLoad = 1;
 constexpr int kRememberedTab = 4;
@@ -106,8 +135,10 @@ ctrlEvents::ctrlEvents(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> 
     }
     m_tab = zx::ImageView::create();
     addSubview(m_tab);
+    auto translator = language ? language : CTessalyLanguage::sharedLanguage();
     for (Tab tab : { kAlerts, kQuakes, kTide, kBuoy, kAir, k365 }) {
-        m_tabs[tab].image = zx::ImageView::create();
+        m_tabs[tab].image = std::make_shared<TabImage>(*this, tab);
+        m_tabs[tab].image->setAccessibilityLabel(translator->translateFrom(kTabNames[tab]));
         addSubview(m_tabs[tab].image);
     }
     layoutPanel(frame, true);

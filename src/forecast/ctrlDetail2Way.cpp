@@ -575,7 +575,8 @@ std::string ctrlDetail2Way::accessibilityText() const
     for (auto* label : { m_pName1.get(), m_pText1.get(), m_pName2.get(), m_pText2.get(), m_pText3.get() }) {
         if (!label || label->isHidden() || label->text().empty())
             continue;
-        spoken += (spoken.empty() ? "" : ", ") + label->text();
+        // A value's own name for the reader (an inch mark's unit in words) comes first.
+        spoken += (spoken.empty() ? "" : ", ") + label->accessibilityName();
     }
     return spoken;
 }
@@ -599,10 +600,28 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
     m_ePressUnits = item->m_ePressUnits();
     m_pstrPressName = item->m_pstrPressName();
     // In the now widget only the bottom value exists and shows what the bottom row shows elsewhere.
-    auto set = [](VerticallyAlignedLabel* label, const std::optional<std::string>& text) {
-        if (label)
-            label->setText(text.value_or(""));
-    };
+    // A reader hears an inch mark as a quotation mark: it hears the unit
+    // by the name the units list gives it (`inch`, one of "in", "inHg").
+    auto set
+        = [this](VerticallyAlignedLabel* label, const std::optional<std::string>& text, const char* inch = nullptr) {
+              if (!label)
+                  return;
+              std::string shown = text.value_or("");
+              label->setText(shown);
+              std::string spoken;
+              if (inch && shown.find('"') != std::string::npos) {
+                  for (char c : shown) {
+                      if (c != '"') {
+                          spoken += c;
+                          continue;
+                      }
+                      if (!spoken.empty() && spoken.back() != ' ')
+                          spoken += ' ';
+                      spoken += translate(inch);
+                  }
+              }
+              label->setAccessibilityLabel(spoken);
+          };
     switch (m_etwType) {
     case kSun:
         set(m_pText1.get(), item->m_strSunr());
@@ -628,7 +647,7 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
             else if (item->m_ePressureLocation() == eplStation)
                 setIcon("pricon_ios7");
         }
-        set(m_pText2.get(), item->getPressureStr());
+        set(m_pText2.get(), item->getPressureStr(), "inHg");
         break;
     case kHumidity:
         loadHumidity(*item);
@@ -645,7 +664,7 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
         if (item->m_iPPCP() > ctrlItem::kUnsetInt)
             value = amount.empty() ? zx::format("%d%%", item->m_iPPCP())
                                    : zx::format("%d%%, %@", item->m_iPPCP(), amount);
-        set(m_pText2.get(), value);
+        set(m_pText2.get(), value, "in");
         break;
     }
     case kUV:

@@ -144,6 +144,7 @@ void ctrlTrendItem::reset()
     m_pntP = m_pntCenter = m_pntPrev = m_pntNext = {};
     m_iHour_ = kNoHour;
     m_pHourLabel->setText("");
+    m_pHourLabel->setAccessibilityLabel({});
     m_pCurrentTime_.reset();
     m_dValue_ = kNoValue;
     m_blHiRes_ = false;
@@ -167,6 +168,7 @@ double ctrlTrendItem::position(double value, double high, double low)
 
 void ctrlTrendItem::setHourText(int hour)
 {
+    m_pHourLabel->setAccessibilityLabel({});
     m_pHourLabel->setText(hour >= 1 ? zx::format("+%dh", hour) : zx::format("%dh", hour));
 }
 
@@ -210,6 +212,8 @@ void ctrlTrendItem::setTimeText()
             double hour = std::floor(seconds / 3600) * 3600;
             std::string text = formatter.stringFromDate(zx::Date::fromTimeIntervalSinceReferenceDate(hour));
             m_pHourLabel->setText(pad ? withMarkerSigns(text, formatter) : text);
+            // A reader reads the locale's own time, not the drawn signs.
+            m_pHourLabel->setAccessibilityLabel(text);
         }
         if (m_eclColorScheme == eclLight)
             m_pHourLabel->setFont(cfgScreen::defaultFontOfSize(10, 10));
@@ -217,6 +221,7 @@ void ctrlTrendItem::setTimeText()
         return;
     }
     std::string text = formatter.stringFromDate(*m_pCurrentTime_);
+    m_pHourLabel->setAccessibilityLabel(text);
     if (!(m_blShourHoursInLabel_ && !pad))
         text = withMarkerSigns(text, formatter);
     m_pHourLabel->setText(text);

@@ -103,12 +103,15 @@ std::vector<View*> AccessibilityTree::shownSubviews(const View& view)
 
 void AccessibilityTree::collect(const View& view, std::vector<View*>& out)
 {
+    std::vector<View*> found;
     for (View* sub : shownSubviews(view)) {
         if (sub->accessibilityRole() != AccessibilityRole::None)
-            out.push_back(sub);
+            found.push_back(sub);
         else
-            collect(*sub, out);
+            collect(*sub, found);
     }
+    view.orderAccessibilityElements(found);
+    out.insert(out.end(), found.begin(), found.end());
 }
 
 // A part cut off by a clipping ancestor still names the element: a strip's

@@ -218,6 +218,10 @@ public:
     };
     virtual std::optional<AccessibilityValue> accessibilityValue() const { return std::nullopt; }
     virtual void setAccessibilityValue(double) { }
+    // The elements found within this view (itself no element), in drawing
+    // order; a view whose drawing order is not its reading order (a dial's
+    // hours) puts them in reading order here.
+    virtual void orderAccessibilityElements(std::vector<View*>& elements) const { }
     // Stays the view's own for its life: the key of its object on the bus.
     std::uint64_t accessibilityId() const;
 
