@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -1049,6 +1050,107 @@ TEST_F(AccessibilityWindow, TheDialReadsFromTheCurrentHourAndTheDetailsInWords)
     EXPECT_TRUE(std::regex_match(pressure->name, std::regex("Pressure, [0-9.]+ inHg"))) << pressure->name;
     for (const auto& each : elements())
         EXPECT_EQ(each.name.find("\u33C2"), std::string::npos) << each.name;
+}
+
+// Where an element is drawn in its window, by the bus.
+std::optional<PixelRect> drawnAt(const Element& element)
+{
+    AtspiComponent* component = atspi_accessible_get_component_iface(element.object.get());
+    if (!component)
+        return std::nullopt;
+    AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_WINDOW, nullptr);
+    g_object_unref(component);
+    if (!r)
+        return std::nullopt;
+    PixelRect rect { r->x, r->y, r->width, r->height };
+    g_free(r);
+    return rect;
+}
+
+bool holds(const PixelRect& r, int x, int y)
+{
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+// The whole Tab ring of the map page: the header's controls first, the
+// map's points after, each focused element drawn in the window and not
+// under the header or the page curl.
+TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
+{
+    ZX_START_READER("en", "Map", { { "100002643743", "London" } });
+    auto button = [](const char* name) {
+        return [name](const Element& e) { return e.role == "push button" && e.name == name; };
+    };
+    ASSERT_TRUE(press(*waitForElement(button("Map"))));
+    auto curl = waitForElement(button("Appearance"), 30);
+    ASSERT_TRUE(curl) << describe(elements());
+    // The map's points come with its forecast.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto all = elements();
+            return std::count_if(all.begin(), all.end(), [](const Element& e) {
+                return e.name.find("°") != std::string::npos;
+            }) > 10;
+        },
+        kWindowWaitSeconds))
+        << describe(elements());
+    auto shot = session.app->waitForStill(15);
+    ASSERT_TRUE(shot);
+    shot->save(session.harness.path("map-ring.png"));
+    const std::vector<std::string> header { "London", "Days", "Hours", "Choose the provider" };
+    const std::vector<std::string> controls { "Current location", "Options", "Appearance", "Menu", "Update" };
+    // The header's controls stand in the window's top row (the map has a
+    // point called London too).
+    int headerBottom = 0;
+    for (const auto& name : header) {
+        auto all = elements();
+        std::optional<PixelRect> top;
+        for (const auto& each : all) {
+            auto at = drawnAt(each);
+            if (each.role == "push button" && each.name == name && at && (!top || at->y < top->y))
+                top = at;
+        }
+        ASSERT_TRUE(top) << name;
+        headerBottom = std::max(headerBottom, top->y + top->height);
+    }
+    PixelRect curlCorner = *drawnAt(*curl);
+
+    std::vector<Focused> ring;
+    std::string walked;
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_TRUE(session.app->key("Tab"));
+        Focused now = focusMovedFrom(session, ring.empty() ? std::string() : ring.back().id, 10);
+        ASSERT_FALSE(now.id.empty()) << "the focus did not move after " << walked;
+        if (!ring.empty() && now.id == ring.front().id)
+            break;
+        ring.push_back(now);
+        walked += now.name + " | ";
+    }
+    auto all = elements();
+    size_t firstPoint = ring.size(), lastHeader = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const Focused& f = ring[i];
+        bool isHeader = std::find(header.begin(), header.end(), f.name) != header.end() && f.role == "push button";
+        bool isControl = std::find(controls.begin(), controls.end(), f.name) != controls.end();
+        if (isHeader)
+            lastHeader = i;
+        else if (!isControl)
+            firstPoint = std::min(firstPoint, i);
+        auto element = std::find_if(all.begin(), all.end(), [&](const Element& e) {
+            return text(atspi_accessible_get_accessible_id(e.object.get(), nullptr)) == f.id;
+        });
+        ASSERT_NE(element, all.end()) << f.name;
+        auto at = drawnAt(*element);
+        ASSERT_TRUE(at) << f.name;
+        int x = at->x + at->width / 2, y = at->y + at->height / 2;
+        EXPECT_TRUE(holds({ 0, 0, shot->width(), shot->height() }, x, y)) << f.name << " lies outside the window";
+        if (!isHeader)
+            EXPECT_GE(y, headerBottom) << f.name << " lies under the header";
+        if (f.name != "Appearance")
+            EXPECT_FALSE(holds(curlCorner, x, y)) << f.name << " lies under the page curl";
+    }
+    EXPECT_LT(lastHeader, firstPoint) << walked;
+    EXPECT_LT(firstPoint, ring.size()) << "no map point in the ring: " << walked;
 }
 
 #else

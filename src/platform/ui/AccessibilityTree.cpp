@@ -60,6 +60,27 @@ namespace {
         return !judgedByContent && AccessibilityTree::screenRect(view).isEmpty();
     }
 
+    // A bar laid over what is drawn before it (a header over a map): a
+    // view drawn later, tinted at least half opaque, that takes no touches
+    // of its own and lies over the point.
+    bool liesUnderABar(const View& view, Point middle)
+    {
+        for (const View* at = &view; at->superview(); at = at->superview()) {
+            const auto& siblings = at->superview()->subviews();
+            auto self
+                = std::find_if(siblings.begin(), siblings.end(), [&](const auto& each) { return each.get() == at; });
+            for (auto later = self == siblings.end() ? self : self + 1; later != siblings.end(); ++later) {
+                const View& bar = **later;
+                auto colour = bar.backgroundColor();
+                if (!isShownAlone(bar) || bar.isUserInteractionEnabled() || !colour || colour->a * bar.alpha() < 0.5)
+                    continue;
+                if (AccessibilityTree::screenRect(bar).contains(middle))
+                    return true;
+            }
+        }
+        return false;
+    }
+
 } // namespace
 
 std::vector<Window*> AccessibilityTree::windows()
@@ -219,7 +240,8 @@ Rect AccessibilityTree::screenRect(const View& view)
 void AccessibilityTree::collectFocusable(const View& view, std::vector<View*>& out)
 {
     for (View* child : children(view)) {
-        if (child->isAccessibilityFocusable())
+        // The focus never rests where a bar laid over hides the element.
+        if (child->isAccessibilityFocusable() && !liesUnderABar(*child, screenRect(*child).center()))
             out.push_back(child);
         collectFocusable(*child, out);
     }
