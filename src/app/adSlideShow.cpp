@@ -111,7 +111,19 @@ void adSlideShow::loadImages()
         }
         m_pScrollView->addSubview(page);
     }
+    readShownPageOnly();
     setNeedsLayout();
+}
+
+// The slides off to the side are clipped away for the eye; a reader, who
+// hears the row's texts whole, is kept from them too.
+void adSlideShow::readShownPageOnly()
+{
+    int index = 0;
+    for (auto& page : m_pScrollView->subviews()) {
+        if (page->tag() == kPageTag)
+            page->setAccessibilityHidden(index++ != m_currentIndex);
+    }
 }
 
 void adSlideShow::start()
@@ -151,6 +163,7 @@ void adSlideShow::next()
     m_pScrollView->setContentOffset({ index * bounds().width(), 0 }, true);
     m_currentIndex = index;
     m_pPage->setCurrentPage(index);
+    readShownPageOnly();
     if (m_doStop)
         return;
     cancelNext();
@@ -188,6 +201,7 @@ void adSlideShow::scrollViewDidEndDecelerating(zx::ScrollView&)
         return;
     m_currentIndex = pageAtOffset();
     m_pPage->setCurrentPage(m_currentIndex);
+    readShownPageOnly();
 }
 
 void adSlideShow::scrollViewDidEndScrollingAnimation(zx::ScrollView&)

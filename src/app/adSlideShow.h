@@ -66,6 +66,7 @@ private:
     void setDefaultValues();
     int pageAtOffset() const;
     void cancelNext();
+    void readShownPageOnly();
 
     std::vector<zx::ImagePtr> m_images;
     std::vector<std::string> m_names;

@@ -12,6 +12,7 @@
 #include "platform/foundation/TestHome.h"
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Window.h"
 
@@ -94,6 +95,35 @@ TEST_F(SlideShowTest, TheShowAdvancesEveryFourSecondsAndWrapsAfterTheLast)
     }
     EXPECT_EQ(seen, (std::vector<int> { 1, 0, 0, 1, 1, 0 }));
     EXPECT_EQ(show->pageControl()->currentPage(), 0);
+}
+
+// A reader hears the slide that shows, not the five side by side.
+TEST_F(SlideShowTest, AReaderHearsOnlyTheShownSlide)
+{
+    auto window = zx::Window::create({ 0, 0, 320, 480 });
+    window->makeKeyAndVisible();
+    auto cell = makeCell(false, false);
+    window->addSubview(cell);
+    adSlideShow& show = *cell->m_pAdSlideShow();
+    std::vector<std::string> heard;
+    for (int turn = 0; turn < 2; ++turn) {
+        heard.push_back(zx::AccessibilityTree::name(*cell));
+        show.next();
+    }
+    std::vector<std::string> captions;
+    for (const auto& name : show.names()) {
+        if (auto caption = adCaptionView::create(name))
+            captions.push_back(caption->lineLabel()->text());
+    }
+    ASSERT_GE(captions.size(), 2u);
+    for (const auto& name : heard) {
+        int found = 0;
+        for (const auto& caption : captions)
+            found += !caption.empty() && name.find(caption) != std::string::npos;
+        EXPECT_LE(found, 1) << name;
+    }
+    EXPECT_NE(heard[0], heard[1]);
+    window->removeFromSuperview();
 }
 
 // Taken off its window (the panel away, a screen over it) the show waits,
