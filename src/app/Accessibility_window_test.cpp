@@ -579,6 +579,13 @@ TEST_F(AccessibilityWindow, TheKeyboardAloneWalksFromTheDaysToAddingLondonAndThe
     ASSERT_TRUE(session.app->key("Return"));
     ASSERT_TRUE(hasElement(session, startsWith("push button", "World Weather"), 15))
         << describe(elementsOf(session.application.get()));
+    // The provider's question stands over the application as a dialog.
+    std::vector<std::string> tops;
+    for (gint i = 0; i < atspi_accessible_get_child_count(session.application.get(), nullptr); ++i) {
+        auto top = own(atspi_accessible_get_child_at_index(session.application.get(), i, nullptr));
+        tops.push_back(top ? text(atspi_accessible_get_role_name(top.get(), nullptr)) : "");
+    }
+    EXPECT_EQ(tops, (std::vector<std::string> { "frame", "dialog" }));
     ASSERT_TRUE(tabTo(session, named("World Weather"), walked)) << walked;
     ASSERT_TRUE(session.app->key("Return"));
     // The header's name, a button that opens the location list, names the new place.

@@ -10,6 +10,8 @@ public:
     zx::Window* oldKeyWindow() const { return m_oldKeyWindow; }
     void makeKeyAndVisible();
     void resignKeyWindow();
+    // A reader meets a dialog over the application, not a second frame.
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::Dialog; }
 
 private:
     zx::Window* m_oldKeyWindow { nullptr };
