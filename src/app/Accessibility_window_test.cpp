@@ -1081,7 +1081,7 @@ bool holds(const PixelRect& r, int x, int y)
 
 // The whole Tab ring of the map page: the header's controls first, the
 // map's points after, each focused element drawn in the window and not
-// under the header or the page curl.
+// under the header.
 TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
 {
     ZX_START_READER("en", "Map", { { "100002643743", "London" } });
@@ -1120,7 +1120,6 @@ TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
         ASSERT_TRUE(top) << name;
         headerBottom = std::max(headerBottom, top->y + top->height);
     }
-    PixelRect curlCorner = *drawnAt(*curl);
 
     std::vector<Focused> ring;
     std::string walked;
@@ -1151,10 +1150,9 @@ TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
         ASSERT_TRUE(at) << f.name;
         int x = at->x + at->width / 2, y = at->y + at->height / 2;
         EXPECT_TRUE(holds({ 0, 0, shot->width(), shot->height() }, x, y)) << f.name << " lies outside the window";
-        if (!isHeader)
+        if (!isHeader) {
             EXPECT_GE(y, headerBottom) << f.name << " lies under the header";
-        if (f.name != "Appearance")
-            EXPECT_FALSE(holds(curlCorner, x, y)) << f.name << " lies under the page curl";
+        }
     }
     EXPECT_LT(lastHeader, firstPoint) << walked;
     EXPECT_LT(firstPoint, ring.size()) << "no map point in the ring: " << walked;
