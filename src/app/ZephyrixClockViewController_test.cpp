@@ -355,21 +355,22 @@ TEST_F(MainScreenTest, AFailedSaveIsToldOnceInTheStatusLine)
 }
 
 // The status line is one line that cuts what does not fit. Whatever the
-// window and the language, the user reads the reason of a failed save whole:
-// in the line when its short notice fits there, else in an alert that gives
-// the whole notice.
+// window and the language, the user reads the reason of a failed save whole
+// and in the interface language: in the line when its short notice fits
+// there, else in an alert that gives the whole notice.
 TEST_F(MainScreenTest, AFailedSavesReasonIsReadWholeInTheLineOrInAnAlert)
 {
     struct Case {
         zx::DeviceProfile::ScreenClass device;
         const char* language;
         const char* locale;
+        const char* reason; // a folder in the file's place, in that language
     };
     const Case cases[] = {
-        { zx::DeviceProfile::ScreenClass::Phone4_7, "en-US", "en_US" },
-        { zx::DeviceProfile::ScreenClass::Pad9_7, "ru", "ru_RU" },
-        { zx::DeviceProfile::ScreenClass::Phone3_5, "de", "de_DE" },
-        { zx::DeviceProfile::ScreenClass::Phone3_5, "fi", "fi_FI" },
+        { zx::DeviceProfile::ScreenClass::Phone4_7, "en-US", "en_US", "a folder is in its place" },
+        { zx::DeviceProfile::ScreenClass::Pad9_7, "ru", "ru_RU", "на его месте находится папка" },
+        { zx::DeviceProfile::ScreenClass::Phone3_5, "de", "de_DE", "an ihrer Stelle liegt ein Ordner" },
+        { zx::DeviceProfile::ScreenClass::Phone3_5, "fi", "fi_FI", "sen paikalla on kansio" },
     };
     // The store speaks the interface language, as in the program.
     connectTranslatorToSettings();
@@ -400,7 +401,7 @@ TEST_F(MainScreenTest, AFailedSavesReasonIsReadWholeInTheLineOrInAnAlert)
         auto* label = screen->statusLabel();
         std::string line = label->text();
         auto language = CTessalyLanguage::sharedLanguage();
-        std::string reason = language->translateFrom("a folder is in its place");
+        std::string reason = c.reason;
         EXPECT_EQ(line, zx::format(language->translateFrom("Settings not saved: %@"), reason));
         std::string whole = label->accessibilityName();
         EXPECT_NE(whole.find("zxclockprefs.plist"), std::string::npos) << whole;

@@ -81,29 +81,29 @@ constexpr EntryNotice kEntryNotices[] = {
 // A save that did not write over a file the load could not read (no errno).
 constexpr int kPrefsFileKept = -1;
 
-struct SaveErrorText {
-    int error;
-    const char* text;
-};
-
-constexpr SaveErrorText kSaveErrorTexts[] = {
-    { kPrefsFileKept, "the file there could not be read, and is not written over" },
-    { EACCES, "the folder may not be written to" },
-    { EPERM, "the folder may not be written to" },
-    { EROFS, "the disk is read-only" },
-    { ENOSPC, "the disk is full" },
-    { EDQUOT, "the disk quota is used up" },
-    { EFBIG, "the file may not grow that large" },
-    { EISDIR, "a folder is in its place" },
-};
-
-std::string saveErrorText(int error)
+// Why a save failed, in the interface language (the log keeps the errno). An
+// error without a text of its own is told as the system words it.
+std::string saveErrorReason(ITextTranslator& lang, int error)
 {
-    for (const SaveErrorText& entry : kSaveErrorTexts) {
-        if (entry.error == error)
-            return entry.text;
+    switch (error) {
+    case kPrefsFileKept:
+        return lang.translateFrom("the file there could not be read, and is not written over");
+    case EACCES:
+    case EPERM:
+        return lang.translateFrom("the folder may not be written to");
+    case EROFS:
+        return lang.translateFrom("the disk is read-only");
+    case ENOSPC:
+        return lang.translateFrom("the disk is full");
+    case EDQUOT:
+        return lang.translateFrom("the disk quota is used up");
+    case EFBIG:
+        return lang.translateFrom("the file may not grow that large");
+    case EISDIR:
+        return lang.translateFrom("a folder is in its place");
+    default:
+        return std::strerror(error);
     }
-    return std::strerror(error);
 }
 
 std::string fileNameOf(const std::string& path)
@@ -503,7 +503,7 @@ std::optional<cfgService::SaveNotice> cfgService::takeSaveNotice()
     auto lang = m_pLang();
     SaveNotice notice;
     if (error) {
-        std::string reason = lang->translateFrom(saveErrorText(*error));
+        std::string reason = saveErrorReason(*lang, *error);
         notice.whole = zx::format(lang->translateFrom("The settings could not be saved to %@: %@. They are kept, and "
                                                       "saved again with the next change."),
             fileNameOf(m_prefsFilePath), reason);
