@@ -431,13 +431,16 @@ TEST_F(CtrlItemTest, ShareTextDatesAreTheLocationsWhateverTheComputersZone)
     EXPECT_EQ(texts[2], texts[0]);
 }
 
-// An alert's dates in the share text speak the interface language, as the
-// program's other dates do.
+// The conditions line's date and an alert's dates in the share text speak the
+// interface language, as the program's other dates do (an afternoon on the
+// location's clock: no Latin "PM" in Arabic or Japanese).
 TEST_F(CtrlItemTest, ShareTextAlertDatesSpeakTheInterfaceLanguage)
 {
     using Style = zx::DateFormatter::Style;
     zx::Calendar gmt = zx::Calendar::gmt();
     zx::Date start = gmt.date(2026, 12, 16, 20, 0, 0);
+    zx::Date now = gmt.date(2026, 12, 16, 19, 25, 0);
+    setNow(now);
     for (const char* code : { "ar", "ru", "ja" }) {
         CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
         CTessalyLanguage::resetCache();
@@ -456,7 +459,11 @@ TEST_F(CtrlItemTest, ShareTextAlertDatesSpeakTheInterfaceLanguage)
         expected.setTimeStyle(Style::Short);
         EXPECT_EQ(languageLocale::current().languageCode(), code);
         EXPECT_NE(text.find(expected.stringFromDate(start) + "\n\r"), std::string::npos) << code << "\n" << text;
-        for (const char* english : { "Wednesday", "December", "PM" })
+        expected.setDateStyle(Style::Short);
+        std::string conditions = CTessalyLanguage::sharedLanguage()->translateFrom("Current conditions") + " "
+            + expected.stringFromDate(now) + "\n\r";
+        EXPECT_NE(text.find(conditions), std::string::npos) << code << "\n" << text;
+        for (const char* english : { "Wednesday", "December", "AM", "PM" })
             EXPECT_EQ(text.find(english), std::string::npos) << code << " " << english << "\n" << text;
     }
 }
