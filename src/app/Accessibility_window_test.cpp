@@ -7,6 +7,7 @@
 
 #include "app/AppWindowTestSupport.h"
 #include "platform/services/testing/PrivateDBus.h"
+#include "window-harness/AtspiReading.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ using zx::testing::PrivateDBus;
 
 // Named, so that its helpers stand apart from the other window tests' in a unity build.
 namespace accessibility_window_test {
+
+#ifdef ZX_HAVE_ATSPI
+using namespace zx::atspi_reading;
+#endif
 
 constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 const std::vector<std::pair<std::string, std::string>> kReaderPlaces { { "10001", "New York" } };
@@ -86,59 +91,6 @@ private:
 
 #ifdef ZX_HAVE_ATSPI
 
-struct Element {
-    std::string role;
-    std::string name;
-    std::shared_ptr<AtspiAccessible> object;
-};
-
-std::shared_ptr<AtspiAccessible> own(AtspiAccessible* object)
-{
-    return std::shared_ptr<AtspiAccessible>(object, [](AtspiAccessible* each) {
-        if (each)
-            g_object_unref(each);
-    });
-}
-
-std::string text(gchar* owned)
-{
-    std::string copy = owned ? owned : "";
-    g_free(owned);
-    return copy;
-}
-
-// The application named so among the registry's children, once it is there.
-std::shared_ptr<AtspiAccessible> findApplication(const std::string& name, double seconds)
-{
-    std::shared_ptr<AtspiAccessible> found;
-    waitUntil(
-        [&] {
-            auto desktop = own(atspi_get_desktop(0));
-            gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
-            for (gint i = 0; i < count && !found; ++i) {
-                auto child = own(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
-                if (child && text(atspi_accessible_get_name(child.get(), nullptr)) == name)
-                    found = child;
-            }
-            return found != nullptr;
-        },
-        seconds);
-    return found;
-}
-
-void collect(AtspiAccessible* object, std::vector<Element>& out, int depth = 0)
-{
-    gint count = atspi_accessible_get_child_count(object, nullptr);
-    for (gint i = 0; i < count && depth < 40; ++i) {
-        auto child = own(atspi_accessible_get_child_at_index(object, i, nullptr));
-        if (!child)
-            continue;
-        out.push_back({ text(atspi_accessible_get_role_name(child.get(), nullptr)),
-            text(atspi_accessible_get_name(child.get(), nullptr)), child });
-        collect(child.get(), out, depth + 1);
-    }
-}
-
 std::vector<Element> elementsOf(AtspiAccessible* application)
 {
     std::vector<Element> all;
@@ -153,14 +105,6 @@ const Element* findElement(const std::vector<Element>& all, const std::string& r
             return &each;
     }
     return nullptr;
-}
-
-std::string describe(const std::vector<Element>& all)
-{
-    std::string out;
-    for (const auto& each : all)
-        out += each.role + " \"" + each.name + "\"\n";
-    return out;
 }
 
 bool hasState(const Element& element, AtspiStateType state)

@@ -6,6 +6,7 @@
 // chevron a button whose action switches the display.
 
 #include "platform/services/testing/PrivateDBus.h"
+#include "window-harness/AtspiReading.h"
 #include "window-harness/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -26,69 +27,13 @@ using zx::testing::PrivateDBus;
 // Named, so that its helpers stand apart from the other window tests' in a unity build.
 namespace widget_accessibility_window_test {
 
+#ifdef ZX_HAVE_ATSPI
+using namespace zx::atspi_reading;
+#endif
+
 constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 
 #ifdef ZX_HAVE_ATSPI
-
-std::shared_ptr<AtspiAccessible> own(AtspiAccessible* object)
-{
-    return std::shared_ptr<AtspiAccessible>(object, [](AtspiAccessible* each) {
-        if (each)
-            g_object_unref(each);
-    });
-}
-
-std::string text(gchar* owned)
-{
-    std::string copy = owned ? owned : "";
-    g_free(owned);
-    return copy;
-}
-
-struct Element {
-    std::string role;
-    std::string name;
-    std::shared_ptr<AtspiAccessible> object;
-};
-
-void collect(AtspiAccessible* object, std::vector<Element>& out, int depth = 0)
-{
-    gint count = atspi_accessible_get_child_count(object, nullptr);
-    for (gint i = 0; i < count && depth < 40; ++i) {
-        auto child = own(atspi_accessible_get_child_at_index(object, i, nullptr));
-        if (!child)
-            continue;
-        out.push_back({ text(atspi_accessible_get_role_name(child.get(), nullptr)),
-            text(atspi_accessible_get_name(child.get(), nullptr)), child });
-        collect(child.get(), out, depth + 1);
-    }
-}
-
-std::string describe(const std::vector<Element>& all)
-{
-    std::string out;
-    for (const auto& each : all)
-        out += each.role + " \"" + each.name + "\"\n";
-    return out;
-}
-
-std::shared_ptr<AtspiAccessible> findApplication(const std::string& name, double seconds)
-{
-    std::shared_ptr<AtspiAccessible> found;
-    waitUntil(
-        [&] {
-            auto desktop = own(atspi_get_desktop(0));
-            gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
-            for (gint i = 0; i < count && !found; ++i) {
-                auto child = own(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
-                if (child && text(atspi_accessible_get_name(child.get(), nullptr)) == name)
-                    found = child;
-            }
-            return found != nullptr;
-        },
-        seconds);
-    return found;
-}
 
 struct Extents {
     int x { 0 }, y { 0 }, width { 0 }, height { 0 };
