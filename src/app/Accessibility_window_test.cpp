@@ -620,8 +620,9 @@ TEST_F(AccessibilityWindow, FocusFollowsTheOptionsWalk)
         Focused now = focusMovedFrom(session, opener.id, 15);
         EXPECT_FALSE(now.id.empty()) << "nothing focused after Enter on " << opener.name;
         EXPECT_FALSE(now.name.empty()) << now.role;
-        if (title)
+        if (title) {
             EXPECT_TRUE(told(title)) << "heard: " << ::testing::PrintToString(announcements.texts());
+        }
     };
     // The place's name in the header opens the location list, and Escape closes it.
     open(named("New York"), nullptr);
