@@ -78,9 +78,11 @@ const legibility::KnownFinding kKnownFindings[] = {
     // The clock face is the clock control's own drawing at the widget's size.
     { "^clock-expanded-.*: over an icon: ",
         "clock face: its hands (image views) sweep over the texts they pass, as on the application's clock" },
-    // The weekend's dates are orange (247, 147, 10) on the light panel
-    // while its vibrancy is on.
-    { "^day-.*: contrast 1\\.97: ", "the weekend orange on the light panel" },
+    // The weekend's dates and hours are orange (247, 147, 10) on the light
+    // panel while its vibrancy is on: the day widget's strip, and the compact
+    // clock's hour strip when its hours reach a Saturday or a Sunday (the
+    // sample service's forecast follows the real date).
+    { "^(day|clock-compact)-.*: contrast 1\\.97: ", "the weekend orange on the light panel" },
 };
 
 bool known(const std::string& finding)
