@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -287,7 +288,12 @@ TEST_F(cfgServiceStore, EveryCutOfAFileKeepsEveryPlaceWholeBeforeIt)
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         for (const auto& name : keptAside(m_folder))
             zx::FileUtil::remove(m_folder + "/" + name);
-        ASSERT_TRUE(zx::FileUtil::writeAtomically(prefsPath(), whole.substr(0, cut)));
+        // A plain write: thousands of synced atomic writes cost a slow disk minutes.
+        {
+            std::ofstream file(prefsPath(), std::ios::binary | std::ios::trunc);
+            file << whole.substr(0, cut);
+            ASSERT_TRUE(file.flush()) << "cut at " << cut;
+        }
         auto store = makeStore();
         store->loadPrefs(); // the list alone is answered without a load
         auto complete = std::ranges::count_if(ends, [&](std::size_t end) { return end <= cut; });
