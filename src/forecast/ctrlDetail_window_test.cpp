@@ -26,11 +26,14 @@ double lit(const Screenshot& shot, PixelRect rect)
 constexpr PixelRect kTrendBars { 10, 250, 355, 130 };
 constexpr PixelRect kTrendPanel { 40, 290, 300, 50 };
 
-// The hatched pressure bars' blue (purple off the scale), translucent over
-// the dark page: blue well above red, and above green.
+// The hatched pressure bars' blue, or purple off the scale (which the sample
+// service's pressure reaches at some hours), translucent over the dark page:
+// blue above green, and well above red unless red is well above green too.
 bool dash(const Rgb& c)
 {
-    return c.b > 50 && c.b > c.r + 40 && c.b > c.g + 15;
+    bool blue = c.b > c.r + 40;
+    bool purple = c.r > c.g + 25;
+    return c.b > 50 && c.b > c.g + 15 && (blue || purple);
 }
 
 // The share of the pixels hatched in `before` that are still hatched in
