@@ -7,10 +7,12 @@
 
 #include "settings/cfgService.h"
 
+#include "feeds/cityCode.h"
 #include "forecast/forecastCtrl.h"
 #include "screen-parts/ctrlItem.h"
 #include "widget/TodayViewController.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/HighContrast.h"
@@ -71,7 +73,11 @@ TEST_F(WidgetDesktopHostTest, AHighContrastTurnedOnWhileShownIsFollowed)
                 for (const auto& child : view->subviews())
                     open.push_back(child.get());
                 auto* item = dynamic_cast<ctrlItem*>(view);
-                if (item && item->dateLabel() && item->dateLabel()->textColor() != zx::Color::fromRGB8(247, 147, 10))
+                if (!item || !item->dateLabel())
+                    continue;
+                const auto& day = item->m_ewType() == cityCode::kCurrent ? item->m_pCurrentTime() : item->m_pDate();
+                int weekday = day ? zx::Calendar::current().components(*day).weekday : 0;
+                if (weekday != 1 && weekday != 7)
                     colors.push_back(item->dateLabel()->textColor());
             }
             return colors;
