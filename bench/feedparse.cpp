@@ -2,7 +2,7 @@
 // 365-day archive, tide and air quality) and, in the same run, passes over the
 // same bytes with raw expat (handlers that do nothing) and with the platform
 // parser and a delegate that does nothing. The full parse should stay within
-// 1.8 times raw expat ("ratio"), and so at every feed size from 1 to 16 times
+// 1.7 times raw expat ("ratio"), and so at every feed size from 1 to 64 times
 // the large feed: the parse is linear in the feed ("per_kB_vs_1x" stays near 1).
 #include "feeds/cityCodeParser.h"
 
@@ -274,6 +274,6 @@ void fullParseAgainstRawExpat(benchmark::State& state)
     if (fullMsPerKBAtOneX() > 0)
         state.counters["per_kB_vs_1x"] = fullPerKB / fullMsPerKBAtOneX();
 }
-BENCHMARK(fullParseAgainstRawExpat)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullParseAgainstRawExpat)->RangeMultiplier(4)->Range(1, 64)->Unit(benchmark::kMillisecond);
 
 } // namespace

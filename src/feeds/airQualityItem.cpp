@@ -68,7 +68,7 @@ std::optional<zx::Date> readTime(std::string_view text)
 
 std::optional<zx::Date> readDay(std::string_view text)
 {
-    return dayReader().dateFromString(text);
+    return feedIsoDate::readDay(text, dayReader());
 }
 
 void readDate(const zx::XmlAttributes& attributes, const char* name, std::optional<zx::Date> (*read)(std::string_view),

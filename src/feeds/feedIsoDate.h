@@ -18,4 +18,9 @@ public:
 
     // The date of a text in the plain form; nullopt for any other text.
     static std::optional<zx::Date> plainDate(std::string_view text);
+
+    // The same for days written "2025-12-30" (the start of the day in GMT);
+    // the general formatter must read "yyyy-MM-dd" in GMT.
+    static std::optional<zx::Date> readDay(std::string_view text, const zx::DateFormatter& general);
+    static std::optional<zx::Date> plainDay(std::string_view text);
 };

@@ -72,4 +72,28 @@ TEST(feedIsoDate, RandomTimesOfFourCenturiesReadAsTheGeneralReaderReadsThem)
     }
 }
 
+// Days as the air quality feed writes them: read directly when plain, and
+// always as the general "yyyy-MM-dd" reader reads them.
+TEST(feedIsoDate, EveryDayGetsTheGeneralReadersDay)
+{
+    zx::DateFormatter reader("yyyy-MM-dd", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    const char* texts[] = { "2025-12-30", "2024-02-29", "2023-02-29", "2025-04-31", "2025-00-10", "2025-13-10",
+        "2025-12-00", "2025-12-32", "1000-01-01", "0999-12-31", "1969-12-31", "1900-02-29", "2000-02-29",
+        "2025-12-30T18:05:00", "2025-12-30 ", " 2025-12-30", "2025/12/30", "2025-1-30", "2025-12-3", "20251-12-30",
+        "-025-12-30", "2025-12-3a", "2025-12", "", "2025-12-30Z" };
+    int plain = 0;
+    for (const char* text : texts) {
+        EXPECT_EQ(describe(feedIsoDate::readDay(text, reader)), describe(reader.dateFromString(text))) << text;
+        plain += feedIsoDate::plainDay(text).has_value();
+    }
+    EXPECT_EQ(plain, 5);
+    std::mt19937 random(30);
+    for (int i = 0; i < 5000; ++i) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%04lu-%02lu-%02lu", static_cast<unsigned long>(1800 + random() % 400),
+            static_cast<unsigned long>(random() % 14), static_cast<unsigned long>(random() % 33));
+        ASSERT_EQ(describe(feedIsoDate::readDay(text, reader)), describe(reader.dateFromString(text))) << text;
+    }
+}
+
 } // namespace
