@@ -116,28 +116,48 @@ std::string printedConditions(const std::string& printout, const std::string& he
     return temperature + ", " + printout.substr(gap + 2, wind - gap - 2);
 }
 
-// The service file as installed, in `services` (before the bus starts),
-// starting this build's program through a script that start-service.sh names.
-void declareSearchService(const std::string& services)
-{
-    std::ofstream(services + "/com.tessaly.ZephyrixClock.service")
-        << "[D-BUS Service]\nName=com.tessaly.ZephyrixClock\nExec=/bin/sh " << services << "/start-service.sh\n";
-}
+// A private session bus that starts this build's program as the search
+// service when it is first called: the service file is in place before the
+// bus starts, and its script (written once the bus runs, with the harness's
+// display, home and bus) puts `variables` before the command
+// ("ZEPHYRIX_SEARCH_IDLE_SECONDS=60") and sends the output to `log`.
+struct SearchServiceBus {
+    SearchServiceBus(const WindowHarness& harness, const std::string& variables)
+        : services(declaredServices(harness))
+        , log(harness.path("service.log"))
+        , bus(G_BUS_TYPE_SESSION, services)
+    {
+        if (!bus.isRunning())
+            return;
+        std::string removed, set;
+        for (const auto& [name, value] : harness.launchEnvironment({}))
+            (value.empty() ? removed : set) += value.empty() ? " -u " + name : " '" + name + "=" + value + "'";
+        std::ofstream(services + "/start-service.sh")
+            << "exec env" << removed << set << " " << variables << " '" << WindowHarness::builtProgram("zephyrixclock")
+            << "' --gapplication-service >>" << log << " 2>&1\n";
+    }
 
-// The service's script, once the bus runs: the program in the harness's
-// display, home and bus; `variables` are put before the command
-// ("ZEPHYRIX_SEARCH_IDLE_SECONDS=60"), and its output goes to `log`.
-void installSearchService(
-    const WindowHarness& harness, const std::string& services, const std::string& variables, const std::string& log)
-{
-    std::string script = services + "/start-service.sh";
-    std::string removed, set;
-    for (const auto& [name, value] : harness.launchEnvironment({}))
-        (value.empty() ? removed : set) += value.empty() ? " -u " + name : " '" + name + "=" + value + "'";
-    std::ofstream(script) << "exec env" << removed << set << " " << variables << " '"
-                          << WindowHarness::builtProgram("zephyrixclock") << "' --gapplication-service >>" << log
-                          << " 2>&1\n";
-}
+    // What the service has written so far.
+    std::string serviceLog() const
+    {
+        std::stringstream text;
+        text << std::ifstream(log).rdbuf();
+        return text.str();
+    }
+
+    static std::string declaredServices(const WindowHarness& harness)
+    {
+        std::string services = harness.path("bus-services");
+        std::filesystem::create_directories(services);
+        std::ofstream(services + "/com.tessaly.ZephyrixClock.service")
+            << "[D-BUS Service]\nName=com.tessaly.ZephyrixClock\nExec=/bin/sh " << services << "/start-service.sh\n";
+        return services;
+    }
+
+    const std::string services;
+    const std::string log;
+    PrivateDBus bus;
+};
 
 std::string applicationInterfaceCall(const std::string& address, const char* method, const char* parameters)
 {
@@ -506,20 +526,12 @@ TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheW
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    std::string services = harness.path("bus-services");
-    std::filesystem::create_directories(services);
     std::string idle = harness.path("idle-seconds");
-    std::string log = harness.path("service.log");
-    declareSearchService(services);
-    PrivateDBus bus(G_BUS_TYPE_SESSION, services);
+    SearchServiceBus searchBus(harness, "ZEPHYRIX_SEARCH_IDLE_SECONDS=\"$(cat " + idle + ")\"");
+    PrivateDBus& bus = searchBus.bus;
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    installSearchService(harness, services, "ZEPHYRIX_SEARCH_IDLE_SECONDS=\"$(cat " + idle + ")\"", log);
-    auto serviceLog = [&] {
-        std::stringstream text;
-        text << std::ifstream(log).rdbuf();
-        return text.str();
-    };
+    auto serviceLog = [&] { return searchBus.serviceLog(); };
     // Only the processes the bus started for this test are ended.
     std::vector<pid_t> started;
     struct EndStarted {
@@ -590,19 +602,11 @@ TEST(DesktopEntryPointsWindow, ASearchServiceWithoutADisplayRefusesToShowAResult
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    std::string services = harness.path("bus-services");
-    std::filesystem::create_directories(services);
-    std::string log = harness.path("service.log");
-    declareSearchService(services);
-    PrivateDBus bus(G_BUS_TYPE_SESSION, services);
+    SearchServiceBus searchBus(harness, "ZEPHYRIX_SEARCH_IDLE_SECONDS=60 DISPLAY=:977");
+    PrivateDBus& bus = searchBus.bus;
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    installSearchService(harness, services, "ZEPHYRIX_SEARCH_IDLE_SECONDS=60 DISPLAY=:977", log);
-    auto serviceLog = [&] {
-        std::stringstream text;
-        text << std::ifstream(log).rdbuf();
-        return text.str();
-    };
+    auto serviceLog = [&] { return searchBus.serviceLog(); };
     saveLocations(harness, kEntryPointPlaces);
     std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
     pid_t service = nameOwner(bus.address());
@@ -681,14 +685,10 @@ TEST(DesktopEntryPointsWindow, AFloodOfOneResultIsAnsweredOnceAndItsMemoryIsGive
 {
     WindowHarness harness;
     ZX_REQUIRE_WINDOW_HARNESS(harness);
-    std::string services = harness.path("bus-services");
-    std::filesystem::create_directories(services);
-    std::string log = harness.path("service.log");
-    declareSearchService(services);
-    PrivateDBus bus(G_BUS_TYPE_SESSION, services);
+    SearchServiceBus searchBus(harness, "ZEPHYRIX_SEARCH_IDLE_SECONDS=120");
+    PrivateDBus& bus = searchBus.bus;
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    installSearchService(harness, services, "ZEPHYRIX_SEARCH_IDLE_SECONDS=120", log);
     saveLocations(harness, kEntryPointPlaces);
     std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
     pid_t service = nameOwner(bus.address());
