@@ -9,6 +9,7 @@
 
 #include <platform/gfx/GraphicsContext.h>
 #include <platform/runtime/RunLoop.h>
+#include <platform/runtime/TaskGroup.h>
 #include <platform/runtime/Timer.h>
 #include <platform/ui/Control.h>
 #include <platform/views/PanGestureRecognizer.h>
@@ -855,12 +856,15 @@ void MapView::drawTile(GraphicsContext& context, const MapRect& tile)
 }
 
 // Renderers that allow it draw their tiles on worker threads, each tile into
-// a picture of its own; the pictures are then laid onto the map in order.
+// a picture of its own on a worker of its own; the pictures are then laid
+// onto the map in order. The workers end with this call: the group waits for
+// them, and they read only the renderer and their own copies.
 void MapView::drawWorkerTiles(GraphicsContext& context, const std::vector<MapRect>& tiles)
 {
     double scale = std::max(1.0, contentScaleFactor());
     int pixels = static_cast<int>(std::ceil(MapTiles::kTileSize * scale));
     double zoomScale = m_zoomScale;
+    TaskGroup tileWorkers("map-tiles");
     for (const auto& entry : m_overlays) {
         if (!entry.renderer || !entry.renderer->drawsOnWorkerThreads() || (entry.view && entry.view->isHidden()))
             continue;
@@ -876,19 +880,22 @@ void MapView::drawWorkerTiles(GraphicsContext& context, const std::vector<MapRec
             if (!entry.overlay->intersectsMapRect(worldTile) || !entry.renderer->canDrawMapRect(worldTile, zoomScale))
                 continue;
             auto renderer = entry.renderer;
-            jobs.push_back(
-                { worldTile, offset, std::async(std::launch::async, [renderer, worldTile, zoomScale, pixels] {
-                     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
-                     GraphicsContext tileContext(surface.get());
-                     double s = pixels / worldTile.width();
-                     tileContext.scale(s, s);
-                     tileContext.translate(-worldTile.minX(), -worldTile.minY());
-                     MapRect bounds = renderer->overlay()->boundingMapRect();
-                     tileContext.translate(bounds.minX(), bounds.minY());
-                     renderer->drawMapRect(worldTile, zoomScale, tileContext);
-                     cairo_surface_flush(surface.get());
-                     return surface;
-                 }) });
+            auto draw = std::make_shared<std::packaged_task<CairoSurface()>>([renderer, worldTile, zoomScale, pixels] {
+                CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+                GraphicsContext tileContext(surface.get());
+                double s = pixels / worldTile.width();
+                tileContext.scale(s, s);
+                tileContext.translate(-worldTile.minX(), -worldTile.minY());
+                MapRect bounds = renderer->overlay()->boundingMapRect();
+                tileContext.translate(bounds.minX(), bounds.minY());
+                renderer->drawMapRect(worldTile, zoomScale, tileContext);
+                cairo_surface_flush(surface.get());
+                return surface;
+            });
+            jobs.push_back({ worldTile, offset, draw->get_future() });
+            // The program is ending and starts no worker: the tile is drawn here.
+            if (!tileWorkers.post([draw] { (*draw)(); }))
+                (*draw)();
         }
         for (auto& job : jobs) {
             CairoSurface surface = job.picture.get();
