@@ -49,7 +49,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/TimeZone.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -221,7 +221,7 @@ public:
     static void settleHandOvers()
     {
         for (int round = 0; round < 4; ++round) {
-            zx::DispatchQueue::global().waitUntilIdle(10);
+            zx::waitUntilSharedWorkersIdle(10);
             if (!zx::RunLoop::main().runUntilIdle())
                 return;
         }

@@ -5,7 +5,6 @@
 #include "platform/base/Utf8.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
-#include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/PostTask.h"
 
 namespace {
@@ -50,7 +49,7 @@ void WebServiceManager::sendRequest(std::shared_ptr<zx::HttpRequest> request, Co
         reportConditionFailed("request", kSourceName, kMissingRequestLine);
         // Nothing to send: the caller hears of it as of any failed exchange,
         // on the main loop like every other answer.
-        zx::DispatchQueue::main().async([completion] {
+        zx::postReply(zx::kUnowned, [completion] {
             if (completion)
                 completion(std::nullopt,
                     Error { kTransportDomain, zx::NetError::BadURL, zx::NetError::describe(zx::NetError::BadURL) });

@@ -14,6 +14,7 @@
 #include "platform/location/Location.h"
 #include "platform/location/LocationError.h"
 #include "platform/location/Placemark.h"
+#include "platform/runtime/TaskSequence.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 
@@ -34,7 +35,6 @@ class clockFeedService;
 namespace zx {
 class ActivityIndicatorView;
 class Button;
-class DispatchQueue;
 class Label;
 class AlertView;
 class Timer;
@@ -349,7 +349,7 @@ private:
     std::unique_ptr<NamedObserver> m_saveNoticeObserver;
     std::weak_ptr<zx::AlertView> m_noticeAlert;
     std::unique_ptr<NamedObserver> m_renameObserver;
-    std::shared_ptr<zx::DispatchQueue> m_forcedReloadQueue;
+    std::unique_ptr<zx::TaskSequence> m_forcedReloads;
     int m_forcedReloadsRunning { 0 };
     // Whether the screen still exists, for work that ends after it is gone.
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };

@@ -20,7 +20,7 @@
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -109,25 +109,28 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
             continue;
         targets.push_back({ *location->m_pCode(), location->m_pGUID().value_or(*location->m_pCode()) });
     }
-    if (!m_forcedReloadQueue)
-        m_forcedReloadQueue = zx::DispatchQueue::serial("forced reload");
+    if (!m_forcedReloads)
+        m_forcedReloads = std::make_unique<zx::TaskSequence>("forced reload");
     ++m_forcedReloadsRunning;
     auto alive = m_alive;
     auto makeService = m_feedServiceFactory;
     // `done` may hold views (the progress alert): it goes to the main loop with
     // the answer, so that no copy of it is left to die on the worker.
-    m_forcedReloadQueue->async([this, alive, targets, makeService, done = std::move(done)]() mutable {
-        for (const auto& target : targets) {
-            try {
-                std::unique_ptr<clockFeedService> service
-                    = makeService ? makeService() : std::make_unique<weatherServiceFeed>();
-                if (service)
-                    service->requestService(target.code, weatherService::kOptionDownload, 1);
-            } catch (const std::exception& failure) {
-                zx::logError("the forced reload failed: %s", failure.what());
+    zx::postTaskAndReply(
+        zx::kUnowned,
+        [targets, makeService] {
+            for (const auto& target : targets) {
+                try {
+                    std::unique_ptr<clockFeedService> service
+                        = makeService ? makeService() : std::make_unique<weatherServiceFeed>();
+                    if (service)
+                        service->requestService(target.code, weatherService::kOptionDownload, 1);
+                } catch (const std::exception& failure) {
+                    zx::logError("the forced reload failed: %s", failure.what());
+                }
             }
-        }
-        zx::RunLoop::main().post([this, alive, targets, done = std::move(done)] {
+        },
+        [this, alive, targets, done = std::move(done)] {
             if (!*alive)
                 return;
             --m_forcedReloadsRunning;
@@ -138,8 +141,8 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
             }
             if (done)
                 done();
-        });
-    });
+        },
+        *m_forcedReloads);
 }
 
 void ZephyrixClockViewController::createProgressionAlertWithMessage(const std::string& title, bool activity)

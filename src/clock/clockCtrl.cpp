@@ -20,7 +20,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
 #include "platform/ui/ImageView.h"
@@ -592,7 +592,7 @@ void clockCtrl::Load(feedInfo* result)
     setNeedsFaceRedraw();
     m_pClock->resetTouchEvent();
     auto weak = std::weak_ptr<zx::View>(shared_from_this());
-    zx::DispatchQueue::main().asyncAfter(0.1, [weak] {
+    zx::postReplyAfter(weak, 0.1, [weak] {
         if (auto view = std::static_pointer_cast<clockCtrl>(weak.lock()))
             view->drawArrows2ForMainThread(view->bounds(), true);
     });

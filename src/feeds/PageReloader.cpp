@@ -3,9 +3,9 @@
 #include "feeds/weatherService.h"
 
 #include "platform/base/Log.h"
-#include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/TaskSequence.h"
 
 #include <condition_variable>
 #include <exception>
@@ -237,7 +237,7 @@ void PageReloader::enqueue(Task task)
         start = !m_state->draining;
         m_state->draining = true;
         if (start)
-            m_state->worker = zx::DispatchQueue::serial(m_state->label);
+            m_state->worker = std::make_shared<zx::TaskSequence>(m_state->label);
     }
     if (!start)
         return;
@@ -251,7 +251,7 @@ void PageReloader::enqueue(Task task)
 void PageReloader::startNext(const std::shared_ptr<State>& state, const std::weak_ptr<const int>& owner)
 {
     Task task;
-    std::shared_ptr<zx::DispatchQueue> worker;
+    std::shared_ptr<zx::TaskSequence> worker;
     {
         std::lock_guard guard(state->lock);
         if (state->waiting.empty()) {

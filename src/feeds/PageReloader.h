@@ -12,7 +12,7 @@
 #include <utility>
 
 namespace zx {
-class DispatchQueue;
+class TaskSequence;
 }
 
 // The reloads of one page, run one at a time on a worker in the order they
@@ -40,7 +40,7 @@ class DispatchQueue;
 // all). The running one is not waited for; it ends on its worker with its own
 // copies, so a page never waits for the network when it goes.
 //
-// The worker is a serial DispatchQueue, made when a reload is asked for while
+// The worker is a TaskSequence, made when a reload is asked for while
 // none runs and let go after the last one waiting: its thread, named by the
 // label, then ends, so an idle page holds no thread.
 class PageReloader {
@@ -194,7 +194,7 @@ private:
         std::deque<Task> waiting;
         bool draining { false };
         // The worker while reloads wait or run.
-        std::shared_ptr<zx::DispatchQueue> worker;
+        std::shared_ptr<zx::TaskSequence> worker;
     };
 
     std::shared_ptr<State> m_state;

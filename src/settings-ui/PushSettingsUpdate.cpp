@@ -3,8 +3,9 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/runtime/PostTask.h"
+#include "platform/runtime/TaskGroup.h"
 #include "platform/runtime/Thread.h"
 
 #include <atomic>
@@ -71,10 +72,10 @@ void PushSettingsUpdate::start(std::optional<std::string> code, std::function<bo
     auto running = std::make_shared<Running>();
     // An update outlives the screen that asked for it (the service must still
     // learn the change): the work has no owner, and each callback asks
-    // `alive` on the main thread. Its own thread, let go at once, so that
-    // updates wait out their delays side by side; the program's end cuts the
-    // delay short.
-    auto worker = zx::DispatchQueue::serial("push-settings-update");
+    // `alive` on the main thread. Each update has a worker of its own, so
+    // that updates wait out their delays side by side; the group lives as
+    // long as the program, whose end cuts the delay short.
+    static zx::NoDestructor<zx::TaskGroup> workers("push-update");
     zx::postTaskAndReplyWithResult(
         zx::kUnowned,
         [code = std::move(code), alive, downloading = std::move(downloading), delay, request,
@@ -93,7 +94,7 @@ void PushSettingsUpdate::start(std::optional<std::string> code, std::function<bo
             if (error && alive() && completed)
                 completed(*error);
         },
-        *worker);
+        *workers);
 }
 
 void PushSettingsUpdate::start(std::optional<std::string> code, const std::weak_ptr<bool>& alive,

@@ -6,7 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/Thread.h"
 
 #include <cmath>
@@ -74,14 +74,17 @@ void cfgFileManager::start()
     std::uint64_t generation = ++m_runGeneration;
     std::shared_ptr<cfgFileManager> self = weak_from_this().lock();
     cfgFileManager* janitor = self ? self.get() : this;
-    zx::DispatchQueue::global(zx::DispatchQueue::Priority::Background).async([self, janitor, generation] {
-        janitor->_start(kRunLimit);
-        // A run given up on as stale must not mark a newer run finished.
-        if (janitor->m_runGeneration.load() == generation) {
-            janitor->m_startedAt.store(0);
-            janitor->m_started.store(false);
-        }
-    });
+    zx::postTask(
+        zx::kUnowned,
+        [self, janitor, generation] {
+            janitor->_start(kRunLimit);
+            // A run given up on as stale must not mark a newer run finished.
+            if (janitor->m_runGeneration.load() == generation) {
+                janitor->m_startedAt.store(0);
+                janitor->m_started.store(false);
+            }
+        },
+        zx::kBackground);
 }
 
 void cfgFileManager::checkURLCache()

@@ -2,7 +2,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/services/QuickActions.h"
 #include "platform/services/SearchableIndex.h"
 
@@ -148,7 +148,7 @@ void cfgService::setupQuickactions()
     zx::ShortcutItem map = quickAction(
         "com.tessaly.ZephyrixClock.map", translate(english ? "Radar & weather maps" : "Weather maps"), "icon-3d-map");
     std::vector<zx::ShortcutItem> items { map, alert, day, hour };
-    zx::DispatchQueue::main().async(
+    zx::postReply(zx::kUnowned,
         [items = std::move(items)]() mutable { zx::QuickActions::shared().setShortcutItems(std::move(items)); });
 }
 

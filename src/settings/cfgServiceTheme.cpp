@@ -4,7 +4,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ std::string cfgService::getThemeImage(int theme)
 
 void cfgService::applyColorSchemeForAppEx(std::int64_t delay)
 {
-    zx::DispatchQueue::main().asyncAfter(static_cast<double>(delay),
+    zx::postReplyAfter(zx::kUnowned, static_cast<double>(delay),
         [] { zx::NotificationCenter::defaultCenter().post(kColorSchemeChangedNotification, classObject()); });
 }
 

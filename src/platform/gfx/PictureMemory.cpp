@@ -1,7 +1,7 @@
 #include "platform/gfx/PictureMemory.h"
 
 #include "platform/base/NoDestructor.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 
 #include <algorithm>
 #include <atomic>
@@ -128,10 +128,15 @@ namespace {
             if (now - m_lastLook.load(std::memory_order_relaxed) < interval || m_looking.exchange(true))
                 return;
             m_lastLook.store(now, std::memory_order_relaxed);
-            DispatchQueue::global(DispatchQueue::Priority::Background).async([this] {
-                faultInAhead();
-                m_looking.store(false);
-            });
+            // The heap lives as long as the process: the work needs no owner.
+            LargePageHeap* heap = this;
+            postTask(
+                kUnowned,
+                [heap] {
+                    heap->faultInAhead();
+                    heap->m_looking.store(false);
+                },
+                kBackground);
         }
 
     private:
@@ -337,11 +342,14 @@ namespace {
             m_spare->faultedIn = std::make_shared<std::atomic<bool>>(false);
             unsigned char* base = m_spare->base;
             size_t size = m_spare->size;
-            DispatchQueue::global(DispatchQueue::Priority::Background).async([base, size, done = m_spare->faultedIn] {
-                // Faults the pages in writable without changing what they hold.
-                madvise(base, size, MADV_POPULATE_WRITE);
-                done->store(true);
-            });
+            postTask(
+                kUnowned,
+                [base, size, done = m_spare->faultedIn] {
+                    // Faults the pages in writable without changing what they hold.
+                    madvise(base, size, MADV_POPULATE_WRITE);
+                    done->store(true);
+                },
+                kBackground);
         }
 
         static bool take(Chunk& chunk, size_t length, Block& block)

@@ -4,7 +4,7 @@
 #include "platform/base/PrivateFiles.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/CurlTransfer.h"
-#include "platform/runtime/DispatchQueue.h"
+#include "platform/runtime/PostTask.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,7 +49,7 @@ std::shared_ptr<DownloadSession> DownloadSession::backgroundSession(
 DownloadSession::DownloadSession(Passkey, std::string identifier, DownloadSessionDelegate* delegate)
     : m_identifier(std::move(identifier))
     , m_delegate(delegate)
-    , m_delegateQueue(DispatchQueue::serial("zx.download." + m_identifier))
+    , m_delegateQueue("zx.download." + m_identifier)
 { }
 
 DownloadSession::~DownloadSession()
@@ -98,7 +98,7 @@ bool DownloadSession::waitUntilIdle(double timeoutSeconds) const
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-    return m_delegateQueue->waitUntilIdle(std::max(left, 0.0));
+    return m_delegateQueue.waitUntilIdle(std::max(left, 0.0));
 }
 
 void DownloadSession::run(const std::shared_ptr<DownloadTask>& task)
@@ -146,23 +146,27 @@ void DownloadSession::complete(
     const std::shared_ptr<DownloadTask>& task, const std::string& file, std::optional<NetError> error)
 {
     auto self = shared_from_this();
-    m_delegateQueue->async([self, task, file, error] {
-        DownloadSessionDelegate* delegate = self->m_delegate;
-        if (!file.empty()) {
+    // The delegate hears of every task, whoever else let go of the session.
+    postTask(
+        kUnowned,
+        [self, task, file, error] {
+            DownloadSessionDelegate* delegate = self->m_delegate;
+            if (!file.empty()) {
+                if (delegate)
+                    delegate->URLSession(*self, *task, file);
+                std::remove(file.c_str());
+            }
+            {
+                std::lock_guard guard(task->m_lock);
+                task->m_state = DownloadTask::State::Completed;
+                task->m_error = error;
+            }
             if (delegate)
-                delegate->URLSession(*self, *task, file);
-            std::remove(file.c_str());
-        }
-        {
-            std::lock_guard guard(task->m_lock);
-            task->m_state = DownloadTask::State::Completed;
-            task->m_error = error;
-        }
-        if (delegate)
-            delegate->URLSession(*self, *task, error);
-        std::lock_guard guard(self->m_lock);
-        std::erase(self->m_tasks, task);
-    });
+                delegate->URLSession(*self, *task, error);
+            std::lock_guard guard(self->m_lock);
+            std::erase(self->m_tasks, task);
+        },
+        m_delegateQueue);
 }
 
 } // namespace zx

@@ -3,6 +3,7 @@
 #include "platform/net/DownloadSessionDelegate.h"
 #include "platform/net/DownloadTask.h"
 #include "platform/runtime/TaskGroup.h"
+#include "platform/runtime/TaskSequence.h"
 
 #include <atomic>
 #include <memory>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace zx {
-
-class DispatchQueue;
 
 // A session of background downloads, one per identifier and process: it
 // lives until it is invalidated, so downloads finish and reach the delegate
@@ -54,7 +53,7 @@ private:
 
     const std::string m_identifier;
     std::atomic<DownloadSessionDelegate*> m_delegate { nullptr };
-    std::shared_ptr<DispatchQueue> m_delegateQueue;
+    TaskSequence m_delegateQueue;
     std::atomic<std::uint64_t> m_nextIdentifier { 1 };
     mutable std::mutex m_lock;
     std::vector<std::shared_ptr<DownloadTask>> m_tasks;

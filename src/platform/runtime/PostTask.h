@@ -3,6 +3,7 @@
 #include "platform/foundation/WeakPtr.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/TaskGroup.h"
+#include "platform/runtime/TaskSequence.h"
 
 #include <functional>
 #include <memory>
@@ -29,10 +30,18 @@
 //
 // Work that answers a caller's completion and belongs to no object says so
 // with kUnowned: it always starts and its reply always runs.
+//
+// Where the task runs: the shared workers unless told otherwise; kBackground,
+// the shared workers kept for work that may wait until nothing more pressing
+// runs; a TaskSequence, one task at a time in order; a TaskGroup, a worker of
+// its own that ends with the group's owner.
 namespace zx {
 
 struct Unowned { };
 inline constexpr Unowned kUnowned {};
+
+struct BackgroundWork { };
+inline constexpr BackgroundWork kBackground {};
 
 namespace task_detail {
 
@@ -68,6 +77,15 @@ namespace task_detail {
     {
         queue.async(std::move(work));
     }
+    inline void start(const BackgroundWork&, std::function<void()> work)
+    {
+        DispatchQueue::global(DispatchQueue::Priority::Background).async(std::move(work));
+    }
+    inline void start(TaskSequence& sequence, std::function<void()> work)
+    {
+        sequence.queue().async(std::move(work));
+    }
+    void postReplyAfter(double seconds, std::function<void()> reply);
     // A group that is stopping refuses the work: its owner is going, which
     // drops what it started anyway.
     inline void start(TaskGroup& group, std::function<void()> work)
@@ -128,5 +146,20 @@ template<typename Owner, typename Reply> void postReply(const Owner& owner, Repl
             reply();
     });
 }
+
+// The same, once the given seconds have passed on zx::Clock (the delay is
+// kept by the main run loop, so a manual clock drives it in tests).
+template<typename Owner, typename Reply> void postReplyAfter(const Owner& owner, double seconds, Reply reply)
+{
+    task_detail::postReplyAfter(seconds, [owner, reply = std::move(reply)]() mutable {
+        if (task_detail::isAlive(owner))
+            reply();
+    });
+}
+
+// Waits until the work posted to the shared workers (either kind) has run;
+// answers false when the real-time limit passed first. For tests that settle
+// what screens handed to workers.
+bool waitUntilSharedWorkersIdle(double timeoutSeconds);
 
 } // namespace zx

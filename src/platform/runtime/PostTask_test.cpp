@@ -3,6 +3,7 @@
 // went, and work queued for it not started.
 #include "platform/runtime/PostTask.h"
 
+#include "platform/base/Clock.h"
 #include "platform/foundation/WeakPtrFactory.h"
 #include "platform/runtime/DispatchQueue.h"
 #include "platform/runtime/RunLoop.h"
@@ -12,7 +13,10 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 using namespace zx;
 
@@ -158,4 +162,71 @@ TEST_F(PostTaskTest, AnInvalidatedFactoryDropsEarlierRepliesButServesLaterOnes)
     postReply(page.weakFactory.weak(), [&] { heard.push_back("after"); });
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(heard, std::vector<std::string> { "after" });
+}
+
+TEST_F(PostTaskTest, ASequenceRunsItsTasksOneAtATimeInOrderOffTheMainThread)
+{
+    constexpr int kTasks = 50;
+    Page page;
+    TaskSequence sequence("post-task-seq");
+    std::mutex lock;
+    std::vector<int> order;
+    std::set<std::thread::id> threads;
+    std::atomic<int> inside { 0 };
+    std::atomic<bool> overlapped { false };
+    for (int i = 0; i < kTasks; ++i) {
+        postTaskAndReply(
+            page.weakFactory.weak(),
+            [&, i] {
+                if (++inside > 1)
+                    overlapped = true;
+                {
+                    std::lock_guard guard(lock);
+                    order.push_back(i);
+                    threads.insert(std::this_thread::get_id());
+                }
+                --inside;
+            },
+            [&page] { page.replies++; }, sequence);
+    }
+    ASSERT_TRUE(sequence.waitUntilIdle(10));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page.replies == kTasks; }, 10));
+    EXPECT_FALSE(overlapped);
+    std::vector<int> expected(kTasks);
+    for (int i = 0; i < kTasks; ++i)
+        expected[i] = i;
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_NE(*threads.begin(), std::this_thread::get_id());
+}
+
+TEST_F(PostTaskTest, BackgroundWorkRunsOffTheMainThreadAndTheSharedWorkersSettle)
+{
+    std::atomic<bool> ran { false };
+    std::atomic<bool> onMain { true };
+    postTask(
+        kUnowned,
+        [&] {
+            onMain = RunLoop::isMainThread();
+            ran = true;
+        },
+        kBackground);
+    ASSERT_TRUE(waitUntilSharedWorkersIdle(10));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(onMain);
+}
+
+TEST_F(PostTaskTest, ADelayedReplyWaitsForTheClockAndNotForAnOwnerThatWent)
+{
+    ScopedManualClock clock(1000.0);
+    Page page;
+    auto gone = std::make_unique<Page>();
+    std::vector<std::string> heard;
+    postReplyAfter(page.weakFactory.weak(), 2.0, [&] { heard.push_back("kept"); });
+    postReplyAfter(gone->weakFactory.weak(), 2.0, [&] { heard.push_back("gone"); });
+    gone.reset();
+    RunLoop::main().advanceAndRun(1.0);
+    EXPECT_TRUE(heard.empty());
+    RunLoop::main().advanceAndRun(1.5);
+    EXPECT_EQ(heard, std::vector<std::string> { "kept" });
 }
