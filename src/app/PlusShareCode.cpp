@@ -22,7 +22,7 @@ bool isFileURL(const std::string& url)
 
 PlusShareCode::~PlusShareCode()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     registerSignInDelegate(false);
     registerShareDelegate(false);
 }
@@ -103,9 +103,9 @@ void PlusShareCode::performActivity()
         return;
     }
     if (presenter && presenter->presentedViewController()) {
-        auto alive = m_alive;
+        auto alive = m_weakFactory.weak();
         presenter->dismissViewControllerAnimated(true, [this, alive] {
-            if (*alive)
+            if (alive)
                 performActivityInternal();
         });
         return;
@@ -162,9 +162,9 @@ void PlusShareCode::registerSignInDelegate(bool takeOver)
     m_signInTaken = takeOver;
     if (takeOver) {
         m_userSignInDelegate = client().signInHandler();
-        auto alive = m_alive;
+        auto alive = m_weakFactory.weak();
         client().setSignInHandler([this, alive](const std::optional<std::string>& error) {
-            if (*alive)
+            if (alive)
                 signedIn(error);
         });
         return;
@@ -180,9 +180,9 @@ void PlusShareCode::registerShareDelegate(bool takeOver)
     m_shareTaken = takeOver;
     if (takeOver) {
         m_userShareDelegate = client().shareHandler();
-        auto alive = m_alive;
+        auto alive = m_weakFactory.weak();
         client().setShareHandler([this, alive](const std::optional<std::string>& error) {
-            if (*alive)
+            if (alive)
                 shared(error);
         });
         return;

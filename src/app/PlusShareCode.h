@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/GooglePlusClient.h"
 
@@ -88,5 +89,6 @@ private:
     std::optional<bool> m_finished;
     std::optional<std::string> m_signInError;
     Completion m_completion;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<PlusShareCode> m_weakFactory { this };
 };

@@ -31,7 +31,7 @@ ShareViewController::ShareViewController(std::shared_ptr<cfgService> cfg)
 
 ShareViewController::~ShareViewController()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     if (m_alert)
         m_alert->setDelegate(nullptr);
     if (m_message)
@@ -159,10 +159,10 @@ void ShareViewController::publishStory()
 {
     cfgScreen::setupProgressBar(m_wait.get(), true);
     auto& client = zx::FacebookClient::shared();
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     if (!client.hasGrantedPermission(kPublishPermission)) {
         client.logInWithPublishPermissions({ kPublishPermission }, [this, alive](const auto& result) {
-            if (!*alive)
+            if (!alive)
                 return;
             // The client says why it could not log in (here: the network is not available).
             if (result.error)
@@ -181,7 +181,7 @@ void ShareViewController::publishStory()
     // What the user left in the message view is what goes out.
     m_postParams = postParameters(typedMessage());
     client.startGraphRequest("me/photos", m_postParams, "POST", [this, alive](const auto&, const auto& error) {
-        if (!*alive)
+        if (!alive)
             return;
         std::string message = error
             ? zx::format("Unable to share error code:%d subcode:%d", error->code, error->subcode)

@@ -3,6 +3,7 @@
 #include "settings-kit/commonView.h"
 
 #include "platform/foundation/PlistValue.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TextViewDelegate.h"
@@ -72,5 +73,6 @@ private:
     std::shared_ptr<zx::AlertView> m_alert;
     zx::PlistDict m_postParams;
     int m_retryCount { 0 };
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<ShareViewController> m_weakFactory { this };
 };

@@ -95,7 +95,7 @@ SlidingRightVC::SlidingRightVC(std::shared_ptr<cfgService> cfg, Services service
 
 SlidingRightVC::~SlidingRightVC()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     m_disappearObserver.reset();
     if (m_refreshTimer)
         m_refreshTimer->invalidate();
@@ -453,9 +453,9 @@ void SlidingRightVC::didSelectRowAtIndexPath(zx::TableView& table, const zx::Ind
         return;
     if (indexPath.section == kSectionLocations) {
         int row = indexPath.row;
-        auto alive = m_alive;
+        auto alive = m_weakFactory.weak();
         root->resetTopViewWithAnimations({}, [this, alive, row] {
-            if (!*alive)
+            if (!alive)
                 return;
             auto* root = container();
             if (root && root->topMainScreen())
@@ -490,9 +490,9 @@ void SlidingRightVC::openMenuScreen(int row)
     auto* root = container();
     if (!root)
         return;
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     root->anchorTopViewOffScreenTo(zx::SlidingSide::Left, {}, [this, alive, row] {
-        auto* root = *alive ? container() : nullptr;
+        auto* root = alive ? container() : nullptr;
         if (!root)
             return;
         auto screen = makeMenuScreen(row);

@@ -9,6 +9,7 @@
 #include "locations/commonGeosearchView.h"
 #include "settings-kit/PreferencesViewControllerDelegate.h"
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/MailComposer.h"
 #include "platform/ui/AlertView.h"
@@ -226,5 +227,6 @@ private:
     std::shared_ptr<zx::Timer> m_refreshTimer;
     std::shared_ptr<zx::Timer> m_vkTimer;
     std::unique_ptr<NamedObserver> m_disappearObserver;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<SlidingRightVC> m_weakFactory { this };
 };

@@ -206,9 +206,9 @@ void SlidingRightVC::refreshAll()
 {
     if (m_refreshTimer)
         m_refreshTimer->invalidate();
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     m_refreshTimer = zx::Timer::scheduled(kRefreshDelay, false, [this, alive] {
-        if (*alive)
+        if (alive)
             refreshAllInternal();
     });
 }

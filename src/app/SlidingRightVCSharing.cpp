@@ -179,10 +179,10 @@ void SlidingRightVC::publishFacebookAuthenticate()
             showFacebookPopover();
             return;
         }
-        auto alive = m_alive;
+        auto alive = m_weakFactory.weak();
         client.logInWithPublishPermissions(
             { ShareViewController::kPublishPermission }, [this, alive](const zx::FacebookClient::LoginResult& result) {
-                if (!*alive)
+                if (!alive)
                     return;
                 // The client says why it could not log in (here: the network is not available).
                 if (result.error)
@@ -232,9 +232,9 @@ void SlidingRightVC::publishTwitter()
         m_composeSheet->setInitialText(text);
         m_composeSheet->addImage(pngBytes(getWeatherImage()));
         m_composeSheet->addURL(ShareSettings::storeLink(*m_cfg, "twitter"));
-        auto alive = m_alive;
+        auto alive = m_weakFactory.weak();
         m_composeSheet->setCompletionHandler([this, alive](zx::SocialComposeSheet::Result result) {
-            if (!*alive)
+            if (!alive)
                 return;
             if (result == zx::SocialComposeSheet::Result::Done)
                 showAlert("Twitter", "Posted Successfully", "OK");
@@ -335,9 +335,9 @@ void SlidingRightVC::shareGPP()
         getWeatherDescription().value_or(""), ShareSettings::storeLink(*m_cfg, "gpp", true)));
     dialog.attachImage(pngBytes(getWeatherImage()));
     // A sign-in that cannot happen here is said, not passed over in silence.
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     m_plusShareCode->setCompletion([this, alive](bool completed) {
-        if (!*alive || completed || !m_plusShareCode || !m_plusShareCode->signInError())
+        if (!alive || completed || !m_plusShareCode || !m_plusShareCode->signInError())
             return;
         showAlert("Google+", *m_plusShareCode->signInError(), "Ok");
     });
@@ -352,23 +352,23 @@ void SlidingRightVC::shareVK()
 {
     auto& client = zx::VkClient::shared();
     client.initialize(ShareSettings::value(*m_cfg, ShareSettings::kVKApplicationId));
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     client.setAuthorizationFailedHandler([this, alive](const std::string&) {
-        if (*alive)
+        if (alive)
             showAlert("", "Access denied", "Ok");
     });
     client.setAccessTokenHandler([this, alive] {
-        if (!*alive)
+        if (!alive)
             return;
         if (m_vkTimer)
             m_vkTimer->invalidate();
         m_vkTimer = zx::Timer::scheduled(0.6, false, [this, alive] {
-            if (*alive)
+            if (alive)
                 startWorking();
         });
     });
     client.wakeUpSession(kVKPermissions, [this, alive](zx::VkClient::SessionState state, const auto& error) {
-        if (!*alive)
+        if (!alive)
             return;
         if (state == zx::VkClient::SessionState::Authorized) {
             startWorking();

@@ -68,7 +68,7 @@ ZephyrixClockViewController::ZephyrixClockViewController(std::shared_ptr<cfgServ
 
 ZephyrixClockViewController::~ZephyrixClockViewController()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     for (auto* timer :
         { m_pReloadTimer.get(), m_pUpdateLocationTimer.get(), m_pGeocoderTimer.get(), m_pNoticeTimer.get() }) {
         if (timer)

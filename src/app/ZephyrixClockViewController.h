@@ -11,6 +11,7 @@
 #include "settings-kit/PreferencesViewControllerDelegate.h"
 
 #include "platform/foundation/PlistValue.h"
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/location/Location.h"
 #include "platform/location/LocationError.h"
 #include "platform/location/Placemark.h"
@@ -351,8 +352,6 @@ private:
     std::unique_ptr<NamedObserver> m_renameObserver;
     std::unique_ptr<zx::TaskSequence> m_forcedReloads;
     int m_forcedReloadsRunning { 0 };
-    // Whether the screen still exists, for work that ends after it is gone.
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 
     zx::Rect m_rPage;
     Text m_pRemoteLocation;
@@ -393,4 +392,6 @@ private:
     bool m_radarCoverage { false };
     int m_statusFlashes { 0 };
     int m_lastStatus { 0 };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<ZephyrixClockViewController> m_weakFactory { this };
 };

@@ -122,9 +122,9 @@ void ZephyrixClockViewController::locationNameChanged(
         }
         stopGeocoderTimer();
         DelayedName delayed { code, codeW, codeF, name, state };
-        auto alive = m_alive;
+        auto alive = m_weakFactory.weak();
         m_pGeocoderTimer = zx::Timer::scheduled(kGeocoderWait, false, [this, alive, delayed] {
-            if (!*alive)
+            if (!alive)
                 return;
             m_pGeocoderTimer.reset();
             locationNameChangedEx(delayed.code, delayed.codeW, delayed.codeF, delayed.name, delayed.state);

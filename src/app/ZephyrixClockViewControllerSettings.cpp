@@ -199,9 +199,9 @@ void ZephyrixClockViewController::viewDidAppear(bool)
         }
         return;
     }
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     zx::Timer::scheduled(1.0, false, [this, alive] {
-        if (*alive && m_pCfgService->count() == 0)
+        if (alive && m_pCfgService->count() == 0)
             addNewLocations();
     });
 }

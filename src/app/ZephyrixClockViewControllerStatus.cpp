@@ -112,10 +112,11 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
     if (!m_forcedReloads)
         m_forcedReloads = std::make_unique<zx::TaskSequence>("forced reload");
     ++m_forcedReloadsRunning;
-    auto alive = m_alive;
+    auto page = m_weakFactory.weak();
     auto makeService = m_feedServiceFactory;
     // `done` may hold views (the progress alert): it goes to the main loop with
-    // the answer, so that no copy of it is left to die on the worker.
+    // the answer, so that no copy of it is left to die on the worker. The
+    // downloads run even when the screen has gone; only its side is dropped.
     zx::postTaskAndReply(
         zx::kUnowned,
         [targets, makeService] {
@@ -130,11 +131,12 @@ void ZephyrixClockViewController::performForcedReload(std::function<void()> done
                 }
             }
         },
-        [this, alive, targets, done = std::move(done)] {
-            if (!*alive)
+        [page, targets, done = std::move(done)] {
+            auto* self = page.get();
+            if (!self)
                 return;
-            --m_forcedReloadsRunning;
-            auto& table = tableOf(m_ewMode);
+            --self->m_forcedReloadsRunning;
+            auto& table = self->tableOf(self->m_ewMode);
             for (const auto& target : targets) {
                 if (auto found = table.find(target.guid); found != table.end())
                     found->second->reloadDataBack();
@@ -163,14 +165,12 @@ void ZephyrixClockViewController::createProgressionAlertWithMessage(const std::s
     alert->show();
     // Once the alert is on screen the reload starts; it closes the alert and
     // the presented settings screen when every location is fresh.
-    auto alive = m_alive;
-    zx::RunLoop::main().post([this, alive, alert] {
-        if (!*alive)
-            return;
-        performForcedReload([this, alive, alert] {
+    auto page = m_weakFactory.weak();
+    zx::postReply(page, [page, alert] {
+        page->performForcedReload([page, alert] {
             alert->dismissWithClickedButtonIndex(0, false);
-            if (*alive && presentedViewController())
-                dismissViewControllerAnimated(true);
+            if (page && page->presentedViewController())
+                page->dismissViewControllerAnimated(true);
         });
     });
 }
@@ -202,10 +202,10 @@ void ZephyrixClockViewController::startReloadTimer(bool now)
     auto period = reloadTimerPeriod(m_pCfgService->getUpdate());
     if (!now && !period)
         return;
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     m_reloadNow = now;
     m_pReloadTimer = zx::Timer::scheduled(now ? 0.0 : double(*period), false, [this, alive] {
-        if (!*alive)
+        if (!alive)
             return;
         m_pReloadTimer.reset();
         m_reloadNow = false;
@@ -234,9 +234,9 @@ void ZephyrixClockViewController::startLocationUpdateTimer(bool now)
     auto period = locationTimerPeriod(m_pCfgService->getUpdate());
     if (!now && !period)
         return;
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     m_pUpdateLocationTimer = zx::Timer::scheduled(now ? 0.0 : double(*period), false, [this, alive] {
-        if (!*alive)
+        if (!alive)
             return;
         m_pUpdateLocationTimer.reset();
         tapUpdateLocation();
@@ -418,9 +418,9 @@ void ZephyrixClockViewController::showNotice(const std::string& text, const std:
     m_pStatusLabelCtrl->setText(text);
     m_pStatusLabelCtrl->setAccessibilityLabel(whole == text ? std::string() : whole);
     hideStatus();
-    auto alive = m_alive;
+    auto alive = m_weakFactory.weak();
     m_pNoticeTimer = zx::Timer::scheduled(kNoticeSeconds, false, [this, alive] {
-        if (!*alive)
+        if (!alive)
             return;
         m_pNoticeTimer.reset();
         if (m_pStatusLabelCtrl)

@@ -352,9 +352,9 @@ void ctrlDays::scheduleTimer()
 {
     if (m_efcMode_ == efcNowWidget || isTimerPending())
         return;
-    std::weak_ptr<bool> alive = m_alive;
+    auto alive = m_weakFactory.weak();
     m_pTimer = zx::Timer::scheduled(0.5, false, [this, alive] {
-        if (alive.lock())
+        if (alive)
             updateTimer();
     });
 }

@@ -4,6 +4,7 @@
 
 #include "controls/oppositeScrollCtrl.h"
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/views/View.h"
 
 #include <memory>
@@ -93,5 +94,6 @@ private:
     int m_eclColorScheme { 0 };
     std::shared_ptr<oppositeScrollCtrl> m_pScrollCtrl;
     bool m_isMovedBelowScreen { false };
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<ctrlDays> m_weakFactory { this };
 };

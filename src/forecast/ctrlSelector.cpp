@@ -89,9 +89,9 @@ void ctrlSelector::stripChanged()
     constexpr double beat = 0.5;
     double since = zx::Clock::timeNow() - m_beatOrigin;
     double wait = (std::floor(since / beat) + 1) * beat - since;
-    std::weak_ptr<bool> alive = m_alive;
+    auto alive = m_weakFactory.weak();
     m_pTimer = zx::Timer::scheduled(wait, false, [this, alive] {
-        if (alive.lock())
+        if (alive)
             updateTimer();
     });
 }

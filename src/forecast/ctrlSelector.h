@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/views/View.h"
 
 #include <memory>
@@ -54,6 +55,6 @@ private:
     int m_eclColorScheme { 0 };
     int m_eslAlertMode_ { kAlertInitial };
     int m_esmScrollerMode_ { 1 };
-    // Lets the repeating timer notice that the marker is gone.
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<ctrlSelector> m_weakFactory { this };
 };

@@ -64,7 +64,7 @@ LocationSettingsViewController::LocationSettingsViewController(int locationIndex
 
 LocationSettingsViewController::~LocationSettingsViewController()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
 }
 
 bool LocationSettingsViewController::shouldAutorotateToInterfaceOrientation(zx::DeviceProfile::Orientation orientation)
@@ -168,7 +168,7 @@ void LocationSettingsViewController::updateServer()
     // neither takes over its spinner nor is shown again by its end.
     int tag = m_activityTag;
     PushSettingsUpdate::start(
-        m_location, m_alive, [this, tag] { setStatusDownloading(tag); },
+        m_location, m_weakFactory.weak(), [this, tag] { setStatusDownloading(tag); },
         [this, tag](const std::optional<std::string>&) { setStatusCompleted(tag); },
         PushSettingsUpdate::Request::Defaults);
     m_changed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "settings-kit/LocationSettingsDelegate.h"
 #include "settings-kit/commonView.h"
 
@@ -72,5 +73,6 @@ private:
     std::shared_ptr<zx::Switch> m_badgeSwitch, m_negativeSwitch, m_pushSwitch;
     std::shared_ptr<zx::ActivityIndicatorView> m_badgeActivity, m_negativeActivity, m_pushActivity;
     std::shared_ptr<zx::Button> m_infoButton, m_infoButtonPush, m_infoButtonPushShort;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<LocationSettingsViewController> m_weakFactory { this };
 };

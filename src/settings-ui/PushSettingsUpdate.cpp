@@ -96,13 +96,3 @@ void PushSettingsUpdate::start(std::optional<std::string> code, std::function<bo
         },
         *workers);
 }
-
-void PushSettingsUpdate::start(std::optional<std::string> code, const std::weak_ptr<bool>& alive,
-    Downloading downloading, Completed completed, Request request)
-{
-    auto isAlive = [alive] {
-        auto flag = alive.lock();
-        return flag && *flag;
-    };
-    start(std::move(code), std::function<bool()>(isAlive), std::move(downloading), std::move(completed), request);
-}

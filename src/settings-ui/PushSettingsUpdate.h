@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/WeakPtr.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,9 +34,14 @@ public:
     // callback whose owner has gone is dropped.
     static void start(std::optional<std::string> code, std::function<bool()> alive, Downloading downloading,
         Completed completed, Request request = Request::PushOnly);
-    // The same for a screen whose `alive` flag is true while it lives.
-    static void start(std::optional<std::string> code, const std::weak_ptr<bool>& alive, Downloading downloading,
-        Completed completed, Request request = Request::PushOnly);
+    // The same for a screen, asked through its weak handle on the main thread.
+    template<typename Screen>
+    static void start(std::optional<std::string> code, const zx::WeakPtr<Screen>& screen, Downloading downloading,
+        Completed completed, Request request = Request::PushOnly)
+    {
+        start(std::move(code), std::function<bool()>([screen] { return screen.get() != nullptr; }),
+            std::move(downloading), std::move(completed), request);
+    }
     // How many updates have not ended yet (their end is on the main loop by then).
     static int runningCount();
     // The delay before the request; tests may shorten it.

@@ -82,7 +82,7 @@ alertVC::alertVC()
 
 alertVC::~alertVC()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     if (m_activeObserver)
         zx::NotificationCenter::defaultCenter().removeObserver(*m_activeObserver);
 }
@@ -143,11 +143,7 @@ void alertVC::viewDidLoad()
         m_pushNote->addGestureRecognizer(zx::TapGestureRecognizer::create([this](auto&) { showBackground(); }));
     }
     m_activeObserver = zx::NotificationCenter::defaultCenter().addObserver(
-        zx::kApplicationDidBecomeActiveNotification, nullptr, [alive = std::weak_ptr<bool>(m_alive), this](auto&) {
-            auto flag = alive.lock();
-            if (flag && *flag)
-                updateControls();
-        });
+        zx::kApplicationDidBecomeActiveNotification, nullptr, m_weakFactory.guard([this](auto&) { updateControls(); }));
     if (m_alertInfo) {
         m_alertInfo->setUserInteractionEnabled(true);
         m_alertInfo->addGestureRecognizer(zx::TapGestureRecognizer::create([this](auto&) { onAlertInfoTap(); }));
@@ -341,7 +337,7 @@ void alertVC::updateServer()
     int indicator = m_currentIndicator;
     int slot = m_currentCity;
     PushSettingsUpdate::start(
-        code, m_alive, [this, indicator, slot] { setStatusDownloading(indicator, slot); },
+        code, m_weakFactory.weak(), [this, indicator, slot] { setStatusDownloading(indicator, slot); },
         [this, indicator, slot](const std::optional<std::string>&) { setStatusCompleted(indicator, slot); });
 }
 

@@ -9,12 +9,12 @@
 #include "controls/locationsPopoverDelegate.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakPtrFactory.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
-
 
 namespace zx {
 class ActivityIndicatorView;
@@ -105,5 +105,6 @@ private:
     std::optional<std::string> m_location;
     KVPopoverSlot m_popover;
     std::optional<zx::ObserverToken> m_activeObserver;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<alertVC> m_weakFactory { this };
 };

@@ -17,9 +17,9 @@
 #include "settings/screen/cfgScreen.h"
 #include "settings/settingModes.h"
 
-#include "platform/gfx/TextLayout.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/AttributedString.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -102,7 +102,7 @@ pushVC::pushVC()
 
 pushVC::~pushVC()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     if (m_activeObserver)
         zx::NotificationCenter::defaultCenter().removeObserver(*m_activeObserver);
 }
@@ -210,11 +210,7 @@ void pushVC::viewDidLoad()
         m_backgroundText->setTextColor(zx::Color(1, 1, 1));
     }
     m_activeObserver = zx::NotificationCenter::defaultCenter().addObserver(
-        zx::kApplicationDidBecomeActiveNotification, nullptr, [alive = std::weak_ptr<bool>(m_alive), this](auto&) {
-            auto flag = alive.lock();
-            if (flag && *flag)
-                updateControls();
-        });
+        zx::kApplicationDidBecomeActiveNotification, nullptr, m_weakFactory.guard([this](auto&) { updateControls(); }));
     updateControls();
 }
 
@@ -454,7 +450,7 @@ void pushVC::updateServer()
     }
     int indicator = m_currentIndicator;
     PushSettingsUpdate::start(
-        code, m_alive, [this, indicator] { setStatusDownloading(indicator); },
+        code, m_weakFactory.weak(), [this, indicator] { setStatusDownloading(indicator); },
         [this, indicator](const std::optional<std::string>&) { setStatusCompleted(indicator); });
 }
 

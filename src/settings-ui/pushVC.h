@@ -9,6 +9,7 @@
 #include "controls/locationsPopoverDelegate.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakPtrFactory.h"
 
 #include <memory>
 #include <optional>
@@ -127,5 +128,6 @@ private:
     std::optional<std::string> m_location;
     KVPopoverSlot m_popover;
     std::optional<zx::ObserverToken> m_activeObserver;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<pushVC> m_weakFactory { this };
 };

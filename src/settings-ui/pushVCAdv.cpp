@@ -40,7 +40,7 @@ pushVCAdv::pushVCAdv()
 
 pushVCAdv::~pushVCAdv()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
 }
 
 std::string pushVCAdv::pictureName(bool secondFormat, const std::string& separator)
@@ -105,7 +105,7 @@ void pushVCAdv::updateServer()
     // Without a badge location ever seen nothing is asked for; the request
     // carries what the user's settings enable, like any forecast.
     PushSettingsUpdate::start(
-        m_location, m_alive, [this] { setStatusDownloading(); },
+        m_location, m_weakFactory.weak(), [this] { setStatusDownloading(); },
         [this](const std::optional<std::string>&) { setStatusCompleted(); }, PushSettingsUpdate::Request::Defaults);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "settings-kit/PreferencesScreen.h"
 
 #include <memory>
@@ -50,5 +51,6 @@ private:
     int m_currentIndicator { 0 };
     int m_status { 0 };
     std::optional<std::string> m_location;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<pushVCAdv> m_weakFactory { this };
 };

@@ -83,7 +83,7 @@ pushWeatherVC::pushWeatherVC()
 
 pushWeatherVC::~pushWeatherVC()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     if (m_pTimer)
         m_pTimer->invalidate();
     if (m_activeObserver)
@@ -125,11 +125,7 @@ void pushWeatherVC::viewDidLoad()
         m_backgroundButton->setTitle(translated("Settings"));
     showDefaultBackgroundText();
     m_activeObserver = zx::NotificationCenter::defaultCenter().addObserver(
-        zx::kApplicationDidBecomeActiveNotification, nullptr, [alive = std::weak_ptr<bool>(m_alive), this](auto&) {
-            auto flag = alive.lock();
-            if (flag && *flag)
-                updateControls();
-        });
+        zx::kApplicationDidBecomeActiveNotification, nullptr, m_weakFactory.guard([this](auto&) { updateControls(); }));
     setText(m_sliderLabel.get(), translated("Select the time period for analysis"));
     if (m_sliderValue)
         m_sliderValue->setText("");
@@ -400,7 +396,7 @@ void pushWeatherVC::updateServer()
     }
     int indicator = m_currentIndicator;
     PushSettingsUpdate::start(
-        code, m_alive, [this, indicator] { setStatusDownloading(indicator); },
+        code, m_weakFactory.weak(), [this, indicator] { setStatusDownloading(indicator); },
         [this, indicator](const std::optional<std::string>&) { setStatusCompleted(indicator); });
 }
 

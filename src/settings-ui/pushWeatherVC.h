@@ -8,12 +8,12 @@
 #include "controls/locationsPopoverDelegate.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakPtrFactory.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
-
 
 namespace zx {
 class ActivityIndicatorView;
@@ -112,5 +112,6 @@ private:
     int m_status { 0 };
     KVPopoverSlot m_popover;
     std::optional<zx::ObserverToken> m_activeObserver;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<pushWeatherVC> m_weakFactory { this };
 };

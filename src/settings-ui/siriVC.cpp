@@ -8,6 +8,7 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -82,7 +83,7 @@ siriVC::siriVC()
 
 siriVC::~siriVC()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
 }
 
 zx::View* siriVC::rowView(int tag) const
@@ -150,13 +151,9 @@ void siriVC::viewDidLoad()
         m_status->setUserInteractionEnabled(true);
         m_status->addGestureRecognizer(zx::TapGestureRecognizer::create([this](auto&) { labelSiriTap(); }));
     }
-    std::weak_ptr<bool> alive = m_alive;
-    zx::VoiceShortcutCenter::requestSiriAuthorization([this, alive](zx::SiriAuthorizationStatus status) {
-        zx::RunLoop::main().post([this, alive, status] {
-            auto flag = alive.lock();
-            if (flag && *flag)
-                showStatus(status);
-        });
+    auto alive = m_weakFactory.weak();
+    zx::VoiceShortcutCenter::requestSiriAuthorization([alive](zx::SiriAuthorizationStatus status) {
+        zx::postReply(alive, [alive, status] { alive->showStatus(status); });
     });
     addOKButton();
     for (size_t i = 0; i < 9; ++i) {
@@ -183,11 +180,10 @@ void siriVC::updateVoiceShortcuts()
 {
     if (!voiceShortcutsAvailable())
         return;
-    std::weak_ptr<bool> alive = m_alive;
+    auto alive = m_weakFactory.weak();
     zx::VoiceShortcutCenter::shared().getAllVoiceShortcuts(
         [this, alive](const std::vector<zx::VoiceShortcut>& list, const std::optional<std::string>&) {
-            auto flag = alive.lock();
-            if (!flag || !*flag)
+            if (!alive)
                 return;
             {
                 std::lock_guard guard(m_shortcutsLock);
@@ -201,11 +197,7 @@ void siriVC::updateVoiceShortcuts()
                     }
                 }
             }
-            zx::RunLoop::main().post([this, alive] {
-                auto still = alive.lock();
-                if (still && *still)
-                    updateControls();
-            });
+            zx::postReply(alive, [alive] { alive->updateControls(); });
         });
 }
 

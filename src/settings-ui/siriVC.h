@@ -2,6 +2,7 @@
 
 #include "settings-kit/PreferencesScreen.h"
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/services/VoiceShortcutCenter.h"
 #include "platform/services/screens/AddVoiceShortcutButton.h"
 #include "platform/services/screens/AddVoiceShortcutViewController.h"
@@ -98,5 +99,6 @@ private:
     std::array<std::optional<zx::VoiceShortcut>, kActivityCount> m_voiceShortcuts;
     std::shared_ptr<zx::ViewController> m_addScreen;
     std::shared_ptr<zx::ViewController> m_editScreen;
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<siriVC> m_weakFactory { this };
 };

@@ -32,7 +32,7 @@ temperatureUnitsVC::temperatureUnitsVC()
 
 temperatureUnitsVC::~temperatureUnitsVC()
 {
-    *m_alive = false;
+    m_weakFactory.invalidate();
     if (m_table) {
         m_table->setDataSource(nullptr);
         m_table->setDelegate(nullptr);
@@ -94,7 +94,7 @@ void temperatureUnitsVC::updateServer()
     if (!m_location)
         return;
     PushSettingsUpdate::start(
-        m_location, m_alive, [this] { setStatusDownloading(); },
+        m_location, m_weakFactory.weak(), [this] { setStatusDownloading(); },
         [this](const std::optional<std::string>& error) { setStatusCompleted(error); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings-kit/PreferencesScreen.h"
 
+#include "platform/foundation/WeakPtrFactory.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -50,5 +51,6 @@ private:
     std::optional<std::string> m_location;
     int m_status { 0 };
     bool m_blUpdatePush { false };
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    // Last, so that handles go empty before the rest of the object.
+    zx::WeakPtrFactory<temperatureUnitsVC> m_weakFactory { this };
 };

@@ -7,6 +7,7 @@
 #include "platform/base/NoDestructor.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/runtime/DisplayLink.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Timer.h"
 
@@ -104,12 +105,11 @@ void FrameClock::setNeedsFrame()
     if (m_noticeAsked)
         return;
     m_noticeAsked = true;
-    RunLoop::main().post([alive = std::weak_ptr<bool>(m_alive), this] {
-        if (!alive.lock())
-            return;
-        m_noticeAsked = false;
-        if (!isTicking())
-            scheduleNotice();
+    auto clock = m_weakFactory.weak();
+    postReply(clock, [clock] {
+        clock->m_noticeAsked = false;
+        if (!clock->isTicking())
+            clock->scheduleNotice();
     });
 }
 

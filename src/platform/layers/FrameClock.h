@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/WeakPtrFactory.h"
+
 #include <functional>
 #include <memory>
 
@@ -58,9 +60,10 @@ private:
     bool m_changed { false }; // a layer changed since the current frame's damage was found
     bool m_inFrame { false };
     bool m_noticeAsked { false };
-    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
     unsigned m_drawn { 0 };
     unsigned m_empty { 0 };
+    // Last, so that handles go empty before the rest of the object.
+    WeakPtrFactory<FrameClock> m_weakFactory { this };
 };
 
 }
