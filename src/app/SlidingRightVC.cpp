@@ -18,6 +18,7 @@
 #include "controls/RoundedBackgroundSelectedGrayView.h"
 #include "controls/RoundedBackgroundView.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings-kit/PreferencesScreen.h"
 #include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/OptionsViewController.h"
@@ -62,11 +63,6 @@ constexpr MenuRow kMenuRows[] = {
     { "About", "about", "aboutVC" },
     { "What\u2019s New", "whatsnew", "whatsNewVC" },
 };
-
-std::string tr(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 bool rightToLeft()
 {
@@ -344,7 +340,7 @@ std::shared_ptr<zx::TableViewCell> SlidingRightVC::menuCellForRow(int row)
     if (row < 0 || row > 2)
         return cell;
     cell->icon()->setImage(cfgScreen::imageNamedForDevice(std::string(kMenuRows[row].image)));
-    cell->textLabel()->setText(tr(kMenuRows[row].title));
+    cell->textLabel()->setText(translated(kMenuRows[row].title));
     return cell;
 }
 
@@ -415,7 +411,7 @@ void SlidingRightVC::fillHeader(zx::View& header, zx::TableView& table, int sect
     if (section != kSectionLocations)
         return;
 
-    auto title = createHeaderLabel(table, tr("Locations"));
+    auto title = createHeaderLabel(table, translated("Locations"));
     title->setFrame(bounds);
     title->setFont(cfgScreen::defaultFontOfSize(18, 15));
     title->setTextAlignment(zx::TextAlignment::Center);
@@ -429,11 +425,11 @@ void SlidingRightVC::fillHeader(zx::View& header, zx::TableView& table, int sect
     auto plus = zx::Button::create(zx::ButtonType::Custom, { mirrored ? 40.0 : width - 80, y, 40, 40 });
     plus->setImage(cfgScreen::imageNamedForDevice(std::string("plus_ios7")));
     plus->addAction([this](zx::Control&, zx::ControlEvents) { addLocation(); }, zx::ControlEventTouchUpInside);
-    plus->setAccessibilityLabel(tr("Add location"));
+    plus->setAccessibilityLabel(translated("Add location"));
     auto minus = zx::Button::create(zx::ButtonType::Custom, { mirrored ? 0.0 : width - 40, y, 40, 40 });
     minus->setImage(cfgScreen::imageNamedForDevice(std::string("minus_ios7")));
     minus->addAction([this](zx::Control&, zx::ControlEvents) { deleteLocation(); }, zx::ControlEventTouchUpInside);
-    minus->setAccessibilityLabel(tr("Delete location"));
+    minus->setAccessibilityLabel(translated("Delete location"));
     header.addSubview(plus);
     header.addSubview(minus);
 }
@@ -531,7 +527,7 @@ void SlidingRightVC::tellMainScreenPage(int page)
 void SlidingRightVC::showAlert(const std::string& title, const std::string& message, const std::string& button)
 {
     // Texts the table does not know (a service's own error) pass unchanged.
-    m_lastAlert = zx::AlertView::create(tr(title), tr(message), this, tr(button));
+    m_lastAlert = zx::AlertView::create(translated(title), translated(message), this, translated(button));
     std::erase_if(m_alerts, [](const auto& weak) { return weak.expired(); });
     m_alerts.push_back(m_lastAlert);
     m_lastAlert->show();

@@ -8,6 +8,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
@@ -33,10 +34,6 @@ bool notched()
 }
 
 // A picture's name for a screen reader, in the interface language.
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 // The place's name in the header, which opens the location list: a button to
 // a screen reader and the keyboard, called by the name it shows. Enter

@@ -5,6 +5,7 @@
 #include "app/ZephyrixClockAppDelegate.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/ITextTranslator.h"
 #include "settings/cfgService.h"
 
@@ -25,11 +26,6 @@ constexpr const char* kCurrentLocation = "Current location";
 struct DelayedName {
     std::optional<std::string> code, codeW, codeF, name, state;
 };
-
-std::string inInterfaceLanguage(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 std::optional<std::string> stateAbbreviation(const std::optional<std::string>& state)
 {
@@ -52,7 +48,7 @@ void ZephyrixClockViewController::updateCurrentLocationRequest(const Text& guid)
 
 void ZephyrixClockViewController::gpsError(const zx::LocationError&)
 {
-    showStatus(3, inInterfaceLanguage("Cannot determine your location"), true);
+    showStatus(3, translated("Cannot determine your location"), true);
     if (!inBackground())
         startLocationUpdateTimer(false);
 }
@@ -180,7 +176,7 @@ ZephyrixClockViewController::Text ZephyrixClockViewController::placemarkName(con
     }
     if (name)
         return name;
-    return inInterfaceLanguage(kCurrentLocation);
+    return translated(kCurrentLocation);
 }
 
 void ZephyrixClockViewController::reverseGeocoderEvent(const std::optional<zx::Placemark>& placemark)

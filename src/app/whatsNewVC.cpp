@@ -4,6 +4,7 @@
 
 #include "controls/Ratewise.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings-kit/SettingsScreenRegistry.h"
 #include "settings-ui/MakerWebPages.h"
 #include "settings/UIDeviceHardware.h"
@@ -30,11 +31,6 @@ constexpr zx::Size kLoadingSize { 160, 80 };
 constexpr double kErrorMargin = 24;
 constexpr double kErrorMaxWidth = 520;
 constexpr double kErrorGap = 20;
-
-std::string tr(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 bool isWebAddress(const std::string& url)
 {
@@ -152,7 +148,7 @@ void whatsNewVC::buildErrorView()
     m_errorLabel->setFont(zx::Font::systemFont(cfgScreen::defaultFontOfSize(16, 11).pointSize()));
     m_errorView->addSubview(m_errorLabel);
     m_retryButton = zx::Button::create(zx::ButtonType::System);
-    m_retryButton->setTitle(tr("Try Again"));
+    m_retryButton->setTitle(translated("Try Again"));
     m_retryButton->titleLabel()->setFont(zx::Font::systemFont(cfgScreen::defaultFontOfSize(18, 12).pointSize()));
     m_retryButton->addAction([this](zx::Control&, zx::ControlEvents) { retry(); }, zx::ControlEventTouchUpInside);
     m_errorView->addSubview(m_retryButton);
@@ -183,7 +179,7 @@ void whatsNewVC::layoutErrorView()
 std::string whatsNewVC::errorText(const zx::WebViewError& error)
 {
     std::string reason = error.description.empty() ? zx::NetError::describe(error.code) : error.description;
-    return tr("The page could not be loaded.") + "\n" + tr(reason);
+    return translated("The page could not be loaded.") + "\n" + translated(reason);
 }
 
 void whatsNewVC::showLoading(bool loading)

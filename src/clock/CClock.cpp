@@ -11,6 +11,7 @@
 #include "feeds/iconService.h"
 #include "feeds/images/iconImages.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/ecmClockMode.h"
 #include "settings/ewpProvider.h"
@@ -356,8 +357,7 @@ std::map<int, int> CClock::getValues(int mode, int) const
 std::string CClock::getWeatherDescription()
 {
     auto lang = CTessalyLanguage::sharedLanguage();
-    auto t = [&](const char* text) { return lang->translateFrom(text); };
-    std::string text = t("> Hour by Hour\n\r");
+    std::string text = translated("> Hour by Hour\n\r");
     std::vector<CSector*> sorted;
     for (auto& sector : m_pSectors)
         sorted.push_back(sector.get());
@@ -366,15 +366,16 @@ std::string CClock::getWeatherDescription()
     for (size_t i = 0; i < sorted.size(); i += 2) {
         CSector* sector = sorted[i];
         text += zx::format("%@ %@\n\r", sector->getDateText(), sector->getTimeText());
-        text += zx::format("T(%@): %@ (%@)\n\r", t("Feels like"), sector->getTempText(), sector->getWindChillText());
-        text += zx::format("%@: %@\n\r", t("Chance precipitation"), sector->getPPCPText());
+        text += zx::format(
+            "T(%@): %@ (%@)\n\r", translated("Feels like"), sector->getTempText(), sector->getWindChillText());
+        text += zx::format("%@: %@\n\r", translated("Chance precipitation"), sector->getPPCPText());
         if (auto amount = sector->getPPCPAmountText(lang.get()); !amount.empty())
-            text += zx::format("%@: %@\n\r", t("Precipitation amounts"), amount);
-        text += zx::format("%@: %@,%@\n\r", t("Wind"), sector->getWindDirText(), sector->getWindText());
-        text += zx::format("%@: %@\n\r", t("Humidity"), sector->getHumidityText());
-        text += zx::format("%@: %@\n\r", t("Dew point"), sector->getDewPointText());
-        text += zx::format("%@: %@\n\r", t("UV"), sector->getUVText());
-        text += zx::format("%@: %@\n\r", t("Geomagnetic"), sector->getGeoText());
+            text += zx::format("%@: %@\n\r", translated("Precipitation amounts"), amount);
+        text += zx::format("%@: %@,%@\n\r", translated("Wind"), sector->getWindDirText(), sector->getWindText());
+        text += zx::format("%@: %@\n\r", translated("Humidity"), sector->getHumidityText());
+        text += zx::format("%@: %@\n\r", translated("Dew point"), sector->getDewPointText());
+        text += zx::format("%@: %@\n\r", translated("UV"), sector->getUVText());
+        text += zx::format("%@: %@\n\r", translated("Geomagnetic"), sector->getGeoText());
         text += "\n\r";
     }
     if (m_ewpProvider_ == ewpForeca)

@@ -9,6 +9,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/ecmClockMode.h"
@@ -59,11 +60,6 @@ std::mutex& serviceFactoryLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-std::string translate(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
 clockCtrl::Text nonEmpty(const std::optional<std::string>& text)
@@ -265,7 +261,7 @@ void clockCtrl::createChildren(const zx::Rect& frame)
         insertSubviewAboveSubview(m_pimgClockFaceMaskWind, m_pimgClockFace.get());
         for (const char* point : { "N", "E", "S", "W" }) {
             auto label = zx::Label::create({});
-            label->setText(translate(point));
+            label->setText(translated(point));
             label->setTextAlignment(zx::TextAlignment::Center);
             // The arrows' light blue toned down to the wind face's navy,
             // yet standing out from it.
@@ -668,7 +664,7 @@ std::string clockCtrl::getWeatherDescription()
     }
     if (!name)
         name = m_pstrLocationName_;
-    return zx::format("#%@ #%@ ", translate("Weather"), name.value_or("")) + m_pClock->getWeatherDescription();
+    return zx::format("#%@ #%@ ", translated("Weather"), name.value_or("")) + m_pClock->getWeatherDescription();
 }
 
 void clockCtrl::orderAccessibilityElements(std::vector<zx::View*>& elements) const

@@ -111,12 +111,12 @@ std::string clockCtrl::modeCaption(int mode, int tempUnits)
     if (mode < ecmTemperature || mode > ecmDewPoint)
         return {};
     if (mode == ecmGeomagnetic)
-        return translate(zx::format(kModes[5].caption, translate("Geomagnetic")));
+        return translated(zx::format(kModes[5].caption, translated("Geomagnetic")));
     std::string caption = kModes[mode].caption;
     if ((mode == ecmTemperature || mode == ecmFeltTemperature)
         && (tempUnits == etuCelsius || tempUnits == etuFahrenheit))
-        return translate(caption + (tempUnits == etuCelsius ? ", C" : ", F"));
-    return translate(caption);
+        return translated(caption + (tempUnits == etuCelsius ? ", C" : ", F"));
+    return translated(caption);
 }
 
 // ---- Hands and timer ----------------------------------------------------------------------------------
@@ -472,8 +472,8 @@ std::string clockCtrl::modeDescription(CSector* sector, int mode) const
     if (mode < ecmTemperature || mode > ecmDewPoint)
         return {};
     if (!kModes[mode].description)
-        return translate(sector->m_pText());
-    return translate(kModes[mode].description);
+        return translated(sector->m_pText());
+    return translated(kModes[mode].description);
 }
 
 void clockCtrl::updateDisplay()

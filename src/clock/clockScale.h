@@ -3,6 +3,7 @@
 #include "clock/clockCtrl.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 
 #include <numbers>
@@ -31,11 +32,6 @@ inline bool isMidPhone()
 inline double radians(double degrees)
 {
     return degrees * std::numbers::pi / 180;
-}
-
-inline std::string translate(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
 } // namespace clock_ui

@@ -35,7 +35,7 @@ namespace {
 
 char32_t firstOfPM()
 {
-    std::string pm = clock_ui::translate(zx::DateFormatter("a", zx::TimeZone::gmt(), zx::Locale("en_US")).pmSymbol());
+    std::string pm = translated(zx::DateFormatter("a", zx::TimeZone::gmt(), zx::Locale("en_US")).pmSymbol());
     char32_t first = 0;
     return zx::utf8DecodeFirst(pm, first) == 0 ? 0 : first;
 }
@@ -60,7 +60,7 @@ std::string clockTimeText::timeText(zx::Date date, int timeFormat)
         bool hangul = first >= 0xAC00 && first <= 0xD7A3;
         // The clock's marks are its catalogue's ("ПП" in Russian), from the English ones.
         zx::DateFormatter english("a", formatter.timeZone(), zx::Locale("en_US"));
-        std::string mark = clock_ui::translate(english.stringFromDate(date));
+        std::string mark = translated(english.stringFromDate(date));
         formatter.setDateFormat("h:mm");
         std::string hours = formatter.stringFromDate(date);
         return lowerAscii(!markLeads() ? hours + " " + mark : (hangul ? mark + " " + hours : mark + hours));
@@ -76,7 +76,7 @@ std::string clockTimeText::dateText(zx::Date date)
     auto parts = zx::Calendar::current().components(date);
     // The clock's own catalogue names the month, from its English name.
     zx::DateFormatter english("LLLL", zx::TimeZone::gmt(), zx::Locale("en_US"));
-    std::string month = clock_ui::translate(english.stringFromDate(zx::Calendar::gmt().date(2001, parts.month, 1)));
+    std::string month = translated(english.stringFromDate(zx::Calendar::gmt().date(2001, parts.month, 1)));
     // Chinese and Japanese month names are numbers with a month sign ("6月"): the day follows them.
     if (endsWith(month, "\xE6\x9C\x88"))
         return zx::format("%@%d\xE6\x97\xA5", month, parts.day);

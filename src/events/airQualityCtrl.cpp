@@ -10,6 +10,7 @@
 #include "feeds/sWxParams.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "screen-parts/clockStatusNotify.h"
 #include "settings/cfgService.h"
 #include "settings/ewpProvider.h"
@@ -24,11 +25,6 @@ namespace {
 // Every feed part but the air quality, the archives and what the station lacks.
 constexpr uint32_t kStationFeedDisable = 1 | 2 | 4 | 8 | 16 | 64 | 128;
 constexpr int kExpiryStale = 1;
-
-std::string t(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 bool filled(const std::optional<std::string>& text)
 {
@@ -306,7 +302,7 @@ std::string airQualityCtrl::getWeatherDescription() const
     Text name = m_pstrLocationName_;
     if (auto saved = cfg->getLocation(cfg->getCityPosition()))
         name = saved->m_pName();
-    return zx::format("#%@ %@ ", t("Weather"), name.value_or(std::string()));
+    return zx::format("#%@ %@ ", translated("Weather"), name.value_or(std::string()));
 }
 
 void airQualityCtrl::showInfo()

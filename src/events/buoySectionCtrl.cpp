@@ -7,6 +7,7 @@
 #include "feeds/cityDay.h"
 #include "feeds/roundHalfEven.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 #include "settings/unitCodes.h"
@@ -33,14 +34,9 @@ int rounded(double value)
     return static_cast<int>(roundHalfEven(value));
 }
 
-std::string translate(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
 std::string compass(double degrees)
 {
-    return translate(cfgService::getTextForWindDirection(static_cast<float>(degrees)).value_or(std::string()));
+    return translated(cfgService::getTextForWindDirection(static_cast<float>(degrees)).value_or(std::string()));
 }
 
 // Lengths are imperial with imperial size units, or automatic ones beside miles per hour.
@@ -240,10 +236,10 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
     std::string waves;
     if (!missing(card.m_fWVHT())) {
         double height = imperial ? card.m_fWVHT() * 3.28084 : card.m_fWVHT();
-        std::string unit = translate(imperial ? "ft" : "m");
+        std::string unit = translated(imperial ? "ft" : "m");
         waves = missing(card.m_fdAPD()) ? zx::format("%0.1f %@", height, unit)
                                         : zx::format("%0.1f %@, %d %@", height, unit,
-                                            static_cast<int>(std::lround(card.m_fdAPD())), translate("sec"));
+                                            static_cast<int>(std::lround(card.m_fdAPD())), translated("sec"));
     }
     m_pSpeed->setText(waves);
     m_pDirection->setText(
@@ -253,7 +249,7 @@ std::string buoySectionCtrl::loadWater(const buoyCtrl& card)
     std::string third;
     if (!missing(card.m_fVIS())) {
         third = imperial ? zx::format("%0.1f nmi", card.m_fVIS())
-                         : zx::format("%0.1f %@", card.m_fVIS() * 1.852, translate("km"));
+                         : zx::format("%0.1f %@", card.m_fVIS() * 1.852, translated("km"));
         m_imgPressure->setImage(cfgScreen::imageNamedForDevice("buoy_vis" + suffix));
     } else if (!missing(card.m_fDEWP())) {
         third = units == etuCelsius ? zx::format("%0.1f°C", card.m_fDEWP())

@@ -7,6 +7,7 @@
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
+#include "i18n/Translated.h"
 
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
@@ -19,11 +20,6 @@
 #include <cmath>
 
 namespace {
-
-std::string summaryText(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 // "12°"; nothing for the feed's unknown mark.
 std::optional<std::string> degreesText(double value)
@@ -69,7 +65,7 @@ std::string summarySourceText(const weatherService& service, feedInfo& result)
     std::string age
         = FeedAge::text(time ? zx::Clock::timeNow() - time->timeIntervalSince1970() : 0, FeedAge::Style::Summary);
     if (result.m_FeedLoadResult() & feedInfo::kAnswerPending)
-        return zx::format(summaryText("stored copy, %@; the service is still preparing a new forecast"), age);
+        return zx::format(translated("stored copy, %@; the service is still preparing a new forecast"), age);
     int32_t code = service.getLastErrorCode();
     if (code == 0)
         return age;
@@ -77,7 +73,7 @@ std::string summarySourceText(const weatherService& service, feedInfo& result)
     // were no use have codes of their own.
     const char* why = code < 0 ? "stored copy, %@; the service is unreachable: %@"
                                : "stored copy, %@; the service's answer was no use: %@";
-    return zx::format(summaryText(why), age, service.getLastErrorString());
+    return zx::format(translated(why), age, service.getLastErrorString());
 }
 
 } // namespace
@@ -102,17 +98,18 @@ std::string ForecastSummary::describeForecast(const cityCode& forecast, int hour
     int32_t units = forecast.m_eTempUnits();
     if (auto now = forecast.getDay(0, cityCode::kCurrent)) {
         std::string wind = zx::format(
-            summaryText("%@, wind %@ %@"), description(*now), now->getWindSpeedText(), now->getWindDirectionText());
-        text += zx::format("  %@      %@  %@\n", summaryText("Now"), temperatureText(now->getHi(), units), wind);
+            translated("%@, wind %@ %@"), description(*now), now->getWindSpeedText(), now->getWindDirectionText());
+        text += zx::format("  %@      %@  %@\n", translated("Now"), temperatureText(now->getHi(), units), wind);
     } else {
-        text += "  " + summaryText("No current conditions in the feed") + "\n";
+        text += "  " + translated("No current conditions in the feed") + "\n";
     }
     int count = std::min(hours, static_cast<int>(forecast.getDayNumber(cityCode::kHour)));
     for (int i = 0; i < count; ++i) {
         auto hour = forecast.getDay(i, cityCode::kHour);
         if (!hour)
             break;
-        std::string rain = zx::format(summaryText("%@, precipitation %@"), description(*hour), percentText(hour->m_iPpcp()));
+        std::string rain
+            = zx::format(translated("%@, precipitation %@"), description(*hour), percentText(hour->m_iPpcp()));
         text += zx::format("  %@    %@  %@\n", hourText(forecast, *hour), temperatureText(hour->getHi(), units), rain);
     }
     return text;
@@ -153,7 +150,7 @@ ForecastSummary::Description ForecastSummary::describeLocation(const sLocation& 
     if (followsDevice) {
         position = store->getLastKnownLocationRetained();
         if (!position)
-            return { header + ": " + summaryText(kPositionUnknown) + "\n", false };
+            return { header + ": " + translated(kPositionUnknown) + "\n", false };
     }
     weatherService service;
     int expiry = store->getUpdate();
@@ -161,15 +158,15 @@ ForecastSummary::Description ForecastSummary::describeLocation(const sLocation& 
     if (!result || !result->m_pCityCode() || !result->m_pCityCode()->holdsWeather()) {
         std::string error = service.getLastErrorString();
         if (error.empty() && result && (result->m_FeedLoadResult() & feedInfo::kAnswerPending))
-            error = summaryText("the service is still preparing it");
-        std::string missing = summaryText("no forecast") + (error.empty() ? std::string() : " (" + error + ")");
+            error = translated("the service is still preparing it");
+        std::string missing = translated("no forecast") + (error.empty() ? std::string() : " (" + error + ")");
         return { header + ": " + missing + "\n", false };
     }
     std::string source = summarySourceText(service, *result);
     if (position) {
         // The place is the one the service found at the position.
         auto place = result->m_pCityCode()->getPlaceNameAndState().first;
-        header = zx::format(summaryText("%@ (%@ at %@, %@)"), place && !place->empty() ? *place : name,
+        header = zx::format(translated("%@ (%@ at %@, %@)"), place && !place->empty() ? *place : name,
             location.m_pCode().value_or(""), languageLocale::decimal(position->coordinate().latitude, 4),
             languageLocale::decimal(position->coordinate().longitude, 4));
     }

@@ -10,6 +10,7 @@
 #include "feeds/weatherServiceSettings.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 
 #include "settings/cfgService.h"
 #include "settings/ewpProvider.h"
@@ -80,11 +81,6 @@ std::optional<zx::PlistDict> readIndex(const std::string& path)
     if (!value || !value->isDictionary())
         return std::nullopt;
     return value->asDictionary();
-}
-
-std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
 std::optional<std::string> indexText(const std::optional<zx::PlistDict>& index, const std::string& key)

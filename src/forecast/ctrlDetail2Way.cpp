@@ -7,6 +7,7 @@
 #include "controls/VerticallyAlignedLabel.h"
 #include "feeds/iconService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
@@ -212,11 +213,6 @@ double ctrlDetail2Way::convertKilopascals(double kilopascals, int pressureUnit)
     }
 }
 
-std::string ctrlDetail2Way::translate(const char* text) const
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
 zx::Color ctrlDetail2Way::captionColor() const
 {
     if (m_efcMode == efcMapNow)
@@ -342,28 +338,28 @@ void ctrlDetail2Way::createViews()
 
     switch (m_etwType) {
     case kSun:
-        m_pName1->setText(translate("Sunrise"));
-        m_pName2->setText(translate("Sunset"));
+        m_pName1->setText(translated("Sunrise"));
+        m_pName2->setText(translated("Sunset"));
         break;
     case kMoon:
-        m_pName1->setText(translate("Moonrise"));
-        m_pName2->setText(translate("Moonset"));
+        m_pName1->setText(translated("Moonrise"));
+        m_pName2->setText(translated("Moonset"));
         break;
     case kDayLength:
-        m_pName1->setText(translate("Day length"));
-        m_pName2->setText(translate("Difference"));
+        m_pName1->setText(translated("Day length"));
+        m_pName2->setText(translated("Difference"));
         break;
     case kMoonPhase:
-        m_pName1->setText(translate("Moon phase"));
+        m_pName1->setText(translated("Moon phase"));
         break;
     case kWindRight:
     case kWind:
-        m_pName1->setText(cfgService::capitalizedString(translate("Wind")).value_or(""));
+        m_pName1->setText(cfgService::capitalizedString(translated("Wind")).value_or(""));
         setValueAlignment(*m_pText2, m_etwType == kWind ? zx::TextAlignment::Left : zx::TextAlignment::Right);
         break;
     case kPressure:
     case kLivePressure:
-        m_pName1->setText(translate("Pressure"));
+        m_pName1->setText(translated("Pressure"));
         setValueAlignment(*m_pText2, zx::TextAlignment::Left);
         break;
     case kDayWind:
@@ -562,9 +558,9 @@ void ctrlDetail2Way::setHumidityCaption()
 {
     bool russianPhone = CTessalyLanguage::sharedLanguage()->GetLanguage() == kRussian && !cfgService::isIPad();
     if (m_pName1->tag() == kDewPointTag)
-        m_pName1->setText(translate(russianPhone ? "Dew point1" : "Dew point"));
+        m_pName1->setText(translated(russianPhone ? "Dew point1" : "Dew point"));
     else
-        m_pName1->setText(translate(russianPhone ? "Humidity1" : "Humidity"));
+        m_pName1->setText(translated(russianPhone ? "Humidity1" : "Humidity"));
 }
 
 // ---- Loading -----------------------------------------------------------------------------------
@@ -617,7 +613,7 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
                       }
                       if (!spoken.empty() && spoken.back() != ' ')
                           spoken += ' ';
-                      spoken += translate(inch);
+                      spoken += translated(inch);
                   }
               }
               label->setAccessibilityLabel(spoken);
@@ -658,7 +654,7 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
             bool inches = (item->m_eWindUnits() == ewuMph && item->m_eSizeUnits() == esuAutomatic)
                 || item->m_eSizeUnits() == esuInches;
             double number = item->m_dPrecipitationAmount();
-            amount = inches ? zx::format("%0.1f\"", number) : zx::format("%0.1f %@", number, translate("mm"));
+            amount = inches ? zx::format("%0.1f\"", number) : zx::format("%0.1f %@", number, translated("mm"));
         }
         std::string value;
         if (item->m_iPPCP() > ctrlItem::kUnsetInt)
@@ -691,12 +687,12 @@ void ctrlDetail2Way::loadMoonPhase(const ctrlItem& item)
     setIcon(phase == -1 ? std::string("mpicon_ios7") : zx::format("mpicon_%d_ios7", phase));
     std::string name = item.m_strMoonp().value_or("");
     if (item.m_iMoonDay() >= 1 && m_pText1) {
-        m_pName1->setText(zx::format("%@, %@", translate("Day"), translate("Moon phase")));
+        m_pName1->setText(zx::format("%@, %@", translated("Day"), translated("Moon phase")));
         m_pText2->setText(zx::format("%d, %@", item.m_iMoonDay(), name));
         return;
     }
     if (m_pName1)
-        m_pName1->setText(translate("Moon phase"));
+        m_pName1->setText(translated("Moon phase"));
     m_pText2->setText(name);
 }
 
@@ -744,7 +740,7 @@ void ctrlDetail2Way::loadHumidity(const ctrlItem& item)
     zx::Font font = cfgScreen::defaultFontOfSize(13, 15, 15, 13);
     m_pText2->setFont(font);
     if (item.m_dWaterTemp() != ctrlItem::kUnset) {
-        m_pName2->setText(translate("Water"));
+        m_pName2->setText(translated("Water"));
         m_pName2->setHidden(false);
         std::string value = humidityValue(item, dewPoint);
         bool percent = !dewPoint && value.ends_with("%");

@@ -109,7 +109,6 @@ private:
     std::string humidityValue(const ctrlItem& item, bool dewPoint) const;
     void startBarometer();
     void barometerReading(double kilopascals);
-    std::string translate(const char* text) const;
     std::shared_ptr<VerticallyAlignedLabel> makeLabel(const zx::Font& font, const zx::Color& color);
     zx::Color captionColor() const;
 

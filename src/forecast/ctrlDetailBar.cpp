@@ -5,6 +5,7 @@
 
 #include "controls/VerticallyAlignedLabel.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/eclColorScheme.h"
 #include "settings/ewpProvider.h"
@@ -86,11 +87,6 @@ int ctrlDetailBar::amountPercent(double millimetres, double fullScale)
     return std::min(100, static_cast<int>(std::lround(millimetres / fullScale * 100)));
 }
 
-std::string ctrlDetailBar::translate(const char* text) const
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
-
 void ctrlDetailBar::createViews()
 {
     if (m_eclColorScheme == eclLight) {
@@ -107,7 +103,7 @@ void ctrlDetailBar::createViews()
     m_pName->setVerticalAlignment(VerticallyAlignedLabel::Middle);
     m_pName->setIsDrawBack(false);
     const char* caption = captionFor(m_ebType_);
-    m_pName->setText(*caption ? translate(caption) : std::string());
+    m_pName->setText(*caption ? translated(caption) : std::string());
     addSubview(m_pName);
 
     m_pBack = zx::ImageView::create();
@@ -159,7 +155,7 @@ void ctrlDetailBar::setCaption(const std::string& text)
 
 void ctrlDetailBar::setMissing(const char* caption)
 {
-    setCaption(zx::format("%@ (%@):", translate(caption), translate("N/A")));
+    setCaption(zx::format("%@ (%@):", translated(caption), translated("N/A")));
     m_pBar->setHidden(true);
 }
 
@@ -174,7 +170,7 @@ void ctrlDetailBar::Load(const ctrlItem* item, bool visible)
         present = item->m_iPPCP() > ctrlItem::kUnsetInt;
         if (present) {
             value = item->m_iPPCP();
-            setCaption(zx::format("%@ (%d%%):", translate("Chance precipitation"), value));
+            setCaption(zx::format("%@ (%d%%):", translated("Chance precipitation"), value));
         } else {
             setMissing("Chance precipitation");
         }
@@ -184,10 +180,10 @@ void ctrlDetailBar::Load(const ctrlItem* item, bool visible)
             double factor = inInches(*item) ? 25 : 1;
             if (item->m_dPrecipitationAmountSnow() > ctrlItem::kUnset) {
                 value = amountPercent(item->m_dPrecipitationAmountSnow() * factor, 200);
-                setCaption(zx::format("%@ (%@):", translate("Snow amount"), item->getPrecipitationAmountSnowStr()));
+                setCaption(zx::format("%@ (%@):", translated("Snow amount"), item->getPrecipitationAmountSnowStr()));
             } else if (item->m_dPrecipitationAmount() > ctrlItem::kUnset) {
                 value = amountPercent(item->m_dPrecipitationAmount() * factor, 100);
-                setCaption(zx::format("%@ (%@):", translate("Precip. amount"), item->getPrecipitationAmountStr()));
+                setCaption(zx::format("%@ (%@):", translated("Precip. amount"), item->getPrecipitationAmountStr()));
             } else {
                 present = false;
                 setMissing("Precip. amount");
@@ -197,7 +193,7 @@ void ctrlDetailBar::Load(const ctrlItem* item, bool visible)
         present = item->m_iHmid() > ctrlItem::kUnsetInt;
         if (present) {
             value = item->m_iHmid();
-            setCaption(zx::format("%@ (%d%%):", translate("Humidity"), value));
+            setCaption(zx::format("%@ (%d%%):", translated("Humidity"), value));
         } else {
             setMissing("Humidity");
         }
@@ -206,7 +202,7 @@ void ctrlDetailBar::Load(const ctrlItem* item, bool visible)
         present = item->m_iUV() > ctrlItem::kUnsetInt;
         if (present) {
             value = item->m_iUV();
-            setCaption(zx::format("%@ (%d):", translate("UV"), item->m_iUVRaw()));
+            setCaption(zx::format("%@ (%d):", translated("UV"), item->m_iUVRaw()));
         } else {
             setMissing("UV");
         }
@@ -215,7 +211,7 @@ void ctrlDetailBar::Load(const ctrlItem* item, bool visible)
         present = item->m_iGeo() > ctrlItem::kUnsetInt;
         if (present) {
             value = item->m_iGeo() * 100 / 9;
-            setCaption(zx::format("%@ (K=%d):", translate("Geomagnetic"), item->m_iGeo()));
+            setCaption(zx::format("%@ (K=%d):", translated("Geomagnetic"), item->m_iGeo()));
         } else {
             setMissing("Geomagnetic");
         }
@@ -224,7 +220,7 @@ void ctrlDetailBar::Load(const ctrlItem* item, bool visible)
         present = item->m_iClc() > ctrlItem::kUnsetInt;
         if (present) {
             value = item->m_iClc();
-            setCaption(zx::format("%@ (%d%%):", translate("Cloud cover"), value));
+            setCaption(zx::format("%@ (%d%%):", translated("Cloud cover"), value));
         } else {
             setMissing("Cloud cover");
         }

@@ -51,7 +51,6 @@ private:
     void layoutViews(const zx::Rect& frame, bool updateSize);
     void setCaption(const std::string& text);
     void setMissing(const char* caption);
-    std::string translate(const char* text) const;
 
     int m_ebType_ { 0 };
     std::shared_ptr<VerticallyAlignedLabel> m_pName;

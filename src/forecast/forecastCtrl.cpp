@@ -11,6 +11,7 @@
 #include "feeds/feedInfo.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "screen-parts/clockStatusNotify.h"
 #include "screen-parts/weatherServiceFeed.h"
 #include "settings/cfgService.h"
@@ -45,11 +46,6 @@ std::mutex& pageFactoryLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-std::string translate(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
 forecastCtrl::Text nonEmpty(const std::optional<std::string>& text)
@@ -487,7 +483,7 @@ std::string forecastCtrl::getWeatherDescription()
     }
     if (!name)
         name = m_pstrLocationName_;
-    std::string text = zx::format("#%@ #%@ ", translate("Weather"), name.value_or(""));
+    std::string text = zx::format("#%@ #%@ ", translated("Weather"), name.value_or(""));
     if (m_pDaysCtrl_) {
         if (ctrlItem* tile = m_pDaysCtrl_->getItemAt(m_iSelected_))
             text += tile->getWeatherDescription();

@@ -6,6 +6,7 @@
 #include "settings-kit/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
 
@@ -26,11 +27,6 @@ constexpr int kConnectionWiFi = 2;
 constexpr double kSliderInset = 20;
 constexpr double kLengthSteps = 12;
 constexpr int kShortestLength = 30;
-
-std::string translated(const std::string& text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 // Where each row starts; the satellite panel has no future section.
 struct Rows {

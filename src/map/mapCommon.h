@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
@@ -16,12 +17,6 @@ namespace map_ui {
 inline double s(double length)
 {
     return cfgService::scaleX(static_cast<float>(length));
-}
-
-// An English user-visible text in the current language.
-inline std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
 }
 
 // The name of the saved location a page shows, found by the key the page was

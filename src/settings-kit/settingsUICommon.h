@@ -3,6 +3,7 @@
 #include "settings-kit/SettingsListCells.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 
 #include "platform/ui/Label.h"
 
@@ -11,12 +12,6 @@
 namespace settings_ui {
 
 // Small helpers the settings screens share.
-
-// An English user-visible text in the current language.
-inline std::string translated(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 // Shows the text in the label, when there is one, shrunk to fit the label's width.
 inline void setText(zx::Label* label, const std::string& text)

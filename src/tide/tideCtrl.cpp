@@ -15,6 +15,7 @@
 #include "feeds/tideParser.h"
 #include "feeds/weatherService.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
 #include "screen-parts/clockStatusNotify.h"
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
@@ -29,11 +30,6 @@
 #include <cmath>
 
 namespace {
-
-std::string translate(const char* text)
-{
-    return CTessalyLanguage::sharedLanguage()->translateFrom(text);
-}
 
 tideCtrl::Text nonEmpty(const tideCtrl::Text& text)
 {
@@ -489,7 +485,7 @@ std::string tideCtrl::getWeatherDescription()
         if (auto where = store->getLocation(position))
             name = where->m_pName();
     }
-    return zx::format("#%@ %@ ", translate("Weather"), name.value_or(""));
+    return zx::format("#%@ %@ ", translated("Weather"), name.value_or(""));
 }
 
 void tideCtrl::setupDisplayMode(int32_t orientation)

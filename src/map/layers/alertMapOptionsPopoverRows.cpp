@@ -3,6 +3,7 @@
 // "Custom..." row that opens the alert-type filter list.
 
 #include "map/layers/alertMapOptionsPopover.h"
+#include "map/layers/layersCommon.h"
 
 #include "map/layers/CustomColouredDisclosure.h"
 #include "map/layers/alertMapOptionsListVC.h"
@@ -30,10 +31,7 @@ using namespace zx;
 
 namespace {
 
-std::string capitalizedTranslation(const std::string& english)
-{
-    return cfgService::capitalizedString(CTessalyLanguage::sharedLanguage()->translateFrom(english)).value_or("");
-}
+using map_layers_ui::capitalizedTranslation;
 
 ImagePtr phoneImage(const std::string& name)
 {

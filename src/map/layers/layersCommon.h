@@ -1,6 +1,7 @@
 #pragma once
 
-#include "i18n/CTessalyLanguage.h"
+#include "i18n/Translated.h"
+#include "settings/cfgService.h"
 
 #include <string>
 
@@ -8,10 +9,10 @@ namespace map_layers_ui {
 
 // Small helpers the map layers' screens share.
 
-// An English user-visible text in the current language.
-inline std::string translated(const std::string& english)
+// An English user-visible text in the current language, its first letter a capital.
+inline std::string capitalizedTranslation(const std::string& english)
 {
-    return CTessalyLanguage::sharedLanguage()->translateFrom(english);
+    return cfgService::capitalizedString(translated(english)).value_or("");
 }
 
 } // namespace map_layers_ui

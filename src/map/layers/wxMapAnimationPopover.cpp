@@ -1,6 +1,7 @@
 #include "map/layers/wxMapAnimationPopover.h"
 
 #include "map/layers/alertMapOptionsPopover.h"
+#include "map/layers/layersCommon.h"
 
 #include "controls/BTBlurredView.h"
 #include "i18n/CTessalyLanguage.h"
@@ -15,10 +16,7 @@ using namespace zx;
 
 namespace {
 
-std::string capitalizedTranslation(const std::string& english)
-{
-    return cfgService::capitalizedString(CTessalyLanguage::sharedLanguage()->translateFrom(english)).value_or("");
-}
+using map_layers_ui::capitalizedTranslation;
 
 double contentHeight()
 {
