@@ -35,7 +35,9 @@
 #include "platform/ui/Window.h"
 #include "platform/views/View.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/LogTestSupport.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -220,10 +222,7 @@ protected:
     // The render tests: another device, with a new black window of its size.
     void useDevice(zx::DeviceProfile::ScreenClass screenClass)
     {
-        device.reset();
-        device.emplace(zx::DeviceProfile(screenClass));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
+        ::useDevice(device, zx::DeviceProfile(screenClass));
         window = zx::Window::create(zx::Screen::mainScreen().bounds());
         window->setBackgroundColor(zx::Color::black());
         window->makeKeyAndVisible();
@@ -232,9 +231,7 @@ protected:
     // Another interface language and the locale that goes with it.
     void useLanguage(const std::string& language, const std::string& identifier)
     {
-        CTessalyLanguage::setPreferredLanguagesProvider([language] { return std::vector<std::string> { language }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(language, identifier);
         m_locale.emplace(identifier);
     }
 

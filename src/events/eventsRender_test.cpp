@@ -30,6 +30,7 @@
 #include "i18n/LanguageLocale.h"
 #include "i18n/LatinDateTexts.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Locale.h"
@@ -37,6 +38,7 @@
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,19 +57,9 @@ protected:
 
     void useLanguage(const Language& language)
     {
-        std::string code = language.code;
+        ::useLanguage(language.code, language.locale);
         std::string locale = language.locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-        CTessalyLanguage::resetCache();
         m_locale.emplace(locale);
-    }
-
-    void useDevice(SC screen)
-    {
-        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
     }
 
     void TearDown() override

@@ -8,6 +8,7 @@
 
 #include "controls/VerticallyAlignedLabel.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/ColorTestSupport.h"
 #include "platform/services/ScriptedAltimeterSource.h"
@@ -27,13 +28,6 @@ protected:
     std::shared_ptr<ctrlDetailBar> bar(int type, double width = 300)
     {
         return ctrlDetailBar::create({ 0, 0, width, 20 }, type, CTessalyLanguage::sharedLanguage(), 0);
-    }
-
-    void useLanguage(const std::string& code, const std::string& locale)
-    {
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-        CTessalyLanguage::resetCache();
     }
 
     void TearDown() override
@@ -260,7 +254,8 @@ TEST_F(DetailTilesTest, RiseAndSetCaptionsKeepAGapBeforeTheirTimes)
             m_item->setM_strMoons(std::string("11:00"));
             tile->Load(m_item.get(), true);
             tile->layoutIfNeeded();
-            for (auto [caption, value] : { std::pair { tile->name1(), tile->text1() }, std::pair { tile->name2(), tile->text2() } }) {
+            for (auto [caption, value] :
+                { std::pair { tile->name1(), tile->text1() }, std::pair { tile->name2(), tile->text2() } }) {
                 ASSERT_FALSE(value->text().empty()) << caption->text();
                 double captionEnd = caption->frame().minX() + caption->drawnText().ink.maxX();
                 double valueStart = value->frame().minX() + value->drawnText().ink.minX();

@@ -7,6 +7,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/ui/Screen.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ class DetailMetricsTest : public ForecastTest {
 protected:
     void useDevice(SC screen, bool landscape = false)
     {
-        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
-        if (landscape)
+        ::useDevice(screen);
+        if (landscape) {
             zx::DeviceProfile::setCurrentOrientation(zx::DeviceProfile::Orientation::LandscapeHomeRight);
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
+            deviceChanged();
+        }
     }
 };
 

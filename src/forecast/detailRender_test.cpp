@@ -24,6 +24,7 @@
 #include "screen-parts/UIAnimatedImage.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/hosts/OffscreenHost.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -57,20 +59,10 @@ protected:
 
     void useLanguage(const RenderLanguage& language)
     {
-        std::string code = language.code;
+        ::useLanguage(language.code, language.locale);
         std::string locale = language.locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-        CTessalyLanguage::resetCache();
         m_locale.reset();
         m_locale.emplace(locale);
-    }
-
-    void useDevice(SC screen)
-    {
-        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
     }
 
     // The fixture week with every value a detail page shows.

@@ -12,6 +12,7 @@
 #include "controls/TransitionImageView.h"
 #include "i18n/CTessalyLanguage.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/hosts/OffscreenHost.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <filesystem>
 
@@ -35,19 +37,9 @@ protected:
 
     void useLanguage(const Language& language)
     {
-        std::string code = language.code;
+        ::useLanguage(language.code, language.locale);
         std::string locale = language.locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-        CTessalyLanguage::resetCache();
         m_locale.emplace(locale);
-    }
-
-    void useDevice(SC screen)
-    {
-        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
     }
 
     std::shared_ptr<forecastCtrl> show(const std::shared_ptr<zx::Window>& window)

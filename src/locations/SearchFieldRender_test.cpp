@@ -8,8 +8,10 @@
 
 #include "i18n/CTessalyLanguage.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/Format.h"
 #include "platform/ui/LayoutLoader.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <filesystem>
 
@@ -48,8 +50,7 @@ protected:
 
     void useLanguage(const std::string& code)
     {
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         zx::LayoutLoader::setDirectionProvider([] {
             return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
                                                                : zx::LayoutLoader::Direction::LeftToRight;
@@ -60,9 +61,7 @@ protected:
     {
         window->setRootViewController(nullptr);
         window->setHidden(true);
-        device.emplace(zx::DeviceProfile(screen));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
+        ::useDevice(device, zx::DeviceProfile(screen));
         window = zx::Window::create(zx::Screen::mainScreen().bounds());
         window->setBackgroundColor(zx::Color(1, 1, 1));
         window->makeKeyAndVisible();

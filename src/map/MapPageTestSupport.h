@@ -13,6 +13,7 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "sample-service/SampleService.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,20 +60,6 @@ public:
     std::vector<int> statuses;
     std::vector<std::string> texts;
 };
-
-inline void useLanguage(const std::string& code, const std::string& locale)
-{
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-    CTessalyLanguage::resetCache();
-}
-
-inline void useDevice(zx::DeviceProfile::ScreenClass screen)
-{
-    zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
-    cfgService::resetDeviceCaches();
-    zx::Screen::mainScreen().refresh();
-}
 
 class MapPageTest : public ::testing::Test {
 protected:

@@ -456,7 +456,7 @@ TEST_F(EQMapTest, TheRingAndThePictureButtonsAreNamedForAReader)
     auto location = addLocation("10001", "New York");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
-        maptest::useLanguage(row.code, row.locale);
+        ::useLanguage(row.code, row.locale);
         auto page = makeEQPage(location->m_pGUID());
         page->loadMap(forecastWith({ { 3.3, 10, 38.0, -70.0 } }).get());
         const auto& all = page->m_mapView()->annotations();
@@ -469,5 +469,5 @@ TEST_F(EQMapTest, TheRingAndThePictureButtonsAreNamedForAReader)
         EXPECT_EQ(page->backButton()->accessibilityName(), row.back);
         EXPECT_EQ(page->locateButton()->accessibilityName(), row.locate);
     }
-    maptest::useLanguage("en-US", "en_US");
+    ::useLanguage("en-US", "en_US");
 }

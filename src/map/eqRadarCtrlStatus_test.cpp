@@ -80,7 +80,7 @@ TEST_F(MapPageTest, ActivationSendsTheStoredCodeWithItsText)
 
 TEST(MapPageAgeText, EachAgeHasItsText)
 {
-    maptest::useLanguage("en-US", "en_US");
+    ::useLanguage("en-US", "en_US");
     struct Case {
         double seconds;
         const char* text;

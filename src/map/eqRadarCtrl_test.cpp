@@ -132,7 +132,7 @@ TEST_F(MapPageTest, TheFrameBarSitsAtTheBottomMiddleSizedPerDevice)
     for (const auto& c : cases) {
         SCOPED_TRACE(
             testing::Message() << static_cast<int>(c.screen) << (c.landscape ? " landscape" : "") << " " << c.options);
-        maptest::useDevice(c.screen);
+        ::useDevice(c.screen);
         if (c.landscape)
             zx::DeviceProfile::setCurrentOrientation(zx::DeviceProfile::Orientation::LandscapeHomeRight);
         cfgService::resetDeviceCaches();
@@ -294,7 +294,7 @@ TEST_F(MapPageTest, TheLayersPopoverStaysAboveTheBottomBarOnEveryDevice)
 {
     using SC = zx::DeviceProfile::ScreenClass;
     for (SC screen : { SC::Phone3_5, SC::Phone4, SC::PhoneX, SC::Pad9_7, SC::Pad12_9 }) {
-        maptest::useDevice(screen);
+        ::useDevice(screen);
         cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | 1 | 2 | 16 | 64);
         cfg->setAlertMapOptions(16 | 1 | 4);
         zx::Rect screenRect = zx::Screen::mainScreen().bounds();
@@ -334,13 +334,13 @@ TEST_F(MapPageTest, ThePictureButtonsAndTheLocationAreNamedForAReader)
     auto location = addLocation("10001", "New York");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
-        maptest::useLanguage(row.code, row.locale);
+        ::useLanguage(row.code, row.locale);
         auto page = makePage(location->m_pGUID());
         EXPECT_EQ(page->locationButton()->accessibilityName(), row.locate);
         EXPECT_EQ(page->optionsButton()->accessibilityName(), row.options);
         EXPECT_EQ(page->pageCurlButton()->accessibilityName(), row.curl);
         EXPECT_EQ(page->locationName(), "New York");
     }
-    maptest::useLanguage("en-US", "en_US");
+    ::useLanguage("en-US", "en_US");
     EXPECT_EQ(makePage(std::string("72201"))->locationName(), "Map") << "not saved: the title the page was given";
 }

@@ -82,7 +82,7 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
     auto location = addLocation("10001", "New York");
     for (int d = 0; d < 4; ++d) {
         SCOPED_TRACE(deviceNames[d]);
-        maptest::useDevice(devices[d]);
+        ::useDevice(devices[d]);
         auto [window, page] = reloadingPage(*location, { { 40.7, -74.0 }, { 7, 7 } });
         ASSERT_TRUE(settle(page));
         std::shared_ptr<zx::MapAnnotation> chosen;
@@ -97,7 +97,7 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
         ASSERT_NE(panel, nullptr);
         for (const auto& [code, locale] : languages) {
             SCOPED_TRACE(code);
-            maptest::useLanguage(code, locale);
+            ::useLanguage(code, locale);
             m_locale.emplace(locale);
             page->m_mapView()->selectAnnotation(chosen, false);
             zx::OffscreenHost host;

@@ -64,8 +64,8 @@ TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
     for (int d = 0; d < 3; ++d) {
         for (const auto& [code, locale] : languages) {
             SCOPED_TRACE(zx::format("%@ %@", deviceNames[d], code));
-            maptest::useDevice(devices[d]);
-            maptest::useLanguage(code, locale);
+            ::useDevice(devices[d]);
+            ::useLanguage(code, locale);
             auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
             window->makeKeyAndVisible();
             auto wrapper = eqRadarCtrlWithOptions::create(window->bounds(), location->m_pGUID(), std::nullopt, cfg);
@@ -121,10 +121,10 @@ TEST_F(MapRenderTest, TheFrameStripsTimeIsInTheChosenLanguage)
     cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");
-    maptest::useDevice(SC::Phone4_7);
+    ::useDevice(SC::Phone4_7);
     for (const auto& [code, locale] : languages) {
         SCOPED_TRACE(code);
-        maptest::useLanguage(code, locale);
+        ::useLanguage(code, locale);
         auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
         window->makeKeyAndVisible();
         auto wrapper = eqRadarCtrlWithOptions::create(window->bounds(), location->m_pGUID(), std::nullopt, cfg);
@@ -167,9 +167,9 @@ TEST_F(MapRenderTest, TheFrameTimeIsWholeOnTheSmallPhoneAndTheLargePad)
     auto location = addLocation("10001", "New York");
     std::vector<std::string> findings;
     for (const auto& [device, deviceName] : devices) {
-        maptest::useDevice(device);
+        ::useDevice(device);
         for (const auto& [code, locale] : languages) {
-            maptest::useLanguage(code, locale);
+            ::useLanguage(code, locale);
             auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
             window->makeKeyAndVisible();
             auto wrapper = eqRadarCtrlWithOptions::create(window->bounds(), location->m_pGUID(), std::nullopt, cfg);
@@ -253,7 +253,7 @@ TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
     cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
     for (const auto& [code, locale] : languages) {
         SCOPED_TRACE(code);
-        maptest::useLanguage(code, locale);
+        ::useLanguage(code, locale);
         auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
         window->makeKeyAndVisible();
         auto page = makePage(std::string("10001"), window->bounds());
@@ -354,10 +354,10 @@ TEST_F(MapRenderTest, TheStripsChevronOpensItsTimeChoiceAndSpeedWholeAndLegible)
     auto location = addLocation("10001", "New York");
     std::vector<std::string> findings;
     for (const auto& [device, deviceName] : devices) {
-        maptest::useDevice(device);
+        ::useDevice(device);
         for (const auto& [code, locale] : languages) {
             std::string name = zx::format("map-frame-options-%@-%@.png", deviceName, code);
-            maptest::useLanguage(code, locale);
+            ::useLanguage(code, locale);
             cfg->setMapFrameOptions(0);
             auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
             window->makeKeyAndVisible();

@@ -15,6 +15,7 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -149,22 +151,12 @@ protected:
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
     }
 
+    // The language with the locale that goes with it, for this test only.
     void useLanguage(const Language& language)
     {
-        std::string code = language.code;
-        std::string identifier = language.locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(language.code, language.locale);
         locale.reset();
-        locale.emplace(identifier, std::vector<std::string> { code });
-    }
-
-    void useDevice(zx::DeviceProfile::ScreenClass screen)
-    {
-        zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
+        locale.emplace(language.locale, std::vector<std::string> { language.code });
     }
 
     void setLocations(const std::vector<std::pair<std::string, std::string>>& locations)

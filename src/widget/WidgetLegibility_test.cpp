@@ -13,6 +13,7 @@
 #include "i18n/TranslatorSettingsBridge.h"
 #include "settings/ITextTranslator.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -109,13 +110,6 @@ protected:
         ITextTranslator::registerShared(nullptr);
         WidgetTest::TearDown();
     }
-    static void useLanguage(const Language& language)
-    {
-        std::string code = language.code, locale = language.locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-        CTessalyLanguage::resetCache();
-    }
     // The units, and the place the main screen shows (the widgets' location).
     static void useSettings(const Units& units, int place)
     {
@@ -187,7 +181,7 @@ TEST_F(WidgetLegibilityTest, EveryWidgetIsLegibleOnEveryDeviceInFourLanguages)
         cfgService::resetDeviceCaches();
         zx::Screen::mainScreen().refresh();
         for (const auto& language : kLanguages) {
-            useLanguage(language);
+            useLanguage(language.code, language.locale);
             for (const auto& units : kUnits) {
                 for (int place = 0; place < int(std::size(kPlaces)); ++place) {
                     useSettings(units, place);

@@ -173,7 +173,7 @@ TEST_F(MapPopoversLegibilityTest, EveryPopoverIsLegibleOnEveryDeviceInFourLangua
         useDevice(device.screen);
         zx::Rect screen = window->bounds();
         for (const auto& language : kLanguages) {
-            popovertest::useLanguage(language.code, language.locale);
+            ::useLanguage(language.code, language.locale);
             std::string suffix = std::string("-") + device.tag + "-" + language.tag;
 
             cfg->setAlertAppFeatures(2 | 16 | 1 | 64);

@@ -124,7 +124,7 @@ TEST_F(PopoverRenderTest, EveryPopoverInFourLanguages)
     stations.loadFromXML(mapLayer(popovertest::kHudsonValley + "&aqi=2&weather=0"));
     ASSERT_EQ(stations.getCount(), 3);
     for (const auto& language : kLanguages) {
-        popovertest::useLanguage(language.code, language.locale);
+        ::useLanguage(language.code, language.locale);
         std::string tag = language.tag;
 
         cfg->setAlertAppFeatures(2 | 16 | 1 | 64);

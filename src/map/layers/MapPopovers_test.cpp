@@ -96,7 +96,7 @@ TEST_F(MapOptionsTest, TheSwitchesBesideThePicturesAreReadInWords)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
-        popovertest::useLanguage(row.code, row.locale);
+        ::useLanguage(row.code, row.locale);
         auto panel = open();
         EXPECT_EQ(panel->labelsSwitch()->accessibilityName(), row.labels);
         EXPECT_EQ(panel->timesSwitch()->accessibilityName(), row.times);
@@ -618,7 +618,7 @@ TEST_F(FilterListTest, DefaultInPushModeShowsEveryTypeAgain)
 // "Default" button, and long Russian names ended in an ellipsis.
 TEST_F(FilterListTest, RowsStartBelowTheBarAndLongNamesStandWhole)
 {
-    popovertest::useLanguage("ru", "ru_RU");
+    ::useLanguage("ru", "ru_RU");
     zx::Rect screen = zx::Screen::mainScreen().bounds();
     list = std::make_shared<alertMapOptionsListVC>();
     list->setM_blPushAlerts(true);

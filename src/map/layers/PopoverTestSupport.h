@@ -23,6 +23,7 @@
 #include "settings/SettingsResetTestSupport.h"
 #include "settings/cfgService.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/foundation/TestHome.h"
@@ -31,6 +32,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +58,6 @@ public:
     std::vector<zx::ViewController*> senders;
     int controls { 0 };
 };
-
-inline void useLanguage(const std::string& code, const std::string& locale)
-{
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-    CTessalyLanguage::resetCache();
-}
 
 // The screens' own types behind a popover's cards.
 inline forecastCtrl* forecastOf(const wxMapPopover& popover)
@@ -120,10 +115,7 @@ protected:
 
     void useDevice(zx::DeviceProfile::ScreenClass screen)
     {
-        device.reset();
-        device.emplace(zx::DeviceProfile(screen));
-        cfgService::resetDeviceCaches();
-        zx::Screen::mainScreen().refresh();
+        ::useDevice(device, zx::DeviceProfile(screen));
         window = zx::Window::create(zx::Screen::mainScreen().bounds());
         window->setBackgroundColor(zx::Color::fromRGB8(90, 110, 130));
         window->makeKeyAndVisible();

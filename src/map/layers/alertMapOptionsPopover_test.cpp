@@ -145,7 +145,7 @@ TEST_F(LayersPopoverTest, HeightGrowsWithTheRegionLayersOnEveryPhoneButTheSmalle
     auto pad = makePopover({ true, true, true }, nullptr);
     EXPECT_NEAR(pad->preferredContentSize().height, 324 * 1.45, 1e-3);
     EXPECT_EQ(pad->preferredContentSize().width, 300);
-    popovertest::useLanguage("ru-RU", "ru_RU");
+    ::useLanguage("ru-RU", "ru_RU");
     EXPECT_EQ(makePopover({ true, true, true }, nullptr)->preferredContentSize().width, 380);
 }
 
@@ -354,7 +354,7 @@ TEST_F(PopoverTest, TheAlertTypeListSpeaksTheInterfaceLanguage)
         = { { "ru-RU", "ru_RU" }, { "ja-JP", "ja_JP" }, { "ar-EG", "ar_EG" } };
     CAlertList english;
     for (const auto& [code, locale] : languages) {
-        popovertest::useLanguage(code, locale);
+        ::useLanguage(code, locale);
         auto list = std::make_shared<alertMapOptionsListVC>();
         list->setM_blPushAlerts(true);
         auto navigation = std::make_shared<zx::NavigationController>(list);
@@ -412,7 +412,7 @@ TEST_F(LayersPopoverTest, ALayerSwitchIsReadByItsSectionsTitle)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
-        popovertest::useLanguage(row.code, row.locale);
+        ::useLanguage(row.code, row.locale);
         open({ false, false, false });
         for (auto [section, name] : { std::pair { 0, row.weather }, std::pair { 1, row.quakes } }) {
             auto* sw = headerSwitch(section);

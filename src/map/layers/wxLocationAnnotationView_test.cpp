@@ -11,6 +11,7 @@
 #include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 
+#include "i18n/LanguageTestSupport.h"
 #include "platform/ui/ImageView.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,6 @@ std::shared_ptr<wxLocationAnnotation> loadedPoint(const std::string& attributes,
     auto point = std::make_shared<wxLocationAnnotation>(zx::LocationCoordinate2D { 40, -74 });
     point->load(list.getByIndex(0), nullptr);
     return point;
-}
-
-void useLanguage(const std::string& code, const std::string& locale)
-{
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-    CTessalyLanguage::resetCache();
 }
 
 class BubbleTest : public ::testing::Test {

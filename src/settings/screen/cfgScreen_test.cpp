@@ -13,6 +13,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "settings/screen/DeviceTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -45,10 +46,7 @@ protected:
 
     void useDevice(SC screen, Orientation orientation = Orientation::Portrait)
     {
-        m_device.reset();
-        m_device.emplace(zx::DeviceProfile(screen).withOrientation(orientation));
-        zx::Screen::mainScreen().refresh();
-        cfgService::resetDeviceCaches();
+        ::useDevice(m_device, zx::DeviceProfile(screen).withOrientation(orientation));
     }
 
     void showApplicationWindow()
