@@ -74,7 +74,7 @@ void BM_RadarLoopFromCache(benchmark::State& state)
         cfg->deleteLocation(0);
     auto location = sLocation::init(std::string("10001"), std::string("New York"));
     cfg->addLocation(location);
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     cfg->savePrefs();
 
     Rect bounds = Screen::mainScreen().bounds();

@@ -136,7 +136,8 @@ void eqRadarCtrl::build(const zx::Rect& frame)
     bool radarCovers
         = cfgService::isUS(m_pstrLocation_, m_pCfg_.get()) || cfgService::isCanadaRadar(m_pstrLocation_, m_pCfg_.get());
     if (m_pCfg_ && !m_pCfg_->isAlertAppFeatursPresent()) {
-        m_pCfg_->setAlertAppFeatures(cfgService::isUS(m_pstrLocation_) ? kLayerRadar : kLayerWeatherMap);
+        m_pCfg_->setAlertAppFeatures(
+            cfgService::isUS(m_pstrLocation_) ? mapLayerBit(MapLayer::kRadar) : mapLayerBit(MapLayer::kWeather));
         m_pCfg_->savePrefs();
     }
     m_blEnableMapModeButtonsForever_ = radarCovers;
@@ -453,15 +454,14 @@ std::string eqRadarCtrl::getWeatherDescription()
             name = location->m_pName();
     }
     std::string text = zx::format("#%@ #%@ ", lang->translateFrom("Weather"), name.value_or(""));
-    static const std::pair<int, const char*> kNames[] = { { kLayerRadar, "Radar" }, { kLayerWater, "Water" },
-        { kLayerTide, "Tide" }, { kLayerAir, "Air" }, { kLayerAlerts, "Alerts" }, { kLayerQuakes, "Earthquakes" },
-        { kLayerWeatherMap, "Weather" }, { kLayerSatellite, "Satellite" } };
     int bits = m_pCfg_ ? m_pCfg_->getAlertAppFeaturs() : 0;
-    for (const auto& [bit, layer] : kNames) {
-        if (bits & bit)
-            text += zx::format(" #%@ ", lang->translateFrom(layer));
+    for (int place = 0; place < kMapLayerCount; ++place) {
+        for (const MapLayerRow& layer : kMapLayers) {
+            if (layer.descriptionPlace == place && (bits & layer.bit))
+                text += zx::format(" #%@ ", lang->translateFrom(layer.descriptionTag));
+        }
     }
-    if (!(bits & kAllLayers))
+    if (!(bits & kAllMapLayerBits))
         text += zx::format(" %@ ", lang->translateFrom("(None)"));
     return text;
 }

@@ -5,6 +5,7 @@
 
 #include "map/layers/IPopoverPropertyChanged.h"
 #include "map/layers/IRadarLayerStatus.h"
+#include "map/layers/MapLayerTable.h"
 
 #include "controls/KVPopoverDelegates.h"
 #include "feeds/PageReloader.h"
@@ -90,30 +91,9 @@ public:
     // The name of the threads a page reloads on (zx::Thread::running counts them).
     static constexpr const char* kReloadThreadName = "map reload";
 
-    // Layer bits of the settings' "alertappfeatures".
-    enum LayerBit : int {
-        kLayerRadar = 1,
-        kLayerWeatherMap = 2,
-        kLayerQuakes = 4,
-        kLayerAlerts = 16,
-        kLayerSatellite = 32,
-        kLayerWater = 64,
-        kLayerTide = 128,
-        kLayerAir = 256,
-    };
-    static constexpr int kAllLayers = 503;
-    // Kind bits of removeAllAnnotations.
-    enum RemoveKind : int {
-        kRemoveWeatherPoints = 1,
-        kRemoveRadar = 2,
-        kRemoveAlerts = 4,
-        kRemoveQuakes = 8,
-        kRemoveSatellite = 16,
-        kRemoveWater = 32,
-        kRemoveTide = 64,
-        kRemoveAir = 128,
-        kRemoveAll = 65535,
-    };
+    // The layers' bits and annotation kinds are their rows of kMapLayers.
+    // The kind mask of removeAllAnnotations that removes everything.
+    static constexpr int kRemoveAll = 65535;
     // What moved the map last.
     enum Operation : int {
         kOperationNone = 0,

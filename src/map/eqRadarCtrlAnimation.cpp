@@ -68,12 +68,12 @@ double eqRadarCtrl::framePeriod(cfgService* cfg)
     if (!cfg)
         return kDefaultPeriod;
     double period = kDefaultPeriod;
-    if (cfg->checkAlertAppFeatures(kLayerRadar))
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kRadar)))
         period = cfgService::fps2Delay(cfg->getRadarFPS());
-    if (cfg->checkAlertAppFeatures(kLayerSatellite))
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)))
         period = cfgService::fps2Delay(cfg->getGoesFPS());
     int timeMode = cfg->getWXMapTimeMode();
-    if (cfg->checkAlertAppFeatures(kLayerWeatherMap)
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather))
         && (timeMode == weatherMapItem::kModeDays || timeMode == weatherMapItem::kModeHours))
         period = cfgService::fps2Delay(cfg->getMapFPS());
     return period;
@@ -86,9 +86,9 @@ double eqRadarCtrl::stepPeriod() const
     if (!cfg)
         return kDefaultPeriod;
     double period = kDefaultPeriod;
-    if (cfg->checkAlertAppFeatures(kLayerRadar))
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kRadar)))
         period = cfgService::fps2Delay(cfg->getRadarFPS());
-    if (cfg->checkAlertAppFeatures(kLayerSatellite))
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)))
         period = cfgService::fps2Delay(cfg->getGoesFPS());
     return period;
 }

@@ -373,7 +373,7 @@ TEST_F(FrameBarTest, DraggingThePointMovesThePageToAFrame)
 TEST_F(FrameBarTest, TouchesOnTheBarsControlsReachThePage)
 {
     cfg->setMapFrameOptions(0);
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerSatellite);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kSatellite));
     auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
     window->makeKeyAndVisible();
     auto page = goesPage();

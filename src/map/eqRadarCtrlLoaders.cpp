@@ -181,7 +181,7 @@ void eqRadarCtrl::replaceGoesClasses(const std::shared_ptr<weatherRadarItems>& i
 void eqRadarCtrl::loadAlerts(const std::shared_ptr<geoAlerts>& items)
 {
     m_pAlertMapItems_ = items;
-    removeAllAnnotations(kRemoveAlerts);
+    removeAllAnnotations(mapLayerRemoveKind(MapLayer::kAlerts));
     if (!m_mapView_)
         return;
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
@@ -194,7 +194,7 @@ void eqRadarCtrl::loadAlerts(const std::shared_ptr<geoAlerts>& items)
 
 void eqRadarCtrl::loadQuakes(const std::shared_ptr<feedInfo>& feed)
 {
-    removeAllAnnotations(kRemoveQuakes);
+    removeAllAnnotations(mapLayerRemoveKind(MapLayer::kQuakes));
     if (!feed || !feed->m_pCityCode())
         return;
     const auto& forecast = feed->m_pCityCode();
@@ -242,8 +242,10 @@ void eqRadarCtrl::loadImageLayer(const std::shared_ptr<weatherRadarItems>& items
     replaceGoesClasses(items);
     zx::LocationCoordinate2D position = loadRegionFromLocation();
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
-    int bit = satellite ? kLayerSatellite : kLayerRadar;
-    removeAllAnnotations(cfg->checkAlertAppFeatures(bit) ? (satellite ? kRemoveSatellite : kRemoveRadar) : kRemoveAll);
+    int bit = satellite ? mapLayerBit(MapLayer::kSatellite) : mapLayerBit(MapLayer::kRadar);
+    removeAllAnnotations(cfg->checkAlertAppFeatures(bit)
+            ? (satellite ? mapLayerRemoveKind(MapLayer::kSatellite) : mapLayerRemoveKind(MapLayer::kRadar))
+            : kRemoveAll);
     if (m_mapView_)
         cRidge::createAnnotations(m_mapView_.get(), items.get());
     addLocationPoint(position, 0);
@@ -334,7 +336,7 @@ std::vector<std::string> eqRadarCtrl::savedStationCodes(int locationType) const
 
 void eqRadarCtrl::loadWeatherMap(const std::shared_ptr<weatherMapItems>& items)
 {
-    bool on = beginRegionLoad(kLayerWeatherMap, kRemoveWeatherPoints);
+    bool on = beginRegionLoad(mapLayerBit(MapLayer::kWeather), mapLayerRemoveKind(MapLayer::kWeather));
     m_pWeatherMapItems = items;
     placeRegionLocation();
     int32_t steps = 0;
@@ -411,7 +413,7 @@ int32_t eqRadarCtrl::addWeatherPoint(const std::shared_ptr<weatherMapItem>& item
 
 void eqRadarCtrl::loadSST(const std::shared_ptr<weatherMapItems>& items)
 {
-    bool on = beginRegionLoad(kLayerWater, kRemoveWater);
+    bool on = beginRegionLoad(mapLayerBit(MapLayer::kWater), mapLayerRemoveKind(MapLayer::kWater));
     m_pWeatherSSTItems = items;
     placeRegionLocation();
     if (!on || !m_mapView_ || !items)
@@ -454,7 +456,7 @@ std::vector<std::shared_ptr<sLocation>> eqRadarCtrl::savedStations(int locationT
 
 void eqRadarCtrl::loadTide(const std::shared_ptr<weatherMapItems>& items)
 {
-    bool on = beginRegionLoad(kLayerTide, kRemoveTide);
+    bool on = beginRegionLoad(mapLayerBit(MapLayer::kTides), mapLayerRemoveKind(MapLayer::kTides));
     m_pWeatherTideItems = items;
     placeRegionLocation();
     if (!on || !m_mapView_)
@@ -496,7 +498,7 @@ void eqRadarCtrl::loadTide(const std::shared_ptr<weatherMapItems>& items)
 void eqRadarCtrl::markAirNearForecast()
 {
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
-    if (!cfg->checkAlertAppFeatures(kLayerWeatherMap))
+    if (!cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather)))
         return;
     auto points = mapPoints(*m_mapView_);
     for (const auto& air : points) {
@@ -526,7 +528,7 @@ std::shared_ptr<wxLocationAnnotation> eqRadarCtrl::makeAirPoint(const airMapLoca
 
 void eqRadarCtrl::loadAir(const std::shared_ptr<airMapLocations>& items)
 {
-    bool on = beginRegionLoad(kLayerAir, kRemoveAir);
+    bool on = beginRegionLoad(mapLayerBit(MapLayer::kAir), mapLayerRemoveKind(MapLayer::kAir));
     m_pAirMapLocations = items;
     placeRegionLocation();
     if (!on || !m_mapView_)
@@ -545,7 +547,7 @@ void eqRadarCtrl::loadAir(const std::shared_ptr<airMapLocations>& items)
     if (!items)
         return;
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
-    bool forecastPointsOn = cfg->checkAlertAppFeatures(kLayerWeatherMap);
+    bool forecastPointsOn = cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather));
     double limit = kmPerPixel() * getStationPointSpacing(Mapzoomlevel(), 3, m_pCfg_.get());
     for (const auto& station : items->m_pLocations()) {
         if (!station)

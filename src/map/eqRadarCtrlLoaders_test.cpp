@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         MapPageTest::SetUp();
-        cfg->setAlertAppFeatures(eqRadarCtrl::kAllLayers);
+        cfg->setAlertAppFeatures(kAllMapLayerBits);
         cfg->setWXMapTimeMode(3);
         page = makePage(std::string("10001"));
         page->m_mapView()->setRegion({ { kCentreLat, kCentreLon }, { 10, 10 } });
@@ -299,7 +299,7 @@ TEST_F(MapPageTest, TheFirstForecastOfTheLocationCentresTheMapOnceAndAnotherLoca
 
 TEST_F(MapPageTest, TheOwnPointPushesNearbyCitiesAway)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerWeatherMap);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kWeather));
     cfg->setWXMapTimeMode(3);
     auto location = addLocation("10001", "New York");
     auto page = makePage(location->m_pGUID());

@@ -167,7 +167,7 @@ eqRadarCtrl::ReloadInputs eqRadarCtrl::reloadInputs(int options)
     auto cfg = cfgService::sharedCfgService();
     inputs.bits = cfg->getAlertAppFeaturs();
     inputs.feedDisableOptions
-        = (inputs.bits & kLayerWeatherMap) ? static_cast<uint32_t>(cfg->getFeedDisableOptions()) : 62;
+        = (inputs.bits & mapLayerBit(MapLayer::kWeather)) ? static_cast<uint32_t>(cfg->getFeedDisableOptions()) : 62;
     inputs.radarPrediction = cfg->getRadarPrediction();
     inputs.radarTimeOptions = cfg->getRadarTimeOptions();
     inputs.goesColor = cfg->getGoesColor();
@@ -208,67 +208,102 @@ int eqRadarCtrl::runReload(const Page& page, const ReloadInputs& inputs, const P
     if (inputs.locationType == sLocation::kWaterStation && inputs.guid)
         job.onMain(page, [](eqRadarCtrl& shown) { shown.LoadFCastData(nullptr); });
 
-    const ReloadInputs& in = inputs;
-    LayerJob twoPhase[] = {
-        { kLayerAlerts, in.alerts,
-            [in](weatherService& svc, int opt, int exp) { return svc.requestAlertMapService(in.alerts, opt, exp); },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
-                page.loadAlerts(feed ? feed->m_pAlertMapItems() : nullptr);
+    // Each layer's job, in the order the jobs start: the layers read from a
+    // stored copy and then downloaded first, then those asked for the map's region.
+    struct JobRow {
+        MapLayer layer;
+        bool regionRequest;
+        LayerJob (*make)(const ReloadInputs&);
+    };
+    static constexpr JobRow kJobs[] = {
+        { MapLayer::kAlerts, false,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.alerts,
+                    [in](weatherService& svc, int opt, int exp) {
+                        return svc.requestAlertMapService(in.alerts, opt, exp);
+                    },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
+                        page.loadAlerts(feed ? feed->m_pAlertMapItems() : nullptr);
+                    } };
             } },
-        { kLayerQuakes, in.quakes,
-            [in](weatherService& svc, int opt, int exp) { return svc.requestService(in.quakes, opt, exp); },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) { page.loadQuakes(feed); } },
-        { kLayerRadar, in.radar,
-            [in](weatherService& svc, int opt, int exp) {
-                return svc.requestRadarService(
-                    in.radar, opt, exp, in.minutes, in.interframe, in.radarPrediction, in.radarTimeOptions);
-            },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
-                page.loadRadar(feed ? feed->m_pRadarItems() : nullptr);
+        { MapLayer::kQuakes, false,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.quakes,
+                    [in](weatherService& svc, int opt, int exp) { return svc.requestService(in.quakes, opt, exp); },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) { page.loadQuakes(feed); } };
             } },
-        { kLayerSatellite, in.goes,
-            [in](weatherService& svc, int opt, int exp) {
-                return svc.requestGoesService(in.goes, opt, exp, in.goesColor, in.minutes, in.interframe);
-            },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
-                page.loadGoes(feed ? feed->m_pRadarItems() : nullptr);
+        { MapLayer::kRadar, false,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.radar,
+                    [in](weatherService& svc, int opt, int exp) {
+                        return svc.requestRadarService(
+                            in.radar, opt, exp, in.minutes, in.interframe, in.radarPrediction, in.radarTimeOptions);
+                    },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
+                        page.loadRadar(feed ? feed->m_pRadarItems() : nullptr);
+                    } };
+            } },
+        { MapLayer::kSatellite, false,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.goes,
+                    [in](weatherService& svc, int opt, int exp) {
+                        return svc.requestGoesService(in.goes, opt, exp, in.goesColor, in.minutes, in.interframe);
+                    },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
+                        page.loadGoes(feed ? feed->m_pRadarItems() : nullptr);
+                    } };
+            } },
+        { MapLayer::kWeather, true,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.map,
+                    [in](weatherService& svc, int opt, int exp) {
+                        return svc.requestWxMapService(in.map, opt, exp, &in.weatherMapParams);
+                    },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
+                        page.loadWeatherMap(feed->m_pWeatherMapItems());
+                    } };
+            } },
+        { MapLayer::kWater, true,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.sst,
+                    [in](weatherService& svc, int opt, int exp) {
+                        return svc.requestSSTMapService(in.sst, opt, exp, &in.stationParams);
+                    },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
+                        page.loadSST(feed->m_pWeatherMapItems());
+                    } };
+            } },
+        { MapLayer::kTides, true,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.tide,
+                    [in](weatherService& svc, int opt, int exp) {
+                        return svc.requestTideService(in.tide, opt, exp, &in.stationParams);
+                    },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
+                        page.loadTide(feed->m_pWeatherMapItems());
+                    } };
+            } },
+        { MapLayer::kAir, true,
+            [](const ReloadInputs& in) {
+                return LayerJob { 0, in.air,
+                    [in](weatherService& svc, int opt, int exp) {
+                        return svc.requestAirMapService(in.air, opt, exp, &in.stationParams);
+                    },
+                    [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
+                        page.loadAir(feed->m_pAirMapLocations());
+                    } };
             } },
     };
-    for (const LayerJob& layer : twoPhase)
-        start([page, inputs, layer](const PageReloader::Job& own) { runTwoPhaseJob(page, inputs, layer, own); });
+    static_assert(coversEachMapLayerOnce(kJobs), "every map layer needs its job");
 
-    LayerJob region[] = {
-        { kLayerWeatherMap, in.map,
-            [in](weatherService& svc, int opt, int exp) {
-                return svc.requestWxMapService(in.map, opt, exp, &in.weatherMapParams);
-            },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
-                page.loadWeatherMap(feed->m_pWeatherMapItems());
-            } },
-        { kLayerWater, in.sst,
-            [in](weatherService& svc, int opt, int exp) {
-                return svc.requestSSTMapService(in.sst, opt, exp, &in.stationParams);
-            },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
-                page.loadSST(feed->m_pWeatherMapItems());
-            } },
-        { kLayerTide, in.tide,
-            [in](weatherService& svc, int opt, int exp) {
-                return svc.requestTideService(in.tide, opt, exp, &in.stationParams);
-            },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
-                page.loadTide(feed->m_pWeatherMapItems());
-            } },
-        { kLayerAir, in.air,
-            [in](weatherService& svc, int opt, int exp) {
-                return svc.requestAirMapService(in.air, opt, exp, &in.stationParams);
-            },
-            [](eqRadarCtrl& page, const std::shared_ptr<feedInfo>& feed) {
-                page.loadAir(feed->m_pAirMapLocations());
-            } },
-    };
-    for (const LayerJob& layer : region)
-        start([page, inputs, layer](const PageReloader::Job& own) { runRegionJob(page, inputs, layer, own); });
+    for (const JobRow& row : kJobs) {
+        LayerJob layer = row.make(inputs);
+        layer.bit = mapLayerBit(row.layer);
+        if (row.regionRequest)
+            start([page, inputs, layer](const PageReloader::Job& own) { runRegionJob(page, inputs, layer, own); });
+        else
+            start([page, inputs, layer](const PageReloader::Job& own) { runTwoPhaseJob(page, inputs, layer, own); });
+    }
 
     if (!inputs.regionCodesKnown)
         job.post(page, [](eqRadarCtrl& shown) { shown.loadRegionFromLocation(); });

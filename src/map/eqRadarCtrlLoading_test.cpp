@@ -98,7 +98,7 @@ TEST_F(MapPageLoadingTest, WithNoLayersOnlyTheLocationIsAskedFor)
 
 TEST_F(MapPageLoadingTest, WithEveryLayerAllNineJobsAskAndEachLayerCompletes)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kAllLayers);
+    cfg->setAlertAppFeatures(kAllMapLayerBits);
     auto page = newYorkPage();
     page->reloadDataBack();
     ASSERT_TRUE(settle(page));
@@ -122,7 +122,7 @@ TEST_F(MapPageLoadingTest, WithEveryLayerAllNineJobsAskAndEachLayerCompletes)
 
 TEST_F(MapPageLoadingTest, AFreshStoredCopyIsShownAndAForcedReloadDownloadsEveryLayerAgain)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | eqRadarCtrl::kLayerAlerts);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kAlerts));
     auto page = newYorkPage();
     page->setExpiredTime(4); // an hour
     page->reloadDataBack();
@@ -145,7 +145,7 @@ TEST_F(MapPageLoadingTest, AFreshStoredCopyIsShownAndAForcedReloadDownloadsEvery
 
 TEST_F(MapPageLoadingTest, ARegionReloadAsksOnlyForTheRegionLayers)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kAllLayers);
+    cfg->setAlertAppFeatures(kAllMapLayerBits);
     auto page = newYorkPage();
     page->reloadDataBackForcedMapOnly();
     ASSERT_TRUE(settle(page));
@@ -162,19 +162,20 @@ TEST_F(MapPageLoadingTest, ARegionReloadAsksOnlyForTheRegionLayers)
 
 TEST_F(MapPageLoadingTest, EachLayerReportsTheErrorOfItsOwnRequest)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | eqRadarCtrl::kLayerAlerts | eqRadarCtrl::kLayerSatellite);
+    cfg->setAlertAppFeatures(
+        mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kAlerts) | mapLayerBit(MapLayer::kSatellite));
     for (int domain = 1; domain <= 4; ++domain)
         m_service.fail(zx::format("alert.svc%d.localhost", domain), zx::SampleFailure::Status, 503);
     auto page = newYorkPage();
     page->reloadDataBack();
     ASSERT_TRUE(settle(page));
     const auto& errors = page->m_pmapStatusErrors();
-    EXPECT_EQ(errors.count(eqRadarCtrl::kLayerAlerts), 1u);
-    EXPECT_EQ(errors.count(eqRadarCtrl::kLayerRadar), 0u);
-    EXPECT_EQ(errors.count(eqRadarCtrl::kLayerSatellite), 0u);
+    EXPECT_EQ(errors.count(mapLayerBit(MapLayer::kAlerts)), 1u);
+    EXPECT_EQ(errors.count(mapLayerBit(MapLayer::kRadar)), 0u);
+    EXPECT_EQ(errors.count(mapLayerBit(MapLayer::kSatellite)), 0u);
     EXPECT_EQ(m_status.lastStatus(), eqRadarCtrl::kStatusCompleted);
-    if (errors.count(eqRadarCtrl::kLayerAlerts)) {
-        EXPECT_EQ(m_status.lastText(), errors.at(eqRadarCtrl::kLayerAlerts));
+    if (errors.count(mapLayerBit(MapLayer::kAlerts))) {
+        EXPECT_EQ(m_status.lastText(), errors.at(mapLayerBit(MapLayer::kAlerts)));
     }
 
     m_service.clearBehaviours();
@@ -185,7 +186,7 @@ TEST_F(MapPageLoadingTest, EachLayerReportsTheErrorOfItsOwnRequest)
 
 TEST_F(MapPageLoadingTest, AWaterStationGetsItsPointFromItsOwnCoordinatesBeforeAnyJob)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerWater);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kWater));
     auto buoy = addLocation("46026", "San Francisco Buoy", 1, 37.75, -122.84);
     auto page = makePage(buoy->m_pGUID());
     page->reloadDataBack();
@@ -198,22 +199,22 @@ TEST_F(MapPageLoadingTest, AWaterStationGetsItsPointFromItsOwnCoordinatesBeforeA
 
 TEST_F(MapPageLoadingTest, ARadarDownloadThatBringsNothingStillCompletesTheLayer)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     for (int domain = 1; domain <= 4; ++domain)
         m_service.fail(zx::format("radar.svc%d.localhost", domain), zx::SampleFailure::Refuse);
     auto page = newYorkPage();
     page->reloadDataBack();
     ASSERT_TRUE(settle(page));
-    ASSERT_EQ(page->m_pmapStatus().count(eqRadarCtrl::kLayerRadar), 1u);
-    EXPECT_EQ(page->m_pmapStatus().at(eqRadarCtrl::kLayerRadar), eqRadarCtrl::kStatusCompleted);
-    EXPECT_EQ(page->m_pmapStatusErrors().count(eqRadarCtrl::kLayerRadar), 1u);
+    ASSERT_EQ(page->m_pmapStatus().count(mapLayerBit(MapLayer::kRadar)), 1u);
+    EXPECT_EQ(page->m_pmapStatus().at(mapLayerBit(MapLayer::kRadar)), eqRadarCtrl::kStatusCompleted);
+    EXPECT_EQ(page->m_pmapStatusErrors().count(mapLayerBit(MapLayer::kRadar)), 1u);
     EXPECT_EQ(m_status.lastStatus(), eqRadarCtrl::kStatusCompleted);
     EXPECT_TRUE(page->goesClasses().empty()) << "nothing was shown";
 }
 
 TEST_F(MapPageLoadingTest, AnExpiredStoredRadarCopyIsShownAtOnceAndReplacedByTheDownload)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     auto page = newYorkPage();
     page->setExpiredTime(4);
     page->reloadDataBack();
@@ -236,7 +237,7 @@ TEST_F(MapPageLoadingTest, AnExpiredStoredRadarCopyIsShownAtOnceAndReplacedByThe
 
 TEST_F(MapPageLoadingTest, ARadarAnswerWithoutFramesShowsTheStoredFramesAndNamesTheError)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     auto first = newYorkPage();
     first->reloadDataBack();
     ASSERT_TRUE(settle(first));
@@ -252,16 +253,16 @@ TEST_F(MapPageLoadingTest, ARadarAnswerWithoutFramesShowsTheStoredFramesAndNames
         ASSERT_TRUE(settle(page));
         EXPECT_EQ(layerRequests()["radar"], 4) << "every domain was asked";
         EXPECT_FALSE(page->goesClasses().empty()) << "the stored frames are shown";
-        ASSERT_EQ(page->m_pmapStatusErrors().count(eqRadarCtrl::kLayerRadar), 1u);
+        ASSERT_EQ(page->m_pmapStatusErrors().count(mapLayerBit(MapLayer::kRadar)), 1u);
         EXPECT_EQ(m_status.lastStatus(), eqRadarCtrl::kStatusCompleted);
-        EXPECT_EQ(m_status.lastText(), page->m_pmapStatusErrors().at(eqRadarCtrl::kLayerRadar));
+        EXPECT_EQ(m_status.lastText(), page->m_pmapStatusErrors().at(mapLayerBit(MapLayer::kRadar)));
         EXPECT_EQ(m_status.lastText().rfind("The service sent ", 0), 0u) << m_status.lastText();
     }
 }
 
 TEST_F(MapPageLoadingTest, APageUnloadedWhileItsJobsRunLetsThemEndQuietly)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kAllLayers);
+    cfg->setAlertAppFeatures(kAllMapLayerBits);
     std::weak_ptr<eqRadarCtrl> weak;
     {
         auto location = addLocation("10001", "New York");

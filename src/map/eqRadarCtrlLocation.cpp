@@ -71,8 +71,9 @@ zx::LocationCoordinate2D eqRadarCtrl::loadRegionFromLocation()
 
     weatherService service;
     service.setM_ewfmMode(weatherService::kFileModeMap);
-    uint32_t disable
-        = cfg->checkAlertAppFeatures(kLayerWeatherMap) ? static_cast<uint32_t>(cfg->getFeedDisableOptions()) : 62;
+    uint32_t disable = cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather))
+        ? static_cast<uint32_t>(cfg->getFeedDisableOptions())
+        : 62;
     service.setFeedDisableOptions(disable);
     service.setParserDisableOptions(disable);
     std::shared_ptr<feedInfo> feed = m_pstrLocationGUID_
@@ -230,27 +231,29 @@ int eqRadarCtrl::getHours() const
 {
     if (!m_pCfg_)
         return 1;
-    return m_pCfg_->checkAlertAppFeatures(kLayerSatellite) ? m_pCfg_->getGoesHours() : m_pCfg_->getRadarHours();
+    return m_pCfg_->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)) ? m_pCfg_->getGoesHours()
+                                                                             : m_pCfg_->getRadarHours();
 }
 
 int eqRadarCtrl::getMinutes() const
 {
     if (!m_pCfg_)
         return 1;
-    return m_pCfg_->checkAlertAppFeatures(kLayerSatellite) ? m_pCfg_->getGoesMinutes() : m_pCfg_->getRadarMinutes();
+    return m_pCfg_->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)) ? m_pCfg_->getGoesMinutes()
+                                                                             : m_pCfg_->getRadarMinutes();
 }
 
 int eqRadarCtrl::getInterframe() const
 {
     if (!m_pCfg_)
         return 10;
-    return m_pCfg_->checkAlertAppFeatures(kLayerSatellite) ? m_pCfg_->getGoesInterframe()
-                                                           : m_pCfg_->getRadarInterframe();
+    return m_pCfg_->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)) ? m_pCfg_->getGoesInterframe()
+                                                                             : m_pCfg_->getRadarInterframe();
 }
 
 int eqRadarCtrl::getPrediction() const
 {
     if (!m_pCfg_)
         return 10;
-    return m_pCfg_->checkAlertAppFeatures(kLayerSatellite) ? 0 : m_pCfg_->getRadarPrediction();
+    return m_pCfg_->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)) ? 0 : m_pCfg_->getRadarPrediction();
 }

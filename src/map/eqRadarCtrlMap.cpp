@@ -51,9 +51,9 @@ bool isZero(const zx::LocationCoordinate2D& coordinate)
 bool annotationOfKinds(const zx::MapAnnotation& annotation, int kinds)
 {
     if (dynamic_cast<const LocationPointAnnotation*>(&annotation))
-        return kinds & (eqRadarCtrl::kRemoveRadar | eqRadarCtrl::kRemoveSatellite);
+        return kinds & (mapLayerRemoveKind(MapLayer::kRadar) | mapLayerRemoveKind(MapLayer::kSatellite));
     if (dynamic_cast<const EarthquakeLocationAnnotation*>(&annotation))
-        return kinds & eqRadarCtrl::kRemoveQuakes;
+        return kinds & mapLayerRemoveKind(MapLayer::kQuakes);
     auto* point = dynamic_cast<const wxLocationAnnotation*>(&annotation);
     if (!point)
         return false;
@@ -61,13 +61,13 @@ bool annotationOfKinds(const zx::MapAnnotation& annotation, int kinds)
     case wxLocationAnnotation::kForecastCity:
     case wxLocationAnnotation::kMapStep:
     case wxLocationAnnotation::kForecastStep:
-        return kinds & eqRadarCtrl::kRemoveWeatherPoints;
+        return kinds & mapLayerRemoveKind(MapLayer::kWeather);
     case wxLocationAnnotation::kWaterPoint:
-        return kinds & eqRadarCtrl::kRemoveWater;
+        return kinds & mapLayerRemoveKind(MapLayer::kWater);
     case wxLocationAnnotation::kTideStation:
-        return kinds & eqRadarCtrl::kRemoveTide;
+        return kinds & mapLayerRemoveKind(MapLayer::kTides);
     case wxLocationAnnotation::kAirStation:
-        return kinds & eqRadarCtrl::kRemoveAir;
+        return kinds & mapLayerRemoveKind(MapLayer::kAir);
     default:
         return false;
     }
@@ -76,11 +76,12 @@ bool annotationOfKinds(const zx::MapAnnotation& annotation, int kinds)
 bool overlayOfKinds(const zx::MapOverlay& overlay, int kinds)
 {
     if (dynamic_cast<const HazardOverlay*>(&overlay))
-        return kinds & eqRadarCtrl::kRemoveAlerts;
+        return kinds & mapLayerRemoveKind(MapLayer::kAlerts);
     auto* image = dynamic_cast<const GeometryAnnotation*>(&overlay);
     if (!image)
         return false;
-    return kinds & (image->itemType() == 2 ? eqRadarCtrl::kRemoveSatellite : eqRadarCtrl::kRemoveRadar);
+    return kinds
+        & (image->itemType() == 2 ? mapLayerRemoveKind(MapLayer::kSatellite) : mapLayerRemoveKind(MapLayer::kRadar));
 }
 
 } // namespace
@@ -269,7 +270,7 @@ bool eqRadarCtrl::isRadarRect() const
     if (!m_mapView_)
         return false;
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
-    if (cfg->checkAlertAppFeatures(kLayerSatellite))
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)))
         return true;
     zx::MapRect visible = MKMapViewZoomLevel::getMapVisibleRect(*m_mapView_);
     bool any = false;
@@ -291,9 +292,10 @@ bool eqRadarCtrl::isRadarRect() const
 eqRadarCtrl::Text eqRadarCtrl::getVisibleGoesClass() const
 {
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
-    if (!cfg->checkAlertAppFeatures(kLayerSatellite | kLayerRadar | kLayerWeatherMap))
+    if (!cfg->checkAlertAppFeatures(
+            mapLayerBit(MapLayer::kSatellite) | mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kWeather)))
         return std::nullopt;
-    if (cfg->checkAlertAppFeatures(kLayerWeatherMap) && cfg->getWXMapTimeMode() != ewmNow)
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather)) && cfg->getWXMapTimeMode() != ewmNow)
         return std::string(cRidge::kWeatherMapClass);
     if (!m_mapView_)
         return std::nullopt;
@@ -341,7 +343,8 @@ void eqRadarCtrl::updateRadarFeatureLabel()
     if (!m_mapView_ || !m_pFrame_)
         return;
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
-    if (!cfg->checkAlertAppFeatures(kLayerRadar | kLayerSatellite | kLayerWeatherMap))
+    if (!cfg->checkAlertAppFeatures(
+            mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kSatellite) | mapLayerBit(MapLayer::kWeather)))
         return;
     Text visibleClass = getVisibleGoesClass();
     bool classChanged = m_pFrame_->m_sClass() != visibleClass;
@@ -356,7 +359,7 @@ void eqRadarCtrl::updateRadarFeatureLabel()
         }
     }
     auto lang = CTessalyLanguage::sharedLanguage();
-    bool images = cfg->checkAlertAppFeatures(kLayerRadar | kLayerSatellite);
+    bool images = cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kSatellite));
     if (!images) {
         m_pFrame_->setTag(0);
         if (cfg->getWXMapTimeMode() != ewmNow)
@@ -365,7 +368,7 @@ void eqRadarCtrl::updateRadarFeatureLabel()
             m_pFrame_->setNotAvailable();
         return;
     }
-    bool satellite = cfg->checkAlertAppFeatures(kLayerSatellite);
+    bool satellite = cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite));
     bool covered = satellite ? visibleClass.has_value() : isRadarRect();
     if (covered) {
         m_pFrame_->setTag(0);
@@ -392,8 +395,8 @@ void eqRadarCtrl::updateMapControls(bool)
         m_pImgShowLocation->setAlpha(1);
     if (m_pFrame_) {
         bool animated = m_pCfg_
-            && (m_pCfg_->checkAlertAppFeatures(kLayerRadar | kLayerSatellite)
-                || (m_pCfg_->checkAlertAppFeatures(kLayerWeatherMap)
+            && (m_pCfg_->checkAlertAppFeatures(mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kSatellite))
+                || (m_pCfg_->checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather))
                     && (m_pCfg_->getWXMapTimeMode() == ewmDays || m_pCfg_->getWXMapTimeMode() == ewmHours)));
         if (animated) {
             m_pFrame_->setTag(0);
@@ -425,7 +428,8 @@ void eqRadarCtrl::mapViewRegionDidChangeAnimated(zx::MapView& mapView, bool)
     if (m_eptzLastOperation_ == kOperationPage)
         return;
     auto cfg = m_pCfg_ ? m_pCfg_ : cfgService::sharedCfgService();
-    if (cfg->checkAlertAppFeatures(kLayerWeatherMap | kLayerWater | kLayerTide | kLayerAir))
+    if (cfg->checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather) | mapLayerBit(MapLayer::kWater)
+            | mapLayerBit(MapLayer::kTides) | mapLayerBit(MapLayer::kAir)))
         reloadDataBackForcedMapOnly();
     saveRegion();
 }

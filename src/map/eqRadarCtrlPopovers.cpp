@@ -162,7 +162,7 @@ zx::Rect eqRadarCtrl::eqPanelShownFrame() const
         double optionsTop = m_pImgShowOptionsButton ? m_pImgShowOptionsButton->frame().minY() : bounds().height();
         panel.origin.y = optionsTop - cfgService::scaleX(pad ? 35 : 3);
         int layers = m_pCfg_ ? m_pCfg_->getAlertAppFeaturs() : 0;
-        if (pad && !(layers & (kLayerRadar | kLayerSatellite)))
+        if (pad && !(layers & (mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kSatellite))))
             panel.origin.y += cfgService::scaleX(20);
     }
     if (pad)
@@ -396,7 +396,7 @@ void eqRadarCtrl::showMapOptions()
     if (closePopover(true))
         return;
     int layers = m_pCfg_ ? m_pCfg_->getAlertAppFeaturs() : 0;
-    if (layers & kLayerWeatherMap)
+    if (layers & mapLayerBit(MapLayer::kWeather))
         showWxMapAnimationOptions();
     else
         showWxMapOptions();

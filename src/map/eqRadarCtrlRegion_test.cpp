@@ -170,11 +170,11 @@ TEST_F(MapRegionTest, RemovalByKindTakesOnlyWhatItNames)
     map->addOverlay(satellite);
     map->addAnnotations({ ring, city, quake });
 
-    page->removeAllAnnotations(eqRadarCtrl::kRemoveRadar);
+    page->removeAllAnnotations(mapLayerRemoveKind(MapLayer::kRadar));
     EXPECT_EQ(map->overlays().size(), 1u);
     EXPECT_EQ(map->overlays().front(), satellite);
     EXPECT_EQ(map->annotations().size(), 2u) << "the location point went with the radar";
-    page->removeAllAnnotations(eqRadarCtrl::kRemoveQuakes);
+    page->removeAllAnnotations(mapLayerRemoveKind(MapLayer::kQuakes));
     ASSERT_EQ(map->annotations().size(), 1u);
     EXPECT_EQ(map->annotations().front(), city);
     page->removeAllAnnotations(eqRadarCtrl::kRemoveAll);

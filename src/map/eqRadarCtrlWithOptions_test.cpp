@@ -144,7 +144,7 @@ TEST_F(MapWrapperTest, TheShareTextNamesTheLayersOrNone)
 {
     cfg->setAlertAppFeatures(0);
     EXPECT_EQ(wrapper->getWeatherDescription().substr(wrapper->getWeatherDescription().size() - 8), " (None) ");
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | eqRadarCtrl::kLayerAlerts);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kAlerts));
     std::string text = wrapper->getWeatherDescription();
     EXPECT_LT(text.find("#Radar"), text.find("#Alerts"));
 }

@@ -59,7 +59,7 @@ TEST_F(MapPageTest, AFirstStartStoresRadarForAUSLocationAndTheWeatherMapOtherwis
     struct Case {
         const char* code;
         int bits;
-    } cases[] = { { "10001", eqRadarCtrl::kLayerRadar }, { "UKXX0085", eqRadarCtrl::kLayerWeatherMap } };
+    } cases[] = { { "10001", mapLayerBit(MapLayer::kRadar) }, { "UKXX0085", mapLayerBit(MapLayer::kWeather) } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         cfg->setTextSetting(Setting::AlertAppFeatures, std::nullopt);
@@ -79,7 +79,7 @@ TEST_F(MapPageTest, AFirstStartStoresRadarForAUSLocationAndTheWeatherMapOtherwis
 // outside the radar's reach.
 TEST_F(MapPageTest, AStoredLayerChoiceIsKeptForAPlaceOutsideTheRadar)
 {
-    constexpr int radar = eqRadarCtrl::kLayerRadar, quakes = eqRadarCtrl::kLayerQuakes;
+    constexpr int radar = mapLayerBit(MapLayer::kRadar), quakes = mapLayerBit(MapLayer::kQuakes);
     for (int stored : { radar, radar | quakes }) {
         SCOPED_TRACE(stored);
         cfg->setAlertAppFeatures(stored);
@@ -165,7 +165,7 @@ TEST_F(MapPageTest, ALayoutAgainMovesTheViewsAndMakesNoNewOnes)
 
 TEST_F(MapPageTest, ATapOnAControlOpensNoAlertAndATapElsewhereWaitsHalfASecond)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     auto page = makePage(std::string("10001"));
     auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
     window->addSubview(page);
@@ -192,7 +192,7 @@ TEST_F(MapPageTest, ATapOnAControlOpensNoAlertAndATapElsewhereWaitsHalfASecond)
 
 TEST_F(MapPageTest, AnOptionsPanelReportingAfterItsPageWentFindsNoPage)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     auto page = makePage(std::string("10001"));
     auto window = zx::Window::create(zx::Screen::mainScreen().bounds());
     window->addSubview(page);
@@ -295,7 +295,7 @@ TEST_F(MapPageTest, TheLayersPopoverStaysAboveTheBottomBarOnEveryDevice)
     using SC = zx::DeviceProfile::ScreenClass;
     for (SC screen : { SC::Phone3_5, SC::Phone4, SC::PhoneX, SC::Pad9_7, SC::Pad12_9 }) {
         ::useDevice(screen);
-        cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | 1 | 2 | 16 | 64);
+        cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar) | 1 | 2 | 16 | 64);
         cfg->setAlertMapOptions(16 | 1 | 4);
         zx::Rect screenRect = zx::Screen::mainScreen().bounds();
         zx::Rect pageFrame(0, 0, screenRect.width(), screenRect.height() - 49);

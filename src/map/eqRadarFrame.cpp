@@ -57,11 +57,11 @@ zx::ImagePtr image(const char* name)
 std::optional<int> layerSpeed()
 {
     auto& cfg = settings();
-    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerRadar))
+    if (cfg.checkAlertAppFeatures(mapLayerBit(MapLayer::kRadar)))
         return cfg.getRadarFPS();
-    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerSatellite))
+    if (cfg.checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)))
         return cfg.getGoesFPS();
-    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerWeatherMap))
+    if (cfg.checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather)))
         return cfg.getMapFPS();
     return std::nullopt;
 }
@@ -534,11 +534,11 @@ void eqRadarFrame::speedStepperChanged()
 {
     auto& cfg = settings();
     int speed = static_cast<int>(m_pSpeedStepper->value());
-    if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerRadar))
+    if (cfg.checkAlertAppFeatures(mapLayerBit(MapLayer::kRadar)))
         cfg.setRadarFPS(speed);
-    else if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerSatellite))
+    else if (cfg.checkAlertAppFeatures(mapLayerBit(MapLayer::kSatellite)))
         cfg.setGoesFPS(speed);
-    else if (cfg.checkAlertAppFeatures(eqRadarCtrl::kLayerWeatherMap))
+    else if (cfg.checkAlertAppFeatures(mapLayerBit(MapLayer::kWeather)))
         cfg.setMapFPS(speed);
     cfg.savePrefs();
     if (auto* radar = page())

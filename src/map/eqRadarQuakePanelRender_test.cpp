@@ -76,7 +76,7 @@ TEST_F(QuakePanelRenderTest, AChosenQuakesPanelIsLegibleOnEveryDeviceAndLanguage
     const char* deviceNames[] = { "phone-4", "phone-4.7", "phone-x", "pad-12.9" };
     const std::pair<const char*, const char*> languages[]
         = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerQuakes);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kQuakes));
     cfg->setMagnitudeMap(5.5);
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");

@@ -57,7 +57,7 @@ TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
     const char* deviceNames[] = { "phone-4.7", "phone-x", "pad-9.7" };
     const std::pair<const char*, const char*> languages[]
         = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar | eqRadarCtrl::kLayerWeatherMap);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar) | mapLayerBit(MapLayer::kWeather));
     cfg->setWXMapTimeMode(3);
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");
@@ -118,7 +118,7 @@ TEST_F(MapRenderTest, ThePageIsLegibleOnEveryDeviceAndLanguage)
 TEST_F(MapRenderTest, TheFrameStripsTimeIsInTheChosenLanguage)
 {
     const std::pair<const char*, const char*> languages[] = { { "ar", "ar_EG" }, { "ja", "ja_JP" }, { "ru", "ru_RU" } };
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");
     ::useDevice(SC::Phone4_7);
@@ -162,7 +162,7 @@ TEST_F(MapRenderTest, TheFrameTimeIsWholeOnTheSmallPhoneAndTheLargePad)
     const std::pair<SC, const char*> devices[] = { { SC::Phone4, "phone-4" }, { SC::Pad12_9, "pad-12.9" } };
     const std::pair<const char*, const char*> languages[]
         = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");
     std::vector<std::string> findings;
@@ -223,7 +223,7 @@ TEST_F(MapRenderTest, TheFrameTimeIsWholeOnTheSmallPhoneAndTheLargePad)
 // frame follows.
 TEST_F(MapRenderTest, AFrameShownBeforeTheLocationsForecastGetsItsTimeWhenTheForecastComes)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     cfg->setRadarMap(0);
     // A place no other test of the program stores a forecast of.
     auto location = addLocation("60601", "Chicago");
@@ -250,7 +250,7 @@ TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
 {
     const std::pair<const char*, const char*> languages[]
         = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     for (const auto& [code, locale] : languages) {
         SCOPED_TRACE(code);
         ::useLanguage(code, locale);
@@ -288,7 +288,7 @@ TEST_F(MapRenderTest, TheStripSaysWhenRadarDoesNotCoverTheAreaInEveryLanguage)
 
 TEST_F(MapRenderTest, QuakesShowAsCirclesSizedByMagnitude)
 {
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerQuakes);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kQuakes));
     cfg->setMagnitudeMap(5.5);
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");
@@ -349,7 +349,7 @@ TEST_F(MapRenderTest, TheStripsChevronOpensItsTimeChoiceAndSpeedWholeAndLegible)
     const std::pair<SC, const char*> devices[] = { { SC::Phone4, "phone-4" }, { SC::Pad12_9, "pad-12.9" } };
     const std::pair<const char*, const char*> languages[]
         = { { "en", "en_US" }, { "ru", "ru_RU" }, { "ar", "ar_EG" }, { "ja", "ja_JP" } };
-    cfg->setAlertAppFeatures(eqRadarCtrl::kLayerRadar);
+    cfg->setAlertAppFeatures(mapLayerBit(MapLayer::kRadar));
     cfg->setRadarMap(0);
     auto location = addLocation("10001", "New York");
     std::vector<std::string> findings;

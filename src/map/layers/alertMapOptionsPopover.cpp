@@ -26,16 +26,6 @@ using namespace zx;
 
 namespace {
 
-constexpr alertMapOptionsPopover::LayerInfo kLayers[] = {
-    { "Weather", 2, 2, 16, 3 },
-    { "Quakes", 4, 3, 64, 1 },
-    { "Water", 64, 6, 256, 1 },
-    { "Tides", 128, 7, 512, 1 },
-    { "Air", 256, 8, 1024, 1 },
-    { "Alerts", 16, 4, 1, 16 },
-    { "Radar", 1, 1, 4, 1 },
-    { "Satellite", 32, 5, 128, 1 },
-};
 constexpr int kRussian = 1049;
 
 bool regionFlag(const std::optional<std::string>& code)
@@ -65,20 +55,15 @@ public:
     }
 };
 
-alertMapOptionsPopover::Layer layerOfSwitchTag(int tag)
+MapLayer layerOfSwitchTag(int tag)
 {
-    for (int layer = 0; layer < 8; ++layer) {
-        if (kLayers[layer].switchTag == tag)
-            return alertMapOptionsPopover::Layer(layer);
+    for (const MapLayerRow& layer : kMapLayers) {
+        if (layer.switchTag == tag)
+            return layer.layer;
     }
-    return alertMapOptionsPopover::kWeather;
+    return MapLayer::kWeather;
 }
 
-}
-
-const alertMapOptionsPopover::LayerInfo& alertMapOptionsPopover::info(Layer layer)
-{
-    return kLayers[layer];
 }
 
 alertMapOptionsPopover::alertMapOptionsPopover() = default;
@@ -116,21 +101,22 @@ void alertMapOptionsPopover::updateSettings()
 
 alertMapOptionsPopover::Layer alertMapOptionsPopover::layerForSection(int section) const
 {
-    switch (section) {
-    case 5:
+    // The region layers that exist take the sections after the fixed ones.
+    switch (section - kFixedMapLayerCount) {
+    case 0:
         if (m_alert)
-            return kAlerts;
+            return Layer::kAlerts;
         if (m_goes)
-            return kSatellite;
-        return m_radar ? kRadar : kAlerts;
-    case 6:
+            return Layer::kSatellite;
+        return m_radar ? Layer::kRadar : Layer::kAlerts;
+    case 1:
         if (m_radar)
-            return kRadar;
-        return m_goes ? kSatellite : kRadar;
-    case 7:
-        return kSatellite;
+            return Layer::kRadar;
+        return m_goes ? Layer::kSatellite : Layer::kRadar;
+    case 2:
+        return Layer::kSatellite;
     default:
-        return Layer(std::clamp(section, 0, 4));
+        return Layer(std::clamp(section, 0, kFixedMapLayerCount - 1));
     }
 }
 
@@ -179,7 +165,7 @@ void alertMapOptionsPopover::viewDidLoad()
 {
     if (m_pstrLocation) {
         updateSettings();
-        m_numberOfLines = 5 + int(m_alert) + int(m_radar) + int(m_goes);
+        m_numberOfLines = kFixedMapLayerCount + int(m_alert) + int(m_radar) + int(m_goes);
     }
     m_mapTypeDark = cfgService::sharedCfgService()->getRadarMap() != 0;
     ViewController::viewDidLoad();
@@ -202,8 +188,8 @@ void alertMapOptionsPopover::viewDidLoad()
     auto cfg = cfgService::sharedCfgService();
     int options = cfg->getAlertMapOptions();
     int features = cfg->getAlertAppFeaturs();
-    for (int section = 0; section < 8; ++section) {
-        if (section >= 5 && m_numberOfLines < section + 1)
+    for (int section = 0; section < kMapLayerCount; ++section) {
+        if (section >= kFixedMapLayerCount && m_numberOfLines < section + 1)
             break;
         const auto& layer = info(layerForSection(section));
         bool collapsed = (features & layer.bit) && !(options & layer.expandBit);
@@ -220,12 +206,12 @@ void alertMapOptionsPopover::viewDidDisappear(bool animated)
     auto map = m_ctvTableView->headerTitleToIsCollapsedMap();
     int features = cfg->getAlertAppFeaturs();
     int options = 0;
-    for (int section = 0; section < 8; ++section) {
+    for (int section = 0; section < kMapLayerCount; ++section) {
         auto it = map.find(sectionTitle(section));
         if (it == map.end() || it->second)
             continue;
         const auto& layer = info(layerForSection(section));
-        if (section < 5 && !(features & layer.bit))
+        if (section < kFixedMapLayerCount && !(features & layer.bit))
             continue;
         options |= layer.expandBit;
     }
@@ -267,7 +253,7 @@ double alertMapOptionsPopover::headerHeight() const
 
 int alertMapOptionsPopover::numberOfSectionsInTableView(TableView&)
 {
-    return m_numberOfLines == 0 ? 8 : m_numberOfLines;
+    return m_numberOfLines == 0 ? kMapLayerCount : m_numberOfLines;
 }
 
 std::shared_ptr<View> alertMapOptionsPopover::viewForHeaderInSection(TableView& table, int section)
@@ -363,10 +349,10 @@ int alertMapOptionsPopover::checkSwitch(int switchTag, bool on, int features)
     if (!on)
         return features & ~layer.bit;
     features |= layer.bit;
-    if (switchTag == info(kRadar).switchTag)
-        features &= ~info(kSatellite).bit;
-    else if (switchTag == info(kSatellite).switchTag)
-        features &= ~info(kRadar).bit;
+    if (switchTag == info(Layer::kRadar).switchTag)
+        features &= ~info(Layer::kSatellite).bit;
+    else if (switchTag == info(Layer::kSatellite).switchTag)
+        features &= ~info(Layer::kRadar).bit;
     return features;
 }
 
@@ -374,8 +360,8 @@ int alertMapOptionsPopover::featuresWillChanged(int n) const
 {
     int f = cfgService::sharedCfgService()->getAlertAppFeaturs();
     int m = cfgService::sharedCfgService()->getWXMapTimeMode();
-    const int images = info(kRadar).bit | info(kSatellite).bit;
-    const int weather = info(kWeather).bit;
+    const int images = info(Layer::kRadar).bit | info(Layer::kSatellite).bit;
+    const int weather = info(Layer::kWeather).bit;
     bool hoursOrDays = m == 1 || m == 2;
     bool imageNewlyOn = (n & images & ~f) != 0;
     if (imageNewlyOn) {

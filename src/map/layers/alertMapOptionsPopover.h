@@ -2,6 +2,7 @@
 
 #include "map/layers/IPopoverPropertyChanged.h"
 #include "map/layers/ITransactionNotify.h"
+#include "map/layers/MapLayerTable.h"
 
 #include "controls/BTBlurredViewDelegate.h"
 #include "controls/KVPopoverDelegates.h"
@@ -43,16 +44,9 @@ public:
     using Text = std::optional<std::string>;
     static constexpr double kChangeDelay = 0.5;
 
-    // The layers, in the order of the first sections.
-    enum Layer { kWeather, kQuakes, kWater, kTides, kAir, kAlerts, kRadar, kSatellite };
-    struct LayerInfo {
-        const char* name;
-        int bit;
-        int switchTag;
-        int expandBit;
-        int rows;
-    };
-    static const LayerInfo& info(Layer layer);
+    // The layers, in the order of the first sections: the rows of kMapLayers.
+    using Layer = MapLayer;
+    static const MapLayerRow& info(Layer layer) { return mapLayerRow(layer); }
 
     // Header view tags.
     static constexpr int kTitleTag = 360000;

@@ -78,7 +78,7 @@ std::shared_ptr<TableViewCell> alertMapOptionsPopover::cellForRowAtIndexPath(Tab
     auto cfg = cfgService::sharedCfgService();
     int row = ip.row;
     switch (layerForSection(ip.section)) {
-    case kWeather:
+    case Layer::kWeather:
         if (row == 0) {
             auto segments = makeSegments({ "Weather", "Wind" }, true, *cell);
             int mode = cfg->getWXMapDataMode();
@@ -94,32 +94,34 @@ std::shared_ptr<TableViewCell> alertMapOptionsPopover::cellForRowAtIndexPath(Tab
                                                                                : SegmentedControl::noSegment);
         }
         break;
-    case kQuakes:
+    case Layer::kQuakes:
         if (row == 0)
             makeSlider(kMagnitudeSlider, 0, 10, *cell);
         break;
-    case kWater:
+    case Layer::kWater:
         if (row == 0)
             makeSlider(kWaveSlider, 10, 100, *cell);
         break;
-    case kTides:
+    case Layer::kTides:
         if (row == 0)
             makeSlider(kTideSlider, 10, 100, *cell);
         break;
-    case kAir:
+    case Layer::kAir:
         if (row == 0)
             makeSlider(kAirSlider, 10, 100, *cell);
         break;
-    case kRadar:
+    case Layer::kRadar:
         if (row == 0)
             makeSlider(kRadarSlider, 0, 100, *cell);
         break;
-    case kSatellite:
+    case Layer::kSatellite:
         if (row == 0)
             makeSlider(kSatelliteSlider, 0, 100, *cell);
         break;
-    case kAlerts:
+    case Layer::kAlerts:
         configureAlertRow(*cell, row);
+        break;
+    case Layer::kCount:
         break;
     }
     return cell;
@@ -326,7 +328,7 @@ void alertMapOptionsPopover::weatherMapTimeChanged(Control* sender)
         : index == 2      ? weatherMapItem::kModeDays
                           : stored;
     int features = cfg->getAlertAppFeaturs();
-    int images = info(kRadar).bit | info(kSatellite).bit;
+    int images = info(Layer::kRadar).bit | info(Layer::kSatellite).bit;
     int newFeatures
         = (mode == weatherMapItem::kModeDays || mode == weatherMapItem::kModeHours) ? features & ~images : features;
     if (mode != stored || newFeatures != features) {
@@ -341,7 +343,7 @@ void alertMapOptionsPopover::weatherMapTimeChanged(Control* sender)
 
 void alertMapOptionsPopover::didSelectRowAtIndexPath(TableView& table, const IndexPath& ip)
 {
-    if (layerForSection(ip.section) != kAlerts)
+    if (layerForSection(ip.section) != Layer::kAlerts)
         return;
     if (ip.row == kCustomRow) {
         openFilterList();
