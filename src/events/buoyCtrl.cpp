@@ -74,9 +74,10 @@ buoyCtrl::~buoyCtrl() = default;
 
 void buoyCtrl::initValues()
 {
-    for (double* field : { &m_fWDIR_, &m_fWSPD_, &m_fGST_, &m_fWVHT_, &m_fDPD_, &m_fdAPD_, &m_fMWD_, &m_fPRES_,
-             &m_fPTDY_, &m_fATMP_, &m_fWaterTempC_, &m_fWaterTempF_, &m_fDEWP_, &m_fVIS_, &m_fTIDE_ })
-        *field = kMissing;
+#define ZX_CLEAR_BUOY_FIELD(name, attribute) m_f##name##_ = kMissing;
+    ZX_BUOY_FIELDS(ZX_CLEAR_BUOY_FIELD)
+#undef ZX_CLEAR_BUOY_FIELD
+    m_fWaterTempF_ = kMissing;
     m_sTime_.reset();
     m_sFullName_.reset();
     m_sStation_.reset();
@@ -194,20 +195,9 @@ std::shared_ptr<IBuoyCard> buoyCtrl::createForMapPoint(const zx::Rect& frame, bo
 void buoyCtrl::showReading(const BuoyReading& reading)
 {
     const BuoyReading::Observations& obs = reading.observations;
-    setM_fWDIR(obs.WDIR);
-    setM_fWSPD(obs.WSPD);
-    setM_fGST(obs.GST);
-    setM_fWVHT(obs.WVHT);
-    setM_fDPD(obs.DPD);
-    setM_fdAPD(obs.dAPD);
-    setM_fMWD(obs.MWD);
-    setM_fPRES(obs.PRES);
-    setM_fPTDY(obs.PTDY);
-    setM_fATMP(obs.ATMP);
-    setM_fWaterTempC(obs.WaterTempC);
-    setM_fDEWP(obs.DEWP);
-    setM_fVIS(obs.VIS);
-    setM_fTIDE(obs.TIDE);
+#define ZX_SHOW_BUOY_FIELD(name, attribute) setM_f##name(obs.name);
+    ZX_BUOY_FIELDS(ZX_SHOW_BUOY_FIELD)
+#undef ZX_SHOW_BUOY_FIELD
     setM_sTime(reading.time);
     setLocationZone(reading.zone);
     setM_sFullName(reading.fullName);
@@ -257,21 +247,10 @@ bool buoyCtrl::loadSST(const weatherMapItem* record)
 {
     initValues();
     if (record) {
-        m_fWDIR_ = record->m_fWDIR();
-        m_fWSPD_ = record->m_fWSPD();
-        m_fGST_ = record->m_fGST();
-        m_fWVHT_ = record->m_fWVHT();
-        m_fDPD_ = record->m_fDPD();
-        m_fdAPD_ = record->m_fdAPD();
-        m_fMWD_ = record->m_fMWD();
-        m_fPRES_ = record->m_fPRES();
-        m_fPTDY_ = record->m_fPTDY();
-        m_fATMP_ = record->m_fATMP();
-        m_fWaterTempC_ = record->m_fWaterTempC();
+#define ZX_COPY_BUOY_FIELD(name, attribute) m_f##name##_ = record->m_f##name();
+        ZX_BUOY_FIELDS(ZX_COPY_BUOY_FIELD)
+#undef ZX_COPY_BUOY_FIELD
         m_fWaterTempF_ = record->m_fTempF();
-        m_fDEWP_ = record->m_fDEWP();
-        m_fVIS_ = record->m_fVIS();
-        m_fTIDE_ = record->m_fTIDE();
         m_sTime_ = record->m_sTime();
         m_sFullName_ = record->m_sFullName();
         m_sStation_ = record->m_sStation();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feeds/BuoyFields.h"
 #include "screen-parts/IBuoyCard.h"
 
 #include "platform/base/TimeZone.h"
@@ -69,48 +70,14 @@ public:
     const Text& m_pstrCurrentTempWater() const { return m_pstrCurrentTempWater_; }
     void setM_pstrCurrentTempWater(Text text) { m_pstrCurrentTempWater_ = std::move(text); }
 
-#define ZX_BUOY_FIELD(name, setter)                                                                                    \
-    double name() const                                                                                                \
-    {                                                                                                                  \
-        return name##_;                                                                                                \
-    }                                                                                                                  \
-    void setter(double value)                                                                                          \
-    {                                                                                                                  \
-        name##_ = value;                                                                                               \
-    }
-    ZX_BUOY_FIELD(m_fWDIR, setM_fWDIR)
-    ZX_BUOY_FIELD(m_fWSPD, setM_fWSPD)
-    ZX_BUOY_FIELD(m_fGST, setM_fGST)
-    ZX_BUOY_FIELD(m_fWVHT, setM_fWVHT)
-    ZX_BUOY_FIELD(m_fDPD, setM_fDPD)
-    ZX_BUOY_FIELD(m_fdAPD, setM_fdAPD)
-    ZX_BUOY_FIELD(m_fMWD, setM_fMWD)
-    ZX_BUOY_FIELD(m_fPRES, setM_fPRES)
-    ZX_BUOY_FIELD(m_fPTDY, setM_fPTDY)
-    ZX_BUOY_FIELD(m_fATMP, setM_fATMP)
-    ZX_BUOY_FIELD(m_fWaterTempC, setM_fWaterTempC)
-    ZX_BUOY_FIELD(m_fWaterTempF, setM_fWaterTempF)
-    ZX_BUOY_FIELD(m_fDEWP, setM_fDEWP)
-    ZX_BUOY_FIELD(m_fVIS, setM_fVIS)
-    ZX_BUOY_FIELD(m_fTIDE, setM_fTIDE)
-#undef ZX_BUOY_FIELD
+    ZX_BUOY_FIELDS(ZX_BUOY_FIELD_ACCESSORS)
+    // Fahrenheit as the station gave it, beside the listed measurements.
+    ZX_BUOY_FIELD_ACCESSORS(WaterTempF, nullptr)
 
-    zx::Label* nameLabel() const
-    {
-        return m_pName.get();
-    }
-    zx::Label* timeLabel() const
-    {
-        return m_pTime.get();
-    }
-    buoySectionCtrl* airSection() const
-    {
-        return m_pWave.get();
-    }
-    buoySectionCtrl* waterSection() const
-    {
-        return m_pWind.get();
-    }
+    zx::Label* nameLabel() const { return m_pName.get(); }
+    zx::Label* timeLabel() const { return m_pTime.get(); }
+    buoySectionCtrl* airSection() const { return m_pWave.get(); }
+    buoySectionCtrl* waterSection() const { return m_pWind.get(); }
 
     // The name label's text for a full name and station code ("123\nBay Entrance").
     static std::string nameText(const Text& fullName, const Text& station);
@@ -120,10 +87,7 @@ public:
     static Text timeText(const std::string& observed, double now, const zx::TimeZone& zone);
 
     // The zone of the location the card is shown for; the device's until set.
-    void setLocationZone(std::optional<zx::TimeZone> zone)
-    {
-        m_locationZone = std::move(zone);
-    }
+    void setLocationZone(std::optional<zx::TimeZone> zone) { m_locationZone = std::move(zone); }
 
 protected:
     void layoutSubviews() override;
@@ -147,19 +111,8 @@ private:
     Text m_pstrCurrentTempAir_;
     Text m_pstrCurrentTempWater_;
     int m_ebctBuoyCtrl_ { 0 };
-    double m_fWDIR_ { kMissing };
-    double m_fWSPD_ { kMissing };
-    double m_fGST_ { kMissing };
-    double m_fWVHT_ { kMissing };
-    double m_fDPD_ { kMissing };
-    double m_fdAPD_ { kMissing };
-    double m_fMWD_ { kMissing };
-    double m_fPRES_ { kMissing };
-    double m_fPTDY_ { kMissing };
-    double m_fATMP_ { kMissing };
-    double m_fWaterTempC_ { kMissing };
+#define ZX_BUOY_FIELD_MEMBER(name, attribute) double m_f##name##_ { kMissing };
+    ZX_BUOY_FIELDS(ZX_BUOY_FIELD_MEMBER)
+#undef ZX_BUOY_FIELD_MEMBER
     double m_fWaterTempF_ { kMissing };
-    double m_fDEWP_ { kMissing };
-    double m_fVIS_ { kMissing };
-    double m_fTIDE_ { kMissing };
 };

@@ -5,8 +5,8 @@
 #include "feeds/roundHalfEven.h"
 
 #include "platform/base/DateFormatter.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/Log.h"
+#include "platform/base/Numbers.h"
 #include "settings/cfgService.h"
 
 #include <algorithm>
@@ -38,22 +38,9 @@ struct RealField {
 
 // Station values, read unchanged in the service's units.
 constexpr RealField kStationFields[] = {
-    { "WDIR", &weatherMapItem::setM_fWDIR },
-    { "WSPD", &weatherMapItem::setM_fWSPD },
-    { "GST", &weatherMapItem::setM_fGST },
-    { "WVHT", &weatherMapItem::setM_fWVHT },
-    { "DPD", &weatherMapItem::setM_fDPD },
-    { "APD", &weatherMapItem::setM_fdAPD },
-    { "MWD", &weatherMapItem::setM_fMWD },
-    { "PRES", &weatherMapItem::setM_fPRES },
-    { "PTDY", &weatherMapItem::setM_fPTDY },
-    { "ATMP", &weatherMapItem::setM_fATMP },
-};
-
-constexpr RealField kLateStationFields[] = {
-    { "DEWP", &weatherMapItem::setM_fDEWP },
-    { "VIS", &weatherMapItem::setM_fVIS },
-    { "TIDE", &weatherMapItem::setM_fTIDE },
+#define ZX_BUOY_FIELD_ROW(name, attribute) { attribute, &weatherMapItem::setM_f##name },
+    ZX_BUOY_FIELDS(ZX_BUOY_FIELD_ROW)
+#undef ZX_BUOY_FIELD_ROW
 };
 
 constexpr double kMphToKmh = 1.609;
@@ -201,6 +188,8 @@ void weatherMapItems::loadSSTItem(weatherMapItem& point, const zx::XmlAttributes
     point.setStation(text(attributes, "station"));
     point.setTime(text(attributes, "Origin"));
     for (const auto& field : kStationFields) {
+        if (!field.name)
+            continue;
         if (auto value = attributes.find(field.name))
             (point.*field.set)(zx::doubleValue(*value));
     }
@@ -209,10 +198,6 @@ void weatherMapItems::loadSSTItem(weatherMapItem& point, const zx::XmlAttributes
         point.setM_fWaterTempC(celsius);
         point.setM_iTempC(static_cast<int32_t>(roundHalfEven(celsius)));
         point.setM_fTempF(celsius * 9.0 / 5.0 + 32.0);
-    }
-    for (const auto& field : kLateStationFields) {
-        if (auto value = attributes.find(field.name))
-            (point.*field.set)(zx::doubleValue(*value));
     }
     if (auto ice = attributes.find("ice"))
         point.setM_iIce(zx::intValue(*ice));

@@ -298,20 +298,9 @@ void eqRadarCtrl::showWxMapPopover(wxLocationAnnotationView* view)
     content->setM_dLat(point->m_dLat());
     content->setM_dLon(point->m_dLon());
     auto& obs = content->observations();
-    obs.WDIR = point->m_fWDIR();
-    obs.WSPD = point->m_fWSPD();
-    obs.GST = point->m_fGST();
-    obs.WVHT = point->m_fWVHT();
-    obs.DPD = point->m_fDPD();
-    obs.dAPD = point->m_fdAPD();
-    obs.MWD = point->m_fMWD();
-    obs.PRES = point->m_fPRES();
-    obs.PTDY = point->m_fPTDY();
-    obs.ATMP = point->m_fATMP();
-    obs.WaterTempC = point->m_fWaterTempC();
-    obs.DEWP = point->m_fDEWP();
-    obs.VIS = point->m_fVIS();
-    obs.TIDE = point->m_fTIDE();
+#define ZX_COPY_BUOY_FIELD(name, attribute) obs.name = point->m_f##name();
+    ZX_BUOY_FIELDS(ZX_COPY_BUOY_FIELD)
+#undef ZX_COPY_BUOY_FIELD
     content->setM_sTime(point->m_sTime());
     content->setLocationZone(locationZone());
     content->setM_sFullName(point->m_sFullName());

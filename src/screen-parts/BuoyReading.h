@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feeds/BuoyFields.h"
+
 #include "platform/base/TimeZone.h"
 
 #include <cstdint>
@@ -13,9 +15,9 @@ struct BuoyReading {
     static constexpr double kMissing = -10000;
 
     struct Observations {
-        double WDIR { kMissing }, WSPD { kMissing }, GST { kMissing }, WVHT { kMissing }, DPD { kMissing },
-            dAPD { kMissing }, MWD { kMissing }, PRES { kMissing }, PTDY { kMissing }, ATMP { kMissing },
-            WaterTempC { kMissing }, DEWP { kMissing }, VIS { kMissing }, TIDE { kMissing };
+#define ZX_BUOY_OBSERVATION(name, attribute) double name { kMissing };
+        ZX_BUOY_FIELDS(ZX_BUOY_OBSERVATION)
+#undef ZX_BUOY_OBSERVATION
     };
 
     Observations observations;

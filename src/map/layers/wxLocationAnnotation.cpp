@@ -56,20 +56,9 @@ void wxLocationAnnotation::load(const std::shared_ptr<weatherMapItem>& item, con
     m_ewpProvider_ = item->m_ewpProvider();
     m_pstrTime.reset();
 
-    m_fWDIR_ = item->m_fWDIR();
-    m_fWSPD_ = item->m_fWSPD();
-    m_fGST_ = item->m_fGST();
-    m_fWVHT_ = item->m_fWVHT();
-    m_fDPD_ = item->m_fDPD();
-    m_fdAPD_ = item->m_fdAPD();
-    m_fMWD_ = item->m_fMWD();
-    m_fPRES_ = item->m_fPRES();
-    m_fPTDY_ = item->m_fPTDY();
-    m_fATMP_ = item->m_fATMP();
-    m_fWaterTempC_ = item->m_fWaterTempC();
-    m_fDEWP_ = item->m_fDEWP();
-    m_fVIS_ = item->m_fVIS();
-    m_fTIDE_ = item->m_fTIDE();
+#define ZX_COPY_BUOY_FIELD(name, attribute) m_f##name##_ = item->m_f##name();
+    ZX_BUOY_FIELDS(ZX_COPY_BUOY_FIELD)
+#undef ZX_COPY_BUOY_FIELD
     m_sTime_ = item->m_sTime();
     m_sFullName_ = item->m_sFullName();
     m_sStation_ = item->m_sStation();
@@ -136,20 +125,9 @@ void wxLocationAnnotation::loadFrom(const wxLocationAnnotation* source)
     m_pstrTime.reset();
     m_itemType_ = source->m_itemType_;
     m_iAQI_ = source->m_iAQI_;
-    m_fWDIR_ = source->m_fWDIR_;
-    m_fWSPD_ = source->m_fWSPD_;
-    m_fGST_ = source->m_fGST_;
-    m_fWVHT_ = source->m_fWVHT_;
-    m_fDPD_ = source->m_fDPD_;
-    m_fdAPD_ = source->m_fdAPD_;
-    m_fMWD_ = source->m_fMWD_;
-    m_fPRES_ = source->m_fPRES_;
-    m_fPTDY_ = source->m_fPTDY_;
-    m_fATMP_ = source->m_fATMP_;
-    m_fWaterTempC_ = source->m_fWaterTempC_;
-    m_fDEWP_ = source->m_fDEWP_;
-    m_fVIS_ = source->m_fVIS_;
-    m_fTIDE_ = source->m_fTIDE_;
+#define ZX_COPY_BUOY_FIELD(name, attribute) m_f##name##_ = source->m_f##name##_;
+    ZX_BUOY_FIELDS(ZX_COPY_BUOY_FIELD)
+#undef ZX_COPY_BUOY_FIELD
     m_sTime_ = source->m_sTime_;
     if (source->m_sFullName_)
         m_sFullName_ = source->m_sFullName_;

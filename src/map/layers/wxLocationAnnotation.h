@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feeds/BuoyFields.h"
+
 #include "platform/base/Date.h"
 #include "platform/location/LocationCoordinate2D.h"
 #include "platform/map/MapAnnotation.h"
@@ -116,34 +118,7 @@ public:
     void setM_ewtmMode(int32_t value) { m_ewtmMode_ = value; }
     int32_t m_blCloseToOtherAnnotation() const { return m_blCloseToOtherAnnotation_; }
     void setM_blCloseToOtherAnnotation(int32_t value) { m_blCloseToOtherAnnotation_ = value; }
-    double m_fWDIR() const { return m_fWDIR_; }
-    void setM_fWDIR(double value) { m_fWDIR_ = value; }
-    double m_fWSPD() const { return m_fWSPD_; }
-    void setM_fWSPD(double value) { m_fWSPD_ = value; }
-    double m_fGST() const { return m_fGST_; }
-    void setM_fGST(double value) { m_fGST_ = value; }
-    double m_fWVHT() const { return m_fWVHT_; }
-    void setM_fWVHT(double value) { m_fWVHT_ = value; }
-    double m_fDPD() const { return m_fDPD_; }
-    void setM_fDPD(double value) { m_fDPD_ = value; }
-    double m_fdAPD() const { return m_fdAPD_; }
-    void setM_fdAPD(double value) { m_fdAPD_ = value; }
-    double m_fMWD() const { return m_fMWD_; }
-    void setM_fMWD(double value) { m_fMWD_ = value; }
-    double m_fPRES() const { return m_fPRES_; }
-    void setM_fPRES(double value) { m_fPRES_ = value; }
-    double m_fPTDY() const { return m_fPTDY_; }
-    void setM_fPTDY(double value) { m_fPTDY_ = value; }
-    double m_fATMP() const { return m_fATMP_; }
-    void setM_fATMP(double value) { m_fATMP_ = value; }
-    double m_fWaterTempC() const { return m_fWaterTempC_; }
-    void setM_fWaterTempC(double value) { m_fWaterTempC_ = value; }
-    double m_fDEWP() const { return m_fDEWP_; }
-    void setM_fDEWP(double value) { m_fDEWP_ = value; }
-    double m_fVIS() const { return m_fVIS_; }
-    void setM_fVIS(double value) { m_fVIS_ = value; }
-    double m_fTIDE() const { return m_fTIDE_; }
-    void setM_fTIDE(double value) { m_fTIDE_ = value; }
+    ZX_BUOY_FIELDS(ZX_BUOY_FIELD_ACCESSORS)
 
 private:
     zx::LocationCoordinate2D m_coordinate;
@@ -179,18 +154,7 @@ private:
     std::optional<zx::Date> m_pdtDateItem_;
     int32_t m_ewtmMode_ { 0 };
     int32_t m_blCloseToOtherAnnotation_ { 0 };
-    double m_fWDIR_ { 0 };
-    double m_fWSPD_ { 0 };
-    double m_fGST_ { 0 };
-    double m_fWVHT_ { 0 };
-    double m_fDPD_ { 0 };
-    double m_fdAPD_ { 0 };
-    double m_fMWD_ { 0 };
-    double m_fPRES_ { 0 };
-    double m_fPTDY_ { 0 };
-    double m_fATMP_ { 0 };
-    double m_fWaterTempC_ { 0 };
-    double m_fDEWP_ { 0 };
-    double m_fVIS_ { 0 };
-    double m_fTIDE_ { 0 };
+#define ZX_BUOY_FIELD_MEMBER(name, attribute) double m_f##name##_ { 0 };
+    ZX_BUOY_FIELDS(ZX_BUOY_FIELD_MEMBER)
+#undef ZX_BUOY_FIELD_MEMBER
 };
