@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 using namespace forecast_ui;
 
@@ -53,11 +54,6 @@ double rowShift()
     return 0;
 }
 
-bool singleValue(int type)
-{
-    return type == 2 || type == 3 || type == 4 || type == 6 || type == 7 || type == 11;
-}
-
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -67,34 +63,6 @@ std::string lower(std::string text)
 bool contains(const std::string& text, const std::string& part)
 {
     return !part.empty() && text.find(part) != std::string::npos;
-}
-
-std::string iconNameFor(int type, bool widget)
-{
-    switch (type) {
-    case 0:
-        return "srsicon_ios7";
-    case 1:
-        return "mrsicon_ios7";
-    case 2:
-        return "mpicon_ios7";
-    case 3:
-    case 6:
-    case 11:
-        return "wdicon_ios7";
-    case 4:
-        return widget ? "wpricon" : "pricon_ios7";
-    case 5:
-        return "hmicon_ios7";
-    case 8:
-        return widget ? "wppcpicon" : "ppcpicon";
-    case 9:
-        return widget ? "wuvicon" : "uvicon";
-    case 10:
-        return "sunlenicon_ios7";
-    default:
-        return {};
-    }
 }
 
 // The now widget's value, before it shrinks or takes two lines.
@@ -232,6 +200,42 @@ std::shared_ptr<VerticallyAlignedLabel> ctrlDetail2Way::makeLabel(const zx::Font
     return label;
 }
 
+// Each tile type, in the order of the types: its icon and the now widget's
+// (where the widget has one of its own), its captions, whether it shows one
+// value under one caption, the alignment of that value and how it loads.
+const ctrlDetail2Way::TileRow& ctrlDetail2Way::tile(int type)
+{
+    using A = zx::TextAlignment;
+    static const TileRow kTiles[] = {
+        { kSun, "srsicon_ios7", nullptr, "Sunrise", "Sunset", false, A::Right, &ctrlDetail2Way::loadSunTimes },
+        { kMoon, "mrsicon_ios7", nullptr, "Moonrise", "Moonset", false, A::Right, &ctrlDetail2Way::loadMoonTimes },
+        { kMoonPhase, "mpicon_ios7", nullptr, "Moon phase", nullptr, true, A::Right, &ctrlDetail2Way::loadMoonPhase },
+        { kWindRight, "wdicon_ios7", nullptr, "Wind", nullptr, true, A::Right, &ctrlDetail2Way::loadWind },
+        { kPressure, "pricon_ios7", "wpricon", "Pressure", nullptr, true, A::Left, &ctrlDetail2Way::loadPressure },
+        { kHumidity, "hmicon_ios7", nullptr, nullptr, nullptr, false, A::Right, &ctrlDetail2Way::loadHumidity },
+        { kWind, "wdicon_ios7", nullptr, "Wind", nullptr, true, A::Left, &ctrlDetail2Way::loadWind },
+        { kLivePressure, nullptr, nullptr, "Pressure", nullptr, true, A::Left, &ctrlDetail2Way::loadPressure },
+        { kPrecipitation, "ppcpicon", "wppcpicon", nullptr, nullptr, false, A::Right,
+            &ctrlDetail2Way::loadPrecipitation },
+        { kUV, "uvicon", "wuvicon", nullptr, nullptr, false, A::Right, &ctrlDetail2Way::loadUV },
+        { kDayLength, "sunlenicon_ios7", nullptr, "Day length", "Difference", false, A::Right,
+            &ctrlDetail2Way::loadDayLength },
+        { kDayWind, "wdicon_ios7", nullptr, nullptr, nullptr, true, A::Center, &ctrlDetail2Way::loadWind },
+    };
+    static_assert(std::size(kTiles) == kTypeCount, "every tile type needs its row");
+    static const TileRow kNone {};
+    if (type < 0 || type >= kTypeCount)
+        return kNone;
+    return kTiles[type];
+}
+
+std::string ctrlDetail2Way::iconNameFor(int type, bool widget)
+{
+    const TileRow& row = tile(type);
+    const char* name = widget && row.widgetIcon ? row.widgetIcon : row.icon;
+    return name ? name : std::string();
+}
+
 void ctrlDetail2Way::setIcon(const std::string& name)
 {
     m_iconName = name;
@@ -336,42 +340,24 @@ void ctrlDetail2Way::createViews()
     m_pText1->setVerticalAlignment(VerticallyAlignedLabel::Top);
     m_pText2->setVerticalAlignment(VerticallyAlignedLabel::Bottom);
 
-    switch (m_etwType) {
-    case kSun:
-        m_pName1->setText(translated("Sunrise"));
-        m_pName2->setText(translated("Sunset"));
-        break;
-    case kMoon:
-        m_pName1->setText(translated("Moonrise"));
-        m_pName2->setText(translated("Moonset"));
-        break;
-    case kDayLength:
-        m_pName1->setText(translated("Day length"));
-        m_pName2->setText(translated("Difference"));
-        break;
-    case kMoonPhase:
-        m_pName1->setText(translated("Moon phase"));
-        break;
-    case kWindRight:
-    case kWind:
-        m_pName1->setText(cfgService::capitalizedString(translated("Wind")).value_or(""));
-        setValueAlignment(*m_pText2, m_etwType == kWind ? zx::TextAlignment::Left : zx::TextAlignment::Right);
-        break;
-    case kPressure:
-    case kLivePressure:
-        m_pName1->setText(translated("Pressure"));
-        setValueAlignment(*m_pText2, zx::TextAlignment::Left);
-        break;
-    case kDayWind:
+    const TileRow& row = tile(m_etwType);
+    if (row.caption1) {
+        std::string caption = translated(row.caption1);
+        // The wind's caption is capitalised as its language writes a heading.
+        if (row.load == &ctrlDetail2Way::loadWind)
+            caption = cfgService::capitalizedString(caption).value_or("");
+        m_pName1->setText(caption);
+    }
+    if (row.caption2)
+        m_pName2->setText(translated(row.caption2));
+    if (row.singleValue)
+        setValueAlignment(*m_pText2, row.valueAlignment);
+    if (m_etwType == kDayWind) {
         m_pName1->setHidden(true);
         m_pText1->setHidden(true);
         m_pSpleet->setHidden(true);
-        setValueAlignment(*m_pText2, zx::TextAlignment::Center);
-        break;
-    default:
-        break;
     }
-    if (singleValue(m_etwType))
+    if (tile(m_etwType).singleValue)
         m_pName2->setHidden(true);
 
     if (m_etwType == kLivePressure) {
@@ -442,7 +428,7 @@ void ctrlDetail2Way::layoutViews(const zx::Rect& frame, bool updateSize)
     m_pText1->setFrame({ c.valueX, c.topY, c.valueW, c.topH });
     m_pText2->setFrame({ c.valueX, c.bottomY, c.valueW, c.bottomH });
 
-    if (singleValue(m_etwType)) {
+    if (tile(m_etwType).singleValue) {
         m_pName1->setFrame({ c.captionX, c.topY, c.captionW + c.valueW, c.topH });
         m_pText2->setFrame({ c.captionX, c.bottomY, c.captionW + c.valueW, c.bottomH });
     }
@@ -459,7 +445,7 @@ void ctrlDetail2Way::layoutViews(const zx::Rect& frame, bool updateSize)
     }
     if (m_etwType == kLivePressure)
         layoutThirdRow();
-    if (!singleValue(m_etwType) && m_etwType != kHumidity && m_etwType != kDayWind)
+    if (!tile(m_etwType).singleValue && m_etwType != kHumidity && m_etwType != kDayWind)
         keepCaptionsClearOfValues();
     if (CTessalyLanguage::sharedLanguage()->isRTL())
         mirrorForRightToLeft(w);
@@ -596,89 +582,85 @@ void ctrlDetail2Way::Load(const ctrlItem* item, bool)
     m_ePressUnits = item->m_ePressUnits();
     m_pstrPressName = item->m_pstrPressName();
     // In the now widget only the bottom value exists and shows what the bottom row shows elsewhere.
-    // A reader hears an inch mark as a quotation mark: it hears the unit
-    // by the name the units list gives it (`inch`, one of "in", "inHg").
-    auto set
-        = [this](VerticallyAlignedLabel* label, const std::optional<std::string>& text, const char* inch = nullptr) {
-              if (!label)
-                  return;
-              std::string shown = text.value_or("");
-              label->setText(shown);
-              std::string spoken;
-              if (inch && shown.find('"') != std::string::npos) {
-                  for (char c : shown) {
-                      if (c != '"') {
-                          spoken += c;
-                          continue;
-                      }
-                      if (!spoken.empty() && spoken.back() != ' ')
-                          spoken += ' ';
-                      spoken += translated(inch);
-                  }
-              }
-              label->setAccessibilityLabel(spoken);
-          };
-    switch (m_etwType) {
-    case kSun:
-        set(m_pText1.get(), item->m_strSunr());
-        set(m_pText2.get(), item->m_strSuns());
-        break;
-    case kMoon:
-        set(m_pText1.get(), item->m_strMoonr());
-        set(m_pText2.get(), item->m_strMoons());
-        break;
-    case kMoonPhase:
-        loadMoonPhase(*item);
-        break;
-    case kWindRight:
-    case kWind:
-    case kDayWind:
-        loadWind(*item);
-        break;
-    case kPressure:
-    case kLivePressure:
-        if (m_efcMode != efcNowWidget) {
-            if (item->m_ePressureLocation() == eplSeaLevel)
-                setIcon("spricon_ios7");
-            else if (item->m_ePressureLocation() == eplStation)
-                setIcon("pricon_ios7");
-        }
-        set(m_pText2.get(), item->getPressureStr(), "inHg");
-        break;
-    case kHumidity:
-        loadHumidity(*item);
-        break;
-    case kPrecipitation: {
-        std::string amount;
-        if (item->m_dPrecipitationAmount() > ctrlItem::kUnset) {
-            bool inches = (item->m_eWindUnits() == ewuMph && item->m_eSizeUnits() == esuAutomatic)
-                || item->m_eSizeUnits() == esuInches;
-            double number = item->m_dPrecipitationAmount();
-            amount = inches ? zx::format("%0.1f\"", number) : zx::format("%0.1f %@", number, translated("mm"));
-        }
-        std::string value;
-        if (item->m_iPPCP() > ctrlItem::kUnsetInt)
-            value = amount.empty() ? zx::format("%d%%", item->m_iPPCP())
-                                   : zx::format("%d%%, %@", item->m_iPPCP(), amount);
-        set(m_pText2.get(), value, "in");
-        break;
-    }
-    case kUV:
-        // The index itself: the scaled value is a bar length, not a reading.
-        set(m_pText2.get(),
-            item->m_iUVRaw() > ctrlItem::kUnsetInt ? zx::format("%d", item->m_iUVRaw()) : std::string());
-        break;
-    case kDayLength:
-        set(m_pText1.get(), item->getSunLenStr());
-        set(m_pText2.get(), item->getSunDiffStr());
-        break;
-    default:
-        break;
-    }
+    if (auto load = tile(m_etwType).load)
+        (this->*load)(*item);
     if (m_efcMode == efcNowWidget)
         fitWidgetValue();
     else
         setNeedsLayout();
+}
+
+// A reader hears an inch mark as a quotation mark: it hears the unit by the
+// name the units list gives it (`inch`, one of "in", "inHg").
+void ctrlDetail2Way::setValue(VerticallyAlignedLabel* label, const std::optional<std::string>& text, const char* inch)
+{
+    if (!label)
+        return;
+    std::string shown = text.value_or("");
+    label->setText(shown);
+    std::string spoken;
+    if (inch && shown.find('"') != std::string::npos) {
+        for (char c : shown) {
+            if (c != '"') {
+                spoken += c;
+                continue;
+            }
+            if (!spoken.empty() && spoken.back() != ' ')
+                spoken += ' ';
+            spoken += translated(inch);
+        }
+    }
+    label->setAccessibilityLabel(spoken);
+}
+
+void ctrlDetail2Way::loadSunTimes(const ctrlItem& item)
+{
+    setValue(m_pText1.get(), item.m_strSunr());
+    setValue(m_pText2.get(), item.m_strSuns());
+}
+
+void ctrlDetail2Way::loadMoonTimes(const ctrlItem& item)
+{
+    setValue(m_pText1.get(), item.m_strMoonr());
+    setValue(m_pText2.get(), item.m_strMoons());
+}
+
+void ctrlDetail2Way::loadPressure(const ctrlItem& item)
+{
+    if (m_efcMode != efcNowWidget) {
+        if (item.m_ePressureLocation() == eplSeaLevel)
+            setIcon("spricon_ios7");
+        else if (item.m_ePressureLocation() == eplStation)
+            setIcon("pricon_ios7");
+    }
+    setValue(m_pText2.get(), item.getPressureStr(), "inHg");
+}
+
+void ctrlDetail2Way::loadPrecipitation(const ctrlItem& item)
+{
+    std::string amount;
+    if (item.m_dPrecipitationAmount() > ctrlItem::kUnset) {
+        bool inches = (item.m_eWindUnits() == ewuMph && item.m_eSizeUnits() == esuAutomatic)
+            || item.m_eSizeUnits() == esuInches;
+        double number = item.m_dPrecipitationAmount();
+        amount = inches ? zx::format("%0.1f\"", number) : zx::format("%0.1f %@", number, translated("mm"));
+    }
+    std::string value;
+    if (item.m_iPPCP() > ctrlItem::kUnsetInt)
+        value = amount.empty() ? zx::format("%d%%", item.m_iPPCP()) : zx::format("%d%%, %@", item.m_iPPCP(), amount);
+    setValue(m_pText2.get(), value, "in");
+}
+
+void ctrlDetail2Way::loadUV(const ctrlItem& item)
+{
+    // The index itself: the scaled value is a bar length, not a reading.
+    setValue(m_pText2.get(), item.m_iUVRaw() > ctrlItem::kUnsetInt ? zx::format("%d", item.m_iUVRaw()) : std::string());
+}
+
+void ctrlDetail2Way::loadDayLength(const ctrlItem& item)
+{
+    setValue(m_pText1.get(), item.getSunLenStr());
+    setValue(m_pText2.get(), item.getSunDiffStr());
 }
 
 void ctrlDetail2Way::loadMoonPhase(const ctrlItem& item)

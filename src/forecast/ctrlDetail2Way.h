@@ -37,6 +37,7 @@ public:
         kUV = 9,
         kDayLength = 10,
         kDayWind = 11,
+        kTypeCount
     };
     // Humidity captions carry which of the two they show.
     static constexpr int kHumidityTag = 954;
@@ -89,6 +90,19 @@ protected:
 
 private:
     struct Columns;
+    // What sets one type of tile apart from the others.
+    struct TileRow {
+        int type { -1 };
+        const char* icon { nullptr };
+        const char* widgetIcon { nullptr };
+        const char* caption1 { nullptr };
+        const char* caption2 { nullptr };
+        bool singleValue { false };
+        zx::TextAlignment valueAlignment { zx::TextAlignment::Right };
+        void (ctrlDetail2Way::*load)(const ctrlItem&) { nullptr };
+    };
+    static const TileRow& tile(int type);
+    static std::string iconNameFor(int type, bool widget);
 
     void createWidgetViews();
     void createViews();
@@ -103,7 +117,14 @@ private:
     void setValueAlignment(VerticallyAlignedLabel& label, zx::TextAlignment leftToRight);
     void setHumidityCaption();
     void setIcon(const std::string& name);
+    void setValue(VerticallyAlignedLabel* label, const std::optional<std::string>& text, const char* inch = nullptr);
+    void loadSunTimes(const ctrlItem& item);
+    void loadMoonTimes(const ctrlItem& item);
     void loadMoonPhase(const ctrlItem& item);
+    void loadPressure(const ctrlItem& item);
+    void loadPrecipitation(const ctrlItem& item);
+    void loadUV(const ctrlItem& item);
+    void loadDayLength(const ctrlItem& item);
     void loadWind(const ctrlItem& item);
     void loadHumidity(const ctrlItem& item);
     std::string humidityValue(const ctrlItem& item, bool dewPoint) const;
