@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/SettingBindings.h"
 #include "platform/views/View.h"
 
 #include <functional>
@@ -11,7 +12,9 @@ namespace zx {
 
 // What a layout file may connect to its owner: named outlets that receive a
 // built view of a given class, and named actions that views run when used.
-// An outlet of the wrong class is refused rather than cast blindly.
+// An outlet of the wrong class is refused rather than cast blindly. The
+// controls and list rows the file binds to settings are kept in its
+// SettingBindings, read from the store the owner gives them.
 class LayoutConnections {
 public:
     using OutletSetter = std::function<bool(const std::shared_ptr<View>&)>;
@@ -50,9 +53,12 @@ public:
     // The action of that name, or an empty function.
     std::function<void(View& sender)> actionNamed(const std::string& name) const;
 
+    SettingBindings& settingBindings() const { return *m_bindings; }
+
 private:
     std::map<std::string, OutletSetter> m_outlets;
     std::map<std::string, std::function<void(View&)>> m_actions;
+    std::shared_ptr<SettingBindings> m_bindings { std::make_shared<SettingBindings>() };
 };
 
 }

@@ -183,6 +183,8 @@ namespace {
                     container.addSubview(sub);
                 }
             }
+            bindSetting(view, node, path);
+            readListRows(*view, node, path);
             connect(className, view, node, path);
             return view;
         }
@@ -252,6 +254,79 @@ namespace {
         }
 
     private:
+        // "setting": "key", or { "key": "key", "values": [1, 2, 4] } for a
+        // segmented control whose segments stand for other values than their
+        // indexes. Bound before the actions are connected, so that an action
+        // finds the new value stored.
+        void bindSetting(const std::shared_ptr<View>& view, const json& node, const std::string& path)
+        {
+            if (!node.contains("setting"))
+                return;
+            const json& entry = node["setting"];
+            std::string key;
+            std::vector<int> values;
+            if (entry.is_string()) {
+                key = entry.get<std::string>();
+            } else if (entry.is_object() && entry.contains("key") && entry["key"].is_string()) {
+                key = entry["key"].get<std::string>();
+                const json& listed = entry.contains("values") ? entry["values"] : json::array();
+                for (const auto& value : listed.is_array() ? listed : json::array()) {
+                    if (!value.is_number_integer()) {
+                        problem(path, "setting " + key + " has a value that is not a whole number");
+                        return;
+                    }
+                    values.push_back(value.get<int>());
+                }
+            } else {
+                problem(path, "has an unreadable setting " + entry.dump());
+                return;
+            }
+            if (!m_connections) {
+                problem(path, "setting " + key + " has no owner to keep its binding");
+                return;
+            }
+            if (auto refused = m_connections->settingBindings().bind(view, key, std::move(values)))
+                problem(path, *refused);
+        }
+
+        // "rows": [ { "title": "Show the moon", "setting": "moon" } ]: rows of a
+        // list, each a title and the setting its switch is bound to; the list's
+        // data source shows them (SettingBindings::listRows).
+        void readListRows(const View& view, const json& node, const std::string& path)
+        {
+            if (!node.contains("rows"))
+                return;
+            std::vector<SettingBindings::ListRow> rows;
+            const json& listed = node["rows"];
+            for (const auto& row : listed.is_array() ? listed : json::array()) {
+                if (row.is_object() && row.contains("title") && row["title"].is_string() && row.contains("setting")
+                    && row["setting"].is_string()) {
+                    rows.push_back({ row["title"].get<std::string>(), row["setting"].get<std::string>() });
+                    continue;
+                }
+                problem(path, "has a row without a title and a setting: " + row.dump());
+            }
+            if (!listed.is_array()) {
+                problem(path, "has rows that are not a list");
+                return;
+            }
+            if (!m_connections) {
+                problem(path, "has rows but no owner to show them");
+                return;
+            }
+            auto& bindings = m_connections->settingBindings();
+            std::erase_if(rows, [&](const SettingBindings::ListRow& row) {
+                if (!bindings.store())
+                    problem(path, "row setting " + row.key + " has no store to be bound to");
+                else if (!bindings.store()->boundValue(row.key))
+                    problem(path, "row setting " + row.key + " is not one a control can show");
+                else
+                    return false;
+                return true;
+            });
+            bindings.setListRows(view, std::move(rows));
+        }
+
         void connect(
             const std::string& className, const std::shared_ptr<View>& view, const json& node, const std::string& path)
         {

@@ -27,7 +27,12 @@ class ViewController;
 // the class's own event (a button's touch up inside, a switch's value
 // changed...), "actions" on the events named. Outlets and actions are looked
 // up in the owner's LayoutConnections. "labelledBy" names, by its outlet, the
-// label of the same file that a screen reader reads as the control's name. The folder is $ZEPHYRIX_ASSETS/layouts
+// label of the same file that a screen reader reads as the control's name.
+// "setting" binds a switch or a segmented control to a setting by its key, and
+// a list's "rows" name settings its rows show with a switch each (see
+// SettingBindings): the owner's store is read when the screen is shown and
+// written, saved and announced when the user changes the control, so a plain
+// setting needs no code of the screen's own. The folder is $ZEPHYRIX_ASSETS/layouts
 // when that exists, else the layouts beside the image assets (next to the
 // program when installed, the source tree's otherwise). Whatever cannot be honoured is reported and left
 // out, so that a screen still shows what it can.

@@ -434,3 +434,155 @@ TEST(LayoutControls, AControlLabelledByARowLabelIsReadByThatLabelsText)
     EXPECT_NE(result.problems[0].find("missing"), std::string::npos) << result.problems[0];
     RunLoop::main().reset();
 }
+
+namespace {
+
+// Values by key, as a program's settings keep them; every write is counted as
+// kept and announced, as a store does.
+class MemoryStore : public BoundValueStore {
+public:
+    std::optional<int> boundValue(const std::string& key) override
+    {
+        auto found = values.find(key);
+        return found == values.end() ? std::nullopt : std::optional<int>(found->second);
+    }
+    void setBoundValue(const std::string& key, int value) override
+    {
+        values[key] = value;
+        ++saves;
+        NotificationCenter::defaultCenter().post(
+            kChangedNotification, this, { { kKeyInfo, PlistValue(std::string(key)) } });
+    }
+    std::map<std::string, int> values;
+    int saves { 0 };
+};
+
+class BoundScreen : public ViewController {
+public:
+    BoundScreen()
+        : ViewController("BoundScreen")
+    {
+        outlet("moon", &moon);
+        outlet("copy", &copy);
+        outlet("hours", &hours);
+        outlet("list", &list);
+        action("moonChanged:", [this] { heardMoon.push_back(store->values["moon"]); });
+    }
+    void loadView() override
+    {
+        auto result = LayoutLoader::loadFromText(R"({ "view": { "frame": [0, 0, 320, 200], "subviews": [
+            { "class": "Switch", "outlet": "moon", "setting": "moon", "action": "moonChanged:" },
+            { "class": "Switch", "outlet": "copy", "setting": "moon", "properties": { "on": true } },
+            { "class": "SegmentedControl", "outlet": "hours",
+              "properties": { "items": ["1", "2", "4"] }, "setting": { "key": "hours", "values": [1, 2, 4] } },
+            { "class": "TableView", "outlet": "list",
+              "rows": [ { "title": "Show the moon", "setting": "moon" }, { "title": "Hours", "setting": "hours" } ] }
+            ] } })",
+            &layoutConnections(), LayoutLoader::Direction::LeftToRight);
+        problems = result.problems;
+        setView(result.root);
+    }
+    std::shared_ptr<MemoryStore> store { std::make_shared<MemoryStore>() };
+    Switch* moon { nullptr };
+    Switch* copy { nullptr };
+    SegmentedControl* hours { nullptr };
+    TableView* list { nullptr };
+    std::vector<int> heardMoon;
+    std::vector<std::string> problems;
+};
+
+} // namespace
+
+// A switch and a segmented control bound to settings show the stored values
+// when built and each time the screen is shown, write the user's choice before
+// the screen's own action runs, and follow every change the store announces.
+TEST(LayoutSettings, BoundControlsReadWhenShownWriteOnChangeAndFollowTheStore)
+{
+    BoundScreen screen;
+    screen.store->values = { { "moon", 0 }, { "hours", 4 } };
+    screen.layoutConnections().settingBindings().setStore(screen.store);
+    screen.view();
+    EXPECT_TRUE(screen.problems.empty()) << screen.problems.front();
+    ASSERT_TRUE(screen.moon && screen.copy && screen.hours && screen.list);
+    EXPECT_FALSE(screen.moon->isOn());
+    EXPECT_FALSE(screen.copy->isOn()) << "the store's value wins over the file's";
+    EXPECT_EQ(screen.hours->selectedSegmentIndex(), 2);
+
+    screen.moon->setOn(true);
+    screen.moon->sendActionsForControlEvents(ControlEventValueChanged);
+    EXPECT_EQ(screen.store->values["moon"], 1);
+    EXPECT_EQ(screen.store->saves, 1);
+    EXPECT_EQ(screen.heardMoon, std::vector<int> { 1 }) << "the action finds the value stored";
+    EXPECT_TRUE(screen.copy->isOn()) << "a control bound to the same setting follows";
+
+    screen.hours->setSelectedSegmentIndex(1);
+    screen.hours->sendActionsForControlEvents(ControlEventValueChanged);
+    EXPECT_EQ(screen.store->values["hours"], 2) << "a segment writes its own value";
+
+    // Changed behind the screen's back, without a word: read when shown.
+    screen.store->values = { { "moon", 0 }, { "hours", 3 } };
+    EXPECT_TRUE(screen.moon->isOn());
+    screen.beginAppearanceTransition(true, false);
+    screen.endAppearanceTransition();
+    EXPECT_FALSE(screen.moon->isOn());
+    EXPECT_FALSE(screen.copy->isOn());
+    EXPECT_EQ(screen.hours->selectedSegmentIndex(), 1) << "no segment stands for 3: the selection stays";
+
+    auto& bindings = screen.layoutConnections().settingBindings();
+    const auto& rows = bindings.listRows(*screen.list);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, "Show the moon");
+    EXPECT_EQ(rows[1].key, "hours");
+    // A row's switch, made by the list, is bound like any other and goes with its cell.
+    {
+        auto rowSwitch = Switch::create();
+        EXPECT_FALSE(bindings.bind(rowSwitch, rows[0].key));
+        EXPECT_EQ(bindings.boundCount(), 4u);
+        screen.store->setBoundValue("moon", 1);
+        EXPECT_TRUE(rowSwitch->isOn());
+        EXPECT_TRUE(screen.moon->isOn());
+    }
+    EXPECT_EQ(bindings.boundCount(), 3u);
+}
+
+// What cannot be bound is reported and the control left as the file made it.
+TEST(LayoutSettings, BindingsThatCannotBeMadeAreReported)
+{
+    struct Case {
+        const char* node;
+        const char* problem;
+        bool withStore;
+    };
+    const Case cases[] = {
+        { R"({ "class": "Switch", "setting": "sun" })", "setting sun is not one a control can show", true },
+        { R"({ "class": "Label", "setting": "moon" })", "only a switch or a segmented control", true },
+        { R"({ "class": "Switch", "setting": { "key": "moon", "values": [1] } })", "a switch takes no values", true },
+        { R"({ "class": "SegmentedControl", "properties": { "items": ["a", "b"] },
+              "setting": { "key": "moon", "values": [1, 2, 3] } })",
+            "lists 3 values for 2 segments", true },
+        { R"({ "class": "SegmentedControl", "setting": { "key": "moon", "values": ["x"] } })", "not a whole number",
+            true },
+        { R"({ "class": "Switch", "setting": 7 })", "unreadable setting", true },
+        { R"({ "class": "Switch", "setting": "moon", "properties": { "on": true } })", "has no store", false },
+        { R"({ "class": "TableView", "rows": [ { "title": "Moon" } ] })", "without a title and a setting", true },
+        { R"({ "class": "TableView", "rows": [ { "title": "Sun", "setting": "sun" } ] })", "row setting sun is not one",
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        LayoutConnections connections;
+        auto store = std::make_shared<MemoryStore>();
+        store->values["moon"] = 0;
+        if (c.withStore)
+            connections.settingBindings().setStore(store);
+        auto result = LayoutLoader::loadFromText(
+            std::string(R"({ "view": )") + c.node + " }", &connections, LayoutLoader::Direction::LeftToRight);
+        ASSERT_NE(result.root, nullptr);
+        ASSERT_EQ(result.problems.size(), 1u);
+        EXPECT_NE(result.problems[0].find(c.problem), std::string::npos) << result.problems[0];
+        EXPECT_EQ(connections.settingBindings().boundCount(), 0u);
+        EXPECT_TRUE(connections.settingBindings().listRows(*result.root).empty());
+        if (auto* toggle = dynamic_cast<Switch*>(result.root.get()))
+            EXPECT_EQ(toggle->isOn(), !c.withStore);
+    }
+}

@@ -154,6 +154,8 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
             return;
         m_appearance = Appearance::Appearing;
         m_pendingAppear = animated;
+        // Controls the layout bound to settings show the stored values.
+        m_connections.settingBindings().readAll();
         viewWillAppear(animated);
     } else {
         if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing)
