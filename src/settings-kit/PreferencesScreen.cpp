@@ -1,5 +1,6 @@
 #include "settings-kit/PreferencesScreen.h"
 
+#include "settings-kit/BoundSettingsStore.h"
 #include "settings-kit/SettingsListCells.h"
 #include "settings/cfgService.h"
 
@@ -14,7 +15,9 @@
 
 PreferencesScreen::PreferencesScreen(std::string layoutName)
     : commonView(std::move(layoutName))
-{ }
+{
+    layoutConnections().settingBindings().setStore(BoundSettingsStore::shared());
+}
 
 void PreferencesScreen::done()
 {

@@ -9,10 +9,26 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutLoader.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "settings/screen/cfgScreen.h"
 
 const zx::Color SettingsListCells::kDetailGrey = zx::Color::fromHex(0x767676);
+
+std::shared_ptr<zx::TableViewCell> SettingsListCells::makeSettingRowCell(
+    zx::SettingBindings& bindings, const zx::SettingBindings::ListRow& listRow, int row, int count)
+{
+    auto cell = makeCell(zx::TableViewCellStyle::Default, row, count);
+    cell->setSelectionStyle(zx::TableViewCellSelectionStyle::None);
+    cell->textLabel()->setText(CTessalyLanguage::sharedLanguage()->translateFrom(listRow.title));
+    fitWidth(*cell->textLabel());
+    auto toggle = zx::Switch::create();
+    toggle->setAccessibilityLabel(cell->textLabel()->text());
+    // A key the store does not offer (a row made in code) shows no switch.
+    if (!bindings.bind(toggle, listRow.key))
+        cell->setAccessoryView(toggle);
+    return cell;
+}
 
 const char* SettingsListCells::kindForRow(int row, int count)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/color/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/SettingBindings.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <functional>
@@ -27,6 +28,10 @@ public:
 
     // A new cell for the row of a list of `count` rows.
     static std::shared_ptr<zx::TableViewCell> makeCell(zx::TableViewCellStyle style, int row, int count);
+    // The cell of a row a layout file gives a list (its "rows"): the title,
+    // translated, and a switch bound to the row's setting; row `row` of `count`.
+    static std::shared_ptr<zx::TableViewCell> makeSettingRowCell(
+        zx::SettingBindings& bindings, const zx::SettingBindings::ListRow& listRow, int row, int count);
     // "First", "Last" or "Cell".
     static const char* kindForRow(int row, int count);
     // The store's default face: `phoneSize` points on a phone, `padSize` on a pad, scaled.

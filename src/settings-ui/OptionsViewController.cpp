@@ -262,8 +262,23 @@ void OptionsViewController::giveUpNavigationDelegate()
     m_navigationDelegateOf.reset();
 }
 
-int OptionsViewController::numberOfRowsInSection(zx::TableView&, int)
+const std::vector<zx::SettingBindings::ListRow>& OptionsViewController::settingRows()
 {
+    static const std::vector<zx::SettingBindings::ListRow> none;
+    if (m_pushOnly || !m_table)
+        return none;
+    return layoutConnections().settingBindings().listRows(*m_table);
+}
+
+int OptionsViewController::numberOfSectionsInTableView(zx::TableView&)
+{
+    return settingRows().empty() ? 1 : 2;
+}
+
+int OptionsViewController::numberOfRowsInSection(zx::TableView&, int section)
+{
+    if (section == kSettingRowsSection)
+        return int(settingRows().size());
     return m_pushOnly ? kPushRowCount : kFullRowCount;
 }
 
@@ -271,6 +286,10 @@ std::shared_ptr<zx::TableViewCell> OptionsViewController::cellForRowAtIndexPath(
     zx::TableView& table, const zx::IndexPath& indexPath)
 {
     int count = numberOfRowsInSection(table, indexPath.section);
+    if (indexPath.section == kSettingRowsSection) {
+        return SettingsListCells::makeSettingRowCell(
+            layoutConnections().settingBindings(), settingRows().at(size_t(indexPath.row)), indexPath.row, count);
+    }
     auto cell = SettingsListCells::makeCell(zx::TableViewCellStyle::Value1, indexPath.row, count);
     cell->setAccessoryType(zx::TableViewCellAccessoryType::DisclosureIndicator);
     cell->textLabel()->setText(titleForRow(indexPath.row));
@@ -284,7 +303,7 @@ std::shared_ptr<zx::TableViewCell> OptionsViewController::cellForRowAtIndexPath(
 void OptionsViewController::didSelectRowAtIndexPath(zx::TableView& table, const zx::IndexPath& indexPath)
 {
     auto* cell = table.cellForRowAtIndexPath(indexPath);
-    if (!cell)
+    if (!cell || indexPath.section == kSettingRowsSection)
         return;
     goOptions(indexPath.row, *cell);
 }

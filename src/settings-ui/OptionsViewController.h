@@ -25,6 +25,10 @@ class TableView;
 // Every cell carries in its tag the screen it opens: 1000 plus the index of
 // the screen's class in the tag registry, which rows fill as they are first
 // built.
+//
+// Rows the layout file gives the table ("rows": a title and a setting each,
+// see SettingBindings) follow the full list in a section of their own, each
+// with a switch bound to its setting; they open nothing.
 class OptionsViewController : public PreferencesScreen,
                               public zx::TableViewDataSource,
                               public zx::TableViewDelegate,
@@ -63,7 +67,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void languageDidChange() override;
 
-    int numberOfRowsInSection(zx::TableView&, int) override;
+    int numberOfSectionsInTableView(zx::TableView&) override;
+    int numberOfRowsInSection(zx::TableView&, int section) override;
     std::shared_ptr<zx::TableViewCell> cellForRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
     void didSelectRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override;
     zx::TableViewCellEditingStyle editingStyleForRowAtIndexPath(zx::TableView&, const zx::IndexPath&) override
@@ -76,6 +81,8 @@ public:
 
 private:
     std::string listTitle() const;
+    static constexpr int kSettingRowsSection = 1;
+    const std::vector<zx::SettingBindings::ListRow>& settingRows();
     void takeNavigationDelegate();
     void giveUpNavigationDelegate();
 

@@ -3,8 +3,16 @@
 #include "settings-ui/SettingsScreens.h"
 #include "settings-ui/SettingsScreensTestSupport.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace settings_ui_test;
 
@@ -215,3 +223,73 @@ TEST_F(OptionsListTest, SiriNeedsSystemTwelve)
 }
 
 } // namespace
+
+// A setting added to the list is one line of its layout file: the row shows
+// the setting's title and a switch that reads the stored value, stores and
+// saves a change and tells its observers, and follows a change made elsewhere.
+// The rows of the Part's list stay as they are; the added row opens nothing.
+TEST_F(OptionsListTest, ARowAddedInTheLayoutFileShowsItsSettingWithABoundSwitch)
+{
+    namespace fs = std::filesystem;
+    std::ifstream in(zx::LayoutLoader::pathForLayout("OptionsViewController"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string layout = text.str();
+    const std::string anchor = "\"outlet\": \"m_tableView\",";
+    auto at = layout.find(anchor);
+    ASSERT_NE(at, std::string::npos);
+    layout.insert(at + anchor.size(), R"( "rows": [ { "title": "Earthquakes", "setting": "eqenabled" } ],)");
+    fs::path folder = fs::path(::testing::TempDir()) / "options-layout-row";
+    fs::create_directories(folder);
+    std::ofstream(folder / "OptionsViewController.json") << layout;
+    struct LayoutsFrom {
+        explicit LayoutsFrom(const fs::path& folder) { zx::LayoutLoader::setLayoutsFolder(folder.string()); }
+        ~LayoutsFrom() { zx::LayoutLoader::setLayoutsFolder(""); }
+    } layouts(folder);
+
+    std::vector<std::string> told;
+    const auto observer = zx::NotificationCenter::defaultCenter().addObserver(
+        zx::BoundValueStore::kChangedNotification, nullptr, [&told](const zx::Notification& notification) {
+            const zx::PlistValue* key = notification.userInfo.count(zx::BoundValueStore::kKeyInfo)
+                ? &notification.userInfo.at(zx::BoundValueStore::kKeyInfo)
+                : nullptr;
+            told.push_back(key ? key->asString() : "");
+        });
+    auto cfg = cfgService::sharedCfgService();
+    auto list = makeList();
+    auto navigation = show(list);
+    auto* table = list->m_tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), OptionsViewController::kFullRowCount);
+    ASSERT_EQ(table->numberOfRowsInSection(1), 1);
+    const zx::IndexPath added(1, 0);
+    table->scrollToRowAtIndexPath(added, zx::TableViewScrollPosition::Middle, false);
+    host.renderFrame();
+    auto* cell = table->cellForRowAtIndexPath(added);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), "Earthquakes");
+    auto* toggle = dynamic_cast<zx::Switch*>(cell->accessoryView().get());
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isOn()) << "the setting's default";
+
+    zx::Rect inWindow = toggle->convertRectToView(toggle->bounds(), nullptr);
+    host.tap(zx::Point(inWindow.midX(), inWindow.midY()));
+    settle();
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(cfg->getEQEnabled());
+    auto file = zx::PropertyList::readFile(cfg->prefsFilePath());
+    const zx::PlistValue* saved = file ? file->find(SettingsTable::key(Setting::EQEnabled)) : nullptr;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->asString(), "0");
+    EXPECT_EQ(told, std::vector<std::string> { "eqenabled" });
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the row opens nothing";
+
+    cfg->setEQEnabled(true);
+    list->viewDidAppear(false);
+    settle();
+    cell = table->cellForRowAtIndexPath(added);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(dynamic_cast<zx::Switch&>(*cell->accessoryView()).isOn()) << "shown again, the list reads the store";
+
+    zx::NotificationCenter::defaultCenter().removeObserver(observer);
+}

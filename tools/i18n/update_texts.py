@@ -7,7 +7,8 @@ Usage: update_texts.py           add new texts to source-texts.pot and every cat
 The texts are found where they are written: xgettext reads the C++ sources for
 the first argument of the translator's calls (TRANSLATOR_CALLS below: the
 translator's own translateFrom and the screens' one-line helpers over it), the
-desktop entry's translated keys and the software centre's description. A text
+titles of the rows layout files give lists, the desktop entry's translated keys
+and the software centre's description. A text
 the template holds is not added again, in any case: the translator finds a
 text with case ignored.
 
@@ -27,6 +28,7 @@ empty or fuzzy entry shows the English text until a translator fills it
 (merge_translations.py --missing lists them).
 """
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -94,6 +96,9 @@ def extract(work, catalogs):
             continue
         outputs.append(out)
     texts = []
+    for text in layout_texts():
+        if text not in texts:
+            texts.append(text)
     for path in outputs:
         if not os.path.exists(path):  # xgettext writes nothing when it finds nothing
             continue
@@ -101,6 +106,30 @@ def extract(work, catalogs):
             if entry.msgid and entry.msgid not in texts:
                 texts.append(entry.msgid)
     return texts
+
+
+def layout_texts():
+    """The titles of the rows layout files give lists (their "rows"): the list
+    shows each through the translator."""
+    found = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            for row in node.get("rows", []) if isinstance(node.get("rows"), list) else []:
+                if isinstance(row, dict) and isinstance(row.get("title"), str) and row["title"] not in found:
+                    found.append(row["title"])
+            for value in node.values():
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+
+    layouts = os.path.join(TOP, "assets", "layouts")
+    for name in sorted(os.listdir(layouts)):
+        if name.endswith(".json"):
+            with open(os.path.join(layouts, name), encoding="utf-8") as f:
+                walk(json.load(f))
+    return found
 
 
 def template_texts(path):
