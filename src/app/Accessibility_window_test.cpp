@@ -1026,7 +1026,7 @@ bool holds(const PixelRect& r, int x, int y)
 
 // The whole Tab ring of the map page: the header's controls first, the
 // map's points after, each focused element drawn in the window and not
-// under the header.
+// under the header or the page curl's corner.
 TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
 {
     ZX_START_READER("en", "Map", { { "100002643743", "London" } });
@@ -1065,6 +1065,8 @@ TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
         ASSERT_TRUE(top) << name;
         headerBottom = std::max(headerBottom, top->y + top->height);
     }
+    auto curlCorner = drawnAt(*curl);
+    ASSERT_TRUE(curlCorner);
 
     std::vector<Focused> ring;
     std::string walked;
@@ -1097,6 +1099,9 @@ TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
         EXPECT_TRUE(holds({ 0, 0, shot->width(), shot->height() }, x, y)) << f.name << " lies outside the window";
         if (!isHeader) {
             EXPECT_GE(y, headerBottom) << f.name << " lies under the header";
+        }
+        if (f.name != "Appearance") {
+            EXPECT_FALSE(holds(*curlCorner, x, y)) << f.name << " lies under the page curl's corner";
         }
     }
     EXPECT_LT(lastHeader, firstPoint) << walked;

@@ -60,21 +60,35 @@ namespace {
         return !judgedByContent && AccessibilityTree::screenRect(view).isEmpty();
     }
 
-    // A bar laid over what is drawn before it (a header over a map): a
-    // view drawn later, tinted at least half opaque, that takes no touches
-    // of its own and lies over the point.
-    bool liesUnderABar(const View& view, Point middle)
+    // A control drawn over the point within the view's subtree (a corner
+    // button over a map): a tap there reaches it, not what lies under it.
+    bool holdsAControlOver(const View& view, Point middle)
+    {
+        if (!isShownAlone(view))
+            return false;
+        if (view.accessibilityRole() != AccessibilityRole::None && view.isUserInteractionEnabled())
+            return AccessibilityTree::screenRect(view).contains(middle);
+        return std::any_of(view.subviews().begin(), view.subviews().end(),
+            [&](const auto& sub) { return holdsAControlOver(*sub, middle); });
+    }
+
+    // What is laid over the point, drawn after the view: a bar (a header over
+    // a map), tinted at least half opaque, that takes no touches of its own,
+    // or a control that would take the tap meant for the view.
+    bool liesUnderSomethingDrawnOver(const View& view, Point middle)
     {
         for (const View* at = &view; at->superview(); at = at->superview()) {
             const auto& siblings = at->superview()->subviews();
             auto self
                 = std::find_if(siblings.begin(), siblings.end(), [&](const auto& each) { return each.get() == at; });
             for (auto later = self == siblings.end() ? self : self + 1; later != siblings.end(); ++later) {
-                const View& bar = **later;
-                auto colour = bar.backgroundColor();
-                if (!isShownAlone(bar) || bar.isUserInteractionEnabled() || !colour || colour->a * bar.alpha() < 0.5)
+                const View& over = **later;
+                if (holdsAControlOver(over, middle))
+                    return true;
+                auto colour = over.backgroundColor();
+                if (!isShownAlone(over) || over.isUserInteractionEnabled() || !colour || colour->a * over.alpha() < 0.5)
                     continue;
-                if (AccessibilityTree::screenRect(bar).contains(middle))
+                if (AccessibilityTree::screenRect(over).contains(middle))
                     return true;
             }
         }
@@ -240,8 +254,8 @@ Rect AccessibilityTree::screenRect(const View& view)
 void AccessibilityTree::collectFocusable(const View& view, std::vector<View*>& out)
 {
     for (View* child : children(view)) {
-        // The focus never rests where a bar laid over hides the element.
-        if (child->isAccessibilityFocusable() && !liesUnderABar(*child, screenRect(*child).center()))
+        // The focus never rests where a bar or a control laid over hides the element.
+        if (child->isAccessibilityFocusable() && !liesUnderSomethingDrawnOver(*child, screenRect(*child).center()))
             out.push_back(child);
         collectFocusable(*child, out);
     }
