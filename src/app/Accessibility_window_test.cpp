@@ -930,12 +930,15 @@ TEST_F(AccessibilityWindow, TheClockModeListAndTheEventsTabsAreReachedByKeys)
     ASSERT_TRUE(session.app->drag(187, 400, 187, 100, 20));
     const std::vector<std::string> tabs { "Weather alerts", "Quakes", "Tides", "Sea and ocean buoys",
         "Air quality index", "365-day climate" };
+    // The pager's own page tabs stand beside them.
+    const std::vector<std::string> pages { "Weather", "Details", "Events" };
     std::vector<std::string> shown;
     ASSERT_TRUE(waitUntil(
         [&] {
             shown.clear();
             for (const auto& each : elements()) {
-                if (each.role == "page tab" && hasState(each, ATSPI_STATE_FOCUSABLE))
+                bool page = std::find(pages.begin(), pages.end(), each.name) != pages.end();
+                if (each.role == "page tab" && !page && hasState(each, ATSPI_STATE_FOCUSABLE))
                     shown.push_back(each.name);
             }
             return shown == tabs;
@@ -951,6 +954,8 @@ TEST_F(AccessibilityWindow, TheClockModeListAndTheEventsTabsAreReachedByKeys)
     EXPECT_TRUE(waitUntil(
         [&] {
             chosen = namesWithState(elements(), "page tab", ATSPI_STATE_SELECTED);
+            std::erase_if(chosen,
+                [&](const std::string& name) { return std::find(pages.begin(), pages.end(), name) != pages.end(); });
             return chosen == std::vector<std::string> { "Quakes" };
         },
         15))
@@ -958,6 +963,57 @@ TEST_F(AccessibilityWindow, TheClockModeListAndTheEventsTabsAreReachedByKeys)
     Focused quakes = focusedElement(session.application.get());
     ASSERT_TRUE(session.app->key("Right"));
     EXPECT_EQ(focusMovedFrom(session, quakes.id, 10).name, "Tides");
+}
+
+// The detail pager's pages by the keyboard, in Russian: Tab reaches the
+// page tabs (named in the interface language), Enter brings the events
+// page with its tabs, the arrows move along the page tabs and Enter brings
+// the details back; a focused element after every key.
+TEST_F(AccessibilityWindow, TheEventsPageIsReachedAndPagedByKeys)
+{
+    session.settings = [](cfgService& cfg) { cfg.setEQEnabled(true); };
+    ZX_START_READER("ru", "Меню", kReaderPlaces, 1);
+    const std::vector<std::string> pages { "Погода", "Подробно", "События" };
+    auto shownPage = [&] {
+        std::vector<std::string> chosen;
+        for (const auto& name : namesWithState(elements(), "page tab", ATSPI_STATE_SELECTED)) {
+            if (std::find(pages.begin(), pages.end(), name) != pages.end())
+                chosen.push_back(name);
+        }
+        return chosen;
+    };
+    auto eventsTabShows = [&] { return findElement(elements(), "page tab", "Погодные оповещения") != nullptr; };
+    ASSERT_TRUE(waitForElement([](const Element& e) { return e.role == "list item"; })) << describe(elements());
+    std::vector<std::string> chosen;
+    ASSERT_TRUE(waitUntil([&] { return (chosen = shownPage()).size() == 1; }, 15)) << ::testing::PrintToString(chosen);
+    ASSERT_NE(chosen[0], "События");
+    EXPECT_FALSE(eventsTabShows());
+
+    std::string walked;
+    ASSERT_TRUE(tabTo(
+        session, [](const Focused& f) { return f.role == "page tab" && f.name == "События"; }, walked))
+        << walked;
+    EXPECT_EQ(walked.find("(no move)"), std::string::npos) << walked;
+    EXPECT_EQ(walked.find("\"\""), std::string::npos) << "an element without a name took the focus: " << walked;
+    Focused events = focusedElement(session.application.get());
+    ASSERT_TRUE(session.app->key("Return"));
+    EXPECT_TRUE(waitUntil([&] { return shownPage() == std::vector<std::string> { "События" }; }, 15))
+        << ::testing::PrintToString(shownPage());
+    EXPECT_TRUE(waitUntil(eventsTabShows, 15)) << describe(elements());
+    EXPECT_EQ(focusedElement(session.application.get()).id, events.id) << "the focus left the page tab";
+    auto shot = session.app->waitForStill(15);
+    if (shot)
+        shot->save(session.harness.path("events-page-by-keys.png"));
+
+    ASSERT_TRUE(session.app->key("Left"));
+    Focused details = focusMovedFrom(session, events.id, 10);
+    EXPECT_EQ(details.role, "page tab");
+    EXPECT_EQ(details.name, "Подробно");
+    ASSERT_TRUE(session.app->key("Return"));
+    EXPECT_TRUE(waitUntil([&] { return shownPage() == std::vector<std::string> { "Подробно" }; }, 15))
+        << ::testing::PrintToString(shownPage());
+    EXPECT_TRUE(waitUntil([&] { return !eventsTabShows(); }, 15)) << describe(elements());
+    EXPECT_EQ(focusedElement(session.application.get()).name, "Подробно");
 }
 
 // Hours of the day from an "h AM"/"h PM" reading, 0 to 23.

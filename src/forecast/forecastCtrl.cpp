@@ -21,10 +21,13 @@
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/ui/ViewActivation.h"
 #include "platform/views/ViewAnimationOptions.h"
 #include "settings/eclColorScheme.h"
 #include "settings/ewtWidgetType.h"
 #include "settings/screen/cfgScreen.h"
+
+#include <algorithm>
 
 using namespace forecast_ui;
 
@@ -59,6 +62,43 @@ bool isWidgetBuild()
 {
     return cfgService::getWidgetType() != ewtApplication;
 }
+
+// What a reader calls the pager's pages, in their order.
+constexpr int kPageTabCount = 3;
+constexpr const char* kPageTabNames[kPageTabCount] = { "Weather", "Details", "Events" };
+
+// A page of the pager as the keyboard and a reader meet it: a page tab,
+// selected while its page shows (the events page also when pulled further
+// up). It takes no touches, so that a drag of the pager starts anywhere;
+// Enter brings its page as a drag would.
+class DetailPageTab : public zx::View, public zx::ActivatedByItself {
+public:
+    DetailPageTab(forecastCtrl& page, int index)
+        : m_page(&page)
+        , m_index(index)
+    {
+        setUserInteractionEnabled(false);
+    }
+    // The page going: the tab, which may outlive it for a moment, leads nowhere.
+    void detach() { m_page = nullptr; }
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::PageTab; }
+    bool isAccessibilityFocusable() const override { return true; }
+    bool isAccessibilityEnabled() const override { return true; }
+    bool isAccessibilitySelected() const override
+    {
+        int shown = m_page && m_page->m_pDetails() ? std::min(m_page->m_pDetails()->m_edtLast(), 2) : -1;
+        return shown == m_index;
+    }
+    void activateItself() override
+    {
+        if (m_page)
+            m_page->setDetail(m_index, true);
+    }
+
+private:
+    forecastCtrl* m_page;
+    int m_index;
+};
 
 } // namespace
 
@@ -147,6 +187,10 @@ forecastCtrl::~forecastCtrl()
         m_pDaysCtrl_->stopTimer();
         m_pDaysCtrl_->removeFromSuperview();
     }
+    for (const auto& tab : m_pageTabs) {
+        static_cast<DetailPageTab&>(*tab).detach();
+        tab->removeFromSuperview();
+    }
     if (m_pDetails_) {
         m_pDetails_->setDetailChangedDelegate(nullptr);
         m_pDetails_->setStatusDelegate(nullptr);
@@ -201,6 +245,13 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
     m_pScrollUpIcon->setUserInteractionEnabled(false);
     m_pScrollUpIcon->setImage(cfgScreen::imageNamedForDevice(arrowImageName(false)), false);
     addSubview(m_pScrollUpIcon);
+    auto language = CTessalyLanguage::sharedLanguage();
+    for (int page = 0; page < kPageTabCount; ++page) {
+        auto tab = std::make_shared<DetailPageTab>(*this, page);
+        tab->setAccessibilityLabel(language->translateFrom(kPageTabNames[page]));
+        m_pageTabs.push_back(tab);
+        addSubview(tab);
+    }
     layoutArrows(frame, stripTop);
 }
 
@@ -221,6 +272,16 @@ void forecastCtrl::layoutArrows(const zx::Rect& frame, double stripTop)
     m_pScrollDownIcon->setFrame({ x, static_cast<double>(cfgScreen::headerHeight()), w, h });
     double y = stripTop - h + (cfgService::isIPad() ? s(4) : 0);
     m_pScrollUpIcon->setFrame({ x, y, w, h });
+    layoutPageTabs(m_pScrollUpIcon->frame());
+}
+
+void forecastCtrl::layoutPageTabs(const zx::Rect& arrow)
+{
+    if (m_pageTabs.empty())
+        return;
+    double width = bounds().width() / double(m_pageTabs.size());
+    for (size_t i = 0; i < m_pageTabs.size(); ++i)
+        m_pageTabs[i]->setFrame({ double(i) * width, arrow.origin.y, width, arrow.size.height });
 }
 
 void forecastCtrl::layoutChildren(const zx::Rect& frame)

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CTessalyLanguage;
 class TransitionImageView;
@@ -179,6 +180,8 @@ private:
     void createChildren(const zx::Rect& frame);
     void layoutChildren(const zx::Rect& frame);
     void layoutArrows(const zx::Rect& frame, double stripTop);
+    // The pager's page tabs stand in the lower arrow's band, across the page.
+    void layoutPageTabs(const zx::Rect& arrow);
     // What a reload reads of the page, copied on the main thread as it starts.
     struct ReloadInputs {
         int option { kReloadNormal };
@@ -214,6 +217,9 @@ private:
     std::shared_ptr<IDetailPager> m_pDetails_;
     std::shared_ptr<TransitionImageView> m_pScrollDownIcon;
     std::shared_ptr<TransitionImageView> m_pScrollUpIcon;
+    // The keyboard's and a reader's way through the pager: one page tab per
+    // page (big icon, details, events), drawn nothing but the focus ring.
+    std::vector<std::shared_ptr<zx::View>> m_pageTabs;
     std::optional<zx::Rect> m_lastFrame;
     // Which tile a page selects first (essSelection); the current-conditions
     // tile comes first in the strip and today's after it.

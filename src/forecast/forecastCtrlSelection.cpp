@@ -221,11 +221,12 @@ void forecastCtrl::hideDays(bool hide)
     auto arrow = m_pScrollUpIcon;
     double lift = cfgService::isIPad() ? s(4) : 0;
     unsigned curve = hide ? zx::ViewAnimationOptionCurveEaseIn : zx::ViewAnimationOptionCurveEaseOut;
-    zx::View::animateWithDuration(0.3, 0, curve, [days, arrow, moved, lift] {
+    zx::View::animateWithDuration(0.3, 0, curve, [this, days, arrow, moved, lift] {
         days->setFrame(moved);
         if (arrow) {
             zx::Rect f = arrow->frame();
             arrow->setFrame({ f.origin.x, moved.origin.y - f.size.height + lift, f.size.width, f.size.height });
+            layoutPageTabs(arrow->frame());
         }
     });
 }

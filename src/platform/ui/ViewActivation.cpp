@@ -20,6 +20,11 @@ bool ViewActivation::activate(View& view)
     Rect shown = AccessibilityTree::screenRect(view);
     if (!window || window->isHidden() || shown.isEmpty())
         return false;
+    if (auto* itself = dynamic_cast<ActivatedByItself*>(&view)) {
+        auto keep = view.shared_from_this();
+        itself->activateItself();
+        return true;
+    }
     Point middle = shown.offsetBy(-window->frame().origin.x, -window->frame().origin.y).center();
     auto keep = view.shared_from_this();
     TouchInjector touches;

@@ -15,4 +15,13 @@ public:
     static bool activate(View& view);
 };
 
+// An element that takes no touches, laid over views whose taps it must leave
+// them (a row of page tabs over a pager), does what it stands for itself
+// rather than by a tap.
+class ActivatedByItself {
+public:
+    virtual ~ActivatedByItself() = default;
+    virtual void activateItself() = 0;
+};
+
 }
