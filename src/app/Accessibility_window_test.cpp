@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -1162,6 +1163,66 @@ TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
     }
     EXPECT_LT(lastHeader, firstPoint) << walked;
     EXPECT_LT(firstPoint, ring.size()) << "no map point in the ring: " << walked;
+}
+
+// In Arabic the Tab order follows what is drawn: the main screen is laid
+// out left to right in every language, so its rows (the header, the
+// pager's page tabs, the day strip from its first day, the toolbar) are
+// walked from their left end.
+TEST_F(AccessibilityWindow, InArabicTabFollowsTheDrawnOrder)
+{
+    ZX_START_READER("ar", "القائمة", kReaderPlaces, 1);
+    ASSERT_TRUE(waitForElement([](const Element& e) { return e.role == "list item"; })) << describe(elements());
+    ASSERT_TRUE(session.app->waitForStill(15));
+    // The strip's days as drawn, left to right, before the focus scrolls it.
+    std::vector<std::pair<int, std::string>> tiles;
+    for (const auto& each : elements()) {
+        auto at = drawnAt(each);
+        if (each.role == "list item" && at)
+            tiles.emplace_back(at->x, each.name);
+    }
+    std::sort(tiles.begin(), tiles.end());
+    ASSERT_GE(tiles.size(), 3u) << describe(elements());
+
+    struct Step {
+        Focused focused;
+        PixelRect at;
+    };
+    std::vector<Step> ring;
+    std::string walked;
+    for (int i = 0; i < 80; ++i) {
+        ASSERT_TRUE(session.app->key("Tab"));
+        Focused now = focusMovedFrom(session, ring.empty() ? std::string() : ring.back().focused.id, 10);
+        ASSERT_FALSE(now.id.empty()) << "the focus did not move after " << walked;
+        if (!ring.empty() && now.id == ring.front().focused.id)
+            break;
+        auto all = elements();
+        auto element = std::find_if(all.begin(), all.end(), [&](const Element& e) {
+            return text(atspi_accessible_get_accessible_id(e.object.get(), nullptr)) == now.id;
+        });
+        ASSERT_NE(element, all.end()) << now.name;
+        auto at = drawnAt(*element);
+        ASSERT_TRUE(at) << now.name;
+        ring.push_back({ now, *at });
+        walked += now.role + " \"" + now.name + "\" (" + std::to_string(at->x) + "," + std::to_string(at->y) + ") | ";
+    }
+    std::vector<std::string> walkedTiles;
+    for (const auto& step : ring) {
+        if (step.focused.role == "list item")
+            walkedTiles.push_back(step.focused.name);
+    }
+    ASSERT_GE(walkedTiles.size(), tiles.size()) << walked;
+    for (size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(walkedTiles[i], tiles[i].second) << i << ": " << walked;
+    // Elsewhere (nothing scrolls there), each step along a row goes right.
+    for (size_t i = 1; i < ring.size(); ++i) {
+        const auto& a = ring[i - 1].at;
+        const auto& b = ring[i].at;
+        bool sameRow = std::abs((a.y + a.height / 2) - (b.y + b.height / 2)) < std::min(a.height, b.height) / 2;
+        if (sameRow && ring[i].focused.role != "list item") {
+            EXPECT_GT(b.x, a.x) << ring[i].focused.name << " after " << ring[i - 1].focused.name << ": " << walked;
+        }
+    }
 }
 
 #else

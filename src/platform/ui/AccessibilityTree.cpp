@@ -261,6 +261,17 @@ void AccessibilityTree::collectFocusable(const View& view, std::vector<View*>& o
     }
 }
 
+bool AccessibilityTree::readsRightToLeft(const View& view, bool rightToLeft)
+{
+    if (!rightToLeft)
+        return false;
+    for (const View* up = &view; up; up = up->superview()) {
+        if (dynamic_cast<const LaidOutLeftToRight*>(up))
+            return false;
+    }
+    return true;
+}
+
 std::vector<View*> AccessibilityTree::focusOrder(bool rightToLeft)
 {
     auto shown = windows();
@@ -279,8 +290,10 @@ std::vector<View*> AccessibilityTree::focusOrder(bool rightToLeft)
         size_t end = start + 1;
         while (end < placed.size() && placed[end].second.midY() < rowBottom)
             ++end;
-        std::stable_sort(placed.begin() + start, placed.begin() + end, [rightToLeft](const auto& a, const auto& b) {
-            return rightToLeft ? a.second.maxX() > b.second.maxX() : a.second.minX() < b.second.minX();
+        bool backwards = std::any_of(placed.begin() + start, placed.begin() + end,
+            [rightToLeft](const auto& each) { return readsRightToLeft(*each.first, rightToLeft); });
+        std::stable_sort(placed.begin() + start, placed.begin() + end, [backwards](const auto& a, const auto& b) {
+            return backwards ? a.second.maxX() > b.second.maxX() : a.second.minX() < b.second.minX();
         });
         for (size_t i = start; i < end; ++i)
             sorted.push_back(placed[i].first);

@@ -10,6 +10,15 @@ namespace zx {
 class View;
 class Window;
 
+// A view whose content is laid out left to right in every language (a screen
+// drawn alike whatever the interface's reading direction): its rows are
+// walked left to right even where the interface reads right to left, as the
+// eye meets them.
+class LaidOutLeftToRight {
+public:
+    virtual ~LaidOutLeftToRight() = default;
+};
+
 // What of the live view tree a screen reader and the keyboard reach, worked
 // out from the views as they are now (nothing is kept between calls):
 // an element is a shown view with a role; a view without one is a container
@@ -38,8 +47,13 @@ public:
     // view's place in it), clipped by its clipping ancestors.
     static Rect screenRect(const View& view);
     // The focusable elements of the topmost window that has any, in reading
-    // order: rows from the top, each row left to right or right to left.
+    // order: rows from the top, each row as it is drawn: left to right, or,
+    // where the interface reads right to left, right to left unless the row
+    // lies in a view laid out left to right in every language.
     static std::vector<View*> focusOrder(bool rightToLeft);
+    // Whether the view's row reads right to left: the interface does, and
+    // no view it lies in is laid out left to right in every language.
+    static bool readsRightToLeft(const View& view, bool rightToLeft);
 
 private:
     static bool holdsElementsOnly(const View& view);

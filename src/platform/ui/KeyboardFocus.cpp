@@ -54,9 +54,11 @@ namespace {
             }
             return { view.superview(), verticalStep(arrow) };
         case AccessibilityRole::ListItem:
-        case AccessibilityRole::PageTab:
-            // Reading order runs right to left there, the arrows as drawn.
-            return { view.superview(), horizontalStep(arrow) * (isRightToLeft() ? -1 : 1) };
+        case AccessibilityRole::PageTab: {
+            // Where reading order runs right to left, the arrows go as drawn.
+            bool backwards = AccessibilityTree::readsRightToLeft(view, isRightToLeft());
+            return { view.superview(), horizontalStep(arrow) * (backwards ? -1 : 1) };
+        }
         default:
             return { nullptr, 0 };
         }
