@@ -4,8 +4,13 @@
 #include "tide/tideDateTexts.h"
 #include "tide/tideDevice.h"
 
+#include "i18n/CTessalyLanguage.h"
 #include "settings/cfgService.h"
 #include "settings/screen/cfgScreen.h"
+
+#include "platform/ui/AccessibilityTree.h"
+
+#include <algorithm>
 
 using namespace tide_ui;
 
@@ -90,15 +95,53 @@ void UITideGraphDetailView::createParts()
         m_pDownIcon = zx::ImageView::create(cfgScreen::imageNamedForDevice(std::string("tidesundown")));
         m_pUpIcon->setBackgroundColor(zx::Color::clear());
         m_pDownIcon->setBackgroundColor(zx::Color::clear());
+        auto language = CTessalyLanguage::sharedLanguage();
+        bool sun = m_etdt_ == kSun;
+        m_pUpIcon->setAccessibilityLabel(language->translateFrom(sun ? "Sunrise" : "Moonrise"));
+        m_pDownIcon->setAccessibilityLabel(language->translateFrom(sun ? "Sunset" : "Moonset"));
         addSubview(m_pUpIcon);
         addSubview(m_pDownIcon);
         m_pTimeSet = tileLabel(zx::Color::black());
         addSubview(m_pTimeSet);
         return;
     }
+    bool low = m_etdt_ == kLow1 || m_etdt_ == kLow2;
+    m_pIcon->setAccessibilityLabel(CTessalyLanguage::sharedLanguage()->translateFrom(low ? "Low" : "High"));
     m_pLevel = tileLabel(zx::Color::white());
     m_pLevel->setTextAlignment(zx::TextAlignment::Right);
     addSubview(m_pLevel);
+}
+
+std::string UITideGraphDetailView::accessibilityFallbackName() const
+{
+    struct Part {
+        zx::Rect at;
+        std::string name;
+    };
+    std::vector<Part> parts;
+    for (const auto& sub : subviews()) {
+        if (sub->isHidden())
+            continue;
+        std::string name = zx::AccessibilityTree::name(*sub);
+        if (!name.empty())
+            parts.push_back({ sub->frame(), name });
+    }
+    // Rows from the top, each taking the parts whose middle lies within its
+    // first one's height, left to right as drawn.
+    std::stable_sort(
+        parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.at.minY() < b.at.minY(); });
+    std::string joined;
+    for (size_t start = 0; start < parts.size();) {
+        size_t end = start + 1;
+        while (end < parts.size() && parts[end].at.midY() < parts[start].at.maxY())
+            ++end;
+        std::stable_sort(parts.begin() + start, parts.begin() + end,
+            [](const Part& a, const Part& b) { return a.at.minX() < b.at.minX(); });
+        for (size_t i = start; i < end; ++i)
+            joined += (joined.empty() ? "" : ", ") + parts[i].name;
+        start = end;
+    }
+    return joined;
 }
 
 void UITideGraphDetailView::layoutSubviews()

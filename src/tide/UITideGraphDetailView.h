@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One tile under the tide graph: a low or high water of the day with its time
@@ -43,6 +44,12 @@ public:
     zx::Label* setLabel() const { return m_pTimeSet.get(); }
     zx::Label* levelLabel() const { return m_pLevel.get(); }
     zx::ImageView* icon() const { return m_pIcon.get(); }
+
+    // A reader reads the tile as one row: what each icon stands for and the
+    // texts, in the order they are drawn ("Low, 5:20 AM, 0.47m";
+    // "Sunrise, 4:28 AM, Sunset, 7:23 PM").
+    zx::AccessibilityRole accessibilityRole() const override { return zx::AccessibilityRole::TableCell; }
+    std::string accessibilityFallbackName() const override;
 
 protected:
     void layoutSubviews() override;

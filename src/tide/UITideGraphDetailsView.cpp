@@ -54,6 +54,22 @@ UITideGraphDetailView* UITideGraphDetailsView::tile(int32_t type) const
     return nullptr;
 }
 
+void UITideGraphDetailsView::orderAccessibilityElements(std::vector<zx::View*>& elements) const
+{
+    auto place = [this](const zx::View* view) { return view->convertRectToView(view->bounds(), this); };
+    std::stable_sort(elements.begin(), elements.end(),
+        [&](const zx::View* a, const zx::View* b) { return place(a).minY() < place(b).minY(); });
+    // A row takes the tiles whose middle lies within its first one's height.
+    for (size_t start = 0; start < elements.size();) {
+        size_t end = start + 1;
+        while (end < elements.size() && place(elements[end]).midY() < place(elements[start]).maxY())
+            ++end;
+        std::stable_sort(elements.begin() + start, elements.begin() + end,
+            [&](const zx::View* a, const zx::View* b) { return place(a).minX() < place(b).minX(); });
+        start = end;
+    }
+}
+
 void UITideGraphDetailsView::initWithFrame(
     const zx::Rect& frame, bool updateRects, const std::vector<UITideGraphDetailView*>* orderedItems, int32_t version)
 {

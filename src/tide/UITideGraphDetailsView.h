@@ -44,6 +44,9 @@ public:
     double m_dLastDate() const { return m_dLastDate_; }
     UITideGraphDetailView* tile(int32_t type) const;
     zx::Button* adButton() const { return m_pAdButton.get(); }
+    // The tiles are placed in their events' order, not made in it: a reader
+    // reads them as they stand, from the top, each row left to right.
+    void orderAccessibilityElements(std::vector<zx::View*>& elements) const override;
 
 protected:
     void layoutSubviews() override;

@@ -7,6 +7,9 @@
 #include "tide/UITideGraphDetailsView.h"
 #include "tide/tideDateTexts.h"
 
+#include "platform/ui/AccessibilityTree.h"
+#include "platform/ui/Window.h"
+
 namespace {
 
 class TideTilesTest : public TideChartTest {
@@ -75,6 +78,54 @@ TEST_F(TideTilesTest, SunAndMoonTilesTakeRiseAndSetTimes)
     EXPECT_EQ(sun->timeLabel()->text(), rise.getFormattedDate());
     EXPECT_EQ(sun->setLabel()->text(), set.getFormattedDate());
     EXPECT_FALSE(sun->isHidden());
+}
+
+// A reader meets each tile as one row, in the order the rows stand (a day
+// that starts with a high water: its tile, made second, shows first), and
+// hears each row's icon and texts as drawn.
+TEST_F(TideTilesTest, EachTileIsReadAsOneRowInTheOrderTheyStand)
+{
+    double day = juneDay(15);
+    std::vector<sTideItem> items = {
+        tideEvent(day + 3 * 3600, sTideItem::kHigh, 1.8),
+        tideEvent(day + 9 * 3600, sTideItem::kLow, 0.2),
+        tideEvent(day + 15 * 3600, sTideItem::kHigh, 1.7),
+        tideEvent(day + 21 * 3600, sTideItem::kLow, 0.3),
+    };
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].setM_iIndex(int32_t(100 + i * 360));
+    std::vector<sAstroItem> astro(4);
+    const int32_t kinds[] = { sAstroItem::kSunrise, sAstroItem::kSunset, sAstroItem::kMoonrise, sAstroItem::kMoonset };
+    const double hours[] = { 5, 20, 7, 22 };
+    for (size_t i = 0; i < astro.size(); ++i) {
+        astro[i].setM_eaaType(kinds[i]);
+        astro[i].setM_dDate(day + hours[i] * 3600);
+    }
+    auto window = zx::Window::create(zx::Rect(0, 0, 375, 667));
+    auto block = UITideGraphDetailsView::create(zx::Rect(0, 0, 355, 400), 0);
+    window->addSubview(block);
+    window->makeKeyAndVisible();
+    block->reloadData(day + 5000, items, astro);
+    run(0.6);
+    window->layoutIfNeeded();
+
+    std::vector<std::string> rows;
+    for (zx::View* each : zx::AccessibilityTree::children(*window)) {
+        if (each->accessibilityRole() != zx::AccessibilityRole::TableCell)
+            continue;
+        rows.push_back(zx::AccessibilityTree::name(*each));
+        EXPECT_TRUE(zx::AccessibilityTree::children(*each).empty()) << "its texts are not read again apart";
+    }
+    auto time = [](double date) { return tideDateTexts::timeText(date, 0); };
+    const std::vector<std::string> expected {
+        "High, " + time(items[0].m_dDate()) + ", 1.80m",
+        "Low, " + time(items[1].m_dDate()) + ", 0.20m",
+        "High, " + time(items[2].m_dDate()) + ", 1.70m",
+        "Low, " + time(items[3].m_dDate()) + ", 0.30m",
+        "Sunrise, " + time(astro[0].m_dDate()) + ", Sunset, " + time(astro[1].m_dDate()),
+        "Moonrise, " + time(astro[2].m_dDate()) + ", Moonset, " + time(astro[3].m_dDate()),
+    };
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(TideTilesTest, SizesOnA47InchPhone)
