@@ -31,6 +31,30 @@ namespace {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 
+    // The compositors of the main thread, which transitions started there
+    // ask for the pixels shown.
+    std::vector<Compositor*>& mainCompositors()
+    {
+        static std::vector<Compositor*> compositors;
+        return compositors;
+    }
+
+    bool onWholePixels(double v)
+    {
+        return std::fabs(v - std::round(v)) < 1e-6;
+    }
+
+    // The sublayers in the order they are drawn: by z position, then as listed.
+    std::vector<Layer*> inDrawingOrder(const Layer& layer)
+    {
+        std::vector<Layer*> sublayers;
+        for (const auto& sub : layer.sublayers())
+            sublayers.push_back(sub.get());
+        std::stable_sort(sublayers.begin(), sublayers.end(),
+            [](const Layer* a, const Layer* b) { return a->zPosition() < b->zPosition(); });
+        return sublayers;
+    }
+
 }
 
 Compositor::Compositor(Roots roots)
@@ -40,13 +64,16 @@ Compositor::Compositor(Roots roots)
     reservePictureMemory();
     // Observers belong to the main thread; a compositor made elsewhere
     // draws for a moment and goes.
-    if (RunLoop::isMainThread())
+    if (RunLoop::isMainThread()) {
         m_memoryWarningObserver = NotificationCenter::defaultCenter().addObserver(
             kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const Notification&) { releaseMemory(); });
+        mainCompositors().push_back(this);
+    }
 }
 
 Compositor::~Compositor()
 {
+    std::erase(mainCompositors(), this);
     if (m_memoryWarningObserver)
         NotificationCenter::defaultCenter().removeObserver(m_memoryWarningObserver);
 }
@@ -93,6 +120,9 @@ void Compositor::prepareFrame()
 
 void Compositor::drawWindows(GraphicsContext& context, double scale)
 {
+    // The layers' records of where they were drawn now describe a frame
+    // drawn elsewhere.
+    m_targetKept = false;
     auto target = GraphicsContext::clipExtentsOnDevice(context.cairo());
     auto area = DeviceBox::enclosing(target.x0, target.y0, target.x1, target.y1);
     // Everything is drawn: what the windows show now is what was drawn.
@@ -120,6 +150,8 @@ std::vector<DeviceBox> Compositor::collectDamage(double scale, const DeviceBox& 
     auto roots = m_roots();
     bool otherRoots = rootsChanged(roots);
     if (otherRoots || scale != m_damageScale || !(area == m_damageArea)) {
+        if (scale != m_damageScale || !(area == m_damageArea))
+            m_targetKept = false;
         m_damage.reset();
         m_damageScale = scale;
         m_damageArea = area;
@@ -172,6 +204,7 @@ void Compositor::drawDamage(
     if (boxes.empty())
         return;
     cairo_t* cr = context.cairo();
+    takeScreenSnapshots(cr);
     cairo_save(cr);
     cairo_matrix_t user;
     cairo_get_matrix(cr, &user);
@@ -191,6 +224,119 @@ void Compositor::drawDamage(
     drawAll(context, scale, area, &boxes);
     m_cache.setFrameClip(std::nullopt);
     cairo_restore(cr);
+    m_targetKept = true;
+}
+
+TransitionStart Compositor::transitionStart(Layer& layer)
+{
+    if (RunLoop::isMainThread()) {
+        Layer* root = &layer;
+        while (root->superlayer())
+            root = root->superlayer();
+        for (Compositor* compositor : mainCompositors()) {
+            auto box = compositor->shownBox(layer, *root);
+            if (!box)
+                continue;
+            auto slot = std::make_shared<ImagePtr>();
+            compositor->m_screenSnapshots.push_back({ slot, layer.weak_from_this(), *box, compositor->m_damageScale });
+            return { nullptr, std::move(slot) };
+        }
+    }
+    return { LayerRenderer::snapshotForTransition(layer), nullptr };
+}
+
+std::optional<DeviceBox> Compositor::shownBox(const Layer& layer, const Layer& root) const
+{
+    if (!m_targetKept || !m_tracksDamage || m_damageScale <= 0)
+        return std::nullopt;
+    // The windows as they were drawn, and this layer drawn among them.
+    auto roots = m_roots();
+    std::vector<const void*> drawn(roots.begin(), roots.end());
+    if (drawn != m_drawnRoots)
+        return std::nullopt;
+    auto rootAt = std::find(roots.begin(), roots.end(), &root);
+    if (rootAt == roots.end())
+        return std::nullopt;
+    auto drawnHere = [this](const Layer& l) { return l.m_damage.tracker == m_damage.id() && l.m_damage.drawn; };
+    if (!drawnHere(layer))
+        return std::nullopt;
+    // Upright, unscaled but for the target's scale, on whole pixels, at full
+    // opacity and within what clips it.
+    const auto& record = layer.m_damage;
+    const auto& placement = record.placement;
+    if (placement.b != 0 || placement.c != 0 || placement.a != m_damageScale || placement.d != m_damageScale
+        || record.fade < 1)
+        return std::nullopt;
+    double shown = layer.m_presentedOpacity >= 0 ? layer.m_presentedOpacity : (layer.isHidden() ? 0 : layer.opacity());
+    if (shown < 1)
+        return std::nullopt;
+    Rect area = placement.apply(layer.bounds());
+    if (area.isEmpty() || !onWholePixels(area.minX()) || !onWholePixels(area.minY()) || !onWholePixels(area.maxX())
+        || !onWholePixels(area.maxY()))
+        return std::nullopt;
+    DeviceBox box { int(std::lround(area.minX())), int(std::lround(area.minY())), int(std::lround(area.maxX())),
+        int(std::lround(area.maxY())) };
+    // Opaque all over, so that nothing under it shows, and not changed
+    // since by a frame found but not drawn yet.
+    if (!record.clip.contains(box) || !record.cover.contains(box))
+        return std::nullopt;
+    for (const auto& pending : m_pending)
+        if (pending.intersects(box))
+            return std::nullopt;
+    // Nothing drawn after it over it: no later sublayer of any layer above
+    // it, no later window, and nothing of those layers' own drawn over their
+    // sublayers (a border, a mask, a transition).
+    double now = currentMediaTime();
+    auto drawnOver = [&](const Layer& l) { return drawnHere(l) && l.m_damage.box.intersects(box); };
+    for (const Layer* l = &layer; l->superlayer(); l = l->superlayer()) {
+        const Layer& above = *l->superlayer();
+        if (above.mask() || above.borderWidth() > 0 || above.activeTransition(now))
+            return std::nullopt;
+        auto order = inDrawingOrder(above);
+        auto at = std::find(order.begin(), order.end(), l);
+        if (at == order.end())
+            return std::nullopt;
+        for (auto later = at + 1; later != order.end(); ++later)
+            if (drawnOver(**later))
+                return std::nullopt;
+    }
+    for (auto later = rootAt + 1; later != roots.end(); ++later)
+        if (drawnOver(**later))
+            return std::nullopt;
+    return box;
+}
+
+void Compositor::takeScreenSnapshots(cairo_t* cr)
+{
+    auto snapshots = std::move(m_screenSnapshots);
+    m_screenSnapshots.clear();
+    cairo_surface_t* target = cairo_get_target(cr);
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    bool readable = m_targetKept && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE && dx == 0 && dy == 0;
+    if (readable)
+        cairo_surface_flush(target);
+    for (const auto& snapshot : snapshots) {
+        auto slot = snapshot.slot.lock();
+        if (!slot)
+            continue;
+        const DeviceBox& box = snapshot.box;
+        if (readable && snapshot.scale == m_damageScale && box.x1 <= cairo_image_surface_get_width(target)
+            && box.y1 <= cairo_image_surface_get_height(target) && box.x0 >= 0 && box.y0 >= 0) {
+            auto copy = adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.x1 - box.x0, box.y1 - box.y0));
+            auto copier = adopt(cairo_create(copy.get()));
+            cairo_set_operator(copier.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(copier.get(), target, -box.x0, -box.y0);
+            cairo_paint(copier.get());
+            copier.reset();
+            cairo_surface_flush(copy.get());
+            *slot = Image::adopt(copy.release(), snapshot.scale);
+        } else if (auto layer = snapshot.layer.lock()) {
+            // The target went (a new window surface) before the frame: the
+            // layer as it is now is the nearest there is.
+            *slot = LayerRenderer::snapshotForTransition(*layer);
+        }
+    }
 }
 
 void Compositor::drawAll(

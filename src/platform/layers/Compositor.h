@@ -2,11 +2,13 @@
 
 #include "platform/layers/DamageTracker.h"
 #include "platform/layers/LayerCache.h"
+#include "platform/layers/TransitionStart.h"
 
 #include "platform/gfx/Image.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,8 +65,20 @@ public:
     // Whether a frame now would draw anything (prepares the frame and finds
     // the damage, kept for the next frame drawn).
     bool needsRedraw();
-    // Forces the next frame to draw everything.
-    void setNeedsRedraw() { m_forced = true; }
+    // Forces the next frame to draw everything (into a target that may hold
+    // nothing of the last frame).
+    void setNeedsRedraw()
+    {
+        m_forced = true;
+        m_targetKept = false;
+    }
+
+    // The appearance a transition of the layer starts from, as the layer was
+    // last shown. Where a compositor drew it on its last frame into a target
+    // it keeps (drawDamage), on whole pixels, opaque all over and under
+    // nothing drawn after it, the next frame copies those pixels before it
+    // draws over them; otherwise a picture of it is drawn now.
+    static TransitionStart transitionStart(Layer& layer);
 
     // Whether still parts are kept between frames (on by default); off, every
     // frame draws every layer.
@@ -104,6 +118,22 @@ private:
     // most every few seconds (it costs the next pictures their faults).
     void returnMemoryAfter(size_t releasedBytes);
 
+    // Where the layer was drawn whole on the last frame (nullopt when the
+    // screen's pixels there are not its own).
+    std::optional<DeviceBox> shownBox(const Layer& layer, const Layer& root) const;
+    // Copies the pixels of the transitions started since the last frame off
+    // the target, before the frame draws over them.
+    void takeScreenSnapshots(cairo_t* cr);
+
+    struct ScreenSnapshot {
+        std::weak_ptr<ImagePtr> slot; // gone with its transition
+        std::weak_ptr<Layer> layer;
+        DeviceBox box;
+        double scale { 1 };
+    };
+    std::vector<ScreenSnapshot> m_screenSnapshots;
+    // The last frame's target holds what drawDamage drew there.
+    bool m_targetKept { false };
     bool m_forced { true };
     bool m_keepsPictures { true };
     bool m_tracksDamage { true };

@@ -3,6 +3,7 @@
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Compositor.h"
 #include "platform/layers/GradientLayer.h"
+#include "platform/layers/LayerRenderer.h"
 #include "platform/layers/PreparedLayers.h"
 #include "platform/layers/Transition.h"
 #include "platform/ui/ImageView.h"
@@ -14,6 +15,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
@@ -387,6 +389,82 @@ TEST_F(RetainedFixture, APreparedPageComesInFromItsPicturesAndNeverStale)
         EXPECT_LE(largestDifference(image, fullRedraw()), 3);
     }
     PreparedLayers::clear(window->layer());
+}
+
+// A screen drawn as a desktop window is: each frame only where something
+// changed, over what the frame before left in the same pixels.
+struct KeptScreen {
+    Compositor compositor { Window::rootLayers };
+    double scale { Screen::mainScreen().scale() };
+    Size size { Screen::mainScreen().bounds().size };
+    DeviceBox area { 0, 0, int(std::lround(size.width* scale)), int(std::lround(size.height* scale)) };
+    CairoSurface target { cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1) };
+
+    // Answers a copy of the screen after the frame.
+    ImagePtr frame()
+    {
+        compositor.prepareFrame();
+        auto boxes = compositor.collectDamage(scale, area);
+        {
+            GraphicsContext context(target.get(), scale);
+            compositor.drawDamage(context, scale, area, boxes);
+        }
+        cairo_surface_flush(target.get());
+        return Image::render(
+            size, scale,
+            [&](GraphicsContext& g) {
+                cairo_t* cr = g.cairo();
+                cairo_identity_matrix(cr);
+                cairo_set_source_surface(cr, target.get(), 0, 0);
+                cairo_paint(cr);
+            },
+            true);
+    }
+};
+
+// A transition started on a layer shown whole and opaque takes its first
+// picture from the pixels the screen shows, at the next frame: nothing is
+// drawn for it when it is added, and what changes after that is not in it.
+// A layer that shows what lies under it is drawn at once, as before.
+TEST_F(RetainedFixture, ATransitionStartsFromTheScreensPixelsWithoutDrawingWhenAdded)
+{
+    KeptScreen screen;
+    struct Case {
+        const char* name;
+        Layer* layer;
+        bool fromScreen;
+    };
+    const Case cases[] = {
+        { "the window", &window->layer(), true },
+        { "the dial's face, not opaque", &dial.face->layer(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(1);
+            screen.frame();
+        }
+        auto expected = LayerRenderer::snapshotForTransition(*c.layer);
+        uint64_t drawnBefore = LayerRenderer::snapshotsDrawn();
+        auto push = Transition::animation();
+        push->setType(Transition::Type::Push);
+        push->setSubtype(Transition::Subtype::FromRight);
+        push->setDuration(0.5);
+        c.layer->addAnimation(push, "page");
+        EXPECT_EQ(LayerRenderer::snapshotsDrawn() - drawnBefore, c.fromScreen ? 0u : 1u);
+        // The new appearance, set after the transition starts.
+        dial.numerals[3]->setText(std::string("III ") + c.name);
+        dial.hourHand->setBackgroundColor(c.fromScreen ? Color(0.3, 0.5, 0.3) : Color(0.5, 0.3, 0.3));
+        clock.advance(1.0 / 60);
+        auto image = screen.frame();
+        EXPECT_EQ(LayerRenderer::snapshotsDrawn() - drawnBefore, c.fromScreen ? 0u : 1u);
+        auto active = c.layer->activeTransition(currentMediaTime());
+        ASSERT_TRUE(active);
+        EXPECT_LE(largestDifference(active->before, expected), 3);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+        clock.advance(1);
+        screen.frame();
+    }
 }
 
 TEST_F(RetainedFixture, EverySlideDrawnStraightOntoTheScreenMatchesAFullRedraw)

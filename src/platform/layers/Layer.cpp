@@ -4,6 +4,7 @@
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/AnimationScheduler.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Compositor.h"
 #include "platform/layers/LayerDelegate.h"
 #include "platform/layers/LayerRenderer.h"
 #include "platform/layers/PropertyAnimation.h"
@@ -1007,9 +1008,9 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
         copy->setBeginTime(localTime());
     std::string name = key.empty() ? "_unnamed" + std::to_string(++m_unnamedAnimationCount) : key;
     removeAnimationForKey(name);
-    AnimationEntry entry { name, copy, false, false, nullptr };
+    AnimationEntry entry { name, copy, false, false, {} };
     if (dynamic_cast<Transition*>(copy.get()))
-        entry.before = LayerRenderer::snapshotForTransition(*this);
+        entry.before = Compositor::transitionStart(*this);
     bool holds = holdsItsOwnValue(*copy);
     if (zx::logWanted(zx::LogLevel::Debug)) {
         const auto* property = dynamic_cast<const PropertyAnimation*>(copy.get());
@@ -1025,7 +1026,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
         markChanged();
 }
 
-void Layer::addTransition(const std::shared_ptr<Transition>& transition, const std::string& key, ImagePtr before)
+void Layer::addTransition(const std::shared_ptr<Transition>& transition, const std::string& key, TransitionStart before)
 {
     if (!transition)
         return;
@@ -1381,7 +1382,7 @@ std::optional<Layer::ActiveTransition> Layer::activeTransition(double mediaTime)
         if (!transition)
             continue;
         if (auto progress = transition->progress(now))
-            return ActiveTransition { transition, *progress, it->before };
+            return ActiveTransition { transition, *progress, it->before.picture() };
     }
     return std::nullopt;
 }

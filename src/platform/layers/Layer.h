@@ -4,6 +4,7 @@
 #include "platform/layers/AnimationValue.h"
 #include "platform/layers/DeviceBox.h"
 #include "platform/layers/MediaTiming.h"
+#include "platform/layers/TransitionStart.h"
 
 #include "platform/color/Color.h"
 #include "platform/gfx/AffineTransform.h"
@@ -228,8 +229,8 @@ public:
     // Animations. The layer keeps a copy; an animation added with a begin time
     // of 0 begins now. A key replaces (and stops) the animation under it.
     void addAnimation(const std::shared_ptr<Animation>& animation, const std::string& key = {});
-    // A transition whose old appearance was taken earlier (by snapshotForTransition).
-    void addTransition(const std::shared_ptr<Transition>& transition, const std::string& key, ImagePtr before);
+    // A transition whose old appearance was taken earlier (by Compositor::transitionStart).
+    void addTransition(const std::shared_ptr<Transition>& transition, const std::string& key, TransitionStart before);
     void removeAnimationForKey(const std::string& key);
     void removeAllAnimations();
     std::shared_ptr<Animation> animationForKey(const std::string& key) const;
@@ -331,6 +332,7 @@ protected:
 
     friend class LayerRenderer;
     friend class DamageTracker;
+    friend class Compositor;
     // Content drawn every frame by special layers (shapes, gradients, text,
     // particles), above the background and contents image.
     virtual void drawDirectContent(GraphicsContext& context, double mediaTime) { }
@@ -349,7 +351,7 @@ private:
         std::shared_ptr<Animation> animation;
         bool started { false };
         bool stopped { false };
-        ImagePtr before; // transitions: the appearance before
+        TransitionStart before; // transitions: the appearance before
     };
 
     bool holdsItsOwnValue(const Animation& animation) const;

@@ -30,6 +30,7 @@ namespace {
 
     double s_snapshotScale = 2;
     std::atomic<uint64_t> s_shadowsBlurred { 0 };
+    std::atomic<uint64_t> s_snapshotsDrawn { 0 };
 
     void addRoundedRect(cairo_t* cr, const Rect& r, double radius)
     {
@@ -453,6 +454,11 @@ void LayerRenderer::setSnapshotScale(double scale)
 {
     s_snapshotScale = scale > 0 ? scale : 1;
 }
+uint64_t LayerRenderer::snapshotsDrawn()
+{
+    return s_snapshotsDrawn;
+}
+
 uint64_t LayerRenderer::shadowsBlurred()
 {
     return s_shadowsBlurred;
@@ -1440,6 +1446,7 @@ ImagePtr LayerRenderer::renderTree(Layer& root, Size size, double scale, double 
 
 ImagePtr LayerRenderer::snapshotForTransition(Layer& layer)
 {
+    ++s_snapshotsDrawn;
     double now = currentMediaTime();
     LayerRenderer renderer(s_snapshotScale);
     auto saved = layer.applyPresentation(now);

@@ -67,6 +67,8 @@ public:
     // The pixels per point for transition snapshots (the main screen's scale).
     static void setSnapshotScale(double scale);
     static double snapshotScale();
+    // How many pictures snapshotForTransition drew so far.
+    static uint64_t snapshotsDrawn();
     // How many shadows were blurred so far: the shadows a frame made anew
     // rather than took from what is kept.
     static uint64_t shadowsBlurred();

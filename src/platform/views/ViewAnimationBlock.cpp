@@ -2,8 +2,8 @@
 
 #include "platform/layers/AnimationScheduler.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Compositor.h"
 #include "platform/layers/Layer.h"
-#include "platform/layers/LayerRenderer.h"
 #include "platform/layers/Transition.h"
 #include "platform/views/View.h"
 
@@ -129,7 +129,7 @@ void ViewAnimationBlock::setTransition(ViewAnimationTransition transition, View*
     if (!view || transition == ViewAnimationTransition::None)
         return;
     m_transitionLayer = view->layerPtr();
-    m_transitionBefore = LayerRenderer::snapshotForTransition(view->layer());
+    m_transitionBefore = Compositor::transitionStart(view->layer());
     switch (transition) {
     case ViewAnimationTransition::FlipFromLeft:
         m_transitionType = int(Transition::Type::Flip);
@@ -163,7 +163,7 @@ void ViewAnimationBlock::setTransitionOptions(unsigned options, View* view)
     if (!view)
         return;
     m_transitionLayer = view->layerPtr();
-    m_transitionBefore = LayerRenderer::snapshotForTransition(view->layer());
+    m_transitionBefore = Compositor::transitionStart(view->layer());
     if (code == 5) {
         m_transitionType = int(Transition::Type::Fade);
     } else {

@@ -3,6 +3,7 @@
 #include "platform/layers/AnimationDelegate.h"
 #include "platform/layers/AnimationValue.h"
 #include "platform/layers/LayerProperty.h"
+#include "platform/layers/TransitionStart.h"
 #include "platform/views/ViewAnimationDelegate.h"
 #include "platform/views/ViewAnimationOptions.h"
 
@@ -73,7 +74,7 @@ private:
     std::weak_ptr<Layer> m_transitionLayer;
     int m_transitionType { -1 };
     int m_transitionSubtype { 0 };
-    ImagePtr m_transitionBefore;
+    TransitionStart m_transitionBefore;
 };
 
 }
