@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# How soon a page move shows and how evenly its frames come, from the
+# How soon an input shows and how evenly its frames come, from the
 # application's own frame log (ZEPHYRIX_FRAME_LOG: each input as the program
 # receives it and each frame as it is presented), in a private Xvfb display,
 # on ten saved places served by the sample service. On each device profile,
-# the Right key pages ZX_PACING_MOVES times, a move every ZX_PACING_PACE
-# seconds; printed: the time from each key to the end of the first frame
-# after it (median and 95th percentile; goal: <= 33 ms at one pixel a point,
-# <= 50 ms at two), and the share of the moves' frames that came more than
-# 25 ms after the one before (goal: <= 5 %). Run by hand:
+# ZX_PACING_MOVES times, a move every ZX_PACING_PACE seconds, ZX_PACING_INPUT
+# is given: "page" (the default) pages by the Right key, "menu" opens the side
+# menu by its button (and closes it again by a click on the page), "options"
+# opens Options from the side menu (and leaves it by Escape). Printed: the
+# time from each such key or click to the end of the first frame after it
+# (median and 95th percentile; goal: <= 33 ms at one pixel a point, <= 50 ms
+# at two), and the share of the moves' frames that came more than 25 ms after
+# the one before (goal: <= 5 %). Run by hand:
 #
 #   bench/pacing-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
 #
@@ -20,6 +23,7 @@ build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
 moves=${ZX_PACING_MOVES:-20}
 pace=${ZX_PACING_PACE:-1}
 devices=${ZX_PACING_DEVICES:-phone-4 pad-12.9}
+input=${ZX_PACING_INPUT:-page}
 logs=${ZX_PACING_LOGS:-${TMPDIR:-/tmp}/zx-pacing-window}
 mkdir -p "$logs"
 places=("10001 New York" "90001 Los Angeles" "60601 Chicago" "77001 Houston" "85001 Phoenix"
@@ -30,6 +34,19 @@ export ZX_XVFB_SCREEN=2200x2800x24
 # shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
 source "$top/bench/lib/window-bench.sh"
 export ZX_WINDOW_SCALE=${ZX_PACING_SCALE:-1}
+
+# Where to click, in points of each profile: the side menu's button, the
+# Options row of the open menu, and the page beside the open menu.
+declare -A menu_button=([phone-4]="297 552" [pad-12.9]="982 1340")
+declare -A options_row=([phone-4]="120 159" [pad-12.9]="550 210")
+declare -A page_beside=([phone-4]="15 300" [pad-12.9]="100 700")
+click() {
+  local x y
+  read -r x y <<<"$1"
+  xdotool mousemove --window "$window" "$((x * ZX_WINDOW_SCALE))" "$((y * ZX_WINDOW_SCALE))" click 1
+}
+# The monotonic clock's time, as the log writes it, before an input measured.
+mark() { awk '{ print $1 }' /proc/uptime >>"$marks"; }
 
 # The places saved as the program writes them, on the clock at the first.
 saved_places() {
@@ -62,7 +79,14 @@ for device in $devices; do
 </dict>
 </plist>
 EOF
-  log="$logs/$device-x$ZX_WINDOW_SCALE.log"
+  case $input in
+    page | menu | options) ;;
+    *) echo "pacing-window.sh: ZX_PACING_INPUT is page, menu or options" >&2; exit 2 ;;
+  esac
+  [[ $input == page || -n ${menu_button[$device]:-} ]] || { echo "pacing-window.sh: no clicks known for $device" >&2; exit 2; }
+  log="$logs/$device-x$ZX_WINDOW_SCALE-$input.log"
+  marks="$logs/$device-x$ZX_WINDOW_SCALE-$input.marks"
+  : >"$marks"
   ZEPHYRIX_DEVICE=$device ZEPHYRIX_FRAME_LOG="$log" "$build/programs/zephyrixclock" >"$work/program.log" 2>&1 &
   app=$!
   pids+=("$app")
@@ -70,17 +94,42 @@ EOF
   xdotool windowmove --sync "$window" 0 0
   wait_for 30 asked_for_forecast
   sleep 3
-  # Only the moves count: what came before them is left out (the log's
-  # times are the monotonic clock's, which /proc/uptime reads too).
-  since=$(awk '{ print $1 }' /proc/uptime)
+  # Only the inputs marked count: the first key or click after each mark
+  # (the log's times are the monotonic clock's, which /proc/uptime reads too).
   for _ in $(seq "$moves"); do
-    xdotool windowfocus --sync "$window" key --clearmodifiers Right
-    sleep "$pace"
+    case $input in
+      page)
+        mark
+        xdotool windowfocus --sync "$window" key --clearmodifiers Right
+        sleep "$pace"
+        ;;
+      menu)
+        mark
+        click "${menu_button[$device]}"
+        sleep "$pace"
+        click "${page_beside[$device]}"
+        sleep "$pace"
+        ;;
+      options)
+        click "${menu_button[$device]}"
+        sleep "$pace"
+        mark
+        click "${options_row[$device]}"
+        sleep "$pace"; sleep "$pace"
+        xdotool windowfocus --sync "$window" key --clearmodifiers Escape
+        sleep "$pace"
+        ;;
+    esac
   done
   kill "$app"; wait "$app" 2>/dev/null || true
-  awk -v what="$device at ${ZX_WINDOW_SCALE}x" -v since="$since" '
-    $3 < since { next }
-    $1 == "input" && $2 == "key" { keys[++k] = $3; waiting = 1; last = 0; next }
+  awk -v what="$device at ${ZX_WINDOW_SCALE}x, $input" '
+    FNR == NR { marks[++m] = $1; next }
+    $1 == "input" && (next_mark = marks[k + 1]) != "" && $3 >= next_mark && ($2 == "key" || $2 == "release") {
+      keys[++k] = $3; waiting = 1; last = 0; measuring = 1; next
+    }
+    $1 == "input" && $2 != "key" && $2 != "release" { next }
+    $1 == "input" { measuring = 0; waiting = 0; next }
+    !measuring { next }
     $1 == "frame" {
       t = $3
       if (waiting) { latency[++n] = (t - keys[k]) * 1000; waiting = 0 }
@@ -89,9 +138,9 @@ EOF
     }
     function sorted(a, m,   i, j, v) { for (i = 2; i <= m; i++) { v = a[i]; for (j = i - 1; j >= 1 && a[j] > v; j--) a[j + 1] = a[j]; a[j + 1] = v } }
     END {
-      if (!n) { print what ": no frame answered a key"; exit 1 }
+      if (!n) { print what ": no frame answered an input"; exit 1 }
       sorted(latency, n)
-      printf "%s: %d moves, key to first frame median %.1f ms, p95 %.1f ms; %d of %d frames (%.1f%%) over 25 ms after the one before\n",
+      printf "%s: %d moves, input to first frame median %.1f ms, p95 %.1f ms; %d of %d frames (%.1f%%) over 25 ms after the one before\n",
         what, n, latency[int((n + 1) / 2)], latency[int(n * 0.95 + 0.999)], late, frames, frames ? 100 * late / frames : 0
-    }' "$log"
+    }' "$marks" "$log"
 done
