@@ -137,6 +137,24 @@ struct SearchServiceBus {
             << "' --gapplication-service >>" << log << " 2>&1\n";
     }
 
+    // Only the processes the bus started for this test are ended.
+    ~SearchServiceBus()
+    {
+        for (pid_t pid : started)
+            ::kill(pid, SIGKILL);
+    }
+    SearchServiceBus(const SearchServiceBus&) = delete;
+    SearchServiceBus& operator=(const SearchServiceBus&) = delete;
+
+    // The process that owns the application's name now, ended with the test.
+    pid_t service()
+    {
+        pid_t pid = nameOwner(bus.address());
+        if (pid > 0)
+            started.push_back(pid);
+        return pid;
+    }
+
     // What the service has written so far.
     std::string serviceLog() const
     {
@@ -157,6 +175,7 @@ struct SearchServiceBus {
     const std::string services;
     const std::string log;
     PrivateDBus bus;
+    std::vector<pid_t> started;
 };
 
 std::string applicationInterfaceCall(const std::string& address, const char* method, const char* parameters)
@@ -532,16 +551,6 @@ TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheW
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not installed";
     auto serviceLog = [&] { return searchBus.serviceLog(); };
-    // Only the processes the bus started for this test are ended.
-    std::vector<pid_t> started;
-    struct EndStarted {
-        std::vector<pid_t>& pids;
-        ~EndStarted()
-        {
-            for (pid_t pid : pids)
-                ::kill(pid, SIGKILL);
-        }
-    } endStarted { started };
     auto visibleWindows = [&](pid_t pid) {
         return runTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) },
             { { "DISPLAY", harness.display() } })
@@ -557,9 +566,7 @@ TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheW
 
     std::ofstream(idle) << "60";
     std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
-    pid_t service = nameOwner(bus.address());
-    if (service)
-        started.push_back(service);
+    pid_t service = searchBus.service();
     ASSERT_EQ(found.rfind("(['", 0), 0u) << found << "\n" << serviceLog();
     std::string newYork = found.substr(3, found.find('\'', 3) - 3);
     EXPECT_EQ(found, "(['" + newYork + "'],)") << "only New York holds \"york\"";
@@ -587,9 +594,8 @@ TEST(DesktopEntryPointsWindow, TheBusStartsAWindowlessSearchServiceThatOpensTheW
     std::ofstream(idle) << "1";
     found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
     EXPECT_EQ(found, "(['" + newYork + "'],)") << serviceLog();
-    pid_t unused = nameOwner(bus.address());
+    pid_t unused = searchBus.service();
     ASSERT_GT(unused, 0) << serviceLog();
-    started.push_back(unused);
     EXPECT_NE(unused, service);
     EXPECT_TRUE(waitUntil([&] { return nameOwner(bus.address()) == 0; }, 30)) << serviceLog();
     EXPECT_TRUE(waitUntil([&] { return ::kill(unused, 0) != 0; }, 10)) << "the service left the bus but runs on";
@@ -609,15 +615,7 @@ TEST(DesktopEntryPointsWindow, ASearchServiceWithoutADisplayRefusesToShowAResult
     auto serviceLog = [&] { return searchBus.serviceLog(); };
     saveLocations(harness, kEntryPointPlaces);
     std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
-    pid_t service = nameOwner(bus.address());
-    struct EndStarted {
-        pid_t pid;
-        ~EndStarted()
-        {
-            if (pid > 0)
-                ::kill(pid, SIGKILL);
-        }
-    } endStarted { service };
+    pid_t service = searchBus.service();
     ASSERT_EQ(found.rfind("(['", 0), 0u) << found << "\n" << serviceLog();
     std::string newYork = found.substr(3, found.find('\'', 3) - 3);
 
@@ -691,15 +689,7 @@ TEST(DesktopEntryPointsWindow, AFloodOfOneResultIsAnsweredOnceAndItsMemoryIsGive
         GTEST_SKIP() << "dbus-daemon is not installed";
     saveLocations(harness, kEntryPointPlaces);
     std::string found = searchProviderCall(bus.address(), "GetInitialResultSet", "(['york'],)", G_DBUS_CALL_FLAGS_NONE);
-    pid_t service = nameOwner(bus.address());
-    struct EndStarted {
-        pid_t pid;
-        ~EndStarted()
-        {
-            if (pid > 0)
-                ::kill(pid, SIGKILL);
-        }
-    } endStarted { service };
+    pid_t service = searchBus.service();
     ASSERT_EQ(found.rfind("(['", 0), 0u) << found;
     std::string newYork = found.substr(3, found.find('\'', 3) - 3);
     std::string one = searchProviderCall(bus.address(), "GetResultMetas", ("(['" + newYork + "'],)").c_str());
