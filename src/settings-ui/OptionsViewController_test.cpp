@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 using namespace settings_ui_test;
 
@@ -231,17 +234,26 @@ TEST_F(OptionsListTest, SiriNeedsSystemTwelve)
 TEST_F(OptionsListTest, ARowAddedInTheLayoutFileShowsItsSettingWithABoundSwitch)
 {
     namespace fs = std::filesystem;
-    std::ifstream in(zx::LayoutLoader::pathForLayout("OptionsViewController"));
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string layout = text.str();
-    const std::string anchor = "\"outlet\": \"m_tableView\",";
-    auto at = layout.find(anchor);
-    ASSERT_NE(at, std::string::npos);
-    layout.insert(at + anchor.size(), R"( "rows": [ { "title": "Earthquakes", "setting": "eqenabled" } ],)");
+    // The row goes after any the layout file already gives the list.
+    auto layout = nlohmann::json::parse(std::ifstream(zx::LayoutLoader::pathForLayout("OptionsViewController")));
+    std::vector<nlohmann::json*> open { &layout };
+    nlohmann::json* tableView = nullptr;
+    while (!open.empty() && !tableView) {
+        nlohmann::json* node = open.back();
+        open.pop_back();
+        if (node->is_object() && node->value("outlet", "") == "m_tableView")
+            tableView = node;
+        else if (node->is_structured())
+            for (auto& child : *node)
+                open.push_back(&child);
+    }
+    ASSERT_TRUE(tableView);
+    auto& rows = (*tableView)["rows"];
+    const int ownRows = rows.is_array() ? int(rows.size()) : 0;
+    rows.push_back({ { "title", "Earthquakes" }, { "setting", "eqenabled" } });
     fs::path folder = fs::path(::testing::TempDir()) / "options-layout-row";
     fs::create_directories(folder);
-    std::ofstream(folder / "OptionsViewController.json") << layout;
+    std::ofstream(folder / "OptionsViewController.json") << layout.dump(2);
     struct LayoutsFrom {
         explicit LayoutsFrom(const fs::path& folder) { zx::LayoutLoader::setLayoutsFolder(folder.string()); }
         ~LayoutsFrom() { zx::LayoutLoader::setLayoutsFolder(""); }
@@ -261,8 +273,8 @@ TEST_F(OptionsListTest, ARowAddedInTheLayoutFileShowsItsSettingWithABoundSwitch)
     auto* table = list->m_tableView();
     ASSERT_EQ(table->numberOfSections(), 2);
     EXPECT_EQ(table->numberOfRowsInSection(0), OptionsViewController::kFullRowCount);
-    ASSERT_EQ(table->numberOfRowsInSection(1), 1);
-    const zx::IndexPath added(1, 0);
+    ASSERT_EQ(table->numberOfRowsInSection(1), ownRows + 1);
+    const zx::IndexPath added(1, ownRows);
     table->scrollToRowAtIndexPath(added, zx::TableViewScrollPosition::Middle, false);
     host.renderFrame();
     auto* cell = table->cellForRowAtIndexPath(added);
