@@ -230,7 +230,7 @@ TEST_F(OptionsListTest, SiriNeedsSystemTwelve)
 // A setting added to the list is one line of its layout file: the row shows
 // the setting's title and a switch that reads the stored value, stores and
 // saves a change and tells its observers, and follows a change made elsewhere.
-// The rows of the Part's list stay as they are; the added row opens nothing.
+// The list's own rows stay as they are; the added row opens nothing.
 TEST_F(OptionsListTest, ARowAddedInTheLayoutFileShowsItsSettingWithABoundSwitch)
 {
     namespace fs = std::filesystem;
