@@ -24,6 +24,21 @@ using zx::testing::PrivateDBus;
 
 namespace {
 
+// A bus call's reply as GLib prints it, or "(error) " and the error's message;
+// takes both.
+std::string replyText(GVariant* reply, GError* error)
+{
+    std::string text = error ? std::string("(error) ") + error->message : "";
+    g_clear_error(&error);
+    if (reply) {
+        char* printed = g_variant_print(reply, FALSE);
+        text = printed;
+        g_free(printed);
+        g_variant_unref(reply);
+    }
+    return text;
+}
+
 const std::vector<std::pair<std::string, std::string>> kEntryPointPlaces { { "10001", "New York" },
     { "02108", "Boston" }, { "100002643743", "London" } };
 constexpr int kLondonPosition = 2;
@@ -61,15 +76,7 @@ std::string busCall(const std::string& address, const char* name, const char* pa
     GVariant* reply = g_dbus_connection_call_sync(
         bus, name, path, interface, method, g_variant_new_parsed(parameters), nullptr, flags, 20000, nullptr, &error);
     g_object_unref(bus);
-    std::string text = error ? std::string("(error) ") + error->message : "";
-    g_clear_error(&error);
-    if (reply) {
-        char* printed = g_variant_print(reply, FALSE);
-        text = printed;
-        g_free(printed);
-        g_variant_unref(reply);
-    }
-    return text;
+    return replyText(reply, error);
 }
 
 // A call on the application's object, as the desktop makes it (a reply or "(error) ...").
@@ -663,15 +670,7 @@ std::string manyResultMetas(const std::string& address, const std::string& ident
         "/com/tessaly/ZephyrixClock/SearchProvider", "org.gnome.Shell.SearchProvider2", "GetResultMetas",
         g_variant_new("(as)", &ids), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 60000, nullptr, &error);
     g_object_unref(bus);
-    std::string text = error ? std::string("(error) ") + error->message : "";
-    g_clear_error(&error);
-    if (reply) {
-        char* printed = g_variant_print(reply, FALSE);
-        text = printed;
-        g_free(printed);
-        g_variant_unref(reply);
-    }
-    return text;
+    return replyText(reply, error);
 }
 
 } // namespace
