@@ -130,7 +130,8 @@ cfgService::cfgService()
 { }
 
 cfgService::cfgService(Environment environment)
-    : m_environment(std::move(environment))
+    : UnitsAndFormats(*this)
+    , m_environment(std::move(environment))
     , m_translator(m_environment.translator)
 {
     initPrefs();
@@ -486,6 +487,18 @@ void cfgService::postSaveNotice()
     const void* store = this;
     auto post = [store] { zx::NotificationCenter::defaultCenter().post(kSaveNoticeNotification, store); };
     if (m_environment.mainThread)
+        m_environment.mainThread(std::move(post));
+    else
+        zx::RunLoop::main().post(std::move(post));
+}
+
+void cfgService::postOnMainThread(const char* name)
+{
+    const void* store = this;
+    auto post = [store, name] { zx::NotificationCenter::defaultCenter().post(name, store); };
+    if (zx::RunLoop::isMainThread())
+        post();
+    else if (m_environment.mainThread)
         m_environment.mainThread(std::move(post));
     else
         zx::RunLoop::main().post(std::move(post));
@@ -896,6 +909,23 @@ bool cfgService::renameLocation(int index, const Text& name)
     if (renamed)
         postOnMainThread(kLocationRenamedNotification);
     return renamed;
+}
+
+// The follow-me location is called "Current location" in the interface
+// language until a place names it; a name of the language left behind would
+// stay on screen in that language.
+void cfgService::renameUnnamedFollowMe(const std::string& previousName)
+{
+    std::string name = m_pLang()->translateFrom("Current location");
+    std::lock_guard guard(m_pCfgAreaLock);
+    auto location = m_locations.getLocation(m_locations.getCurrentLocationIndex());
+    if (!location || name == previousName)
+        return;
+    auto stored = location->m_pName();
+    if (stored != previousName && stored != std::string("Current location"))
+        return;
+    location->setM_pName(name);
+    m_locations.setM_blDirty(true);
 }
 
 void cfgService::replaceCodeForLocation(int index, const std::string& code)

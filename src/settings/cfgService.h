@@ -5,6 +5,7 @@
 #include "settings/ITextTranslator.h"
 #include "settings/SettingAccessors.h"
 #include "settings/SettingsTable.h"
+#include "settings/UnitsAndFormats.h"
 #include "settings/cfgText.h"
 #include "settings/ewtWidgetType.h"
 #include "settings/sLocations.h"
@@ -60,9 +61,13 @@ class cfgFileManager;
 //
 // The application and the three widget programs carry the same store; the
 // build kind (setWidgetType) decides the few differences. What the program
-// knows of its device (DeviceFacts) and tells for support (Diagnostics) are
-// services of their own, asked through the store.
-class cfgService : public std::enable_shared_from_this<cfgService>, public DeviceFacts, public Diagnostics {
+// knows of its device (DeviceFacts) and tells for support (Diagnostics), and
+// the units and display texts (UnitsAndFormats) are services of their own,
+// asked through the store.
+class cfgService : public std::enable_shared_from_this<cfgService>,
+                   public DeviceFacts,
+                   public Diagnostics,
+                   public UnitsAndFormats {
 public:
     using Text = std::optional<std::string>;
     using Location = std::shared_ptr<sLocation>;
@@ -199,37 +204,17 @@ public:
     // Runs fn with the store's lock held and the settings loaded.
     void withLock(const std::function<void()>& fn);
 
-    // ---- Units and display ---------------------------------------------------------
+    // ---- Units, language, time format and display texts ----------------------------
+    // (UnitsAndFormats, a base: cfgService::getTempUnits(), setLanguage(),
+    // getClockTimeFormatExact(), update2Seconds(), iconset2Str(), clockMode2Str())
 
-    int getTempUnits();
-    int getWindUnits();
-    int getPressUnits();
-    int getIconsetRaw(const std::string& key);
-    void setIconsetRaw(int iconset, const std::string& key);
-    int getDetail();
-    int getDescription();
-    int getSelectionOption();
-    int getHoursInTimeline();
-    // Stores the choice, makes the translator forget its cache, gives a
-    // follow-me location not yet named after a place the new language's
-    // "Current location", and tells the main thread (kLanguageChangedNotification).
-    void setLanguage(const Text& language);
-    // Posted on the main thread after every setLanguage: screens already built
-    // read their texts again, so that nothing on screen keeps the old language.
-    static constexpr const char* kLanguageChangedNotification = "Interface language has been changed";
     // Posted on the main thread after renameLocation gave a location a new name.
     static constexpr const char* kLocationRenamedNotification = "Location has been renamed";
-    // The chosen language's own name for itself ("Русский"), or "(Auto)".
-    std::string getLanguageText();
-    std::string Update2String(int update);
-    static int update2Seconds(int update);
-    static std::string iconset2Str(int iconset, ITextTranslator* pLang);
 
     // ---- Clock and earthquakes -----------------------------------------------------
 
     int getClockModeRaw(const std::string& key);
     void setClockModeRaw(int mode, const std::string& key);
-    int getClockTimeFormatExact();
     double getMagnitude();
     void setMagnitude(double magnitude);
     double getMagnitudeMap();
@@ -237,16 +222,6 @@ public:
     double getDistance();
     void setDistance(double distance);
     int getFeedDisableOptions();
-    static std::string clockMode2Str(int mode, ITextTranslator* pLang);
-
-    // What the locale's short time style looks like now; the automatic time format
-    // is decided from it. Replaceable for tests.
-    struct TimeStyleFacts {
-        std::string formattedNow;
-        std::string amSymbol;
-        std::string pmSymbol;
-    };
-    static void setTimeStyleProbe(std::function<TimeStyleFacts()> probe);
 
     // ---- Radar, satellite and weather map ------------------------------------------
 
@@ -502,6 +477,7 @@ public:
 
 private:
     friend class Diagnostics; // tells of the watch session
+    friend class UnitsAndFormats; // reads and writes its rows by key, renames the follow-me location
 
     std::unique_lock<std::recursive_mutex> lockLoaded();
     std::shared_ptr<zx::UserDefaults> group();
@@ -526,7 +502,6 @@ private:
     void noteGroupKeptAside(zx::UserDefaults& defaults);
     void postSaveNotice();
     void renameUnnamedFollowMe(const std::string& previousName);
-    void postLanguageChanged();
     void postOnMainThread(const char* name);
     void copyToGroup(const zx::PlistDict& prefs);
     void sendToWatch(zx::PlistDict settings, bool changed);
