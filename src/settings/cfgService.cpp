@@ -131,6 +131,7 @@ cfgService::cfgService()
 
 cfgService::cfgService(Environment environment)
     : UnitsAndFormats(*this)
+    , AlertsAndPush(*this)
     , m_environment(std::move(environment))
     , m_translator(m_environment.translator)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/AlertsAndPush.h"
 #include "settings/DeviceFacts.h"
 #include "settings/Diagnostics.h"
 #include "settings/ITextTranslator.h"
@@ -61,13 +62,14 @@ class cfgFileManager;
 //
 // The application and the three widget programs carry the same store; the
 // build kind (setWidgetType) decides the few differences. What the program
-// knows of its device (DeviceFacts) and tells for support (Diagnostics), and
-// the units and display texts (UnitsAndFormats) are services of their own,
-// asked through the store.
+// knows of its device (DeviceFacts) and tells for support (Diagnostics), the
+// units and display texts (UnitsAndFormats) and the alert lists and push
+// choices (AlertsAndPush) are services of their own, asked through the store.
 class cfgService : public std::enable_shared_from_this<cfgService>,
                    public DeviceFacts,
                    public Diagnostics,
-                   public UnitsAndFormats {
+                   public UnitsAndFormats,
+                   public AlertsAndPush {
 public:
     using Text = std::optional<std::string>;
     using Location = std::shared_ptr<sLocation>;
@@ -240,24 +242,9 @@ public:
     bool isAlertAppFeatursPresent();
     bool checkAlertAppFeatures(int mask);
 
-    // ---- Push notifications --------------------------------------------------------
-
-    void setPushValueType(int type);
-    static int pushFormat2(int temperature);
-
-    // ---- Alert-type exclusion lists (kind 0 map, 1 push) ---------------------------
-
-    Text getExcludedAlerts(int kind);
-    void setExcludedAlerts(int kind, const Text& value);
-    void setMapAlerts(const Text& value);
-    static std::vector<int> strVectorToArrayRetained(const Text& text);
-    bool isAlertExcluded(int kind, int alertID);
-    bool isAlertExcluded(int alertID);
-    int getAlertTypePartiallyExcluded(int kind, int groupEntry);
-    int getAlertTypePartiallyExcluded(int groupEntry);
-    void updateExcludedAlerts(int kind, int alertID, bool blAdd);
-    void updateExcludedMapAlerts(int alertID, bool blAdd);
-    static std::string alertType2String(int group);
+    // ---- Push notifications and alert-type exclusion lists -------------------------
+    // (AlertsAndPush, a base: cfgService::setPushValueType(), pushFormat2(),
+    // isAlertExcluded(), updateExcludedAlerts(), alertType2String())
 
     // ---- View, map, widget, tide and alert options ---------------------------------
 
@@ -478,6 +465,7 @@ public:
 private:
     friend class Diagnostics; // tells of the watch session
     friend class UnitsAndFormats; // reads and writes its rows by key, renames the follow-me location
+    friend class AlertsAndPush; // updates a list under the store's lock
 
     std::unique_lock<std::recursive_mutex> lockLoaded();
     std::shared_ptr<zx::UserDefaults> group();
@@ -506,9 +494,6 @@ private:
     void copyToGroup(const zx::PlistDict& prefs);
     void sendToWatch(zx::PlistDict settings, bool changed);
     bool settingsChangedSinceTransfer(const zx::PlistDict& current) const;
-
-    std::vector<int> excludedList(int kind);
-    void storeExcludedList(int kind, const std::vector<int>& list);
 
     Environment m_environment;
     std::string m_prefsFilePath;

@@ -1,6 +1,7 @@
-#include "settings/cfgService.h"
+#include "settings/AlertsAndPush.h"
 
 #include "settings/IAlertTypeTable.h"
+#include "settings/cfgService.h"
 #include "settings/cfgText.h"
 #include "settings/ewtWidgetType.h"
 
@@ -50,27 +51,27 @@ void removeAll(std::vector<int>& list, int entry)
 
 } // namespace
 
-cfgService::Text cfgService::getExcludedAlerts(int kind)
+AlertsAndPush::Text AlertsAndPush::getExcludedAlerts(int kind)
 {
     if (kind == kMapList)
-        return getMapAlerts();
+        return m_store.getMapAlerts();
     if (kind == kPushList)
-        return textSetting(Setting::ExcludedPushAlerts);
+        return m_store.textSetting(Setting::ExcludedPushAlerts);
     return std::nullopt;
 }
 
-void cfgService::setExcludedAlerts(int kind, const Text& value)
+void AlertsAndPush::setExcludedAlerts(int kind, const Text& value)
 {
     if (auto setting = listSetting(kind))
-        setTextSetting(*setting, value);
+        m_store.setTextSetting(*setting, value);
 }
 
-void cfgService::setMapAlerts(const Text& value)
+void AlertsAndPush::setMapAlerts(const Text& value)
 {
     setExcludedAlerts(kMapList, value);
 }
 
-std::vector<int> cfgService::strVectorToArrayRetained(const Text& text)
+std::vector<int> AlertsAndPush::strVectorToArrayRetained(const Text& text)
 {
     std::vector<int> numbers;
     if (!text)
@@ -90,12 +91,12 @@ std::vector<int> cfgService::strVectorToArrayRetained(const Text& text)
     return numbers;
 }
 
-std::vector<int> cfgService::excludedList(int kind)
+std::vector<int> AlertsAndPush::excludedList(int kind)
 {
     return strVectorToArrayRetained(getExcludedAlerts(kind));
 }
 
-void cfgService::storeExcludedList(int kind, const std::vector<int>& list)
+void AlertsAndPush::storeExcludedList(int kind, const std::vector<int>& list)
 {
     if (list.empty()) {
         setExcludedAlerts(kind, std::nullopt);
@@ -107,19 +108,19 @@ void cfgService::storeExcludedList(int kind, const std::vector<int>& list)
     setExcludedAlerts(kind, text);
 }
 
-bool cfgService::isAlertExcluded(int kind, int alertID)
+bool AlertsAndPush::isAlertExcluded(int kind, int alertID)
 {
     return listed(excludedList(kind), alertID);
 }
 
-bool cfgService::isAlertExcluded(int alertID)
+bool AlertsAndPush::isAlertExcluded(int alertID)
 {
     return isAlertExcluded(kMapList, alertID);
 }
 
-int cfgService::getAlertTypePartiallyExcluded(int kind, int groupEntry)
+int AlertsAndPush::getAlertTypePartiallyExcluded(int kind, int groupEntry)
 {
-    if (getWidgetType() != ewtApplication)
+    if (cfgService::getWidgetType() != ewtApplication)
         return 2;
     std::vector<int> list = excludedList(kind);
     if (listed(list, groupEntry))
@@ -133,18 +134,18 @@ int cfgService::getAlertTypePartiallyExcluded(int kind, int groupEntry)
     return count > 0 ? 1 : 0;
 }
 
-int cfgService::getAlertTypePartiallyExcluded(int groupEntry)
+int AlertsAndPush::getAlertTypePartiallyExcluded(int groupEntry)
 {
     return getAlertTypePartiallyExcluded(kMapList, groupEntry);
 }
 
-void cfgService::updateExcludedAlerts(int kind, int alertID, bool blAdd)
+void AlertsAndPush::updateExcludedAlerts(int kind, int alertID, bool blAdd)
 {
-    if (getWidgetType() != ewtApplication)
+    if (cfgService::getWidgetType() != ewtApplication)
         return;
     auto table = IAlertTypeTable::shared();
     // One read-modify-write under the lock, so two updates cannot lose each other.
-    auto lock = lockLoaded();
+    auto lock = m_store.lockLoaded();
     std::vector<int> list = excludedList(kind);
     if (blAdd) {
         if (!listed(list, alertID))
@@ -161,16 +162,33 @@ void cfgService::updateExcludedAlerts(int kind, int alertID, bool blAdd)
     storeExcludedList(kind, list);
 }
 
-void cfgService::updateExcludedMapAlerts(int alertID, bool blAdd)
+void AlertsAndPush::updateExcludedMapAlerts(int alertID, bool blAdd)
 {
     updateExcludedAlerts(kMapList, alertID, blAdd);
 }
 
-std::string cfgService::alertType2String(int group)
+std::string AlertsAndPush::alertType2String(int group)
 {
     static constexpr const char* names[] = { "T-storms & tornadoes", "Hurricane & tropical", "Flood", "Winter", "Snow",
         "Ice", "Freezing", "Fog", "Fire", "Wind", "Coastal", "Marine", "Earthquakes", "Other", "Custom..." };
     if (group < 0 || group > 14)
         return {};
     return names[group];
+}
+
+void AlertsAndPush::setPushValueType(int type)
+{
+    // Anything but the felt temperature is the temperature.
+    m_store.setIntSetting(Setting::PushValueType, type == 2 ? 2 : 1);
+}
+
+int AlertsAndPush::pushFormat2(int temperature)
+{
+    if (temperature >= 0)
+        return temperature;
+    if (ITextTranslator::shared()->isIndianLocale())
+        return temperature * -100000;
+    if (temperature < -19)
+        return temperature * -1000;
+    return temperature * -1000000;
 }
