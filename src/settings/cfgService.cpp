@@ -132,6 +132,7 @@ cfgService::cfgService()
 cfgService::cfgService(Environment environment)
     : UnitsAndFormats(*this)
     , AlertsAndPush(*this)
+    , MapLayerSettings(*this)
     , m_environment(std::move(environment))
     , m_translator(m_environment.translator)
 {

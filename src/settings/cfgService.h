@@ -4,6 +4,7 @@
 #include "settings/DeviceFacts.h"
 #include "settings/Diagnostics.h"
 #include "settings/ITextTranslator.h"
+#include "settings/MapLayerSettings.h"
 #include "settings/SettingAccessors.h"
 #include "settings/SettingsTable.h"
 #include "settings/UnitsAndFormats.h"
@@ -63,13 +64,15 @@ class cfgFileManager;
 // The application and the three widget programs carry the same store; the
 // build kind (setWidgetType) decides the few differences. What the program
 // knows of its device (DeviceFacts) and tells for support (Diagnostics), the
-// units and display texts (UnitsAndFormats) and the alert lists and push
-// choices (AlertsAndPush) are services of their own, asked through the store.
+// units and display texts (UnitsAndFormats), the alert lists and push choices
+// (AlertsAndPush) and the map's settings and layers (MapLayerSettings) are
+// services of their own, asked through the store.
 class cfgService : public std::enable_shared_from_this<cfgService>,
                    public DeviceFacts,
                    public Diagnostics,
                    public UnitsAndFormats,
-                   public AlertsAndPush {
+                   public AlertsAndPush,
+                   public MapLayerSettings {
 public:
     using Text = std::optional<std::string>;
     using Location = std::shared_ptr<sLocation>;
@@ -226,21 +229,8 @@ public:
     int getFeedDisableOptions();
 
     // ---- Radar, satellite and weather map ------------------------------------------
-
-    static void setConnectionType(int reachabilityStatus);
-    static int getConnectionType();
-    static std::string quality2String(int quality);
-    static double fps2Delay(int fps);
-    static std::string fps2String(int fps);
-
-    int getRadarQuality(int kind);
-    void setRadarQuality(int quality, int kind);
-    int getGoesQuality(int kind);
-    void setGoesQuality(int quality, int kind);
-    int getRadarMinutes();
-    int getGoesMinutes();
-    bool isAlertAppFeatursPresent();
-    bool checkAlertAppFeatures(int mask);
+    // (MapLayerSettings, a base: cfgService::setConnectionType(), getRadarQuality(),
+    // getRadarMinutes(), checkAlertAppFeatures(), fps2Delay(), quality2String())
 
     // ---- Push notifications and alert-type exclusion lists -------------------------
     // (AlertsAndPush, a base: cfgService::setPushValueType(), pushFormat2(),
@@ -251,7 +241,7 @@ public:
     int getSearchLocationType();
     bool prefersStatusBarHidden();
     int getAnimationMode();
-    bool weatherMapModeActiveaAndRequiresAnimation();
+    // (weatherMapModeActiveaAndRequiresAnimation() is MapLayerSettings's)
     static bool prefersRightPanel();
 
     // The device facts the status-bar rule needs; taken from the platform's device

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kWeatherMapLayer = 2;
-
 std::mutex& statusBarProbeLock()
 {
     static std::mutex lock;
@@ -68,14 +66,6 @@ int cfgService::getAnimationMode()
     if (isWidgetType(ewtNowWidget))
         return 0;
     return intSetting(Setting::AnimationMode);
-}
-
-bool cfgService::weatherMapModeActiveaAndRequiresAnimation()
-{
-    if (!checkAlertAppFeatures(kWeatherMapLayer))
-        return false;
-    int mode = getWXMapTimeMode();
-    return mode == 1 || mode == 2;
 }
 
 bool cfgService::prefersRightPanel()

@@ -1,3 +1,5 @@
+#include "settings/MapLayerSettings.h"
+
 #include "settings/cfgService.h"
 
 #include <atomic>
@@ -6,6 +8,7 @@ namespace {
 
 constexpr int kCellular = 1;
 constexpr int kWiFi = 2;
+constexpr int kWeatherMapLayer = 2;
 
 // Written by the application on reachability changes, read by tile loaders.
 std::atomic<int> s_connectionType { 0 };
@@ -21,19 +24,19 @@ std::optional<Setting> qualitySetting(Setting cellular, Setting wifi, int kind)
 
 } // namespace
 
-void cfgService::setConnectionType(int reachabilityStatus)
+void MapLayerSettings::setConnectionType(int reachabilityStatus)
 {
     if (reachabilityStatus < 0 || reachabilityStatus > 2)
         return;
     s_connectionType.store(3 - reachabilityStatus);
 }
 
-int cfgService::getConnectionType()
+int MapLayerSettings::getConnectionType()
 {
     return s_connectionType.load();
 }
 
-std::string cfgService::quality2String(int quality)
+std::string MapLayerSettings::quality2String(int quality)
 {
     if (quality == 0)
         return "Auto";
@@ -50,7 +53,7 @@ std::string cfgService::quality2String(int quality)
     return "Highest";
 }
 
-double cfgService::fps2Delay(int fps)
+double MapLayerSettings::fps2Delay(int fps)
 {
     static constexpr double delays[] = { 2.0, 1.0, 0.7, 0.5, 0.4, 0.3, 0.2, 0.15, 0.13 };
     if (fps < 1)
@@ -60,7 +63,7 @@ double cfgService::fps2Delay(int fps)
     return delays[fps - 1];
 }
 
-std::string cfgService::fps2String(int fps)
+std::string MapLayerSettings::fps2String(int fps)
 {
     static constexpr const char* labels[]
         = { "0.5 FPS", "1 FPS", "1.6 FPS", "2 FPS", "2.5 FPS", "3.3 FPS", "5 FPS", "6.6 FPS", "7.7 FPS" };
@@ -71,47 +74,55 @@ std::string cfgService::fps2String(int fps)
     return labels[fps - 1];
 }
 
-int cfgService::getRadarQuality(int kind)
+int MapLayerSettings::getRadarQuality(int kind)
 {
     auto setting = qualitySetting(Setting::RadarQualityCellular, Setting::RadarQualityWiFi, kind);
-    return setting ? intSetting(*setting) : 0;
+    return setting ? m_store.intSetting(*setting) : 0;
 }
 
-void cfgService::setRadarQuality(int quality, int kind)
+void MapLayerSettings::setRadarQuality(int quality, int kind)
 {
     if (auto setting = qualitySetting(Setting::RadarQualityCellular, Setting::RadarQualityWiFi, kind))
-        setIntSetting(*setting, quality);
+        m_store.setIntSetting(*setting, quality);
 }
 
-int cfgService::getGoesQuality(int kind)
+int MapLayerSettings::getGoesQuality(int kind)
 {
     auto setting = qualitySetting(Setting::GoesQualityCellular, Setting::GoesQualityWiFi, kind);
-    return setting ? intSetting(*setting) : 0;
+    return setting ? m_store.intSetting(*setting) : 0;
 }
 
-void cfgService::setGoesQuality(int quality, int kind)
+void MapLayerSettings::setGoesQuality(int quality, int kind)
 {
     if (auto setting = qualitySetting(Setting::GoesQualityCellular, Setting::GoesQualityWiFi, kind))
-        setIntSetting(*setting, quality);
+        m_store.setIntSetting(*setting, quality);
 }
 
 // Without a choice of minutes the loop spans the chosen hours.
-int cfgService::getRadarMinutes()
+int MapLayerSettings::getRadarMinutes()
 {
-    return storedIntSetting(Setting::RadarMinutes).value_or(getRadarHours() * 60);
+    return m_store.storedIntSetting(Setting::RadarMinutes).value_or(m_store.getRadarHours() * 60);
 }
 
-int cfgService::getGoesMinutes()
+int MapLayerSettings::getGoesMinutes()
 {
-    return storedIntSetting(Setting::GoesMinutes).value_or(getGoesHours() * 60);
+    return m_store.storedIntSetting(Setting::GoesMinutes).value_or(m_store.getGoesHours() * 60);
 }
 
-bool cfgService::isAlertAppFeatursPresent()
+bool MapLayerSettings::isAlertAppFeatursPresent()
 {
-    return hasSetting(Setting::AlertAppFeatures);
+    return m_store.hasSetting(Setting::AlertAppFeatures);
 }
 
-bool cfgService::checkAlertAppFeatures(int mask)
+bool MapLayerSettings::checkAlertAppFeatures(int mask)
 {
-    return (getAlertAppFeaturs() & mask) != 0;
+    return (m_store.getAlertAppFeaturs() & mask) != 0;
+}
+
+bool MapLayerSettings::weatherMapModeActiveaAndRequiresAnimation()
+{
+    if (!checkAlertAppFeatures(kWeatherMapLayer))
+        return false;
+    int mode = m_store.getWXMapTimeMode();
+    return mode == 1 || mode == 2;
 }
