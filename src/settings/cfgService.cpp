@@ -117,12 +117,6 @@ std::mutex& classLock()
     return lock;
 }
 
-std::function<void()>& spotlightHook()
-{
-    static zx::NoDestructor<std::function<void()>> hook;
-    return *hook;
-}
-
 } // namespace
 
 cfgService::cfgService()
@@ -167,18 +161,6 @@ std::shared_ptr<zx::UserDefaults> cfgService::sharedGroup()
     if (!*group)
         *group = zx::UserDefaults::suite(sharedGroupName());
     return *group;
-}
-
-void cfgService::setSpotlightHook(std::function<void()> hook)
-{
-    std::lock_guard guard(classLock());
-    spotlightHook() = std::move(hook);
-}
-
-bool cfgService::hasSpotlightHook()
-{
-    std::lock_guard guard(classLock());
-    return static_cast<bool>(spotlightHook());
 }
 
 int cfgService::getWidgetType()
@@ -424,15 +406,8 @@ void cfgService::savePrefsEx(bool shared)
             updateWCSessionUserInfo(std::move(*prefs));
         }
     }
-    if (!listChanged || getWidgetType() != ewtApplication)
-        return;
-    std::function<void()> hook;
-    {
-        std::lock_guard classGuard(classLock());
-        hook = spotlightHook();
-    }
-    if (hook)
-        hook();
+    if (listChanged && getWidgetType() == ewtApplication)
+        runSpotlightHook();
 }
 
 // 0 when written, else why not (an errno, or kPrefsFileKept).

@@ -5,6 +5,7 @@
 #include "settings/Diagnostics.h"
 #include "settings/ITextTranslator.h"
 #include "settings/MapLayerSettings.h"
+#include "settings/SearchIndex.h"
 #include "settings/SettingAccessors.h"
 #include "settings/SettingsTable.h"
 #include "settings/UnitsAndFormats.h"
@@ -65,14 +66,18 @@ class cfgFileManager;
 // build kind (setWidgetType) decides the few differences. What the program
 // knows of its device (DeviceFacts) and tells for support (Diagnostics), the
 // units and display texts (UnitsAndFormats), the alert lists and push choices
-// (AlertsAndPush) and the map's settings and layers (MapLayerSettings) are
-// services of their own, asked through the store.
+// (AlertsAndPush), the map's settings and layers (MapLayerSettings) and the
+// system search's items and quick actions (SearchIndex) are services of their
+// own, bases of the store: every caller asks the store as before
+// (cfgService::getTempUnits()), and those that read or write settings do it
+// through the store they were made with, under its lock.
 class cfgService : public std::enable_shared_from_this<cfgService>,
                    public DeviceFacts,
                    public Diagnostics,
                    public UnitsAndFormats,
                    public AlertsAndPush,
-                   public MapLayerSettings {
+                   public MapLayerSettings,
+                   public SearchIndex {
 public:
     using Text = std::optional<std::string>;
     using Location = std::shared_ptr<sLocation>;
@@ -131,10 +136,8 @@ public:
     };
     std::optional<SaveNotice> takeSaveNotice();
 
-    // Called by a save that finds the location list changed (application only),
-    // after the save, without the store's lock held.
-    static void setSpotlightHook(std::function<void()> hook);
-    static bool hasSpotlightHook();
+    // (A save that finds the location list changed calls the search index's
+    // hook, SearchIndex::setSpotlightHook.)
 
     // The build kind (ewtWidgetType): programs set it once at start;
     // isWidgetType(ewtAnyWidget) holds in any widget program.
@@ -356,8 +359,7 @@ public:
 
     // ==== Device, screen, codes, position, themes, system services and diagnostics ====
     // (declared together; defined in cfgServiceQuakes.cpp, cfgServiceEdition.cpp,
-    // cfgServiceCodes.cpp, cfgServicePosition.cpp, cfgServiceTheme.cpp,
-    // and cfgServiceSpotlight.cpp)
+    // cfgServiceCodes.cpp, cfgServicePosition.cpp and cfgServiceTheme.cpp)
 
     // ---- Edition and build kind ------------------------------------------------------
 
@@ -436,14 +438,11 @@ public:
     static void applyColorSchemeForAppEx(std::int64_t delay);
     static void applyColorSchemeForApp();
 
-    // ---- Spotlight, quick actions and follow-me set-up --------------------------------
+    // ---- Search index, quick actions and follow-me set-up ------------------------------
+    // (the index and the quick actions are SearchIndex's, a base:
+    // cfgService::setupSpotlight(), setupQuickactions())
 
-    static void setupSpotlight();
-    static void setupSpotlightEx(bool add);
-    static void setupQuickactions();
     void setupFollowMeLocation();
-    // The search keywords made from a location's display name.
-    static std::vector<std::string> spotlightKeywords(const Text& name);
 
     // ---- Disk-cache janitor and diagnostics (Diagnostics, a base) ---------------------
 

@@ -154,3 +154,14 @@ void cfgService::setAlertPresenter(AlertPresenter presenter)
     std::lock_guard guard(presenterLock());
     alertPresenter() = std::move(presenter);
 }
+
+void cfgService::setupFollowMeLocation()
+{
+    std::string code = checkCountry("US") ? "Current location Intellicast" : "Current location Foreca";
+    // Named in the interface language, as a language change renames it.
+    auto location = sLocation::init(code, m_pLang()->translateFrom("Current location"));
+    loadPrefs();
+    addLocation(location);
+    setLastKnownLocationRequiresGeocoding(true);
+    savePrefs();
+}

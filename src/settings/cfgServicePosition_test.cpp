@@ -1,6 +1,7 @@
 #include "settings/SettingsTestSupport.h"
 #include "settings/ewtWidgetType.h"
 
+#include "platform/base/Locale.h"
 #include "platform/location/LocationServices.h"
 
 #include <cmath>
@@ -155,6 +156,23 @@ TEST_F(cfgServicePosition, LocationServicesRefusalShowsTheAlertOnlyWhenAsked)
     EXPECT_FALSE(cfgService::checkLocationServicesEnabled(true, nullptr));
     EXPECT_EQ(shown.size(), 1u);
     cfgService::setAlertPresenter(nullptr);
+}
+
+TEST_F(cfgServicePosition, FollowMeSetUpByCountry)
+{
+    {
+        zx::ScopedLocale us("en_US");
+        auto store = makeStore();
+        store->setupFollowMeLocation();
+        EXPECT_EQ(store->getLocation(0)->m_pCode(), "Current location Intellicast");
+        EXPECT_EQ(store->getLocation(0)->m_pName(), "Current location");
+        EXPECT_EQ(store->getLastKnownLocationRequiresGeocoding(), 1);
+        EXPECT_TRUE(zx::FileUtil::exists(prefsPath()));
+    }
+    zx::ScopedLocale german("de_DE");
+    auto store = makeStore();
+    store->setupFollowMeLocation();
+    EXPECT_EQ(store->getLocation(store->count() - 1)->m_pCode(), "Current location Foreca");
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #include "settings/SettingsTestSupport.h"
 #include "settings/ewtWidgetType.h"
 
-#include "platform/base/Locale.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/QuickActions.h"
 #include "platform/services/SearchableIndex.h"
 
 namespace {
 
-class cfgServiceSpotlight : public SettingsTest {
+class SearchIndexTest : public SettingsTest {
 protected:
     void SetUp() override
     {
@@ -40,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(cfgServiceSpotlight, KeywordsFromTheName)
+TEST_F(SearchIndexTest, KeywordsFromTheName)
 {
     using Words = std::vector<std::string>;
     const std::pair<cfgService::Text, Words> rows[]
@@ -50,7 +49,7 @@ TEST_F(cfgServiceSpotlight, KeywordsFromTheName)
         EXPECT_EQ(cfgService::spotlightKeywords(name), words) << name.value_or("nil");
 }
 
-TEST_F(cfgServiceSpotlight, TheRebuildReplacesTheProgramsItemsOnly)
+TEST_F(SearchIndexTest, TheRebuildReplacesTheProgramsItemsOnly)
 {
     auto& index = zx::SearchableIndex::defaultSearchableIndex();
     zx::SearchableItem stale { "OLD-GUID", cfgService::getAppID(), {} };
@@ -83,7 +82,7 @@ TEST_F(cfgServiceSpotlight, TheRebuildReplacesTheProgramsItemsOnly)
     EXPECT_EQ(names(), (std::vector<std::string> { "OTHER", "Rome" }));
 }
 
-TEST_F(cfgServiceSpotlight, OtherLanguagesAndQuickActions)
+TEST_F(SearchIndexTest, OtherLanguagesAndQuickActions)
 {
     m_translator->language = 1031;
     m_translator->prefix = "de:";
@@ -114,7 +113,7 @@ TEST_F(cfgServiceSpotlight, OtherLanguagesAndQuickActions)
     EXPECT_EQ(zx::QuickActions::shared().shortcutItems()[0].localizedTitle, "Radar & weather maps");
 }
 
-TEST_F(cfgServiceSpotlight, WidgetsTouchNeitherIndexNorActions)
+TEST_F(SearchIndexTest, WidgetsTouchNeitherIndexNorActions)
 {
     cfgService::sharedCfgService()->addLocation(sLocation::init("10001", "New York"));
     cfgService::setWidgetType(ewtClockWidget);
@@ -123,23 +122,6 @@ TEST_F(cfgServiceSpotlight, WidgetsTouchNeitherIndexNorActions)
     zx::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(zx::SearchableIndex::defaultSearchableIndex().items().empty());
     EXPECT_TRUE(zx::QuickActions::shared().shortcutItems().empty());
-}
-
-TEST_F(cfgServiceSpotlight, FollowMeSetUpByCountry)
-{
-    {
-        zx::ScopedLocale us("en_US");
-        auto store = makeStore();
-        store->setupFollowMeLocation();
-        EXPECT_EQ(store->getLocation(0)->m_pCode(), "Current location Intellicast");
-        EXPECT_EQ(store->getLocation(0)->m_pName(), "Current location");
-        EXPECT_EQ(store->getLastKnownLocationRequiresGeocoding(), 1);
-        EXPECT_TRUE(zx::FileUtil::exists(prefsPath()));
-    }
-    zx::ScopedLocale german("de_DE");
-    auto store = makeStore();
-    store->setupFollowMeLocation();
-    EXPECT_EQ(store->getLocation(store->count() - 1)->m_pCode(), "Current location Foreca");
 }
 
 } // namespace

@@ -1,10 +1,15 @@
+#include "settings/SearchIndex.h"
+
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/runtime/PostTask.h"
 #include "platform/services/QuickActions.h"
 #include "platform/services/SearchableIndex.h"
+
+#include <mutex>
 
 namespace {
 
@@ -74,7 +79,7 @@ std::vector<zx::SearchableItem> searchItems()
         item.attributeSet.contentType = zx::kContentTypeImage;
         item.attributeSet.title = location->m_pName().value_or("");
         item.attributeSet.contentDescription = lang ? itemDescription(*lang) : kSpotlightDescription;
-        item.attributeSet.keywords = cfgService::spotlightKeywords(location->m_pName());
+        item.attributeSet.keywords = SearchIndex::spotlightKeywords(location->m_pName());
         item.attributeSet.thumbnailData = *thumbnail;
         items.push_back(std::move(item));
     }
@@ -90,9 +95,21 @@ zx::ShortcutItem quickAction(const char* type, const std::string& title, const c
     return item;
 }
 
+std::mutex& spotlightHookLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void()>& spotlightHook()
+{
+    static zx::NoDestructor<std::function<void()>> hook;
+    return *hook;
+}
+
 } // namespace
 
-std::vector<std::string> cfgService::spotlightKeywords(const Text& name)
+std::vector<std::string> SearchIndex::spotlightKeywords(const std::optional<std::string>& name)
 {
     if (!name || characterCount(*name) < kShortestKeyword)
         return {};
@@ -112,21 +129,21 @@ std::vector<std::string> cfgService::spotlightKeywords(const Text& name)
     return keywords;
 }
 
-void cfgService::setupSpotlight()
+void SearchIndex::setupSpotlight()
 {
     setupSpotlightEx(false);
 }
 
 // The rebuild always starts by clearing the program's domain, so that deleted
 // and renamed locations leave no stale item behind.
-void cfgService::setupSpotlightEx(bool add)
+void SearchIndex::setupSpotlightEx(bool add)
 {
-    if (isWidgetType(ewtAnyWidget))
+    if (cfgService::isWidgetType(ewtAnyWidget))
         return;
     auto& index = zx::SearchableIndex::defaultSearchableIndex();
     if (!add) {
         index.deleteSearchableItemsWithDomainIdentifiers(
-            { getAppID() }, [](const std::optional<std::string>&) { setupSpotlightEx(true); });
+            { cfgService::getAppID() }, [](const std::optional<std::string>&) { setupSpotlightEx(true); });
         return;
     }
     std::vector<zx::SearchableItem> items = searchItems();
@@ -134,11 +151,11 @@ void cfgService::setupSpotlightEx(bool add)
         index.indexSearchableItems(items);
 }
 
-void cfgService::setupQuickactions()
+void SearchIndex::setupQuickactions()
 {
-    if (isWidgetType(ewtAnyWidget))
+    if (cfgService::isWidgetType(ewtAnyWidget))
         return;
-    auto lang = sharedCfgService()->m_pLang();
+    auto lang = cfgService::sharedCfgService()->m_pLang();
     auto translate = [&](const std::string& english) { return lang ? lang->translateFrom(english) : english; };
     bool english = !lang || lang->GetLanguage() == lang->GetLCIDDefault();
     zx::ShortcutItem hour = quickAction("com.tessaly.ZephyrixClock.hour", translate("Hourly weather"), "icon-3d-hour");
@@ -152,13 +169,25 @@ void cfgService::setupQuickactions()
         [items = std::move(items)]() mutable { zx::QuickActions::shared().setShortcutItems(std::move(items)); });
 }
 
-void cfgService::setupFollowMeLocation()
+void SearchIndex::setSpotlightHook(std::function<void()> hook)
 {
-    std::string code = checkCountry("US") ? "Current location Intellicast" : "Current location Foreca";
-    // Named in the interface language, as a language change renames it.
-    auto location = sLocation::init(code, m_pLang()->translateFrom("Current location"));
-    loadPrefs();
-    addLocation(location);
-    setLastKnownLocationRequiresGeocoding(true);
-    savePrefs();
+    std::lock_guard guard(spotlightHookLock());
+    spotlightHook() = std::move(hook);
+}
+
+bool SearchIndex::hasSpotlightHook()
+{
+    std::lock_guard guard(spotlightHookLock());
+    return static_cast<bool>(spotlightHook());
+}
+
+void SearchIndex::runSpotlightHook()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard guard(spotlightHookLock());
+        hook = spotlightHook();
+    }
+    if (hook)
+        hook();
 }
