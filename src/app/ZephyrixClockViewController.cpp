@@ -17,7 +17,6 @@
 #include "settings/observerServiceClient.h"
 #include "settings/settingModes.h"
 
-#include "platform/base/NoDestructor.h"
 #include "platform/layers/PreparedLayers.h"
 #include "platform/layers/Transition.h"
 #include "platform/runtime/Application.h"
@@ -26,26 +25,21 @@
 #include "platform/views/View.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace {
 
-std::mutex& factoryLock()
+ZephyrixClockViewController::PageFactory defaultFactory(int mode)
 {
-    static std::mutex lock;
-    return lock;
-}
-
-std::array<ZephyrixClockViewController::PageFactory, 4>& defaultFactories()
-{
-    static zx::NoDestructor<std::array<ZephyrixClockViewController::PageFactory, 4>> factories(
-        std::array<ZephyrixClockViewController::PageFactory, 4> {
-            [](const MainScreenPageRequest& request) { return std::make_shared<ClockModePage>(request); },
-            [](const MainScreenPageRequest& request) { return std::make_shared<DaysModePage>(request); },
-            [](const MainScreenPageRequest& request) { return std::make_shared<EQMapModePage>(request); },
-            [](const MainScreenPageRequest& request) { return std::make_shared<RadarModePage>(request); },
-        });
-    return *factories;
+    switch (mode) {
+    case ZephyrixClockViewController::kModeClock:
+        return [](const MainScreenPageRequest& request) { return std::make_shared<ClockModePage>(request); };
+    case ZephyrixClockViewController::kModeDays:
+        return [](const MainScreenPageRequest& request) { return std::make_shared<DaysModePage>(request); };
+    case ZephyrixClockViewController::kModeEQMap:
+        return [](const MainScreenPageRequest& request) { return std::make_shared<EQMapModePage>(request); };
+    default:
+        return [](const MainScreenPageRequest& request) { return std::make_shared<RadarModePage>(request); };
+    }
 }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b)
@@ -83,14 +77,6 @@ ZephyrixClockViewController::~ZephyrixClockViewController()
 
 // ---- Pages of the modes
 
-void ZephyrixClockViewController::setDefaultPageFactory(int mode, PageFactory factory)
-{
-    if (mode < kModeClock || mode > kModeRadar)
-        return;
-    std::lock_guard guard(factoryLock());
-    defaultFactories()[mode] = std::move(factory);
-}
-
 void ZephyrixClockViewController::setPageFactory(int mode, PageFactory factory)
 {
     if (mode >= kModeClock && mode <= kModeRadar)
@@ -101,8 +87,7 @@ ZephyrixClockViewController::PageFactory ZephyrixClockViewController::pageFactor
 {
     if (m_pageFactories[mode])
         return m_pageFactories[mode];
-    std::lock_guard guard(factoryLock());
-    return defaultFactories()[mode];
+    return defaultFactory(mode);
 }
 
 ZephyrixClockViewController::Table& ZephyrixClockViewController::tableOf(int mode)

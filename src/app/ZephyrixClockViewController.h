@@ -91,9 +91,8 @@ public:
     ~ZephyrixClockViewController() override;
 
     // ---- Pages of the modes -----------------------------------------------------------
-    // The page a mode makes for a location. The defaults: the clock (0), the
-    // forecast page (1), the earthquake map (2) and the radar and weather map (3).
-    static void setDefaultPageFactory(int mode, PageFactory factory);
+    // The page a mode makes for a location: the clock (0), the forecast page
+    // (1), the earthquake map (2) and the radar and weather map (3).
     // This screen's own choice for a mode (tests); an empty one goes back to the default.
     void setPageFactory(int mode, PageFactory factory);
     // How the forced reload of every location downloads (default: the weather service).

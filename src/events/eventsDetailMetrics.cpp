@@ -6,12 +6,6 @@
 
 namespace {
 
-eventsDetailMetrics::Provider& provider()
-{
-    static eventsDetailMetrics::Provider registered;
-    return registered;
-}
-
 int scaled(float length)
 {
     return static_cast<int>(cfgService::scaleX(length));
@@ -45,15 +39,8 @@ int baseDetailHeight(bool landscape)
 
 } // namespace
 
-void eventsDetailMetrics::setProvider(Provider registered)
-{
-    provider() = std::move(registered);
-}
-
 double eventsDetailMetrics::getDefaultDetailHeight()
 {
-    if (provider().defaultDetailHeight)
-        return provider().defaultDetailHeight();
     int height = baseDetailHeight(cfgService::isLandscape());
     if (cfgService::isIPhoneX() || cfgService::isIPhoneXMax() || cfgService::isIPhoneXR())
         return height;
@@ -68,8 +55,6 @@ double eventsDetailMetrics::getDefaultDetailHeight()
 
 double eventsDetailMetrics::getDefaultHeight(int type, bool animationMode)
 {
-    if (provider().defaultHeight)
-        return provider().defaultHeight(type, animationMode);
     double height = getDefaultDetailHeight();
     if (type == 3 || (type == 0 && animationMode))
         height += ctrlItem::stripHeight(false);
