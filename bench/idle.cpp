@@ -31,6 +31,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/layers/Compositor.h"
 #include "platform/layers/FrameClock.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -145,7 +146,9 @@ void BM_Idle(benchmark::State& state)
         benchfeed::addDays(feed->m_pCityCode(), Date(Clock::timeNow()), [&weather](int) { return weather; });
         return feed;
     };
-    clockCtrl::setServiceFactory([&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); });
+    zx::AppContext context;
+    context.hooks<clockCtrl::Hooks>().serviceFactory = [&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); };
+    zx::AppContext::Scope scope(std::move(context));
     forecastCtrl::setServiceFactory([&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); });
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
@@ -242,7 +245,6 @@ void BM_Idle(benchmark::State& state)
     }
     cfg->setClockMode(clockMode);
     cfg->setAnimationMode(animationMode);
-    clockCtrl::setServiceFactory({});
     forecastCtrl::setServiceFactory({});
     cairo_surface_destroy(target);
 }

@@ -27,6 +27,7 @@
 #include "platform/foundation/TestHome.h"
 #include "platform/layers/Compositor.h"
 #include "platform/layers/MediaTiming.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -124,7 +125,9 @@ void BM_MainScreenPaging(benchmark::State& state)
     Application::shared().dispatchDidBecomeActive();
     Screen::mainScreen().refresh();
     Rect bounds = Screen::mainScreen().bounds();
-    clockCtrl::setServiceFactory([] { return std::make_unique<benchfeed::NoFeed>(); });
+    zx::AppContext context;
+    context.hooks<clockCtrl::Hooks>().serviceFactory = [] { return std::make_unique<benchfeed::NoFeed>(); };
+    zx::AppContext::Scope scope(std::move(context));
 
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
@@ -193,7 +196,6 @@ void BM_MainScreenPaging(benchmark::State& state)
                 "page animation %.2f ms\n",
         pagingFrames, kRounds, pagingMean * 1000, pagingWorst * 1000, clockMedian * 1000, ratio, singleWorst * 1000,
         clockMedian > 0 ? singleWorst / clockMedian : 0, afterWorst * 1000);
-    clockCtrl::setServiceFactory({});
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_MainScreenPaging)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

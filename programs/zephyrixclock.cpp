@@ -477,7 +477,10 @@ int main(int argc, char** argv)
         zx::ProcessSetup::startWithMallocSlices(argv);
     // The window shows the device's screen at the desktop's scale.
     zx::sizePictureMemoryFor(zx::Screen::mainScreen().bounds().size, zx::DesktopScale::current());
-    ZephyrixClockWiring::install();
+    zx::AppContext context;
+    ZephyrixClockWiring::install(context);
+    // Current until every worker has ended below.
+    zx::AppContext::Scope appContext(std::move(context));
     int status = run(*arguments);
     // Every worker ends before the static objects go: requests in flight are
     // cancelled, and what cannot be interrupted is waited for.

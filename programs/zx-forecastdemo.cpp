@@ -83,6 +83,8 @@ int main(int argc, char** argv)
     }
     if (startPage > 2)
         return kOptions.refuse("--page takes 0, 1 or 2");
-    ForecastPageWiring::install();
+    zx::AppContext context;
+    ForecastPageWiring::install(context);
+    zx::AppContext::Scope appContext(std::move(context));
     return DemoHost::finish(showPage(png, startPage));
 }

@@ -251,7 +251,9 @@ int main(int argc, char** argv)
     // A panel a few hundred points wide keeps a few of its own pictures at
     // hand, not a screen's.
     zx::sizePictureMemoryFor(WidgetDesktopHost::largestPanel(), zx::DesktopScale::current());
-    WidgetWiring::install(kWidgetType, applicationProgram());
+    zx::AppContext context;
+    WidgetWiring::install(context, kWidgetType, applicationProgram());
+    zx::AppContext::Scope appContext(std::move(context));
     auto& application = zx::Application::shared();
     application.dispatchDidFinishLaunching({});
     application.dispatchDidBecomeActive();

@@ -8,9 +8,9 @@
 #include "screen-parts/weatherServiceFeed.h"
 #include "tide/tideCtrl.h"
 
-void ForecastPageWiring::install()
+void ForecastPageWiring::install(zx::AppContext& context)
 {
-    clockCtrl::setServiceFactory(weatherServiceFeed::make);
+    context.hooks<clockCtrl::Hooks>().serviceFactory = weatherServiceFeed::make;
     ctrlDetail::install();
     ctrlDetailItem::setEventsPanelFactory(EventsDetailPanel::make);
     tideCtrl::registerWithEventsPanel();
@@ -19,7 +19,8 @@ void ForecastPageWiring::install()
 std::vector<zx::WiringHook> ForecastPageWiring::hooks()
 {
     return {
-        { "the clocks' weather service", &clockCtrl::hasServiceFactory },
+        { "the clocks' weather service",
+            [] { return static_cast<bool>(zx::appHooks<clockCtrl::Hooks>().serviceFactory); } },
         { "the forecast pages' detail pager", &ctrlDetail::isInstalled },
         { "the events panel on the details' events page", &ctrlDetailItem::hasEventsPanelFactory },
         { "the tide page in the events panel's tide tab", &ITideDisplay::hasFactory },

@@ -33,7 +33,9 @@ TEST(ForecastPageWiring, LeavesNoHookOfTheForecastPagesUnset)
     EXPECT_EXIT(
         {
             std::string setBefore = hooksNot(false);
-            ForecastPageWiring::install();
+            zx::AppContext context;
+            ForecastPageWiring::install(context);
+            zx::AppContext::Scope scope(std::move(context));
             std::fprintf(stderr, "set before: %s; unset after: %s\n", setBefore.c_str(), hooksNot(true).c_str());
             std::exit(0);
         },

@@ -29,6 +29,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -259,7 +260,8 @@ protected:
                 zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
         }
         weatherService::resetCountersForTesting();
-        clockCtrl::setServiceFactory(weatherServiceFeed::make);
+        m_sampleServiceContext.emplace(zx::AppContext::amended<clockCtrl::Hooks>(
+            [](clockCtrl::Hooks& hooks) { hooks.serviceFactory = weatherServiceFeed::make; }));
     }
 
     // Lets the pages' reloads end (they hand their last reference back to the
@@ -267,7 +269,7 @@ protected:
     void stopSampleService(zx::SampleService& service)
     {
         waitForPageReloads();
-        clockCtrl::setServiceFactory({});
+        m_sampleServiceContext.reset();
         service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
     }
@@ -314,6 +316,8 @@ protected:
     std::shared_ptr<ZephyrixClockViewController> screen;
     std::vector<std::shared_ptr<RecordingPage>> made;
     std::optional<zx::ScopedLocale> m_locale;
+    // The clocks reload from the sample service while it runs.
+    std::optional<zx::AppContext::Scope> m_sampleServiceContext;
     // A screen that logs an error failed, whatever it drew.
     zx::ErrorLogGuard m_errorLog;
 };

@@ -120,7 +120,9 @@ protected:
         for (const char* name : kShareScreens)
             if (!SlidingRightVC::hasShareScreen(name))
                 m_addedShareScreens.push_back(name);
-        ZephyrixClockWiring::install();
+        zx::AppContext context;
+        ZephyrixClockWiring::install(context);
+        m_context.emplace(std::move(context));
         // The screens' links (About's pages, more apps) go nowhere: no browser starts.
         zx::Application::shared().setURLLauncher([](const std::vector<std::string>&) { return true; });
         feedFromSampleService(m_service);
@@ -499,6 +501,8 @@ public:
     double m_start { 0 };
     static constexpr const char* kShareScreens[] = { "IGLoginViewController", "IGPublishViewController" };
     std::vector<const char*> m_addedShareScreens;
+    // The program's wiring, current for the test.
+    std::optional<zx::AppContext::Scope> m_context;
 };
 
 // A widget program's entry: its kind and display mode (0 compact, 1 expanded).

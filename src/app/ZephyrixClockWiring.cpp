@@ -68,7 +68,7 @@ constexpr ScreenRegistration kShareScreens[] = {
 
 } // namespace
 
-void ZephyrixClockWiring::install()
+void ZephyrixClockWiring::install(zx::AppContext& context)
 {
     connectTranslatorToSettings();
     zx::LayoutLoader::setDirectionProvider([] {
@@ -85,15 +85,16 @@ void ZephyrixClockWiring::install()
     SettingsScreens::registerAll();
     // The clock's mode list is the settings' one; the clock cannot see the
     // settings screens, so the list is handed to it here.
-    clockCtrl::setClockModePopoverFactory([](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
+    context.hooks<clockCtrl::Hooks>().clockModePopoverFactory
+        = [](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
         zx::View* background = clock.superview() ? clock.superview() : &clock;
         return clockModePopover::forClock(background, &clock, clock.clock() ? clock.clock()->m_ewpProvider() : 0);
-    });
+    };
     for (const auto& screen : kScreensFromAbove)
         screen.registerScreen();
     for (const auto& screen : kShareScreens)
         screen.registerScreen();
-    ForecastPageWiring::install();
+    ForecastPageWiring::install(context);
     // The map's popovers show the cards of the screens the map does not see.
     MapPopoverCards::install(
         { &forecastCtrl::createForMapPoint, &forecastCtrl::getSH_PortraitOnly, &buoyCtrl::createForMapPoint,
@@ -113,7 +114,8 @@ std::vector<zx::WiringHook> ZephyrixClockWiring::hooks()
         { "the names of positions",
             [] { return zx::LocationServices::shared().reverseGeocodingProvider() != nullptr; } },
         { "the settings screens", [] { return SettingsScreenRegistry::hasScreen("OptionsViewController"); } },
-        { "the clock's mode list", &clockCtrl::hasClockModePopoverFactory },
+        { "the clock's mode list",
+            [] { return static_cast<bool>(zx::appHooks<clockCtrl::Hooks>().clockModePopoverFactory); } },
         { "the map popovers' cards", &MapPopoverCards::isInstalled },
         { "the side menu's What's New screen", [] { return SlidingRightVC::hasScreen("whatsNewVC"); } },
         { "the application's URL scheme",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/WiringHook.h"
 
 #include <vector>
@@ -15,11 +16,14 @@
 // their pager, events panel and tide tab; the map's popovers get the
 // forecast, buoy, tide, air and alert cards; and the application answers its
 // own URL scheme. The libraries know each other only through these hooks.
+// What goes into the program's context is filled into `context`; the caller
+// makes it current for as long as the program runs.
 class ZephyrixClockWiring {
 public:
     ZephyrixClockWiring() = delete;
 
-    static void install();
-    // The hooks install() sets (main thread: a page is made to ask one).
+    static void install(zx::AppContext& context);
+    // The hooks install() sets, read from the current context (main thread: a
+    // page is made to ask one).
     static std::vector<zx::WiringHook> hooks();
 };

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ protected:
     void SetUp() override { zx::useProgramTestHome("zx-app-screen"); }
     void TearDown() override
     {
+        m_context.reset();
         cfgService::sharedCfgService()->setLanguage(std::nullopt);
         CTessalyLanguage::resetCache();
         zx::LayoutLoader::setDirectionProvider({});
@@ -42,11 +44,18 @@ protected:
         SlidingRightVC::registerShareScreen("IGLoginViewController", nullptr);
         SlidingRightVC::registerShareScreen("IGPublishViewController", nullptr);
         cfgService::setSpotlightHook({});
-        clockCtrl::setServiceFactory({});
         forecastCtrl::setDetailPagerFactory({});
         ctrlDetailItem::setEventsPanelFactory({});
         ITideDisplay::setFactory({});
         zx::Application::shared().setURLScheme({});
+    }
+
+    // The wiring into a context made current for the test.
+    void install()
+    {
+        zx::AppContext context;
+        ZephyrixClockWiring::install(context);
+        m_context.emplace(std::move(context));
     }
 
     // The names of the hooks whose state is not `set`, or "none".
@@ -59,6 +68,8 @@ protected:
         }
         return names.empty() ? "none" : names;
     }
+
+    std::optional<zx::AppContext::Scope> m_context;
 };
 
 } // namespace
@@ -72,7 +83,7 @@ TEST_F(WiringTest, LeavesNoHookOfTheApplicationUnset)
     EXPECT_EXIT(
         {
             std::string setBefore = hooksNot(false);
-            ZephyrixClockWiring::install();
+            install();
             std::fprintf(stderr, "set before: %s; unset after: %s\n", setBefore.c_str(), hooksNot(true).c_str());
             std::exit(0);
         },
@@ -81,7 +92,7 @@ TEST_F(WiringTest, LeavesNoHookOfTheApplicationUnset)
 
 TEST_F(WiringTest, TheTranslatorFollowsTheLanguageSetting)
 {
-    ZephyrixClockWiring::install();
+    install();
     auto cfg = cfgService::sharedCfgService();
     auto language = CTessalyLanguage::sharedLanguage();
     for (const char* chosen : { "ar", "ja", "ru" }) {
@@ -94,7 +105,7 @@ TEST_F(WiringTest, TheTranslatorFollowsTheLanguageSetting)
 
 TEST_F(WiringTest, ScreensFromLayoutFilesReadTheWayTheChosenLanguageDoes)
 {
-    ZephyrixClockWiring::install();
+    install();
     auto cfg = cfgService::sharedCfgService();
     using Direction = zx::LayoutLoader::Direction;
     for (auto [chosen, direction] :
@@ -107,7 +118,7 @@ TEST_F(WiringTest, ScreensFromLayoutFilesReadTheWayTheChosenLanguageDoes)
 
 TEST_F(WiringTest, TheStoreKnowsTheAlertTypesAndTheTideHost)
 {
-    ZephyrixClockWiring::install();
+    install();
     ASSERT_NE(IAlertTypeTable::shared(), nullptr);
     EXPECT_GT(IAlertTypeTable::shared()->getCountByType(0), 0);
     EXPECT_EQ(tideParser::serviceHost(), cfgService::sharedCfgService()->getServiceHost("tide", 4));

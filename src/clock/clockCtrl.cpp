@@ -20,7 +20,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
-#include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/Thread.h"
@@ -49,18 +49,6 @@ public:
 };
 
 std::atomic<int> s_widgetClockScale { 0 };
-
-clockCtrl::ServiceFactory& serviceFactory()
-{
-    static zx::NoDestructor<clockCtrl::ServiceFactory> factory;
-    return *factory;
-}
-
-std::mutex& serviceFactoryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 clockCtrl::Text nonEmpty(const std::optional<std::string>& text)
 {
@@ -131,18 +119,6 @@ int clockCtrl::getWidgetClockScale()
 void clockCtrl::setWidgetClockScale(int scale)
 {
     s_widgetClockScale.store(scale);
-}
-
-void clockCtrl::setServiceFactory(ServiceFactory factory)
-{
-    std::lock_guard guard(serviceFactoryLock());
-    serviceFactory() = std::move(factory);
-}
-
-bool clockCtrl::hasServiceFactory()
-{
-    std::lock_guard guard(serviceFactoryLock());
-    return static_cast<bool>(serviceFactory());
 }
 
 // ---- Creation and layout -------------------------------------------------------------------------
@@ -481,11 +457,8 @@ PageReloader::Outcome clockCtrl::runReload(
 {
     using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
-    {
-        std::lock_guard guard(serviceFactoryLock());
-        if (serviceFactory())
-            service = serviceFactory()();
-    }
+    if (auto factory = zx::AppContext::current()->hooks<clockCtrl::Hooks>().serviceFactory)
+        service = factory();
     if (!service) {
         zx::logWarning("no weather service for %@", inputs.guid.value_or(""));
         return {};

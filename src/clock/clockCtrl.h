@@ -71,10 +71,12 @@ public:
     static int getWidgetClockScale();
     static void setWidgetClockScale(int scale);
 
-    // ---- Weather service ------------------------------------------------------------------
-    // Every reload makes its service through this factory.
-    static void setServiceFactory(ServiceFactory factory);
-    static bool hasServiceFactory();
+    // ---- What the program hands the clocks (zx::AppContext) ---------------------------------
+    struct Hooks {
+        // Every reload makes its service through this factory.
+        ServiceFactory serviceFactory;
+        ClockModePopoverFactory clockModePopoverFactory;
+    };
 
     // ---- Reloading -------------------------------------------------------------------------
     void reloadDataBack();
@@ -128,8 +130,6 @@ public:
     void cycleClockMode();
     void showClockModepopover();
     static KVPopoverContainerViewProperties improvedContainerViewProperties();
-    static void setClockModePopoverFactory(ClockModePopoverFactory factory);
-    static bool hasClockModePopoverFactory();
     void selectedValueType(int mode) override;
     bool popoverControllerShouldDismissPopover(KVPopoverController&) override { return true; }
     void popoverControllerDidDismissPopover(KVPopoverController&) override;

@@ -19,9 +19,9 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
-#include "platform/base/NoDestructor.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/MediaTimingFunction.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/CoveredPages.h"
 #include "platform/ui/ImageView.h"
@@ -59,12 +59,6 @@ int secondClockMode()
 {
     auto cfg = cfgService::sharedCfgService();
     return clockCtrl::isWidgetBuild() ? cfg->get2ClockModeWidget() : cfg->get2ClockMode();
-}
-
-clockCtrl::ClockModePopoverFactory& popoverFactory()
-{
-    static zx::NoDestructor<clockCtrl::ClockModePopoverFactory> factory;
-    return *factory;
 }
 
 std::shared_ptr<zx::BasicAnimation> rotation(double from, double to, double duration)
@@ -563,16 +557,6 @@ void clockCtrl::cycleClockMode()
     showClockModepopover();
 }
 
-void clockCtrl::setClockModePopoverFactory(ClockModePopoverFactory factory)
-{
-    popoverFactory() = std::move(factory);
-}
-
-bool clockCtrl::hasClockModePopoverFactory()
-{
-    return static_cast<bool>(popoverFactory());
-}
-
 KVPopoverContainerViewProperties clockCtrl::improvedContainerViewProperties()
 {
     return KVPopoverController::improvedContainerViewProperties();
@@ -586,8 +570,8 @@ void clockCtrl::showClockModepopover()
         return;
     }
     std::shared_ptr<zx::ViewController> content;
-    if (popoverFactory())
-        content = popoverFactory()(*this);
+    if (auto factory = zx::AppContext::current()->hooks<clockCtrl::Hooks>().clockModePopoverFactory)
+        content = factory(*this);
     if (!content) {
         auto list = std::make_shared<clockModeList>(
             m_pClock ? m_pClock->m_ewpProvider() : 0, m_pClock ? m_pClock->getRawMode() : 0);

@@ -6,6 +6,7 @@
 #include "settings/cfgService.h"
 
 #include "platform/layers/BasicAnimation.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -93,7 +94,9 @@ protected:
         ClockTest::SetUp();
         m_state = std::make_shared<FakeServiceState>();
         auto state = m_state;
-        clockCtrl::setServiceFactory([state] { return std::make_unique<FakeService>(state); });
+        m_context.emplace(zx::AppContext::amended<clockCtrl::Hooks>([state](clockCtrl::Hooks& hooks) {
+            hooks.serviceFactory = [state] { return std::make_unique<FakeService>(state); };
+        }));
     }
     void TearDown() override
     {
@@ -102,7 +105,7 @@ protected:
             settle(clock);
         }
         m_clocks.clear();
-        clockCtrl::setServiceFactory({});
+        m_context.reset();
         ClockTest::TearDown();
     }
 
@@ -126,6 +129,7 @@ protected:
 
     std::shared_ptr<FakeServiceState> m_state;
     std::vector<std::shared_ptr<clockCtrl>> m_clocks;
+    std::optional<zx::AppContext::Scope> m_context;
     RecordingStatus m_status;
     std::shared_ptr<zx::View> m_host { zx::View::create({ 0, 0, 375, 667 }) };
 };

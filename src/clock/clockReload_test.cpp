@@ -12,6 +12,7 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ protected:
                 zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
         }
         weatherService::resetCountersForTesting();
-        clockCtrl::setServiceFactory(weatherServiceFeed::make);
+        m_context.emplace(zx::AppContext::amended<clockCtrl::Hooks>(
+            [](clockCtrl::Hooks& hooks) { hooks.serviceFactory = weatherServiceFeed::make; }));
         setNow(at(13, 40));
         m_clock = clockCtrl::create({ 0, 0, 375, 667 }, std::string("10001"), std::string("10001"));
         m_clock->setStatusDelegate(&m_log);
@@ -64,7 +66,7 @@ protected:
         settle(m_clock);
         m_clock.reset();
         waitForPageReloads();
-        clockCtrl::setServiceFactory({});
+        m_context.reset();
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
         ClockTest::TearDown();
@@ -102,6 +104,7 @@ protected:
     StatusLog m_log;
     std::shared_ptr<zx::View> m_host { zx::View::create({ 0, 0, 375, 667 }) };
     std::shared_ptr<clockCtrl> m_clock;
+    std::optional<zx::AppContext::Scope> m_context;
 };
 
 TEST_F(ClockReloadTest, DownloadThenFreshCopyThenStaleCopyOverTheWire)

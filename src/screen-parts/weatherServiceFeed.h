@@ -12,7 +12,7 @@ public:
     weatherServiceFeed();
     ~weatherServiceFeed() override;
 
-    // A factory for the pages' service hooks (clockCtrl::setServiceFactory):
+    // A factory for the pages' service hooks (clockCtrl::Hooks):
     // every reload gets a service of its own.
     static std::unique_ptr<clockFeedService> make();
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/ColorTestSupport.h"
 #include "platform/gfx/Image.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
@@ -201,10 +202,13 @@ TEST_F(ClockModePopoverListTest, TheClocksModePopoverShowsThisListAndAChoiceSets
 {
     SettingsScreens::registerAll();
     // As the program's wiring hands the list to the clock.
-    clockCtrl::setClockModePopoverFactory([](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
+    zx::AppContext context;
+    context.hooks<clockCtrl::Hooks>().clockModePopoverFactory
+        = [](clockCtrl& clock) -> std::shared_ptr<zx::ViewController> {
         zx::View* background = clock.superview() ? clock.superview() : &clock;
         return clockModePopover::forClock(background, &clock, clock.clock() ? clock.clock()->m_ewpProvider() : 0);
-    });
+    };
+    zx::AppContext::Scope scope(std::move(context));
     auto screen = std::make_shared<zx::ViewController>();
     show(screen);
     zx::Rect bounds = screen->view()->bounds();
@@ -224,7 +228,6 @@ TEST_F(ClockModePopoverListTest, TheClocksModePopoverShowsThisListAndAChoiceSets
     EXPECT_EQ(clock->clock()->getRawMode(), 4);
     EXPECT_EQ(cfg()->getClockMode(), 4);
     clock->removeFromSuperview();
-    clockCtrl::setClockModePopoverFactory(nullptr);
 }
 
 } // namespace

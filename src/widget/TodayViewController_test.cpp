@@ -10,6 +10,7 @@
 #include "feeds/images/iconImages.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/services/HighContrast.h"
 #include "platform/services/testing/FakeSettingsPortal.h"
 #include "platform/ui/Label.h"
@@ -459,7 +460,9 @@ TEST_F(TodayViewControllerTest, TheClocksMiddleTextsStayWhileItReloads)
 
     auto gate = std::make_shared<GatedFeed::Gate>();
     gate->nothingStored = true;
-    clockCtrl::setServiceFactory([gate] { return std::make_unique<GatedFeed>(gate); });
+    zx::AppContext::Scope gated(zx::AppContext::amended<clockCtrl::Hooks>([gate](clockCtrl::Hooks& hooks) {
+        hooks.serviceFactory = [gate] { return std::make_unique<GatedFeed>(gate); };
+    }));
     auto open = [&](bool fail) {
         {
             std::lock_guard hold(gate->lock);
@@ -503,7 +506,6 @@ TEST_F(TodayViewControllerTest, TheClocksMiddleTextsStayWhileItReloads)
         EXPECT_FALSE(after[1].empty());
         EXPECT_FALSE(after[3].empty());
     }
-    clockCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
 }
 
 // ---- Naming the follow-me location

@@ -23,6 +23,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/foundation/TestHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 
@@ -50,8 +51,10 @@ protected:
         CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
         CTessalyLanguage::resetCache();
         m_clock.clock().set(kNow);
-        clockCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
+        zx::AppContext context;
+        context.hooks<clockCtrl::Hooks>().serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
         forecastCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
+        m_appContext.emplace(std::move(context));
         cfgService::setWidgetType(ewtApplication);
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
@@ -75,6 +78,7 @@ protected:
         dropWidget();
         // The pages' reloads end before the environment changes under them.
         waitForPageReloads();
+        m_appContext.reset();
         TodayViewController::setSystemVersion(std::nullopt);
         cfgService::setWidgetType(ewtApplication);
         clockCtrl::setWidgetClockScale(0);
@@ -166,4 +170,6 @@ protected:
     std::shared_ptr<TodayViewController> m_widget;
     std::vector<std::string> m_opened;
     std::vector<std::weak_ptr<zx::View>> m_controls;
+    // What the program would hand the widget, with the tests' stand-ins.
+    std::optional<zx::AppContext::Scope> m_appContext;
 };

@@ -27,7 +27,7 @@ const char* WidgetWiring::programName(int widgetType)
     }
 }
 
-void WidgetWiring::install(int widgetType, std::string application)
+void WidgetWiring::install(zx::AppContext& context, int widgetType, std::string application)
 {
     // Before anything reads a file or a setting.
     zx::Paths::setProgram(programName(widgetType));
@@ -35,7 +35,7 @@ void WidgetWiring::install(int widgetType, std::string application)
     connectTranslatorToSettings();
     // The tracker's fixes are named as the application names its own.
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
-    clockCtrl::setServiceFactory(weatherServiceFeed::make);
+    context.hooks<clockCtrl::Hooks>().serviceFactory = weatherServiceFeed::make;
     ctrlDetail::install();
     zx::Application::shared().setProgramForScheme(TodayViewController::kURLScheme, { std::move(application) });
 }
@@ -50,7 +50,8 @@ std::vector<zx::WiringHook> WidgetWiring::hooks(int widgetType)
         { "the interface language from the settings", &CTessalyLanguage::hasLanguageChoiceProvider },
         { "the names of positions",
             [] { return zx::LocationServices::shared().reverseGeocodingProvider() != nullptr; } },
-        { "the clocks' weather service", &clockCtrl::hasServiceFactory },
+        { "the clocks' weather service",
+            [] { return static_cast<bool>(zx::appHooks<clockCtrl::Hooks>().serviceFactory); } },
         { "the forecast view's detail pager", &ctrlDetail::isInstalled },
         { "the application for the widget's links", [ownURL] { return zx::Application::shared().canOpenURL(ownURL); } },
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/WiringHook.h"
 
 #include <string>
@@ -19,7 +20,10 @@ public:
     // The program's name for its folders and its window ("ZephyrixWidget", ...).
     static const char* programName(int widgetType);
     // `application` is the command that starts the application with a URL.
-    static void install(int widgetType, std::string application);
-    // The hooks install() sets (main thread: a page is made to ask one).
+    // What goes into the program's context is filled into `context`; the
+    // caller makes it current for as long as the program runs.
+    static void install(zx::AppContext& context, int widgetType, std::string application);
+    // The hooks install() sets, read from the current context (main thread: a
+    // page is made to ask one).
     static std::vector<zx::WiringHook> hooks(int widgetType);
 };

@@ -37,7 +37,9 @@ TEST(WidgetWiring, LeavesNoHookOfAWidgetProgramUnset)
         EXPECT_EXIT(
             {
                 std::string setBefore = hooksNot(type, false);
-                WidgetWiring::install(type, "/opt/zephyrix/bin/zephyrixclock");
+                zx::AppContext context;
+                WidgetWiring::install(context, type, "/opt/zephyrix/bin/zephyrixclock");
+                zx::AppContext::Scope scope(std::move(context));
                 std::fprintf(
                     stderr, "set before: %s; unset after: %s\n", setBefore.c_str(), hooksNot(type, true).c_str());
                 std::exit(0);
