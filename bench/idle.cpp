@@ -148,8 +148,9 @@ void BM_Idle(benchmark::State& state)
     };
     zx::AppContext context;
     context.hooks<clockCtrl::Hooks>().serviceFactory = [&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); };
+    context.hooks<forecastCtrl::Hooks>().serviceFactory
+        = [&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); };
     zx::AppContext::Scope scope(std::move(context));
-    forecastCtrl::setServiceFactory([&] { return std::make_unique<benchfeed::FixedFeed>(makeFeed); });
     auto cfg = cfgService::sharedCfgService();
     cfg->loadPrefs();
     while (cfg->count() > 0)
@@ -245,7 +246,6 @@ void BM_Idle(benchmark::State& state)
     }
     cfg->setClockMode(clockMode);
     cfg->setAnimationMode(animationMode);
-    forecastCtrl::setServiceFactory({});
     cairo_surface_destroy(target);
 }
 BENCHMARK(BM_Idle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

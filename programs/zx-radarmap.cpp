@@ -32,6 +32,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/map/MapView.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
@@ -66,7 +67,9 @@ int showMap(
 
     CAlertList::registerWithSettings();
     // The point popover's forecast panel shows its detail pages.
-    ctrlDetail::install();
+    zx::AppContext context;
+    ctrlDetail::install(context);
+    zx::AppContext::Scope appContext(std::move(context));
     MapPopoverCards::install(
         { &forecastCtrl::createForMapPoint, &forecastCtrl::getSH_PortraitOnly, &buoyCtrl::createForMapPoint,
             &UITideDetailsCtrl::create, &airQualityCtrl::create, &ctrlAlerts::createForAlertMap });

@@ -11,8 +11,8 @@
 void ForecastPageWiring::install(zx::AppContext& context)
 {
     context.hooks<clockCtrl::Hooks>().serviceFactory = weatherServiceFeed::make;
-    ctrlDetail::install();
-    ctrlDetailItem::setEventsPanelFactory(EventsDetailPanel::make);
+    ctrlDetail::install(context);
+    context.hooks<ctrlDetailItem::Hooks>().eventsPanelFactory = EventsDetailPanel::make;
     tideCtrl::registerWithEventsPanel();
 }
 
@@ -22,7 +22,8 @@ std::vector<zx::WiringHook> ForecastPageWiring::hooks()
         { "the clocks' weather service",
             [] { return static_cast<bool>(zx::appHooks<clockCtrl::Hooks>().serviceFactory); } },
         { "the forecast pages' detail pager", &ctrlDetail::isInstalled },
-        { "the events panel on the details' events page", &ctrlDetailItem::hasEventsPanelFactory },
+        { "the events panel on the details' events page",
+            [] { return static_cast<bool>(zx::appHooks<ctrlDetailItem::Hooks>().eventsPanelFactory); } },
         { "the tide page in the events panel's tide tab", &ITideDisplay::hasFactory },
     };
 }

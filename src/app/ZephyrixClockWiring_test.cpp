@@ -44,8 +44,6 @@ protected:
         SlidingRightVC::registerShareScreen("IGLoginViewController", nullptr);
         SlidingRightVC::registerShareScreen("IGPublishViewController", nullptr);
         cfgService::setSpotlightHook({});
-        forecastCtrl::setDetailPagerFactory({});
-        ctrlDetailItem::setEventsPanelFactory({});
         ITideDisplay::setFactory({});
         zx::Application::shared().setURLScheme({});
     }

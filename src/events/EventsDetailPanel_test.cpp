@@ -16,16 +16,21 @@ namespace {
 
 class EventsDetailPanelTest : public EventsTest {
 protected:
-    void TearDown() override
+    // As the program's wiring hands the panel to the detail pages; with the
+    // pager too when `pager`.
+    void useEventsPanel(bool pager)
     {
-        ctrlDetailItem::setEventsPanelFactory({});
-        EventsTest::TearDown();
+        useContext([pager](zx::AppContext& context) {
+            context.hooks<ctrlDetailItem::Hooks>().eventsPanelFactory = EventsDetailPanel::make;
+            if (pager)
+                ctrlDetail::install(context);
+        });
     }
 };
 
 TEST_F(EventsDetailPanelTest, TheEventsPageOfThePagerHoldsTheEventsPanel)
 {
-    ctrlDetailItem::setEventsPanelFactory(EventsDetailPanel::make);
+    useEventsPanel(false);
     useStandInTabs();
     auto cfg = cfgService::sharedCfgService();
     cfg->setDetail(2);
@@ -59,8 +64,7 @@ TEST_F(EventsDetailPanelTest, TheEventsPageOfThePagerHoldsTheEventsPanel)
 // the quake list takes the whole height, so the day strip moves away.
 TEST_F(EventsDetailPanelTest, TheQuakeTabOnTheForecastPageMovesTheDayStripAway)
 {
-    ctrlDetailItem::setEventsPanelFactory(EventsDetailPanel::make);
-    ctrlDetail::install();
+    useEventsPanel(true);
     useStandInTabs();
     auto cfg = cfgService::sharedCfgService();
     cfg->setDetail(2);

@@ -10,6 +10,7 @@
 #include "screen-parts/IEventsPanel.h"
 #include "screen-parts/IRequestResync.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/views/View.h"
 
 #include <utility>
@@ -89,17 +90,21 @@ public:
 struct RecordingPanels {
     RecordingPanels()
     {
-        ctrlDetailItem::setEventsPanelFactory(
-            [this](const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>, std::shared_ptr<cfgService>, int, int) {
+        m_context.emplace(zx::AppContext::amended<ctrlDetailItem::Hooks>([this](ctrlDetailItem::Hooks& hooks) {
+            hooks.eventsPanelFactory = [this](const zx::Rect& frame, std::shared_ptr<CTessalyLanguage>,
+                                           std::shared_ptr<cfgService>, int, int) {
                 auto panel = std::make_shared<RecordingEventsPanel>(frame);
                 made.push_back(panel);
                 return std::static_pointer_cast<IEventsPanel>(panel);
-            });
+            };
+        }));
     }
-    ~RecordingPanels() { ctrlDetailItem::setEventsPanelFactory({}); }
     RecordingPanels(const RecordingPanels&) = delete;
     RecordingPanels& operator=(const RecordingPanels&) = delete;
 
     RecordingEventsPanel* last() const { return made.empty() ? nullptr : made.back().get(); }
     std::vector<std::shared_ptr<RecordingEventsPanel>> made;
+
+private:
+    std::optional<zx::AppContext::Scope> m_context;
 };

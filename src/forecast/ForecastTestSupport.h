@@ -14,6 +14,8 @@
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
 
+#include "platform/runtime/AppContext.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +58,19 @@ class ForecastTest : public ScreenTest {
 protected:
     void TearDown() override
     {
-        forecastCtrl::setServiceFactory({});
-        forecastCtrl::setDetailPagerFactory({});
+        m_context.reset();
         ScreenTest::TearDown();
+    }
+
+    // The pages' hooks changed by `change` until the test ends (the program's
+    // context with the test's stand-ins).
+    template<class Hooks, class Change> void useHooks(Change change)
+    {
+        m_context.emplace(zx::AppContext::amended<Hooks>(std::move(change)));
+    }
+    template<class Change> void useContext(Change change)
+    {
+        m_context.emplace(zx::AppContext::amended(std::move(change)));
     }
 
     // A forecast (provider 1) with current conditions at `now` when asked,
@@ -116,4 +128,6 @@ protected:
     {
         return ctrlItem::create({ 0, 0, 62, 176.5 }, 0, CTessalyLanguage::sharedLanguage(), mode, scheme);
     }
+
+    std::optional<zx::AppContext::Scope> m_context;
 };

@@ -29,7 +29,9 @@ protected:
         ASSERT_TRUE(m_service.start());
         ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(m_service.port()).c_str(), 1);
         weatherService::resetCountersForTesting();
-        forecastCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
+        useHooks<forecastCtrl::Hooks>([](forecastCtrl::Hooks& hooks) {
+            hooks.serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
+        });
     }
     void TearDown() override
     {

@@ -76,19 +76,19 @@ std::shared_ptr<ctrlDetail> ctrlDetail::create(const zx::Rect& frame, forecastCt
     return pager;
 }
 
-void ctrlDetail::install()
+void ctrlDetail::install(zx::AppContext& context)
 {
-    forecastCtrl::setDetailPagerFactory(
-        [](const zx::Rect& frame, forecastCtrl& page, std::shared_ptr<CTessalyLanguage> language,
-            std::shared_ptr<cfgService> cfg, int mode, int colorScheme) {
-            return std::static_pointer_cast<IDetailPager>(
-                create(frame, &page, std::move(language), std::move(cfg), mode, colorScheme));
-        });
+    context.hooks<forecastCtrl::Hooks>().detailPagerFactory
+        = [](const zx::Rect& frame, forecastCtrl& page, std::shared_ptr<CTessalyLanguage> language,
+              std::shared_ptr<cfgService> cfg, int mode, int colorScheme) {
+              return std::static_pointer_cast<IDetailPager>(
+                  create(frame, &page, std::move(language), std::move(cfg), mode, colorScheme));
+          };
 }
 
 bool ctrlDetail::isInstalled()
 {
-    return forecastCtrl::hasDetailPagerFactory();
+    return static_cast<bool>(zx::appHooks<forecastCtrl::Hooks>().detailPagerFactory);
 }
 
 ctrlDetail::~ctrlDetail()

@@ -3,6 +3,7 @@
 #include "forecast/IDetailPager.h"
 #include "screen-parts/IRequestResync.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/views/View.h"
 
 #include <array>
@@ -38,8 +39,8 @@ public:
     ~ctrlDetail() override;
     static std::shared_ptr<ctrlDetail> create(const zx::Rect& frame, forecastCtrl* parent,
         std::shared_ptr<CTessalyLanguage> language, std::shared_ptr<cfgService> cfg, int mode, int colorScheme);
-    // Makes every forecast page built from now on carry a pager.
-    static void install();
+    // Makes every forecast page built while `context` is current carry a pager.
+    static void install(zx::AppContext& context);
     // Whether a forecast page made now carries a pager.
     static bool isInstalled();
 

@@ -27,8 +27,8 @@
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
-#include "platform/base/NoDestructor.h"
 #include "platform/base/Utf8.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -44,18 +44,6 @@ namespace {
 constexpr int kEnglish = 1033;
 // The big static pictures, an icon set of their own beside the user's choices.
 constexpr int kBigStaticIcons = 4;
-
-std::mutex& factoryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-IEventsPanel::Factory& eventsFactory()
-{
-    static zx::NoDestructor<IEventsPanel::Factory> factory;
-    return *factory;
-}
 
 size_t characterCount(const std::string& text)
 {
@@ -263,18 +251,6 @@ double ctrlDetailItem::getDefaultHeight(int type, int animationMode)
     if (type == kBigIcon && animationMode != 0)
         return page + strip;
     return page;
-}
-
-void ctrlDetailItem::setEventsPanelFactory(IEventsPanel::Factory factory)
-{
-    std::lock_guard guard(factoryLock());
-    eventsFactory() = std::move(factory);
-}
-
-bool ctrlDetailItem::hasEventsPanelFactory()
-{
-    std::lock_guard guard(factoryLock());
-    return static_cast<bool>(eventsFactory());
 }
 
 // ---- Creation ----------------------------------------------------------------------------------
@@ -788,11 +764,7 @@ void ctrlDetailItem::buildEvents(const Geometry& g, bool updateSize)
         }
         return;
     }
-    IEventsPanel::Factory factory;
-    {
-        std::lock_guard guard(factoryLock());
-        factory = eventsFactory();
-    }
+    auto factory = zx::AppContext::current()->hooks<Hooks>().eventsPanelFactory;
     if (!factory)
         return;
     m_pEvents_ = factory(frame, m_lang, m_pCfgService, m_efcMode, m_eclColorScheme);

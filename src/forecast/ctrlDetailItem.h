@@ -51,8 +51,11 @@ public:
     // height, plus the strip's height for the pulled-up events page and for
     // the big-icon page when its icon is animated.
     static double getDefaultHeight(int type, int animationMode);
-    static void setEventsPanelFactory(IEventsPanel::Factory factory);
-    static bool hasEventsPanelFactory();
+    // What the program hands the detail pages (zx::AppContext): the events
+    // page holds the panel this makes.
+    struct Hooks {
+        IEventsPanel::Factory eventsPanelFactory;
+    };
 
     // Places the existing views for a new frame (the page keeps its type).
     void updateSize(const zx::Rect& frame);

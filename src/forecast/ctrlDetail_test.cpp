@@ -285,7 +285,7 @@ TEST_F(DetailPagerTest, AnActivityOpensItsEventsTabASecondLater)
     };
     const Case cases[] = { { "TideIntent", 0x400 }, { "QuakesIntent", 0x100 }, { "AirIntent", 0x200 },
         { "BuoyIntent", 0x800 }, { "Flood Warning", 0 } };
-    ctrlDetail::install();
+    useContext([](zx::AppContext& context) { ctrlDetail::install(context); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         m_panels.made.clear();

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         ForecastTest::SetUp();
-        ctrlDetail::install();
+        useContext([](zx::AppContext& context) { ctrlDetail::install(context); });
         cfgService::sharedCfgService()->setDetail(1);
     }
 

@@ -19,7 +19,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
-#include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/ViewActivation.h"
 #include "platform/views/ViewAnimationOptions.h"
@@ -32,24 +32,6 @@
 using namespace forecast_ui;
 
 namespace {
-
-forecastCtrl::ServiceFactory& serviceFactory()
-{
-    static zx::NoDestructor<forecastCtrl::ServiceFactory> factory;
-    return *factory;
-}
-
-forecastCtrl::DetailPagerFactory& pagerFactory()
-{
-    static zx::NoDestructor<forecastCtrl::DetailPagerFactory> factory;
-    return *factory;
-}
-
-std::mutex& pageFactoryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 forecastCtrl::Text nonEmpty(const std::optional<std::string>& text)
 {
@@ -117,24 +99,6 @@ double forecastCtrl::getSH_PortraitOnly()
 double forecastCtrl::getGHEIGHT(bool ignoreLandscape)
 {
     return ctrlItem::curveHeight(ignoreLandscape);
-}
-
-void forecastCtrl::setServiceFactory(ServiceFactory factory)
-{
-    std::lock_guard guard(pageFactoryLock());
-    serviceFactory() = std::move(factory);
-}
-
-void forecastCtrl::setDetailPagerFactory(DetailPagerFactory factory)
-{
-    std::lock_guard guard(pageFactoryLock());
-    pagerFactory() = std::move(factory);
-}
-
-bool forecastCtrl::hasDetailPagerFactory()
-{
-    std::lock_guard guard(pageFactoryLock());
-    return static_cast<bool>(pagerFactory());
 }
 
 std::optional<uint32_t> forecastCtrl::feedDisableOptionsForMode(int mode, bool widgetBuild)
@@ -221,12 +185,7 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
     if (compact)
         return;
 
-    DetailPagerFactory factory;
-    {
-        std::lock_guard guard(pageFactoryLock());
-        factory = pagerFactory();
-    }
-    if (factory) {
+    if (auto factory = zx::AppContext::current()->hooks<Hooks>().detailPagerFactory) {
         m_pDetails_ = factory(
             { 0, 0, W, H }, *this, CTessalyLanguage::sharedLanguage(), m_pCfgService, m_efcMode_, m_eclColorScheme);
     }
@@ -366,11 +325,8 @@ PageReloader::Outcome forecastCtrl::runReload(
 {
     using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
-    {
-        std::lock_guard guard(pageFactoryLock());
-        if (serviceFactory())
-            service = serviceFactory()();
-    }
+    if (auto factory = zx::AppContext::current()->hooks<Hooks>().serviceFactory)
+        service = factory();
     if (!service)
         service = std::make_unique<weatherServiceFeed>();
     int option = inputs.option;

@@ -84,10 +84,14 @@ public:
     static double getSH();
     static double getSH_PortraitOnly();
     static double getGHEIGHT(bool ignoreLandscape);
-    static void setServiceFactory(ServiceFactory factory);
-    static void setDetailPagerFactory(DetailPagerFactory factory);
-    // Whether pages made from now on are given a detail pager.
-    static bool hasDetailPagerFactory();
+
+    // ---- What the program hands the pages (zx::AppContext) -----------------------------------
+    struct Hooks {
+        // Every reload makes its service through this factory (else the weather service).
+        ServiceFactory serviceFactory;
+        // Pages made with one carry a detail pager.
+        DetailPagerFactory detailPagerFactory;
+    };
 
     // ---- Reloading ---------------------------------------------------------------------------
     void reloadDataBack() override { m_reloader.submit(reload(kReloadNormal)); }

@@ -88,11 +88,13 @@ protected:
         setNow(at(13, 40));
         m_script = std::make_shared<Script>();
         auto script = m_script;
-        forecastCtrl::setServiceFactory([script] { return std::make_unique<MemoryFeed>(script); });
-        forecastCtrl::setDetailPagerFactory([this](const zx::Rect&, forecastCtrl&, std::shared_ptr<CTessalyLanguage>,
-                                                std::shared_ptr<cfgService>, int, int) {
-            m_pager = std::make_shared<RecordingPager>();
-            return m_pager;
+        useHooks<forecastCtrl::Hooks>([this, script](forecastCtrl::Hooks& hooks) {
+            hooks.serviceFactory = [script] { return std::make_unique<MemoryFeed>(script); };
+            hooks.detailPagerFactory = [this](const zx::Rect&, forecastCtrl&, std::shared_ptr<CTessalyLanguage>,
+                                           std::shared_ptr<cfgService>, int, int) {
+                m_pager = std::make_shared<RecordingPager>();
+                return m_pager;
+            };
         });
         m_window = zx::Window::create({ 0, 0, 375, 667 });
     }

@@ -32,7 +32,9 @@ protected:
                 zx::FileUtil::removeTree(zx::FileUtil::join(zx::Paths::documents(), name));
         }
         weatherService::resetCountersForTesting();
-        forecastCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
+        useHooks<forecastCtrl::Hooks>([](forecastCtrl::Hooks& hooks) {
+            hooks.serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
+        });
         setNow(at(13, 40));
         m_page = forecastCtrl::create({ 0, 0, 375, 667 }, 0, std::string("10001"), std::string("10001"),
             cfgService::sharedCfgService(), std::nullopt, 0);

@@ -16,8 +16,8 @@ class View;
 
 // The events panel (alerts, earthquakes, archive, tide, buoy and air tabs) as
 // the events detail page sees it. The panel lives in a sibling of the forecast
-// page's library; a program's wiring plugs its maker in with
-// ctrlDetailItem::setEventsPanelFactory.
+// page's library; a program's wiring hands its maker to the detail pages in
+// its context (ctrlDetailItem::Hooks).
 class IEventsPanel {
 public:
     // Makes a panel (frame, translator, settings store, page mode, colour scheme).

@@ -14,6 +14,7 @@
 #include "settings/ITextTranslator.h"
 
 #include "i18n/LanguageTestSupport.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -99,7 +100,7 @@ protected:
         // As the widget programs do: the host's and the settings' texts and
         // the default units follow the interface language and the locale.
         connectTranslatorToSettings();
-        ctrlDetail::install();
+        m_pager.emplace(zx::AppContext::amended([](zx::AppContext& context) { ctrlDetail::install(context); }));
         for (const auto& place : kPlaces)
             addLocation(place.code, place.name);
     }
@@ -169,6 +170,9 @@ protected:
             30))
             << name;
     }
+
+    // The forecast view's detail pager, as the widget programs hand it on.
+    std::optional<zx::AppContext::Scope> m_pager;
 };
 
 TEST_F(WidgetLegibilityTest, EveryWidgetIsLegibleOnEveryDeviceInFourLanguages)

@@ -53,7 +53,7 @@ protected:
         m_clock.clock().set(kNow);
         zx::AppContext context;
         context.hooks<clockCtrl::Hooks>().serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
-        forecastCtrl::setServiceFactory([] { return std::make_unique<weatherServiceFeed>(); });
+        context.hooks<forecastCtrl::Hooks>().serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
         m_appContext.emplace(std::move(context));
         cfgService::setWidgetType(ewtApplication);
         auto cfg = cfgService::sharedCfgService();

@@ -36,7 +36,7 @@ void WidgetWiring::install(zx::AppContext& context, int widgetType, std::string 
     // The tracker's fixes are named as the application names its own.
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
     context.hooks<clockCtrl::Hooks>().serviceFactory = weatherServiceFeed::make;
-    ctrlDetail::install();
+    ctrlDetail::install(context);
     zx::Application::shared().setProgramForScheme(TodayViewController::kURLScheme, { std::move(application) });
 }
 

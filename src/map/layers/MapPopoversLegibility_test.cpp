@@ -16,6 +16,7 @@
 #include "forecast/forecastCtrl.h"
 
 #include "platform/map/OfflineBaseMap.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Slider.h"
 
@@ -89,15 +90,19 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        ctrlDetail::install();
+        zx::AppContext context;
+        ctrlDetail::install(context);
+        m_context.emplace(std::move(context));
         m_folder = std::filesystem::path(ZX_BINARY_DIR) / "map-popovers-legibility";
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override
     {
         PanelsTest::TearDown();
-        forecastCtrl::setDetailPagerFactory({});
+        m_context.reset();
     }
+    // The detail pager of the forecast panels, as the program hands it on.
+    std::optional<zx::AppContext::Scope> m_context;
     void present(std::shared_ptr<zx::ViewController> content, zx::Size size, zx::Point anchor, unsigned arrows)
     {
         m_popover = std::make_shared<KVPopoverController>(std::move(content));

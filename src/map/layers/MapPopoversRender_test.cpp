@@ -20,6 +20,7 @@
 #include "forecast/forecastCtrl.h"
 
 #include "platform/gfx/TextLayout.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
@@ -46,13 +47,17 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        ctrlDetail::install();
+        zx::AppContext context;
+        ctrlDetail::install(context);
+        m_context.emplace(std::move(context));
     }
     void TearDown() override
     {
         PanelsTest::TearDown();
-        forecastCtrl::setDetailPagerFactory({});
+        m_context.reset();
     }
+    // The detail pager of the forecast panels, as the program hands it on.
+    std::optional<zx::AppContext::Scope> m_context;
     void present(std::shared_ptr<zx::ViewController> content, zx::Size size, zx::Point anchor)
     {
         popover = std::make_shared<KVPopoverController>(std::move(content));

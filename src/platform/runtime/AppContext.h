@@ -9,8 +9,8 @@
 namespace zx {
 
 // What a program plugs into its libraries, built once at start and handed
-// down: each library declares one struct of what it may be given (a factory,
-// a host name, a probe), and the context holds one of each. The program
+// down: a library declares a struct of what it may be given (a factory, a
+// host name, a probe), and the context holds one of each. The program
 // fills a context and makes it current for as long as it runs; a library
 // reads its struct from the current context when it needs it. A test builds
 // a context of its own with its stand-ins and makes it current for the test;
@@ -59,6 +59,13 @@ public:
     {
         AppContext context = *current();
         std::forward<Change>(change)(context.hooks<Hooks>());
+        return context;
+    }
+    // The same, `change` given the whole copy (a library's own install()).
+    template<class Change> static AppContext amended(Change&& change)
+    {
+        AppContext context = *current();
+        std::forward<Change>(change)(context);
         return context;
     }
 

@@ -36,6 +36,9 @@ TEST(AppContextTest, AnswersDefaultsUntilGivenAndScopesNest)
         {
             zx::AppContext::Scope inner(
                 zx::AppContext::amended<OtherHooks>([](OtherHooks& hooks) { hooks.pause = 0; }));
+            zx::AppContext::Scope innermost(zx::AppContext::amended(
+                [](zx::AppContext& context) { context.hooks<ServiceHooks>().host = "inner.example"; }));
+            EXPECT_EQ(zx::appHooks<ServiceHooks>().host, "inner.example");
             // The amended copy keeps what the outer context gave.
             EXPECT_EQ(zx::appHooks<ServiceHooks>().probe(), 7);
             EXPECT_DOUBLE_EQ(zx::appHooks<OtherHooks>().pause, 0);
