@@ -63,17 +63,14 @@ protected:
         setNow(at(13, 40));
     }
 
-    void TearDown() override
-    {
-        ctrlEvents::setContentFactory({});
-        ForecastTest::TearDown();
-    }
-
     // Stand-ins for the tide and 365-day contents.
-    static void useStandInTabs()
+    void useStandInTabs()
     {
-        ctrlEvents::setContentFactory(
-            [](ctrlEvents::Tab, const zx::Rect& frame, auto, int, int) { return std::make_shared<StandInTab>(frame); });
+        useHooks<ctrlEvents::Hooks>([](ctrlEvents::Hooks& hooks) {
+            hooks.contentFactory = [](ctrlEvents::Tab, const zx::Rect& frame, auto, int, int) {
+                return std::make_shared<StandInTab>(frame);
+            };
+        });
     }
 
     // A tile of current conditions whose forecast also carries a station item

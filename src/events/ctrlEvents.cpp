@@ -16,6 +16,7 @@
 #include "settings/screen/cfgScreen.h"
 
 #include "platform/base/Format.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/PostTask.h"
 #include "platform/ui/ImageView.h"
 
@@ -86,18 +87,7 @@ constexpr int kRememberedTab = 4;
 constexpr int kRememberedTabBits = 0x1f0;
 constexpr int kAlertCardOpenedOrClosed = 7;
 
-ctrlEvents::ContentFactory& contentFactory()
-{
-    static ctrlEvents::ContentFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void ctrlEvents::setContentFactory(ContentFactory factory)
-{
-    contentFactory() = std::move(factory);
-}
 
 ctrlEvents::ctrlEvents(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language,
     std::shared_ptr<cfgService> cfg, int mode, int colorScheme)
@@ -119,13 +109,14 @@ ctrlEvents::ctrlEvents(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> 
         zx::Rect full { x, 0, w, h };
         m_pEQ_ = ctrlEQ::create(full, language, m_pCfg, colorScheme);
         m_tabs[kQuakes].content = m_pEQ_;
-        m_tabs[k365].content = contentFactory() ? contentFactory()(k365, full, language, mode, colorScheme)
-                                                : ctrl365::create(full, language, mode, colorScheme);
+        auto contentFactory = zx::AppContext::current()->hooks<Hooks>().contentFactory;
+        m_tabs[k365].content = contentFactory ? contentFactory(k365, full, language, mode, colorScheme)
+                                              : ctrl365::create(full, language, mode, colorScheme);
         m_tabs[kBuoy].content = ctrlBuoy::create(full, language, mode, colorScheme);
         m_tabs[kAir].content = ctrlAir::create(0, full, language, mode, colorScheme);
         zx::Rect lowered { x, T, w, h };
-        m_tabs[kTide].content = contentFactory() ? contentFactory()(kTide, lowered, language, mode, colorScheme)
-                                                 : ctrlTide::create(lowered, language, mode, colorScheme);
+        m_tabs[kTide].content = contentFactory ? contentFactory(kTide, lowered, language, mode, colorScheme)
+                                               : ctrlTide::create(lowered, language, mode, colorScheme);
         for (Tab tab : { kQuakes, k365, kBuoy, kAir, kTide }) {
             if (!m_tabs[tab].content)
                 continue;

@@ -41,7 +41,10 @@ public:
     // a widget's own pages); a factory that answers nullptr leaves the tab empty.
     using ContentFactory = std::function<std::shared_ptr<eventTab>(
         Tab tab, const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language, int mode, int colorScheme)>;
-    static void setContentFactory(ContentFactory factory);
+    // What the program hands the panels (zx::AppContext).
+    struct Hooks {
+        ContentFactory contentFactory;
+    };
 
     ctrlEvents(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> language, std::shared_ptr<cfgService> cfg,
         int mode, int colorScheme);
