@@ -13,7 +13,7 @@ void ForecastPageWiring::install(zx::AppContext& context)
     context.hooks<clockCtrl::Hooks>().serviceFactory = weatherServiceFeed::make;
     ctrlDetail::install(context);
     context.hooks<ctrlDetailItem::Hooks>().eventsPanelFactory = EventsDetailPanel::make;
-    tideCtrl::registerWithEventsPanel();
+    tideCtrl::registerWithEventsPanel(context);
 }
 
 std::vector<zx::WiringHook> ForecastPageWiring::hooks()
@@ -24,6 +24,7 @@ std::vector<zx::WiringHook> ForecastPageWiring::hooks()
         { "the forecast pages' detail pager", &ctrlDetail::isInstalled },
         { "the events panel on the details' events page",
             [] { return static_cast<bool>(zx::appHooks<ctrlDetailItem::Hooks>().eventsPanelFactory); } },
-        { "the tide page in the events panel's tide tab", &ITideDisplay::hasFactory },
+        { "the tide page in the events panel's tide tab",
+            [] { return static_cast<bool>(zx::appHooks<ITideDisplay::Hooks>().factory); } },
     };
 }

@@ -44,7 +44,6 @@ protected:
         SlidingRightVC::registerShareScreen("IGLoginViewController", nullptr);
         SlidingRightVC::registerShareScreen("IGPublishViewController", nullptr);
         cfgService::setSpotlightHook({});
-        ITideDisplay::setFactory({});
         zx::Application::shared().setURLScheme({});
     }
 

@@ -45,16 +45,13 @@ protected:
     void SetUp() override
     {
         EventsTest::SetUp();
-        ITideDisplay::setFactory([this](const zx::Rect& frame) {
-            auto display = std::make_shared<CountingTideDisplay>(frame);
-            m_display = display.get();
-            return display;
+        useHooks<ITideDisplay::Hooks>([this](ITideDisplay::Hooks& hooks) {
+            hooks.factory = [this](const zx::Rect& frame) {
+                auto display = std::make_shared<CountingTideDisplay>(frame);
+                m_display = display.get();
+                return display;
+            };
         });
-    }
-    void TearDown() override
-    {
-        ITideDisplay::setFactory({});
-        EventsTest::TearDown();
     }
 
     static std::shared_ptr<ctrlItem> tideTile(const std::string& series)
@@ -153,7 +150,7 @@ TEST_F(TideTabTest, OnlyAProbeOverTheGraphKeepsTheFinger)
 
 TEST_F(TideTabTest, WithoutARegisteredGraphTheTabSaysSo)
 {
-    ITideDisplay::setFactory({});
+    useHooks<ITideDisplay::Hooks>([](ITideDisplay::Hooks& hooks) { hooks.factory = nullptr; });
     auto t = tab();
     EXPECT_EQ(t->display(), nullptr);
     t->loadTide(*tideTile("AAECAwQF"));

@@ -13,9 +13,9 @@ class View;
 
 // The tide graph the tide tab of the events panel shows. The tide page and
 // the events panel are sibling screens, so the graph is plugged in here: the
-// tide library or the application registers a maker with setFactory, and every
-// tide tab made afterwards asks it for its display. Without a maker the tab
-// tells the user that tides cannot be shown instead of staying blank.
+// program hands a maker over in its context (ITideDisplay::Hooks), and every
+// tide tab asks it for its display. Without a maker the tab tells the user
+// that tides cannot be shown instead of staying blank.
 class ITideDisplay {
 public:
     // Makes a display for a frame (no location, no name; it learns both from
@@ -32,8 +32,10 @@ public:
     // Where, in the display's coordinates, a finger works the graph.
     virtual zx::Rect getRectForInteraction() const = 0;
 
-    static void setFactory(Factory factory);
-    static bool hasFactory();
-    // nullptr when nothing is registered or the maker declines.
+    // What the program hands the tide tabs (zx::AppContext).
+    struct Hooks {
+        Factory factory;
+    };
+    // nullptr when the context holds no maker or the maker declines.
     static std::shared_ptr<ITideDisplay> make(const zx::Rect& frame);
 };

@@ -43,11 +43,11 @@ bool isWidgetBuild()
 
 } // namespace
 
-void tideCtrl::registerWithEventsPanel()
+void tideCtrl::registerWithEventsPanel(zx::AppContext& context)
 {
-    ITideDisplay::setFactory([](const zx::Rect& frame) -> std::shared_ptr<ITideDisplay> {
+    context.hooks<ITideDisplay::Hooks>().factory = [](const zx::Rect& frame) -> std::shared_ptr<ITideDisplay> {
         return tideCtrl::create(frame, std::nullopt, std::nullopt);
-    });
+    };
 }
 
 tideCtrl::tideCtrl(const zx::Rect& frame, Text location, Text locationGUID, Text name, int32_t version)

@@ -11,6 +11,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/foundation/WeakPtrFactory.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/views/View.h"
 
@@ -59,8 +60,9 @@ public:
         const zx::Rect& frame, Text location, Text locationGUID, Text name, bool updateSize, int32_t version);
     void layoutSubviewsForced();
 
-    // The events panel's tide tab makes its graph through this (a full page without code).
-    static void registerWithEventsPanel();
+    // The events panel's tide tab makes its graph through this (a full page
+    // without code), once `context` is current.
+    static void registerWithEventsPanel(zx::AppContext& context);
 
     // ---- Data ----
     void Load(feedInfo* feed);

@@ -30,6 +30,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/WebView.h"
@@ -350,8 +351,10 @@ namespace {
 TEST_F(TidePageTest, TheEventsPanelsTideTabMakesThePageAndHandsItTheTides)
 {
     m_clock.clock().set(juneDay(16) + 12 * 3600);
-    tideCtrl::registerWithEventsPanel();
-    ASSERT_TRUE(ITideDisplay::hasFactory());
+    zx::AppContext context;
+    tideCtrl::registerWithEventsPanel(context);
+    zx::AppContext::Scope scope(std::move(context));
+    ASSERT_TRUE(zx::appHooks<ITideDisplay::Hooks>().factory);
     auto display = ITideDisplay::make(zx::Rect(0, 0, 375, 600));
     auto page = std::dynamic_pointer_cast<tideCtrl>(display);
     ASSERT_TRUE(page);
@@ -381,7 +384,9 @@ protected:
 TEST_P(TideTabInLanguage, DatesAndTimesAreInTheLanguage)
 {
     std::string code = GetParam().code;
-    tideCtrl::registerWithEventsPanel();
+    zx::AppContext context;
+    tideCtrl::registerWithEventsPanel(context);
+    zx::AppContext::Scope scope(std::move(context));
     CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
     CTessalyLanguage::resetCache();
     m_clock.clock().set(juneDay(16) + 9 * 3600);
