@@ -80,7 +80,8 @@ void ZephyrixClockWiring::install(zx::AppContext& context)
     // and without the store's lock held; the rebuild reads every location and
     // writes the index, so it runs on a worker rather than hold up the save.
     cfgService::setSpotlightHook([] { zx::postTask(zx::kUnowned, [] { cfgService::setupSpotlight(); }); });
-    tideParser::setServiceHost(cfgService::sharedCfgService()->getServiceHost("tide", kTideDomain));
+    context.hooks<tideParser::Hooks>().serviceHost
+        = cfgService::sharedCfgService()->getServiceHost("tide", kTideDomain);
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
     SettingsScreens::registerAll();
     // The clock's mode list is the settings' one; the clock cannot see the

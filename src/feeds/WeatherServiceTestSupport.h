@@ -5,13 +5,14 @@
 // ZEPHYRIX_SERVICE_PORT, and an empty feed cache for every test.
 
 #include "feeds/FeedsTestSupport.h"
-#include "sample-service/SampleService.h"
 #include "feeds/sharedSessionPool.h"
 #include "feeds/weatherService.h"
+#include "sample-service/SampleService.h"
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/runtime/AppContext.h"
 
 #include <cstdlib>
 #include <optional>
@@ -38,8 +39,15 @@ protected:
     {
         m_service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
-        weatherService::setTimeouts({});
         FeedsTest::TearDown();
+    }
+
+    // The program's context with the requests' deadlines shortened (made
+    // current with a zx::AppContext::Scope).
+    static zx::AppContext withTimeouts(weatherService::Timeouts timeouts)
+    {
+        return zx::AppContext::amended<weatherService::Hooks>(
+            [timeouts](weatherService::Hooks& hooks) { hooks.timeouts = timeouts; });
     }
 
     static void clearDocuments()

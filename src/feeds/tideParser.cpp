@@ -10,10 +10,10 @@
 #include "platform/base/Numbers.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/AppContext.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
@@ -38,18 +38,6 @@ std::string_view trimmed(std::string_view text)
     auto first = std::find_if_not(text.begin(), text.end(), isBlank);
     auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
     return first < last ? std::string_view(first, last) : std::string_view();
-}
-
-std::mutex& hostLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::string& configuredHost()
-{
-    static zx::NoDestructor<std::string> host;
-    return *host;
 }
 
 // The tide host of the fourth service domain, on the sample service's port when one is announced.
@@ -438,20 +426,13 @@ void tideParser::testStation(const std::string& stationCode)
     }
 }
 
-void tideParser::setServiceHost(std::string hostAndPort)
-{
-    std::lock_guard guard(hostLock());
-    configuredHost() = std::move(hostAndPort);
-}
-
 bool tideParser::hasServiceHost()
 {
-    std::lock_guard guard(hostLock());
-    return !configuredHost().empty();
+    return !zx::appHooks<Hooks>().serviceHost.empty();
 }
 
 std::string tideParser::serviceHost()
 {
-    std::lock_guard guard(hostLock());
-    return configuredHost().empty() ? defaultHost() : configuredHost();
+    std::string host = zx::appHooks<Hooks>().serviceHost;
+    return host.empty() ? defaultHost() : host;
 }

@@ -90,10 +90,14 @@ public:
     // Compares the packed series with their plain copies (debug log only).
     void testStation(const std::string& stationCode);
 
-    // The host (and port) of the tide service.
-    static void setServiceHost(std::string hostAndPort);
+    // What the program hands the tide requests (zx::AppContext): the host
+    // (and port) of the tide service.
+    struct Hooks {
+        std::string serviceHost;
+    };
+    // The context's host, else the default one.
     static std::string serviceHost();
-    // Whether a program set the host (rather than the default answering).
+    // Whether the program gave a host (rather than the default answering).
     static bool hasServiceHost();
 
 private:

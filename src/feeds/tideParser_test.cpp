@@ -6,6 +6,7 @@
 
 #include "platform/base/Locale.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/runtime/AppContext.h"
 
 #include <gtest/gtest.h>
 
@@ -201,10 +202,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.start());
-        tideParser::setServiceHost(m_service.hostAndPort("tide.svc4.localhost"));
+        m_context.emplace(zx::AppContext::amended<tideParser::Hooks>(
+            [this](tideParser::Hooks& hooks) { hooks.serviceHost = m_service.hostAndPort("tide.svc4.localhost"); }));
     }
-    void TearDown() override { tideParser::setServiceHost(""); }
     zx::SampleService m_service;
+    std::optional<zx::AppContext::Scope> m_context;
 };
 
 TEST_F(tideDownload, DownloadsTheWindowOfTheStation)

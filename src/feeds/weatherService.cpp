@@ -31,6 +31,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/services/WatchSession.h"
 #include "platform/xml/XmlParser.h"
 
@@ -52,10 +53,6 @@ constexpr std::string_view kFeedIndexSuffix = ".idx";
 std::atomic<int> s_backgroundFetchCounter { 0 };
 std::atomic<int> s_forcedPushCounter { 0 };
 std::atomic<int> s_positionUpdateCounter { 0 };
-
-std::atomic<double> s_perDomainTimeout { weatherService::Timeouts {}.perDomain };
-std::atomic<double> s_overallTimeout { weatherService::Timeouts {}.overall };
-std::atomic<double> s_headTimeout { weatherService::Timeouts {}.head };
 
 // The Documents folders whose old caches have been looked for in this process.
 // Never destroyed: feeds are loaded on workers until the process ends.
@@ -216,16 +213,9 @@ weatherService::weatherService()
 
 weatherService::~weatherService() = default;
 
-void weatherService::setTimeouts(Timeouts timeouts)
-{
-    s_perDomainTimeout = timeouts.perDomain;
-    s_overallTimeout = timeouts.overall;
-    s_headTimeout = timeouts.head;
-}
-
 weatherService::Timeouts weatherService::timeouts()
 {
-    return { s_perDomainTimeout.load(), s_overallTimeout.load(), s_headTimeout.load() };
+    return zx::appHooks<Hooks>().timeouts;
 }
 
 void weatherService::setFeedDisableOptions(uint32_t options)
@@ -876,7 +866,7 @@ zx::HttpRequest weatherService::buildRequest(const std::string& url, bool foreca
     // has not begun to answer within a few seconds is not waited for at all.
     request.timeoutInterval = domainTimeout();
     request.deadlineInterval = request.timeoutInterval;
-    request.headInterval = std::min(s_headTimeout.load(), request.timeoutInterval);
+    request.headInterval = std::min(timeouts().head, request.timeoutInterval);
     if (m_ewsmMode_ & kServiceBackgroundFetch)
         request.cachePolicy = zx::CachePolicy::IgnoreLocalCache;
     auto& headers = request.headers;
@@ -973,13 +963,13 @@ std::optional<std::string> weatherService::navigateURL(
 
 void weatherService::startDeadline()
 {
-    auto overall = std::chrono::duration<double>(s_overallTimeout.load());
+    auto overall = std::chrono::duration<double>(timeouts().overall);
     m_deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(overall);
 }
 
 double weatherService::domainTimeout() const
 {
-    double perDomain = s_perDomainTimeout.load();
+    double perDomain = timeouts().perDomain;
     if (!m_deadline)
         return perDomain;
     double left = std::chrono::duration<double>(*m_deadline - std::chrono::steady_clock::now()).count();

@@ -82,8 +82,11 @@ public:
         double overall { 75 };
         double head { 5 };
     };
-    // Process-wide; tests shorten them.
-    static void setTimeouts(Timeouts timeouts);
+    // What the program hands the requests (zx::AppContext); tests shorten the deadlines.
+    struct Hooks {
+        Timeouts timeouts;
+    };
+    // The current context's deadlines.
     static Timeouts timeouts();
 
     // File modes.

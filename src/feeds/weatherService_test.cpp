@@ -326,7 +326,7 @@ TEST_F(WeatherServiceTest, SilentDomainsShareOneDeadlineAndTheStoredCopyIsShown)
     m_service.fail("", zx::SampleFailure::NoAnswer);
     // A domain may keep a request for most of the deadline, yet each takes
     // no more than its share of what is left: every later one is still asked.
-    weatherService::setTimeouts({ .perDomain = 2.5, .overall = 3, .head = 2.5 });
+    zx::AppContext::Scope shorter(withTimeouts({ .perDomain = 2.5, .overall = 3, .head = 2.5 }));
     for (int option : { 0, weatherService::kOptionDownload }) {
         m_service.clearRequests();
         weatherService service;
@@ -354,7 +354,7 @@ TEST_F(WeatherServiceTest, ATricklingDomainIsCutAtItsDeadlineAndTheNextOneAnswer
     // deadline, and leave no time for another domain.
     m_service.setNoAnswerLimit(60);
     m_service.fail("svc1.localhost", zx::SampleFailure::Trickle);
-    weatherService::setTimeouts({ .perDomain = 2, .overall = 5 });
+    zx::AppContext::Scope shorter(withTimeouts({ .perDomain = 2, .overall = 5 }));
     weatherService service;
     auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
     ASSERT_TRUE(result);
@@ -388,7 +388,7 @@ TEST_F(WeatherServiceTest, TwoTricklingDomainsLeaveTheThirdItsTurn)
         m_service.clearRequests();
         m_service.fail("svc1.localhost", c.failure);
         m_service.fail("svc2.localhost", c.failure);
-        weatherService::setTimeouts(c.timeouts);
+        zx::AppContext::Scope shorter(withTimeouts(c.timeouts));
         weatherService service;
         auto result = service.requestService(std::string("10001"), weatherService::kOptionDownload, 4);
         ASSERT_TRUE(result) << service.getLastErrorString();

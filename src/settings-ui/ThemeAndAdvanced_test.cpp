@@ -11,6 +11,7 @@
 #include "settings-ui/mapSettingsVC.h"
 #include "settings-ui/moreAppsVC.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/LayoutLoader.h"
 
 #include "controls/KVPopoverController.h"
@@ -345,8 +346,9 @@ TEST_F(ProxyTest, TheTestStoresTheFieldsAndReportsSuccessOrFailureWithoutSending
 // tried, and nothing comes back for the screen that went.
 TEST_F(ProxyTest, ClosingTheScreenDuringTheTestCancelsIt)
 {
-    auto kept = weatherService::timeouts();
-    weatherService::setTimeouts({ 60, 75 });
+    zx::AppContext::Scope deadlines(zx::AppContext::amended<weatherService::Hooks>([](weatherService::Hooks& hooks) {
+        hooks.timeouts = { 60, 75 };
+    }));
     for (const char* host : { "svc1.localhost", "svc5.localhost", "svc3.localhost" })
         service.fail(host, zx::SampleFailure::NoAnswer);
     auto screen = std::make_shared<advOptionsProxy>();
@@ -369,7 +371,6 @@ TEST_F(ProxyTest, ClosingTheScreenDuringTheTestCancelsIt)
     auto dialog = std::dynamic_pointer_cast<zx::AlertView>(progress.lock());
     EXPECT_FALSE(dialog && dialog->isVisible()) << "the progress dialog went with the screen";
     EXPECT_EQ(service.requestCount(), 1u);
-    weatherService::setTimeouts(kept);
     service.clearBehaviours();
 }
 
