@@ -52,13 +52,14 @@ void DesktopPositionGetter::stopUpdates()
 DesktopPositionMonitor::DesktopPositionMonitor(std::shared_ptr<PositionEventRelay> relay)
     : m_relay(std::move(relay))
 {
-    LocationManager::setHandOverTarget(m_relay.get());
+    LocationManager::sharedManager().setHandOverTarget(m_relay.get());
 }
 
 DesktopPositionMonitor::~DesktopPositionMonitor()
 {
-    if (LocationManager::handOverTarget() == m_relay.get())
-        LocationManager::setHandOverTarget(nullptr);
+    auto& monitor = LocationManager::sharedManager();
+    if (monitor.handOverTarget() == m_relay.get())
+        monitor.setHandOverTarget(nullptr);
 }
 
 void DesktopPositionMonitor::setAfterResume(bool afterResume)

@@ -108,9 +108,9 @@ TEST(DesktopPositionSources, TheMonitorHandsOverToItsRelayOnlyWhileItLives)
 {
     {
         auto sources = DesktopPositionSources::make({});
-        EXPECT_NE(LocationManager::handOverTarget(), nullptr);
+        EXPECT_NE(LocationManager::sharedManager().handOverTarget(), nullptr);
     }
-    EXPECT_EQ(LocationManager::handOverTarget(), nullptr);
+    EXPECT_EQ(LocationManager::sharedManager().handOverTarget(), nullptr);
 }
 
 } // namespace

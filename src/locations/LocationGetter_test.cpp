@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        LocationManager::setHandOverTarget(nullptr);
         zx::RunLoop::main().reset();
         zx::Application::shared().resetForTesting();
     }
@@ -137,9 +136,9 @@ TEST_F(PositioningTest, GetterTimeLimitWithoutAUsableFixKeepsWaiting)
 
 TEST_F(PositioningTest, MonitorHandsOverTheBestRecentFixOfABatch)
 {
-    LocationManager::setHandOverTarget(&heard);
     zx::Application::shared().dispatchMoveToBackground();
     LocationManager monitor;
+    monitor.setHandOverTarget(&heard);
     monitor.startMonitoringLocation();
     ASSERT_NE(monitor.anotherLocationManager(), nullptr);
     EXPECT_EQ(monitor.anotherLocationManager()->activityType(), zx::ActivityType::OtherNavigation);
@@ -155,9 +154,9 @@ TEST_F(PositioningTest, MonitorHandsOverTheBestRecentFixOfABatch)
 // fix is no position at all (no accuracy, or exactly 0,0).
 TEST_F(PositioningTest, MonitorHandsOverTheLastFixOfABatchWithoutAnAcceptableOne)
 {
-    LocationManager::setHandOverTarget(&heard);
     zx::Application::shared().dispatchMoveToBackground();
     LocationManager monitor;
+    monitor.setHandOverTarget(&heard);
     struct Case {
         const char* name;
         std::vector<zx::Location> batch;
@@ -188,9 +187,9 @@ TEST_F(PositioningTest, MonitorHandsOverTheLastFixOfABatchWithoutAnAcceptableOne
 
 TEST_F(PositioningTest, MonitorComputesTheSpeedFromThePreviousPosition)
 {
-    LocationManager::setHandOverTarget(&heard);
     zx::Application::shared().dispatchMoveToBackground();
     LocationManager monitor;
+    monitor.setHandOverTarget(&heard);
     monitor.locationManagerDidUpdateLocations(device, { fix(45.0, 7.0, 50, 0) });
     ASSERT_TRUE(pumpUntil([&] { return heard.fixes.size() == 1; }));
     clock.advance(100);
@@ -207,10 +206,10 @@ TEST_F(PositioningTest, MonitorComputesTheSpeedFromThePreviousPosition)
 
 TEST_F(PositioningTest, MonitorInTheForegroundWaitsForTheGeocodingFlag)
 {
-    LocationManager::setHandOverTarget(&heard);
     auto cfg = cfgService::sharedCfgService();
     cfg->setLastKnownLocationRequiresGeocoding(false);
     LocationManager monitor;
+    monitor.setHandOverTarget(&heard);
     monitor.locationManagerDidUpdateLocations(device, { fix(40.0, -74.0, 50, 1) });
     pumpFor(0.3);
     EXPECT_TRUE(heard.fixes.empty());

@@ -11,12 +11,6 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
-LocationGetterDelegate* g_target = nullptr;
-
-} // namespace
-
 LocationManager& LocationManager::sharedManager()
 {
     static zx::NoDestructor<LocationManager> manager;
@@ -34,20 +28,20 @@ LocationManager::~LocationManager()
     }
 }
 
-LocationGetterDelegate* LocationManager::handOverTarget()
+LocationGetterDelegate* LocationManager::handOverTarget() const
 {
-    if (g_target)
-        return g_target;
+    if (m_handOverTarget)
+        return m_handOverTarget;
     return dynamic_cast<LocationGetterDelegate*>(zx::Application::shared().delegate().get());
 }
 
 void LocationManager::setHandOverTarget(LocationGetterDelegate* target)
 {
-    if (g_target == target)
+    if (m_handOverTarget == target)
         return;
-    g_target = target;
+    m_handOverTarget = target;
     // Their answers would go to a target that may be gone.
-    sharedManager().m_pgeoCoder.reset();
+    m_pgeoCoder.reset();
 }
 
 void LocationManager::startMonitoringLocation()
@@ -171,7 +165,7 @@ void LocationManager::sendBackgroundLocationToServer(const Record& record)
     // Handed over in a later turn of the main loop, where the monitor lives;
     // the background task ends also when the monitor has gone meanwhile.
     zx::postReply(zx::kUnowned, [monitor = m_weakFactory.weak(), record, end] {
-        auto* target = monitor && record.latitude && record.longitude ? handOverTarget() : nullptr;
+        auto* target = monitor && record.latitude && record.longitude ? monitor->handOverTarget() : nullptr;
         if (target) {
             double speed = record.speed > 0 ? record.speed : record.speedcalc;
             zx::Location location({ *record.latitude, *record.longitude }, 0, kBackgroundFixAccuracy,

@@ -78,14 +78,16 @@ public:
     double myLocationSpeedCalc() const { return m_myLocationSpeedCalc; }
     zx::LocationManager* anotherLocationManager() const { return m_anotherLocationManager.get(); }
 
-    // Who hears the hand-over: the one named here (the program's position
-    // relay, or a test's), else the application delegate when it hears
-    // positions itself. Not owned; name nullptr before it goes. A new target
-    // drops the shared monitor's place lookups still running for the old one.
-    static LocationGetterDelegate* handOverTarget();
-    static void setHandOverTarget(LocationGetterDelegate* target);
+    // Who hears this monitor's hand-over: the one named here (the program's
+    // position relay, which drives the shared monitor, or a test's), else the
+    // application delegate when it hears positions itself. Not owned; name
+    // nullptr before it goes. A new target drops the place lookups still
+    // running for the old one.
+    LocationGetterDelegate* handOverTarget() const;
+    void setHandOverTarget(LocationGetterDelegate* target);
 
 private:
+    LocationGetterDelegate* m_handOverTarget { nullptr };
     std::unique_ptr<zx::LocationManager> m_anotherLocationManager;
     zx::LocationCoordinate2D m_myLocation { 0, 0 };
     double m_myLocationAccuracy { 0 };
