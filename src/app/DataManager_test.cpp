@@ -176,7 +176,7 @@ TEST_F(PhotoLoginTest, TheAnswerDecidesTheLoginAndAFailedAnswerSaysTheServerIsDo
 
 TEST_F(PhotoLoginTest, WithoutANetworkTheLoginShowsTheNetworkFailureAndStaysEmpty)
 {
-    setNetwork(false);
+    useNetwork(false);
     auto login = std::make_shared<IGLoginViewController>();
     login->setDissmissDelegate(&app);
     show(login);

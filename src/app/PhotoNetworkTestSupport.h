@@ -13,6 +13,7 @@
 #include "settings-ui/SettingsScreensTestSupport.h"
 
 #include "platform/net/Reachability.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Window.h"
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
-        setNetwork(true);
+        useNetwork(true);
         auto cfg = cfgService::sharedCfgService();
         cfg->setTextSetting(Setting::PhotoAPIHost, service.url(kAPIHost, ""));
         cfg->setTextSetting(Setting::PhotoAuthorizationHost, service.url(kAuthHost, "/"));
@@ -54,14 +55,17 @@ protected:
         while (auto* alert = shownAlert())
             alert->dismissWithClickedButtonIndex(0, false);
         settle(0.1);
-        UIUtils::setReachability(nullptr);
+        m_network.reset();
         SettingsScreenTest::TearDown();
     }
 
-    static void setNetwork(bool up)
+    // The network the screens' network test sees, until the test ends.
+    void useNetwork(bool up)
     {
         zx::Reachability::Flags flags = up ? zx::Reachability::Flags(zx::Reachability::Reachable) : 0u;
-        UIUtils::setReachability(std::make_shared<zx::Reachability>([flags] { return flags; }));
+        m_network.emplace(zx::AppContext::amended<UIUtils::Hooks>([flags](UIUtils::Hooks& hooks) {
+            hooks.reachability = std::make_shared<zx::Reachability>([flags] { return flags; });
+        }));
     }
 
     // The newest alert on the screen, or nullptr.
@@ -88,6 +92,7 @@ protected:
 
     RecordingPhotoApp app;
     size_t alertsBefore { 0 };
+    std::optional<zx::AppContext::Scope> m_network;
 };
 
 } // namespace photo_test

@@ -77,7 +77,7 @@ TEST_F(WebServiceManagerTest, AFailedConnectionGivesNoDataAndTheTransportError)
 
 TEST_F(WebServiceManagerTest, WithoutANetworkTheCompletionRunsBeforeTheSendReturns)
 {
-    setNetwork(false);
+    useNetwork(false);
     bool early = false;
     Answer answer = fetch(service.url(kAPIHost, "/ok"), &early);
     EXPECT_TRUE(early);

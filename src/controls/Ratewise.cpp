@@ -11,12 +11,12 @@
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/PostTask.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
-#include <mutex>
 
 using namespace zx;
 
@@ -25,18 +25,6 @@ namespace {
 constexpr const char* kRatingMessage
     = "We're so happy to hear that you love %@! It'd be really helpful if you rated us. "
       "Thanks for your support!";
-
-std::mutex& probeLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-Reachability::Probe& reachabilityProbe()
-{
-    static NoDestructor<Reachability::Probe> probe;
-    return *probe;
-}
 
 std::shared_ptr<UserDefaults> defaults()
 {
@@ -130,19 +118,9 @@ bool Ratewise::ratingConditionsHaveBeenMet()
     return now - store->real(kReminderRequestDate) >= kTimeBeforeReminding;
 }
 
-void Ratewise::setReachabilityProbe(Reachability::Probe probe)
-{
-    std::lock_guard guard(probeLock());
-    reachabilityProbe() = std::move(probe);
-}
-
 bool Ratewise::connectedToNetwork()
 {
-    Reachability::Probe probe;
-    {
-        std::lock_guard guard(probeLock());
-        probe = reachabilityProbe();
-    }
+    auto probe = zx::appHooks<Hooks>().reachabilityProbe;
     Reachability reachability(probe ? probe : Reachability::systemProbe());
     Reachability::Flags flags = reachability.currentFlags();
     // Bit 0 marks a route that comes up on demand; bit 1 a reachable address.

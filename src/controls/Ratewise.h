@@ -57,8 +57,11 @@ public:
     static bool connectedToNetwork();
     // The link rateAppEx opens for a store id.
     static std::string ratingLinkForStoreID(long storeID);
-    // Where the network check gets its flags; nullptr restores the system's (tests).
-    static void setReachabilityProbe(zx::Reachability::Probe probe);
+    // What the program hands the prompt (zx::AppContext): where the network
+    // check gets its flags; without a probe, the system's.
+    struct Hooks {
+        zx::Reachability::Probe reachabilityProbe;
+    };
 
     void showRatingAlert();
     PaneAlertView* ratingAlert() const { return m_ratingAlert.get(); }

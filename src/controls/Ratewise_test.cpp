@@ -4,8 +4,10 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 
+#include <optional>
 #include <vector>
 
 using namespace zx;
@@ -15,10 +17,13 @@ namespace {
 struct RatewiseTest : ControlsHomeFixture {
     std::vector<std::string> opened;
     bool online { true };
+    std::optional<AppContext::Scope> m_context;
 
     RatewiseTest()
     {
-        Ratewise::setReachabilityProbe([this] { return online ? Reachability::Reachable : 0u; });
+        m_context.emplace(AppContext::amended<Ratewise::Hooks>([this](Ratewise::Hooks& hooks) {
+            hooks.reachabilityProbe = [this] { return online ? Reachability::Reachable : 0u; };
+        }));
         Application::shared().setURLLauncher([this](const std::vector<std::string>& argv) {
             opened.push_back(argv.back());
             return true;
@@ -28,7 +33,7 @@ struct RatewiseTest : ControlsHomeFixture {
     {
         if (auto* alert = Ratewise::sharedInstance().ratingAlert())
             alert->dismissWithClickedButtonIndex(-1, false);
-        Ratewise::setReachabilityProbe(nullptr);
+        m_context.reset();
         Application::shared().setURLLauncher(nullptr);
         cfgService::setBundleInfo({ { "CFBundleShortVersionString", "3.1" }, { "CFBundleVersion", "40" } });
     }

@@ -4,6 +4,7 @@
 #include "platform/base/NoDestructor.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/Reachability.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/AlertView.h"
 
 #include <mutex>
@@ -30,6 +31,8 @@ std::shared_ptr<Reachability>& reachabilitySlot()
 
 std::shared_ptr<Reachability> reachability()
 {
+    if (auto given = zx::appHooks<UIUtils::Hooks>().reachability)
+        return given;
     std::lock_guard guard(reachabilityLock());
     if (!reachabilitySlot())
         reachabilitySlot() = Reachability::forInternetConnection();
@@ -90,12 +93,6 @@ void UIUtils::printLog(const std::string& data)
 {
     std::string text(data);
     (void)text;
-}
-
-void UIUtils::setReachability(std::shared_ptr<Reachability> reachability)
-{
-    std::lock_guard guard(reachabilityLock());
-    reachabilitySlot() = std::move(reachability);
 }
 
 void reportConditionFailed(const std::string& condition, const std::string& sourcePath, int line)

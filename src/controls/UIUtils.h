@@ -37,8 +37,11 @@ public:
     // Takes the data as text and drops it: nothing is written.
     static void printLog(const std::string& data);
 
-    // Where the network test looks; the system's route probe unless a test sets one.
-    static void setReachability(std::shared_ptr<zx::Reachability> reachability);
+    // What the program hands the network test (zx::AppContext): where it
+    // looks; without one, the system's route probe.
+    struct Hooks {
+        std::shared_ptr<zx::Reachability> reachability;
+    };
 };
 
 // Reports a failed condition of the source at path:line through the condition-failed alert.

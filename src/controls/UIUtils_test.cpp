@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Paths.h"
 #include "platform/net/Reachability.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/AlertView.h"
 
 #include <cstdlib>
@@ -12,10 +13,12 @@ using namespace zx;
 namespace {
 
 struct UIUtilsTest : ControlsScreenFixture {
-    ~UIUtilsTest() override { UIUtils::setReachability(nullptr); }
-    static std::shared_ptr<Reachability> network(Reachability::Flags flags)
+    // The network test looks at a network with these flags while the context is current.
+    static AppContext network(Reachability::Flags flags)
     {
-        return std::make_shared<Reachability>([flags] { return flags; });
+        return AppContext::amended<UIUtils::Hooks>([flags](UIUtils::Hooks& hooks) {
+            hooks.reachability = std::make_shared<Reachability>([flags] { return flags; });
+        });
     }
 };
 
@@ -32,16 +35,16 @@ TEST_F(UIUtilsTest, TheNetworkIsUpOnlyWhenReachableWithoutAConnectionToMake)
         { 0, false },
     };
     for (const Case& c : cases) {
-        UIUtils::setReachability(network(c.flags));
+        AppContext::Scope scope(network(c.flags));
         EXPECT_EQ(UIUtils::isConnectedToNetwork(), c.connected) << c.flags;
     }
-    UIUtils::setReachability(network(Reachability::Reachable));
+    AppContext::Scope up(network(Reachability::Reachable));
     EXPECT_TRUE(UIUtils::checkNetworkConnection());
 }
 
 TEST_F(UIUtilsTest, WithoutANetworkTheUserIsToldInAnOkAlert)
 {
-    UIUtils::setReachability(network(0));
+    AppContext::Scope down(network(0));
     size_t before = Window::windows().size();
     EXPECT_FALSE(UIUtils::checkNetworkConnection());
     frame();
