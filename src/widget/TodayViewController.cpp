@@ -14,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/layers/BlurEffect.h"
 #include "platform/layers/VibrancyEffect.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -57,18 +58,10 @@ TodayViewController::~TodayViewController()
     CTessalyLanguage::resetCache();
 }
 
-namespace {
-std::optional<double> g_systemVersion;
-}
-
 double TodayViewController::systemVersion()
 {
-    return g_systemVersion ? *g_systemVersion : cfgService::screenFacts().systemVersion;
-}
-
-void TodayViewController::setSystemVersion(std::optional<double> version)
-{
-    g_systemVersion = version;
+    auto emulated = zx::appHooks<Hooks>().systemVersion;
+    return emulated ? *emulated : cfgService::screenFacts().systemVersion;
 }
 
 std::shared_ptr<TodayViewController> TodayViewController::self()

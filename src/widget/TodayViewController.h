@@ -146,8 +146,11 @@ public:
     bool hasGeocoderTimer() const { return m_pGeocoderTimer != nullptr; }
     // The system version the widget behaves by (10 and 11 change its layout).
     static double systemVersion();
-    // Emulates another system version (hosts and tests); nullopt: the device's.
-    static void setSystemVersion(std::optional<double> version);
+    // What the program hands the widget (zx::AppContext): another system
+    // version to behave by (tests); none, the device's.
+    struct Hooks {
+        std::optional<double> systemVersion;
+    };
 
 private:
     bool isAtLeast(double version) const { return systemVersion() >= version; }

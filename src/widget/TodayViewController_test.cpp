@@ -101,7 +101,7 @@ TEST_F(TodayViewControllerTest, WithoutAHostTheStripsTakeTheirOwnWidths)
     EXPECT_DOUBLE_EQ(widget.getWidgetRect(kDayType).width(), 600);
     EXPECT_DOUBLE_EQ(widget.getWidgetRect(kNowType).width(), 270);
     // Before version 10 a pad's now strip is 100 high: 130, 260 expanded.
-    TodayViewController::setSystemVersion(9.3);
+    useSystemVersion(9.3);
     zx::DeviceProfile::setCurrent(zx::DeviceProfile(SC::Pad9_7));
     cfgService::resetDeviceCaches();
     EXPECT_DOUBLE_EQ(widget.getWidgetRect(kDayType).height(), 153);
@@ -122,7 +122,7 @@ TEST_F(TodayViewControllerTest, StatusLineIsTheBottomStripOfTheArea)
     // From version 11 the compact line stays inside the view.
     EXPECT_EQ(widget.statusLabelRect({ 300, 140 }, false), zx::Rect(0, 95, 300, 15));
     EXPECT_EQ(widget.statusLabelRect({ 300, 140 }, true), zx::Rect(0, 125, 300, 15));
-    TodayViewController::setSystemVersion(10.3);
+    useSystemVersion(10.3);
     EXPECT_EQ(widget.statusLabelRect({ 300, 153 }, false), zx::Rect(0, 135, 300, 18));
 }
 
@@ -154,7 +154,7 @@ TEST_F(TodayViewControllerTest, CreationMatrix)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " version " << c.version << " mode " << c.mode);
-        TodayViewController::setSystemVersion(c.version);
+        useSystemVersion(c.version);
         auto& widget = showWidget(c.type, c.mode);
         EXPECT_EQ(widget.m_pClockCtrl() != nullptr, c.clock);
         EXPECT_EQ(widget.m_pForecastCtrl() != nullptr, c.strip);

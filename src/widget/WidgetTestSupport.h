@@ -78,8 +78,8 @@ protected:
         dropWidget();
         // The pages' reloads end before the environment changes under them.
         waitForPageReloads();
+        m_systemVersion.reset();
         m_appContext.reset();
-        TodayViewController::setSystemVersion(std::nullopt);
         cfgService::setWidgetType(ewtApplication);
         clockCtrl::setWidgetClockScale(0);
         m_service.stop();
@@ -170,6 +170,14 @@ protected:
     std::shared_ptr<TodayViewController> m_widget;
     std::vector<std::string> m_opened;
     std::vector<std::weak_ptr<zx::View>> m_controls;
+    // Another system version for the widget to behave by, until the test ends.
+    void useSystemVersion(double version)
+    {
+        m_systemVersion.emplace(zx::AppContext::amended<TodayViewController::Hooks>(
+            [version](TodayViewController::Hooks& hooks) { hooks.systemVersion = version; }));
+    }
+
     // What the program would hand the widget, with the tests' stand-ins.
     std::optional<zx::AppContext::Scope> m_appContext;
+    std::optional<zx::AppContext::Scope> m_systemVersion;
 };
