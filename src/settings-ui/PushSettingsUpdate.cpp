@@ -4,6 +4,7 @@
 #include "feeds/weatherService.h"
 
 #include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/PostTask.h"
 #include "platform/runtime/TaskGroup.h"
 #include "platform/runtime/Thread.h"
@@ -19,8 +20,6 @@ constexpr uint32_t kPushOnlyFeedOptions = 991;
 constexpr uint32_t kForcedPushMode = 2;
 constexpr int kDownloadNow = 2;
 constexpr int kRequestOptions = 1;
-
-std::atomic<double> g_delay { PushSettingsUpdate::kDelaySeconds };
 
 // Updates not ended yet. One counts until its work has gone from its
 // worker, its end queued on the main loop by then (or dropped unrun at the
@@ -52,17 +51,12 @@ std::optional<std::string> send(const std::optional<std::string>& code, PushSett
 
 double PushSettingsUpdate::delaySeconds()
 {
-    return g_delay.load();
+    return zx::appHooks<Hooks>().delaySeconds;
 }
 
 int PushSettingsUpdate::runningCount()
 {
     return g_running.load();
-}
-
-void PushSettingsUpdate::setDelaySecondsForTesting(double seconds)
-{
-    g_delay.store(seconds);
 }
 
 void PushSettingsUpdate::start(std::optional<std::string> code, std::function<bool()> alive, Downloading downloading,

@@ -44,7 +44,11 @@ public:
     }
     // How many updates have not ended yet (their end is on the main loop by then).
     static int runningCount();
-    // The delay before the request; tests may shorten it.
+    // What the program hands the updates (zx::AppContext): the delay before
+    // the request; tests shorten it.
+    struct Hooks {
+        double delaySeconds { kDelaySeconds };
+    };
+    // The current context's delay.
     static double delaySeconds();
-    static void setDelaySecondsForTesting(double seconds);
 };

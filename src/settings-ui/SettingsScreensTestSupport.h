@@ -23,6 +23,7 @@
 #include "platform/foundation/TestHome.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -76,8 +77,13 @@ private:
 // Shortens the wait before a push-settings request for one test.
 class PushSettingsUpdateDelay {
 public:
-    explicit PushSettingsUpdateDelay(double seconds) { PushSettingsUpdate::setDelaySecondsForTesting(seconds); }
-    ~PushSettingsUpdateDelay() { PushSettingsUpdate::setDelaySecondsForTesting(PushSettingsUpdate::kDelaySeconds); }
+    explicit PushSettingsUpdateDelay(double seconds)
+        : m_context(zx::AppContext::amended<PushSettingsUpdate::Hooks>(
+            [seconds](PushSettingsUpdate::Hooks& hooks) { hooks.delaySeconds = seconds; }))
+    { }
+
+private:
+    zx::AppContext::Scope m_context;
 };
 
 struct Language {
