@@ -18,6 +18,7 @@
 
 #include "platform/base/Locale.h"
 #include "platform/gfx/Image.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -154,7 +155,8 @@ TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
     zx::RunLoop::main().advanceAndRun(1);
     frame()->writePNG(pngPath("mode1-days.png"));
 
-    eqMapCtrl::setDownloadPause(0);
+    std::optional<zx::AppContext::Scope> noPause(std::in_place,
+        zx::AppContext::amended<eqMapCtrl::Hooks>([](eqMapCtrl::Hooks& hooks) { hooks.downloadPause = 0; }));
     screen->setWeatherMode(2);
     auto* quakes = dynamic_cast<EQMapModePage*>(screen->getCtrlForCurrentLocationEx(true).get());
     ASSERT_NE(quakes, nullptr);
@@ -163,7 +165,7 @@ TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
         30));
     zx::RunLoop::main().advanceAndRun(3);
     frame()->writePNG(pngPath("mode2-quakes.png"));
-    eqMapCtrl::setDownloadPause(3);
+    noPause.reset();
 
     window->setRootViewController(nullptr);
     screen.reset();

@@ -260,9 +260,16 @@ public:
         return shown;
     }
 
+    // The map pages download at once, until the test ends.
+    void useNoDownloadPause()
+    {
+        m_noPause.emplace(
+            zx::AppContext::amended<eqMapCtrl::Hooks>([](eqMapCtrl::Hooks& hooks) { hooks.downloadPause = 0; }));
+    }
+
     eqRadarCtrlWithOptions* radar()
     {
-        eqMapCtrl::setDownloadPause(0);
+        useNoDownloadPause();
         auto* shown = page<RadarModePage>(3);
         settle();
         return shown ? shown->radar().get() : nullptr;
@@ -503,6 +510,7 @@ public:
     std::vector<const char*> m_addedShareScreens;
     // The program's wiring, current for the test.
     std::optional<zx::AppContext::Scope> m_context;
+    std::optional<zx::AppContext::Scope> m_noPause;
 };
 
 // A widget program's entry: its kind and display mode (0 compact, 1 expanded).
@@ -522,7 +530,7 @@ inline std::vector<Entry> entries()
     add("mode-days-icon", Kind::ModePage, "1", [](Stage& s) { s.detail(0); });
     add("mode-days-details", Kind::ModePage, "1", [](Stage& s) { s.detail(1); });
     add("mode-quakes", Kind::ModePage, "2", [](Stage& s) {
-        eqMapCtrl::setDownloadPause(0);
+        s.useNoDownloadPause();
         s.mainScreen(2);
         s.pass(2);
     });

@@ -23,6 +23,7 @@
 #include "platform/base/Format.h"
 #include "platform/map/MapView.h"
 #include "platform/map/UserLocation.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -41,12 +42,6 @@ constexpr double kButtonSide = 44;
 constexpr double kButtonMargin = 5;
 constexpr double kButtonTop = 15;
 constexpr const char* kLocationPointIdentifier = "rpoint";
-
-std::atomic<double>& pauseSeconds()
-{
-    static std::atomic<double> seconds { 3.0 };
-    return seconds;
-}
 
 } // namespace
 
@@ -78,14 +73,9 @@ eqMapCtrl::~eqMapCtrl()
         m_touchView->setCallAtHitTest({});
 }
 
-void eqMapCtrl::setDownloadPause(double seconds)
-{
-    pauseSeconds() = seconds;
-}
-
 double eqMapCtrl::downloadPause()
 {
-    return pauseSeconds();
+    return zx::appHooks<Hooks>().downloadPause;
 }
 
 // ---- Construction and layout ---------------------------------------------------------------

@@ -57,8 +57,11 @@ public:
     // Builds the page (false) or sets its frames again (true).
     void initWithFrame(const zx::Rect& frame, bool updateSize);
 
-    // The wait between showing the stored copy and downloading (3 s; tests shorten it).
-    static void setDownloadPause(double seconds);
+    // What the program hands the pages (zx::AppContext): the wait between
+    // showing the stored copy and downloading (3 s; tests shorten it).
+    struct Hooks {
+        double downloadPause { 3.0 };
+    };
     static double downloadPause();
 
     clockStatusNotify* statusDelegate() const { return m_statusDelegate; }

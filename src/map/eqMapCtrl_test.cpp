@@ -22,6 +22,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/layers/AnimationScheduler.h"
 #include "platform/map/MapView.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -61,7 +62,8 @@ protected:
     void SetUp() override
     {
         MapPageTest::SetUp();
-        eqMapCtrl::setDownloadPause(0);
+        m_noPause.emplace(
+            zx::AppContext::amended<eqMapCtrl::Hooks>([](eqMapCtrl::Hooks& hooks) { hooks.downloadPause = 0; }));
         cfg->setMagnitude(2.1);
         cfg->setDistance(EQItem::kNoDistanceLimit);
         cfg->savePrefs();
@@ -73,9 +75,12 @@ protected:
             zx::RunLoop::main().runUntil([&] { return !page->isReloading(); }, 60);
         m_pages.clear();
         zx::RunLoop::main().runUntilIdle();
-        eqMapCtrl::setDownloadPause(3);
+        m_noPause.reset();
         MapPageTest::TearDown();
     }
+
+    // The pages download at once.
+    std::optional<zx::AppContext::Scope> m_noPause;
 
     std::shared_ptr<eqMapCtrl> makeEQPage(const std::optional<std::string>& location = std::string("10001"))
     {
