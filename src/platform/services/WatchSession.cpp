@@ -28,34 +28,10 @@ void WatchTransfer::cancel()
         m_state = State::Cancelled;
 }
 
-namespace {
-
-    std::mutex& defaultLock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-
-    std::shared_ptr<WatchSession>& defaultInstance()
-    {
-        static NoDestructor<std::shared_ptr<WatchSession>> session;
-        return *session;
-    }
-
-} // namespace
-
 std::shared_ptr<WatchSession> WatchSession::defaultSession()
 {
-    std::lock_guard guard(defaultLock());
-    if (!defaultInstance())
-        defaultInstance() = std::make_shared<WatchSession>();
-    return defaultInstance();
-}
-
-void WatchSession::setDefaultSession(std::shared_ptr<WatchSession> session)
-{
-    std::lock_guard guard(defaultLock());
-    defaultInstance() = std::move(session);
+    static NoDestructor<std::shared_ptr<WatchSession>> session(std::make_shared<WatchSession>());
+    return *session;
 }
 
 bool WatchSession::isSupported() const

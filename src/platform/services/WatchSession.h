@@ -41,8 +41,6 @@ private:
 class WatchSession {
 public:
     static std::shared_ptr<WatchSession> defaultSession();
-    // Replaces the process's default session (tests); nullptr restores a fresh one.
-    static void setDefaultSession(std::shared_ptr<WatchSession> session);
 
     bool isSupported() const;
     bool isPaired() const;
