@@ -2,13 +2,9 @@
 
 #include "app/SlidingRightVC.h"
 
-#include "clock/clockCtrl.h"
 #include "feeds/tideParser.h"
-#include "forecast/ctrlDetailItem.h"
-#include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "locations/LocationServiceGeocoder.h"
-#include "screen-parts/ITideDisplay.h"
 #include "settings/IAlertTypeTable.h"
 #include "settings/cfgService.h"
 
