@@ -51,7 +51,6 @@ protected:
         zx::FacebookClient::shared().resetForTesting();
         zx::GooglePlusClient::shared().resetForTesting();
         zx::VkClient::shared().resetForTesting();
-        zx::SocialComposeSheet::setTestResult(std::nullopt);
     }
 
     void TearDown() override
@@ -65,7 +64,6 @@ protected:
         zx::FacebookClient::shared().resetForTesting();
         zx::GooglePlusClient::shared().resetForTesting();
         zx::VkClient::shared().resetForTesting();
-        zx::SocialComposeSheet::setTestResult(std::nullopt);
         MainScreenTest::TearDown();
     }
 

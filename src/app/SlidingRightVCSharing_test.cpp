@@ -9,12 +9,14 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextView.h"
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 using namespace side_menu_test;
 
@@ -64,7 +66,11 @@ TEST_F(SharingTest, TheShortMessageSheetGetsTheHeaderThePictureAndTheStoreLink)
     EXPECT_EQ(alertText(), "Twitter|Twitter is not available on this computer");
     EXPECT_EQ(menu->composeSheet(), nullptr);
 
-    zx::SocialComposeSheet::setTestResult(zx::SocialComposeSheet::Result::Done);
+    auto account = [](zx::SocialComposeSheet::Result result) {
+        return zx::AppContext::amended<zx::SocialComposeSheet::Hooks>(
+            [result](zx::SocialComposeSheet::Hooks& hooks) { hooks.scriptedResult = result; });
+    };
+    std::optional<zx::AppContext::Scope> scripted(std::in_place, account(zx::SocialComposeSheet::Result::Done));
     menu->share(Code::kTwitter);
     ASSERT_NE(menu->composeSheet(), nullptr);
     EXPECT_EQ(menu->composeSheet()->initialText(), "#Weather #Boston  via #Zephyrix");
@@ -78,7 +84,7 @@ TEST_F(SharingTest, TheShortMessageSheetGetsTheHeaderThePictureAndTheStoreLink)
     EXPECT_FALSE(menu->m_blReturnToCurrentPage);
 
     // A cancelled sheet makes the next location search return to the current page.
-    zx::SocialComposeSheet::setTestResult(zx::SocialComposeSheet::Result::Cancelled);
+    scripted.emplace(account(zx::SocialComposeSheet::Result::Cancelled));
     menu->share(Code::kTwitter);
     settle();
     EXPECT_TRUE(menu->m_blReturnToCurrentPage);

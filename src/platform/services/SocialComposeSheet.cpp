@@ -1,20 +1,15 @@
 #include "platform/services/SocialComposeSheet.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
-
-#include <mutex>
 
 namespace zx {
 
 namespace {
 
-    std::mutex g_testMutex;
-    std::optional<SocialComposeSheet::Result> g_testResult;
-
     std::optional<SocialComposeSheet::Result> testResult()
     {
-        std::lock_guard lock(g_testMutex);
-        return g_testResult;
+        return appHooks<SocialComposeSheet::Hooks>().scriptedResult;
     }
 
 } // namespace
@@ -22,12 +17,6 @@ namespace {
 bool SocialComposeSheet::isAvailableForServiceType(const std::string&)
 {
     return testResult().has_value();
-}
-
-void SocialComposeSheet::setTestResult(std::optional<Result> result)
-{
-    std::lock_guard lock(g_testMutex);
-    g_testResult = result;
 }
 
 SocialComposeSheet::SocialComposeSheet(std::string serviceType)

@@ -13,14 +13,18 @@ namespace zx {
 // The system's share sheet for a social network. No social network account
 // lives on this desktop, so no service type is available; the sheet keeps
 // what it is given and, presented anyway, finishes as cancelled. A test can
-// script an account (setTestResult): every service type is then available and
-// a presented sheet finishes with the scripted result.
+// script an account in its context (Hooks): every service type is then
+// available and a presented sheet finishes with the scripted result.
 class SocialComposeSheet {
 public:
     enum class Result { Cancelled = 0, Done = 1 };
 
+    // What the program hands the sheets (zx::AppContext): a scripted account's answer.
+    struct Hooks {
+        std::optional<Result> scriptedResult;
+    };
+
     static bool isAvailableForServiceType(const std::string& serviceType);
-    static void setTestResult(std::optional<Result> result);
 
     explicit SocialComposeSheet(std::string serviceType);
     const std::string& serviceType() const { return m_serviceType; }

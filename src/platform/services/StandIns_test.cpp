@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/RunLoop.h"
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -176,7 +178,8 @@ TEST_F(StandInTest, SocialNetworksKeepWhatTheyAreGivenAndAnswerNotAvailable)
 
 TEST_F(StandInTest, ScriptedNetworksAnswerAsTheTestTellsThem)
 {
-    SocialComposeSheet::setTestResult(SocialComposeSheet::Result::Done);
+    auto account = std::make_unique<AppContext::Scope>(AppContext::amended<SocialComposeSheet::Hooks>(
+        [](SocialComposeSheet::Hooks& hooks) { hooks.scriptedResult = SocialComposeSheet::Result::Done; }));
     EXPECT_TRUE(SocialComposeSheet::isAvailableForServiceType("twitter"));
     SocialComposeSheet sheet("twitter");
     std::optional<SocialComposeSheet::Result> sheetResult;
@@ -184,7 +187,7 @@ TEST_F(StandInTest, ScriptedNetworksAnswerAsTheTestTellsThem)
     sheet.present();
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(sheetResult, SocialComposeSheet::Result::Done);
-    SocialComposeSheet::setTestResult(std::nullopt);
+    account.reset();
     EXPECT_FALSE(SocialComposeSheet::isAvailableForServiceType("twitter"));
 
     // A login grants what the network says; the token then carries it.
