@@ -633,6 +633,56 @@ TEST_F(RetainedFixture, AFadingHandIsPaintedFromOnePictureAtEachFramesOpacity)
     }
 }
 
+// A face slid aside by an animation (as a page slides for a side menu), with
+// a hand turning on it all along, is painted from the pictures of its still
+// parts from the first frame of the slide on: none is made anew where the
+// slide starts between pixels, and none of them is drawn. A numeral changed
+// on the way is drawn at once, and once the slide has stopped, on whole
+// points, the frames show what a full redraw shows.
+TEST_F(RetainedFixture, AFaceSlidByAnAnimationIsPaintedFromItsPicturesAndNeverStale)
+{
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
+    turn->setFromValue(0.0);
+    turn->setToValue(2 * M_PI);
+    turn->setDuration(10);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    for (int i = 0; i < 4; ++i)
+        frame();
+    auto& face = dial.face->layer();
+    auto slide = BasicAnimation::animating(LayerProperty::Position);
+    slide->setFromValue(face.position());
+    slide->setToValue(face.position() + Point(-61, 7));
+    slide->setDuration(0.3);
+    face.addAnimation(slide, "slide");
+    face.setPosition(face.position() + Point(-61, 7));
+    std::set<const Layer*> numerals;
+    for (const auto& numeral : dial.numerals)
+        numerals.insert(&numeral->layer());
+    constexpr int kChangedAt = 8;
+    for (int i = 0; i < 18; ++i) {
+        SCOPED_TRACE(i);
+        if (i == kChangedAt)
+            dial.numerals[5]->setText("five");
+        frame();
+        auto drawn = drawnLayers();
+        if (i < kChangedAt) {
+            EXPECT_EQ(host.compositor().lastFrameStats().madeParts, 0);
+            for (const Layer* numeral : numerals)
+                EXPECT_FALSE(drawn.count(numeral));
+        }
+        if (i == kChangedAt)
+            EXPECT_TRUE(drawn.count(&dial.numerals[5]->layer()));
+    }
+    // The frame it stops on is painted from the pictures as they moved; the
+    // next makes them anew where they stand.
+    frame();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto image = frame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+}
+
 // A face whose tree moves (a hand that glows) is drawn after the sky's kept
 // picture; the sky is not painted under the face's opaque middle, and every
 // frame still shows what a full redraw shows: while the face keeps still,

@@ -223,8 +223,10 @@ DeviceBox DamageTracker::visit(
         return {};
     }
     AffineTransform placement = layer.transformToSuperlayer().concat(parent);
+    // (An animation that only places the layer leaves its tree's stamp: one
+    // added since is found by the layer animating.)
     if (known && !record.moves && record.tree == layer.treeVersion() && record.placement == placement
-        && record.clip == clip && record.fade == fade) {
+        && record.clip == clip && record.fade == fade && !layer.hasRunningAnimations()) {
         addCover(record.cover);
         addVeilsWithin(layer);
         return record.box;

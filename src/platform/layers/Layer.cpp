@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -999,6 +1000,23 @@ double Layer::convertTimeToLayer(double t, const Layer* toLayer) const
 
 // Animations -----------------------------------------------------------------
 
+namespace {
+
+    // Whether an animation is of where the layer is placed in its superlayer.
+    bool onlyPlaces(const Animation& animation)
+    {
+        const auto* property = dynamic_cast<const PropertyAnimation*>(&animation);
+        if (!property)
+            return false;
+        std::string_view path = property->keyPath();
+        for (std::string_view name : { "position", "transform", "anchorPoint", "zPosition" })
+            if (path == name || (path.size() > name.size() && path.starts_with(name) && path[name.size()] == '.'))
+                return true;
+        return false;
+    }
+
+} // namespace
+
 void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std::string& key)
 {
     if (!animation)
@@ -1022,7 +1040,11 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
     m_animations.push_back(std::move(entry));
     if (auto self = weak_from_this().lock())
         AnimationScheduler::shared().add(self);
-    if (!holds)
+    // An animation that only places the layer leaves what it draws in its
+    // own coordinates as it was, and its kept pictures good.
+    if (!holds && onlyPlaces(*copy))
+        markMoved();
+    else if (!holds)
         markChanged();
 }
 

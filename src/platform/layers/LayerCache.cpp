@@ -263,7 +263,9 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     double dx = m.x0 - entry.originX, dy = m.y0 - entry.originY;
     bool whole = isWhole(dx) && isWhole(dy);
     bool movedNow = lastUsed + 1 != m_frame || entry.lastX != m.x0 || entry.lastY != m.y0;
-    bool keepsMoving = movedNow && entry.moving && lastUsed + 1 == m_frame;
+    // A part placed by an animation keeps moving from the frame it starts:
+    // painted from the picture it has, not made anew where it starts.
+    bool keepsMoving = movedNow && (m_inMotion > 0 || (entry.moving && lastUsed + 1 == m_frame));
     entry.moving = movedNow;
     // Made anew where it starts or stops between pixels, or where the clip
     // now shows what was cut away when the picture was made.
@@ -291,7 +293,10 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
             covered = coveredLater();
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        if (whole) {
+        // Placed by an animation, a picture is painted on the nearest whole
+        // pixels: copied rather than filtered on each frame of the move,
+        // and never more than half a pixel from where it is.
+        if (whole || m_inMotion > 0) {
             Box placed = placedOnPixels(entry, dx, dy);
             if (!covered.empty())
                 m_current.coveredPixels += clipOutside(cr, placed, covered);

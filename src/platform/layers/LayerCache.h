@@ -92,6 +92,13 @@ public:
     // target instead of the clip. nullopt: the clip.
     void setFrameClip(std::optional<Box> clip) { m_frameClip = clip; }
 
+    // Parts painted between these are placed by a running animation (a layer
+    // above them slides or turns): moved between pixels, they are painted
+    // from the pictures they have from the first frame of the move on, since
+    // they move again on the next.
+    void beginMotion() { ++m_inMotion; }
+    void endMotion() { --m_inMotion; }
+
     // Frame bookkeeping: forgets parts not painted for a while, counted in
     // frames and in seconds (a window may draw nothing for minutes, so a
     // page slid away would otherwise keep its pictures until it did).
@@ -181,6 +188,7 @@ private:
 
     std::map<Id, Entry> m_entries;
     int m_making { 0 }; // pictures being made, one inside another
+    int m_inMotion { 0 };
     bool m_preparing { false };
     std::optional<Box> m_frameClip;
     bool m_makesInnerParts { true };

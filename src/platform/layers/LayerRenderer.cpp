@@ -20,8 +20,11 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zx {
@@ -423,11 +426,118 @@ namespace {
         static NoDestructor<KeptShadows> shadows;
         return *shadows;
     }
+    // Of shadow paths and of bodies other than pictures.
+    KeptShadows& keptShapeShadows()
+    {
+        static NoDestructor<KeptShadows> shadows;
+        return *shadows;
+    }
 
     // The blur's reach beyond the shape, in pixels.
     int shadowPad(double sigma)
     {
         return int(std::ceil(sigma * 3)) + 1;
+    }
+
+    // The shadow of a rectangle of whole device pixels, in pieces. The blur
+    // reaches `reach` pixels; a row further than that from the rectangle's
+    // left and right sides is the same all along, and so is a column. The
+    // blur of a rectangle only just wide and tall enough to hold such a row
+    // and column is made once, and cut through that row and column into
+    // up to four pieces: a piece stretched by its inner row and column over
+    // the width and height the rectangle has beyond it gives the same
+    // pixels as the blur of the whole rectangle, at a fraction of its cost
+    // and memory (a page sliding aside casts the shadow of a screen).
+    struct ShadowPiece {
+        CairoSurface alpha;
+        int x { 0 }, y { 0 }; // where it lies in the small blur
+        bool right { false }, below { false }; // moved by the rectangle's extra width, height
+    };
+    struct BoundsShadow {
+        int width { 0 }, height { 0 }; // of the small rectangle
+        double sigma { 0 };
+        std::vector<ShadowPiece> pieces;
+    };
+    // The small rectangle's side for a side of `side` pixels, and the line
+    // it is cut through (none when it is not cut).
+    struct ShadowCut {
+        int side { 0 };
+        std::optional<int> at;
+    };
+    ShadowCut cutFor(int side, int pad, int reach)
+    {
+        // Cut only where the stretched line spans a few pixels, so that a
+        // picture filtered between pixels samples that line on both sides
+        // of the seam.
+        constexpr int kLeastStretch = 4;
+        int small = 2 * reach + 3;
+        if (side < small + kLeastStretch)
+            return { side, std::nullopt };
+        return { small, pad + reach + 1 };
+    }
+
+    std::shared_ptr<const BoundsShadow> boundsShadow(int width, int height, int pad, double sigma)
+    {
+        static std::mutex mutex;
+        static NoDestructor<std::vector<std::shared_ptr<const BoundsShadow>>> kept;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& shadow : *kept)
+                if (shadow->width == width && shadow->height == height && shadow->sigma == sigma)
+                    return shadow;
+        }
+        int reach = 3 * boxBlurRadiusForSigma(sigma);
+        auto cutX = cutFor(width, pad, reach), cutY = cutFor(height, pad, reach);
+        int w = cutX.side + 2 * pad, h = cutY.side + 2 * pad;
+        CairoSurface alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+        {
+            CairoContext a(cairo_create(alpha.get()));
+            cairo_rectangle(a.get(), pad, pad, cutX.side, cutY.side);
+            cairo_fill(a.get());
+        }
+        cairo_surface_flush(alpha.get());
+        ++s_shadowsBlurred;
+        blurImageSurface(alpha.get(), sigma);
+        auto shadow = std::make_shared<BoundsShadow>();
+        shadow->width = width;
+        shadow->height = height;
+        shadow->sigma = sigma;
+        // Each piece ends on the cut's line, which it holds.
+        std::vector<std::pair<int, int>> spansX { { 0, w } }, spansY { { 0, h } };
+        if (cutX.at)
+            spansX = { { 0, *cutX.at + 1 }, { *cutX.at, w } };
+        if (cutY.at)
+            spansY = { { 0, *cutY.at + 1 }, { *cutY.at, h } };
+        for (auto [y0, y1] : spansY) {
+            for (auto [x0, x1] : spansX) {
+                ShadowPiece piece;
+                piece.alpha.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0));
+                CairoContext c(cairo_create(piece.alpha.get()));
+                cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+                cairo_set_source_surface(c.get(), alpha.get(), -x0, -y0);
+                cairo_paint(c.get());
+                c.reset();
+                cairo_surface_flush(piece.alpha.get());
+                piece.x = x0;
+                piece.y = y0;
+                piece.right = cutX.at && x0 > 0;
+                piece.below = cutY.at && y0 > 0;
+                shadow->pieces.push_back(std::move(piece));
+            }
+        }
+        std::lock_guard lock(mutex);
+        constexpr size_t kMostKept = 16;
+        if (kept->size() >= kMostKept)
+            kept->erase(kept->begin());
+        kept->push_back(shadow);
+        return shadow;
+    }
+
+    // Whether a key path names the property or a part of it ("transform",
+    // "transform.rotation").
+    bool isUnder(std::string_view path, std::string_view name)
+    {
+        return path == name || (path.size() > name.size() && path.starts_with(name) && path[name.size()] == '.');
     }
 
     // Whether something in the layer's tree below it moves with time: its
@@ -612,6 +722,9 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
         layer.restorePresentation(saved);
         return;
     }
+    bool inMotion = caching() && placedByAnimation(layer);
+    if (inMotion)
+        m_cache->beginMotion();
     cairo_save(cr);
     concat(cr, layer.transformToSuperlayer());
     if (transition) {
@@ -663,6 +776,8 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
         }
     }
     cairo_restore(cr);
+    if (inMotion)
+        m_cache->endMotion();
     layer.restorePresentation(saved);
 }
 
@@ -799,7 +914,10 @@ bool LayerRenderer::changedLately(uint64_t version) const
 
 std::vector<LayerRenderer::Run> LayerRenderer::runsOf(Layer& layer) const
 {
-    bool bodyKept = !layer.isTimeDependent() && !layer.drawsOntoBackdrop() && !changedLately(layer.ownVersion());
+    // A layer only slid or faded by its animations draws the same body in
+    // its own coordinates all along.
+    bool bodyStill = !layer.isTimeDependent() || (!layer.movesByItself() && onlyPlacedOrFaded(layer));
+    bool bodyKept = bodyStill && !layer.drawsOntoBackdrop() && !changedLately(layer.ownVersion());
     std::vector<Run> runs;
     runs.push_back(Run { bodyKept, false, {} });
     for (auto& sub : inDrawingOrder(layer)) {
@@ -1069,16 +1187,171 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
     int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
     if (width > 8192 || height > 8192)
         return;
-    CairoSurface alpha = keptShadowAlpha(layer, mediaTime, sigma);
-    if (!alpha)
-        alpha = makeShadowAlpha(layer, mediaTime, area, pad, sigma);
+    bool ofBounds = !layer.shadowPath() && castsShadowOfBounds(layer);
+    CairoSurface alpha;
+    if (!ofBounds) {
+        alpha = keptShadowAlpha(layer, mediaTime, sigma);
+        if (!alpha)
+            alpha = keptShapeShadowAlpha(layer, mediaTime, area, pad, sigma);
+    }
     Color c = layer.shadowColor();
     cairo_save(cr);
+    if (ofBounds)
+        clipOutOpaqueBody(layer, cr);
     cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
-    maskSurface(cr, alpha.get(), -pad, -pad);
+    if (ofBounds)
+        layBoundsShadow(
+            cr, int(std::lround(area.width() * m_scale)), int(std::lround(area.height() * m_scale)), pad, sigma);
+    else
+        maskSurface(cr, alpha.get(), -pad, -pad);
     cairo_restore(cr);
+}
+
+// The body of a layer casting the shadow of its bounds is opaque all over
+// them and drawn over the shadow: no pixel wholly inside them shows the
+// shadow, which is not laid there.
+void LayerRenderer::clipOutOpaqueBody(Layer& layer, cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0)
+        return;
+    Rect b = layer.bounds();
+    double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    double left = std::ceil(std::min(x0, x1)), right = std::floor(std::max(x0, x1));
+    double top = std::ceil(std::min(y0, y1)), bottom = std::floor(std::max(y0, y1));
+    if (left >= right || top >= bottom)
+        return;
+    auto clip = GraphicsContext::clipExtentsOnDevice(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, std::floor(clip.x0), std::floor(clip.y0), std::ceil(clip.x1) - std::floor(clip.x0),
+        std::ceil(clip.y1) - std::floor(clip.y0));
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_matrix(cr, &m);
+}
+
+// Lays the shadow of a rectangle of width x height device pixels from its
+// pieces (boundsShadow), with cr's user space in the pixels of the shadow
+// whole, the rectangle's top left at the origin. Upright and unscaled on the
+// target, each piece is laid straight onto it up to a seam in the middle of
+// its stretch, where a filter between pixels reads the same line from either
+// piece; otherwise the pieces are laid together into the whole shadow first.
+void LayerRenderer::layBoundsShadow(cairo_t* cr, int width, int height, int pad, double sigma)
+{
+    auto shadow = boundsShadow(width, height, pad, sigma);
+    int reach = 3 * boxBlurRadiusForSigma(sigma);
+    auto cutX = cutFor(width, pad, reach), cutY = cutFor(height, pad, reach);
+    int extraX = width - cutX.side, extraY = height - cutY.side;
+    int wholeWidth = width + 2 * pad, wholeHeight = height + 2 * pad;
+    // Lays each piece onto c in its device space, the whole shadow's top
+    // left at (ox, oy), by `lay` with the piece's pattern.
+    auto layPieces = [&](cairo_t* c, double ox, double oy, const std::function<void(cairo_pattern_t*)>& lay) {
+        auto span = [](double origin, int whole, const std::optional<int>& at, int extra, bool second) {
+            double from = std::floor(origin) - 1, to = std::ceil(origin + whole) + 1;
+            if (!at)
+                return std::pair { from, to };
+            double seam = std::floor(origin + *at + extra / 2);
+            return second ? std::pair { seam, to } : std::pair { from, seam };
+        };
+        for (const auto& piece : shadow->pieces) {
+            auto [x0, x1] = span(ox, wholeWidth, cutX.at, extraX, piece.right);
+            auto [y0, y1] = span(oy, wholeHeight, cutY.at, extraY, piece.below);
+            cairo_save(c);
+            cairo_identity_matrix(c);
+            cairo_rectangle(c, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(c);
+            CairoPattern pattern = createSurfacePattern(c, piece.alpha.get());
+            cairo_matrix_t pm;
+            cairo_matrix_init_translate(
+                &pm, -(ox + piece.x + (piece.right ? extraX : 0)), -(oy + piece.y + (piece.below ? extraY : 0)));
+            cairo_pattern_set_matrix(pattern.get(), &pm);
+            cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+            lay(pattern.get());
+            cairo_restore(c);
+        }
+    };
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    constexpr double kEpsilon = 1e-9;
+    bool upright = m.xy == 0 && m.yx == 0 && std::fabs(m.xx - 1) < kEpsilon && std::fabs(m.yy - 1) < kEpsilon;
+    if (upright) {
+        layPieces(cr, m.x0 - pad, m.y0 - pad, [&](cairo_pattern_t* pattern) { cairo_mask(cr, pattern); });
+        return;
+    }
+    CairoSurface whole(cairo_image_surface_create(CAIRO_FORMAT_A8, wholeWidth, wholeHeight));
+    {
+        CairoContext c(cairo_create(whole.get()));
+        cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+        layPieces(c.get(), 0, 0, [&](cairo_pattern_t* pattern) {
+            cairo_set_source(c.get(), pattern);
+            cairo_paint(c.get());
+        });
+    }
+    cairo_surface_flush(whole.get());
+    maskSurface(cr, whole.get(), -pad, -pad);
+}
+
+// The shadow of a path or of the body, as makeShadowAlpha makes it: kept
+// while nothing in the layer's tree moves and the layer's own animations
+// only place or fade it (a page sliding aside), so that it is blurred once
+// and not on every frame of the move.
+CairoSurface LayerRenderer::keptShapeShadowAlpha(
+    Layer& layer, double mediaTime, const Rect& area, int pad, double sigma)
+{
+    bool still = !sublayersMove(layer) && onlyPlacedOrFaded(layer) && !layer.movesByItself()
+        && !(layer.mask() && layer.mask()->isTimeDependent());
+    KeptShadow key = shadowKey(layer, m_scale, sigma, layer.treeVersion());
+    if (still) {
+        if (auto kept = keptShapeShadows().find(key))
+            return retain(kept.get());
+    }
+    CairoSurface alpha = makeShadowAlpha(layer, mediaTime, area, pad, sigma);
+    if (still)
+        keptShapeShadows().keep(key, alpha.get());
+    return alpha;
+}
+
+// Whether a running animation of the layer places it (position, anchor
+// point, transform): everything drawn in it moves with it from frame to frame.
+bool LayerRenderer::placedByAnimation(const Layer& layer)
+{
+    for (const auto& e : layer.m_animations) {
+        if (e.stopped || layer.holdsItsOwnValue(*e.animation))
+            continue;
+        const auto* property = dynamic_cast<const PropertyAnimation*>(e.animation.get());
+        if (property
+            && (isUnder(property->keyPath(), "position") || isUnder(property->keyPath(), "transform")
+                || isUnder(property->keyPath(), "anchorPoint")))
+            return true;
+    }
+    return false;
+}
+
+// Whether every running animation of the layer places it (position, anchor
+// point, transform, z position) or fades it: what it draws in its own
+// coordinates stays.
+bool LayerRenderer::onlyPlacedOrFaded(const Layer& layer)
+{
+    for (const auto& e : layer.m_animations) {
+        if (e.stopped || layer.holdsItsOwnValue(*e.animation))
+            continue;
+        const auto* property = dynamic_cast<const PropertyAnimation*>(e.animation.get());
+        if (!property)
+            return false;
+        std::string_view path = property->keyPath();
+        if (!isUnder(path, "position") && !isUnder(path, "transform") && !isUnder(path, "anchorPoint")
+            && !isUnder(path, "zPosition") && !isUnder(path, "opacity"))
+            return false;
+    }
+    return true;
 }
 
 // The shadow of a layer whose body is pictures alone (its own and its

@@ -109,6 +109,11 @@ private:
     void drawContentsImage(Layer& layer, cairo_t* cr, double alpha = 1);
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
+    static void clipOutOpaqueBody(Layer& layer, cairo_t* cr);
+    static void layBoundsShadow(cairo_t* cr, int width, int height, int pad, double sigma);
+    CairoSurface keptShapeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
+    static bool onlyPlacedOrFaded(const Layer& layer);
+    static bool placedByAnimation(const Layer& layer);
     CairoSurface keptShadowAlpha(Layer& layer, double mediaTime, double sigma);
     static bool picturesAlone(Layer& layer, bool casting);
     bool layPictureShadows(Layer& layer, cairo_t* a, double mediaTime, double sigma, double opacity);

@@ -507,3 +507,114 @@ TEST(LayerRenderer, ASnapshotForATransitionIsOpaqueWhereTheLayerIs)
         EXPECT_EQ(worstDifference(shown, drawn, 1), 0);
     }
 }
+
+namespace {
+
+// A layer casting a shadow of radius 10 under a body of its own: opaque over
+// its bounds, or see-through with a picture in it.
+std::shared_ptr<Layer> shadowedBody(const Rect& frame, bool opaque)
+{
+    auto layer = Layer::layer();
+    layer->setFrame(frame);
+    layer->setBackgroundColor(opaque ? Color(0.2, 0.4, 0.7, 1) : Color(0.2, 0.4, 0.7, 0.4));
+    layer->setShadowColor(Color(0, 0, 0, 1));
+    layer->setShadowOpacity(0.75);
+    layer->setShadowRadius(10);
+    layer->setShadowOffset(Size(-3, 1));
+    layer->addSublayer(pictureLayer(Rect(10, 12, 30, 25), picture(4)));
+    return layer;
+}
+
+ImagePtr renderOn(const std::shared_ptr<Layer>& layer, double scale, double time)
+{
+    auto root = Layer::layer();
+    root->setFrame(Rect(0, 0, 320, 240));
+    root->addSublayer(layer);
+    auto image = LayerRenderer::renderTree(*root, root->bounds().size, scale, time);
+    layer->removeFromSuperlayer();
+    return image;
+}
+
+} // namespace
+
+// The shadow of opaque bounds, laid from the pieces of a small blur, is the
+// blur of the whole rectangle pixel for pixel (cast here through a shadow
+// path of the same rectangle): small and large, on whole device pixels and
+// between them, turned and scaled, at one and two pixels a point.
+TEST(LayerRenderer, TheShadowOfOpaqueBoundsIsTheBlurOfTheWholeRectangle)
+{
+    struct Case {
+        const char* name;
+        Rect frame;
+        AffineTransform transform;
+    };
+    const Case cases[] = {
+        { "small", Rect(40, 30, 30, 20), {} },
+        { "large, on whole pixels", Rect(40, 30, 200, 150), {} },
+        { "large, between pixels", Rect(40.3, 29.6, 200, 150), {} },
+        { "narrow and tall", Rect(40.7, 10.2, 36, 200), {} },
+        { "turned", Rect(60, 50, 180, 120), AffineTransform::makeRotation(0.2) },
+        { "scaled", Rect(60, 50, 180, 120), AffineTransform::makeScale(0.83, 0.91) },
+    };
+    for (double scale : { 1.0, 2.0 }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << scale << "x");
+            auto bounds = shadowedBody(c.frame, true);
+            bounds->setTransform(c.transform);
+            auto path = shadowedBody(c.frame, true);
+            path->setTransform(c.transform);
+            path->setShadowPath(Path::rect(path->bounds()));
+            EXPECT_EQ(worstDifference(renderOn(path, scale, 0), renderOn(bounds, scale, 0), 1), 0);
+        }
+    }
+}
+
+// A layer sliding aside with its shadow (of its bounds, of a path, of a
+// see-through body) blurs it once, not on every frame, and shows as the same
+// layer drawn anew would; a change of its path, size or content while it
+// slides shows at once.
+TEST(LayerRenderer, ASlidingLayersShadowIsBlurredOnceAndFollowsItsChanges)
+{
+    struct Case {
+        const char* name;
+        bool opaque;
+        bool path;
+        std::function<void(Layer&)> change;
+    };
+    const Case cases[] = {
+        { "bounds", true, false, [](Layer& l) { l.setBounds(Rect(0, 0, 150, 90)); } },
+        { "path", false, true, [](Layer& l) { l.setShadowPath(Path::ellipseIn(Rect(5, 5, 60, 40))); } },
+        { "body", false, false, [](Layer& l) { l.sublayers().front()->setContents(picture(7)); } },
+    };
+    double begin = currentMediaTime();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [&] {
+            auto layer = shadowedBody(Rect(60, 40, 180, 120), c.opaque);
+            if (c.path)
+                layer->setShadowPath(Path::roundedRect(layer->bounds(), 12));
+            auto slide = BasicAnimation::animating(LayerProperty::Position);
+            slide->setFromValue(layer->position());
+            slide->setToValue(layer->position() + Point(-57.3, 3.7));
+            slide->setBeginTime(begin);
+            slide->setDuration(1);
+            layer->addAnimation(slide, "slide");
+            return layer;
+        };
+        auto sliding = make();
+        renderOn(sliding, 2, begin + 0.05);
+        uint64_t blurred = LayerRenderer::shadowsBlurred();
+        for (double t : { 0.2, 0.45, 0.8 }) {
+            SCOPED_TRACE(t);
+            auto drawn = renderOn(sliding, 2, begin + t);
+            EXPECT_EQ(LayerRenderer::shadowsBlurred(), blurred);
+            EXPECT_EQ(worstDifference(renderOn(make(), 2, begin + t), drawn, 1), 0);
+            blurred = LayerRenderer::shadowsBlurred();
+        }
+        c.change(*sliding);
+        auto drawn = renderOn(sliding, 2, begin + 0.9);
+        auto fresh = make();
+        c.change(*fresh);
+        EXPECT_EQ(worstDifference(renderOn(fresh, 2, begin + 0.9), drawn, 1), 0);
+    }
+}
