@@ -79,7 +79,8 @@ void ZephyrixClockWiring::install(zx::AppContext& context)
     // Called on the thread that saved a changed location list, after the save
     // and without the store's lock held; the rebuild reads every location and
     // writes the index, so it runs on a worker rather than hold up the save.
-    cfgService::setSpotlightHook([] { zx::postTask(zx::kUnowned, [] { cfgService::setupSpotlight(); }); });
+    context.hooks<SearchIndex::Hooks>().spotlight
+        = [] { zx::postTask(zx::kUnowned, [] { cfgService::setupSpotlight(); }); };
     context.hooks<tideParser::Hooks>().serviceHost
         = cfgService::sharedCfgService()->getServiceHost("tide", kTideDomain);
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());

@@ -39,7 +39,6 @@ protected:
         // unless they set their own.
         SlidingRightVC::registerShareScreen("IGLoginViewController", nullptr);
         SlidingRightVC::registerShareScreen("IGPublishViewController", nullptr);
-        cfgService::setSpotlightHook({});
         zx::Application::shared().setURLScheme({});
     }
 

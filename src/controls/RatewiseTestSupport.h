@@ -6,9 +6,11 @@
 #include "settings/cfgService.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/runtime/AppContext.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 // folder of its own, with the project's assets and English texts.
 struct ControlsHomeFixture : ControlsScreenFixture {
     std::string home;
+    std::optional<zx::AppContext::Scope> m_resources;
 
     explicit ControlsHomeFixture(zx::DeviceProfile::ScreenClass screen = zx::DeviceProfile::ScreenClass::Phone4_7)
         : ControlsScreenFixture(screen)
@@ -24,7 +27,8 @@ struct ControlsHomeFixture : ControlsScreenFixture {
         if (::mkdtemp(pattern.data()))
             home = pattern;
         ::setenv("ZEPHYRIX_HOME", home.c_str(), 1);
-        cfgService::setBundleResourceDirectory(ZX_SOURCE_DIR "/assets");
+        m_resources.emplace(zx::AppContext::amended<cfgService::Hooks>(
+            [](cfgService::Hooks& hooks) { hooks.resourceDirectory = ZX_SOURCE_DIR "/assets"; }));
         CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en" }; });
         CTessalyLanguage::setLanguageChoiceProvider([] { return std::string("en"); });
         CTessalyLanguage::resetCache();
@@ -33,6 +37,7 @@ struct ControlsHomeFixture : ControlsScreenFixture {
     {
         CTessalyLanguage::setPreferredLanguagesProvider({});
         CTessalyLanguage::setLanguageChoiceProvider({});
+        m_resources.reset();
         ::unsetenv("ZEPHYRIX_HOME");
         if (!home.empty())
             zx::FileUtil::removeTree(home);

@@ -33,10 +33,20 @@ struct RatewiseTest : ControlsHomeFixture {
     {
         if (auto* alert = Ratewise::sharedInstance().ratingAlert())
             alert->dismissWithClickedButtonIndex(-1, false);
+        m_bundle.reset();
         m_context.reset();
         Application::shared().setURLLauncher(nullptr);
-        cfgService::setBundleInfo({ { "CFBundleShortVersionString", "3.1" }, { "CFBundleVersion", "40" } });
     }
+
+    // The program's version and build, until the test ends.
+    void useVersion(const std::string& version, const std::string& build)
+    {
+        m_bundle.reset();
+        m_bundle.emplace(AppContext::amended<cfgService::Hooks>([&](cfgService::Hooks& hooks) {
+            hooks.bundleInfo = { { "CFBundleShortVersionString", version }, { "CFBundleVersion", build } };
+        }));
+    }
+    std::optional<AppContext::Scope> m_bundle;
 
     // One launch of the application, with the prompt (if any) on screen.
     PaneAlertView* launch()
@@ -59,7 +69,7 @@ struct RatewiseTest : ControlsHomeFixture {
 
 TEST_F(RatewiseTest, TheFifthLaunchOfAVersionAsksAndNoThanksEndsItForThatVersion)
 {
-    cfgService::setBundleInfo({ { "CFBundleShortVersionString", "3.1" }, { "CFBundleVersion", "40" } });
+    useVersion("3.1", "40");
     EXPECT_EQ(Ratewise::getAppVer(), "3.1.40");
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(launch()) << i;
@@ -89,7 +99,7 @@ TEST_F(RatewiseTest, TheFifthLaunchOfAVersionAsksAndNoThanksEndsItForThatVersion
         EXPECT_FALSE(launch()) << i;
 
     // A new version starts counting afresh and may ask again after five launches.
-    cfgService::setBundleInfo({ { "CFBundleShortVersionString", "3.2" }, { "CFBundleVersion", "41" } });
+    useVersion("3.2", "41");
     EXPECT_FALSE(launch());
     EXPECT_EQ(defaults()->integer(Ratewise::kUseCount), 1);
     EXPECT_FALSE(defaults()->boolean(Ratewise::kDeclinedToRate));

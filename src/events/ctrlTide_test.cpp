@@ -11,8 +11,11 @@
 #include "settings/cfgService.h"
 #include "settings/sLocation.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <optional>
 
 namespace {
 
@@ -92,13 +95,16 @@ TEST_F(TideTabTest, TheSameChecksumSkipsTheLoadAndAnotherLoadsAgain)
 TEST_F(TideTabTest, ARotatedPadReloadsTheSameTides)
 {
     int orientation = 1;
-    cfgService::setScreenFactsProbe([&orientation] {
-        cfgService::ScreenFacts facts;
-        facts.idiom = 1;
-        facts.bounds = { 1024, 1366 };
-        facts.statusBarOrientation = orientation;
-        return facts;
-    });
+    std::optional<zx::AppContext::Scope> pad;
+    pad.emplace(zx::AppContext::amended<DeviceFacts::Hooks>([&orientation](DeviceFacts::Hooks& hooks) {
+        hooks.screenFacts = [&orientation] {
+            cfgService::ScreenFacts facts;
+            facts.idiom = 1;
+            facts.bounds = { 1024, 1366 };
+            facts.statusBarOrientation = orientation;
+            return facts;
+        };
+    }));
     cfgService::resetDeviceCaches();
     ASSERT_TRUE(cfgService::isIPad());
     auto t = tab();
@@ -114,7 +120,7 @@ TEST_F(TideTabTest, ARotatedPadReloadsTheSameTides)
     EXPECT_EQ(t->m_loadedOrientation(), 3);
     t->loadTide(*tides);
     EXPECT_EQ(m_display->loads, 2);
-    cfgService::setScreenFactsProbe({});
+    pad.reset();
     cfgService::resetDeviceCaches();
 }
 

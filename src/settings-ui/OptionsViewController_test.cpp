@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Switch.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 using namespace settings_ui_test;
 
@@ -202,13 +204,16 @@ TEST_F(OptionsListTest, AChangedColourSchemeOnTheUserInterfaceScreenAsksForARest
 
 TEST_F(OptionsListTest, SiriNeedsSystemTwelve)
 {
-    cfgService::setScreenFactsProbe([] {
-        cfgService::ScreenFacts facts;
-        facts.systemVersion = 11.4;
-        facts.bounds = { 375, 667 };
-        facts.nativeBounds = { 750, 1334 };
-        return facts;
-    });
+    std::optional<zx::AppContext::Scope> olderSystem;
+    olderSystem.emplace(zx::AppContext::amended<DeviceFacts::Hooks>([](DeviceFacts::Hooks& hooks) {
+        hooks.screenFacts = [] {
+            cfgService::ScreenFacts facts;
+            facts.systemVersion = 11.4;
+            facts.bounds = { 375, 667 };
+            facts.nativeBounds = { 750, 1334 };
+            return facts;
+        };
+    }));
     cfgService::resetDeviceCaches();
     auto list = makeList();
     auto navigation = show(list);
@@ -219,7 +224,7 @@ TEST_F(OptionsListTest, SiriNeedsSystemTwelve)
     EXPECT_EQ(list->siriAlert()->title(), "Siri");
     list->siriAlert()->dismissWithClickedButtonIndex(0, false);
     settle();
-    cfgService::setScreenFactsProbe({});
+    olderSystem.reset();
     cfgService::resetDeviceCaches();
     tapRow(*list->m_tableView(), 13);
     EXPECT_EQ(navigation->topViewController()->nibName(), "siriVC");

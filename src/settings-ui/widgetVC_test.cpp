@@ -11,11 +11,14 @@
 
 #include "platform/base/Format.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
 #include "platform/views/ScrollView.h"
+
+#include <optional>
 
 using namespace settings_ui_test;
 
@@ -37,9 +40,10 @@ protected:
 
     void TearDown() override
     {
-        cfgService::setScreenFactsProbe({});
+        m_olderSystem.reset();
         SettingsScreenTest::TearDown();
     }
+    std::optional<zx::AppContext::Scope> m_olderSystem;
 
     static std::shared_ptr<cfgService> cfg() { return cfgService::sharedCfgService(); }
     static std::string guid(int index) { return cfg()->getLocation(index)->m_pGUID().value_or(""); }
@@ -170,7 +174,8 @@ TEST_F(WidgetSettingsTest, OnAnOlderSystemTheDarkBackgroundSwitchIsShownButCanno
 {
     auto facts = cfgService::screenFacts();
     facts.systemVersion = 9.3;
-    cfgService::setScreenFactsProbe([facts] { return facts; });
+    m_olderSystem.emplace(zx::AppContext::amended<DeviceFacts::Hooks>(
+        [facts](DeviceFacts::Hooks& hooks) { hooks.screenFacts = [facts] { return facts; }; }));
     cfgService::resetDeviceCaches();
     auto screen = open();
     EXPECT_FALSE(screen->m_pswColor()->isHidden());

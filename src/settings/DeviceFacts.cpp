@@ -10,6 +10,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/runtime/AppContext.h"
 
 #include <algorithm>
 #include <array>
@@ -53,13 +54,11 @@ struct DeviceStamp {
     bool operator==(const DeviceStamp&) const = default;
 };
 
-// Set while a facts probe stands in for the profile: a probe may answer
+// While the context's facts probe stands in for the profile, a probe may answer
 // differently at any call, so then the device is told by its facts each time.
-std::atomic<bool> s_probed { false };
-
 std::optional<DeviceStamp> currentStamp()
 {
-    if (s_probed.load())
+    if (zx::AppContext::current()->hooks<DeviceFacts::Hooks>().screenFacts)
         return std::nullopt;
     return DeviceStamp { zx::DeviceProfile::currentVersion(), cfgService::getWidgetType() };
 }
@@ -127,18 +126,6 @@ DeviceAnswers& answers()
 }
 
 std::atomic<int> s_recordedOrientation { 0 };
-
-std::mutex& factsProbeLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<Facts()>& factsProbe()
-{
-    static zx::NoDestructor<std::function<Facts()>> probe;
-    return *probe;
-}
 
 Facts factsFromProfile()
 {
@@ -250,22 +237,8 @@ bool padProWithNativeSide(double pixels)
 
 DeviceFacts::ScreenFacts DeviceFacts::screenFacts()
 {
-    std::function<Facts()> probe;
-    {
-        std::lock_guard guard(factsProbeLock());
-        probe = factsProbe();
-    }
+    auto probe = zx::appHooks<Hooks>().screenFacts;
     return probe ? probe() : factsFromProfile();
-}
-
-void DeviceFacts::setScreenFactsProbe(std::function<ScreenFacts()> probe)
-{
-    {
-        std::lock_guard guard(factsProbeLock());
-        s_probed.store(bool(probe));
-        factsProbe() = std::move(probe);
-    }
-    answers().reset();
 }
 
 void DeviceFacts::resetDeviceCaches()

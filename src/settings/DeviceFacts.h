@@ -14,7 +14,7 @@
 class DeviceFacts {
 public:
     // What the device helpers ask of the platform. Taken from zx::DeviceProfile by
-    // default; a test may supply facts no profile has (display zoom, a television,
+    // default; a probe (Hooks) may supply facts no profile has (display zoom, a television,
     // a device lying face up).
     struct ScreenFacts {
         std::optional<int> idiom { 0 }; // 0 phone, 1 pad, others another kind; nullopt: not reported
@@ -28,7 +28,12 @@ public:
         std::optional<std::string> modelIdentifier;
     };
     static ScreenFacts screenFacts();
-    static void setScreenFactsProbe(std::function<ScreenFacts()> probe);
+    // What the program hands the device helpers (zx::AppContext): where the
+    // facts come from; without a probe, the device profile. The kept answers
+    // are told by the facts while a probe is given.
+    struct Hooks {
+        std::function<ScreenFacts()> screenFacts;
+    };
     // Forgets every kept device answer and the recorded orientation (tests).
     static void resetDeviceCaches();
 

@@ -3,13 +3,11 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/Format.h"
-#include "platform/base/NoDestructor.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/PostTask.h"
 #include "platform/services/QuickActions.h"
 #include "platform/services/SearchableIndex.h"
-
-#include <mutex>
 
 namespace {
 
@@ -95,18 +93,6 @@ zx::ShortcutItem quickAction(const char* type, const std::string& title, const c
     return item;
 }
 
-std::mutex& spotlightHookLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<void()>& spotlightHook()
-{
-    static zx::NoDestructor<std::function<void()>> hook;
-    return *hook;
-}
-
 } // namespace
 
 std::vector<std::string> SearchIndex::spotlightKeywords(const std::optional<std::string>& name)
@@ -169,25 +155,14 @@ void SearchIndex::setupQuickactions()
         [items = std::move(items)]() mutable { zx::QuickActions::shared().setShortcutItems(std::move(items)); });
 }
 
-void SearchIndex::setSpotlightHook(std::function<void()> hook)
-{
-    std::lock_guard guard(spotlightHookLock());
-    spotlightHook() = std::move(hook);
-}
-
 bool SearchIndex::hasSpotlightHook()
 {
-    std::lock_guard guard(spotlightHookLock());
-    return static_cast<bool>(spotlightHook());
+    return static_cast<bool>(zx::appHooks<Hooks>().spotlight);
 }
 
 void SearchIndex::runSpotlightHook()
 {
-    std::function<void()> hook;
-    {
-        std::lock_guard guard(spotlightHookLock());
-        hook = spotlightHook();
-    }
+    auto hook = zx::appHooks<Hooks>().spotlight;
     if (hook)
         hook();
 }

@@ -9,7 +9,7 @@
 // four home-screen quick actions, both rebuilt whole from the shared store's
 // location list and its translator; and the hook a save calls when it finds
 // that list changed. A base of cfgService, so reached through it
-// (cfgService::setupSpotlight(), cfgService::setSpotlightHook()).
+// (cfgService::setupSpotlight()).
 class SearchIndex {
 public:
     // Clears the program's items from the search index, then adds one for each
@@ -22,9 +22,12 @@ public:
     // The search keywords made from a location's display name.
     static std::vector<std::string> spotlightKeywords(const std::optional<std::string>& name);
 
-    // Called by a save that finds the location list changed (application only),
-    // after the save, without the store's lock held.
-    static void setSpotlightHook(std::function<void()> hook);
+    // What the program hands the index (zx::AppContext): `spotlight` is called by
+    // a save that finds the location list changed (application only), after the
+    // save, without the store's lock held.
+    struct Hooks {
+        std::function<void()> spotlight;
+    };
     static bool hasSpotlightHook();
 
 protected:

@@ -7,10 +7,10 @@
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Locale.h"
+#include "platform/runtime/AppContext.h"
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 namespace {
 
@@ -37,25 +37,9 @@ UnitsAndFormats::TimeStyleFacts localeTimeStyleFacts()
     return { formatter.stringFromDate(zx::Date::now()), formatter.amSymbol(), formatter.pmSymbol() };
 }
 
-std::mutex& timeStyleProbeLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<UnitsAndFormats::TimeStyleFacts()>& timeStyleProbe()
-{
-    static std::function<UnitsAndFormats::TimeStyleFacts()> probe;
-    return probe;
-}
-
 UnitsAndFormats::TimeStyleFacts currentTimeStyleFacts()
 {
-    std::function<UnitsAndFormats::TimeStyleFacts()> probe;
-    {
-        std::lock_guard guard(timeStyleProbeLock());
-        probe = timeStyleProbe();
-    }
+    auto probe = zx::appHooks<UnitsAndFormats::Hooks>().timeStyle;
     if (probe)
         return probe();
     return localeTimeStyleFacts();
@@ -189,12 +173,6 @@ int UnitsAndFormats::getClockTimeFormatExact()
         || containsIgnoringCase(facts.formattedNow, facts.pmSymbol))
         return 1;
     return 2;
-}
-
-void UnitsAndFormats::setTimeStyleProbe(std::function<TimeStyleFacts()> probe)
-{
-    std::lock_guard guard(timeStyleProbeLock());
-    timeStyleProbe() = std::move(probe);
 }
 
 std::string UnitsAndFormats::clockMode2Str(int mode, ITextTranslator* pLang)

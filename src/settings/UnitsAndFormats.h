@@ -45,13 +45,17 @@ public:
     static std::string clockMode2Str(int mode, ITextTranslator* pLang);
 
     // What the locale's short time style looks like now; the automatic time format
-    // is decided from it. Replaceable for tests.
+    // is decided from it.
     struct TimeStyleFacts {
         std::string formattedNow;
         std::string amSymbol;
         std::string pmSymbol;
     };
-    static void setTimeStyleProbe(std::function<TimeStyleFacts()> probe);
+    // What the program hands the units (zx::AppContext): where the time style is
+    // read; without a probe, the locale's.
+    struct Hooks {
+        std::function<TimeStyleFacts()> timeStyle;
+    };
 
 protected:
     explicit UnitsAndFormats(cfgService& store)

@@ -1,6 +1,7 @@
 #include "settings/SettingsTestSupport.h"
 
 #include "platform/base/Locale.h"
+#include "platform/runtime/AppContext.h"
 
 namespace {
 
@@ -125,13 +126,15 @@ TEST_F(UnitsAndFormatsTest, AutomaticTimeFormatFollowsTheLocaleShortTime)
         { "no symbols", { "15:05", "", "" }, 2 },
     };
     for (const Case& test : cases) {
-        cfgService::setTimeStyleProbe([&] { return test.facts; });
+        zx::AppContext::Scope probe(zx::AppContext::amended<UnitsAndFormats::Hooks>(
+            [&](UnitsAndFormats::Hooks& hooks) { hooks.timeStyle = [&] { return test.facts; }; }));
         EXPECT_EQ(m_store->getClockTimeFormatExact(), test.expected) << test.name;
     }
     m_store->setClockTimeFormat(2);
-    cfgService::setTimeStyleProbe([] { return cfgService::TimeStyleFacts { "3:05 PM", "AM", "PM" }; });
+    zx::AppContext::Scope probe(zx::AppContext::amended<UnitsAndFormats::Hooks>([](UnitsAndFormats::Hooks& hooks) {
+        hooks.timeStyle = [] { return cfgService::TimeStyleFacts { "3:05 PM", "AM", "PM" }; };
+    }));
     EXPECT_EQ(m_store->getClockTimeFormatExact(), 2);
-    cfgService::setTimeStyleProbe(nullptr);
 }
 
 } // namespace

@@ -137,7 +137,7 @@ public:
     std::optional<SaveNotice> takeSaveNotice();
 
     // (A save that finds the location list changed calls the search index's
-    // hook, SearchIndex::setSpotlightHook.)
+    // hook, SearchIndex::Hooks::spotlight.)
 
     // The build kind (ewtWidgetType): programs set it once at start;
     // isWidgetType(ewtAnyWidget) holds in any widget program.
@@ -248,13 +248,12 @@ public:
     static bool prefersRightPanel();
 
     // The device facts the status-bar rule needs; taken from the platform's device
-    // profile unless a probe is installed.
+    // profile unless the context's Hooks give a probe.
     struct StatusBarFacts {
         bool notchedPhone { false }; // X, XMax or XR class
         bool pad { false };
         int statusBarOrientation { 1 }; // 3 and 4 are landscape
     };
-    static void setStatusBarFactsProbe(std::function<StatusBarFacts()> probe);
 
     // ---- Text, wind-direction, sound and version helpers ---------------------------
 
@@ -269,10 +268,7 @@ public:
     static std::string getAppVersionBuild();
     static bool isCoordinateValid(double latitude, double longitude);
     static std::string getFacebookAppID();
-    // The program's information list ("CFBundleShortVersionString",
-    // "CFBundleVersion", "FacebookAppID") and resource folder.
-    static void setBundleInfo(std::map<std::string, std::string> info);
-    static void setBundleResourceDirectory(const std::string& folder);
+    // The program's resource folder (the context's, else the installed assets).
     static std::string getBundleResourceDirectory();
 
     // ---- Location codes used by the list ---------------------------------------------
@@ -415,11 +411,24 @@ public:
     bool resetCurrentLocationName(ITextTranslator* pLang);
     static bool disableAPPLEGEO(cfgService* cfg);
     static bool checkLocationServicesEnabled(bool showAlert, ITextTranslator* pLang);
-    // Shows a one-button alert; installed by the program that has a screen. Without
-    // one nothing is shown.
+    // Shows a one-button alert (Hooks::alertPresenter). Without one nothing is shown.
     using AlertPresenter
         = std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
-    static void setAlertPresenter(AlertPresenter presenter);
+
+    // What the program hands the store (zx::AppContext); anything left empty is
+    // the platform's own. The services have theirs (DeviceFacts::Hooks,
+    // UnitsAndFormats::Hooks, SearchIndex::Hooks).
+    struct Hooks {
+        // Shows the store's one-button alerts; none: nothing is shown.
+        AlertPresenter alertPresenter;
+        // The status-bar rule's device facts; none: the device profile's.
+        std::function<StatusBarFacts()> statusBarFacts;
+        // The program's information list ("CFBundleShortVersionString",
+        // "CFBundleVersion", "FacebookAppID"); none: the program's version as both.
+        std::optional<std::map<std::string, std::string>> bundleInfo;
+        // The resource folder; empty: the installed assets.
+        std::string resourceDirectory;
+    };
 
     // ---- Colour schemes, themes and night mode ----------------------------------------
 

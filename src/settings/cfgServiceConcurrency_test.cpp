@@ -1,3 +1,4 @@
+#include "platform/runtime/AppContext.h"
 #include "settings/SettingsTestSupport.h"
 
 #include <atomic>
@@ -18,7 +19,9 @@ TEST_F(cfgServiceConcurrency, AccessorsListChangesAndSavesFromSeveralThreads)
     m_watch->setComplicationEnabled(true);
     m_watch->setRemainingComplicationUserInfoTransfers(1000);
     std::atomic<int> spotlight { 0 };
-    cfgService::setSpotlightHook([&] { ++spotlight; });
+    std::optional<zx::AppContext::Scope> hook;
+    hook.emplace(zx::AppContext::amended<SearchIndex::Hooks>(
+        [&](SearchIndex::Hooks& hooks) { hooks.spotlight = [&] { ++spotlight; }; }));
     auto store = makeStore();
 
     std::atomic<bool> done { false };
@@ -68,7 +71,7 @@ TEST_F(cfgServiceConcurrency, AccessorsListChangesAndSavesFromSeveralThreads)
     store->savePrefs();
     done = true;
     mainThread.join();
-    cfgService::setSpotlightHook(nullptr);
+    hook.reset();
 
     EXPECT_GT(spotlight.load(), 0);
     EXPECT_FALSE(m_watch->allTransfers().empty());

@@ -1,8 +1,11 @@
+#include "platform/runtime/AppContext.h"
 #include "settings/UIDeviceHardware.h"
 #include "settings/cfgService.h"
 #include "settings/ewtWidgetType.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -13,18 +16,21 @@ using SC = zx::DeviceProfile::ScreenClass;
 class ScopedScreenFacts {
 public:
     explicit ScopedScreenFacts(Facts facts)
+        : m_context(zx::AppContext::amended<DeviceFacts::Hooks>(
+            [facts](DeviceFacts::Hooks& hooks) { hooks.screenFacts = [facts] { return facts; }; }))
     {
         cfgService::resetDeviceCaches();
-        cfgService::setScreenFactsProbe([facts] { return facts; });
     }
     ~ScopedScreenFacts()
     {
-        cfgService::setScreenFactsProbe(nullptr);
         cfgService::resetDeviceCaches();
         cfgService::setWidgetType(ewtApplication);
     }
     ScopedScreenFacts(const ScopedScreenFacts&) = delete;
     ScopedScreenFacts& operator=(const ScopedScreenFacts&) = delete;
+
+private:
+    zx::AppContext::Scope m_context;
 };
 
 Facts phoneFacts(double width, double height, double scale, double nativeScale, zx::ScreenSize native)
@@ -48,7 +54,6 @@ class cfgServiceDevice : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        cfgService::setScreenFactsProbe(nullptr);
         cfgService::resetDeviceCaches();
         cfgService::setWidgetType(ewtApplication);
     }
@@ -307,14 +312,16 @@ TEST_F(cfgServiceDevice, KeptAnswersFollowEveryChangeOfTheDevice)
     }
     // A probe is asked on every call: what it tells now decides.
     Facts facts = phoneFacts(375, 667, 2.0, 2.0, { 750, 1334 });
-    cfgService::setScreenFactsProbe([&facts] { return facts; });
+    std::optional<zx::AppContext::Scope> probe;
+    probe.emplace(zx::AppContext::amended<DeviceFacts::Hooks>(
+        [&facts](DeviceFacts::Hooks& hooks) { hooks.screenFacts = [&facts] { return facts; }; }));
     EXPECT_FALSE(cfgService::isIPad());
     EXPECT_TRUE(cfgService::isRetinaDisplay());
     facts.idiom = 1;
     facts.scale = 1.0;
     EXPECT_TRUE(cfgService::isIPad());
     EXPECT_FALSE(cfgService::isRetinaDisplay());
-    cfgService::setScreenFactsProbe(nullptr);
+    probe.reset();
     zx::ScopedDeviceProfile phone { zx::DeviceProfile(SC::Phone5_5) };
     EXPECT_FALSE(cfgService::isIPad());
     EXPECT_TRUE(cfgService::isIPhone5Inch());

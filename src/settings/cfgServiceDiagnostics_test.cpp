@@ -51,7 +51,6 @@ class cfgServiceDiagnostics : public SettingsTest {
 protected:
     void TearDown() override
     {
-        cfgService::setScreenFactsProbe(nullptr);
         cfgService::resetDeviceCaches();
         SettingsTest::TearDown();
     }

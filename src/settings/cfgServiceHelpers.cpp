@@ -7,6 +7,7 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Paths.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/ProgramOptions.h"
 
 #include <cmath>
@@ -33,31 +34,17 @@ constexpr float kNoDirection = -10000.0f;
 constexpr const char* kFacebookAppID = "764019258836147";
 constexpr int kSoundCount = 5;
 
-std::mutex& bundleLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::map<std::string, std::string>& bundleInfo()
-{
-    static zx::NoDestructor<std::map<std::string, std::string>> info(
-        { { "CFBundleShortVersionString", zx::ProgramOptions::version() },
-            { "CFBundleVersion", zx::ProgramOptions::version() } });
-    return *info;
-}
-
-std::string& resourceDirectory()
-{
-    static zx::NoDestructor<std::string> folder(zx::Paths::assets());
-    return *folder;
-}
-
+// The program's information list: the context's, else its version as both.
 std::optional<std::string> bundleValue(const std::string& key)
 {
-    std::lock_guard guard(bundleLock());
-    auto it = bundleInfo().find(key);
-    if (it == bundleInfo().end())
+    auto given = zx::appHooks<cfgService::Hooks>().bundleInfo;
+    if (!given) {
+        if (key == "CFBundleShortVersionString" || key == "CFBundleVersion")
+            return zx::ProgramOptions::version();
+        return std::nullopt;
+    }
+    auto it = given->find(key);
+    if (it == given->end())
         return std::nullopt;
     return it->second;
 }
@@ -138,11 +125,7 @@ cfgService::Text cfgService::getSoundByIndex(int sound)
 {
     if (sound < 1 || sound > kSoundCount)
         return std::nullopt;
-    std::string folder;
-    {
-        std::lock_guard guard(bundleLock());
-        folder = resourceDirectory();
-    }
+    std::string folder = getBundleResourceDirectory();
     std::string path
         = zx::FileUtil::join(zx::FileUtil::join(folder, "sounds"), "attention" + std::to_string(sound) + ".wav");
     if (!zx::FileUtil::exists(path))
@@ -181,20 +164,8 @@ std::string cfgService::getFacebookAppID()
     return bundleValue("FacebookAppID").value_or(kFacebookAppID);
 }
 
-void cfgService::setBundleInfo(std::map<std::string, std::string> info)
-{
-    std::lock_guard guard(bundleLock());
-    bundleInfo() = std::move(info);
-}
-
-void cfgService::setBundleResourceDirectory(const std::string& folder)
-{
-    std::lock_guard guard(bundleLock());
-    resourceDirectory() = folder;
-}
-
 std::string cfgService::getBundleResourceDirectory()
 {
-    std::lock_guard guard(bundleLock());
-    return resourceDirectory();
+    std::string folder = zx::appHooks<Hooks>().resourceDirectory;
+    return folder.empty() ? zx::Paths::assets() : folder;
 }

@@ -4,8 +4,8 @@
 #include "settings/ewtWidgetType.h"
 
 #include "platform/base/Format.h"
-#include "platform/base/NoDestructor.h"
 #include "platform/location/LocationServices.h"
+#include "platform/runtime/AppContext.h"
 
 #include <cmath>
 #include <limits>
@@ -14,18 +14,6 @@
 namespace {
 
 constexpr double kMillionths = 1000000.0;
-
-std::mutex& presenterLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-cfgService::AlertPresenter& alertPresenter()
-{
-    static zx::NoDestructor<cfgService::AlertPresenter> presenter;
-    return *presenter;
-}
 
 // Degrees (or metres per second) in millionths, cut toward zero. The product of
 // a six-decimal value and a million may land a hair below the whole number it
@@ -138,21 +126,11 @@ bool cfgService::checkLocationServicesEnabled(bool showAlert, ITextTranslator*)
     bool enabled = services.servicesEnabled() && services.authorizationStatus() != zx::AuthorizationStatus::Denied;
     if (enabled || !showAlert || getWidgetType() != ewtApplication)
         return enabled;
-    AlertPresenter presenter;
-    {
-        std::lock_guard guard(presenterLock());
-        presenter = alertPresenter();
-    }
+    AlertPresenter presenter = zx::appHooks<Hooks>().alertPresenter;
     if (presenter)
         presenter("Location Service Disabled",
             "To re-enable, please go to Settings and turn on Location Service for this app.", "OK");
     return enabled;
-}
-
-void cfgService::setAlertPresenter(AlertPresenter presenter)
-{
-    std::lock_guard guard(presenterLock());
-    alertPresenter() = std::move(presenter);
 }
 
 void cfgService::setupFollowMeLocation()

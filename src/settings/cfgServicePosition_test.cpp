@@ -3,6 +3,7 @@
 
 #include "platform/base/Locale.h"
 #include "platform/location/LocationServices.h"
+#include "platform/runtime/AppContext.h"
 
 #include <cmath>
 
@@ -141,9 +142,11 @@ TEST_F(cfgServicePosition, GeocodingServiceChoice)
 TEST_F(cfgServicePosition, LocationServicesRefusalShowsTheAlertOnlyWhenAsked)
 {
     std::vector<std::string> shown;
-    cfgService::setAlertPresenter([&](const std::string& title, const std::string& message, const std::string& button) {
-        shown.push_back(title + "|" + message + "|" + button);
-    });
+    zx::AppContext::Scope presenter(zx::AppContext::amended<cfgService::Hooks>([&](cfgService::Hooks& hooks) {
+        hooks.alertPresenter = [&](const std::string& title, const std::string& message, const std::string& button) {
+            shown.push_back(title + "|" + message + "|" + button);
+        };
+    }));
     auto& services = zx::LocationServices::shared();
     services.resetForTesting(nullptr);
     EXPECT_FALSE(cfgService::checkLocationServicesEnabled(false, nullptr));
@@ -155,7 +158,6 @@ TEST_F(cfgServicePosition, LocationServicesRefusalShowsTheAlertOnlyWhenAsked)
     cfgService::setWidgetType(ewtClockWidget);
     EXPECT_FALSE(cfgService::checkLocationServicesEnabled(true, nullptr));
     EXPECT_EQ(shown.size(), 1u);
-    cfgService::setAlertPresenter(nullptr);
 }
 
 TEST_F(cfgServicePosition, FollowMeSetUpByCountry)

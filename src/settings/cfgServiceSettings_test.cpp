@@ -4,6 +4,7 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
+#include "platform/runtime/AppContext.h"
 
 #include <cmath>
 #include <functional>
@@ -275,12 +276,12 @@ TEST_F(cfgServiceSettings, PushTokenAndStatusBar)
         { "widget in landscape", { false, false, 3 }, "0", 1, false },
     };
     for (const Case& test : cases) {
-        cfgService::setStatusBarFactsProbe([&] { return test.facts; });
+        zx::AppContext::Scope probe(zx::AppContext::amended<cfgService::Hooks>(
+            [&](cfgService::Hooks& hooks) { hooks.statusBarFacts = [&] { return test.facts; }; }));
         cfgService::setWidgetType(test.widgetType);
         m_store->setTextSetting(Setting::FullScreen, std::string(test.fullscreen));
         EXPECT_EQ(m_store->prefersStatusBarHidden(), test.hidden) << test.name;
     }
-    cfgService::setStatusBarFactsProbe(nullptr);
     cfgService::setWidgetType(ewtApplication);
 
     // Without a probe the platform's device profile answers.
@@ -345,9 +346,11 @@ TEST(cfgServiceClassOperations, TextHelpers)
     EXPECT_EQ(cfgService::getSoundByIndex(0), std::nullopt);
     EXPECT_EQ(cfgService::getSoundByIndex(6), std::nullopt);
     EXPECT_EQ(cfgService::getSoundByIndex(5), "file://" ZX_SOURCE_DIR "/assets/sounds/attention5.wav");
-    cfgService::setBundleResourceDirectory(ZX_SOURCE_DIR "/no-such-folder");
-    EXPECT_EQ(cfgService::getSoundByIndex(1), std::nullopt); // a missing resource
-    cfgService::setBundleResourceDirectory(ZX_SOURCE_DIR "/assets");
+    {
+        zx::AppContext::Scope missing(zx::AppContext::amended<cfgService::Hooks>(
+            [](cfgService::Hooks& hooks) { hooks.resourceDirectory = ZX_SOURCE_DIR "/no-such-folder"; }));
+        EXPECT_EQ(cfgService::getSoundByIndex(1), std::nullopt); // a missing resource
+    }
 
     EXPECT_FALSE(cfgService::isCoordinateValid(90, 180));
     EXPECT_FALSE(cfgService::isCoordinateValid(-90, -180));
@@ -358,11 +361,17 @@ TEST(cfgServiceClassOperations, TextHelpers)
 
 TEST(cfgServiceClassOperations, VersionTexts)
 {
-    cfgService::setBundleInfo({ { "CFBundleShortVersionString", "2.5" }, { "CFBundleVersion", "2.5" } });
+    auto useBundleInfo = [](std::map<std::string, std::string> info) {
+        return zx::AppContext::amended<cfgService::Hooks>(
+            [&info](cfgService::Hooks& hooks) { hooks.bundleInfo = std::move(info); });
+    };
+    std::optional<zx::AppContext::Scope> bundle;
+    bundle.emplace(useBundleInfo({ { "CFBundleShortVersionString", "2.5" }, { "CFBundleVersion", "2.5" } }));
     EXPECT_EQ(cfgService::getAppVersionBuild(), "2.5");
     EXPECT_EQ(cfgService::getFacebookAppID(), "764019258836147");
-    cfgService::setBundleInfo(
-        { { "CFBundleShortVersionString", "2.5" }, { "CFBundleVersion", "250" }, { "FacebookAppID", "42" } });
+    bundle.reset();
+    bundle.emplace(useBundleInfo(
+        { { "CFBundleShortVersionString", "2.5" }, { "CFBundleVersion", "250" }, { "FacebookAppID", "42" } }));
     EXPECT_EQ(cfgService::getAppVersion(), "2.5");
     EXPECT_EQ(cfgService::getAppBuild(), "250");
     EXPECT_EQ(cfgService::getAppVersionBuild(), "2.5(250)");

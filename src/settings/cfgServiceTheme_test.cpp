@@ -20,7 +20,6 @@ class cfgServiceTheme : public SettingsTest {
 protected:
     void TearDown() override
     {
-        cfgService::setScreenFactsProbe(nullptr);
         cfgService::resetDeviceCaches();
         SettingsTest::TearDown();
     }

@@ -2,30 +2,13 @@
 #include "settings/ewtWidgetType.h"
 
 #include "platform/base/DeviceProfile.h"
-
-#include <mutex>
+#include "platform/runtime/AppContext.h"
 
 namespace {
 
-std::mutex& statusBarProbeLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<cfgService::StatusBarFacts()>& statusBarProbe()
-{
-    static std::function<cfgService::StatusBarFacts()> probe;
-    return probe;
-}
-
 cfgService::StatusBarFacts currentStatusBarFacts()
 {
-    std::function<cfgService::StatusBarFacts()> probe;
-    {
-        std::lock_guard guard(statusBarProbeLock());
-        probe = statusBarProbe();
-    }
+    auto probe = zx::appHooks<cfgService::Hooks>().statusBarFacts;
     if (probe)
         return probe();
     zx::DeviceProfile device = zx::DeviceProfile::current();
@@ -53,12 +36,6 @@ bool cfgService::prefersStatusBarHidden()
     if (getWidgetType() == ewtApplication && !facts.pad && landscape)
         return true;
     return intSetting(Setting::FullScreen) > 0;
-}
-
-void cfgService::setStatusBarFactsProbe(std::function<StatusBarFacts()> probe)
-{
-    std::lock_guard guard(statusBarProbeLock());
-    statusBarProbe() = std::move(probe);
 }
 
 int cfgService::getAnimationMode()

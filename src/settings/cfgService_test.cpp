@@ -3,6 +3,7 @@
 
 #include "platform/foundation/PlistTestSupport.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/runtime/AppContext.h"
 
 #include <algorithm>
 #include <atomic>
@@ -363,21 +364,22 @@ TEST_F(cfgServiceStore, ASaveDoesNotHoldTheStoreWhileItWritesOut)
     std::atomic<bool> readDone { false };
     bool readDuringHook = false;
     std::thread reader;
-    cfgService::setSpotlightHook([&] {
-        reader = std::thread([&] {
-            (void)store->intSetting(Setting::Update);
-            readDone = true;
-        });
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!readDone && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        readDuringHook = readDone;
-    });
+    zx::AppContext::Scope hook(zx::AppContext::amended<SearchIndex::Hooks>([&](SearchIndex::Hooks& hooks) {
+        hooks.spotlight = [&] {
+            reader = std::thread([&] {
+                (void)store->intSetting(Setting::Update);
+                readDone = true;
+            });
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!readDone && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            readDuringHook = readDone;
+        };
+    }));
     store->addLocation(sLocation::init("10001", "NY"));
     store->savePrefs();
     if (reader.joinable())
         reader.join();
-    cfgService::setSpotlightHook(nullptr);
     EXPECT_TRUE(readDuringHook) << "the store stayed locked while the save ran its hook";
 }
 
@@ -419,7 +421,8 @@ TEST_F(cfgServiceStore, ConcurrentSavesEndWithTheLastCopy)
 TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApplication)
 {
     int rebuilds = 0;
-    cfgService::setSpotlightHook([&] { ++rebuilds; });
+    zx::AppContext::Scope hook(zx::AppContext::amended<SearchIndex::Hooks>(
+        [&](SearchIndex::Hooks& hooks) { hooks.spotlight = [&] { ++rebuilds; }; }));
     auto store = makeStore();
     store->loadPrefs();
     store->savePrefs();
@@ -438,7 +441,6 @@ TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApp
     cfgService::setWidgetType(ewtApplication);
     store->savePrefs(); // the widget's save cleared the changed flag
     EXPECT_EQ(rebuilds, 1);
-    cfgService::setSpotlightHook(nullptr);
 }
 
 // The proxy password is the user's secret: it stays in the program's own
@@ -492,7 +494,8 @@ namespace {
 TEST_F(cfgServiceStore, AWidgetReadsItsOwnFileUntilItReloadsFromTheGroup)
 {
     int rebuilds = 0;
-    cfgService::setSpotlightHook([&] { ++rebuilds; });
+    zx::AppContext::Scope hook(zx::AppContext::amended<SearchIndex::Hooks>(
+        [&](SearchIndex::Hooks& hooks) { hooks.spotlight = [&] { ++rebuilds; }; }));
     m_watch->setSupported(true);
     m_watch->setPaired(true);
     m_watch->setWatchAppInstalled(true);
@@ -527,7 +530,6 @@ TEST_F(cfgServiceStore, AWidgetReadsItsOwnFileUntilItReloadsFromTheGroup)
     EXPECT_EQ(freshGroupReader()->string(SettingsTable::key(Setting::WidgetClockScale)), "1");
     EXPECT_FALSE(readPrefsFile(prefsPath())
                      .contains(SettingsTable::key(Setting::WidgetClockScale))); // the application's file is its own
-    cfgService::setSpotlightHook(nullptr);
 }
 
 } // namespace

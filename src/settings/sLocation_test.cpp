@@ -1,3 +1,4 @@
+#include "platform/runtime/AppContext.h"
 #include "settings/sLocation.h"
 #include "settings/sLocations.h"
 
@@ -327,9 +328,12 @@ TEST_F(sLocationsTest, USAndFollowMeCounts)
 TEST_F(sLocationsTest, InvalidatesOnlyFollowMeLocations)
 {
     std::vector<std::string> invalidated;
-    sLocations::setInvalidateLocationHook([&](const std::string& code) { invalidated.push_back(code); });
-    m_list.invalidateCurrentLocation();
-    sLocations::setInvalidateLocationHook(nullptr);
+    {
+        zx::AppContext::Scope hook(zx::AppContext::amended<sLocations::Hooks>([&](sLocations::Hooks& hooks) {
+            hooks.invalidateLocation = [&](const std::string& code) { invalidated.push_back(code); };
+        }));
+        m_list.invalidateCurrentLocation();
+    }
     EXPECT_EQ(invalidated, std::vector<std::string> { "Current location Foreca" });
 }
 

@@ -1,28 +1,15 @@
 #include "settings/sLocations.h"
 
 #include "platform/base/Log.h"
-#include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 #include "settings/cfgService.h"
 #include "settings/cfgText.h"
 #include "settings/ewtWidgetType.h"
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 namespace {
-
-std::mutex& hookLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-sLocations::InvalidateLocationHook& invalidateHook()
-{
-    static zx::NoDestructor<sLocations::InvalidateLocationHook> hook;
-    return *hook;
-}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -290,11 +277,7 @@ void sLocations::invalidateCurrentLocation() const
 {
     if (cfgService::getWidgetType() != ewtApplication)
         return;
-    InvalidateLocationHook hook;
-    {
-        std::lock_guard guard(hookLock());
-        hook = invalidateHook();
-    }
+    InvalidateLocationHook hook = zx::appHooks<Hooks>().invalidateLocation;
     for (const Location& location : m_arrLocations) {
         Text code = location->m_pCode();
         if (!isFollowByCode(code))
@@ -338,10 +321,4 @@ sLocations::Location sLocations::getLocationWithPushAlertEx(int slot) const
     if (slot == 0)
         return findFirst([](const sLocation& location) { return location.m_blPushAlert(); });
     return findFirst([slot](const sLocation& location) { return location.m_lPushAlertPosition() == slot; });
-}
-
-void sLocations::setInvalidateLocationHook(InvalidateLocationHook hook)
-{
-    std::lock_guard guard(hookLock());
-    invalidateHook() = std::move(hook);
 }

@@ -54,7 +54,7 @@ public:
     void setRadarRegionForLocation(int index, const Text& region);
 
     // Marks the stored forecast of every follow-me location as stale through the
-    // hook that the weather service installs (setInvalidateLocationHook).
+    // hook the program hands the list (Hooks::invalidateLocation).
     void invalidateCurrentLocation() const;
     int getCurrentLocationIndex() const;
     bool hasFollowByLocations() const;
@@ -70,7 +70,10 @@ public:
     const std::vector<Location>& locations() const { return m_arrLocations; }
 
     using InvalidateLocationHook = std::function<void(const std::string& code)>;
-    static void setInvalidateLocationHook(InvalidateLocationHook hook);
+    // What the program hands the list (zx::AppContext).
+    struct Hooks {
+        InvalidateLocationHook invalidateLocation;
+    };
 
 private:
     bool inRange(int index) const { return index >= 0 && index < count(); }

@@ -5,6 +5,7 @@
 
 #include "feeds/weatherRadarItems.h"
 #include "map/layers/cRidge.h"
+#include "platform/runtime/AppContext.h"
 #include "settings/cfgService.h"
 
 #include <memory>
@@ -24,6 +25,24 @@ class ScopedDevice {
 public:
     // reachability: 2 WiFi, 1 cellular, 0 none.
     explicit ScopedDevice(const std::string& model, int reachability = 2, int idiom = 0)
+        : m_context(
+            zx::AppContext::amended<DeviceFacts::Hooks>([facts = factsOf(model, idiom)](DeviceFacts::Hooks& hooks) {
+                hooks.screenFacts = [facts] { return facts; };
+            }))
+    {
+        cfgService::resetDeviceCaches();
+        cfgService::setConnectionType(reachability);
+    }
+    ~ScopedDevice()
+    {
+        cfgService::resetDeviceCaches();
+        cfgService::setConnectionType(2);
+    }
+    ScopedDevice(const ScopedDevice&) = delete;
+    ScopedDevice& operator=(const ScopedDevice&) = delete;
+
+private:
+    static cfgService::ScreenFacts factsOf(const std::string& model, int idiom)
     {
         cfgService::ScreenFacts facts;
         facts.idiom = idiom;
@@ -31,18 +50,10 @@ public:
         facts.bounds = idiom == 1 ? zx::ScreenSize { 768, 1024 } : zx::ScreenSize { 375, 667 };
         facts.scale = 2;
         facts.nativeScale = 2;
-        cfgService::resetDeviceCaches();
-        cfgService::setScreenFactsProbe([facts] { return facts; });
-        cfgService::setConnectionType(reachability);
+        return facts;
     }
-    ~ScopedDevice()
-    {
-        cfgService::setScreenFactsProbe(nullptr);
-        cfgService::resetDeviceCaches();
-        cfgService::setConnectionType(2);
-    }
-    ScopedDevice(const ScopedDevice&) = delete;
-    ScopedDevice& operator=(const ScopedDevice&) = delete;
+
+    zx::AppContext::Scope m_context;
 };
 
 } // namespace layerstest
