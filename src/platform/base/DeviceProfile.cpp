@@ -87,11 +87,9 @@ namespace {
 
     std::atomic<unsigned long long> g_version { 0 };
 
-    // Where the vendor identifier is stored (tests move it), and the
-    // identifier once read.
+    // The vendor identifier once read.
     struct Vendor {
         std::mutex mutex;
-        std::optional<std::string> path;
         std::optional<std::string> identifier;
     };
 
@@ -338,12 +336,6 @@ SafeAreaInsets DeviceProfile::safeAreaInsets() const
 
 std::string DeviceProfile::vendorIdentifierPath()
 {
-    {
-        Vendor& kept = vendor();
-        std::lock_guard lock(kept.mutex);
-        if (kept.path)
-            return *kept.path;
-    }
     std::string home = environment("ZEPHYRIX_HOME");
     if (!home.empty())
         return home + "/data/vendor-identifier";
@@ -353,25 +345,19 @@ std::string DeviceProfile::vendorIdentifierPath()
     return data + "/zephyrixclock/vendor-identifier";
 }
 
-void DeviceProfile::setVendorIdentifierPath(std::optional<std::string> path)
+std::string DeviceProfile::vendorIdentifierAt(const std::string& path)
 {
-    Vendor& kept = vendor();
-    std::lock_guard lock(kept.mutex);
-    kept.path = std::move(path);
-    kept.identifier.reset();
+    if (auto stored = readIdentifier(path))
+        return *stored;
+    return storeIdentifier(path, randomUuid());
 }
 
 std::string DeviceProfile::vendorIdentifier()
 {
-    std::string path = vendorIdentifierPath();
     Vendor& kept = vendor();
     std::lock_guard lock(kept.mutex);
-    if (kept.identifier)
-        return *kept.identifier;
-    if (auto stored = readIdentifier(path))
-        kept.identifier = *stored;
-    else
-        kept.identifier = storeIdentifier(path, randomUuid());
+    if (!kept.identifier)
+        kept.identifier = vendorIdentifierAt(vendorIdentifierPath());
     return *kept.identifier;
 }
 

@@ -105,10 +105,12 @@ public:
     // that every program and every later run sees the same one. The file is
     // $ZEPHYRIX_HOME/data/vendor-identifier, or vendor-identifier under
     // $XDG_DATA_HOME/zephyrixclock (~/.local/share/zephyrixclock).
+    // Read once per process and kept.
     static std::string vendorIdentifier();
-    // Moves the file (tests); nullopt restores the default. Forgets the kept value.
-    static void setVendorIdentifierPath(std::optional<std::string> path);
     static std::string vendorIdentifierPath();
+    // The identifier kept in the file at path, made and stored there when the
+    // file holds none; read anew on every call.
+    static std::string vendorIdentifierAt(const std::string& path);
 
 private:
     std::string m_name;

@@ -135,22 +135,17 @@ TEST(DeviceProfile, VendorIdentifierIsMadeOnceAndKept)
     std::string folder = std::filesystem::temp_directory_path() / ("zx-vendor-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::string path = folder + "/nested/vendor-identifier";
-    DeviceProfile::setVendorIdentifierPath(path);
 
-    std::string first = DeviceProfile::vendorIdentifier();
+    std::string first = DeviceProfile::vendorIdentifierAt(path);
     EXPECT_EQ(first.size(), 36u);
     EXPECT_EQ(first[14], '4');
-    EXPECT_EQ(DeviceProfile::vendorIdentifier(), first);
     // A later run reads the same file.
-    DeviceProfile::setVendorIdentifierPath(path);
-    EXPECT_EQ(DeviceProfile::vendorIdentifier(), first);
+    EXPECT_EQ(DeviceProfile::vendorIdentifierAt(path), first);
     // A damaged file is replaced by a fresh identifier.
     std::ofstream(path) << "not an identifier\n";
-    DeviceProfile::setVendorIdentifierPath(path);
-    std::string second = DeviceProfile::vendorIdentifier();
+    std::string second = DeviceProfile::vendorIdentifierAt(path);
     EXPECT_NE(second, first);
-    DeviceProfile::setVendorIdentifierPath(path);
-    EXPECT_EQ(DeviceProfile::vendorIdentifier(), second);
+    EXPECT_EQ(DeviceProfile::vendorIdentifierAt(path), second);
 
     // Programs starting together agree on one identifier.
     std::string racePath = folder + "/race/vendor-identifier";
@@ -161,8 +156,7 @@ TEST(DeviceProfile, VendorIdentifierIsMadeOnceAndKept)
         for (int i = 0; i < 4; ++i) {
             pid_t child = fork();
             if (child == 0) {
-                DeviceProfile::setVendorIdentifierPath(racePath);
-                std::string identifier = DeviceProfile::vendorIdentifier();
+                std::string identifier = DeviceProfile::vendorIdentifierAt(racePath);
                 std::ofstream(racePath + ".seen." + std::to_string(i)) << identifier;
                 _exit(0);
             }
@@ -180,6 +174,5 @@ TEST(DeviceProfile, VendorIdentifierIsMadeOnceAndKept)
         EXPECT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers.begin()->size(), 36u);
     }
-    DeviceProfile::setVendorIdentifierPath(std::nullopt);
     std::filesystem::remove_all(folder);
 }

@@ -91,9 +91,7 @@ namespace {
     TEST_F(PrivateFilesTest, TheVendorIdentifierAndItsFolderAreTheOwnersAlone)
     {
         std::string path = at("data/zephyrixclock/vendor-identifier");
-        DeviceProfile::setVendorIdentifierPath(path);
-        EXPECT_EQ(DeviceProfile::vendorIdentifier().size(), 36u);
-        DeviceProfile::setVendorIdentifierPath(std::nullopt);
+        EXPECT_EQ(DeviceProfile::vendorIdentifierAt(path).size(), 36u);
         EXPECT_EQ(modeOf(path), 0600u);
         EXPECT_EQ(modeOf(at("data")), 0700u);
         EXPECT_EQ(modeOf(at("data/zephyrixclock")), 0700u);
