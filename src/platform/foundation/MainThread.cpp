@@ -27,12 +27,6 @@ namespace {
 #endif
     }
 
-    std::atomic<bool>& checksFlag()
-    {
-        static std::atomic<bool> flag { checksWantedByBuild() };
-        return flag;
-    }
-
     std::mutex& handlerLock()
     {
         static std::mutex lock;
@@ -66,12 +60,8 @@ void MainThread::resetToInitialThread()
 
 bool MainThread::checksEnabled()
 {
-    return checksFlag().load(std::memory_order_relaxed);
-}
-
-void MainThread::setChecksEnabled(bool enabled)
-{
-    checksFlag().store(enabled);
+    static const bool enabled = checksWantedByBuild();
+    return enabled;
 }
 
 MainThread::ViolationHandler MainThread::setViolationHandler(ViolationHandler replacement)

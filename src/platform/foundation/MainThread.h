@@ -23,8 +23,8 @@ public:
     // Gives the role back to the process's initial thread.
     static void resetToInitialThread();
 
+    // Decided once per process, by the build and ZX_TEST.
     static bool checksEnabled();
-    static void setChecksEnabled(bool enabled);
     // Replaces what a misuse does; an empty handler restores the default.
     // Answers the handler that was installed before.
     static ViolationHandler setViolationHandler(ViolationHandler handler);

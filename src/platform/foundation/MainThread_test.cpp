@@ -13,20 +13,18 @@ namespace {
     protected:
         void SetUp() override
         {
+            if (!MainThread::checksEnabled())
+                GTEST_SKIP() << "main-thread checks are off: run with ZX_TEST=1";
             m_previous = MainThread::setViolationHandler([this](const char* what) { m_reports.push_back(what); });
-            m_checks = MainThread::checksEnabled();
-            MainThread::setChecksEnabled(true);
         }
         void TearDown() override
         {
             MainThread::resetToInitialThread();
-            MainThread::setChecksEnabled(m_checks);
             MainThread::setViolationHandler(m_previous);
         }
 
         std::vector<std::string> m_reports;
         MainThread::ViolationHandler m_previous;
-        bool m_checks { false };
     };
 
     TEST_F(MainThreadTest, TheInitialThreadIsMainUntilAnotherTakesTheRole)
@@ -47,14 +45,6 @@ namespace {
         MainThread::resetToInitialThread();
         EXPECT_TRUE(MainThread::isCurrent());
         EXPECT_EQ(m_reports, (std::vector<std::string> { "initial thread after hand-over" }));
-    }
-
-    TEST_F(MainThreadTest, ChecksCanBeSwitchedOff)
-    {
-        std::thread([] { MainThread::check("checked"); }).join();
-        MainThread::setChecksEnabled(false);
-        std::thread([] { MainThread::check("not checked"); }).join();
-        EXPECT_EQ(m_reports, (std::vector<std::string> { "checked" }));
     }
 
     TEST(MainThreadDefaults, TestRunsCheck)

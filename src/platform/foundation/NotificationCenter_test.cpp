@@ -98,10 +98,10 @@ namespace {
     // Registering observers off the main thread is reported; posting is not.
     TEST(NotificationCenterTest, ObserversAreRegisteredOnTheMainThread)
     {
+        if (!MainThread::checksEnabled())
+            GTEST_SKIP() << "main-thread checks are off: run with ZX_TEST=1";
         std::vector<std::string> reports;
         auto previous = MainThread::setViolationHandler([&](const char* what) { reports.push_back(what); });
-        bool checks = MainThread::checksEnabled();
-        MainThread::setChecksEnabled(true);
         NotificationCenter center;
         ObserverToken token = center.addObserver("tick", nullptr, [](const Notification&) {});
         std::thread worker([&] {
@@ -109,7 +109,6 @@ namespace {
             center.removeObserver(token);
         });
         worker.join();
-        MainThread::setChecksEnabled(checks);
         MainThread::setViolationHandler(previous);
         EXPECT_EQ(reports, (std::vector<std::string> { "NotificationCenter::removeObserver" }));
     }
