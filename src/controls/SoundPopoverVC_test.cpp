@@ -9,6 +9,7 @@
 
 #include "platform/media/AudioSession.h"
 #include "platform/media/RecordingAudioOutput.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/LayoutLoader.h"
 
 using namespace zx;
@@ -22,6 +23,8 @@ struct Chooser : locationsPopoverDelegate {
 
 struct SoundPopoverTest : ControlsHomeFixture {
     std::shared_ptr<RecordingAudioOutput> audio = std::make_shared<RecordingAudioOutput>();
+    zx::AppContext::Scope recording { zx::AppContext::amended<AudioOutput::Hooks>(
+        [this](AudioOutput::Hooks& hooks) { hooks.output = audio; }) };
     std::shared_ptr<View> root = View::create(Screen::mainScreen().bounds());
     std::shared_ptr<SoundPopoverVC> picker = std::make_shared<SoundPopoverVC>("SoundPopover");
     KVPopoverController popover { picker };
@@ -30,15 +33,10 @@ struct SoundPopoverTest : ControlsHomeFixture {
     explicit SoundPopoverTest(DeviceProfile::ScreenClass screen = DeviceProfile::ScreenClass::Phone4_7)
         : ControlsHomeFixture(screen)
     {
-        AudioOutput::setShared(audio);
         root->setBackgroundColor(Color::fromHex(0x2f6fb5));
         window->addSubview(root);
     }
-    ~SoundPopoverTest() override
-    {
-        popover.dismissPopoverAnimated(false);
-        AudioOutput::setShared(nullptr);
-    }
+    ~SoundPopoverTest() override { popover.dismissPopoverAnimated(false); }
     void present(int highlighted)
     {
         picker->setM_iHighlighted(highlighted);

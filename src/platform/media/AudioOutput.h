@@ -22,9 +22,14 @@ public:
         = 0;
     virtual void stop(PlaybackId id) = 0;
 
-    // The process's output: SDL's audio device unless replaced (tests).
+    // What the program hands the players (zx::AppContext): an output of its
+    // own in place of SDL's (tests record what is played).
+    struct Hooks {
+        std::shared_ptr<AudioOutput> output;
+    };
+
+    // The current context's output, else the process's SDL audio device.
     static std::shared_ptr<AudioOutput> shared();
-    static void setShared(std::shared_ptr<AudioOutput> output);
 };
 
 } // namespace zx

@@ -4,6 +4,7 @@
 #include "platform/media/SdlAudioOutput.h"
 #include "platform/media/SystemSound.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 using namespace zx;
@@ -62,11 +64,12 @@ protected:
         tone = (folder / "attention1.wav").string();
         writeTone(tone, 8000, 400);
         output = std::make_shared<RecordingAudioOutput>();
-        AudioOutput::setShared(output);
+        recording.emplace(
+            AppContext::amended<AudioOutput::Hooks>([this](AudioOutput::Hooks& hooks) { hooks.output = output; }));
     }
     void TearDown() override
     {
-        AudioOutput::setShared(nullptr);
+        recording.reset();
         std::filesystem::remove_all(folder);
         RunLoop::main().reset();
     }
@@ -74,6 +77,7 @@ protected:
     std::filesystem::path folder;
     std::string tone;
     std::shared_ptr<RecordingAudioOutput> output;
+    std::optional<AppContext::Scope> recording;
 };
 
 TEST_F(AudioTest, ClipsLoadFromWavFilesOnly)

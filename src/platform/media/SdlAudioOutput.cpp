@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
@@ -11,9 +12,9 @@ namespace zx {
 
 namespace {
 
-    // The process's output (tests put their own in its place). Never
-    // destroyed: any thread may ask for it while the process exits, and SDL's
-    // audio thread mixes into it until the process ends.
+    // The process's SDL output. Never destroyed: any thread may ask for it
+    // while the process exits, and SDL's audio thread mixes into it until the
+    // process ends.
     struct Shared {
         std::mutex mutex;
         std::shared_ptr<AudioOutput> output;
@@ -29,18 +30,13 @@ namespace {
 
 std::shared_ptr<AudioOutput> AudioOutput::shared()
 {
+    if (auto given = appHooks<Hooks>().output)
+        return given;
     Shared& kept = sharedOutput();
     std::lock_guard lock(kept.mutex);
     if (!kept.output)
         kept.output = std::make_shared<SdlAudioOutput>();
     return kept.output;
-}
-
-void AudioOutput::setShared(std::shared_ptr<AudioOutput> output)
-{
-    Shared& kept = sharedOutput();
-    std::lock_guard lock(kept.mutex);
-    kept.output = std::move(output);
 }
 
 SdlAudioOutput::~SdlAudioOutput()
