@@ -11,6 +11,7 @@
 #include "i18n/LanguageTestSupport.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/ColorTestSupport.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/services/ScriptedAltimeterSource.h"
 #include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/ImageView.h"
@@ -30,12 +31,6 @@ protected:
         return ctrlDetailBar::create({ 0, 0, width, 20 }, type, CTessalyLanguage::sharedLanguage(), 0);
     }
 
-    void TearDown() override
-    {
-        zx::Altimeter::setSensorSource(nullptr);
-        ForecastTest::TearDown();
-    }
-
     std::shared_ptr<ctrlItem> m_item = tile();
 };
 
@@ -50,7 +45,8 @@ TEST_F(DetailTilesTest, LiveBarometerReadingsInEveryPressureUnit)
     };
     const Case cases[] = { { 2, "mmHg", "750.06 mmHg" }, { 1, "in", "29.53 in" }, { 5, "kPa", "100.00 kPa" } };
     auto sensor = std::make_shared<zx::ScriptedAltimeterSource>();
-    zx::Altimeter::setSensorSource(sensor);
+    zx::AppContext::Scope barometer(
+        zx::AppContext::amended<zx::Altimeter::Hooks>([&](zx::Altimeter::Hooks& hooks) { hooks.sensor = sensor; }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto tile = twoWay(ctrlDetail2Way::kLivePressure);
@@ -70,7 +66,8 @@ TEST_F(DetailTilesTest, LiveBarometerReadingsInEveryPressureUnit)
 TEST_F(DetailTilesTest, LiveBarometerShowsAtMostOneReadingPerOneAndAHalfSeconds)
 {
     auto sensor = std::make_shared<zx::ScriptedAltimeterSource>();
-    zx::Altimeter::setSensorSource(sensor);
+    zx::AppContext::Scope barometer(
+        zx::AppContext::amended<zx::Altimeter::Hooks>([&](zx::Altimeter::Hooks& hooks) { hooks.sensor = sensor; }));
     setNow(at(12, 0));
     auto tile = twoWay(ctrlDetail2Way::kLivePressure);
     m_item->setM_ePressUnits(5);

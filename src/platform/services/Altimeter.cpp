@@ -1,7 +1,7 @@
 #include "platform/services/Altimeter.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <cmath>
@@ -10,25 +10,9 @@ namespace zx {
 
 namespace {
 
-    // The pressure sensor (tests put their own in its place). Never
-    // destroyed: the settings, which workers read too, ask whether it is
-    // there until the process ends.
-    struct Sensor {
-        std::mutex mutex;
-        std::shared_ptr<AltimeterSource> source;
-    };
-
-    Sensor& installedSensor()
-    {
-        static NoDestructor<Sensor> kept;
-        return *kept;
-    }
-
     std::shared_ptr<AltimeterSource> sensor()
     {
-        Sensor& kept = installedSensor();
-        std::lock_guard lock(kept.mutex);
-        return kept.source;
+        return appHooks<Altimeter::Hooks>().sensor;
     }
 
     // Height difference for a pressure change, from the standard atmosphere.
@@ -48,13 +32,6 @@ bool Altimeter::isRelativeAltitudeAvailable()
 {
     auto source = sensor();
     return source && source->isAvailable();
-}
-
-void Altimeter::setSensorSource(std::shared_ptr<AltimeterSource> source)
-{
-    Sensor& kept = installedSensor();
-    std::lock_guard lock(kept.mutex);
-    kept.source = std::move(source);
 }
 
 void Altimeter::startRelativeAltitudeUpdates(Handler handler)

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -28,11 +27,16 @@ public:
 };
 
 // Relative altitude from a pressure sensor. A desktop normally has none:
-// unless a sensor source is configured the altimeter reports itself as not
-// present, and a start answers an error.
+// unless the context hands it a sensor source the altimeter reports itself as
+// not present, and a start answers an error.
 class Altimeter {
 public:
     using Handler = std::function<void(const std::optional<AltitudeData>&, const std::optional<std::string>& error)>;
+
+    // What the program hands the altimeters (zx::AppContext): the pressure sensor.
+    struct Hooks {
+        std::shared_ptr<AltimeterSource> sensor;
+    };
 
     Altimeter() = default;
     ~Altimeter();
@@ -40,7 +44,6 @@ public:
     Altimeter& operator=(const Altimeter&) = delete;
 
     static bool isRelativeAltitudeAvailable();
-    static void setSensorSource(std::shared_ptr<AltimeterSource> source);
 
     // The handler runs on the main loop for every reading.
     void startRelativeAltitudeUpdates(Handler handler);

@@ -8,7 +8,7 @@
 namespace zx {
 
 // A pressure sensor whose readings the caller supplies: tests and
-// demonstrations install it with Altimeter::setSensorSource and push readings
+// demonstrations hand it over in the context (Altimeter::Hooks) and push readings
 // (kilopascals) when they want them. Readings pushed while no altimeter
 // listens are dropped, as a real sensor's would be.
 class ScriptedAltimeterSource : public AltimeterSource {

@@ -1,5 +1,6 @@
 #include "platform/services/ScriptedAltimeterSource.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ namespace {
     {
         auto sensor = std::make_shared<ScriptedAltimeterSource>();
         EXPECT_FALSE(sensor->push(100.0)) << "nobody listens yet";
-        Altimeter::setSensorSource(sensor);
+        AppContext::Scope barometer(
+            AppContext::amended<Altimeter::Hooks>([&](Altimeter::Hooks& hooks) { hooks.sensor = sensor; }));
         EXPECT_TRUE(Altimeter::isRelativeAltitudeAvailable());
 
         std::vector<double> pressures;
@@ -33,7 +35,6 @@ namespace {
         EXPECT_FALSE(sensor->push(98.0));
         RunLoop::main().runUntilIdle();
         EXPECT_EQ(pressures, (std::vector<double> { 100.0, 99.5 }));
-        Altimeter::setSensorSource(nullptr);
     }
 
 } // namespace

@@ -451,7 +451,6 @@ private:
 
 TEST_F(StandInTest, AltimeterIsAbsentUnlessASensorIsConfigured)
 {
-    Altimeter::setSensorSource(nullptr);
     EXPECT_FALSE(Altimeter::isRelativeAltitudeAvailable());
     Altimeter altimeter;
     std::vector<std::string> events;
@@ -463,7 +462,8 @@ TEST_F(StandInTest, AltimeterIsAbsentUnlessASensorIsConfigured)
     EXPECT_FALSE(altimeter.isRunning());
 
     auto sensor = std::make_shared<FakePressureSensor>();
-    Altimeter::setSensorSource(sensor);
+    AppContext::Scope barometer(
+        AppContext::amended<Altimeter::Hooks>([&](Altimeter::Hooks& hooks) { hooks.sensor = sensor; }));
     EXPECT_TRUE(Altimeter::isRelativeAltitudeAvailable());
     altimeter.startRelativeAltitudeUpdates([&](const auto& data, const auto& error) {
         EXPECT_FALSE(error);
@@ -481,7 +481,6 @@ TEST_F(StandInTest, AltimeterIsAbsentUnlessASensorIsConfigured)
     altimeter.stopRelativeAltitudeUpdates();
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(events.size(), 3u) << "a reading on its way when stopped is dropped";
-    Altimeter::setSensorSource(nullptr);
 }
 
 // Every URL that none of the application's routes takes ends here; what the
