@@ -3,8 +3,11 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/net/HTTPCookieStorage.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextView.h"
+
+#include <optional>
 
 using namespace photo_test;
 
@@ -24,6 +27,7 @@ protected:
     void TearDown() override
     {
         zx::Application::shared().setProgramForScheme("instagram", {});
+        m_networkProgram.reset();
         zx::DocumentInteractionController::resetForTesting();
         zx::HTTPCookieStorage::shared().deleteAllCookies();
         PhotoNetworkTest::TearDown();
@@ -33,11 +37,15 @@ protected:
     void installNetworkProgram()
     {
         zx::Application::shared().setProgramForScheme("instagram", { "photos-app" });
-        zx::DocumentInteractionController::setReceiver(
-            IGPublishViewController::kDocumentType, [](const zx::DocumentInteractionController::Handover&) {
-                return std::optional<std::string>("photos-app");
-            });
+        m_networkProgram.emplace(zx::AppContext::amended<zx::DocumentInteractionController::Hooks>(
+            [](zx::DocumentInteractionController::Hooks& hooks) {
+                hooks.receivers[IGPublishViewController::kDocumentType]
+                    = [](const zx::DocumentInteractionController::Handover&) {
+                          return std::optional<std::string>("photos-app");
+                      };
+            }));
     }
+    std::optional<zx::AppContext::Scope> m_networkProgram;
 
     std::shared_ptr<IGPublishViewController> openPublish(const zx::Color& colour, const std::string& text)
     {

@@ -1,6 +1,7 @@
 #include "platform/services/DocumentInteractionController.h"
 
 #include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 
 #include <map>
 
@@ -10,7 +11,6 @@ namespace {
 
     struct Registry {
         std::mutex mutex;
-        std::map<std::string, DocumentInteractionController::Receiver> receivers;
         std::vector<DocumentInteractionController::Handover> handovers;
         StandInLog log;
     };
@@ -38,11 +38,11 @@ bool DocumentInteractionController::presentOpenInMenu()
     Handover handover { m_url, m_uti, m_annotation, {} };
     Receiver receiver;
     {
-        std::lock_guard lock(registry().mutex);
-        if (auto found = registry().receivers.find(m_uti); found != registry().receivers.end())
+        auto receivers = appHooks<Hooks>().receivers;
+        if (auto found = receivers.find(m_uti); found != receivers.end())
             receiver = found->second;
     }
-    // The receiver runs outside the lock: it may look at the hand-overs itself.
+    // The receiver runs outside the registry's lock: it may look at the hand-overs itself.
     if (receiver)
         handover.application = receiver(handover).value_or("");
     {
@@ -61,15 +61,6 @@ bool DocumentInteractionController::presentOpenInMenu()
     return true;
 }
 
-void DocumentInteractionController::setReceiver(const std::string& typeIdentifier, Receiver receiver)
-{
-    std::lock_guard lock(registry().mutex);
-    if (receiver)
-        registry().receivers[typeIdentifier] = std::move(receiver);
-    else
-        registry().receivers.erase(typeIdentifier);
-}
-
 std::vector<DocumentInteractionController::Handover> DocumentInteractionController::handovers()
 {
     std::lock_guard lock(registry().mutex);
@@ -84,7 +75,6 @@ const StandInLog& DocumentInteractionController::log()
 void DocumentInteractionController::resetForTesting()
 {
     std::lock_guard lock(registry().mutex);
-    registry().receivers.clear();
     registry().handovers.clear();
     registry().log.clear();
 }

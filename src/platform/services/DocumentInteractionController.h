@@ -5,6 +5,7 @@
 #include "platform/foundation/PlistValue.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,9 +29,9 @@ public:
 
 // The system's "open in" menu for a document file: a file, its type
 // identifier and an annotation for the receiving program. The desktop has no
-// such menu, so nothing receives documents unless a receiver is installed
-// (a test, or a program that takes one type); every hand-over is recorded,
-// with the annotation as it was at that moment.
+// such menu, so nothing receives documents unless the context names a
+// receiver for their type (a test, or a program that takes one type); every
+// hand-over is recorded, with the annotation as it was at that moment.
 class DocumentInteractionController {
 public:
     struct Handover {
@@ -42,6 +43,12 @@ public:
     };
     // Answers the name of the program that took the document, or nullopt.
     using Receiver = std::function<std::optional<std::string>(const Handover&)>;
+
+    // What the program hands the controllers (zx::AppContext): the receiver
+    // of each type identifier.
+    struct Hooks {
+        std::map<std::string, Receiver> receivers;
+    };
 
     static std::shared_ptr<DocumentInteractionController> interactionControllerWithURL(std::string fileURL);
     explicit DocumentInteractionController(std::string fileURL);
@@ -58,9 +65,7 @@ public:
     // took it. The delegate hears the end either way, at once.
     bool presentOpenInMenu();
 
-    // Process-wide: the receiver of a type identifier (nullptr removes it),
-    // and every hand-over so far.
-    static void setReceiver(const std::string& typeIdentifier, Receiver receiver);
+    // Process-wide: every hand-over so far.
     static std::vector<Handover> handovers();
     static const StandInLog& log();
     static void resetForTesting();

@@ -1,6 +1,10 @@
 #include "platform/services/DocumentInteractionController.h"
 
+#include "platform/runtime/AppContext.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace zx;
 
@@ -46,11 +50,13 @@ TEST_F(DocumentInteractionControllerTest, WithoutAReceiverNothingTakesTheDocumen
 TEST_F(DocumentInteractionControllerTest, AReceiverOfTheTypeTakesItAndSeesTheAnnotationAsItWasThen)
 {
     std::vector<std::string> captions;
-    DocumentInteractionController::setReceiver(
-        "com.example.photo", [&](const DocumentInteractionController::Handover& h) {
-            captions.push_back(h.annotation.at("Caption").asString());
-            return std::optional<std::string>("photos");
-        });
+    auto receiver = std::make_unique<AppContext::Scope>(
+        AppContext::amended<DocumentInteractionController::Hooks>([&](DocumentInteractionController::Hooks& hooks) {
+            hooks.receivers["com.example.photo"] = [&](const DocumentInteractionController::Handover& h) {
+                captions.push_back(h.annotation.at("Caption").asString());
+                return std::optional<std::string>("photos");
+            };
+        }));
     RecordingDocumentDelegate delegate;
     DocumentInteractionController controller("file:///tmp/b.png");
     controller.setDelegate(&delegate);
@@ -66,7 +72,7 @@ TEST_F(DocumentInteractionControllerTest, AReceiverOfTheTypeTakesItAndSeesTheAnn
     EXPECT_EQ(delegate.ends, (std::vector<std::string> { "dismissed", "sent photos", "sent photos" }));
     EXPECT_EQ(DocumentInteractionController::handovers().back().application, "photos");
     EXPECT_EQ(DocumentInteractionController::log().calls().size(), 3u);
-    DocumentInteractionController::setReceiver("com.example.photo", nullptr);
+    receiver.reset();
     EXPECT_FALSE(controller.presentOpenInMenu());
 }
 
