@@ -259,10 +259,8 @@ TEST_F(OptionsListTest, ARowAddedInTheLayoutFileShowsItsSettingWithABoundSwitch)
     fs::path folder = fs::path(::testing::TempDir()) / "options-layout-row";
     fs::create_directories(folder);
     std::ofstream(folder / "OptionsViewController.json") << layout.dump(2);
-    struct LayoutsFrom {
-        explicit LayoutsFrom(const fs::path& folder) { zx::LayoutLoader::setLayoutsFolder(folder.string()); }
-        ~LayoutsFrom() { zx::LayoutLoader::setLayoutsFolder(""); }
-    } layouts(folder);
+    zx::AppContext::Scope layouts(zx::AppContext::amended<zx::LayoutLoader::Hooks>(
+        [&folder](zx::LayoutLoader::Hooks& hooks) { hooks.layoutsFolder = folder.string(); }));
 
     std::vector<std::string> told;
     const auto observer = zx::NotificationCenter::defaultCenter().addObserver(

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/gfx/ImageAssets.h"
+#include "platform/runtime/AppContext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,12 +35,6 @@ namespace {
     {
         static std::mutex mutex;
         return mutex;
-    }
-
-    std::string& folderOverride()
-    {
-        static NoDestructor<std::string> folder;
-        return *folder;
     }
 
     std::function<LayoutLoader::Direction()>& directionProvider()
@@ -386,11 +381,8 @@ namespace {
 
 std::string LayoutLoader::layoutsFolder()
 {
-    {
-        std::lock_guard lock(settingsMutex());
-        if (!folderOverride().empty())
-            return folderOverride();
-    }
+    if (std::string given = appHooks<Hooks>().layoutsFolder; !given.empty())
+        return given;
     namespace fs = std::filesystem;
     std::error_code ec;
     // An assets folder named in the environment (as the settings store honours it) comes first,
@@ -401,12 +393,6 @@ std::string LayoutLoader::layoutsFolder()
             return folder;
     }
     return ImageAssets::shared().root() + "/layouts";
-}
-
-void LayoutLoader::setLayoutsFolder(std::string folder)
-{
-    std::lock_guard lock(settingsMutex());
-    folderOverride() = std::move(folder);
 }
 
 std::string LayoutLoader::pathForLayout(const std::string& name)

@@ -64,9 +64,14 @@ public:
     // Whether a language ("ar", "he-IL", "fa_IR") is written right to left.
     static bool isRightToLeftLanguage(std::string_view language);
 
-    // The folder the files are read from (default: the assets' "layouts").
+    // What the program hands the loader (zx::AppContext): a folder to read
+    // the files from in place of the assets' (tests bring their own files).
+    struct Hooks {
+        std::string layoutsFolder;
+    };
+
+    // The folder the files are read from: the context's, else the assets' "layouts".
     static std::string layoutsFolder();
-    static void setLayoutsFolder(std::string folder);
     // The file a name stands for on the current device, or empty when there is none.
     static std::string pathForLayout(const std::string& name);
 

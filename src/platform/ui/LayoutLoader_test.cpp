@@ -22,6 +22,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <cmath>
@@ -85,12 +86,9 @@ Point centerOf(const View& view)
 }
 
 struct LayoutFolder {
-    LayoutFolder() { LayoutLoader::setLayoutsFolder(ZX_TESTDATA_DIR "/layouts"); }
-    ~LayoutFolder()
-    {
-        LayoutLoader::setLayoutsFolder("");
-        Screen::mainScreen().refresh();
-    }
+    AppContext::Scope folder { AppContext::amended<LayoutLoader::Hooks>(
+        [](LayoutLoader::Hooks& hooks) { hooks.layoutsFolder = ZX_TESTDATA_DIR "/layouts"; }) };
+    ~LayoutFolder() { Screen::mainScreen().refresh(); }
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/RunLoop.h"
 
 #include <cmath>
@@ -353,7 +354,8 @@ public:
 
 TEST(LayoutFiles, PadVariantBuildsItsOwnTreeAndConnectsOutletsAndActions)
 {
-    LayoutLoader::setLayoutsFolder(ZX_TESTDATA_DIR "/layouts");
+    AppContext::Scope layouts(AppContext::amended<LayoutLoader::Hooks>(
+        [](LayoutLoader::Hooks& hooks) { hooks.layoutsFolder = ZX_TESTDATA_DIR "/layouts"; }));
     struct Case {
         const char* device;
         Color header;
@@ -393,7 +395,6 @@ TEST(LayoutFiles, PadVariantBuildsItsOwnTreeAndConnectsOutletsAndActions)
         RunLoop::main().reset();
     }
     Screen::mainScreen().refresh();
-    LayoutLoader::setLayoutsFolder("");
 }
 
 TEST(LayoutFiles, MistakesAreReportedAndTheRestIsBuilt)
