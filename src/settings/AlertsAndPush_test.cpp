@@ -12,21 +12,18 @@ public:
     int getTypeByID(int alertID) const override { return alertID >= 30 && alertID < 41 ? alertID / 10 : -1; }
 };
 
-class AlertsAndPushTest : public SettingsTest {
+class AlertsAndPushTest : public LoadedStoreTest {
 protected:
     void SetUp() override
     {
-        SettingsTest::SetUp();
-        m_store = makeStore();
-        m_store->loadPrefs();
+        LoadedStoreTest::SetUp();
         IAlertTypeTable::registerShared(std::make_shared<SmallAlertTable>());
     }
     void TearDown() override
     {
         IAlertTypeTable::registerShared(nullptr);
-        SettingsTest::TearDown();
+        LoadedStoreTest::TearDown();
     }
-    std::shared_ptr<cfgService> m_store;
 };
 
 TEST_F(AlertsAndPushTest, SingleTypesAndWholeGroups)

@@ -4,16 +4,7 @@
 
 namespace {
 
-class MapLayerSettingsTest : public SettingsTest {
-protected:
-    void SetUp() override
-    {
-        SettingsTest::SetUp();
-        m_store = makeStore();
-        m_store->loadPrefs();
-    }
-    std::shared_ptr<cfgService> m_store;
-};
+class MapLayerSettingsTest : public LoadedStoreTest { };
 
 TEST_F(MapLayerSettingsTest, RadarAndSatelliteSpansQualityAndLayers)
 {

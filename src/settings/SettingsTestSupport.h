@@ -139,3 +139,15 @@ protected:
     std::shared_ptr<zx::UserDefaults> m_group;
     QueuedMainThread m_mainThread;
 };
+
+// A settings test whose store is made and has read its (empty) file.
+class LoadedStoreTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        m_store = makeStore();
+        m_store->loadPrefs();
+    }
+    std::shared_ptr<cfgService> m_store;
+};

@@ -5,16 +5,7 @@
 
 namespace {
 
-class UnitsAndFormatsTest : public SettingsTest {
-protected:
-    void SetUp() override
-    {
-        SettingsTest::SetUp();
-        m_store = makeStore();
-        m_store->loadPrefs();
-    }
-    std::shared_ptr<cfgService> m_store;
-};
+class UnitsAndFormatsTest : public LoadedStoreTest { };
 
 TEST_F(UnitsAndFormatsTest, UnitDefaultsFollowTheLanguageAndTheLocale)
 {

@@ -154,16 +154,7 @@ std::vector<IntSetting> intSettings()
     };
 }
 
-class cfgServiceSettings : public SettingsTest {
-protected:
-    void SetUp() override
-    {
-        SettingsTest::SetUp();
-        m_store = makeStore();
-        m_store->loadPrefs();
-    }
-    std::shared_ptr<cfgService> m_store;
-};
+class cfgServiceSettings : public LoadedStoreTest { };
 
 TEST_F(cfgServiceSettings, EveryIntegerAndTokenSettingHasItsKeyDefaultAndTokens)
 {
