@@ -14,6 +14,7 @@
 #include "events/ctrlAlerts.h"
 #include "feeds/CAlertList.h"
 #include "feeds/tideParser.h"
+#include "feeds/weatherService.h"
 #include "forecast/forecastCtrl.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslatorSettingsBridge.h"
@@ -81,6 +82,10 @@ void ZephyrixClockWiring::install(zx::AppContext& context)
     // writes the index, so it runs on a worker rather than hold up the save.
     context.hooks<SearchIndex::Hooks>().spotlight
         = [] { zx::postTask(zx::kUnowned, [] { cfgService::setupSpotlight(); }); };
+    // A follow-me place that moved marks its stored forecast stale, so that
+    // the next reload downloads the weather where the user now is.
+    context.hooks<sLocations::Hooks>().invalidateLocation
+        = [](const std::string& code) { weatherService::invalidateLocation(code); };
     context.hooks<tideParser::Hooks>().serviceHost
         = cfgService::sharedCfgService()->getServiceHost("tide", kTideDomain);
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
@@ -113,6 +118,8 @@ std::vector<zx::WiringHook> ZephyrixClockWiring::hooks()
         { "the alert-type table", &IAlertTypeTable::isRegistered },
         { "the search index's rebuild", &cfgService::hasSpotlightHook },
         { "the tide service's host", &tideParser::hasServiceHost },
+        { "the stale forecast of a moved follow-me place",
+            [] { return static_cast<bool>(zx::appHooks<sLocations::Hooks>().invalidateLocation); } },
         { "the names of positions",
             [] { return zx::LocationServices::shared().reverseGeocodingProvider() != nullptr; } },
         { "the settings screens", [] { return SettingsScreenRegistry::hasScreen("OptionsViewController"); } },
