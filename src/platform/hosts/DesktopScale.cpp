@@ -1,13 +1,10 @@
 #include "platform/hosts/DesktopScale.h"
 
-#include "platform/base/SharedLibrary.h"
-
-#include <X11/Xlib.h>
+#include "platform/hosts/Xlib.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 
 namespace zx {
@@ -44,25 +41,6 @@ namespace {
         auto first = text.find_first_not_of(" \t");
         auto last = text.find_last_not_of(" \t\r");
         return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-    }
-
-    struct XlibResources {
-        decltype(&::XOpenDisplay) XOpenDisplay { nullptr };
-        decltype(&::XResourceManagerString) XResourceManagerString { nullptr };
-        decltype(&::XCloseDisplay) XCloseDisplay { nullptr };
-    };
-    struct OpenedXlibResources : SharedLibrary::Table<XlibResources> { };
-
-    const XlibResources* xlibResources()
-    {
-        static const OpenedXlibResources& opened = SharedLibrary::openTable<OpenedXlibResources>("Xlib",
-            { "libX11.so.6", "libX11.so" }, std::make_unique<XlibResources>(),
-            [](SharedLibrary& shared, XlibResources& functions) {
-                shared.resolve(functions.XOpenDisplay, "XOpenDisplay");
-                shared.resolve(functions.XResourceManagerString, "XResourceManagerString");
-                shared.resolve(functions.XCloseDisplay, "XCloseDisplay");
-            });
-        return opened.library.get();
     }
 
 } // namespace
@@ -117,7 +95,7 @@ std::optional<double> DesktopScale::xftScale(const std::string& resources)
 std::string DesktopScale::xResources()
 {
     const char* display = std::getenv("DISPLAY");
-    const XlibResources* x = display && *display ? xlibResources() : nullptr;
+    const Xlib* x = display && *display ? Xlib::get() : nullptr;
     if (!x)
         return {};
     Display* connection = x->XOpenDisplay(display);

@@ -1,40 +1,13 @@
 #include "platform/hosts/X11Activation.h"
 
-#include "platform/base/SharedLibrary.h"
+#include "platform/hosts/Xlib.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <SDL_syswm.h>
 
-#include <memory>
-
 namespace zx {
 
 namespace {
-
-    struct Xlib {
-        decltype(&::XInternAtom) XInternAtom { nullptr };
-        decltype(&::XChangeProperty) XChangeProperty { nullptr };
-        decltype(&::XSendEvent) XSendEvent { nullptr };
-        decltype(&::XRaiseWindow) XRaiseWindow { nullptr };
-        decltype(&::XDefaultRootWindow) XDefaultRootWindow { nullptr };
-        decltype(&::XFlush) XFlush { nullptr };
-    };
-
-    struct OpenedXlib : SharedLibrary::Table<Xlib> { };
-
-    const Xlib* xlib()
-    {
-        static const OpenedXlib& opened = SharedLibrary::openTable<OpenedXlib>("Xlib", { "libX11.so.6", "libX11.so" },
-            std::make_unique<Xlib>(), [](SharedLibrary& shared, Xlib& functions) {
-                shared.resolve(functions.XInternAtom, "XInternAtom");
-                shared.resolve(functions.XChangeProperty, "XChangeProperty");
-                shared.resolve(functions.XSendEvent, "XSendEvent");
-                shared.resolve(functions.XRaiseWindow, "XRaiseWindow");
-                shared.resolve(functions.XDefaultRootWindow, "XDefaultRootWindow");
-                shared.resolve(functions.XFlush, "XFlush");
-            });
-        return opened.library.get();
-    }
 
     struct X11Window {
         const Xlib* x { nullptr };
@@ -49,7 +22,7 @@ namespace {
         if (!window || !sdl.SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11
             || !info.info.x11.display)
             return {};
-        return { xlib(), info.info.x11.display, info.info.x11.window };
+        return { Xlib::get(), info.info.x11.display, info.info.x11.window };
     }
 
     void setStartupId(const Xlib& x, Display* display, ::Window window, const std::string& startupId)
