@@ -2,6 +2,7 @@
 
 #include "platform/hosts/DesktopScale.h"
 #include "platform/hosts/X11Activation.h"
+#include "platform/hosts/X11Errors.h"
 #include "platform/layers/FrameClock.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
@@ -163,6 +164,7 @@ bool SdlHost::openWindow(const std::string& title, double windowScale, const Pan
     m_sdl = SdlLibrary::get();
     if (!m_sdl)
         return false;
+    X11Errors::forgiveMessagesToClosedWindows();
     if (m_sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
     Size size
