@@ -244,6 +244,20 @@ protected:
             seconds);
         return found;
     }
+    // Presses the first element `wanted` accepts once one is on the bus and
+    // the press takes. A screen that has just come may still be putting its
+    // rows in place, so an element read a moment before can be gone by the
+    // press; a reader then reads the screen again, and so does this.
+    bool pressWhenShown(const std::function<bool(const Element&)>& wanted, double seconds = 15) const
+    {
+        return waitUntil(
+            [&] {
+                auto all = elements();
+                auto at = std::find_if(all.begin(), all.end(), wanted);
+                return at != all.end() && press(*at);
+            },
+            seconds);
+    }
     // Runs the element's action, as a reader's "click".
     static bool press(const Element& element)
     {
@@ -816,13 +830,11 @@ TEST_F(AccessibilityWindow, TheChosenDayReadsSelectedAndTheTickedUnitChecked)
     auto cell = [](const char* start) {
         return [start](const Element& e) { return e.role == "table cell" && e.name.rfind(start, 0) == 0; };
     };
-    auto menu = waitForElement([](const Element& e) { return e.role == "push button" && e.name == "Menu"; });
-    ASSERT_TRUE(menu && press(*menu));
+    ASSERT_TRUE(pressWhenShown([](const Element& e) { return e.role == "push button" && e.name == "Menu"; }))
+        << describe(elements());
     for (const char* row : { "Options", "Units:", "Temperature" }) {
         SCOPED_TRACE(row);
-        auto opener = waitForElement(cell(row));
-        ASSERT_TRUE(opener) << describe(elements());
-        ASSERT_TRUE(press(*opener));
+        ASSERT_TRUE(pressWhenShown(cell(row))) << describe(elements());
     }
     ASSERT_TRUE(waitForElement(cell("Celsius"))) << describe(elements());
     std::vector<std::string> ticked;
@@ -833,7 +845,7 @@ TEST_F(AccessibilityWindow, TheChosenDayReadsSelectedAndTheTickedUnitChecked)
         },
         10))
         << ::testing::PrintToString(ticked);
-    ASSERT_TRUE(press(*waitForElement(cell("Celsius"))));
+    ASSERT_TRUE(pressWhenShown(cell("Celsius")));
     EXPECT_TRUE(waitUntil(
         [&] {
             ticked = namesWithState(elements(), "table cell", ATSPI_STATE_CHECKED);
@@ -851,11 +863,11 @@ TEST_F(AccessibilityWindow, TheMapStyleReadsSelectedAndSelectChildPicksAnother)
     auto button = [](const char* name) {
         return [name](const Element& e) { return e.role == "push button" && e.name == name; };
     };
-    ASSERT_TRUE(press(*waitForElement(button("Map"))));
+    ASSERT_TRUE(pressWhenShown(button("Map")));
     auto curl = waitForElement(button("Appearance"), 30);
     ASSERT_TRUE(curl) << describe(elements());
     auto styles = [&] {
-        ASSERT_TRUE(press(*waitForElement(button("Appearance"), 30)));
+        ASSERT_TRUE(pressWhenShown(button("Appearance"), 30));
         auto list = waitForElement([](const Element& e) { return e.role == "page tab list"; });
         ASSERT_TRUE(list) << describe(elements());
     };
@@ -926,7 +938,7 @@ TEST_F(AccessibilityWindow, TheClockModeListAndTheEventsTabsAreReachedByKeys)
         << describe(elements());
 
     // The events panel, the last page under the days strip.
-    ASSERT_TRUE(press(*waitForElement([](const Element& e) { return e.role == "push button" && e.name == "Days"; })));
+    ASSERT_TRUE(pressWhenShown([](const Element& e) { return e.role == "push button" && e.name == "Days"; }));
     ASSERT_TRUE(waitForElement([](const Element& e) { return e.role == "list item"; }));
     ASSERT_TRUE(session.app->drag(187, 400, 187, 100, 20));
     const std::vector<std::string> tabs { "Weather alerts", "Quakes", "Tides", "Sea and ocean buoys",
@@ -1049,7 +1061,7 @@ TEST_F(AccessibilityWindow, TheDialReadsFromTheCurrentHourAndTheDetailsInWords)
     for (size_t i = 1; i < hours.size(); ++i)
         EXPECT_EQ(hours[i], (hours[i - 1] + 1) % 24) << ::testing::PrintToString(hours);
 
-    ASSERT_TRUE(press(*waitForElement([](const Element& e) { return e.role == "push button" && e.name == "Days"; })));
+    ASSERT_TRUE(pressWhenShown([](const Element& e) { return e.role == "push button" && e.name == "Days"; }));
     static const std::regex time("^[0-9]{1,2}:[0-9]{2} (AM|PM)$");
     auto now = waitForElement([](const Element& e) { return e.role == "label" && std::regex_match(e.name, time); });
     EXPECT_TRUE(now) << describe(elements());
@@ -1090,7 +1102,7 @@ TEST_F(AccessibilityWindow, TheMapPagesTabRingHoldsOnlyWhatShows)
     auto button = [](const char* name) {
         return [name](const Element& e) { return e.role == "push button" && e.name == name; };
     };
-    ASSERT_TRUE(press(*waitForElement(button("Map"))));
+    ASSERT_TRUE(pressWhenShown(button("Map")));
     auto curl = waitForElement(button("Appearance"), 30);
     ASSERT_TRUE(curl) << describe(elements());
     // The map's points come with its forecast.
