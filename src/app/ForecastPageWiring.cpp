@@ -20,11 +20,11 @@ std::vector<zx::WiringHook> ForecastPageWiring::hooks()
 {
     return {
         { "the clocks' weather service",
-            [] { return static_cast<bool>(zx::appHooks<clockCtrl::Hooks>().serviceFactory); } },
+            [] { return static_cast<bool>(zx::appHook(&clockCtrl::Hooks::serviceFactory)); } },
         { "the forecast pages' detail pager", &ctrlDetail::isInstalled },
         { "the events panel on the details' events page",
-            [] { return static_cast<bool>(zx::appHooks<ctrlDetailItem::Hooks>().eventsPanelFactory); } },
+            [] { return static_cast<bool>(zx::appHook(&ctrlDetailItem::Hooks::eventsPanelFactory)); } },
         { "the tide page in the events panel's tide tab",
-            [] { return static_cast<bool>(zx::appHooks<ITideDisplay::Hooks>().factory); } },
+            [] { return static_cast<bool>(zx::appHook(&ITideDisplay::Hooks::factory)); } },
     };
 }

@@ -457,7 +457,7 @@ PageReloader::Outcome clockCtrl::runReload(
 {
     using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
-    if (auto factory = zx::AppContext::current()->hooks<clockCtrl::Hooks>().serviceFactory)
+    if (auto factory = zx::appHook(&clockCtrl::Hooks::serviceFactory))
         service = factory();
     if (!service) {
         zx::logWarning("no weather service for %@", inputs.guid.value_or(""));

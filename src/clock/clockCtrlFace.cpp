@@ -570,7 +570,7 @@ void clockCtrl::showClockModepopover()
         return;
     }
     std::shared_ptr<zx::ViewController> content;
-    if (auto factory = zx::AppContext::current()->hooks<clockCtrl::Hooks>().clockModePopoverFactory)
+    if (auto factory = zx::appHook(&clockCtrl::Hooks::clockModePopoverFactory))
         content = factory(*this);
     if (!content) {
         auto list = std::make_shared<clockModeList>(

@@ -120,7 +120,7 @@ bool Ratewise::ratingConditionsHaveBeenMet()
 
 bool Ratewise::connectedToNetwork()
 {
-    auto probe = zx::appHooks<Hooks>().reachabilityProbe;
+    auto probe = zx::appHook(&Hooks::reachabilityProbe);
     Reachability reachability(probe ? probe : Reachability::systemProbe());
     Reachability::Flags flags = reachability.currentFlags();
     // Bit 0 marks a route that comes up on demand; bit 1 a reachable address.

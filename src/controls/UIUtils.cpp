@@ -31,7 +31,7 @@ std::shared_ptr<Reachability>& reachabilitySlot()
 
 std::shared_ptr<Reachability> reachability()
 {
-    if (auto given = zx::appHooks<UIUtils::Hooks>().reachability)
+    if (auto given = zx::appHook(&UIUtils::Hooks::reachability))
         return given;
     std::lock_guard guard(reachabilityLock());
     if (!reachabilitySlot())

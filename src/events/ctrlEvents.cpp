@@ -109,7 +109,7 @@ ctrlEvents::ctrlEvents(const zx::Rect& frame, std::shared_ptr<CTessalyLanguage> 
         zx::Rect full { x, 0, w, h };
         m_pEQ_ = ctrlEQ::create(full, language, m_pCfg, colorScheme);
         m_tabs[kQuakes].content = m_pEQ_;
-        auto contentFactory = zx::AppContext::current()->hooks<Hooks>().contentFactory;
+        auto contentFactory = zx::appHook(&Hooks::contentFactory);
         m_tabs[k365].content = contentFactory ? contentFactory(k365, full, language, mode, colorScheme)
                                               : ctrl365::create(full, language, mode, colorScheme);
         m_tabs[kBuoy].content = ctrlBuoy::create(full, language, mode, colorScheme);

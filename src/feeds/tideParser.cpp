@@ -428,11 +428,11 @@ void tideParser::testStation(const std::string& stationCode)
 
 bool tideParser::hasServiceHost()
 {
-    return !zx::appHooks<Hooks>().serviceHost.empty();
+    return !zx::appHook(&Hooks::serviceHost).empty();
 }
 
 std::string tideParser::serviceHost()
 {
-    std::string host = zx::appHooks<Hooks>().serviceHost;
+    std::string host = zx::appHook(&Hooks::serviceHost);
     return host.empty() ? defaultHost() : host;
 }

@@ -215,7 +215,7 @@ weatherService::~weatherService() = default;
 
 weatherService::Timeouts weatherService::timeouts()
 {
-    return zx::appHooks<Hooks>().timeouts;
+    return zx::appHook(&Hooks::timeouts);
 }
 
 void weatherService::setFeedDisableOptions(uint32_t options)

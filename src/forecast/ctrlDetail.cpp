@@ -88,7 +88,7 @@ void ctrlDetail::install(zx::AppContext& context)
 
 bool ctrlDetail::isInstalled()
 {
-    return static_cast<bool>(zx::appHooks<forecastCtrl::Hooks>().detailPagerFactory);
+    return static_cast<bool>(zx::appHook(&forecastCtrl::Hooks::detailPagerFactory));
 }
 
 ctrlDetail::~ctrlDetail()

@@ -764,7 +764,7 @@ void ctrlDetailItem::buildEvents(const Geometry& g, bool updateSize)
         }
         return;
     }
-    auto factory = zx::AppContext::current()->hooks<Hooks>().eventsPanelFactory;
+    auto factory = zx::appHook(&Hooks::eventsPanelFactory);
     if (!factory)
         return;
     m_pEvents_ = factory(frame, m_lang, m_pCfgService, m_efcMode, m_eclColorScheme);

@@ -185,7 +185,7 @@ void forecastCtrl::createChildren(const zx::Rect& frame)
     if (compact)
         return;
 
-    if (auto factory = zx::AppContext::current()->hooks<Hooks>().detailPagerFactory) {
+    if (auto factory = zx::appHook(&Hooks::detailPagerFactory)) {
         m_pDetails_ = factory(
             { 0, 0, W, H }, *this, CTessalyLanguage::sharedLanguage(), m_pCfgService, m_efcMode_, m_eclColorScheme);
     }
@@ -325,7 +325,7 @@ PageReloader::Outcome forecastCtrl::runReload(
 {
     using Status = PageReloader::Status;
     std::unique_ptr<clockFeedService> service;
-    if (auto factory = zx::AppContext::current()->hooks<Hooks>().serviceFactory)
+    if (auto factory = zx::appHook(&Hooks::serviceFactory))
         service = factory();
     if (!service)
         service = std::make_unique<weatherServiceFeed>();

@@ -75,7 +75,7 @@ eqMapCtrl::~eqMapCtrl()
 
 double eqMapCtrl::downloadPause()
 {
-    return zx::appHooks<Hooks>().downloadPause;
+    return zx::appHook(&Hooks::downloadPause);
 }
 
 // ---- Construction and layout ---------------------------------------------------------------

@@ -4,6 +4,6 @@
 
 std::shared_ptr<ITideDisplay> ITideDisplay::make(const zx::Rect& frame)
 {
-    auto maker = zx::AppContext::current()->hooks<Hooks>().factory;
+    auto maker = zx::appHook(&Hooks::factory);
     return maker ? maker(frame) : nullptr;
 }

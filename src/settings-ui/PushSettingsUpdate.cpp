@@ -51,7 +51,7 @@ std::optional<std::string> send(const std::optional<std::string>& code, PushSett
 
 double PushSettingsUpdate::delaySeconds()
 {
-    return zx::appHooks<Hooks>().delaySeconds;
+    return zx::appHook(&Hooks::delaySeconds);
 }
 
 int PushSettingsUpdate::runningCount()

@@ -58,7 +58,7 @@ struct DeviceStamp {
 // differently at any call, so then the device is told by its facts each time.
 std::optional<DeviceStamp> currentStamp()
 {
-    if (zx::AppContext::current()->hooks<DeviceFacts::Hooks>().screenFacts)
+    if (zx::appHook(&DeviceFacts::Hooks::screenFacts))
         return std::nullopt;
     return DeviceStamp { zx::DeviceProfile::currentVersion(), cfgService::getWidgetType() };
 }
@@ -237,7 +237,7 @@ bool padProWithNativeSide(double pixels)
 
 DeviceFacts::ScreenFacts DeviceFacts::screenFacts()
 {
-    auto probe = zx::appHooks<Hooks>().screenFacts;
+    auto probe = zx::appHook(&Hooks::screenFacts);
     return probe ? probe() : factsFromProfile();
 }
 

@@ -157,12 +157,12 @@ void SearchIndex::setupQuickactions()
 
 bool SearchIndex::hasSpotlightHook()
 {
-    return static_cast<bool>(zx::appHooks<Hooks>().spotlight);
+    return static_cast<bool>(zx::appHook(&Hooks::spotlight));
 }
 
 void SearchIndex::runSpotlightHook()
 {
-    auto hook = zx::appHooks<Hooks>().spotlight;
+    auto hook = zx::appHook(&Hooks::spotlight);
     if (hook)
         hook();
 }

@@ -39,7 +39,7 @@ UnitsAndFormats::TimeStyleFacts localeTimeStyleFacts()
 
 UnitsAndFormats::TimeStyleFacts currentTimeStyleFacts()
 {
-    auto probe = zx::appHooks<UnitsAndFormats::Hooks>().timeStyle;
+    auto probe = zx::appHook(&UnitsAndFormats::Hooks::timeStyle);
     if (probe)
         return probe();
     return localeTimeStyleFacts();

@@ -37,7 +37,7 @@ constexpr int kSoundCount = 5;
 // The program's information list: the context's, else its version as both.
 std::optional<std::string> bundleValue(const std::string& key)
 {
-    auto given = zx::appHooks<cfgService::Hooks>().bundleInfo;
+    auto given = zx::appHook(&cfgService::Hooks::bundleInfo);
     if (!given) {
         if (key == "CFBundleShortVersionString" || key == "CFBundleVersion")
             return zx::ProgramOptions::version();
@@ -166,6 +166,6 @@ std::string cfgService::getFacebookAppID()
 
 std::string cfgService::getBundleResourceDirectory()
 {
-    std::string folder = zx::appHooks<Hooks>().resourceDirectory;
+    std::string folder = zx::appHook(&Hooks::resourceDirectory);
     return folder.empty() ? zx::Paths::assets() : folder;
 }

@@ -126,7 +126,7 @@ bool cfgService::checkLocationServicesEnabled(bool showAlert, ITextTranslator*)
     bool enabled = services.servicesEnabled() && services.authorizationStatus() != zx::AuthorizationStatus::Denied;
     if (enabled || !showAlert || getWidgetType() != ewtApplication)
         return enabled;
-    AlertPresenter presenter = zx::appHooks<Hooks>().alertPresenter;
+    AlertPresenter presenter = zx::appHook(&Hooks::alertPresenter);
     if (presenter)
         presenter("Location Service Disabled",
             "To re-enable, please go to Settings and turn on Location Service for this app.", "OK");

@@ -8,7 +8,7 @@ namespace {
 
 cfgService::StatusBarFacts currentStatusBarFacts()
 {
-    auto probe = zx::appHooks<cfgService::Hooks>().statusBarFacts;
+    auto probe = zx::appHook(&cfgService::Hooks::statusBarFacts);
     if (probe)
         return probe();
     zx::DeviceProfile device = zx::DeviceProfile::current();

@@ -277,7 +277,7 @@ void sLocations::invalidateCurrentLocation() const
 {
     if (cfgService::getWidgetType() != ewtApplication)
         return;
-    InvalidateLocationHook hook = zx::appHooks<Hooks>().invalidateLocation;
+    InvalidateLocationHook hook = zx::appHook(&Hooks::invalidateLocation);
     for (const Location& location : m_arrLocations) {
         Text code = location->m_pCode();
         if (!isFollowByCode(code))

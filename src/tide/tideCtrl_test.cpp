@@ -354,7 +354,7 @@ TEST_F(TidePageTest, TheEventsPanelsTideTabMakesThePageAndHandsItTheTides)
     zx::AppContext context;
     tideCtrl::registerWithEventsPanel(context);
     zx::AppContext::Scope scope(std::move(context));
-    ASSERT_TRUE(zx::appHooks<ITideDisplay::Hooks>().factory);
+    ASSERT_TRUE(zx::appHook(&ITideDisplay::Hooks::factory));
     auto display = ITideDisplay::make(zx::Rect(0, 0, 375, 600));
     auto page = std::dynamic_pointer_cast<tideCtrl>(display);
     ASSERT_TRUE(page);

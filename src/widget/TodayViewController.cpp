@@ -60,7 +60,7 @@ TodayViewController::~TodayViewController()
 
 double TodayViewController::systemVersion()
 {
-    auto emulated = zx::appHooks<Hooks>().systemVersion;
+    auto emulated = zx::appHook(&Hooks::systemVersion);
     return emulated ? *emulated : cfgService::screenFacts().systemVersion;
 }
 

@@ -51,7 +51,7 @@ std::vector<zx::WiringHook> WidgetWiring::hooks(int widgetType)
         { "the names of positions",
             [] { return zx::LocationServices::shared().reverseGeocodingProvider() != nullptr; } },
         { "the clocks' weather service",
-            [] { return static_cast<bool>(zx::appHooks<clockCtrl::Hooks>().serviceFactory); } },
+            [] { return static_cast<bool>(zx::appHook(&clockCtrl::Hooks::serviceFactory)); } },
         { "the forecast view's detail pager", &ctrlDetail::isInstalled },
         { "the application for the widget's links", [ownURL] { return zx::Application::shared().canOpenURL(ownURL); } },
     };

@@ -30,7 +30,7 @@ namespace {
 
 std::shared_ptr<AudioOutput> AudioOutput::shared()
 {
-    if (auto given = appHooks<Hooks>().output)
+    if (auto given = appHook(&Hooks::output))
         return given;
     Shared& kept = sharedOutput();
     std::lock_guard lock(kept.mutex);

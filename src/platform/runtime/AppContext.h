@@ -1,10 +1,10 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace zx {
 
@@ -12,35 +12,51 @@ namespace zx {
 // down: a library declares a struct of what it may be given (a factory, a
 // host name, a probe), and the context holds one of each. The program
 // fills a context and makes it current for as long as it runs; a library
-// reads its struct from the current context when it needs it. A test builds
-// a context of its own with its stand-ins and makes it current for the test;
-// when the test ends the context before comes back.
+// reads a member of its struct from the current context when it needs it
+// (zx::appHook). A test builds a context of its own with its stand-ins and
+// makes it current for the test; when the test ends the context before
+// comes back.
 //
-// current() may be read on any thread; a context is filled before it is made
-// current and not changed afterwards.
+// The current context may be read on any thread, and reading it takes no
+// lock (a frame may read it many times); a context is filled before it is
+// made current and not changed afterwards. Each thread keeps the context it
+// read last until the current one changes; the thread that ends a scope lets
+// go of that scope's context at once, another thread when it next reads or
+// ends.
 class AppContext {
 public:
     // The library's struct, made with its defaults the first time it is asked for.
     template<class Hooks> Hooks& hooks()
     {
-        auto [it, added] = m_hooks.try_emplace(std::type_index(typeid(Hooks)));
-        if (added)
-            it->second = Hooks {};
-        return *std::any_cast<Hooks>(&it->second);
+        const std::size_t slot = slotOf<Hooks>();
+        if (slot >= m_hooks.size())
+            m_hooks.resize(slot + 1);
+        if (!m_hooks[slot].has_value())
+            m_hooks[slot] = Hooks {};
+        return *std::any_cast<Hooks>(&m_hooks[slot]);
     }
 
     // The library's struct, or its defaults when the program gave it none.
     template<class Hooks> const Hooks& hooks() const
     {
-        auto it = m_hooks.find(std::type_index(typeid(Hooks)));
-        if (it != m_hooks.end())
-            return *std::any_cast<Hooks>(&it->second);
+        const std::size_t slot = slotOf<Hooks>();
+        if (slot < m_hooks.size() && m_hooks[slot].has_value())
+            return *std::any_cast<Hooks>(&m_hooks[slot]);
         static const Hooks defaults {};
         return defaults;
     }
 
     // The context the running program made current (an empty one before).
     static std::shared_ptr<const AppContext> current();
+
+    // One member of a library's struct in the current context, copied while
+    // the context is held (what zx::appHook answers).
+    template<class Hooks, class Member> static Member hook(Member Hooks::*member)
+    {
+        if (const AppContext* held = heldByThisThread())
+            return held->hooks<Hooks>().*member;
+        return current()->hooks<Hooks>().*member;
+    }
 
     // Makes a context current for its own lifetime: the context of the
     // newest scope still alive is the current one, so when a scope ends the
@@ -70,13 +86,27 @@ public:
     }
 
 private:
-    std::unordered_map<std::type_index, std::any> m_hooks;
+    // Each struct's place in m_hooks, given the first time a struct is named.
+    static std::size_t nextSlot();
+    template<class Hooks> static std::size_t slotOf()
+    {
+        static const std::size_t slot = nextSlot();
+        return slot;
+    }
+
+    // The current context as this thread holds it, brought up to date when
+    // the current one changed; null once the thread's hold has ended (a read
+    // made while the thread or the program exits).
+    static const AppContext* heldByThisThread();
+
+    std::vector<std::any> m_hooks;
 };
 
-// The current context's struct for one library, copied.
-template<class Hooks> Hooks appHooks()
+// One member of a library's struct in the current context, copied:
+// `zx::appHook(&weatherService::Hooks::timeouts)`.
+template<class Hooks, class Member> Member appHook(Member Hooks::*member)
 {
-    return AppContext::current()->hooks<Hooks>();
+    return AppContext::hook(member);
 }
 
 } // namespace zx

@@ -12,7 +12,7 @@ namespace {
 
     std::shared_ptr<AltimeterSource> sensor()
     {
-        return appHooks<Altimeter::Hooks>().sensor;
+        return appHook(&Altimeter::Hooks::sensor);
     }
 
     // Height difference for a pressure change, from the standard atmosphere.

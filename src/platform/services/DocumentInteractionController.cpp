@@ -38,7 +38,7 @@ bool DocumentInteractionController::presentOpenInMenu()
     Handover handover { m_url, m_uti, m_annotation, {} };
     Receiver receiver;
     {
-        auto receivers = appHooks<Hooks>().receivers;
+        auto receivers = appHook(&Hooks::receivers);
         if (auto found = receivers.find(m_uti); found != receivers.end())
             receiver = found->second;
     }

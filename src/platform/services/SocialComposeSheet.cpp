@@ -9,7 +9,7 @@ namespace {
 
     std::optional<SocialComposeSheet::Result> testResult()
     {
-        return appHooks<SocialComposeSheet::Hooks>().scriptedResult;
+        return appHook(&SocialComposeSheet::Hooks::scriptedResult);
     }
 
 } // namespace

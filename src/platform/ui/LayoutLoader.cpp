@@ -381,7 +381,7 @@ namespace {
 
 std::string LayoutLoader::layoutsFolder()
 {
-    if (std::string given = appHooks<Hooks>().layoutsFolder; !given.empty())
+    if (std::string given = appHook(&Hooks::layoutsFolder); !given.empty())
         return given;
     namespace fs = std::filesystem;
     std::error_code ec;
