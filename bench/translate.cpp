@@ -3,16 +3,19 @@
 // settles the language again and searches the row.
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/TranslationTable.h"
+#include "platform/runtime/AppContext.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 struct LargestRow {
     std::string code;
     std::string lastText; // the pair a search reaches last
+    std::unique_ptr<zx::AppContext::Scope> language; // the row's language, current while kept
 };
 
 LargestRow useLargestRow(const CTessalyLanguage& language)
@@ -26,9 +29,11 @@ LargestRow useLargestRow(const CTessalyLanguage& language)
             largest.code = code;
     }
     largest.lastText = row.count > 0 ? std::string(row.pairs[row.count - 1].english) : "Sunrise";
-    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
-    CTessalyLanguage::setLanguageChoiceProvider([code = largest.code] { return code; });
-    CTessalyLanguage::resetCache();
+    largest.language = std::make_unique<zx::AppContext::Scope>(
+        zx::AppContext::amended<CTessalyLanguage::Hooks>([code = largest.code](CTessalyLanguage::Hooks& hooks) {
+            hooks.preferredLanguages = [] { return std::vector<std::string> { "en-US" }; };
+            hooks.languageChoice = [code] { return code; };
+        }));
     return largest;
 }
 

@@ -47,8 +47,7 @@ TEST_F(MainScreenTest, AFollowMeLocationWithoutAPositionSaysSo)
 
 TEST_F(MainScreenTest, ThePositionUnknownLineIsInTheUsersLanguage)
 {
-    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "de-DE" }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage("de-DE");
     setLocations({ { "Current location Foreca", "Current location" } });
     open();
     shown()->report(3, std::string("Aktualisiert"));

@@ -184,9 +184,7 @@ protected:
         zx::Screen::mainScreen().refresh();
         zx::Application::shared().resetForTesting();
         zx::Application::shared().dispatchDidBecomeActive();
-        CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([] { return std::optional<std::string>("en_US"); });
-        CTessalyLanguage::resetCache();
+        ::useLanguage("en-US", "en_US");
         cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
         setLocations({});
@@ -214,9 +212,6 @@ protected:
         device.reset();
         zx::Screen::mainScreen().refresh();
         zx::Application::shared().resetForTesting();
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::setLocaleIdentifierProvider({});
-        CTessalyLanguage::resetCache();
         cfgService::resetDeviceCaches();
     }
 

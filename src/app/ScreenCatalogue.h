@@ -120,9 +120,8 @@ protected:
         for (const char* name : kShareScreens)
             if (!SlidingRightVC::hasShareScreen(name))
                 m_addedShareScreens.push_back(name);
-        zx::AppContext context;
-        ZephyrixClockWiring::install(context);
-        m_context.emplace(std::move(context));
+        m_context.emplace(
+            zx::AppContext::amended([](zx::AppContext& context) { ZephyrixClockWiring::install(context); }));
         // The screens' links (About's pages, more apps) go nowhere: no browser starts.
         zx::Application::shared().setURLLauncher([](const std::vector<std::string>&) { return true; });
         feedFromSampleService(m_service);

@@ -14,6 +14,7 @@
 #include "settings-ui/langDS.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 #include "i18n/TranslatorSettingsBridge.h"
 
 #include "platform/foundation/Paths.h"
@@ -184,8 +185,7 @@ TEST(SharingCellTest, EachButtonIsReadAloneByItsNetworkOrWhatItDoes)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
         std::string code = row.code;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         sharingCell cell("MenuItemCell");
         EXPECT_EQ(cell.accessibilityRole(), zx::AccessibilityRole::None) << "a container, not one element";
         const std::pair<int, const char*> names[]
@@ -197,8 +197,6 @@ TEST(SharingCellTest, EachButtonIsReadAloneByItsNetworkOrWhatItDoes)
             EXPECT_EQ(cell.buttonForCode(share)->accessibilityName(), name) << share;
         }
     }
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::resetCache();
 }
 
 TEST_F(SideMenuTest, TappingARowShowsThatLocationOrOpensTheScreenInPlaceOfTheMainScreen)
@@ -452,7 +450,8 @@ TEST_F(SideMenuTest, TheMenuButtonAndTheStartButtonRevealThePanel)
 
 TEST_F(SideMenuTest, ALanguageChosenUnderOptionsTurnsTheMenuAndEveryScreenOnTheStackAtOnce)
 {
-    connectTranslatorToSettings();
+    zx::AppContext::Scope translator(
+        zx::AppContext::amended([](zx::AppContext& context) { connectTranslatorToSettings(context); }));
     cfg->setLanguage(std::nullopt);
     setLocations({ { "Current location Foreca", "Current location" }, { "10001", "New York" } });
     openMenu();
@@ -506,5 +505,4 @@ TEST_F(SideMenuTest, ALanguageChosenUnderOptionsTurnsTheMenuAndEveryScreenOnTheS
     cfg->setLanguage(std::nullopt);
     EXPECT_EQ(options->title(), "Options");
     EXPECT_EQ(cell(0, 0)->textLabel()->text(), "Current location");
-    CTessalyLanguage::setLanguageChoiceProvider({});
 }

@@ -1,6 +1,7 @@
 #include "app/AppTestSupport.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 
 #include "platform/base/ScopedEnvironment.h"
 #include "platform/foundation/MainThread.h"
@@ -382,9 +383,7 @@ TEST_F(AppDelegateTest, TheAlertActionsAreInTheInterfaceLanguage)
         { "ru", { "Подтвердить", "Подробно" } },
     };
     for (const auto& each : cases) {
-        CTessalyLanguage::setPreferredLanguagesProvider(
-            [language = each.language] { return std::vector<std::string> { language }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(each.language);
         launch();
         zx::RunLoop::main().runUntilIdle();
         auto categories = zx::UserNotificationCenter::current().notificationCategories();
@@ -394,8 +393,6 @@ TEST_F(AppDelegateTest, TheAlertActionsAreInTheInterfaceLanguage)
             titles.push_back(action.title);
         EXPECT_EQ(titles, each.titles) << each.language;
     }
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::resetCache();
 }
 
 TEST_F(AppDelegateTest, OnlyTheLatestLocalNotificationIsShownInTheApplication)

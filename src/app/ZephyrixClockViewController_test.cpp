@@ -373,13 +373,10 @@ TEST_F(MainScreenTest, AFailedSavesReasonIsReadWholeInTheLineOrInAnAlert)
         { zx::DeviceProfile::ScreenClass::Phone3_5, "fi", "fi_FI", "sen paikalla on kansio" },
     };
     // The store speaks the interface language, as in the program.
-    connectTranslatorToSettings();
+    zx::AppContext::Scope translator(
+        zx::AppContext::amended([](zx::AppContext& context) { connectTranslatorToSettings(context); }));
     struct Disconnect {
-        ~Disconnect()
-        {
-            ITextTranslator::registerShared(nullptr);
-            CTessalyLanguage::setLanguageChoiceProvider({});
-        }
+        ~Disconnect() { ITextTranslator::registerShared(nullptr); }
     } disconnect;
     cfg->setLanguage(std::nullopt);
     int inTheLine = 0;

@@ -71,7 +71,7 @@ constexpr ScreenRegistration kShareScreens[] = {
 
 void ZephyrixClockWiring::install(zx::AppContext& context)
 {
-    connectTranslatorToSettings();
+    connectTranslatorToSettings(context);
     zx::LayoutLoader::setDirectionProvider([] {
         return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
                                                            : zx::LayoutLoader::Direction::LeftToRight;

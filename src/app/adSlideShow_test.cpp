@@ -5,6 +5,7 @@
 
 #include "app/adCaptionView.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 
 #include "settings/cfgService.h"
 
@@ -210,8 +211,7 @@ TEST_F(SlideShowTest, TheCaptionsSpeakTheInterfaceLanguage)
     for (const char* language : { "ru", "ar", "ja", "de", "en" }) {
         SCOPED_TRACE(language);
         std::string code = language;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         auto window = zx::Window::create({ 0, 0, 320, 480 });
         window->setBackgroundColor(zx::Color::black());
         window->makeKeyAndVisible();
@@ -244,8 +244,6 @@ TEST_F(SlideShowTest, TheCaptionsSpeakTheInterfaceLanguage)
         host.renderFrame();
         host.writePNG((folder / ("promotion-" + code + ".png")).string());
     }
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::resetCache();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "clock/clockModeList.h"
 #include "controls/OutlineLabel.h"
 #include "feeds/images/iconImages.h"
+#include "i18n/LanguageTestSupport.h"
 #include "screen-parts/UIAnimatedImage.h"
 #include "screen-parts/WXStatic.h"
 #include "settings/screen/cfgScreen.h"
@@ -294,8 +295,7 @@ TEST_F(ClockLookTest, TextsFollowTheChosenLanguage)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.code);
         std::string code = row.code;
-        CTessalyLanguage::setLanguageChoiceProvider([code] { return code; });
-        CTessalyLanguage::resetCache();
+        chooseLanguage(code);
         auto lang = CTessalyLanguage::sharedLanguage();
         std::string caption = clockCtrl::modeCaption(0, 0);
         EXPECT_EQ(caption, lang->translateFrom("Outdoor temperature"));
@@ -318,7 +318,6 @@ TEST_F(ClockLookTest, TextsFollowTheChosenLanguage)
         close();
         settle(clock);
     }
-    CTessalyLanguage::setLanguageChoiceProvider({});
 }
 
 TEST_F(ClockLookTest, CentreTextsGrowWithAPadsFace)

@@ -10,6 +10,7 @@
 #include "controls/LegibilityTestSupport.h"
 #include "controls/OutlineLabel.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 
 #include "platform/base/Locale.h"
 #include "platform/hosts/OffscreenHost.h"
@@ -191,14 +192,11 @@ TEST_F(ClockRenderTest, TheWindFacesCompassPointsAreInTheChosenLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         std::string language = c.language;
-        CTessalyLanguage::setLanguageChoiceProvider([language] { return language; });
-        CTessalyLanguage::resetCache();
+        chooseLanguage(language);
         auto frame = render(4, true, zx::format("clock-wind-%s.png", c.language));
         auto texts = drawnTexts::of(*frame.clock->windMask());
         EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()), c.points);
     }
-    CTessalyLanguage::setLanguageChoiceProvider({});
-    CTessalyLanguage::resetCache();
 }
 
 // Findings the clock's own drawing makes, each with why; the test fails on any other.
@@ -231,10 +229,7 @@ TEST_F(ClockRenderTest, TheClockPassesTheLegibilityCheckOnEveryDeviceAndLanguage
             zx::DeviceProfile::setCurrent(zx::DeviceProfile(screen));
             cfgService::resetDeviceCaches();
             std::string code = language.code, localeName = language.locale;
-            CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-            CTessalyLanguage::setLocaleIdentifierProvider(
-                [localeName] { return std::optional<std::string>(localeName); });
-            CTessalyLanguage::resetCache();
+            ::useLanguage(code, localeName);
             zx::ScopedLocale locale(localeName);
             std::string device = zx::DeviceProfile::current().name();
             for (int mode : { 0, 1, 4 }) {

@@ -27,16 +27,15 @@ struct ControlsHomeFixture : ControlsScreenFixture {
         if (::mkdtemp(pattern.data()))
             home = pattern;
         ::setenv("ZEPHYRIX_HOME", home.c_str(), 1);
-        m_resources.emplace(zx::AppContext::amended<cfgService::Hooks>(
-            [](cfgService::Hooks& hooks) { hooks.resourceDirectory = ZX_SOURCE_DIR "/assets"; }));
-        CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en" }; });
-        CTessalyLanguage::setLanguageChoiceProvider([] { return std::string("en"); });
-        CTessalyLanguage::resetCache();
+        m_resources.emplace(zx::AppContext::amended([](zx::AppContext& context) {
+            context.hooks<cfgService::Hooks>().resourceDirectory = ZX_SOURCE_DIR "/assets";
+            auto& language = context.hooks<CTessalyLanguage::Hooks>();
+            language.preferredLanguages = [] { return std::vector<std::string> { "en" }; };
+            language.languageChoice = [] { return std::string("en"); };
+        }));
     }
     ~ControlsHomeFixture() override
     {
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::setLanguageChoiceProvider({});
         m_resources.reset();
         ::unsetenv("ZEPHYRIX_HOME");
         if (!home.empty())

@@ -188,8 +188,7 @@ TEST_F(AirCardTest, MeasuredValuesStandAsTheFeedWritesThem)
     for (const char* language : { "en", "ru" }) {
         SCOPED_TRACE(language);
         std::string code = language;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         auto row = airSectionCtrl::create(0, { 0, 0, 300, 80 }, 0, 0, false);
         auto item = value(84, 1);
         item.setM_sValue(std::string("168.0"));
@@ -212,8 +211,7 @@ TEST_F(AirCardTest, TheServicesKnownTextsAreShownInTheLanguage)
     for (const char* language : { "ru", "ar", "ja", "de" }) {
         SCOPED_TRACE(language);
         std::string code = language;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         auto translate = [](const char* text) { return CTessalyLanguage::sharedLanguage()->translateFrom(text); };
         auto card = airCtrl::create(0, { 0, 16, 375, 300 }, 0, true);
         auto row = airSectionCtrl::create(0, { 5, 100, 177, 50 }, 1, 0, false);

@@ -115,8 +115,7 @@ TEST_F(BuoyCardTest, PressureTendencyAndGustsByLanguage)
     c->loadSST(r.get());
     EXPECT_EQ(c->airSection()->line1()->text(), "18 km/h");
 
-    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "ru" }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage("ru");
     auto russian = card();
     russian->loadSST(record().get());
     std::string wind = russian->airSection()->line1()->text();
@@ -134,8 +133,7 @@ TEST_F(BuoyCardTest, FractionsUseADecimalPointInEveryLanguage)
     for (Case k : { Case { "en", '.' }, Case { "ru", '.' }, Case { "ja", '.' }, Case { "ar", '.' } }) {
         SCOPED_TRACE(k.language);
         std::string code = k.language;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         auto c = card();
         c->loadSST(record().get());
         auto* water = c->waterSection();

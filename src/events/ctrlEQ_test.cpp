@@ -144,8 +144,7 @@ TEST_F(QuakeListTest, AgesReadNowMinutesAndHours)
     for (const Case& c : cases)
         EXPECT_EQ(ctrlEQLine::ageText(c.seconds, english.get()), c.english) << c.seconds;
 
-    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "ru" }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage("ru");
     auto russian = CTessalyLanguage::sharedLanguage();
     for (const Case& c : cases) {
         if (c.russian) {

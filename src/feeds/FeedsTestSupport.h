@@ -4,23 +4,25 @@
 // a test can replace, a home folder for the shared settings store, a forecast
 // built from chosen units, the feeds' test data and times in GMT.
 
-#include "i18n/CTessalyLanguage.h"
 #include "feeds/cityCode.h"
 #include "feeds/cityDay.h"
+#include "i18n/CTessalyLanguage.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/TimeZone.h"
 #include "platform/foundation/TestHome.h"
+#include "platform/runtime/AppContext.h"
 
+#include "platform/base/LogTestSupport.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include "platform/base/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -52,31 +54,33 @@ protected:
     void SetUp() override
     {
         useTestHome();
-        CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
-        CTessalyLanguage::setLanguageChoiceProvider([this] { return m_languageChoice; });
-        CTessalyLanguage::setLocaleIdentifierProvider([] { return std::optional<std::string>("en_US"); });
-        CTessalyLanguage::resetCache();
+        m_language.emplace(zx::AppContext::amended<CTessalyLanguage::Hooks>([this](CTessalyLanguage::Hooks& hooks) {
+            hooks.preferredLanguages = [] { return std::vector<std::string> { "en-US" }; };
+            hooks.languageChoice = [this] { return m_languageChoice; };
+            hooks.localeIdentifier = [] { return std::optional<std::string>("en_US"); };
+        }));
     }
 
     void TearDown() override
     {
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::setLanguageChoiceProvider({});
-        CTessalyLanguage::setLocaleIdentifierProvider({});
-        CTessalyLanguage::setStringsTableLookup({});
-        CTessalyLanguage::resetCache();
+        m_translations.reset();
+        m_language.reset();
     }
 
     // Every text the translator is asked for comes from this table (the text
     // itself when it has no entry).
     void useTranslations(std::map<std::string, std::string> table)
     {
-        CTessalyLanguage::setStringsTableLookup([table](std::string_view text) -> std::optional<std::string> {
-            auto found = table.find(std::string(text));
-            if (found == table.end())
-                return std::nullopt;
-            return found->second;
-        });
+        m_translations.reset();
+        m_translations.emplace(
+            zx::AppContext::amended<CTessalyLanguage::Hooks>([&table](CTessalyLanguage::Hooks& hooks) {
+                hooks.stringsTable = [table](std::string_view text) -> std::optional<std::string> {
+                    auto found = table.find(std::string(text));
+                    if (found == table.end())
+                        return std::nullopt;
+                    return found->second;
+                };
+            }));
     }
 
     // The interface language as a two-letter code; empty for the system's (English).
@@ -100,6 +104,8 @@ protected:
     }
 
     std::string m_languageChoice;
+    std::optional<zx::AppContext::Scope> m_language;
+    std::optional<zx::AppContext::Scope> m_translations;
     // A feed that logs an error failed, whatever it answered.
     zx::ErrorLogGuard m_errorLog;
 };

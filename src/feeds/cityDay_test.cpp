@@ -615,15 +615,13 @@ TEST_F(CityDayTest, SunAndMoonTimesInTheLocalFormat)
     zx::ScopedLocale computer("en_US");
     for (const auto& c : cases) {
         std::string language = c.language;
-        CTessalyLanguage::setLanguageChoiceProvider([language] { return language; });
-        CTessalyLanguage::resetCache();
+        chooseLanguage(language);
         auto forecast = makeForecast();
         cityDay item(forecast);
         item.setM_strSunr(std::string(c.text));
         EXPECT_EQ(item.getSunrText(), c.shown) << c.language << " " << c.text;
     }
-    CTessalyLanguage::setLanguageChoiceProvider({});
-    CTessalyLanguage::resetCache();
+    chooseLanguage("");
     auto forecast = makeForecast();
     cityDay item(forecast);
     EXPECT_EQ(item.getMoonsText(), "");

@@ -11,6 +11,7 @@
 #include "feeds/cityCodeParser.h"
 #include "i18n/CTessalyLanguage.h"
 #include "i18n/LanguageLocale.h"
+#include "i18n/LanguageTestSupport.h"
 #include "sample-service/SampleAnswers.h"
 
 #include "platform/base/Calendar.h"
@@ -442,8 +443,7 @@ TEST_F(CtrlItemTest, ShareTextAlertDatesSpeakTheInterfaceLanguage)
     zx::Date now = gmt.date(2026, 12, 16, 19, 25, 0);
     setNow(now);
     for (const char* code : { "ar", "ru", "ja" }) {
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         auto t = tile();
         t->setM_ewType(cityCode::kCurrent);
         t->setM_ewProvider(0);
@@ -472,8 +472,7 @@ TEST_F(CtrlItemTest, ShareTextAlertDatesSpeakTheInterfaceLanguage)
 TEST_F(CtrlItemTest, ShareTextChannelLineSpeaksTheInterfaceLanguage)
 {
     for (const char* code : { "ar", "ru", "ja" }) {
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         auto t = tile();
         t->setM_ewType(2);
         t->setM_ewProvider(1);

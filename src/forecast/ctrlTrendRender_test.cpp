@@ -44,9 +44,7 @@ protected:
         zx::Screen::mainScreen().refresh();
         std::string code = language.code;
         std::string locale = language.locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code, locale);
         m_locale.reset();
         m_locale.emplace(locale);
     }
@@ -218,8 +216,6 @@ class TrendInLanguage : public ForecastTest, public testing::WithParamInterface<
 protected:
     void TearDown() override
     {
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::resetCache();
         zx::DeviceProfile::setCurrent(std::nullopt);
         ForecastTest::TearDown();
     }
@@ -228,8 +224,7 @@ protected:
 TEST_P(TrendInLanguage, AxisTimesAreInTheLanguage)
 {
     std::string code = GetParam().code;
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage(code);
     setNow(at(20, 35));
     auto cfg = cfgService::sharedCfgService();
     cfg->setCCGraphOptions(2);

@@ -619,8 +619,7 @@ TEST_P(DetailInLanguage, SunMoonAndClockTimesAreInTheLanguage)
     setNow(at(13, 40));
     std::string code = GetParam().code;
     // The computer stays in en_US: only the interface language changes.
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage(code);
     std::shared_ptr<zx::Window> window;
     zx::OffscreenHost host;
     auto page = showInNewWindow(window, host);
@@ -638,8 +637,6 @@ TEST_P(DetailInLanguage, SunMoonAndClockTimesAreInTheLanguage)
         EXPECT_GT(texts.size(), 8u);
         EXPECT_EQ(latinDateTexts::find(texts), std::vector<std::string> {});
     }
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::resetCache();
     page->m_pDaysCtrl()->stopTimer();
     window->setHidden(true);
 }

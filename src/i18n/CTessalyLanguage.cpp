@@ -4,6 +4,7 @@
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
 #include "platform/base/NoDestructor.h"
+#include "platform/runtime/AppContext.h"
 
 #include <array>
 #include <mutex>
@@ -129,18 +130,42 @@ struct TextHash {
 // language) is stored only when the generation is still the one seen before
 // the language was read; otherwise a text translated into the old language
 // would land in the freshly emptied cache and outlive the change.
+//
+// What the translator is given lives in the current context; it is read when
+// the language settles, and the strings table is kept here, so that a text
+// costs no read of the context. A change of the current context counts as a
+// reset, after which the strings table is taken again.
 class SharedState {
 public:
     std::atomic<int32_t> language { kUnsetLanguage };
     std::atomic<uint64_t> generation { 0 };
     std::atomic<bool> hasStringsTable { false };
+    // The change of the current context the state belongs to.
+    std::atomic<uint64_t> context { 0 };
 
     void reset()
     {
         std::lock_guard lock(m_cacheMutex);
-        language.store(kUnsetLanguage);
-        generation.fetch_add(1);
-        m_cache.clear();
+        resetLocked();
+    }
+
+    // Starts afresh when the current context changed since the state was made.
+    void followContext()
+    {
+        const uint64_t now = zx::AppContext::changeCount();
+        if (context.load(std::memory_order_acquire) == now)
+            return;
+        CTessalyLanguage::StringsTableLookup given = zx::appHook(&CTessalyLanguage::Hooks::stringsTable);
+        std::lock_guard lock(m_cacheMutex);
+        if (context.load() == now)
+            return;
+        resetLocked();
+        {
+            std::lock_guard tableLock(m_tableMutex);
+            std::swap(m_stringsTable, given);
+            hasStringsTable.store(static_cast<bool>(m_stringsTable));
+        }
+        context.store(now, std::memory_order_release);
     }
 
     void settleLanguage(uint64_t seenGeneration, int32_t lcid)
@@ -173,27 +198,24 @@ public:
         return m_cache.size();
     }
 
-    template<typename Provider> Provider provider(const Provider& slot)
+    CTessalyLanguage::StringsTableLookup stringsTable()
     {
-        std::lock_guard lock(m_providerMutex);
-        return slot;
+        std::lock_guard lock(m_tableMutex);
+        return m_stringsTable;
     }
-
-    template<typename Provider> void setProvider(Provider& slot, Provider value)
-    {
-        std::lock_guard lock(m_providerMutex);
-        slot = std::move(value);
-    }
-
-    CTessalyLanguage::LanguageChoiceProvider languageChoice;
-    CTessalyLanguage::PreferredLanguagesProvider preferredLanguages;
-    CTessalyLanguage::LocaleIdentifierProvider localeIdentifier;
-    CTessalyLanguage::StringsTableLookup stringsTable;
 
 private:
+    void resetLocked()
+    {
+        language.store(kUnsetLanguage);
+        generation.fetch_add(1);
+        m_cache.clear();
+    }
+
     std::mutex m_cacheMutex;
     std::unordered_map<std::string, std::string_view, TextHash, std::equal_to<>> m_cache;
-    std::mutex m_providerMutex;
+    std::mutex m_tableMutex;
+    CTessalyLanguage::StringsTableLookup m_stringsTable;
 };
 
 SharedState& sharedState()
@@ -207,19 +229,19 @@ SharedState& sharedState()
 
 std::string chosenLanguage()
 {
-    auto provider = sharedState().provider(sharedState().languageChoice);
+    auto provider = zx::appHook(&CTessalyLanguage::Hooks::languageChoice);
     return provider ? provider() : std::string();
 }
 
 std::vector<std::string> preferredLanguages()
 {
-    auto provider = sharedState().provider(sharedState().preferredLanguages);
+    auto provider = zx::appHook(&CTessalyLanguage::Hooks::preferredLanguages);
     return provider ? provider() : zx::Locale::preferredLanguages();
 }
 
 std::optional<std::string> localeIdentifier()
 {
-    auto provider = sharedState().provider(sharedState().localeIdentifier);
+    auto provider = zx::appHook(&CTessalyLanguage::Hooks::localeIdentifier);
     if (provider)
         return provider();
     return zx::Locale::current().identifier();
@@ -242,31 +264,9 @@ constexpr int32_t rowIndex(uint64_t packed)
 
 } // namespace
 
-void CTessalyLanguage::setLanguageChoiceProvider(LanguageChoiceProvider provider)
-{
-    sharedState().setProvider(sharedState().languageChoice, std::move(provider));
-}
-
 bool CTessalyLanguage::hasLanguageChoiceProvider()
 {
-    return static_cast<bool>(sharedState().provider(sharedState().languageChoice));
-}
-
-void CTessalyLanguage::setPreferredLanguagesProvider(PreferredLanguagesProvider provider)
-{
-    sharedState().setProvider(sharedState().preferredLanguages, std::move(provider));
-}
-
-void CTessalyLanguage::setLocaleIdentifierProvider(LocaleIdentifierProvider provider)
-{
-    sharedState().setProvider(sharedState().localeIdentifier, std::move(provider));
-}
-
-void CTessalyLanguage::setStringsTableLookup(StringsTableLookup lookup)
-{
-    bool present = static_cast<bool>(lookup);
-    sharedState().setProvider(sharedState().stringsTable, std::move(lookup));
-    sharedState().hasStringsTable.store(present);
+    return static_cast<bool>(zx::appHook(&Hooks::languageChoice));
 }
 
 CTessalyLanguage::CTessalyLanguage()
@@ -303,6 +303,14 @@ bool CTessalyLanguage::isCommaInThousandsLocale()
 }
 
 int32_t CTessalyLanguage::GetLanguage() const
+{
+    sharedState().followContext();
+    return settledLanguage();
+}
+
+// The language settled for the context the shared state follows, settled now
+// when none is.
+int32_t CTessalyLanguage::settledLanguage() const
 {
     SharedState& state = sharedState();
     if (int32_t cached = state.language.load(); cached != kUnsetLanguage)
@@ -342,13 +350,14 @@ std::optional<int32_t> CTessalyLanguage::settleLanguage() const
 std::string CTessalyLanguage::translateFrom(std::string_view source)
 {
     SharedState& state = sharedState();
+    state.followContext();
     if (state.hasStringsTable.load()) {
-        auto lookup = state.provider(state.stringsTable);
+        auto lookup = state.stringsTable();
         std::optional<std::string> entry = lookup ? lookup(source) : std::nullopt;
         return entry ? *entry : std::string(source);
     }
     const uint64_t generation = state.generation.load();
-    const int32_t language = GetLanguage();
+    const int32_t language = settledLanguage();
     if (language == GetLCIDDefault())
         return std::string(source);
     if (std::optional<std::string> answer = state.cached(source))

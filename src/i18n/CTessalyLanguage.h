@@ -25,13 +25,16 @@ class CTessalyLanguage {
 public:
     static constexpr int32_t kEnglish = 1033;
 
-    // Where the translator learns the world. Each is process-wide; passing an
-    // empty function restores the default. They are called without any of the
-    // translator's locks held, so they may take locks of their own (the
-    // settings store's) and may even call resetCache().
+    // Where the translator learns the world, given by the program in its
+    // context (zx::AppContext); an empty function leaves the default. They are
+    // called without any of the translator's locks held, so they may take
+    // locks of their own (the settings store's) and may even call resetCache().
+    // When the current context changes the translator settles its language
+    // afresh, so a test that makes its own context current gets the language
+    // before back when its scope ends.
     //
     // The language code chosen by the user ("ru"); empty for the automatic
-    // choice, which is the default until the settings store installs its own.
+    // choice, which is the default until the settings store gives its own.
     using LanguageChoiceProvider = std::function<std::string()>;
     // The system's preferred languages, most preferred first ("pt-BR").
     using PreferredLanguagesProvider = std::function<std::vector<std::string>()>;
@@ -41,11 +44,14 @@ public:
     // the built-in table: the lookup answers a text's entry, or none.
     using StringsTableLookup = std::function<std::optional<std::string>(std::string_view)>;
 
-    static void setLanguageChoiceProvider(LanguageChoiceProvider provider);
+    struct Hooks {
+        LanguageChoiceProvider languageChoice;
+        PreferredLanguagesProvider preferredLanguages;
+        LocaleIdentifierProvider localeIdentifier;
+        StringsTableLookup stringsTable;
+    };
+
     static bool hasLanguageChoiceProvider();
-    static void setPreferredLanguagesProvider(PreferredLanguagesProvider provider);
-    static void setLocaleIdentifierProvider(LocaleIdentifierProvider provider);
-    static void setStringsTableLookup(StringsTableLookup lookup);
 
     CTessalyLanguage();
     CTessalyLanguage(const CTessalyLanguage&) = delete;
@@ -91,6 +97,7 @@ public:
     const std::map<std::string, int32_t, std::less<>>& m_windowsMap() const { return m_codeMap; }
 
 private:
+    int32_t settledLanguage() const;
     std::optional<int32_t> settleLanguage() const;
     const TranslationRow* findRow(int32_t language);
 

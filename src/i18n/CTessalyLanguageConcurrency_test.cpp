@@ -1,4 +1,5 @@
 #include "i18n/CTessalyLanguage.h"
+#include "platform/runtime/AppContext.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,10 @@ TEST(TranslatorConcurrency, TranslationsWhileTheLanguageChanges)
 {
     std::atomic<int> choice { 0 };
     const char* const codes[] = { "de", "fr", "ru" };
-    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
-    CTessalyLanguage::setLanguageChoiceProvider([&] { return std::string(codes[choice.load() % 3]); });
-    CTessalyLanguage::resetCache();
+    zx::AppContext::Scope scope(zx::AppContext::amended<CTessalyLanguage::Hooks>([&](CTessalyLanguage::Hooks& hooks) {
+        hooks.preferredLanguages = [] { return std::vector<std::string> { "en-US" }; };
+        hooks.languageChoice = [&] { return std::string(codes[choice.load() % 3]); };
+    }));
 
     const char* const texts[] = { "Sunrise", "Moon phase", "Now", "no such text", "CALM", "Calm" };
     std::atomic<bool> stop { false };
@@ -60,10 +62,6 @@ TEST(TranslatorConcurrency, TranslationsWhileTheLanguageChanges)
     EXPECT_EQ(shared->translateFrom("Moon phase"), "Mondphase");
     EXPECT_EQ(shared->translateFrom("Now"), "Jetzt");
     EXPECT_EQ(shared->translateFrom("CALM"), "windstill");
-
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::setLanguageChoiceProvider({});
-    CTessalyLanguage::resetCache();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "i18n/CTessalyLanguage.h"
-#include "platform/base/Utf8.h"
 #include "i18n/TranslationTable.h"
+#include "platform/base/Utf8.h"
+#include "platform/runtime/AppContext.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -15,20 +18,27 @@ class TranslatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CTessalyLanguage::setPreferredLanguagesProvider([this] { return m_preferred; });
-        CTessalyLanguage::setLanguageChoiceProvider([this] { return m_choice; });
-        CTessalyLanguage::setLocaleIdentifierProvider([this] { return m_locale; });
-        CTessalyLanguage::resetCache();
+        m_context.emplace(zx::AppContext::amended<CTessalyLanguage::Hooks>([this](CTessalyLanguage::Hooks& hooks) {
+            hooks.preferredLanguages = [this] { return m_preferred; };
+            hooks.languageChoice = [this] { return m_choice; };
+            hooks.localeIdentifier = [this] { return m_locale; };
+        }));
     }
 
     void TearDown() override
     {
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::setLanguageChoiceProvider({});
-        CTessalyLanguage::setLocaleIdentifierProvider({});
-        CTessalyLanguage::setStringsTableLookup({});
-        CTessalyLanguage::resetCache();
+        m_given.reset();
+        m_context.reset();
     }
+
+    // The translator given something else on top of the test's world, until
+    // the next give() or ungive().
+    void give(const std::function<void(CTessalyLanguage::Hooks&)>& change)
+    {
+        m_given.reset();
+        m_given.emplace(zx::AppContext::amended<CTessalyLanguage::Hooks>(change));
+    }
+    void ungive() { m_given.reset(); }
 
     // What changing the language in the settings does.
     void choose(const std::string& code)
@@ -41,6 +51,8 @@ protected:
     std::string m_choice;
     std::optional<std::string> m_locale { "en_US" };
     CTessalyLanguage m_language;
+    std::optional<zx::AppContext::Scope> m_context;
+    std::optional<zx::AppContext::Scope> m_given;
 };
 
 TEST_F(TranslatorTest, EnglishAnswersTheSourceAndCachesNothing)
@@ -175,11 +187,17 @@ TEST_F(TranslatorTest, ChosenArmenianReadsTheRussianRow)
 
 TEST_F(TranslatorTest, FailingLanguageSourceSettlesOnEnglish)
 {
-    CTessalyLanguage::setLanguageChoiceProvider([]() -> std::string { throw std::runtime_error("settings"); });
+    bool failing = true;
+    give([&](CTessalyLanguage::Hooks& hooks) {
+        hooks.languageChoice = [&]() -> std::string {
+            if (failing)
+                throw std::runtime_error("settings");
+            return m_choice;
+        };
+    });
     m_preferred = { "de" };
-    CTessalyLanguage::resetCache();
     EXPECT_EQ(m_language.GetLanguage(), 1033);
-    CTessalyLanguage::setLanguageChoiceProvider([this] { return m_choice; });
+    failing = false;
     EXPECT_EQ(m_language.GetLanguage(), 1033);
 }
 
@@ -235,8 +253,9 @@ TEST_F(TranslatorTest, MetricAndIndianLocaleFollowTheSystemLocale)
         EXPECT_EQ(CTessalyLanguage::isIndianLocale(), c.indian) << c.locale.value_or("(none)");
         EXPECT_EQ(CTessalyLanguage::isCommaInThousandsLocale(), c.indian);
     }
-    CTessalyLanguage::setLocaleIdentifierProvider(
-        []() -> std::optional<std::string> { throw std::runtime_error("x"); });
+    give([](CTessalyLanguage::Hooks& hooks) {
+        hooks.localeIdentifier = []() -> std::optional<std::string> { throw std::runtime_error("x"); };
+    });
     EXPECT_TRUE(m_language.isMetric());
 }
 
@@ -267,16 +286,17 @@ TEST_F(TranslatorTest, ResetWhileTheLanguageIsReadKeepsOldAnswersOutOfTheCache)
     // neither stay as the language nor land in the emptied cache.
     m_choice = "de";
     bool changed = false;
-    CTessalyLanguage::setLanguageChoiceProvider([&] {
-        std::string seen = m_choice;
-        if (!changed) {
-            changed = true;
-            m_choice = "fr";
-            CTessalyLanguage::resetCache();
-        }
-        return seen;
+    give([&](CTessalyLanguage::Hooks& hooks) {
+        hooks.languageChoice = [&] {
+            std::string seen = m_choice;
+            if (!changed) {
+                changed = true;
+                m_choice = "fr";
+                CTessalyLanguage::resetCache();
+            }
+            return seen;
+        };
     });
-    CTessalyLanguage::resetCache();
     EXPECT_EQ(m_language.translateFrom("Sunrise"), "Sonnenaufgang");
     EXPECT_EQ(CTessalyLanguage::cachedTranslationCount(), 0u);
     EXPECT_EQ(m_language.GetLanguage(), 1036);
@@ -286,16 +306,28 @@ TEST_F(TranslatorTest, ResetWhileTheLanguageIsReadKeepsOldAnswersOutOfTheCache)
 TEST_F(TranslatorTest, WidgetStringsTableReplacesTheBuiltInTable)
 {
     choose("de");
-    CTessalyLanguage::setStringsTableLookup([](std::string_view text) -> std::optional<std::string> {
-        if (text == "Now")
-            return "Nu";
-        return std::nullopt;
+    give([](CTessalyLanguage::Hooks& hooks) {
+        hooks.stringsTable = [](std::string_view text) -> std::optional<std::string> {
+            if (text == "Now")
+                return "Nu";
+            return std::nullopt;
+        };
     });
     EXPECT_EQ(m_language.translateFrom("Now"), "Nu");
     EXPECT_EQ(m_language.translateFrom("Sunrise"), "Sunrise");
     EXPECT_EQ(m_language.translateFrom(std::optional<std::string>()), std::nullopt);
     EXPECT_EQ(CTessalyLanguage::cachedTranslationCount(), 0u);
-    CTessalyLanguage::setStringsTableLookup({});
+    ungive();
+    EXPECT_EQ(m_language.translateFrom("Sunrise"), "Sonnenaufgang");
+}
+
+TEST_F(TranslatorTest, AContextMadeCurrentSettlesTheLanguageAfreshAndItsEndBringsTheOneBefore)
+{
+    choose("de");
+    EXPECT_EQ(m_language.translateFrom("Sunrise"), "Sonnenaufgang");
+    give([](CTessalyLanguage::Hooks& hooks) { hooks.languageChoice = [] { return std::string("fr"); }; });
+    EXPECT_EQ(m_language.translateFrom("Sunrise"), "Lever");
+    ungive();
     EXPECT_EQ(m_language.translateFrom("Sunrise"), "Sonnenaufgang");
 }
 
@@ -329,8 +361,14 @@ TEST_F(TranslatorTest, OtherScriptsComeOutAsUtf8InTheirOwnScript)
         char32_t last;
     };
     const Case cases[] = {
-        { "ar", 0x0600, 0x06FF }, { "he", 0x0590, 0x05FF }, { "fa", 0x0600, 0x06FF }, { "ka", 0x10A0, 0x10FF },
-        { "th", 0x0E00, 0x0E7F }, { "zh", 0x4E00, 0x9FFF }, { "ja", 0x3040, 0x9FFF }, { "ko", 0xAC00, 0xD7AF },
+        { "ar", 0x0600, 0x06FF },
+        { "he", 0x0590, 0x05FF },
+        { "fa", 0x0600, 0x06FF },
+        { "ka", 0x10A0, 0x10FF },
+        { "th", 0x0E00, 0x0E7F },
+        { "zh", 0x4E00, 0x9FFF },
+        { "ja", 0x3040, 0x9FFF },
+        { "ko", 0xAC00, 0xD7AF },
     };
     for (const Case& c : cases) {
         choose(c.code);

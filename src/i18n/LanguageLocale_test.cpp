@@ -3,20 +3,21 @@
 #include "i18n/CTessalyLanguage.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/TimeZone.h"
+#include "platform/runtime/AppContext.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
 class LanguageLocaleTest : public ::testing::Test {
 protected:
-    void TearDown() override { choose(""); }
-
-    static void choose(std::string code)
+    void choose(std::string code)
     {
-        CTessalyLanguage::setLanguageChoiceProvider(
-            code.empty() ? CTessalyLanguage::LanguageChoiceProvider() : [code] { return code; });
-        CTessalyLanguage::resetCache();
+        m_choice.reset();
+        m_choice.emplace(zx::AppContext::amended<CTessalyLanguage::Hooks>(
+            [&code](CTessalyLanguage::Hooks& hooks) { hooks.languageChoice = [code] { return code; }; }));
     }
 
     static std::string written(std::string_view pattern, zx::Date date)
@@ -25,6 +26,7 @@ protected:
     }
 
     zx::ScopedLocale m_computer { "en_US" };
+    std::optional<zx::AppContext::Scope> m_choice;
     // 2026-12-15 15:05 UTC, a Tuesday.
     zx::Date m_date { zx::Date(1797347100) };
 };

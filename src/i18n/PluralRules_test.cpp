@@ -1,9 +1,11 @@
 #include "i18n/PluralRules.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "platform/runtime/AppContext.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -12,15 +14,16 @@ using pluralRules::Category;
 
 class PluralRulesTest : public ::testing::Test {
 protected:
-    void TearDown() override { useLanguage(""); }
-
-    static void useLanguage(const std::string& code)
+    void useLanguage(const std::string& code)
     {
-        CTessalyLanguage::setLanguageChoiceProvider(
-            code.empty() ? CTessalyLanguage::LanguageChoiceProvider() : [code] { return code; });
-        CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
-        CTessalyLanguage::resetCache();
+        m_language.reset();
+        m_language.emplace(zx::AppContext::amended<CTessalyLanguage::Hooks>([&code](CTessalyLanguage::Hooks& hooks) {
+            hooks.languageChoice = [code] { return code; };
+            hooks.preferredLanguages = [] { return std::vector<std::string> { "en-US" }; };
+        }));
     }
+
+    std::optional<zx::AppContext::Scope> m_language;
 };
 
 TEST_F(PluralRulesTest, EachLanguageSortsCountsIntoItsOwnCategories)

@@ -5,14 +5,14 @@
 #include "settings/cfgService.h"
 
 #include "platform/base/SystemText.h"
+#include "platform/runtime/AppContext.h"
 
-void connectTranslatorToSettings()
+void connectTranslatorToSettings(zx::AppContext& context)
 {
     ITextTranslator::registerShared(
         std::make_shared<TranslatorAdapter<CTessalyLanguage>>(CTessalyLanguage::sharedLanguage()));
-    CTessalyLanguage::setLanguageChoiceProvider([] {
-        return cfgService::sharedCfgService()->getLanguage().value_or(std::string());
-    });
+    context.hooks<CTessalyLanguage::Hooks>().languageChoice
+        = [] { return cfgService::sharedCfgService()->getLanguage().value_or(std::string()); };
     // The platform's own screens speak the same language as ours.
     zx::SystemText::setTranslator(
         [](std::string_view english) { return CTessalyLanguage::sharedLanguage()->translateFrom(english); });

@@ -4,10 +4,13 @@
 #include "settings/ITextTranslator.h"
 #include "settings/cfgService.h"
 
+#include "platform/runtime/AppContext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -17,17 +20,19 @@ protected:
     {
         m_home = std::filesystem::temp_directory_path() / ("zx-bridge-" + std::to_string(::getpid()));
         ::setenv("ZEPHYRIX_HOME", m_home.c_str(), 1);
-        connectTranslatorToSettings();
+        m_bridge.emplace(
+            zx::AppContext::amended([](zx::AppContext& context) { connectTranslatorToSettings(context); }));
     }
     void TearDown() override
     {
         cfgService::sharedCfgService()->setLanguage(std::nullopt);
-        CTessalyLanguage::setLanguageChoiceProvider({});
+        m_bridge.reset();
         ITextTranslator::registerShared(nullptr);
         std::filesystem::remove_all(m_home);
     }
 
     std::filesystem::path m_home;
+    std::optional<zx::AppContext::Scope> m_bridge;
 };
 
 } // namespace

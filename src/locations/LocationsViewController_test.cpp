@@ -13,6 +13,7 @@
 #include "controls/PaneAlertView.h"
 #include "controls/RoundedBackgroundView.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 
 #include "platform/base/Locale.h"
 #include "platform/runtime/Application.h"
@@ -390,9 +391,7 @@ TEST_F(LocationListTest, TheListIsWholeInEveryScript)
         SCOPED_TRACE(language.code);
         std::string code = language.code;
         std::string identifier = language.locale;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([identifier] { return std::optional<std::string>(identifier); });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code, identifier);
         zx::ScopedLocale locale(identifier, { code });
         open();
         frame();
@@ -413,9 +412,6 @@ TEST_F(LocationListTest, TheListIsWholeInEveryScript)
         list.reset();
         frame();
     }
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::setLocaleIdentifierProvider({});
-    CTessalyLanguage::resetCache();
 }
 
 } // namespace

@@ -43,8 +43,6 @@ protected:
     void TearDown() override
     {
         zx::LayoutLoader::setDirectionProvider({});
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::resetCache();
         LocationScreenFixture::TearDown();
     }
 

@@ -3,6 +3,7 @@
 
 #include "controls/PaneAlertView.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 
 #include "platform/ui/Button.h"
 
@@ -172,8 +173,7 @@ TEST_F(ResultToLocationTest, TwitterDialogOnlySetsTheReturnFlag)
 // The provider buttons are titled in the interface language, over their plates.
 TEST_F(ResultToLocationTest, ProviderButtonsReadInTheInterfaceLanguage)
 {
-    CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "ru" }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage("ru");
     PlaceScreen screen;
     screen.geoNamesSearchController(nullptr, place("SZXX0006", "100002661552"));
     ASSERT_NE(screen.providerDialog(), nullptr);
@@ -182,6 +182,4 @@ TEST_F(ResultToLocationTest, ProviderButtonsReadInTheInterfaceLanguage)
     EXPECT_EQ(buttons[0]->currentTitle(), "Мировая погода");
     EXPECT_EQ(buttons[1]->currentTitle(), "Погода США");
     screen.providerDialog()->dismissWithClickedButtonIndex(-1, false);
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::resetCache();
 }

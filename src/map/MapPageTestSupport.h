@@ -87,9 +87,6 @@ protected:
         zx::DeviceProfile::setCurrent(std::nullopt);
         cfgService::resetDeviceCaches();
         zx::Screen::mainScreen().refresh();
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::setLocaleIdentifierProvider({});
-        CTessalyLanguage::resetCache();
         zx::Application::shared().resetForTesting();
     }
 

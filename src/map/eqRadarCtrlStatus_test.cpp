@@ -98,7 +98,4 @@ TEST(MapPageAgeText, EachAgeHasItsText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(eqRadarCtrl::ageText(c.seconds), c.text) << c.seconds;
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::setLocaleIdentifierProvider({});
-    CTessalyLanguage::resetCache();
 }

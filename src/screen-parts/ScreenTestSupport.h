@@ -9,6 +9,7 @@
 #include "feeds/cityDay.h"
 #include "feeds/feedInfo.h"
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 #include "settings/cfgService.h"
 #include "settings/ewtWidgetType.h"
 
@@ -43,9 +44,7 @@ protected:
         zx::DeviceProfile::setCurrent(zx::DeviceProfile(zx::DeviceProfile::ScreenClass::Phone4_7));
         zx::Application::shared().resetForTesting();
         zx::Application::shared().dispatchDidBecomeActive();
-        CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
-        CTessalyLanguage::setLocaleIdentifierProvider([] { return std::optional<std::string>("en_US"); });
-        CTessalyLanguage::resetCache();
+        ::useLanguage("en-US", "en_US");
         auto cfg = cfgService::sharedCfgService();
         cfg->setClockMode(0);
         cfg->set2ClockMode(0);
@@ -58,9 +57,6 @@ protected:
         cfgService::setWidgetType(ewtApplication);
         zx::Application::shared().resetForTesting();
         zx::DeviceProfile::setCurrent(std::nullopt);
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::setLocaleIdentifierProvider({});
-        CTessalyLanguage::resetCache();
     }
 
     // Local wall-clock time on 2026-06-15 in the test's zone.

@@ -112,7 +112,8 @@ protected:
         zx::useProgramTestHome("zx-settings-ui-tests");
         ASSERT_TRUE(service.start());
         ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
-        connectTranslatorToSettings();
+        m_translator.emplace(
+            zx::AppContext::amended([](zx::AppContext& context) { connectTranslatorToSettings(context); }));
         // Screens from layout files read the way the interface language does, as in the program.
         zx::LayoutLoader::setDirectionProvider([] {
             return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
@@ -149,9 +150,6 @@ protected:
         zx::Screen::mainScreen().refresh();
         zx::Application::shared().setURLLauncher(nullptr);
         zx::LayoutLoader::setDirectionProvider({});
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::setLocaleIdentifierProvider({});
-        CTessalyLanguage::resetCache();
         waitForPageReloads();
         service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
@@ -291,6 +289,8 @@ protected:
     zx::ScopedManualClock clock;
     zx::SampleService service;
     std::optional<zx::ScopedLocale> locale;
+    // The interface language from the settings, as the program's wiring gives it.
+    std::optional<zx::AppContext::Scope> m_translator;
     std::shared_ptr<zx::Window> window;
     zx::OffscreenHost host;
     RecordingPreferences preferences;

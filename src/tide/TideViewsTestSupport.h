@@ -17,6 +17,7 @@
 #include "feeds/tideParser.h"
 
 #include "i18n/CTessalyLanguage.h"
+#include "i18n/LanguageTestSupport.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Locale.h"
@@ -42,12 +43,9 @@ inline const std::vector<TideLanguage>& tideLanguages()
 // The translator's language and the formatters' locale; undone by clearTideLanguage().
 inline void useTideLanguage(const TideLanguage& language, std::optional<zx::ScopedLocale>& scope)
 {
-    std::string code = language.code, locale = language.locale;
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::setLocaleIdentifierProvider([locale] { return std::optional<std::string>(locale); });
-    CTessalyLanguage::resetCache();
+    useLanguage(language.code, language.locale);
     scope.reset();
-    scope.emplace(locale, std::vector<std::string> { code });
+    scope.emplace(language.locale, std::vector<std::string> { language.code });
     tideEventFormatters::reset();
 }
 
@@ -56,9 +54,7 @@ inline void clearTideLanguage(std::optional<zx::ScopedLocale>& scope)
 {
     scope.reset();
     scope.emplace("en_US", std::vector<std::string> { "en-US" });
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::setLocaleIdentifierProvider({});
-    CTessalyLanguage::resetCache();
+    useLanguageBeforeTheTest();
 }
 
 inline std::shared_ptr<tideParser> loadTideFixture()

@@ -122,21 +122,12 @@ TEST_F(TideRenderTest, PadChart)
     frame.window->setHidden(true);
 }
 
-class TidePageInLanguage : public TideChartTest, public testing::WithParamInterface<TideLanguage> {
-protected:
-    void TearDown() override
-    {
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::resetCache();
-        TideChartTest::TearDown();
-    }
-};
+class TidePageInLanguage : public TideChartTest, public testing::WithParamInterface<TideLanguage> { };
 
 TEST_P(TidePageInLanguage, DatesTimesAndLevelsAreInTheLanguage)
 {
     std::string code = GetParam().code;
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage(code);
     m_clock.clock().set(juneDay(16) + 15 * 3600 + 20 * 60);
     auto parser = loadTideFixture();
     zx::Rect bounds = zx::Screen::mainScreen().bounds();

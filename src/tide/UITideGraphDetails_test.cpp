@@ -195,12 +195,9 @@ TEST_F(TideTilesTest, LevelsReadTheSameInEveryLanguage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         std::string code = c.language;
-        CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-        CTessalyLanguage::resetCache();
+        ::useLanguage(code);
         EXPECT_EQ(tideDateTexts::levelText(2.7321, c.units), c.text);
     }
-    CTessalyLanguage::setPreferredLanguagesProvider({});
-    CTessalyLanguage::resetCache();
 }
 
 } // namespace

@@ -371,15 +371,7 @@ TEST_F(TidePageTest, TheEventsPanelsTideTabMakesThePageAndHandsItTheTides)
 
 // The events panel's tide tab in Arabic, Japanese and Russian on a computer
 // in en_US: no English month, weekday or AM/PM among its drawn texts.
-class TideTabInLanguage : public TidePageTest, public testing::WithParamInterface<TideLanguage> {
-protected:
-    void TearDown() override
-    {
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::resetCache();
-        TidePageTest::TearDown();
-    }
-};
+class TideTabInLanguage : public TidePageTest, public testing::WithParamInterface<TideLanguage> { };
 
 TEST_P(TideTabInLanguage, DatesAndTimesAreInTheLanguage)
 {
@@ -387,8 +379,7 @@ TEST_P(TideTabInLanguage, DatesAndTimesAreInTheLanguage)
     zx::AppContext context;
     tideCtrl::registerWithEventsPanel(context);
     zx::AppContext::Scope scope(std::move(context));
-    CTessalyLanguage::setPreferredLanguagesProvider([code] { return std::vector<std::string> { code }; });
-    CTessalyLanguage::resetCache();
+    ::useLanguage(code);
     m_clock.clock().set(juneDay(16) + 9 * 3600);
     zx::Rect bounds = zx::Screen::mainScreen().bounds();
     auto window = zx::Window::create(bounds);

@@ -99,15 +99,15 @@ protected:
         WidgetTest::SetUp();
         // As the widget programs do: the host's and the settings' texts and
         // the default units follow the interface language and the locale.
-        connectTranslatorToSettings();
-        m_pager.emplace(zx::AppContext::amended([](zx::AppContext& context) { ctrlDetail::install(context); }));
+        m_pager.emplace(zx::AppContext::amended([](zx::AppContext& context) {
+            connectTranslatorToSettings(context);
+            ctrlDetail::install(context);
+        }));
         for (const auto& place : kPlaces)
             addLocation(place.code, place.name);
     }
     void TearDown() override
     {
-        CTessalyLanguage::setLocaleIdentifierProvider({});
-        CTessalyLanguage::setLanguageChoiceProvider({});
         ITextTranslator::registerShared(nullptr);
         WidgetTest::TearDown();
     }

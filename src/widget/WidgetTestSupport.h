@@ -48,13 +48,13 @@ protected:
         cfgService::resetDeviceCaches();
         zx::Application::shared().resetForTesting();
         zx::Application::shared().dispatchDidBecomeActive();
-        CTessalyLanguage::setPreferredLanguagesProvider([] { return std::vector<std::string> { "en-US" }; });
-        CTessalyLanguage::resetCache();
         m_clock.clock().set(kNow);
-        zx::AppContext context;
-        context.hooks<clockCtrl::Hooks>().serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
-        context.hooks<forecastCtrl::Hooks>().serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
-        m_appContext.emplace(std::move(context));
+        m_appContext.emplace(zx::AppContext::amended([](zx::AppContext& context) {
+            context.hooks<CTessalyLanguage::Hooks>().preferredLanguages
+                = [] { return std::vector<std::string> { "en-US" }; };
+            context.hooks<clockCtrl::Hooks>().serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
+            context.hooks<forecastCtrl::Hooks>().serviceFactory = [] { return std::make_unique<weatherServiceFeed>(); };
+        }));
         cfgService::setWidgetType(ewtApplication);
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
@@ -87,8 +87,6 @@ protected:
         zx::Application::shared().resetForTesting();
         zx::DeviceProfile::setCurrent(std::nullopt);
         cfgService::resetDeviceCaches();
-        CTessalyLanguage::setPreferredLanguagesProvider({});
-        CTessalyLanguage::resetCache();
     }
 
     // Saved as the application saves: into its file and the app group.

@@ -32,7 +32,7 @@ void WidgetWiring::install(zx::AppContext& context, int widgetType, std::string 
     // Before anything reads a file or a setting.
     zx::Paths::setProgram(programName(widgetType));
     cfgService::setWidgetType(widgetType);
-    connectTranslatorToSettings();
+    connectTranslatorToSettings(context);
     // The tracker's fixes are named as the application names its own.
     zx::LocationServices::shared().setReverseGeocodingProvider(std::make_shared<LocationServiceGeocoder>());
     context.hooks<clockCtrl::Hooks>().serviceFactory = weatherServiceFeed::make;

@@ -90,9 +90,7 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        zx::AppContext context;
-        ctrlDetail::install(context);
-        m_context.emplace(std::move(context));
+        m_context.emplace(zx::AppContext::amended([](zx::AppContext& context) { ctrlDetail::install(context); }));
         m_folder = std::filesystem::path(ZX_BINARY_DIR) / "map-popovers-legibility";
         std::filesystem::create_directories(m_folder);
     }

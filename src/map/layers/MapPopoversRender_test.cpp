@@ -47,9 +47,7 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        zx::AppContext context;
-        ctrlDetail::install(context);
-        m_context.emplace(std::move(context));
+        m_context.emplace(zx::AppContext::amended([](zx::AppContext& context) { ctrlDetail::install(context); }));
     }
     void TearDown() override
     {

@@ -30,10 +30,6 @@ namespace {
         return *scopes;
     }
 
-    // Counts the changes of the current context; changed under madeLock(), read
-    // without it by each thread to tell whether what it holds is still current.
-    std::atomic<std::uint64_t> changes { 1 };
-
     std::shared_ptr<const AppContext> newestLocked()
     {
         static NoDestructor<std::shared_ptr<const AppContext>> empty(std::make_shared<AppContext>());
@@ -62,13 +58,13 @@ namespace {
         if (heldEnded)
             return nullptr;
         Held* mine = &held;
-        if (mine->seen != changes.load(std::memory_order_acquire)) {
+        if (mine->seen != AppContext::changeCount()) {
             // The context let go of may be the last hold on it: it goes once
             // the lock is released, as what its hooks hold may read the context.
             std::shared_ptr<const AppContext> before;
             std::lock_guard guard(madeLock());
             before = std::exchange(mine->context, newestLocked());
-            mine->seen = changes.load(std::memory_order_relaxed);
+            mine->seen = AppContext::changeCount();
         }
         return mine;
     }
@@ -100,7 +96,7 @@ AppContext::Scope::Scope(AppContext context)
     auto shared = std::make_shared<const AppContext>(std::move(context));
     std::lock_guard guard(madeLock());
     made().push_back({ this, std::move(shared) });
-    changes.fetch_add(1, std::memory_order_release);
+    s_changes.fetch_add(1, std::memory_order_release);
 }
 
 AppContext::Scope::~Scope()
@@ -114,7 +110,7 @@ AppContext::Scope::~Scope()
             ended = std::move(mine->context);
             scopes.erase(mine);
         }
-        changes.fetch_add(1, std::memory_order_release);
+        s_changes.fetch_add(1, std::memory_order_release);
     }
     // Let go of the ended context here rather than at this thread's next read,
     // and outside the lock: what its hooks hold may read the context as it goes.

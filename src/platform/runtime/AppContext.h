@@ -1,7 +1,9 @@
 #pragma once
 
 #include <any>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,6 +50,10 @@ public:
 
     // The context the running program made current (an empty one before).
     static std::shared_ptr<const AppContext> current();
+
+    // A number that grows each time the current context changes, read without
+    // a lock: what a library keeps from the context holds while it is the same.
+    static std::uint64_t changeCount() { return s_changes.load(std::memory_order_acquire); }
 
     // One member of a library's struct in the current context, copied while
     // the context is held (what zx::appHook answers).
@@ -98,6 +104,11 @@ private:
     // the current one changed; null once the thread's hold has ended (a read
     // made while the thread or the program exits).
     static const AppContext* heldByThisThread();
+
+    // Counts the changes of the current context; changed under the scopes'
+    // lock, read without it by each thread to tell whether what it holds is
+    // still current.
+    static inline std::atomic<std::uint64_t> s_changes { 1 };
 
     std::vector<std::any> m_hooks;
 };
