@@ -72,10 +72,10 @@ constexpr ScreenRegistration kShareScreens[] = {
 void ZephyrixClockWiring::install(zx::AppContext& context)
 {
     connectTranslatorToSettings(context);
-    zx::LayoutLoader::setDirectionProvider([] {
+    context.hooks<zx::LayoutLoader::Hooks>().direction = [] {
         return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
                                                            : zx::LayoutLoader::Direction::LeftToRight;
-    });
+    };
     CAlertList::registerWithSettings();
     // Called on the thread that saved a changed location list, after the save
     // and without the store's lock held; the rebuild reads every location and

@@ -32,7 +32,6 @@ protected:
         m_context.reset();
         cfgService::sharedCfgService()->setLanguage(std::nullopt);
         CTessalyLanguage::resetCache();
-        zx::LayoutLoader::setDirectionProvider({});
         zx::LocationServices::shared().setReverseGeocodingProvider(nullptr);
         // The wiring registers the photo network's screens and plugs the
         // forecast pages together; other tests see a program without them

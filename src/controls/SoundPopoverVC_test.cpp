@@ -87,7 +87,9 @@ TEST_F(SoundPopoverTest, ListsNoneAndTheFiveSoundsInAPopoverTallEnoughForAll)
 // rows' left end, clear of them.
 TEST_F(SoundPopoverTest, RightToLeftThePlayButtonsStandClearOfTheNames)
 {
-    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::RightToLeft; });
+    std::optional<AppContext::Scope> layoutDirection;
+    layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>(
+        [&](LayoutLoader::Hooks& hooks) { hooks.direction = [] { return LayoutLoader::Direction::RightToLeft; }; }));
     present(0);
     for (int row = 1; row < 6; ++row) {
         SCOPED_TRACE(row);
@@ -99,7 +101,6 @@ TEST_F(SoundPopoverTest, RightToLeftThePlayButtonsStandClearOfTheNames)
         Rect ink = name->convertRectToView(name->drawnText().ink, cell(row)->contentView());
         EXPECT_GE(ink.minX(), play->frame().maxX()) << "the name clears the button";
     }
-    LayoutLoader::setDirectionProvider({});
 }
 
 TEST_F(SoundPopoverTest, OpeningOnNoneHighlightsItInBlackOnGrey)

@@ -10,6 +10,7 @@
 
 #include "i18n/LanguageTestSupport.h"
 #include "platform/base/Format.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/LayoutLoader.h"
 #include "settings/screen/DeviceTestSupport.h"
 
@@ -40,19 +41,17 @@ const char* const kLanguages[] = { "en", "ar" };
 
 class SearchFieldRenderTest : public LocationScreenFixture {
 protected:
-    void TearDown() override
-    {
-        zx::LayoutLoader::setDirectionProvider({});
-        LocationScreenFixture::TearDown();
-    }
+    std::optional<zx::AppContext::Scope> layoutDirection;
 
     void useLanguage(const std::string& code)
     {
         ::useLanguage(code);
-        zx::LayoutLoader::setDirectionProvider([] {
-            return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
-                                                               : zx::LayoutLoader::Direction::LeftToRight;
-        });
+        layoutDirection.emplace(zx::AppContext::amended<zx::LayoutLoader::Hooks>([&](zx::LayoutLoader::Hooks& hooks) {
+            hooks.direction = [] {
+                return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
+                                                                   : zx::LayoutLoader::Direction::LeftToRight;
+            };
+        }));
     }
 
     void useDevice(SC screen)

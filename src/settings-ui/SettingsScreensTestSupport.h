@@ -112,13 +112,14 @@ protected:
         zx::useProgramTestHome("zx-settings-ui-tests");
         ASSERT_TRUE(service.start());
         ::setenv("ZEPHYRIX_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
-        m_translator.emplace(
-            zx::AppContext::amended([](zx::AppContext& context) { connectTranslatorToSettings(context); }));
-        // Screens from layout files read the way the interface language does, as in the program.
-        zx::LayoutLoader::setDirectionProvider([] {
-            return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
-                                                               : zx::LayoutLoader::Direction::LeftToRight;
-        });
+        m_translator.emplace(zx::AppContext::amended([](zx::AppContext& context) {
+            connectTranslatorToSettings(context);
+            // Screens from layout files read the way the interface language does, as in the program.
+            context.hooks<zx::LayoutLoader::Hooks>().direction = [] {
+                return CTessalyLanguage::sharedLanguage()->isRTL() ? zx::LayoutLoader::Direction::RightToLeft
+                                                                   : zx::LayoutLoader::Direction::LeftToRight;
+            };
+        }));
         auto cfg = cfgService::sharedCfgService();
         cfg->loadPrefs();
         resetEverySetting(*cfg);
@@ -149,7 +150,6 @@ protected:
         cfgService::resetDeviceCaches();
         zx::Screen::mainScreen().refresh();
         zx::Application::shared().setURLLauncher(nullptr);
-        zx::LayoutLoader::setDirectionProvider({});
         waitForPageReloads();
         service.stop();
         ::unsetenv("ZEPHYRIX_SERVICE_PORT");
@@ -289,7 +289,8 @@ protected:
     zx::ScopedManualClock clock;
     zx::SampleService service;
     std::optional<zx::ScopedLocale> locale;
-    // The interface language from the settings, as the program's wiring gives it.
+    // The interface language from the settings and the layouts' direction
+    // that follows it, as the program's wiring gives them.
     std::optional<zx::AppContext::Scope> m_translator;
     std::shared_ptr<zx::Window> window;
     zx::OffscreenHost host;

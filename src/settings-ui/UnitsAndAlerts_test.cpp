@@ -10,6 +10,7 @@
 
 #include "controls/KVPopoverController.h"
 
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -233,15 +234,16 @@ TEST_F(UnitsAndAlertsTest, TheLeadingOnSignsPointTheWayTheScreenReads)
         { zx::LayoutLoader::Direction::LeftToRight, "Customize alert types >", "Delivery time >" },
         { zx::LayoutLoader::Direction::RightToLeft, "\u200FCustomize alert types >", "\u200FDelivery time >" },
     };
+    std::optional<zx::AppContext::Scope> layoutDirection;
     for (const Case& c : cases) {
-        zx::LayoutLoader::setDirectionProvider([&c] { return c.direction; });
+        layoutDirection.emplace(zx::AppContext::amended<zx::LayoutLoader::Hooks>(
+            [&](zx::LayoutLoader::Hooks& hooks) { hooks.direction = [&c] { return c.direction; }; }));
         auto alerts = std::make_shared<alertVC>();
         show(alerts);
         ASSERT_TRUE(alerts->m_pbtnFiter() && alerts->m_pbtnTime());
         EXPECT_EQ(alerts->m_pbtnFiter()->currentTitle(), c.filter);
         EXPECT_EQ(alerts->m_pbtnTime()->currentTitle(), c.time);
     }
-    zx::LayoutLoader::setDirectionProvider({});
 }
 
 // ---- Alert slots and registration ---------------------------------------------------------------------------

@@ -2,10 +2,13 @@
 #include "map/layers/CustomColouredDisclosure.h"
 
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -15,7 +18,9 @@ using Direction = zx::LayoutLoader::Direction;
 // edge of the control) to 1 (right edge): the tip alone crosses that row.
 double tipAt(Direction direction)
 {
-    zx::LayoutLoader::setDirectionProvider([direction] { return direction; });
+    std::optional<zx::AppContext::Scope> layoutDirection;
+    layoutDirection.emplace(zx::AppContext::amended<zx::LayoutLoader::Hooks>(
+        [&](zx::LayoutLoader::Hooks& hooks) { hooks.direction = [direction] { return direction; }; }));
     auto window = zx::Window::create({ 0, 0, 60, 60 });
     window->setBackgroundColor(zx::Color::white());
     window->makeKeyAndVisible();
@@ -24,7 +29,7 @@ double tipAt(Direction direction)
     window->addSubview(chevron);
     zx::OffscreenHost host;
     auto image = host.renderFrame();
-    zx::LayoutLoader::setDirectionProvider({});
+    layoutDirection.reset();
     if (!image)
         return -1;
     double scale = image->scale();

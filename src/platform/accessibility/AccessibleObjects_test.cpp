@@ -4,6 +4,7 @@
 
 #include "platform/accessibility/AccessibleObjects.h"
 #include "platform/accessibility/AtspiRole.h"
+#include "platform/runtime/AppContext.h"
 
 #include "platform/ui/AccessibilityTree.h"
 #include "platform/ui/Button.h"
@@ -30,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace zx;
 
 namespace {
@@ -52,12 +55,13 @@ struct AccessibleObjectsTest : ::testing::Test {
     ScopedManualClock clock;
     std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
     AccessibleObjects objects { "Tester" };
+    std::optional<AppContext::Scope> layoutDirection;
 
     AccessibleObjectsTest() { window->makeKeyAndVisible(); }
     ~AccessibleObjectsTest() override
     {
         KeyboardFocus::shared().clear();
-        LayoutLoader::setDirectionProvider({});
+        layoutDirection.reset();
         RunLoop::main().reset();
     }
 
@@ -486,7 +490,8 @@ TEST_F(AccessibleObjectsTest, TabWalksTheControlsInReadingOrderAndEnterClicks)
     EXPECT_FALSE(focus.activateFocused());
     EXPECT_EQ(belowClicks, 1);
 
-    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::RightToLeft; });
+    layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>(
+        [&](LayoutLoader::Hooks& hooks) { hooks.direction = [] { return LayoutLoader::Direction::RightToLeft; }; }));
     focus.clear();
     ASSERT_TRUE(focus.move(true));
     EXPECT_EQ(focus.focused(), right.get());

@@ -1,4 +1,5 @@
 #include "platform/hosts/KeyRouter.h"
+#include "platform/runtime/AppContext.h"
 
 #include "platform/hosts/OffscreenHost.h"
 #include "platform/ui/AccessibilityTree.h"
@@ -20,6 +21,8 @@
 #include "platform/runtime/RunLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace zx;
 
@@ -292,6 +295,7 @@ struct Table : View {
 
 TEST_F(KeyRouting, ArrowsWalkTheFocusedListInReadingOrderAndOtherwiseReachTheProgram)
 {
+    std::optional<AppContext::Scope> layoutDirection;
     auto strip = View::create(Rect(0, 100, 300, 60));
     std::vector<std::shared_ptr<Tile>> tiles;
     for (int i = 0; i < 3; ++i) {
@@ -334,9 +338,11 @@ TEST_F(KeyRouting, ArrowsWalkTheFocusedListInReadingOrderAndOtherwiseReachThePro
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.rightToLeft ? " right to left" : ""));
-        LayoutLoader::setDirectionProvider([rtl = c.rightToLeft] {
-            return rtl ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
-        });
+        layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>([&](LayoutLoader::Hooks& hooks) {
+            hooks.direction = [rtl = c.rightToLeft] {
+                return rtl ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+            };
+        }));
         focus.focus(c.from);
         heard.clear();
         auto outcome = router.route(press(c.key));
@@ -344,7 +350,7 @@ TEST_F(KeyRouting, ArrowsWalkTheFocusedListInReadingOrderAndOtherwiseReachThePro
         EXPECT_EQ(heard.empty(), c.to != nullptr) << "the program pages with what the list leaves";
         EXPECT_EQ(focus.focused(), c.to ? c.to : c.from);
     }
-    LayoutLoader::setDirectionProvider({});
+    layoutDirection.reset();
     focus.clear();
 }
 
@@ -433,4 +439,3 @@ TEST_F(KeyRouting, TheFocusScrollsItsListToStayInSight)
     EXPECT_EQ(table->contentOffset().y, 0);
     focus.clear();
 }
-

@@ -1,4 +1,5 @@
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -25,6 +26,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace zx;
 
@@ -375,11 +378,14 @@ TEST_F(ControlsFixture, SearchBarReportsTextSearchCancelAndBookmark)
 // each whole inside the field and none over another or over the text.
 TEST_F(ControlsFixture, TheSearchFieldsIconsMirrorInARightToLeftLanguage)
 {
+    std::optional<AppContext::Scope> layoutDirection;
     for (bool rightToLeft : { false, true }) {
         SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
-        LayoutLoader::setDirectionProvider([rightToLeft] {
-            return rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
-        });
+        layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>([&](LayoutLoader::Hooks& hooks) {
+            hooks.direction = [rightToLeft] {
+                return rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+            };
+        }));
         auto bar = SearchBar::create(Rect(0, 100, 320, 44));
         bar->setShowsBookmarkButton(true);
         bar->setShowsCancelButton(true);
@@ -412,7 +418,6 @@ TEST_F(ControlsFixture, TheSearchFieldsIconsMirrorInARightToLeftLanguage)
         field.resignFirstResponder();
         bar->removeFromSuperview();
     }
-    LayoutLoader::setDirectionProvider({});
 }
 
 TEST_F(ControlsFixture, ToolbarSharesSpareWidthAmongFlexibleSpaces)

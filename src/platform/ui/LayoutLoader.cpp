@@ -9,7 +9,6 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
-#include "platform/base/NoDestructor.h"
 #include "platform/gfx/ImageAssets.h"
 #include "platform/runtime/AppContext.h"
 
@@ -21,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -30,18 +28,6 @@ namespace zx {
 namespace {
 
     using json = nlohmann::json;
-
-    std::mutex& settingsMutex()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-
-    std::function<LayoutLoader::Direction()>& directionProvider()
-    {
-        static NoDestructor<std::function<LayoutLoader::Direction()>> provider;
-        return *provider;
-    }
 
     // Layout names come from code, but never let one reach outside the folder.
     bool isSafeName(const std::string& name)
@@ -430,28 +416,16 @@ LayoutLoader::Result LayoutLoader::load(const std::string& name, const LayoutCon
 
 LayoutLoader::Direction LayoutLoader::direction()
 {
-    std::function<Direction()> provider;
-    {
-        std::lock_guard lock(settingsMutex());
-        provider = directionProvider();
-    }
-    if (provider)
+    if (auto provider = appHook(&Hooks::direction))
         return provider();
     auto languages = Locale::preferredLanguages();
     bool rightToLeft = !languages.empty() && isRightToLeftLanguage(languages.front());
     return rightToLeft ? Direction::RightToLeft : Direction::LeftToRight;
 }
 
-void LayoutLoader::setDirectionProvider(std::function<Direction()> provider)
-{
-    std::lock_guard lock(settingsMutex());
-    directionProvider() = std::move(provider);
-}
-
 bool LayoutLoader::hasDirectionProvider()
 {
-    std::lock_guard lock(settingsMutex());
-    return static_cast<bool>(directionProvider());
+    return static_cast<bool>(appHook(&Hooks::direction));
 }
 
 bool LayoutLoader::isRightToLeftLanguage(std::string_view language)

@@ -54,20 +54,21 @@ public:
     };
 
     enum class Direction { LeftToRight, RightToLeft };
-    // The direction screens are built in: the provider's answer when one is
-    // set (a program sets one that follows its interface language), else that
-    // of the first preferred language of the current locale.
+    // The direction screens are built in: the answer of the context's
+    // `direction` when one is given (a program gives one that follows its
+    // interface language), else that of the first preferred language of the
+    // current locale.
     static Direction direction();
-    // An empty provider goes back to the locale's languages.
-    static void setDirectionProvider(std::function<Direction()> provider);
     static bool hasDirectionProvider();
     // Whether a language ("ar", "he-IL", "fa_IR") is written right to left.
     static bool isRightToLeftLanguage(std::string_view language);
 
     // What the program hands the loader (zx::AppContext): a folder to read
-    // the files from in place of the assets' (tests bring their own files).
+    // the files from in place of the assets' (tests bring their own files),
+    // and the direction screens are built in.
     struct Hooks {
         std::string layoutsFolder;
+        std::function<Direction()> direction;
     };
 
     // The folder the files are read from: the context's, else the assets' "layouts".

@@ -31,6 +31,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace zx;
 
 namespace {
@@ -364,6 +366,7 @@ TEST(LayoutMirroring, TextAndContentSetToOneSideMoveToTheOtherAndNaturalTextStar
 
 TEST(LayoutMirroring, TheDirectionFollowsTheProviderElseTheFirstPreferredLanguage)
 {
+    std::optional<AppContext::Scope> layoutDirection;
     struct Case {
         const char* language;
         bool rightToLeft;
@@ -389,15 +392,16 @@ TEST(LayoutMirroring, TheDirectionFollowsTheProviderElseTheFirstPreferredLanguag
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->frame(), Rect(190, 5, 100, 40));
         // The program's own choice of language outweighs the system's.
-        LayoutLoader::setDirectionProvider([] { return Direction::LeftToRight; });
+        layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>(
+            [&](LayoutLoader::Hooks& hooks) { hooks.direction = [] { return Direction::LeftToRight; }; }));
         EXPECT_EQ(LayoutLoader::direction(), Direction::LeftToRight);
-        LayoutLoader::setDirectionProvider({});
+        layoutDirection.reset();
     }
     ScopedLocale english("en_US", { "en-US", "ar" });
     EXPECT_EQ(LayoutLoader::direction(), Direction::LeftToRight);
-    LayoutLoader::setDirectionProvider([] { return Direction::RightToLeft; });
+    layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>(
+        [&](LayoutLoader::Hooks& hooks) { hooks.direction = [] { return Direction::RightToLeft; }; }));
     EXPECT_EQ(LayoutLoader::direction(), Direction::RightToLeft);
-    LayoutLoader::setDirectionProvider({});
 }
 
 // A switch is read by the label of its row: the label may come before or

@@ -1,4 +1,5 @@
 #include "platform/hosts/OffscreenHost.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/NavigationBar.h"
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 using namespace zx;
@@ -51,17 +53,21 @@ class NavigationBarDirection : public ::testing::TestWithParam<BarCase> {
 protected:
     void TearDown() override
     {
-        LayoutLoader::setDirectionProvider({});
+        layoutDirection.reset();
         RunLoop::main().reset();
     }
     ScopedManualClock clock;
+    std::optional<AppContext::Scope> layoutDirection;
 };
 
 TEST_P(NavigationBarDirection, BackButtonLeadsAndTheTitleKeepsClearOfItOnBothSides)
 {
     const BarCase& c = GetParam();
-    LayoutLoader::setDirectionProvider(
-        [&] { return c.rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight; });
+    layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>([&](LayoutLoader::Hooks& hooks) {
+        hooks.direction = [&] {
+            return c.rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+        };
+    }));
     auto window = Window::create(Rect(0, 0, 320, 200));
     window->makeKeyAndVisible();
     OffscreenHost host;

@@ -1,9 +1,12 @@
+#include "platform/runtime/AppContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace zx;
 
@@ -20,7 +23,7 @@ struct CellCase {
 
 class CellDirection : public ::testing::TestWithParam<CellCase> {
 protected:
-    void TearDown() override { LayoutLoader::setDirectionProvider({}); }
+    std::optional<AppContext::Scope> layoutDirection;
 };
 
 Rect inCell(TableViewCell& cell, View* view)
@@ -32,8 +35,11 @@ TEST_P(CellDirection, TheAccessoryStandsAtTheTrailingEndApartFromTheDetail)
 {
     const CellCase& c = GetParam();
     SCOPED_TRACE(c.what);
-    LayoutLoader::setDirectionProvider(
-        [&] { return c.rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight; });
+    layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>([&](LayoutLoader::Hooks& hooks) {
+        hooks.direction = [&] {
+            return c.rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+        };
+    }));
     auto cell = TableViewCell::create(c.style);
     cell->setFrame(Rect(0, 0, 300, 44));
     cell->textLabel()->setText(c.text);
@@ -83,28 +89,33 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellDirection,
 
 TEST(CellDirection, ARowBuiltRightToLeftReadsLeftToRightAgainWhenTheDirectionTurns)
 {
-    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::RightToLeft; });
+    std::optional<AppContext::Scope> layoutDirection;
+    layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>(
+        [&](LayoutLoader::Hooks& hooks) { hooks.direction = [] { return LayoutLoader::Direction::RightToLeft; }; }));
     auto cell = TableViewCell::create(TableViewCellStyle::Default);
     cell->setFrame(Rect(0, 0, 300, 44));
     cell->textLabel()->setText("English");
     cell->setAccessoryType(TableViewCellAccessoryType::Checkmark);
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->textLabel()->textAlignment(), TextAlignment::Right);
-    LayoutLoader::setDirectionProvider([] { return LayoutLoader::Direction::LeftToRight; });
+    layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>(
+        [&](LayoutLoader::Hooks& hooks) { hooks.direction = [] { return LayoutLoader::Direction::LeftToRight; }; }));
     cell->setNeedsLayout();
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->textLabel()->textAlignment(), TextAlignment::Natural);
     EXPECT_NEAR(inCell(*cell, cell->currentAccessoryView()).maxX(), 300 - 15, 0.5);
-    LayoutLoader::setDirectionProvider({});
 }
 
 TEST(CellDirection, TheDeleteButtonTakesTheEditingAccessorysPlaceAndLeavesTheTextClear)
 {
+    std::optional<AppContext::Scope> layoutDirection;
     for (bool rightToLeft : { false, true }) {
         SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
-        LayoutLoader::setDirectionProvider([rightToLeft] {
-            return rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
-        });
+        layoutDirection.emplace(AppContext::amended<LayoutLoader::Hooks>([&](LayoutLoader::Hooks& hooks) {
+            hooks.direction = [rightToLeft] {
+                return rightToLeft ? LayoutLoader::Direction::RightToLeft : LayoutLoader::Direction::LeftToRight;
+            };
+        }));
         auto cell = TableViewCell::create(TableViewCellStyle::Default);
         cell->setFrame(Rect(0, 0, 300, 44));
         cell->textLabel()->setText("Cambridge");
@@ -134,7 +145,6 @@ TEST(CellDirection, TheDeleteButtonTakesTheEditingAccessorysPlaceAndLeavesTheTex
         EXPECT_FALSE(cell->currentAccessoryView()->isHidden());
         EXPECT_LT(inCell(*cell, cell->textLabel()).width(), 60);
     }
-    LayoutLoader::setDirectionProvider({});
 }
 
 } // namespace
