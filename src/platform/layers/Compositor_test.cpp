@@ -589,6 +589,51 @@ TEST_F(RetainedFixture, AnAnimatedPageCoveredWholeAsksForNoFramesUntilUncovered)
     }
 }
 
+// A backdrop drawn again for a change above it, over the same pixels, draws
+// the blur it made of them; a change under it makes the blur anew, and each
+// frame shows what a full redraw shows.
+TEST_F(RetainedFixture, ABackdropBlursAnewOnlyWhenWhatLiesUnderItChanges)
+{
+    auto backdrop = BackdropLayer::layer();
+    backdrop->setBlurStyle(BlurEffectStyle::Dark);
+    auto strip = std::make_shared<View>(Rect(0, 0, window->bounds().width(), 50), backdrop);
+    window->addSubview(strip);
+    auto badge = View::create(Rect(10, 10, 30, 30));
+    strip->addSubview(badge);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        uint64_t blurs;
+    };
+    auto& sky = static_cast<GradientLayer&>(dial.sky->layer());
+    const Step steps[] = {
+        { "a badge over it", [&] { badge->setBackgroundColor(Color::red()); }, 0 },
+        { "the badge again", [&] { badge->setBackgroundColor(Color::blue()); }, 0 },
+        { "the sky under it",
+            [&] {
+                sky.setColors({ Color::fromHex(0x203020), Color::fromHex(0xe6b98a) });
+            },
+            1 },
+        { "the badge once more", [&] { badge->setBackgroundColor(Color::green()); }, 0 },
+    };
+    frame();
+    frame();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        uint64_t made = BackdropLayer::blursMade();
+        step.change();
+        auto image = frame();
+        EXPECT_TRUE(drawnLayers().count(backdrop.get()));
+        EXPECT_EQ(BackdropLayer::blursMade() - made, step.blurs);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+    }
+    EXPECT_GT(BackdropLayer::keptBytes(), 0u);
+    strip->removeFromSuperview();
+    strip.reset();
+    backdrop.reset();
+    EXPECT_EQ(BackdropLayer::keptBytes(), 0u);
+}
+
 // A hand that only fades (with its shadow and its tip) is drawn once into a
 // picture painted at each frame's opacity, and shows as the whole redraw
 // does; one that fades and turns at once is drawn anew on every frame.
