@@ -375,8 +375,10 @@ void Compositor::drawAll(
         m_cache.setPrepareBudget(screenful);
         prepareLayersNotShown(renderer, context, now, extents, roots);
     }
-    if (screenful > 0)
+    if (screenful > 0) {
         m_cache.setPictureBudget(kScreenfulsKept * screenful);
+        m_cache.setRecentAllowance(kScreenfulsLately * screenful);
+    }
     m_cache.endFrame();
     returnMemoryAfter(m_cache.stats().releasedBytes);
 }

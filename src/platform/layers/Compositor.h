@@ -96,6 +96,9 @@ public:
     // Pictures are kept up to this many screenfuls of the target's device
     // pixels; past it, those painted least recently are released first.
     static constexpr int kScreenfulsKept = 4;
+    // and those painted in the last few seconds up to this many more (the
+    // side menu's and the page's while the menu opens and closes).
+    static constexpr int kScreenfulsLately = 2;
     // Releases the pictures not painted for a few seconds, those on screen
     // apart: frames release them as they are drawn, a host calls this when
     // it has drawn none for a while. Answers the bytes released.

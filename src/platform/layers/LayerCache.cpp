@@ -156,19 +156,23 @@ size_t LayerCache::releaseAllButLastFrame()
 // past the budget, or the next frame would make them all again.
 size_t LayerCache::keepWithinBudget()
 {
-    int64_t over = keptPixels() - m_pictureBudget;
-    if (over <= 0)
+    int64_t left = keptPixels();
+    if (left <= m_pictureBudget)
         return 0;
     std::vector<decltype(m_entries)::iterator> byAge;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
         if (it->second.surface && it->second.usedFrame != m_frame)
             byAge.push_back(it);
     std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.usedFrame < b->second.usedFrame; });
+    // The pictures painted lately may take the allowance past the budget.
+    int64_t recentLimit
+        = m_pictureBudget > INT64_MAX - m_recentAllowance ? INT64_MAX : m_pictureBudget + m_recentAllowance;
     size_t bytes = 0;
     for (auto it : byAge) {
-        if (over <= 0)
+        bool recent = it->second.usedTime + kRecentSeconds >= m_frameTime;
+        if (left <= (recent ? recentLimit : m_pictureBudget))
             break;
-        over -= int64_t(cairo_image_surface_get_width(it->second.surface.get()))
+        left -= int64_t(cairo_image_surface_get_width(it->second.surface.get()))
             * cairo_image_surface_get_height(it->second.surface.get());
         bytes += bytesOf(it->second);
         release(it->second);

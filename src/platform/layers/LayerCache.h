@@ -122,6 +122,13 @@ public:
     // past it, those painted least recently go first (never one painted
     // this frame). Unlimited until set.
     void setPictureBudget(int64_t pixels) { m_pictureBudget = pixels; }
+    // Pictures painted in the last kRecentSeconds may go past the budget by
+    // up to this many device pixels (none until set): a side menu opened
+    // and closed again, or a page moved back and forth, is painted from the
+    // pictures it had a moment ago instead of made anew, while what stands
+    // a while is held to the budget.
+    static constexpr double kRecentSeconds = 2;
+    void setRecentAllowance(int64_t pixels) { m_recentAllowance = pixels; }
     // Device pixels of the pictures kept now.
     int64_t keptPixels() const;
     // Releases the pictures not painted for kKeepSeconds, those of the last
@@ -197,6 +204,7 @@ private:
     uint64_t m_frame { 0 };
     double m_frameTime { 0 };
     int64_t m_pictureBudget { INT64_MAX };
+    int64_t m_recentAllowance { 0 };
     std::vector<uint64_t> m_frameVersions;
     bool m_holdsSettling { false };
     uint64_t m_heldSettledBefore { 0 };

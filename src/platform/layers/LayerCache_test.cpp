@@ -257,6 +257,36 @@ TEST(LayerCache, PastThePictureBudgetThePicturesPaintedLeastRecentlyGoFirst)
     EXPECT_EQ(parts.cache.stats().paintedParts, 2);
 }
 
+// Pictures painted a moment ago (a menu closed and opened again) may take
+// the allowance past the budget; once they have not been painted for a few
+// seconds, they are held to the budget again, least recent first, and never
+// more than the allowance past it.
+TEST(LayerCache, PicturesPaintedLatelyMayGoPastTheBudgetByTheAllowance)
+{
+    ScopedManualClock clock;
+    Parts parts;
+    parts.frame(INT64_MAX);
+    parts.frame(INT64_MAX);
+    parts.cache.setPictureBudget(2 * 100 * 100);
+    parts.cache.setRecentAllowance(1 * 100 * 100);
+    // Parts 2 and 3 left out in turn: past the budget, the allowance keeps
+    // one of them, the one painted later.
+    parts.frame(INT64_MAX, 0b1011);
+    parts.frame(INT64_MAX, 0b0011);
+    EXPECT_EQ(parts.cache.keptPixels(), 4 * 100 * 100 - 100 * 100);
+    clock.advance(LayerCache::kRecentSeconds / 2);
+    parts.frame(INT64_MAX, 0b0011);
+    EXPECT_EQ(parts.cache.keptPixels(), 3 * 100 * 100);
+    // Shown again, part 3 is painted from its picture.
+    parts.frame(INT64_MAX, 0b1000);
+    EXPECT_TRUE(parts.drawnParts.empty());
+    EXPECT_EQ(parts.cache.stats().paintedParts, 1);
+    // Not painted for a while, the pictures past the budget go.
+    clock.advance(LayerCache::kRecentSeconds + 0.5);
+    parts.frame(INT64_MAX, 0b0001);
+    EXPECT_EQ(parts.cache.keptPixels(), 2 * 100 * 100);
+}
+
 TEST(LayerCache, PicturesNotPaintedForAFewSecondsAreReleasedThoseOfTheLastFrameApart)
 {
     ScopedManualClock clock;
